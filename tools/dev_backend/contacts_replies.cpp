@@ -21,9 +21,9 @@ namespace tessarel::devbackend {
 
 namespace {
 
-constexpr const char* kContacts = "contacts";
-constexpr const char* kPrefix = "/go-api/marketing/";
-constexpr std::array<std::string_view, 7> kStages = {
+constexpr const char* kContactsCollection = "contacts";
+constexpr const char* kContactsPrefix = "/go-api/marketing/";
+constexpr std::array<std::string_view, 7> kContactStages = {
     "LEAD", "MARKETING_QUALIFIED", "SALES_QUALIFIED", "OPPORTUNITY", "CUSTOMER", "EVANGELIST", "OTHER"};
 constexpr std::array<std::string_view, 8> kStatuses = {
     "NEW", "OPEN", "IN_PROGRESS", "OPEN_DEAL", "UNQUALIFIED", "ATTEMPTED_TO_CONTACT", "CONNECTED", "BAD_TIMING"};
@@ -31,21 +31,23 @@ constexpr std::array<std::string_view, 4> kOpenStages = {"LEAD", "MARKETING_QUAL
                                                          "OPPORTUNITY"};
 constexpr std::size_t kTopPriority = 10;
 
-test::FakeResponse json(unsigned status, const Json& body) {
+test::FakeResponse contactsReply(unsigned status, const Json& body) {
   return test::FakeResponse{.status = status, .body = body.dump()};
 }
 
-test::FakeResponse error(unsigned status, const std::string& message) { return json(status, Json{{"error", message}}); }
+test::FakeResponse contactsRefusal(unsigned status, const std::string& message) {
+  return contactsReply(status, Json{{"error", message}});
+}
 
-std::string textOf(const Json& record, std::string_view key) {
+std::string contactTextOf(const Json& record, std::string_view key) {
   const auto found = record.find(key);
   return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
 // The percent-decoded segments of the raw path after "/go-api/marketing/".
-std::vector<std::string> segmentsOf(const std::string& rawPath) {
+std::vector<std::string> contactPathSegments(const std::string& rawPath) {
   std::vector<std::string> segments;
-  const std::string rest = rawPath.substr(std::string(kPrefix).size());
+  const std::string rest = rawPath.substr(std::string(kContactsPrefix).size());
   for (const std::string_view piece : splitText(rest, '/')) {
     const std::string raw(piece);
     char* decoded = g_uri_unescape_string(raw.c_str(), nullptr);
@@ -64,7 +66,7 @@ std::vector<std::string> commaList(const std::string& text) {
 }
 
 std::optional<DateTime> dateOf(const Json& record, std::string_view key) {
-  const std::string text = textOf(record, key);
+  const std::string text = contactTextOf(record, key);
   if (text.empty()) return std::nullopt;
   try {
     return DateTime::parse(text);
@@ -98,40 +100,40 @@ class ContactsReplies {
   ContactsReplies(SeedStore& store, std::string restUrl) : store_(store), restUrl_(std::move(restUrl)) {}
 
   test::FakeResponse get(const test::FakeRequest& request) {
-    const std::vector<std::string> segments = segmentsOf(request.rawPath);
-    if (segments == std::vector<std::string>{"contact-tags"}) return json(200, tags());
-    if (segments.empty() || segments[0] != "contacts" || segments.size() > 2) return error(404, "Not found");
-    if (segments.size() == 1) return json(200, page(request));
-    if (segments[1] == "funnel") return json(200, funnel());
-    const Json* contact = store_.find(kContacts, segments[1]);
-    if (contact == nullptr) return error(404, "Contact not found");
-    return json(200, Json{{"contact", persisted(*contact)}});
+    const std::vector<std::string> segments = contactPathSegments(request.rawPath);
+    if (segments == std::vector<std::string>{"contact-tags"}) return contactsReply(200, tags());
+    if (segments.empty() || segments[0] != "contacts" || segments.size() > 2) return contactsRefusal(404, "Not found");
+    if (segments.size() == 1) return contactsReply(200, page(request));
+    if (segments[1] == "funnel") return contactsReply(200, funnel());
+    const Json* contact = store_.find(kContactsCollection, segments[1]);
+    if (contact == nullptr) return contactsRefusal(404, "Contact not found");
+    return contactsReply(200, Json{{"contact", persisted(*contact)}});
   }
 
   test::FakeResponse post(const test::FakeRequest& request) {
-    const std::vector<std::string> segments = segmentsOf(request.rawPath);
+    const std::vector<std::string> segments = contactPathSegments(request.rawPath);
     const Json body = Json::parse(request.body, nullptr, false);
-    if (!body.is_object()) return error(400, "The body must be a JSON object");
+    if (!body.is_object()) return contactsRefusal(400, "The body must be a JSON object");
     if (segments == std::vector<std::string>{"contacts"}) return create(body);
     if (segments.size() == 3 && segments[0] == "contacts" && segments[2] == "log-followup") {
       return followUp(segments[1], body);
     }
-    return error(404, "Not found");
+    return contactsRefusal(404, "Not found");
   }
 
   test::FakeResponse patch(const test::FakeRequest& request) {
-    const std::vector<std::string> segments = segmentsOf(request.rawPath);
-    if (segments.size() != 2 || segments[0] != "contacts") return error(404, "Not found");
+    const std::vector<std::string> segments = contactPathSegments(request.rawPath);
+    if (segments.size() != 2 || segments[0] != "contacts") return contactsRefusal(404, "Not found");
     const Json body = Json::parse(request.body, nullptr, false);
-    if (!body.is_object()) return error(400, "The body must be a JSON object");
+    if (!body.is_object()) return contactsRefusal(400, "The body must be a JSON object");
     return update(segments[1], body);
   }
 
   test::FakeResponse remove(const test::FakeRequest& request) {
-    const std::vector<std::string> segments = segmentsOf(request.rawPath);
-    if (segments.size() != 2 || segments[0] != "contacts") return error(404, "Not found");
-    if (!store_.remove(kContacts, segments[1])) return error(404, "Contact not found");
-    return json(200, Json{{"contactId", segments[1]}, {"deleted", true}});
+    const std::vector<std::string> segments = contactPathSegments(request.rawPath);
+    if (segments.size() != 2 || segments[0] != "contacts") return contactsRefusal(404, "Not found");
+    if (!store_.remove(kContactsCollection, segments[1])) return contactsRefusal(404, "Contact not found");
+    return contactsReply(200, Json{{"contactId", segments[1]}, {"deleted", true}});
   }
 
  private:
@@ -139,7 +141,7 @@ class ContactsReplies {
   // stored without them (the contractors' batch adds bare ones), and certifications as objects.
   Json persisted(const Json& record) const {
     Json contact = record;
-    contact["uid"] = textOf(record, "id");
+    contact["uid"] = contactTextOf(record, "id");
     if (!contact.contains("stage")) contact["stage"] = "LEAD";
     if (!contact.contains("status")) contact["status"] = "NEW";
     if (!contact.contains("doNotContact")) contact["doNotContact"] = false;
@@ -157,15 +159,15 @@ class ContactsReplies {
   Json storedCertification(const std::string& fileId) const {
     Json certification = {{"id", fileId}};
     if (const Json* file = store_.find("userFiles", fileId)) {
-      certification["name"] = textOf(*file, "name");
-      certification["contentType"] = textOf(*file, "content_type");
+      certification["name"] = contactTextOf(*file, "name");
+      certification["contentType"] = contactTextOf(*file, "content_type");
     }
     return certification;
   }
 
   // A stored certification as replies carry it, with the link that opens its file.
   Json answeredCertification(const Json& stored) const {
-    const std::string id = textOf(stored, "id");
+    const std::string id = contactTextOf(stored, "id");
     Json certification = {{"id", id}};
     if (stored.contains("name")) certification["name"] = stored["name"];
     certification["file"] = {{"url", restUrl_ + "/go-api/user/files/" + id + "/content"}};
@@ -180,10 +182,10 @@ class ContactsReplies {
     };
     for (const char* key : {"stage", "status"}) {
       const std::vector<std::string> values = wanted(key);
-      if (!values.empty() && !contains(values, textOf(contact, key))) return false;
+      if (!values.empty() && !contains(values, contactTextOf(contact, key))) return false;
     }
     if (const std::vector<std::string> categories = wanted("category");
-        !categories.empty() && !contains(categories, textOf(contact, "category"))) {
+        !categories.empty() && !contains(categories, contactTextOf(contact, "category"))) {
       return false;
     }
     if (const std::vector<std::string> tags = wanted("tags"); !tags.empty()) {
@@ -207,7 +209,7 @@ class ContactsReplies {
     const std::int64_t limit = std::clamp<std::int64_t>(number("limit", 100), 1, 500);
     Json items = Json::array();
     std::int64_t total = 0;
-    for (const Json* contact : store_.select(kContacts, {})) {
+    for (const Json* contact : store_.select(kContactsCollection, {})) {
       if (!matches(persisted(*contact), request.queryParams)) continue;
       if (total >= offset && total < offset + limit) items.push_back(persisted(*contact));
       ++total;
@@ -217,24 +219,26 @@ class ContactsReplies {
 
   Json funnel() const {
     std::vector<Json> contacts;
-    for (const Json* contact : store_.select(kContacts, {})) contacts.push_back(persisted(*contact));
+    for (const Json* contact : store_.select(kContactsCollection, {})) contacts.push_back(persisted(*contact));
     Json byStage = Json::array();
-    for (const std::string_view stage : kStages) {
-      const auto count = std::count_if(contacts.begin(), contacts.end(),
-                                       [stage](const Json& contact) { return textOf(contact, "stage") == stage; });
+    for (const std::string_view stage : kContactStages) {
+      const auto count = std::count_if(contacts.begin(), contacts.end(), [stage](const Json& contact) {
+        return contactTextOf(contact, "stage") == stage;
+      });
       byStage.push_back(Json{{"stage", stage}, {"count", count}});
     }
     Json byStatus = Json::array();
     for (const std::string_view status : kStatuses) {
-      const auto count = std::count_if(contacts.begin(), contacts.end(),
-                                       [status](const Json& contact) { return textOf(contact, "status") == status; });
+      const auto count = std::count_if(contacts.begin(), contacts.end(), [status](const Json& contact) {
+        return contactTextOf(contact, "status") == status;
+      });
       if (count > 0) byStatus.push_back(Json{{"status", status}, {"count", count}});
     }
     const auto overdue = std::count_if(contacts.begin(), contacts.end(), isOverdue);
     // Open contacts that may be contacted, overdue follow-ups first, then by score.
     std::vector<const Json*> ranked;
     for (const Json& contact : contacts) {
-      if (contains(kOpenStages, textOf(contact, "stage")) && !isTrue(contact, "doNotContact")) {
+      if (contains(kOpenStages, contactTextOf(contact, "stage")) && !isTrue(contact, "doNotContact")) {
         ranked.push_back(&contact);
       }
     }
@@ -249,9 +253,9 @@ class ContactsReplies {
     if (ranked.size() > kTopPriority) ranked.resize(kTopPriority);
     Json priority = Json::array();
     for (const Json* contact : ranked) {
-      Json entry = {{"id", textOf(*contact, "id")},
-                    {"displayName", textOf(*contact, "displayName")},
-                    {"stage", textOf(*contact, "stage")}};
+      Json entry = {{"id", contactTextOf(*contact, "id")},
+                    {"displayName", contactTextOf(*contact, "displayName")},
+                    {"stage", contactTextOf(*contact, "stage")}};
       for (const char* key : {"companyName", "icpScore", "nextFollowUpAt"}) {
         if (contact->contains(key)) entry[key] = (*contact)[key];
       }
@@ -270,7 +274,7 @@ class ContactsReplies {
   Json tags() const {
     Json tags = Json::array();
     std::set<std::string> seen;
-    for (const Json* contact : store_.select(kContacts, {})) {
+    for (const Json* contact : store_.select(kContactsCollection, {})) {
       const auto held = contact->find("tags");
       if (held == contact->end() || !held->is_array()) continue;
       for (const Json& tag : *held) {
@@ -329,24 +333,24 @@ class ContactsReplies {
   }
 
   test::FakeResponse create(const Json& body) {
-    const std::string name = textOf(body, "displayName");
-    if (trimText(name).empty()) return error(400, "displayName is required");
+    const std::string name = contactTextOf(body, "displayName");
+    if (trimText(name).empty()) return contactsRefusal(400, "displayName is required");
     Json record = changesOf(body, nullptr);
     for (auto it = record.begin(); it != record.end();) it = it->is_null() ? record.erase(it) : std::next(it);
     record["id"] = randomUuid();
     if (!record.contains("stage")) record["stage"] = "LEAD";
     if (!record.contains("status")) record["status"] = "NEW";
     if (!record.contains("doNotContact")) record["doNotContact"] = false;
-    const Json& stored = store_.create(kContacts, std::move(record));
-    return json(201, Json{{"contact", persisted(stored)}});
+    const Json& stored = store_.create(kContactsCollection, std::move(record));
+    return contactsReply(201, Json{{"contact", persisted(stored)}});
   }
 
   test::FakeResponse update(const std::string& id, const Json& body) {
-    const Json* current = store_.find(kContacts, id);
-    if (current == nullptr) return error(404, "Contact not found");
-    const std::string before = textOf(persisted(*current), "stage");
+    const Json* current = store_.find(kContactsCollection, id);
+    if (current == nullptr) return contactsRefusal(404, "Contact not found");
+    const std::string before = contactTextOf(persisted(*current), "stage");
     Json changes = changesOf(body, current);
-    if (const std::string after = textOf(changes, "stage"); !after.empty() && after != before) {
+    if (const std::string after = contactTextOf(changes, "stage"); !after.empty() && after != before) {
       Json activities = listOf(*current, "activities");
       const std::string now = nowText();
       activities.push_back(Json{{"uid", randomUuid()},
@@ -359,12 +363,12 @@ class ContactsReplies {
                                 {"createdAt", now}});
       changes["activities"] = std::move(activities);
     }
-    return json(200, Json{{"contact", persisted(*store_.update(kContacts, id, changes))}});
+    return contactsReply(200, Json{{"contact", persisted(*store_.update(kContactsCollection, id, changes))}});
   }
 
   test::FakeResponse followUp(const std::string& id, const Json& body) {
-    const Json* current = store_.find(kContacts, id);
-    if (current == nullptr) return error(404, "Contact not found");
+    const Json* current = store_.find(kContactsCollection, id);
+    if (current == nullptr) return contactsRefusal(404, "Contact not found");
     const std::string now = nowText();
     Json changes = {{"lastContactedAt", now}};
     if (isTrue(body, "clearFollowUp")) {
@@ -372,7 +376,7 @@ class ContactsReplies {
     } else if (body.contains("nextFollowUpAt")) {
       changes["nextFollowUpAt"] = body["nextFollowUpAt"];
     }
-    if (const std::string note = textOf(body, "note"); !note.empty()) {
+    if (const std::string note = contactTextOf(body, "note"); !note.empty()) {
       Json activities = listOf(*current, "activities");
       activities.push_back(Json{{"uid", randomUuid()},
                                 {"activityType", "NOTE"},
@@ -383,7 +387,7 @@ class ContactsReplies {
                                 {"createdAt", now}});
       changes["activities"] = std::move(activities);
     }
-    return json(200, Json{{"contact", persisted(*store_.update(kContacts, id, changes))}});
+    return contactsReply(200, Json{{"contact", persisted(*store_.update(kContactsCollection, id, changes))}});
   }
 
   SeedStore& store_;
@@ -396,8 +400,8 @@ void serveContacts(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Author
   auto replies = std::make_shared<ContactsReplies>(store, rest.baseUrl());
   const auto route = [&rest, replies, signedIn](
                          const char* method, test::FakeResponse (ContactsReplies::*answer)(const test::FakeRequest&)) {
-    rest.onPrefix(method, kPrefix, [replies, signedIn, answer](const test::FakeRequest& request) {
-      if (!signedIn(request)) return error(401, "Unauthorized");
+    rest.onPrefix(method, kContactsPrefix, [replies, signedIn, answer](const test::FakeRequest& request) {
+      if (!signedIn(request)) return contactsRefusal(401, "Unauthorized");
       return ((*replies).*answer)(request);
     });
   };

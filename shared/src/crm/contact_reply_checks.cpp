@@ -22,8 +22,6 @@ constexpr std::array<std::string_view, 4> kOpenStages = {"LEAD", "MARKETING_QUAL
                                                          "OPPORTUNITY"};
 constexpr std::size_t kMaxPriorityContacts = 10;
 
-const Json* valueAt(const Json& object, std::string_view key) { return findValue(object, key); }
-
 bool isPresent(const Json& object, std::string_view key) {
   return object.is_object() && object.find(key) != object.end();
 }
@@ -89,7 +87,7 @@ bool hasRecordId(const Json& value, const std::optional<std::string>& expectedId
 
 bool areOptionalStrings(const Json& object, std::initializer_list<std::string_view> keys) {
   for (const std::string_view key : keys) {
-    if (!isNullOrString(valueAt(object, key))) return false;
+    if (!isNullOrString(findValue(object, key))) return false;
   }
   return true;
 }
@@ -109,25 +107,25 @@ bool isCanonicalUuid(std::string_view text) {
 
 bool isValidCertification(const Json& value) {
   if (!hasRecordId(value, std::nullopt)) return false;
-  const Json* file = valueAt(value, "file");
-  return isNullOrString(valueAt(value, "name")) && (file == nullptr || file->is_object());
+  const Json* file = findValue(value, "file");
+  return isNullOrString(findValue(value, "name")) && (file == nullptr || file->is_object());
 }
 
 // A licence or an insurance under `key`: absent or null, or an object of valid dates, texts and certifications.
 bool isOptionalContactDetails(const Json& contact, std::string_view key, bool insurance) {
-  const Json* details = valueAt(contact, key);
+  const Json* details = findValue(contact, key);
   if (details == nullptr) return true;
   if (!details->is_object()) return false;
-  if (!isNullableDateTime(valueAt(*details, "startDate")) || !isNullableDateTime(valueAt(*details, "endDate"))) {
+  if (!isNullableDateTime(findValue(*details, "startDate")) || !isNullableDateTime(findValue(*details, "endDate"))) {
     return false;
   }
   if (insurance) {
-    if (!isNullOrString(valueAt(*details, "category"))) return false;
-    if (!isNullableBoundedNumber(valueAt(*details, "amount"), std::nullopt)) return false;
-  } else if (!isNullOrString(valueAt(*details, "legalName"))) {
+    if (!isNullOrString(findValue(*details, "category"))) return false;
+    if (!isNullableBoundedNumber(findValue(*details, "amount"), std::nullopt)) return false;
+  } else if (!isNullOrString(findValue(*details, "legalName"))) {
     return false;
   }
-  const Json* certifications = valueAt(*details, "certifications");
+  const Json* certifications = findValue(*details, "certifications");
   if (certifications == nullptr) return true;
   if (!certifications->is_array()) return false;
   for (const Json& certification : *certifications) {
@@ -153,7 +151,9 @@ std::string trimmedWireText(const Json* value) {
   return std::string(trimText(text));
 }
 
-std::string trimmedWireText(const Json& object, std::string_view key) { return trimmedWireText(valueAt(object, key)); }
+std::string trimmedWireText(const Json& object, std::string_view key) {
+  return trimmedWireText(findValue(object, key));
+}
 
 std::string wireRecordId(const Json& object) {
   std::string id = trimmedWireText(object, "uid");
@@ -204,26 +204,28 @@ std::optional<DateTime> wireDateTime(const Json* value) {
 bool isValidContact(const Json& value, const std::optional<std::string>& expectedId) {
   if (!hasRecordId(value, expectedId)) return false;
   if (trimmedWireText(value, "displayName").empty()) return false;
-  if (!isCanonicalStage(valueAt(value, "stage")) || !isCanonical(valueAt(value, "status"), &ContactStatus::fromWire)) {
+  if (!isCanonicalStage(findValue(value, "stage")) ||
+      !isCanonical(findValue(value, "status"), &ContactStatus::fromWire)) {
     return false;
   }
-  if (!isDateTime(valueAt(value, "createdAt")) || !isDateTime(valueAt(value, "updatedAt"))) return false;
+  if (!isDateTime(findValue(value, "createdAt")) || !isDateTime(findValue(value, "updatedAt"))) return false;
   if (!areOptionalStrings(
           value, {"email", "phone", "companyName", "title", "country", "marketingPersonUid", "marketingCompanyUid",
                   "legalName", "taxName", "taxNumber", "account", "paymentPeriod", "areaOfService", "website",
                   "supplierPreferenceNote", "source", "ownerNotes", "icpTier"})) {
     return false;
   }
-  if (const Json* category = valueAt(value, "category");
+  if (const Json* category = findValue(value, "category");
       category != nullptr && !isCanonical(category, &ContactCategory::fromWire)) {
     return false;
   }
-  if (!isNullableBoundedNumber(valueAt(value, "icpScore"), 100)) return false;
+  if (!isNullableBoundedNumber(findValue(value, "icpScore"), 100)) return false;
   if (isPresent(value, "doNotContact") && !value.at("doNotContact").is_boolean()) return false;
-  if (const Json* rank = valueAt(value, "supplierPreferenceRank"); rank != nullptr && !isPositiveInteger(rank)) {
+  if (const Json* rank = findValue(value, "supplierPreferenceRank"); rank != nullptr && !isPositiveInteger(rank)) {
     return false;
   }
-  if (!isNullableDateTime(valueAt(value, "lastContactedAt")) || !isNullableDateTime(valueAt(value, "nextFollowUpAt"))) {
+  if (!isNullableDateTime(findValue(value, "lastContactedAt")) ||
+      !isNullableDateTime(findValue(value, "nextFollowUpAt"))) {
     return false;
   }
   if (!isOptionalStringList(value, "tags") || !isOptionalStringList(value, "supplierPreferenceScope")) return false;
@@ -237,19 +239,19 @@ bool isValidContact(const Json& value, const std::optional<std::string>& expecte
 
 bool isValidContactDeal(const Json& value, const std::optional<std::string>& expectedId) {
   return hasRecordId(value, expectedId) && !trimmedWireText(value, "name").empty() &&
-         isCanonical(valueAt(value, "stage"), &DealStage::fromWire) &&
-         isNullableBoundedNumber(valueAt(value, "amount"), std::nullopt) &&
-         isNullOrString(valueAt(value, "currency")) && isNullableDateTime(valueAt(value, "expectedCloseAt")) &&
-         isNullableDateTime(valueAt(value, "closedAt")) && isDateTime(valueAt(value, "createdAt")) &&
-         isDateTime(valueAt(value, "updatedAt"));
+         isCanonical(findValue(value, "stage"), &DealStage::fromWire) &&
+         isNullableBoundedNumber(findValue(value, "amount"), std::nullopt) &&
+         isNullOrString(findValue(value, "currency")) && isNullableDateTime(findValue(value, "expectedCloseAt")) &&
+         isNullableDateTime(findValue(value, "closedAt")) && isDateTime(findValue(value, "createdAt")) &&
+         isDateTime(findValue(value, "updatedAt"));
 }
 
 bool isValidContactTask(const Json& value, const std::optional<std::string>& expectedId) {
   return hasRecordId(value, expectedId) && !trimmedWireText(value, "title").empty() &&
-         isNullOrString(valueAt(value, "description")) &&
-         isCanonical(valueAt(value, "status"), &TaskStatus::fromWire) && isNullableDateTime(valueAt(value, "dueAt")) &&
-         isNullableDateTime(valueAt(value, "completedAt")) && isDateTime(valueAt(value, "createdAt")) &&
-         isDateTime(valueAt(value, "updatedAt"));
+         isNullOrString(findValue(value, "description")) &&
+         isCanonical(findValue(value, "status"), &TaskStatus::fromWire) &&
+         isNullableDateTime(findValue(value, "dueAt")) && isNullableDateTime(findValue(value, "completedAt")) &&
+         isDateTime(findValue(value, "createdAt")) && isDateTime(findValue(value, "updatedAt"));
 }
 
 bool isValidContactActivity(const Json& value) {
@@ -258,7 +260,7 @@ bool isValidContactActivity(const Json& value) {
   const std::optional<ActivityType> member = ActivityType::fromWire(type);
   if (!member) return false;
   if (!areOptionalStrings(value, {"subject", "body", "direction"}) ||
-      !isNullableDateTime(valueAt(value, "occurredAt")) || !isDateTime(valueAt(value, "createdAt"))) {
+      !isNullableDateTime(findValue(value, "occurredAt")) || !isDateTime(findValue(value, "createdAt"))) {
     return false;
   }
   if (*member == ActivityType::stageChange) {
@@ -274,14 +276,14 @@ bool isValidPriorityContact(const Json& value) {
   if (!value.is_object() || trimmedWireText(value, "id").empty() || trimmedWireText(value, "displayName").empty()) {
     return false;
   }
-  const Json* stage = valueAt(value, "stage");
+  const Json* stage = findValue(value, "stage");
   bool open = false;
   for (const std::string_view wire : kOpenStages) {
     open = open || (stage != nullptr && stage->is_string() && stage->get_ref<const std::string&>() == wire);
   }
-  return open && isNullOrString(valueAt(value, "companyName")) &&
-         isNullableBoundedNumber(valueAt(value, "icpScore"), 100) &&
-         isNullableDateTime(valueAt(value, "nextFollowUpAt")) && !trimmedWireText(value, "reason").empty();
+  return open && isNullOrString(findValue(value, "companyName")) &&
+         isNullableBoundedNumber(findValue(value, "icpScore"), 100) &&
+         isNullableDateTime(findValue(value, "nextFollowUpAt")) && !trimmedWireText(value, "reason").empty();
 }
 
 const Json& requireContactReplyObject(const std::optional<Json>& reply, std::string_view operation) {
@@ -291,9 +293,9 @@ const Json& requireContactReplyObject(const std::optional<Json>& reply, std::str
 
 void requireContactPage(const std::optional<Json>& reply) {
   const Json& page = requireContactReplyObject(reply, "listContacts");
-  const Json* items = valueAt(page, "items");
-  bool valid = items != nullptr && items->is_array() && isNonNegativeInteger(valueAt(page, "total")) &&
-               isNonNegativeInteger(valueAt(page, "offset")) && isPositiveInteger(valueAt(page, "limit"));
+  const Json* items = findValue(page, "items");
+  bool valid = items != nullptr && items->is_array() && isNonNegativeInteger(findValue(page, "total")) &&
+               isNonNegativeInteger(findValue(page, "offset")) && isPositiveInteger(findValue(page, "limit"));
   for (std::size_t i = 0; valid && i < items->size(); ++i) valid = isValidContact((*items)[i]);
   if (!valid) fail("listContacts response missing items, pagination, or valid contact fields");
 }
@@ -301,7 +303,7 @@ void requireContactPage(const std::optional<Json>& reply) {
 const Json& requireContactEnvelope(const std::optional<Json>& reply, std::string_view operation,
                                    const std::optional<std::string>& expectedId) {
   const Json& envelope = requireContactReplyObject(reply, operation);
-  const Json* contact = valueAt(envelope, "contact");
+  const Json* contact = findValue(envelope, "contact");
   if (contact == nullptr || !isValidContact(*contact, expectedId)) {
     fail(std::string(operation) + " response missing valid persisted contact");
   }
@@ -310,19 +312,19 @@ const Json& requireContactEnvelope(const std::optional<Json>& reply, std::string
 
 void requireContactFunnel(const std::optional<Json>& reply) {
   const Json& funnel = requireContactReplyObject(reply, "getContactFunnel");
-  const Json* summary = valueAt(funnel, "summary");
-  const Json* priority = valueAt(funnel, "topPriority");
+  const Json* summary = findValue(funnel, "summary");
+  const Json* priority = findValue(funnel, "topPriority");
   if (summary == nullptr || !summary->is_object() || priority == nullptr || !priority->is_array() ||
-      !isNonNegativeInteger(valueAt(*summary, "total")) ||
-      !isNonNegativeInteger(valueAt(*summary, "overdueFollowUps")) || valueAt(*summary, "byStage") == nullptr ||
-      !valueAt(*summary, "byStage")->is_array() || valueAt(*summary, "byStatus") == nullptr ||
-      !valueAt(*summary, "byStatus")->is_array()) {
+      !isNonNegativeInteger(findValue(*summary, "total")) ||
+      !isNonNegativeInteger(findValue(*summary, "overdueFollowUps")) || findValue(*summary, "byStage") == nullptr ||
+      !findValue(*summary, "byStage")->is_array() || findValue(*summary, "byStatus") == nullptr ||
+      !findValue(*summary, "byStatus")->is_array()) {
     fail("getContactFunnel response missing valid summary or priority contacts");
   }
-  const std::int64_t total = *wireInteger(valueAt(*summary, "total"));
-  const std::int64_t overdue = *wireInteger(valueAt(*summary, "overdueFollowUps"));
-  const Json& byStage = *valueAt(*summary, "byStage");
-  const Json& byStatus = *valueAt(*summary, "byStatus");
+  const std::int64_t total = *wireInteger(findValue(*summary, "total"));
+  const std::int64_t overdue = *wireInteger(findValue(*summary, "overdueFollowUps"));
+  const Json& byStage = *findValue(*summary, "byStage");
+  const Json& byStatus = *findValue(*summary, "byStatus");
   const auto priorityCount = static_cast<std::int64_t>(priority->size());
   if (overdue > total || byStage.size() != kStageOrder.size() || priorityCount > total ||
       priority->size() > kMaxPriorityContacts) {
@@ -331,7 +333,7 @@ void requireContactFunnel(const std::optional<Json>& reply) {
   std::int64_t stageSum = 0;
   for (std::size_t i = 0; i < kStageOrder.size(); ++i) {
     const Json& bucket = byStage[i];
-    const auto count = bucket.is_object() ? wireInteger(valueAt(bucket, "count")) : std::nullopt;
+    const auto count = bucket.is_object() ? wireInteger(findValue(bucket, "count")) : std::nullopt;
     if (!bucket.is_object() || trimmedWireText(bucket, "stage") != kStageOrder[i] || !count || *count < 0) {
       fail("getContactFunnel response has invalid canonical stage buckets");
     }
@@ -340,7 +342,7 @@ void requireContactFunnel(const std::optional<Json>& reply) {
   std::int64_t statusSum = 0;
   std::set<std::string> seen;
   for (const Json& entry : byStatus) {
-    const auto count = entry.is_object() ? wireInteger(valueAt(entry, "count")) : std::nullopt;
+    const auto count = entry.is_object() ? wireInteger(findValue(entry, "count")) : std::nullopt;
     std::string status = entry.is_object() ? trimmedWireText(entry, "status") : std::string();
     std::string upper = status;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -361,7 +363,7 @@ void requireContactFunnel(const std::optional<Json>& reply) {
 
 void requireFollowUpConfirmation(const Json& contact, bool clearFollowUp,
                                  const std::optional<DateTime>& nextFollowUpAt) {
-  const Json* stored = valueAt(contact, "nextFollowUpAt");
+  const Json* stored = findValue(contact, "nextFollowUpAt");
   bool matches = false;
   if (clearFollowUp) {
     matches = trimmedWireText(stored).empty();
@@ -374,7 +376,7 @@ void requireFollowUpConfirmation(const Json& contact, bool clearFollowUp,
 
 void requireDeleteConfirmation(const std::optional<Json>& reply, const std::string& id) {
   const Json& confirmation = requireContactReplyObject(reply, "deleteContact");
-  const Json* deleted = valueAt(confirmation, "deleted");
+  const Json* deleted = findValue(confirmation, "deleted");
   const std::string sent(trimText(id));
   if (trimmedWireText(confirmation, "contactId") != sent || deleted == nullptr || !deleted->is_boolean() ||
       !deleted->get<bool>()) {

@@ -25,10 +25,8 @@ constexpr std::string_view kSubmittedTexts[] = {
     "source",      "ownerNotes",    "icpTier",       "legalName",   "category", "taxName", "taxNumber",
     "account",     "paymentPeriod", "areaOfService", "website"};
 
-const Json* valueAt(const Json& object, std::string_view key) { return findValue(object, key); }
-
 bool isTrue(const Json& object, std::string_view key) {
-  const Json* value = valueAt(object, key);
+  const Json* value = findValue(object, key);
   return value != nullptr && value->is_boolean() && value->get<bool>();
 }
 
@@ -64,7 +62,7 @@ std::vector<std::string> stringList(const Json* value) {
 
 bool submittedStringListMatches(const Json& reply, const Json& payload, std::string_view key) {
   if (!payload.contains(key)) return true;
-  return stringList(valueAt(reply, key)) == stringList(valueAt(payload, key));
+  return stringList(findValue(reply, key)) == stringList(findValue(payload, key));
 }
 
 // Both null or texts; blank counts as absent; the two equal.
@@ -113,19 +111,19 @@ bool submittedContactDetailsMatch(const Json* reply, const Json* submitted, bool
   if (submitted == nullptr) return true;
   if (!submitted->is_object() || reply == nullptr || !reply->is_object()) return false;
   const std::string_view textKey = insurance ? "category" : "legalName";
-  if (!replacedStringMatches(valueAt(*reply, textKey), valueAt(*submitted, textKey))) return false;
+  if (!replacedStringMatches(findValue(*reply, textKey), findValue(*submitted, textKey))) return false;
   for (const std::string_view key : {"startDate", "endDate"}) {
-    if (!replacedDateTimeMatches(valueAt(*reply, key), valueAt(*submitted, key))) return false;
+    if (!replacedDateTimeMatches(findValue(*reply, key), findValue(*submitted, key))) return false;
   }
-  if (!submittedCertificationIdsMatch(valueAt(*reply, "certifications"), valueAt(*submitted, "certifications"))) {
+  if (!submittedCertificationIdsMatch(findValue(*reply, "certifications"), findValue(*submitted, "certifications"))) {
     return false;
   }
-  return !insurance || replacedNumberMatches(valueAt(*reply, "amount"), valueAt(*submitted, "amount"));
+  return !insurance || replacedNumberMatches(findValue(*reply, "amount"), findValue(*submitted, "amount"));
 }
 
 bool confirms(const Json& reply, const Json& payload) {
   for (const std::string_view key : kSubmittedTexts) {
-    if (!submittedStringMatches(valueAt(reply, key), valueAt(payload, key))) return false;
+    if (!submittedStringMatches(findValue(reply, key), findValue(payload, key))) return false;
   }
   if (isTrue(payload, "clearTitle") && !trimmedWireText(reply, "title").empty()) return false;
   for (const std::string_view key : {"stage", "status"}) {
@@ -138,19 +136,20 @@ bool confirms(const Json& reply, const Json& payload) {
              !sent.empty() && trimmedWireText(reply, "marketingCompanyUid") != sent) {
     return false;
   }
-  if (!submittedNumberMatches(valueAt(reply, "icpScore"), valueAt(payload, "icpScore"))) return false;
+  if (!submittedNumberMatches(findValue(reply, "icpScore"), findValue(payload, "icpScore"))) return false;
   if (payload.contains("doNotContact")) {
-    const Json* stored = valueAt(reply, "doNotContact");
+    const Json* stored = findValue(reply, "doNotContact");
     if ((stored ? *stored : Json()) != payload.at("doNotContact")) return false;
   }
-  if (!submittedIntMatches(valueAt(reply, "supplierPreferenceRank"), valueAt(payload, "supplierPreferenceRank")) ||
-      !submittedStringMatches(valueAt(reply, "supplierPreferenceNote"), valueAt(payload, "supplierPreferenceNote")) ||
+  if (!submittedIntMatches(findValue(reply, "supplierPreferenceRank"), findValue(payload, "supplierPreferenceRank")) ||
+      !submittedStringMatches(findValue(reply, "supplierPreferenceNote"),
+                              findValue(payload, "supplierPreferenceNote")) ||
       !submittedStringListMatches(reply, payload, "tags") ||
       !submittedStringListMatches(reply, payload, "supplierPreferenceScope")) {
     return false;
   }
-  if (isTrue(payload, "clearSupplierPreference") && (valueAt(reply, "supplierPreferenceRank") != nullptr ||
-                                                     !stringList(valueAt(reply, "supplierPreferenceScope")).empty() ||
+  if (isTrue(payload, "clearSupplierPreference") && (findValue(reply, "supplierPreferenceRank") != nullptr ||
+                                                     !stringList(findValue(reply, "supplierPreferenceScope")).empty() ||
                                                      !trimmedWireText(reply, "supplierPreferenceNote").empty())) {
     return false;
   }
@@ -160,8 +159,9 @@ bool confirms(const Json& reply, const Json& payload) {
   }
   for (const auto& [key, flag, insurance] :
        {std::tuple{"insurance", "clearInsurance", true}, std::tuple{"license", "clearLicense", false}}) {
-    if (isTrue(payload, flag) ? valueAt(reply, key) != nullptr
-                              : !submittedContactDetailsMatch(valueAt(reply, key), valueAt(payload, key), insurance)) {
+    if (isTrue(payload, flag)
+            ? findValue(reply, key) != nullptr
+            : !submittedContactDetailsMatch(findValue(reply, key), findValue(payload, key), insurance)) {
       return false;
     }
   }
@@ -176,7 +176,7 @@ Json normalizedContactPayload(Json payload) {
   const std::pair<const char*, Canonical> enumerated[] = {
       {"stage", &canonicalContactStage}, {"status", &canonicalContactStatus}, {"category", &canonicalContactCategory}};
   for (const auto& [key, canonical] : enumerated) {
-    const Json* value = valueAt(payload, key);
+    const Json* value = findValue(payload, key);
     std::optional<std::string> wire;
     if (value != nullptr && !trimmedWireText(value).empty()) wire = canonical(jsonTextForm(*value), key);
     if (wire) {

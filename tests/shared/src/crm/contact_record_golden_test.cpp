@@ -57,7 +57,7 @@ Json dealJson(const ContactDeal& deal) {
               {"json", deal.toJson()}};
 }
 
-Json contactJson(const Contact& contact) {
+Json goldenContactJson(const Contact& contact) {
   return Json{{"uid", contact.uid},
               {"category", contact.category ? Json(contact.category->toString()) : Json()},
               {"lastContactedAt", dateJson(contact.lastContactedAt)},
@@ -70,7 +70,7 @@ Json contactJson(const Contact& contact) {
               {"deals", each(contact.deals, dealJson)}};
 }
 
-Json funnelJson(const ContactFunnel& funnel) {
+Json goldenFunnelJson(const ContactFunnel& funnel) {
   const auto stageCount = [](const ContactStageCount& count) {
     return Json{{"stage", count.stage.toString()}, {"count", count.count}};
   };
@@ -137,10 +137,10 @@ GoldenCase enumCase(std::string name, std::vector<std::optional<std::string>> te
 
 std::vector<GoldenCase> goldenCases() {
   return {
-      readCase<Contact>("contact", contactJson),
+      readCase<Contact>("contact", goldenContactJson),
       readCase<ContactCertification>("contact_certification",
                                      [](const ContactCertification& certification) { return certification.toJson(); }),
-      readCase<ContactFunnel>("contact_funnel", funnelJson),
+      readCase<ContactFunnel>("contact_funnel", goldenFunnelJson),
       readCase<ContactPage>("contact_page", pageJson),
       readCase<OwnerContactTags>("owner_contact_tags",
                                  [](const OwnerContactTags& tags) {

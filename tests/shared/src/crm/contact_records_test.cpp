@@ -18,7 +18,7 @@ namespace tessarel {
 namespace {
 
 // A persisted contact with `extra` set over it (nulls kept) and the keys of `removed` left out.
-Json contactJson(const Json& extra = Json::object(), const std::vector<std::string>& removed = {}) {
+Json recordContactJson(const Json& extra = Json::object(), const std::vector<std::string>& removed = {}) {
   Json contact = test::persistedContact();
   for (const std::string& key : removed) contact.erase(key);
   if (extra.is_object()) contact.update(extra);
@@ -38,24 +38,25 @@ TEST(ContactRecordTest, TheUidStageStatusAndCategoryReadAsTheWireSays) {
   using Stage = ContactStage;
   using Status = ContactStatus;
   const std::vector<ReadCase> cases = {
-      {"an empty uid stays empty beside an id", contactJson({{"uid", ""}, {"id", "i-1"}}), "", Stage::lead,
+      {"an empty uid stays empty beside an id", recordContactJson({{"uid", ""}, {"id", "i-1"}}), "", Stage::lead,
        Status::newStatus, std::nullopt},
-      {"a null uid takes the id", contactJson({{"uid", nullptr}, {"id", "i-1"}}), "i-1", Stage::lead, Status::newStatus,
+      {"a null uid takes the id", recordContactJson({{"uid", nullptr}, {"id", "i-1"}}), "i-1", Stage::lead,
+       Status::newStatus, std::nullopt},
+      {"a missing uid takes the id", recordContactJson({{"id", "i-2"}}, {"uid"}), "i-2", Stage::lead, Status::newStatus,
        std::nullopt},
-      {"a missing uid takes the id", contactJson({{"id", "i-2"}}, {"uid"}), "i-2", Stage::lead, Status::newStatus,
+      {"neither gives an empty uid", recordContactJson({}, {"uid"}), "", Stage::lead, Status::newStatus, std::nullopt},
+      {"lower-case open is no status", recordContactJson({{"status", "open"}}), "c-1", Stage::lead, Status::newStatus,
        std::nullopt},
-      {"neither gives an empty uid", contactJson({}, {"uid"}), "", Stage::lead, Status::newStatus, std::nullopt},
-      {"lower-case open is no status", contactJson({{"status", "open"}}), "c-1", Stage::lead, Status::newStatus,
-       std::nullopt},
-      {"mixed-case Customer is no stage", contactJson({{"stage", "Customer"}}), "c-1", Stage::lead, Status::newStatus,
-       std::nullopt},
-      {"exact wire values", contactJson({{"stage", "OPPORTUNITY"}, {"status", "BAD_TIMING"}, {"category", "CLIENT"}}),
-       "c-1", Stage::opportunity, Status::badTiming, ContactCategory::client},
-      {"a category with blanks around it", contactJson({{"category", " SUPPLIER "}}), "c-1", Stage::lead,
+      {"mixed-case Customer is no stage", recordContactJson({{"stage", "Customer"}}), "c-1", Stage::lead,
+       Status::newStatus, std::nullopt},
+      {"exact wire values",
+       recordContactJson({{"stage", "OPPORTUNITY"}, {"status", "BAD_TIMING"}, {"category", "CLIENT"}}), "c-1",
+       Stage::opportunity, Status::badTiming, ContactCategory::client},
+      {"a category with blanks around it", recordContactJson({{"category", " SUPPLIER "}}), "c-1", Stage::lead,
        Status::newStatus, ContactCategory::supplier},
-      {"a lower-case category is none", contactJson({{"category", "supplier"}}), "c-1", Stage::lead, Status::newStatus,
-       std::nullopt},
-      {"a blank category is none", contactJson({{"category", "  "}}), "c-1", Stage::lead, Status::newStatus,
+      {"a lower-case category is none", recordContactJson({{"category", "supplier"}}), "c-1", Stage::lead,
+       Status::newStatus, std::nullopt},
+      {"a blank category is none", recordContactJson({{"category", "  "}}), "c-1", Stage::lead, Status::newStatus,
        std::nullopt},
   };
   for (const ReadCase& row : cases) {
@@ -83,25 +84,26 @@ TEST(ContactRecordTest, WrongTypesAndBadDatesRefuseTheRead) {
   };
   for (const auto& [label, extra] : refused) {
     SCOPED_TRACE(label);
-    EXPECT_THROW((void)Contact::fromJson(contactJson(extra)), FormatError);
+    EXPECT_THROW((void)Contact::fromJson(recordContactJson(extra)), FormatError);
   }
-  const Contact lenient = Contact::fromJson(contactJson({{"nextFollowUpAt", "soon"}, {"lastContactedAt", ""}}));
+  const Contact lenient = Contact::fromJson(recordContactJson({{"nextFollowUpAt", "soon"}, {"lastContactedAt", ""}}));
   EXPECT_FALSE(lenient.nextFollowUpAt);
   EXPECT_FALSE(lenient.lastContactedAt);
 }
 
 TEST(ContactRecordTest, LicencesInsurancesAndCertificationsReadOnlyWhatTheyHold) {
-  const Contact onlyCertifications = Contact::fromJson(contactJson({{"license", {{"certifications", Json::array()}}}}));
+  const Contact onlyCertifications =
+      Contact::fromJson(recordContactJson({{"license", {{"certifications", Json::array()}}}}));
   EXPECT_FALSE(onlyCertifications.license);
 
-  const Contact withOne =
-      Contact::fromJson(contactJson({{"license", {{"certifications", {{{"uid", "f-1"}, {"name", "Licence.pdf"}}}}}}}));
+  const Contact withOne = Contact::fromJson(
+      recordContactJson({{"license", {{"certifications", {{{"uid", "f-1"}, {"name", "Licence.pdf"}}}}}}}));
   ASSERT_TRUE(withOne.license);
   EXPECT_FALSE(withOne.license->startDate);
   ASSERT_EQ(withOne.license->certifications.size(), 1U);
   EXPECT_EQ(withOne.license->certifications[0].id, "f-1");
 
-  const Contact textFile = Contact::fromJson(contactJson(
+  const Contact textFile = Contact::fromJson(recordContactJson(
       {{"insurance", {{"amount", 5}, {"certifications", {"skipped", {{"id", 7}, {"file", "https://x/f"}}}}}}}));
   ASSERT_TRUE(textFile.insurance);
   ASSERT_EQ(textFile.insurance->certifications.size(), 1U);
@@ -111,27 +113,28 @@ TEST(ContactRecordTest, LicencesInsurancesAndCertificationsReadOnlyWhatTheyHold)
   EXPECT_FALSE(certification.contentType);
   EXPECT_EQ(certification.toJson().dump(), R"({"id":"7"})");
 
-  EXPECT_FALSE(Contact::fromJson(contactJson({{"insurance", "none"}})).insurance);
+  EXPECT_FALSE(Contact::fromJson(recordContactJson({{"insurance", "none"}})).insurance);
   // The dates are read from the text form of any value.
-  const Contact dated = Contact::fromJson(contactJson({{"license", {{"startDate", 20260501}, {"endDate", true}}}}));
+  const Contact dated =
+      Contact::fromJson(recordContactJson({{"license", {{"startDate", 20260501}, {"endDate", true}}}}));
   ASSERT_TRUE(dated.license);
   EXPECT_EQ(dated.license->startDate, DateTime::local(2026, 5, 1));
   EXPECT_FALSE(dated.license->endDate);
 }
 
 TEST(ContactRecordTest, TheJsonFormKeepsTheFieldOrderWritesTagsAlwaysAndNeverTheId) {
-  const Contact bare = Contact::fromJson(contactJson({{"supplierPreferenceScope", Json::array()}}));
+  const Contact bare = Contact::fromJson(recordContactJson({{"supplierPreferenceScope", Json::array()}}));
   EXPECT_EQ(bare.toJson().dump(),
             R"({"displayName":"Ace Roofing","stage":"LEAD","status":"NEW","doNotContact":false,"tags":[]})");
 
-  const Contact full = Contact::fromJson(contactJson({{"email", "a@x.nz"},
-                                                      {"category", "SUBCONTRACTOR"},
-                                                      {"tags", {"roofing", 7}},
-                                                      {"supplierPreferenceRank", 2.9},
-                                                      {"supplierPreferenceScope", {"roofing"}},
-                                                      {"icpScore", 80},
-                                                      {"nextFollowUpAt", "2026-06-01T09:00:00Z"},
-                                                      {"deals", Json::array()}}));
+  const Contact full = Contact::fromJson(recordContactJson({{"email", "a@x.nz"},
+                                                            {"category", "SUBCONTRACTOR"},
+                                                            {"tags", {"roofing", 7}},
+                                                            {"supplierPreferenceRank", 2.9},
+                                                            {"supplierPreferenceScope", {"roofing"}},
+                                                            {"icpScore", 80},
+                                                            {"nextFollowUpAt", "2026-06-01T09:00:00Z"},
+                                                            {"deals", Json::array()}}));
   EXPECT_EQ(full.toJson().dump(),
             R"({"displayName":"Ace Roofing","email":"a@x.nz","stage":"LEAD","status":"NEW",)"
             R"("category":"SUBCONTRACTOR","supplierPreferenceRank":2,"supplierPreferenceScope":["roofing"],)"
@@ -230,8 +233,8 @@ TEST(OwnerContactTagsTest, BlankTagsAreDroppedAndTheRestKeptAsTheirTextForm) {
 }
 
 TEST(ContactPageTest, ThePageWantsJsonIntegersWhereTheCheckReadsText) {
-  const ContactPage page =
-      ContactPage::fromJson(Json{{"items", Json::array({contactJson()})}, {"total", 1}, {"offset", 0}, {"limit", 100}});
+  const ContactPage page = ContactPage::fromJson(
+      Json{{"items", Json::array({recordContactJson()})}, {"total", 1}, {"offset", 0}, {"limit", 100}});
   ASSERT_EQ(page.items.size(), 1U);
   EXPECT_EQ(page.total, 1);
   EXPECT_THROW((void)ContactPage::fromJson(Json{{"items", Json::array()}, {"total", "5"}}), JsonTypeError);

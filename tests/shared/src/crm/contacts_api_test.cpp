@@ -20,7 +20,7 @@ namespace {
 using namespace test::api_test_names;
 
 constexpr const char* kContacts = "/go-api/marketing/contacts";
-constexpr const char* kFunnel = "/go-api/marketing/contacts/funnel";
+constexpr const char* kApiFunnelPath = "/go-api/marketing/contacts/funnel";
 
 // A persisted contact holding null under `key`.
 Json withNull(const std::string& key) {
@@ -40,7 +40,7 @@ Json activity(const Json& extra) {
 }
 
 // The funnel of three contacts: two leads, one customer, one overdue, one priority contact.
-Json funnelJson() {
+Json apiFunnelJson() {
   Json stages = Json::array();
   for (const char* stage :
        {"LEAD", "MARKETING_QUALIFIED", "SALES_QUALIFIED", "OPPORTUNITY", "CUSTOMER", "EVANGELIST", "OTHER"}) {
@@ -156,9 +156,9 @@ TEST_F(ContactsApiTest, TheListSendsTheFiltersQueryAndRefusesABadOneBeforeSendin
 
 TEST_F(ContactsApiTest, TheFunnelMustBeConsistentWithItself) {
   const auto funnelOutcome = [this](const std::function<void(Json&)>& change) {
-    Json reply = funnelJson();
+    Json reply = apiFunnelJson();
     change(reply);
-    backend_.respond("GET", kFunnel, 200, reply.dump());
+    backend_.respond("GET", kApiFunnelPath, 200, reply.dump());
     return outcome(api().getContactFunnel(), [](const ContactFunnel& funnel) {
       return "total " + std::to_string(funnel.summary.total) + ", " + std::to_string(funnel.topPriority.size());
     });

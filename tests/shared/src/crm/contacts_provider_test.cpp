@@ -30,14 +30,14 @@ using FunnelValue = platform::AsyncValue<ContactFunnel>;
 using TagsValue = platform::AsyncValue<OwnerContactTags>;
 
 constexpr const char* kList = "/go-api/marketing/contacts";
-constexpr const char* kFunnel = "/go-api/marketing/contacts/funnel";
+constexpr const char* kProviderFunnelPath = "/go-api/marketing/contacts/funnel";
 constexpr const char* kTags = "/go-api/marketing/contact-tags";
 constexpr const char* kDetail = "/go-api/marketing/contacts/c-1";
 constexpr const char* kOtherDetail = "/go-api/marketing/contacts/c-2";
 
-Json contactJson(const std::string& uid) { return test::persistedContact({{"uid", uid}}); }
+Json providerContactJson(const std::string& uid) { return test::persistedContact({{"uid", uid}}); }
 
-Json funnelJson() {
+Json providerFunnelJson() {
   Json stages = Json::array();
   for (const char* stage :
        {"LEAD", "MARKETING_QUALIFIED", "SALES_QUALIFIED", "OPPORTUNITY", "CUSTOMER", "EVANGELIST", "OTHER"}) {
@@ -72,12 +72,12 @@ class ContactsProviderTest : public test::SignedInBackendTest {
   ContactsProviderTest() {
     backend_.respond(
         "GET", kList, 200,
-        Json{{"items", Json::array({contactJson("c-1")})}, {"total", 1}, {"offset", 0}, {"limit", 100}}.dump());
-    backend_.respond("GET", kFunnel, 200, funnelJson().dump());
+        Json{{"items", Json::array({providerContactJson("c-1")})}, {"total", 1}, {"offset", 0}, {"limit", 100}}.dump());
+    backend_.respond("GET", kProviderFunnelPath, 200, providerFunnelJson().dump());
     backend_.respond("GET", kTags, 200, R"({"tags":["roofing"]})");
-    backend_.respond("GET", kDetail, 200, Json{{"contact", contactJson("c-1")}}.dump());
-    backend_.respond("GET", kOtherDetail, 200, Json{{"contact", contactJson("c-2")}}.dump());
-    const Json echo = Json{{"contact", contactJson("c-1")}};
+    backend_.respond("GET", kDetail, 200, Json{{"contact", providerContactJson("c-1")}}.dump());
+    backend_.respond("GET", kOtherDetail, 200, Json{{"contact", providerContactJson("c-2")}}.dump());
+    const Json echo = Json{{"contact", providerContactJson("c-1")}};
     backend_.respond("POST", kList, 200, echo.dump());
     backend_.respond("PATCH", kDetail, 200, echo.dump());
     backend_.respond("POST", std::string(kDetail) + "/log-followup", 200, echo.dump());
@@ -99,7 +99,7 @@ class ContactsProviderTest : public test::SignedInBackendTest {
   }
 
   [[nodiscard]] Fetches fetches() const {
-    return {backend_.requestCount("GET", kList), backend_.requestCount("GET", kFunnel),
+    return {backend_.requestCount("GET", kList), backend_.requestCount("GET", kProviderFunnelPath),
             backend_.requestCount("GET", kTags), backend_.requestCount("GET", kDetail),
             backend_.requestCount("GET", kOtherDetail)};
   }
@@ -175,7 +175,7 @@ TEST_F(ContactsProviderTest, AFailedWriteIsLoggedRecordedAndPassedOnAndReadsNoth
   EXPECT_EQ((*record)["handlerSource"], "CentralizedErrorHandler.handleException");
 
   // A stored write whose echo does not match fails the same way.
-  backend_.respond("PATCH", kDetail, 200, Json{{"contact", contactJson("c-1")}}.dump());
+  backend_.respond("PATCH", kDetail, 200, Json{{"contact", providerContactJson("c-1")}}.dump());
   EXPECT_THROW((void)test::runUntilComplete(controller().update("c-1", Json{{"phone", "1"}})), FormatError);
   settle();
   EXPECT_EQ(fetches(), before);
@@ -209,7 +209,7 @@ TEST_F(ContactsProviderTest, InvalidatingForAContactWithoutADetailReadsOnlyTheSh
 }
 
 TEST_F(ContactsProviderTest, AFailedReadStaysInItsErrorState) {
-  backend_.respond("GET", kFunnel, 200, R"({"summary":{}})");
+  backend_.respond("GET", kProviderFunnelPath, 200, R"({"summary":{}})");
   auto watching = container_.listen(contactFunnelProvider, [](const FunnelValue*, const FunnelValue&) {});
   ASSERT_TRUE(test::runLoopUntil([this] { return container_.read(contactFunnelProvider).hasError(); }, 60s));
   EXPECT_EQ(describeException(container_.read(contactFunnelProvider).error()->exception).text,
