@@ -32,8 +32,8 @@ namespace {
 
 using test::runUntilComplete;
 
-constexpr auto kBound = std::chrono::seconds(20);
-const std::filesystem::path kSeed = TESSAREL_DEV_BACKEND_SEED;
+constexpr auto kMailboxBound = std::chrono::seconds(20);
+const std::filesystem::path kMailboxSeed = TESSAREL_DEV_BACKEND_SEED;
 
 // The backend's replies over the seed alone, without a server.
 class MailboxSeedTest : public testing::Test {
@@ -57,7 +57,7 @@ class MailboxSeedTest : public testing::Test {
     return total;
   }
 
-  SeedStore store_ = SeedStore::load(kSeed / "records");
+  SeedStore store_ = SeedStore::load(kMailboxSeed / "records");
   MailboxReplies replies_{store_, "http://127.0.0.1:1"};
 };
 
@@ -158,11 +158,11 @@ class MailboxOnDevBackendTest : public testing::Test {
     auto store = std::make_shared<platform::MemoryCredentialStore>();
     auto clients = CloudClients::create({.storeFactory = [store] { return store; }, .launcher = {}, .configText = {}});
     CloudClients::install(clients);
-    runUntilComplete(clients->configureForCurrentEnvironment(), kBound);
-    runUntilComplete(clients->identity()->signIn(backend.demoEmail(), backend.demoPassword()), kBound);
+    runUntilComplete(clients->configureForCurrentEnvironment(), kMailboxBound);
+    runUntilComplete(clients->identity()->signIn(backend.demoEmail(), backend.demoPassword()), kMailboxBound);
     AuthControllerProviderSeam::install();
     platform::setGlobalProviderContainer(container);
-    runUntilComplete(container.notifier(authControllerProvider).initializeFromSession(), kBound);
+    runUntilComplete(container.notifier(authControllerProvider).initializeFromSession(), kMailboxBound);
   }
   ~MailboxOnDevBackendTest() override {
     subscriptions.clear();
@@ -185,41 +185,42 @@ class MailboxOnDevBackendTest : public testing::Test {
 
 TEST_F(MailboxOnDevBackendTest, TheNotifiersPageThreadMarkBatchAndSendAgainstTheBackend) {
   (void)listened(emailAliasesProvider);
-  const EmailAliasesState aliases = runUntilComplete(container.future(emailAliasesProvider), kBound);
+  const EmailAliasesState aliases = runUntilComplete(container.future(emailAliasesProvider), kMailboxBound);
   ASSERT_TRUE(aliases.isCompany());
   const std::string localPart = aliases.aliasFor(EmailAliasTarget::enquiry)->localPart;
   (void)listened(sendingIdentitiesProvider);
-  const SendingIdentitiesState identities = runUntilComplete(container.future(sendingIdentitiesProvider), kBound);
+  const SendingIdentitiesState identities =
+      runUntilComplete(container.future(sendingIdentitiesProvider), kMailboxBound);
   EXPECT_TRUE(identities.identities.front().isDefault);
 
   MailboxNotifier& mailbox = listened(mailboxProvider);
   const auto state = [this]() -> const MailboxState& { return container.read(mailboxProvider); };
-  runUntilComplete(mailbox.listMessages(localPart, false, MailboxFolder::inbox, "", "", false), kBound);
+  runUntilComplete(mailbox.listMessages(localPart, false, MailboxFolder::inbox, "", "", false), kMailboxBound);
   EXPECT_EQ(state().messages.size(), MailboxReplies::kPageSize);
   ASSERT_FALSE(state().nextCursor.empty());
   ASSERT_TRUE(state().counts);
   EXPECT_EQ(state().labels.size(), 2u);
-  runUntilComplete(mailbox.listMessages(localPart, true, MailboxFolder::inbox, "", "", false), kBound);
+  runUntilComplete(mailbox.listMessages(localPart, true, MailboxFolder::inbox, "", "", false), kMailboxBound);
   EXPECT_GT(state().messages.size(), MailboxReplies::kPageSize);
   EXPECT_TRUE(state().nextCursor.empty());
 
-  runUntilComplete(mailbox.loadThread("msg-thread-3"), kBound);
+  runUntilComplete(mailbox.loadThread("msg-thread-3"), kMailboxBound);
   EXPECT_EQ(state().threadMessages.size(), 3u);
   ASSERT_TRUE(state().selectedMessage);
   EXPECT_TRUE(state().selectedMessage->isUnread());
   const std::int64_t unread = state().counts->inboxUnread;
-  runUntilComplete(mailbox.markRead("msg-thread-3"), kBound);
-  runUntilComplete(mailbox.refreshMetadata(), kBound);
+  runUntilComplete(mailbox.markRead("msg-thread-3"), kMailboxBound);
+  runUntilComplete(mailbox.refreshMetadata(), kMailboxBound);
   EXPECT_EQ(state().counts->inboxUnread, unread - 1);
   const std::string html = state().selectedMessage->htmlUrl;
   const platform::HttpRawResponse page =
-      runUntilComplete(sendPlainHttpRequest(platform::HttpRequest{.method = "GET", .url = html}), kBound);
+      runUntilComplete(sendPlainHttpRequest(platform::HttpRequest{.method = "GET", .url = html}), kMailboxBound);
   EXPECT_EQ(page.statusCode, 200) << "the HTML body is fetched without credentials";
 
   const std::size_t listed = state().messages.size();
   mailbox.toggleMessageSelection(state().messages[0].messageId);
   mailbox.toggleMessageSelection(state().messages[1].messageId);
-  runUntilComplete(mailbox.batchApply(MailboxBatchOp::trash), kBound);
+  runUntilComplete(mailbox.batchApply(MailboxBatchOp::trash), kMailboxBound);
   EXPECT_EQ(state().messages.size(), listed - 2);
   EXPECT_TRUE(state().selection.empty());
 
@@ -228,9 +229,9 @@ TEST_F(MailboxOnDevBackendTest, TheNotifiersPageThreadMarkBatchAndSendAgainstThe
   input.subject = "Your quote";
   input.bodyText = "Please find the quote below.";
   input.sendingIdentityId = "";
-  const MailboxMessage draft = runUntilComplete(mailbox.createDraft(input, localPart), kBound);
-  EXPECT_EQ(runUntilComplete(mailbox.sendDraft(draft.messageId), kBound), "sent");
-  runUntilComplete(mailbox.listMessages(localPart, false, MailboxFolder::sent, "", "", false), kBound);
+  const MailboxMessage draft = runUntilComplete(mailbox.createDraft(input, localPart), kMailboxBound);
+  EXPECT_EQ(runUntilComplete(mailbox.sendDraft(draft.messageId), kMailboxBound), "sent");
+  runUntilComplete(mailbox.listMessages(localPart, false, MailboxFolder::sent, "", "", false), kMailboxBound);
   ASSERT_FALSE(state().messages.empty());
   EXPECT_EQ(state().messages[0].messageId, draft.messageId);
   EXPECT_EQ(state().messages[0].subject, "Your quote");
