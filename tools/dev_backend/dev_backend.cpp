@@ -9,6 +9,7 @@
 #include "shared/src/config/deployment_file.h"
 #include "tools/dev_backend/agent_board_events.h"
 #include "tools/dev_backend/cad_drawing_files.h"
+#include "tools/dev_backend/contacts_replies.h"
 #include "tools/dev_backend/generated_line_items.h"
 #include "tools/dev_backend/mailbox_replies.h"
 #include "tools/dev_backend/records_replies.h"
@@ -109,6 +110,7 @@ DevBackend::DevBackend(DevBackendOptions options)
   serveCadDrawingFiles(rest_, store_, objectStore_, signedIn);
   serveMailbox(rest_, store_, signedIn);
   RecordReplies::serve(rest_, store_, objectStore_, signedIn, RecordReplies::summarizeStatusFromEnvironment());
+  serveContacts(rest_, store_, signedIn);
   agent_ = std::make_unique<ScriptedAgent>(rest_, store_, signedIn);
   serveAgentTeammates(rest_, signedIn);
 

@@ -49,7 +49,7 @@ void invalidateContactReads(platform::ProviderContainer& container,
                             const std::vector<std::optional<std::string>>& contactIds) {
   const std::vector<std::string> ids = distinctContactIds(contactIds);
   if (ids.empty()) return;
-  ContactsController contacts(container);
+  ContactsController& contacts = container.notifier(contactsControllerProvider);
   for (const std::string& id : ids) contacts.invalidateReads(id);
 }
 

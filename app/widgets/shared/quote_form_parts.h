@@ -18,7 +18,7 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
-#include "shared/src/crm/contact.h"
+#include "shared/src/crm/contact_page.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shared/src/crm/contact.h"
+#include "shared/src/crm/contacts_filters.h"
 
 namespace tessarel {
 

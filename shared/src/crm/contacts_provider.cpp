@@ -1,27 +1,140 @@
 #include "shared/src/crm/contacts_provider.h"
 
-#include <memory>
+#include <exception>
+#include <functional>
+#include <type_traits>
 
+#include "platform/async/cancellation.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_controller.h"
-#include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/models/record_rest.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
 
 namespace tessarel {
 
-platform::Future<ContactPage> loadContacts(platform::Ref ref, ContactsFilters filters) {
-  ref.watch(contactReadsVersionProvider);
-  auto clientLoad = ref.watchFuture(httpClientControllerProvider);
-  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-  auto sending = client->get(recordRestUrl("/go-api/marketing/contacts?" + filters.toQuery()), "listContacts");
-  const HttpResponse response = co_await sending;
-  co_return ContactPage::fromJson(replyObject(response, "contacts"));
+namespace {
+
+using Api = std::shared_ptr<ContactsApi>;
+
+// Every read a write may have changed: all lists, the funnel, the tags and, with a uid, that contact.
+void invalidateContactReads(platform::ProviderContainer& container, const std::optional<std::string>& uid) {
+  auto& lists = container.notifier(contactListsVersionProvider);
+  lists.set(lists.state() + 1);
+  container.invalidate(contactFunnelProvider);
+  container.invalidate(ownerContactTagsProvider);
+  if (uid) container.invalidate(contactDetailProvider(*uid));
 }
 
-void ContactsController::invalidateReads(const std::optional<std::string>& contactId) {
-  (void)contactId;
-  auto& version = container_.notifier(contactReadsVersionProvider);
-  version.set(version.state() + 1);
+// After a write succeeded; the container may have gone while it ran.
+void invalidateAfterWrite(const platform::Ref& ref, const std::optional<std::string>& uid) {
+  if (ref.mounted()) invalidateContactReads(ref.container(), uid);
+}
+
+// A cancelled write (the container went) is no failure and is neither logged nor recorded.
+void reportFailedWrite(const std::exception_ptr& failure, std::string_view what, std::string_view context) {
+  if (platform::isCancellation(failure)) return;
+  logError(std::string(what) + describeException(failure).text);
+  CentralizedErrorHandler::instance().handleException(failure, context);
+}
+
+// The one call a read or a write makes of the client once it has it.
+template <class T>
+using ApiCall = std::function<platform::Future<T>(const ContactsApi&)>;
+
+// The write of `write` through the container's client; after it succeeded, the reads it changed (those of `uid`
+// too when given) are read again; a failure is logged as `failureText` and the error, recorded under `context`, and
+// passed on.
+template <class T>
+platform::Future<T> written(platform::Ref ref, ApiCall<T> write, std::optional<std::string> uid,
+                            std::string failureText, std::string context) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<Api> reading = ref.future(contactsApiProvider);
+    const Api api = co_await reading;
+    platform::Future<T> writing = write(*api);
+    if constexpr (std::is_void_v<T>) {
+      co_await writing;
+      invalidateAfterWrite(ref, uid);
+      co_return;
+    } else {
+      T result = co_await writing;
+      invalidateAfterWrite(ref, uid);
+      co_return result;
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  reportFailedWrite(failure, failureText, context);
+  std::rethrow_exception(failure);
+}
+
+// The read of `read` through the client, which the reader watches.
+template <class T>
+platform::Future<T> readThroughClient(platform::Ref ref, ApiCall<T> read) {
+  platform::Future<Api> reading = ref.watchFuture(contactsApiProvider);
+  const Api api = co_await reading;
+  platform::Future<T> fetching = read(*api);
+  T value = co_await fetching;
+  co_return value;
+}
+
+}  // namespace
+
+platform::Future<std::shared_ptr<ContactsApi>> loadContactsApi(platform::Ref ref) {
+  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = ref.future(httpClientProvider);
+  std::shared_ptr<HttpClientWrapper> client = co_await reading;
+  co_return std::make_shared<ContactsApi>(std::move(client));
+}
+
+platform::Future<ContactPage> loadContactPage(platform::Ref ref, ContactsFilters filters) {
+  (void)ref.watch(contactListsVersionProvider);
+  return readThroughClient<ContactPage>(ref, [filters](const ContactsApi& api) { return api.listContacts(filters); });
+}
+
+platform::Future<Contact> loadContactDetail(platform::Ref ref, std::string id) {
+  return readThroughClient<Contact>(ref, [id](const ContactsApi& api) { return api.getContact(id); });
+}
+
+platform::Future<ContactFunnel> loadContactFunnel(platform::Ref ref) {
+  return readThroughClient<ContactFunnel>(ref, [](const ContactsApi& api) { return api.getContactFunnel(); });
+}
+
+platform::Future<OwnerContactTags> loadOwnerContactTags(platform::Ref ref) {
+  return readThroughClient<OwnerContactTags>(ref, [](const ContactsApi& api) { return api.getOwnerContactTags(); });
+}
+
+platform::Future<Contact> ContactsController::create(Json payload) {
+  return written<Contact>(
+      ref(), [payload](const ContactsApi& api) { return api.createContact(payload); }, std::nullopt,
+      "Failed to create contact: ", "contactsController.create");
+}
+
+platform::Future<Contact> ContactsController::update(std::string contactId, Json payload) {
+  return written<Contact>(
+      ref(), [contactId, payload](const ContactsApi& api) { return api.updateContact(contactId, payload); }, contactId,
+      "Failed to update contact: ", "contactsController.update");
+}
+
+platform::Future<void> ContactsController::delete_(std::string contactId) {
+  return written<void>(
+      ref(), [contactId](const ContactsApi& api) { return api.deleteContact(contactId); }, contactId,
+      "Failed to delete contact: ", "contactsController.delete");
+}
+
+platform::Future<Contact> ContactsController::logFollowUp(std::string contactId, bool clearFollowUp,
+                                                          std::optional<DateTime> nextFollowUpAt,
+                                                          std::optional<std::string> note) {
+  return written<Contact>(
+      ref(),
+      [contactId, clearFollowUp, nextFollowUpAt, note](const ContactsApi& api) {
+        return api.logContactFollowUp(contactId, clearFollowUp, nextFollowUpAt, note);
+      },
+      contactId, "Failed to log contact follow-up: ", "contactsController.logFollowUp");
+}
+
+void ContactsController::invalidateReads(const std::optional<std::string>& uid) {
+  invalidateContactReads(ref().container(), uid);
 }
 
 }  // namespace tessarel

@@ -1,44 +1,88 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "platform/async/future.h"
+#include "platform/json/json_reader.h"
 #include "platform/state/future_provider.h"
+#include "platform/state/notifier.h"
+#include "platform/state/notifier_provider.h"
 #include "platform/state/provider_family.h"
 #include "platform/state/state_provider.h"
-#include "shared/src/crm/contact.h"
+#include "shared/src/crm/contacts_api.h"
+#include "shared/src/utils/date_time.h"
 
 namespace tessarel {
 
-namespace platform {
-class ProviderContainer;
-}
+// The contact reads of the container, each fetched through the contacts client and kept while something watches
+// it, and the one controller every contact write goes through. A failed read stays in its provider's error state.
 
-// Raised by ContactsController::invalidateReads; every contact read watches it, so one raise re-reads them all.
-inline const auto contactReadsVersionProvider =
-    platform::StateProvider<int>("contactReadsVersionProvider", [](platform::Ref&) { return 0; });
+// The contacts client on the signed-in user's HTTP client, read once: a later client does not rebuild it while it is
+// watched.
+[[nodiscard]] platform::Future<std::shared_ptr<ContactsApi>> loadContactsApi(platform::Ref ref);
+inline const auto contactsApiProvider =
+    platform::FutureProvider<std::shared_ptr<ContactsApi>>("contactsApiProvider", [](platform::Ref& ref) {
+      return loadContactsApi(ref);
+    }).autoDispose();
 
-// GET "/go-api/marketing/contacts" with the filter's query, operation "listContacts"; fails with the client's error
-// or a JsonTypeError when the reply is no object of contacts.
-[[nodiscard]] platform::Future<ContactPage> loadContacts(platform::Ref ref, ContactsFilters filters);
+// Raised by ContactsController::invalidateReads: every member of contactsProvider watches it, so one raise reads
+// every contact list again.
+inline const auto contactListsVersionProvider =
+    platform::StateProvider<int>("contactListsVersionProvider", [](platform::Ref&) { return 0; });
 
-// The contact page of one filter: "contactsProvider(<query>)".
+[[nodiscard]] platform::Future<ContactPage> loadContactPage(platform::Ref ref, ContactsFilters filters);
+[[nodiscard]] platform::Future<Contact> loadContactDetail(platform::Ref ref, std::string id);
+[[nodiscard]] platform::Future<ContactFunnel> loadContactFunnel(platform::Ref ref);
+[[nodiscard]] platform::Future<OwnerContactTags> loadOwnerContactTags(platform::Ref ref);
+
+// A contact page per filter value; equal filters, however built, share one member and one fetch.
 inline const auto contactsProvider = platform::FutureProviderFamily<ContactPage, ContactsFilters>(
-    "contactsProvider", [](platform::Ref& ref, const ContactsFilters& filters) { return loadContacts(ref, filters); });
+    "contactsProvider",
+    [](platform::Ref& ref, const ContactsFilters& filters) { return loadContactPage(ref, filters); });
 
-// Makes the contact reads current after another subsystem's backend created or changed a contact. Main loop only;
-// `container` outlives it.
-class ContactsController {
+// One contact by its id.
+inline const auto contactDetailProvider = platform::FutureProviderFamily<Contact, std::string>(
+    "contactDetailProvider", [](platform::Ref& ref, const std::string& id) { return loadContactDetail(ref, id); });
+
+inline const auto contactFunnelProvider =
+    platform::FutureProvider<ContactFunnel>("contactFunnelProvider", [](platform::Ref& ref) {
+      return loadContactFunnel(ref);
+    }).autoDispose();
+
+inline const auto ownerContactTagsProvider =
+    platform::FutureProvider<OwnerContactTags>("ownerContactTagsProvider", [](platform::Ref& ref) {
+      return loadOwnerContactTags(ref);
+    }).autoDispose();
+
+// The contact writes: each calls the contacts client and, once it succeeds, reads again what it changed. A failed
+// write is logged ("Failed to update contact: ..."), recorded by the CentralizedErrorHandler under its context
+// ("contactsController.update") without being shown, and reaches the caller unchanged; nothing is read again then.
+// Holds no data; lives as long as its container. Main loop only.
+class ContactsController : public platform::Notifier<std::monostate> {
  public:
-  explicit ContactsController(platform::ProviderContainer& container) : container_(container) {}
+  [[nodiscard]] std::monostate build() override { return {}; }
 
-  // Re-reads every contact list. The contact's own detail, funnel and tag reads have no cache in this client yet,
-  // so `contactId` is taken for them and changes nothing more today.
-  void invalidateReads(const std::optional<std::string>& contactId = std::nullopt);
+  // The created contact; reads the lists, the funnel and the tags again.
+  [[nodiscard]] platform::Future<Contact> create(Json payload);
+  // The updated contact; reads the lists, the funnel, the tags and that contact again.
+  [[nodiscard]] platform::Future<Contact> update(std::string contactId, Json payload);
+  // Reads the lists, the funnel, the tags and that contact again.
+  [[nodiscard]] platform::Future<void> delete_(std::string contactId);
+  // The contact after its follow-up was logged; reads again as update does.
+  [[nodiscard]] platform::Future<Contact> logFollowUp(std::string contactId, bool clearFollowUp = false,
+                                                      std::optional<DateTime> nextFollowUpAt = std::nullopt,
+                                                      std::optional<std::string> note = std::nullopt);
 
- private:
-  platform::ProviderContainer& container_;
+  // Invalidates every contact list, the funnel, the owner's tags and, with a uid, that contact's detail: watched
+  // reads fetch again at once, others when next used. Calls nothing itself.
+  void invalidateReads(const std::optional<std::string>& uid = std::nullopt);
 };
+
+// Not disposed automatically: the controller lives as long as its container.
+inline const auto contactsControllerProvider =
+    platform::NotifierProvider<ContactsController>("contactsControllerProvider");
 
 }  // namespace tessarel

@@ -50,7 +50,7 @@
 #include "shared/src/ai/rewrite_service.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
-#include "shared/src/crm/contact.h"
+#include "shared/src/crm/contacts_api.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/activity.h"
 #include "shared/src/models/annotation.h"
@@ -468,38 +468,95 @@ TEST_F(DevBackendTest, TheLineItemTreeIsPricedAndEditsArePricedAgain) {
   EXPECT_NEAR(after["allItems"][4]["cost"].get<double>(), (12 * 24 + 40 * 21) / 0.8, 0.005);
 }
 
-TEST_F(DevBackendTest, ContactsAreFilteredByTheCategoriesTheClientAsksFor) {
-  const auto client = signedInClient();
-  constexpr auto supplier = ContactCategory::supplier;
-  constexpr auto subcontractor = ContactCategory::subcontractor;
+TEST_F(DevBackendTest, TheContactsClientPassesEveryCheckAgainstTheSeededContacts) {
+  const ContactsApi contacts(signedInClient());
   const struct {
-    std::vector<std::string> categories;
-    std::multiset<ContactCategory> expected;
-  } cases[] = {
-      {{"SUPPLIER"}, {supplier, supplier, supplier}},
-      {{"SUBCONTRACTOR"}, {subcontractor, subcontractor, subcontractor, subcontractor, subcontractor, subcontractor}},
+    ContactsFilters filters;
+    std::size_t shown;
+    std::int64_t total;
+  } lists[] = {
+      {{.categories = {"SUPPLIER"}}, 3, 3},
+      {{.categories = {"subcontractor"}}, 6, 6},
       // The supplier picker's own filter: every seeded supplier and subcontractor.
-      {{"SUPPLIER", "SUBCONTRACTOR"},
-       {supplier, supplier, supplier, subcontractor, subcontractor, subcontractor, subcontractor, subcontractor,
-        subcontractor}},
-      {{"CLIENT"}, {}},
-      // No category asked for, as the add contractor dialog asks: everyone.
-      {{},
-       {supplier, supplier, supplier, subcontractor, subcontractor, subcontractor, subcontractor, subcontractor,
-        subcontractor}},
+      {{.categories = {"SUPPLIER", "SUBCONTRACTOR"}}, 9, 9},
+      {{.categories = {"CLIENT"}}, 14, 14},
+      // The add contractor dialog's: everyone.
+      {{}, 24, 24},
+      {{.stage = "lead"}, 4, 4},
+      {{.status = "NEW"}, 2, 2},
+      {{.tags = {"roofing"}}, 6, 6},
+      {{.stage = "CUSTOMER", .categories = {"CLIENT"}}, 2, 2},
+      {{.offset = 20, .limit = 10}, 4, 24},
   };
-  for (const auto& each : cases) {
-    const ContactsFilters filters{.categories = each.categories, .offset = 0, .limit = 100};
-    const std::string url = Config::goRestUrl() + "/go-api/marketing/contacts?" + filters.toQuery();
-    const std::optional<Json> reply = runUntilComplete(client->get(url), kBound).json();
-    ASSERT_TRUE(reply && reply->is_object()) << filters.toQuery();
-    std::multiset<ContactCategory> categories;
-    for (const Contact& contact : ContactPage::fromJson(*reply).items) {
-      ASSERT_TRUE(contact.category) << contact.displayName;
-      categories.insert(*contact.category);
-    }
-    EXPECT_EQ(categories, each.expected) << filters.toQuery();
+  for (const auto& each : lists) {
+    SCOPED_TRACE(toString(each.filters));
+    const ContactPage page = runUntilComplete(contacts.listContacts(each.filters), kBound);
+    EXPECT_EQ(page.items.size(), each.shown);
+    EXPECT_EQ(page.total, each.total);
   }
+
+  const ContactFunnel funnel = runUntilComplete(contacts.getContactFunnel(), kBound);
+  EXPECT_EQ(funnel.summary.total, 24);
+  EXPECT_EQ(funnel.summary.overdueFollowUps, 2);
+  ASSERT_FALSE(funnel.topPriority.empty());
+  EXPECT_EQ(funnel.topPriority[0].reason, "Follow-up overdue");
+  const OwnerContactTags tags = runUntilComplete(contacts.getOwnerContactTags(), kBound);
+  EXPECT_NE(std::find(tags.tags.begin(), tags.tags.end(), "multiSite"), tags.tags.end());
+  EXPECT_NE(std::find(tags.tags.begin(), tags.tags.end(), "hvac"), tags.tags.end());
+
+  const Contact harbour = runUntilComplete(contacts.getContact("6f1c2a9e-3b4d-4e8a-9c1f-2d7e5a8b0c11"), kBound);
+  ASSERT_TRUE(harbour.insurance && harbour.license);
+  ASSERT_EQ(harbour.insurance->certifications.size(), 2U);
+  EXPECT_TRUE(harbour.insurance->certifications[0].url);
+  const Contact priya = runUntilComplete(contacts.getContact("1c7e5a90-2b3d-4f61-8a9e-0d1f2c3b4a01"), kBound);
+  EXPECT_EQ(priya.deals.size(), 2U);
+  EXPECT_EQ(priya.tasks.size(), 1U);
+  EXPECT_EQ(priya.activities.at(0).activityType, ActivityType::stageChange);
+
+  const Contact created =
+      runUntilComplete(contacts.createContact(Json{{"displayName", " Nina Park "},
+                                                   {"email", "nina@parkhomes.example"},
+                                                   {"stage", " lead "},
+                                                   {"category", "client"},
+                                                   {"legalName", "  "},
+                                                   {"tags", {"roofing", "multiSite"}},
+                                                   {"insurance",
+                                                    {{"category", "Public liability"},
+                                                     {"startDate", "2026-07-01T00:00:00.000Z"},
+                                                     {"certifications", {"0x7001", " ", "0x7001"}}}}}),
+                       kBound);
+  EXPECT_EQ(created.displayName, "Nina Park");
+  EXPECT_EQ(created.category, ContactCategory::client);
+  ASSERT_TRUE(created.insurance);
+  ASSERT_EQ(created.insurance->certifications.size(), 1U);
+  EXPECT_EQ(created.insurance->certifications[0].name, "Harbourline roof report - 12 Quay St.pdf");
+
+  const Contact updated =
+      runUntilComplete(contacts.updateContact(created.uid, Json{{"stage", "customer"},
+                                                                {"title", "Owner"},
+                                                                {"clearInsurance", true},
+                                                                {"supplierPreferenceRank", 1},
+                                                                {"supplierPreferenceScope", {"roofing"}}}),
+                       kBound);
+  EXPECT_EQ(updated.stage, ContactStage::customer);
+  EXPECT_FALSE(updated.insurance);
+  ASSERT_EQ(updated.activities.size(), 1U);
+  EXPECT_EQ(updated.activities[0].fromStage, "LEAD");
+  const Contact cleared = runUntilComplete(
+      contacts.updateContact(created.uid, Json{{"clearTitle", true}, {"clearSupplierPreference", true}}), kBound);
+  EXPECT_FALSE(cleared.title);
+  EXPECT_FALSE(cleared.supplierPreferenceRank);
+
+  const DateTime next = DateTime::utc(2031, 3, 4, 9);
+  const Contact followed = runUntilComplete(contacts.logContactFollowUp(created.uid, false, next, "Called"), kBound);
+  EXPECT_EQ(followed.nextFollowUpAt, next);
+  EXPECT_EQ(followed.activities.back().body, "Called");
+  EXPECT_FALSE(runUntilComplete(contacts.logContactFollowUp(created.uid, true, std::nullopt, std::nullopt), kBound)
+                   .nextFollowUpAt);
+
+  runUntilComplete(contacts.deleteContact(created.uid), kBound);
+  EXPECT_THROW((void)runUntilComplete(contacts.getContact(created.uid), kBound), ApiError);
+  EXPECT_EQ(runUntilComplete(contacts.listContacts({}), kBound).total, 24);
 }
 
 TEST_F(DevBackendTest, TheKitchenAssessmentSeedsWhatTheDetailsPageSorts) {

@@ -83,12 +83,6 @@ std::optional<DateTime> dateTimeFromJson(const Json* value) {
   return std::nullopt;
 }
 
-std::string jsonTextForm(const Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_float()) return formatDouble(value.get<double>());
-  return value.dump();
-}
-
 std::optional<DateTime> parseDateTimeLeniently(std::string_view text) {
   try {
     return DateTime::parse(text);

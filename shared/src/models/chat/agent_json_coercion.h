@@ -7,6 +7,7 @@
 
 #include "platform/json/json_reader.h"
 #include "shared/src/utils/date_time.h"
+#include "shared/src/utils/json_text_form.h"
 
 namespace tessarel {
 
@@ -29,8 +30,6 @@ namespace tessarel {
 // trimmed, through the lenient ISO-8601 parse; anything else none. Numbers give local time.
 [[nodiscard]] std::optional<DateTime> dateTimeFromJson(const Json* value);
 
-// The text form of any JSON value: a text as it is, numbers and booleans as written, containers as JSON.
-[[nodiscard]] std::string jsonTextForm(const Json& value);
 // An ISO-8601 date-time, or none for a text that is no date-time.
 [[nodiscard]] std::optional<DateTime> parseDateTimeLeniently(std::string_view text);
 

@@ -298,7 +298,7 @@ TEST_F(QuoteRequestsProviderTest, EachCallSendsItsRequestAndInvalidatesExactlyWh
     SCOPED_TRACE(row.label);
     backend_.respond(row.method, row.path, 200, row.reply);
     watchAll();
-    const int contactsBefore = container_.read(contactReadsVersionProvider);
+    const int contactsBefore = container_.read(contactListsVersionProvider);
     const int versionBefore = container_.read(lineItemsVersionProvider);
     std::string outcome;
     try {
@@ -312,7 +312,7 @@ TEST_F(QuoteRequestsProviderTest, EachCallSendsItsRequestAndInvalidatesExactlyWh
     EXPECT_EQ(request.rawPath, row.path);
     EXPECT_EQ(request.body, row.body);
     EXPECT_EQ(rereads(), row.reads);
-    EXPECT_EQ(container_.read(contactReadsVersionProvider) - contactsBefore, row.contactRaises);
+    EXPECT_EQ(container_.read(contactListsVersionProvider) - contactsBefore, row.contactRaises);
     EXPECT_EQ(container_.read(lineItemsVersionProvider) - versionBefore, row.versionRaises);
     unwatchAll();
     // The GET rows replaced the detail's reply by their own path only; restore the request's reads.

@@ -8,17 +8,19 @@
 
 #include <optional>
 
+#include "shared/src/crm/contact_page.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
+#include "tests/shared/src/crm/persisted_contacts.h"
 
 namespace tessarel {
 namespace {
 
 constexpr const char* kContactsPath = "/go-api/marketing/contacts";
 constexpr const char* kBatchPath = "/go-api/quote-requests/qr-1/contractors/batch";
-constexpr const char* kContacts =
-    R"({"items":[{"uid":"c-1","displayName":"Ace Roofing","email":"ace@roof.nz","tags":["roofing","preferred_supplier"]},)"
+const std::string kContacts = test::persistedContactPage(
+    R"([{"uid":"c-1","displayName":"Ace Roofing","email":"ace@roof.nz","tags":["roofing","preferred_supplier"]},)"
     R"({"uid":"c-2","displayName":"Best Build","companyName":"Best Ltd"},)"
-    R"({"uid":"c-3","displayName":"Cole","tags":["gutters"]}]})";
+    R"({"uid":"c-3","displayName":"Cole","tags":["gutters"]}])");
 
 BatchAddContractorResult result(std::optional<std::string> quote, std::optional<std::string> error = std::nullopt,
                                 std::optional<std::string> emailError = std::nullopt) {
@@ -129,7 +131,7 @@ TEST_F(AddContractorDialogTest, TwoContactsAndANameAddThreeInOneBatchAndHiddenPi
 }
 
 TEST_F(AddContractorDialogTest, NoContactsOrAFailedReadStillLetsAContractorBeTypedAndNoMailboxOpensItsDialog) {
-  open(R"({"items":[]})");
+  open(test::persistedContactPage("[]"));
   EXPECT_EQ(text("add_contractor_contacts_note"), "No contacts yet — add one manually below.");
   backend_.respond(
       "POST", kBatchPath, 200,

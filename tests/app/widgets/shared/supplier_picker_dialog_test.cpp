@@ -10,18 +10,19 @@
 #include <string>
 
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
+#include "tests/shared/src/crm/persisted_contacts.h"
 
 namespace tessarel {
 namespace {
 
 constexpr const char* kSupplierPickerDialogContactsPath = "/go-api/marketing/contacts";
-constexpr const char* kSupplierPickerDialogContacts =
-    R"({"items":[{"uid":"c-2","displayName":"Second Choice","category":"SUPPLIER","supplierPreferenceRank":2,)"
+const std::string kSupplierPickerDialogContacts = test::persistedContactPage(
+    R"([{"uid":"c-2","displayName":"Second Choice","category":"SUPPLIER","supplierPreferenceRank":2,)"
     R"("supplierPreferenceScope":["Roofing","Plumbing"]},)"
     R"({"uid":"c-beta","displayName":"beta","category":"SUBCONTRACTOR"},)"
     R"({"uid":"c-1","displayName":"First Choice","companyName":"Acme Ltd","category":"SUPPLIER",)"
     R"("supplierPreferenceRank":1},)"
-    R"({"uid":"c-alpha","displayName":"Alpha"}]})";
+    R"({"uid":"c-alpha","displayName":"Alpha"}])");
 
 using SupplierAnswer = std::optional<SupplierSelection>;
 
@@ -89,7 +90,7 @@ TEST_F(SupplierPickerDialogTest, OneReadListsPreferredSuppliersFirstAndAPickGive
 }
 
 TEST_F(SupplierPickerDialogTest, WithoutACurrentSupplierNoSupplierIsSelectedAndGivesTheEmptySelection) {
-  open(std::nullopt, R"({"items":[]})");
+  open(std::nullopt, test::persistedContactPage("[]"));
   EXPECT_TRUE(selected("supplier-picker-none"));
   EXPECT_NE(test::findWidgetByName(*find("supplier-picker-none"), "supplier_picker_check"), nullptr);
   EXPECT_EQ(text("supplier_picker_note"),

@@ -87,7 +87,8 @@ TEST(SupplierPickerRulesTest, TheEmptyWordingQuotesTheSearchAsTyped) {
   EXPECT_EQ(supplierPickerEmptyText(""),
             "No suppliers or subcontractors yet. Add them in Contacts, or upload a subcontractor list during "
             "calibration.");
-  EXPECT_EQ(supplierPickerFilters().toQuery(), "category=SUPPLIER%2CSUBCONTRACTOR&offset=0&limit=100");
+  EXPECT_EQ(supplierPickerFilters().toQueryParams(),
+            (platform::FormFields{{"category", "SUPPLIER,SUBCONTRACTOR"}, {"offset", "0"}, {"limit", "100"}}));
 }
 
 }  // namespace

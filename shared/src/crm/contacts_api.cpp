@@ -1,0 +1,154 @@
+#include "shared/src/crm/contacts_api.h"
+
+#include <stdexcept>
+
+#include "platform/http/argument_error.h"
+#include "platform/http/url_encoding.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/crm/contact_reply_checks.h"
+#include "shared/src/crm/contact_write_confirmation.h"
+#include "shared/src/models/record_rest.h"
+#include "shared/src/utils/json_text_form.h"
+#include "shared/src/utils/trim_text.h"
+
+namespace tessarel {
+
+namespace {
+
+using Client = std::shared_ptr<HttpClientWrapper>;
+
+std::string marketingUrl(const std::string& path, const platform::FormFields& query = {}) {
+  std::string url = "/go-api/marketing" + path;
+  for (std::size_t i = 0; i < query.size(); ++i) {
+    url += (i == 0 ? "?" : "&") + platform::encodeQueryValue(query[i].first) + "=" +
+           platform::encodeQueryValue(query[i].second);
+  }
+  return recordRestUrl(url);
+}
+
+std::string contactPath(const std::string& id) { return "/contacts/" + platform::encodePathSegment(id); }
+
+platform::Future<ContactPage> listing(Client client, ContactsFilters filters) {
+  const std::string url = marketingUrl("/contacts", filters.toQueryParams());
+  platform::Future<HttpResponse> getting = client->get(url, "listContacts");
+  const HttpResponse response = co_await getting;
+  const std::optional<Json> reply = response.json();
+  requireContactPage(reply);
+  co_return ContactPage::fromJson(*reply);
+}
+
+platform::Future<Contact> reading(Client client, std::string id) {
+  const std::string routeId = ContactsApi::requiredRouteId(id, "id");
+  platform::Future<HttpResponse> getting = client->get(marketingUrl(contactPath(routeId)), "getContact");
+  const HttpResponse response = co_await getting;
+  const std::optional<Json> reply = response.json();
+  co_return Contact::fromJson(requireContactEnvelope(reply, "getContact", routeId));
+}
+
+platform::Future<ContactFunnel> readingFunnel(Client client) {
+  platform::Future<HttpResponse> getting = client->get(marketingUrl("/contacts/funnel"), "getContactFunnel");
+  const HttpResponse response = co_await getting;
+  const std::optional<Json> reply = response.json();
+  requireContactFunnel(reply);
+  co_return ContactFunnel::fromJson(*reply);
+}
+
+platform::Future<OwnerContactTags> readingTags(Client client) {
+  platform::Future<HttpResponse> getting = client->get(marketingUrl("/contact-tags"), "getOwnerContactTags");
+  const HttpResponse response = co_await getting;
+  const std::optional<Json> reply = response.json();
+  co_return OwnerContactTags::fromJson(expectObject(reply ? *reply : Json(), "getOwnerContactTags"));
+}
+
+platform::Future<Contact> creating(Client client, Json payload) {
+  const Json* name = findValue(payload, "displayName");
+  const std::string nameText = name ? jsonTextForm(*name) : "null";
+  if (name == nullptr || trimText(nameText).empty()) {
+    throw platform::ArgumentError(nameText, "displayName", "displayName is required");
+  }
+  const Json body = normalizedContactPayload(std::move(payload));
+  platform::Future<HttpResponse> posting = client->post(marketingUrl("/contacts"), body, "createContact");
+  const HttpResponse response = co_await posting;
+  const std::optional<Json> reply = response.json();
+  const Json& contact = requireContactEnvelope(reply, "createContact", std::nullopt);
+  requireContactConfirmation(contact, body, "createContact");
+  co_return Contact::fromJson(contact);
+}
+
+platform::Future<Contact> updating(Client client, std::string id, Json payload) {
+  const std::string routeId = ContactsApi::requiredRouteId(id, "id");
+  const Json body = normalizedContactPayload(std::move(payload));
+  platform::Future<HttpResponse> patching = client->patch(marketingUrl(contactPath(routeId)), body, "updateContact");
+  const HttpResponse response = co_await patching;
+  const std::optional<Json> reply = response.json();
+  const Json& contact = requireContactEnvelope(reply, "updateContact", routeId);
+  requireContactConfirmation(contact, body, "updateContact");
+  co_return Contact::fromJson(contact);
+}
+
+platform::Future<Contact> loggingFollowUp(Client client, std::string id, bool clearFollowUp,
+                                          std::optional<DateTime> nextFollowUpAt, std::optional<std::string> note) {
+  const std::string routeId = ContactsApi::requiredRouteId(id, "id");
+  if (clearFollowUp && nextFollowUpAt) {
+    // A refusal of the combination, not of one argument: it names none.
+    throw std::invalid_argument("Cannot set both nextFollowUpAt and clearFollowUp=true");
+  }
+  Json body = Json::object();
+  if (note && !note->empty()) body["note"] = *note;
+  if (clearFollowUp) {
+    body["clearFollowUp"] = true;
+  } else if (nextFollowUpAt) {
+    body["nextFollowUpAt"] = nextFollowUpAt->toIso8601Utc();
+  }
+  platform::Future<HttpResponse> posting =
+      client->post(marketingUrl(contactPath(routeId) + "/log-followup"), body, "logContactFollowUp");
+  const HttpResponse response = co_await posting;
+  const std::optional<Json> reply = response.json();
+  const Json& contact = requireContactEnvelope(reply, "logContactFollowUp", routeId);
+  requireFollowUpConfirmation(contact, clearFollowUp, nextFollowUpAt);
+  co_return Contact::fromJson(contact);
+}
+
+platform::Future<void> deleting(Client client, std::string id) {
+  const std::string routeId = ContactsApi::requiredRouteId(id, "id");
+  platform::Future<HttpResponse> sending =
+      client->delete_(marketingUrl(contactPath(routeId)), std::nullopt, "deleteContact");
+  const HttpResponse response = co_await sending;
+  requireDeleteConfirmation(response.json(), routeId);
+}
+
+}  // namespace
+
+std::string ContactsApi::requiredRouteId(const std::string& value, const std::string& name) {
+  std::string trimmed(trimText(value));
+  if (trimmed.empty()) throw platform::ArgumentError(value, name, name + " is required");
+  return trimmed;
+}
+
+platform::Future<ContactPage> ContactsApi::listContacts(ContactsFilters filters) const {
+  return listing(client_, std::move(filters));
+}
+
+platform::Future<Contact> ContactsApi::getContact(std::string id) const { return reading(client_, std::move(id)); }
+
+platform::Future<ContactFunnel> ContactsApi::getContactFunnel() const { return readingFunnel(client_); }
+
+platform::Future<OwnerContactTags> ContactsApi::getOwnerContactTags() const { return readingTags(client_); }
+
+platform::Future<Contact> ContactsApi::createContact(Json payload) const {
+  return creating(client_, std::move(payload));
+}
+
+platform::Future<Contact> ContactsApi::updateContact(std::string id, Json payload) const {
+  return updating(client_, std::move(id), std::move(payload));
+}
+
+platform::Future<Contact> ContactsApi::logContactFollowUp(std::string id, bool clearFollowUp,
+                                                          std::optional<DateTime> nextFollowUpAt,
+                                                          std::optional<std::string> note) const {
+  return loggingFollowUp(client_, std::move(id), clearFollowUp, nextFollowUpAt, std::move(note));
+}
+
+platform::Future<void> ContactsApi::deleteContact(std::string id) const { return deleting(client_, std::move(id)); }
+
+}  // namespace tessarel

@@ -1,0 +1,33 @@
+// Every input that once crashed a record decoder (tests/fuzz/models/crashes/) and every seed of the fuzz corpus runs
+// through the contacts wire's decoders and reply checks too, as the fuzz target runs them
+// (tests/fuzz/models/crm_decoders.h).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/fuzz/models/crm_decoders.h"
+#include "tests/fuzz/models/fuzz_inputs.h"
+
+namespace tessarel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CrmDecoderCrashCaseTest : public testing::TestWithParam<fs::path> {};
+
+TEST_P(CrmDecoderCrashCaseTest, EveryContactDecoderRefusesOrReadsItWithoutCrashing) {
+  std::ifstream file(GetParam(), std::ios::binary);
+  const std::string input((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(input.empty()) << GetParam();
+  EXPECT_NO_THROW(fuzz::decodeCrmInput(input));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, CrmDecoderCrashCaseTest, testing::ValuesIn(fuzz::fuzzInputs({"crashes", "corpus"})),
+                         fuzz::fuzzInputName);
+
+}  // namespace
+}  // namespace tessarel
