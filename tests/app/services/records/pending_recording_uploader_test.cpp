@@ -86,6 +86,8 @@ class PendingRecordingUploaderTest : public testing::Test {
   bool retryPassStartsIn30s() {
     const std::size_t passes = published_.size();
     clock_.advance(30s);
+    // The advance runs ready loop work, so on a slow machine the timer's pass can already be over.
+    if (published_.size() > passes) return true;
     platform::Future<int> probe = uploader_.drain();
     if (probe.isReady() && probe.get() == -1) {
       EXPECT_TRUE(test::runLoopUntil([this, passes] { return published_.size() > passes; }, 30s));

@@ -51,8 +51,9 @@ TEST_F(MarkdownFileViewerTest, MarkdownRendersUnderTheMdBadgeAtMost900Wide) {
 
 TEST_F(MarkdownFileViewerTest, ATwentyMegabyteFileOpensWithoutHoldingTheLoop) {
 #if defined(__SANITIZE_ADDRESS__)
-  // Sanitized, the slices insert several times slower; a tenth of the file takes the same path.
-  constexpr std::size_t kSize = std::size_t{2} << 20;
+  // Sanitized, every allocation of the toolkit's text layout records its stack, and the slices go in some twenty
+  // times slower; a twentieth of the file takes the same path.
+  constexpr std::size_t kSize = std::size_t{1} << 20;
 #else
   constexpr std::size_t kSize = std::size_t{20} << 20;
 #endif
