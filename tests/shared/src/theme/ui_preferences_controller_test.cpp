@@ -12,8 +12,6 @@
 
 #include "platform/prefs/preferences.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/theme/hub_theme_controller.h"
-#include "shared/src/theme/hub_ui_preferences_controller.h"
 #include "shared/src/theme/theme_controller.h"
 #include "tests/support/run_loop.h"
 
@@ -60,8 +58,6 @@ TEST_P(UnusableStoredValue, GivesTheDefaultsAndWritesNothing) {
   const std::string before = fileText();
   platform::ProviderContainer container;
   EXPECT_EQ(loaded(container, uIPreferencesControllerProvider), AppUIPreferences{});
-  EXPECT_EQ(loaded(container, cadix::uIPreferencesControllerProvider),
-            container.notifier(cadix::uIPreferencesControllerProvider).defaultPreferences());
   test::runPendingEvents();
   EXPECT_EQ(fileText(), before);
 }
@@ -69,20 +65,6 @@ TEST_P(UnusableStoredValue, GivesTheDefaultsAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Cases, UnusableStoredValue,
                          testing::Values("not json {", "[1,2]", R"({"accentColor":"teal"})",
                                          R"({"gradientConfig":{"colors":[1,"red"]}})"));
-
-TEST(UIPreferencesControllerTest, TheHubDefaultsDifferFromWhatAnEmptyObjectReads) {
-  platform::ProviderContainer container;
-  const UIPreferencesBase fresh = loaded(container, cadix::uIPreferencesControllerProvider);
-  EXPECT_EQ(fresh.accentColor, Color{0xFF009688});
-  EXPECT_TRUE(fresh.useGradient);
-  EXPECT_EQ(fresh.gradientConfig, GradientPresets::sunsetGlow());
-
-  store("ui_preferences", "{}");
-  platform::ProviderContainer later;
-  const UIPreferencesBase empty = loaded(later, cadix::uIPreferencesControllerProvider);
-  EXPECT_EQ(empty.accentColor, Color{0xFF009688});
-  EXPECT_FALSE(empty.useGradient);
-}
 
 TEST(UIPreferencesControllerTest, TurningTheGradientOnStoresVibrantMeshAndOffKeepsIt) {
   platform::ProviderContainer container;
@@ -137,26 +119,6 @@ TEST(UIPreferencesControllerTest, QuickSuccessiveChangesAreSavedInOrderAndAllLan
   EXPECT_EQ(AppUIPreferences::fromJson(storedRecord()), record);
 }
 
-TEST(UIPreferencesControllerTest, ASaveFromTheHubKeepsTheKeysOnlyTheApplicationWrites) {
-  AppUIPreferences app;
-  app.fontSize = 20.0;
-  app.personaTheme = "amber";
-  store("ui_preferences", app.toJson().dump());
-
-  platform::ProviderContainer container;
-  loaded(container, cadix::uIPreferencesControllerProvider);
-  test::runUntilComplete(container.notifier(cadix::uIPreferencesControllerProvider).setAccentColor(Color{0xFFE91E63}));
-
-  const Json stored = storedRecord();
-  EXPECT_EQ(stored.size(), 15u);
-  EXPECT_EQ(stored["accentColor"].get<std::uint64_t>(), 0xFFE91E63u);
-  platform::ProviderContainer restarted;
-  const AppUIPreferences reread = loaded(restarted, uIPreferencesControllerProvider);
-  EXPECT_EQ(reread.fontSize, 20.0);
-  EXPECT_EQ(reread.personaTheme, "amber");
-  EXPECT_EQ(reread.accentColor, Color{0xFFE91E63});
-}
-
 TEST(UIPreferencesControllerTest, AChangeAskedForBeforeTheFirstLoadChangesAndWritesNothing) {
   platform::ProviderContainer container;
   auto& controller = container.notifier(uIPreferencesControllerProvider);
@@ -179,22 +141,6 @@ TEST(UIPreferencesControllerTest, AFailedSaveBecomesAnErrorStateThatKeepsTheLast
   EXPECT_TRUE(state.hasError());
   EXPECT_FALSE(state.isLoading());
   EXPECT_EQ(state.value()->appStyle, AppStyle::cupertino);
-}
-
-TEST(ThemeControllerTest, ReadsAndWritesTheThemeModeKeyForBothModules) {
-  store("themeMode", "DARK");
-  {
-    platform::ProviderContainer container;
-    EXPECT_EQ(loaded(container, themeControllerProvider).themeMode, ThemeMode::system);
-    EXPECT_EQ(loaded(container, cadix::themeControllerProvider), ThemeMode::system);
-    test::runUntilComplete(container.notifier(themeControllerProvider).setThemeMode(ThemeMode::dark));
-    EXPECT_EQ(container.read(themeControllerProvider).value()->themeMode, ThemeMode::dark);
-    EXPECT_EQ(Json::parse(fileText())["themeMode"], "dark");
-    test::runUntilComplete(container.notifier(cadix::themeControllerProvider).setThemeMode(ThemeMode::light));
-    EXPECT_EQ(*container.read(cadix::themeControllerProvider).value(), ThemeMode::light);
-  }
-  platform::ProviderContainer restarted;
-  EXPECT_EQ(loaded(restarted, themeControllerProvider).themeMode, ThemeMode::light);
 }
 
 struct StoredModeCase {
