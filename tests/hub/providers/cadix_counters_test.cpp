@@ -72,6 +72,9 @@ TEST_F(CadixCountersTest, OverridesAreCountedProjectByProjectSkippingFailures) {
   EXPECT_EQ(paths(), (std::vector<std::string>{"/go-api/pm/projects", "/go-api/pm/projects/p1/overrides",
                                                "/go-api/pm/projects/p/2/overrides", "/go-api/pm/projects/p3/overrides",
                                                "/go-api/pm/projects/p4/overrides"}));
+  // Kept until invalidated: a second read asks nothing.
+  EXPECT_EQ(loaded(cadixOverrideCountProvider), 3);
+  EXPECT_EQ(backend_.requests().size(), 5u);
   // The id went as one segment.
   EXPECT_EQ(backend_.requests()[2].rawPath, "/go-api/pm/projects/p%2F2/overrides");
 }
