@@ -16,6 +16,7 @@
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/appearance_settings_host.h"
 #include "shared/src/widgets/gradient_preset_grid.h"
+#include "tests/shared/src/theme/stored_preferences_for_test.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
@@ -24,33 +25,11 @@ namespace {
 
 using platform::Preferences;
 
-std::string hubAppearanceFileText() {
-  std::ifstream in(Preferences::defaultPath());
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-Json storedRecord() {
-  const Json file = Json::parse(hubAppearanceFileText());
-  return Json::parse(file.at("ui_preferences").get<std::string>());
-}
-
-void store(const std::string& key, const std::string& text) {
-  Preferences preferences = test::runUntilComplete(Preferences::open());
-  test::runUntilComplete(preferences.setString(key, text));
-}
-
-template <class P>
-auto loaded(platform::ProviderContainer& container, const P& provider) {
-  return test::runUntilComplete(container.future(provider));
-}
-
 TEST(UIPreferencesControllerTest, UnreadableStoredPreferencesGiveTheHubDefaults) {
   for (const char* text : {"not json {", "[1,2]", R"({"accentColor":"teal"})"}) {
-    store("ui_preferences", text);
+    test::storePreference("ui_preferences", text);
     platform::ProviderContainer container;
-    const UIPreferencesBase record = loaded(container, cadix::uIPreferencesControllerProvider);
+    const UIPreferencesBase record = test::loadedValue(container, cadix::uIPreferencesControllerProvider);
     EXPECT_EQ(record, container.notifier(cadix::uIPreferencesControllerProvider).defaultPreferences()) << text;
     EXPECT_EQ(record.accentColor, Color{0xFF009688}) << text;
     EXPECT_EQ(record.themeMode, ThemeMode::system) << text;
@@ -60,14 +39,14 @@ TEST(UIPreferencesControllerTest, UnreadableStoredPreferencesGiveTheHubDefaults)
 
 TEST(UIPreferencesControllerTest, TheHubDefaultsDifferFromWhatAnEmptyObjectReads) {
   platform::ProviderContainer container;
-  const UIPreferencesBase fresh = loaded(container, cadix::uIPreferencesControllerProvider);
+  const UIPreferencesBase fresh = test::loadedValue(container, cadix::uIPreferencesControllerProvider);
   EXPECT_EQ(fresh.accentColor, Color{0xFF009688});
   EXPECT_TRUE(fresh.useGradient);
   EXPECT_EQ(fresh.gradientConfig, GradientPresets::sunsetGlow());
 
-  store("ui_preferences", "{}");
+  test::storePreference("ui_preferences", "{}");
   platform::ProviderContainer later;
-  const UIPreferencesBase empty = loaded(later, cadix::uIPreferencesControllerProvider);
+  const UIPreferencesBase empty = test::loadedValue(later, cadix::uIPreferencesControllerProvider);
   EXPECT_EQ(empty.accentColor, Color{0xFF009688});
   EXPECT_FALSE(empty.useGradient);
 }
@@ -76,45 +55,45 @@ TEST(UIPreferencesControllerTest, ASaveFromTheHubKeepsTheKeysOnlyTheApplicationW
   AppUIPreferences app;
   app.fontSize = 20.0;
   app.personaTheme = "amber";
-  store("ui_preferences", app.toJson().dump());
+  test::storePreference("ui_preferences", app.toJson().dump());
 
   platform::ProviderContainer container;
-  loaded(container, cadix::uIPreferencesControllerProvider);
+  test::loadedValue(container, cadix::uIPreferencesControllerProvider);
   test::runUntilComplete(container.notifier(cadix::uIPreferencesControllerProvider).setAccentColor(Color{0xFFE91E63}));
 
-  const Json stored = storedRecord();
+  const Json stored = test::storedUiPreferences();
   EXPECT_EQ(stored.size(), 15u);
   EXPECT_EQ(stored["accentColor"].get<std::uint64_t>(), 0xFFE91E63u);
   platform::ProviderContainer restarted;
-  const AppUIPreferences reread = loaded(restarted, uIPreferencesControllerProvider);
+  const AppUIPreferences reread = test::loadedValue(restarted, uIPreferencesControllerProvider);
   EXPECT_EQ(reread.fontSize, 20.0);
   EXPECT_EQ(reread.personaTheme, "amber");
   EXPECT_EQ(reread.accentColor, Color{0xFFE91E63});
 }
 
 TEST(ThemeControllerTest, ReadsAndWritesTheThemeModeKeyForBothModules) {
-  store("themeMode", "DARK");
+  test::storePreference("themeMode", "DARK");
   {
     platform::ProviderContainer container;
-    EXPECT_EQ(loaded(container, themeControllerProvider).themeMode, ThemeMode::system);
-    EXPECT_EQ(loaded(container, cadix::themeControllerProvider), ThemeMode::system);
+    EXPECT_EQ(test::loadedValue(container, themeControllerProvider).themeMode, ThemeMode::system);
+    EXPECT_EQ(test::loadedValue(container, cadix::themeControllerProvider), ThemeMode::system);
     test::runUntilComplete(container.notifier(themeControllerProvider).setThemeMode(ThemeMode::dark));
     EXPECT_EQ(container.read(themeControllerProvider).value()->themeMode, ThemeMode::dark);
-    EXPECT_EQ(Json::parse(hubAppearanceFileText())["themeMode"], "dark");
+    EXPECT_EQ(Json::parse(test::preferencesFileText())["themeMode"], "dark");
     test::runUntilComplete(container.notifier(cadix::themeControllerProvider).setThemeMode(ThemeMode::light));
     EXPECT_EQ(*container.read(cadix::themeControllerProvider).value(), ThemeMode::light);
   }
   platform::ProviderContainer restarted;
-  EXPECT_EQ(loaded(restarted, themeControllerProvider).themeMode, ThemeMode::light);
+  EXPECT_EQ(test::loadedValue(restarted, themeControllerProvider).themeMode, ThemeMode::light);
 }
 
 TEST(ThemeControllerTest, TheHubReadsOnlyExactModeTextsAndDarkCapitalisedAsTheSystemMode) {
-  store("themeMode", "Dark");
+  test::storePreference("themeMode", "Dark");
   platform::ProviderContainer container;
-  EXPECT_EQ(loaded(container, cadix::themeControllerProvider), ThemeMode::system);
-  store("themeMode", "dark");
+  EXPECT_EQ(test::loadedValue(container, cadix::themeControllerProvider), ThemeMode::system);
+  test::storePreference("themeMode", "dark");
   platform::ProviderContainer restarted;
-  EXPECT_EQ(loaded(restarted, cadix::themeControllerProvider), ThemeMode::dark);
+  EXPECT_EQ(test::loadedValue(restarted, cadix::themeControllerProvider), ThemeMode::dark);
 }
 
 TEST(HubAppearancePanelTest, TheHubPopOverHostShowsNoToast) {

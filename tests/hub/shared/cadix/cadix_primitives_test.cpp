@@ -17,6 +17,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/toast.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
+#include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
@@ -27,11 +28,7 @@ namespace test = tessarel::test;
 using tessarel::Brightness;
 using tessarel::ThemeStyleProvider;
 
-struct GtkFirst {
-  bool gtkReady = test::ensureGtk();
-};
-
-class CadixViewsTest : public testing::Test, protected GtkFirst {
+class CadixViewsTest : public testing::Test, protected test::GtkFirst {
  protected:
   void SetUp() override {
     TESSAREL_REQUIRE_DISPLAY();
@@ -293,7 +290,9 @@ TEST_F(CadixViewsTest, ModuleToastsAreTheViewsOwnBarInTheirPaletteColoursAndReco
     const std::string prefix = c.colour == theme.colorScheme.error ? "User-visible error: " : "User-visible warning: ";
     const tessarel::Json* record = test::lastLogRecordWith(prefix + message);
     EXPECT_EQ(record != nullptr, c.logged) << message;
-    if (record) EXPECT_NE(record->dump().find("cadix.toast"), std::string::npos) << message;
+    if (record) {
+      EXPECT_NE(record->dump().find("cadix.toast"), std::string::npos) << message;
+    }
   }
 }
 
