@@ -12,15 +12,16 @@ bool isUnreserved(unsigned char c) {
          c == '_' || c == '~';
 }
 
-bool isMark(unsigned char c) { return c == '!' || c == '*' || c == '\'' || c == '(' || c == ')'; }
+constexpr std::string_view kMarks = "!*'()";
 
-std::string percentEncode(std::string_view value, bool spaceAsPlus, bool keepSlash, bool keepMarks = false) {
+// The characters of `keep` stay as they are.
+std::string percentEncode(std::string_view value, bool spaceAsPlus, std::string_view keep = {}) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string encoded;
   encoded.reserve(value.size());
   for (const char c : value) {
     const auto byte = static_cast<unsigned char>(c);
-    if (isUnreserved(byte) || (keepSlash && byte == '/') || (keepMarks && isMark(byte))) {
+    if (isUnreserved(byte) || keep.find(c) != std::string_view::npos) {
       encoded += c;
     } else if (spaceAsPlus && byte == ' ') {
       encoded += '+';
@@ -45,21 +46,30 @@ void refuseDotSegment(std::string_view value) {
 
 std::string encodePathSegment(std::string_view value) {
   refuseDotSegment(value);
-  return percentEncode(value, false, false);
+  return percentEncode(value, false);
 }
 
-std::string encodeUriComponent(std::string_view value) { return percentEncode(value, false, false); }
+std::string encodeUriComponent(std::string_view value) { return percentEncode(value, false); }
 
-std::string encodeUriComponentKeepingMarks(std::string_view value) { return percentEncode(value, false, false, true); }
+std::string encodeUriComponentKeepingMarks(std::string_view value) { return percentEncode(value, false, kMarks); }
 
 std::string encodePathSegmentKeepingMarks(std::string_view value) {
   refuseDotSegment(value);
-  return percentEncode(value, false, false, true);
+  return percentEncode(value, false, kMarks);
 }
 
-std::string encodePath(std::string_view value) { return percentEncode(value, false, true); }
+std::string encodePath(std::string_view value) { return percentEncode(value, false, "/"); }
 
-std::string encodeQueryValue(std::string_view value) { return percentEncode(value, true, false); }
+std::string encodeQueryValue(std::string_view value) { return percentEncode(value, true); }
+
+std::string encodeQueryValue(std::string_view value, std::string_view keep) {
+  // A query may hold these unescaped; "&", "=", "+", "#" and "%" are never kept.
+  std::string kept;
+  for (const char c : keep) {
+    if (std::string_view("&=+#%").find(c) == std::string_view::npos) kept += c;
+  }
+  return percentEncode(value, true, kept);
+}
 
 std::string formEncode(const FormFields& fields) {
   std::string encoded;

@@ -28,6 +28,9 @@ namespace tessarel::platform {
 
 // `value` form-encoded for a query: as a path segment, except that a space becomes "+".
 [[nodiscard]] std::string encodeQueryValue(std::string_view value);
+// The same, keeping the characters of `keep` that a query may hold as they are (a link's own grammar, such as the
+// ":" and "," of a token, stays readable); "&", "=", "+", "#" and "%" are encoded whatever `keep` says.
+[[nodiscard]] std::string encodeQueryValue(std::string_view value, std::string_view keep);
 
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 

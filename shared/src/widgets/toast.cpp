@@ -207,7 +207,7 @@ void installToastHost(Gtk::Overlay& overlay, ToastHostOptions options) {
 }
 
 bool showToast(Gtk::Widget& context, const std::string& message, ToastOptions options) {
-  if (ToastHost* host = hostAbove(context)) {
+  if (ToastHost* host = options.joinToastHost ? hostAbove(context) : nullptr) {
     if (options.source) UserNotificationLogger::log(message, options.severity, *options.source);
     // Above dialogs opened since: a toast is never hidden behind a barrier.
     if (auto* overlay = dynamic_cast<Gtk::Overlay*>(host->get_parent())) overlay->reorder_overlay(*host, -1);

@@ -31,6 +31,9 @@ struct ToastOptions {
   std::optional<Color> flatColor;
   // A themed icon name shown before the text; none shows no icon.
   std::optional<std::string> icon;
+  // Off, the toast is the bar at the bottom of the nearest overlay even under a toast host: a view's own message
+  // bar, which the application's toast list never shows.
+  bool joinToastHost = true;
 };
 
 // How the toast host of an overlay shows toasts.

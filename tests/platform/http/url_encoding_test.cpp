@@ -67,6 +67,12 @@ TEST(UrlEncodingTest, APathKeepsItsSlashesAndFormFieldsJoinEncodedPairs) {
   EXPECT_EQ(formEncode({}), "");
 }
 
+TEST(UrlEncodingTest, AQueryValueKeepsOnlyTheCharactersAskedForThatCannotEndIt) {
+  EXPECT_EQ(encodeQueryValue("task:p1:t1,contact:c 9", ":,"), "task:p1:t1,contact:c+9");
+  EXPECT_EQ(encodeQueryValue("a&b=c+d#e%f:g", "&=+#%:"), "a%26b%3Dc%2Bd%23e%25f:g");
+  EXPECT_EQ(encodeQueryValue("p/1?x", ":"), "p%2F1%3Fx");
+}
+
 TEST(UrlEncodingTest, ANonUtf8LocaleChangesNeitherSegmentsNorQueryValues) {
   test::CompiledLocale latin1("de_DE", "ISO-8859-1");
   if (latin1.skipReason()) GTEST_SKIP() << *latin1.skipReason();

@@ -39,6 +39,7 @@
 #include "app/services/api/report_templates_api.h"
 #include "app/services/api/reports_api.h"
 #include "app/services/api/share_link_mode.h"
+#include "hub/src/cadix_counts_api.h"
 #include "platform/async/clock.h"
 #include "platform/http/http_transport.h"
 #include "platform/identity/credential_store.h"
@@ -557,6 +558,14 @@ TEST_F(DevBackendTest, TheContactsClientPassesEveryCheckAgainstTheSeededContacts
   runUntilComplete(contacts.deleteContact(created.uid), kBound);
   EXPECT_THROW((void)runUntilComplete(contacts.getContact(created.uid), kBound), ApiError);
   EXPECT_EQ(runUntilComplete(contacts.listContacts({}), kBound).total, 24);
+}
+
+TEST_F(DevBackendTest, TheHubsPortfolioCountsSixAwaitingAndTheTwoActiveOverridesOfTheStormRepairs) {
+  cadix::CadixCountsApi api(signedInClient());
+  const cadix::AwaitingCounts awaiting = runUntilComplete(api.getAwaiting(), kBound);
+  EXPECT_EQ(awaiting.total, 6);
+  EXPECT_EQ(awaiting.bySection, (std::map<std::string, std::int64_t>{{"flow", 3}, {"intercept", 2}, {"invoices", 1}}));
+  EXPECT_EQ(runUntilComplete(api.countActiveOverrides(), kBound), 2);
 }
 
 TEST_F(DevBackendTest, TheKitchenAssessmentSeedsWhatTheDetailsPageSorts) {

@@ -4,7 +4,7 @@
 
 #include "app/services/chat/files_chat_citation.h"
 #include "app/services/chat/widgets/chat_context_pill.h"
-#include "app/widgets/hub_toasts.h"
+#include "hub/shared/cadix/cadix_toasts.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
 #include "shared/src/widgets/external_url.h"
@@ -43,16 +43,16 @@ void CalibrationChatAdapter::notify(Gtk::Widget& context, ChatNotifyLevel level,
 void ProjectChatAdapter::notify(Gtk::Widget& context, ChatNotifyLevel level, const std::string& message) const {
   switch (level) {
     case ChatNotifyLevel::info:
-      showHubInfoToast(context, message);
+      cadix::showInfoToast(context, message);
       break;
     case ChatNotifyLevel::success:
-      showHubSuccessToast(context, message);
+      cadix::showSuccessToast(context, message);
       break;
     case ChatNotifyLevel::warning:
-      showHubWarningToast(context, message);
+      cadix::showWarningToast(context, message);
       break;
     case ChatNotifyLevel::error:
-      showHubErrorToast(context, message);
+      cadix::showErrorToast(context, message);
       break;
   }
 }

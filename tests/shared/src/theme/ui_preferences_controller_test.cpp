@@ -12,9 +12,8 @@
 
 #include "platform/prefs/preferences.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/theme/hub_theme_controller.h"
-#include "shared/src/theme/hub_ui_preferences_controller.h"
 #include "shared/src/theme/theme_controller.h"
+#include "tests/shared/src/theme/stored_preferences_for_test.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -22,32 +21,9 @@ namespace {
 
 using platform::Preferences;
 
-std::string fileText() {
-  std::ifstream in(Preferences::defaultPath());
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The record as it now stands in the file on disk, not in memory.
-Json storedRecord() {
-  const Json file = Json::parse(fileText());
-  return Json::parse(file.at("ui_preferences").get<std::string>());
-}
-
-void store(const std::string& key, const std::string& text) {
-  Preferences preferences = test::runUntilComplete(Preferences::open());
-  test::runUntilComplete(preferences.setString(key, text));
-}
-
-template <class P>
-auto loaded(platform::ProviderContainer& container, const P& provider) {
-  return test::runUntilComplete(container.future(provider));
-}
-
 TEST(UIPreferencesControllerTest, NothingStoredGivesTheApplicationDefaults) {
   platform::ProviderContainer container;
-  const AppUIPreferences record = loaded(container, uIPreferencesControllerProvider);
+  const AppUIPreferences record = test::loadedValue(container, uIPreferencesControllerProvider);
   EXPECT_EQ(record, AppUIPreferences{});
   EXPECT_EQ(record.accentColor, Color{0xFF39BF97});
   EXPECT_FALSE(std::filesystem::exists(Preferences::defaultPath()));
@@ -56,41 +32,25 @@ TEST(UIPreferencesControllerTest, NothingStoredGivesTheApplicationDefaults) {
 class UnusableStoredValue : public testing::TestWithParam<const char*> {};
 
 TEST_P(UnusableStoredValue, GivesTheDefaultsAndWritesNothing) {
-  store("ui_preferences", GetParam());
-  const std::string before = fileText();
+  test::storePreference("ui_preferences", GetParam());
+  const std::string before = test::preferencesFileText();
   platform::ProviderContainer container;
-  EXPECT_EQ(loaded(container, uIPreferencesControllerProvider), AppUIPreferences{});
-  EXPECT_EQ(loaded(container, cadix::uIPreferencesControllerProvider),
-            container.notifier(cadix::uIPreferencesControllerProvider).defaultPreferences());
+  EXPECT_EQ(test::loadedValue(container, uIPreferencesControllerProvider), AppUIPreferences{});
   test::runPendingEvents();
-  EXPECT_EQ(fileText(), before);
+  EXPECT_EQ(test::preferencesFileText(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnusableStoredValue,
                          testing::Values("not json {", "[1,2]", R"({"accentColor":"teal"})",
                                          R"({"gradientConfig":{"colors":[1,"red"]}})"));
 
-TEST(UIPreferencesControllerTest, TheHubDefaultsDifferFromWhatAnEmptyObjectReads) {
-  platform::ProviderContainer container;
-  const UIPreferencesBase fresh = loaded(container, cadix::uIPreferencesControllerProvider);
-  EXPECT_EQ(fresh.accentColor, Color{0xFF009688});
-  EXPECT_TRUE(fresh.useGradient);
-  EXPECT_EQ(fresh.gradientConfig, GradientPresets::sunsetGlow());
-
-  store("ui_preferences", "{}");
-  platform::ProviderContainer later;
-  const UIPreferencesBase empty = loaded(later, cadix::uIPreferencesControllerProvider);
-  EXPECT_EQ(empty.accentColor, Color{0xFF009688});
-  EXPECT_FALSE(empty.useGradient);
-}
-
 TEST(UIPreferencesControllerTest, TurningTheGradientOnStoresVibrantMeshAndOffKeepsIt) {
   platform::ProviderContainer container;
-  ASSERT_EQ(loaded(container, uIPreferencesControllerProvider), AppUIPreferences{});
+  ASSERT_EQ(test::loadedValue(container, uIPreferencesControllerProvider), AppUIPreferences{});
   auto& controller = container.notifier(uIPreferencesControllerProvider);
 
   test::runUntilComplete(controller.setUseGradient(true));
-  Json stored = storedRecord();
+  Json stored = test::storedUiPreferences();
   EXPECT_EQ(stored.size(), 15u);
   EXPECT_TRUE(stored["useGradient"].get<bool>());
   EXPECT_EQ(stored["gradientConfig"]["presetName"], "Vibrant Mesh");
@@ -99,7 +59,7 @@ TEST(UIPreferencesControllerTest, TurningTheGradientOnStoresVibrantMeshAndOffKee
   EXPECT_EQ(stored["accentColor"].get<std::uint64_t>(), 4281974679u);
 
   test::runUntilComplete(controller.setUseGradient(false));
-  stored = storedRecord();
+  stored = test::storedUiPreferences();
   EXPECT_FALSE(stored["useGradient"].get<bool>());
   EXPECT_EQ(stored["gradientConfig"]["presetName"], "Vibrant Mesh");
   const AppUIPreferences& record = *container.read(uIPreferencesControllerProvider).value();
@@ -109,7 +69,7 @@ TEST(UIPreferencesControllerTest, TurningTheGradientOnStoresVibrantMeshAndOffKee
 
 TEST(UIPreferencesControllerTest, AChangePassesThroughLoadingCarryingThePreviousRecord) {
   platform::ProviderContainer container;
-  loaded(container, uIPreferencesControllerProvider);
+  test::loadedValue(container, uIPreferencesControllerProvider);
   std::vector<std::string> seen;
   auto subscription = container.listen(
       uIPreferencesControllerProvider,
@@ -122,7 +82,7 @@ TEST(UIPreferencesControllerTest, AChangePassesThroughLoadingCarryingThePrevious
 
 TEST(UIPreferencesControllerTest, QuickSuccessiveChangesAreSavedInOrderAndAllLand) {
   platform::ProviderContainer container;
-  loaded(container, uIPreferencesControllerProvider);
+  test::loadedValue(container, uIPreferencesControllerProvider);
   auto& controller = container.notifier(uIPreferencesControllerProvider);
   platform::Future<void> first = controller.setAccentColor(Color{0xFF2196F3});
   platform::Future<void> second = controller.setShowSidebarIconsOnly(true);
@@ -134,27 +94,7 @@ TEST(UIPreferencesControllerTest, QuickSuccessiveChangesAreSavedInOrderAndAllLan
   EXPECT_EQ(record.accentColor, Color{0xFF2196F3});
   EXPECT_TRUE(record.showSidebarIconsOnly);
   EXPECT_EQ(record.themeMode, ThemeMode::dark);
-  EXPECT_EQ(AppUIPreferences::fromJson(storedRecord()), record);
-}
-
-TEST(UIPreferencesControllerTest, ASaveFromTheHubKeepsTheKeysOnlyTheApplicationWrites) {
-  AppUIPreferences app;
-  app.fontSize = 20.0;
-  app.personaTheme = "amber";
-  store("ui_preferences", app.toJson().dump());
-
-  platform::ProviderContainer container;
-  loaded(container, cadix::uIPreferencesControllerProvider);
-  test::runUntilComplete(container.notifier(cadix::uIPreferencesControllerProvider).setAccentColor(Color{0xFFE91E63}));
-
-  const Json stored = storedRecord();
-  EXPECT_EQ(stored.size(), 15u);
-  EXPECT_EQ(stored["accentColor"].get<std::uint64_t>(), 0xFFE91E63u);
-  platform::ProviderContainer restarted;
-  const AppUIPreferences reread = loaded(restarted, uIPreferencesControllerProvider);
-  EXPECT_EQ(reread.fontSize, 20.0);
-  EXPECT_EQ(reread.personaTheme, "amber");
-  EXPECT_EQ(reread.accentColor, Color{0xFFE91E63});
+  EXPECT_EQ(AppUIPreferences::fromJson(test::storedUiPreferences()), record);
 }
 
 TEST(UIPreferencesControllerTest, AChangeAskedForBeforeTheFirstLoadChangesAndWritesNothing) {
@@ -163,7 +103,7 @@ TEST(UIPreferencesControllerTest, AChangeAskedForBeforeTheFirstLoadChangesAndWri
   ASSERT_TRUE(container.read(uIPreferencesControllerProvider).isLoading());
   platform::Future<void> ignored = controller.setAccentColor(Color{0xFF4CAF50});
   EXPECT_TRUE(ignored.isReady());
-  EXPECT_EQ(loaded(container, uIPreferencesControllerProvider).accentColor, Color{0xFF39BF97});
+  EXPECT_EQ(test::loadedValue(container, uIPreferencesControllerProvider).accentColor, Color{0xFF39BF97});
   test::runPendingEvents();
   EXPECT_FALSE(std::filesystem::exists(Preferences::defaultPath()));
 }
@@ -172,29 +112,13 @@ TEST(UIPreferencesControllerTest, AFailedSaveBecomesAnErrorStateThatKeepsTheLast
   // A directory where the file belongs: the store can be neither read nor written.
   std::filesystem::create_directories(Preferences::defaultPath());
   platform::ProviderContainer container;
-  ASSERT_EQ(loaded(container, uIPreferencesControllerProvider), AppUIPreferences{});
+  ASSERT_EQ(test::loadedValue(container, uIPreferencesControllerProvider), AppUIPreferences{});
   test::runUntilComplete(container.notifier(uIPreferencesControllerProvider).setAppStyle(AppStyle::material));
 
   const auto& state = container.read(uIPreferencesControllerProvider);
   EXPECT_TRUE(state.hasError());
   EXPECT_FALSE(state.isLoading());
   EXPECT_EQ(state.value()->appStyle, AppStyle::cupertino);
-}
-
-TEST(ThemeControllerTest, ReadsAndWritesTheThemeModeKeyForBothModules) {
-  store("themeMode", "DARK");
-  {
-    platform::ProviderContainer container;
-    EXPECT_EQ(loaded(container, themeControllerProvider).themeMode, ThemeMode::system);
-    EXPECT_EQ(loaded(container, cadix::themeControllerProvider), ThemeMode::system);
-    test::runUntilComplete(container.notifier(themeControllerProvider).setThemeMode(ThemeMode::dark));
-    EXPECT_EQ(container.read(themeControllerProvider).value()->themeMode, ThemeMode::dark);
-    EXPECT_EQ(Json::parse(fileText())["themeMode"], "dark");
-    test::runUntilComplete(container.notifier(cadix::themeControllerProvider).setThemeMode(ThemeMode::light));
-    EXPECT_EQ(*container.read(cadix::themeControllerProvider).value(), ThemeMode::light);
-  }
-  platform::ProviderContainer restarted;
-  EXPECT_EQ(loaded(restarted, themeControllerProvider).themeMode, ThemeMode::light);
 }
 
 struct StoredModeCase {
@@ -207,9 +131,9 @@ void PrintTo(const StoredModeCase& c, std::ostream* os) { *os << (c.stored ? "\"
 class StoredThemeMode : public testing::TestWithParam<StoredModeCase> {};
 
 TEST_P(StoredThemeMode, ReadsExactlyDarkOrLightAndAnythingElseAsTheSystemMode) {
-  if (GetParam().stored) store("themeMode", *GetParam().stored);
+  if (GetParam().stored) test::storePreference("themeMode", *GetParam().stored);
   platform::ProviderContainer container;
-  EXPECT_EQ(loaded(container, themeControllerProvider).themeMode, GetParam().mode);
+  EXPECT_EQ(test::loadedValue(container, themeControllerProvider).themeMode, GetParam().mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -220,9 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                     StoredModeCase{std::nullopt, ThemeMode::system}));
 
 TEST(ThemeControllerTest, AFailedWriteBecomesTheStateAndTheModeInUseStaysReadable) {
-  store("themeMode", "dark");
+  test::storePreference("themeMode", "dark");
   platform::ProviderContainer container;
-  ASSERT_EQ(loaded(container, themeControllerProvider).themeMode, ThemeMode::dark);
+  ASSERT_EQ(test::loadedValue(container, themeControllerProvider).themeMode, ThemeMode::dark);
   // A directory where the file belongs: the next write cannot replace it.
   std::filesystem::remove(Preferences::defaultPath());
   std::filesystem::create_directories(Preferences::defaultPath());

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "shared/src/theme/gradient_presets.h"
-#include "shared/src/theme/hub_theme_controller.h"
-#include "shared/src/theme/hub_ui_preferences_controller.h"
 #include "shared/src/theme/theme_controller.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/accent_color_picker.h"
@@ -227,18 +225,6 @@ TEST_F(PanelTest, TheApplicationHostStoresAPresetShowsTheToastAndRebuildsThePane
   }));
   ASSERT_TRUE(test::runLoopUntil([&] { return find<Gtk::RadioButton>("theme_mode_dark")->get_active(); }));
   EXPECT_EQ(container.read(uIPreferencesControllerProvider).value()->themeMode, ThemeMode::dark);
-}
-
-TEST_F(PanelTest, TheHubPopOverHostShowsNoToast) {
-  platform::ProviderContainer container;
-  test::runUntilComplete(container.future(cadix::uIPreferencesControllerProvider));
-  auto panel =
-      makeAppearanceSettingsPanel(container, cadix::uIPreferencesControllerProvider, cadix::themeControllerProvider);
-  show(*panel);
-  EXPECT_EQ(panel->sectionTitles().back(), "Gradient Style");
-  EXPECT_TRUE(find<GradientPresetTile>("gradient_preset_Sunset Glow")->isSelected());
-  find<Gtk::Button>("gradient_preset_Amethyst")->clicked();
-  ASSERT_TRUE(test::runLoopUntil([&] { return find<GradientPresetTile>("gradient_preset_Amethyst")->isSelected(); }));
 }
 
 }  // namespace

@@ -369,7 +369,8 @@ TEST_F(ScreenChatViewsTest, ProjectNotifyShowsTheHubsToast) {
   window.show_all();
   test::pumpEvents();
   ProjectChatAdapter("p1").notify(content, ChatNotifyLevel::success, "Tasks updated");
-  auto* text = test::findWidgetAs<Gtk::Label>(overlay, "toast_text");
+  // The module's own message bar, not the application's toast.
+  auto* text = test::findWidgetAs<Gtk::Label>(overlay, "cadix_toast_text");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->get_text(), "Tasks updated");
 }

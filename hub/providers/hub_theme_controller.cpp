@@ -1,4 +1,4 @@
-#include "shared/src/theme/hub_theme_controller.h"
+#include "hub/providers/hub_theme_controller.h"
 
 #include "shared/src/theme/store_write_publishing.h"
 #include "shared/src/theme/theme_mode_store.h"

@@ -1,4 +1,4 @@
-#include "shared/src/theme/hub_ui_preferences_controller.h"
+#include "hub/providers/hub_ui_preferences_controller.h"
 
 namespace cadix {
 

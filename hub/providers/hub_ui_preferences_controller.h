@@ -3,8 +3,7 @@
 #include "platform/state/async_notifier_provider.h"
 #include "shared/src/theme/ui_preferences_controller_mixin.h"
 
-// The hub module's namesakes of the application's controllers: the same stored values, its own defaults. They
-// live here until the hub's own folders exist.
+// The hub module's namesakes of the application's controllers: the same stored values, its own defaults.
 namespace cadix {
 
 // Writes only the six shared keys; the application's own keys in the stored object are kept.

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shared/src/theme/linear_gradient.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace tessarel::platform {
+class ProviderContainer;
+}
+
+namespace cadix {
+
+// The two halves of the module.
+enum class CadixModule { project, finance };
+
+// The module's configuration for one mount, immutable. The host passes the base path "/cadix" and embedded true.
+struct CadixConfig {
+  using GradientBuilder =
+      std::function<tessarel::LinearGradient(Gtk::Widget& context, tessarel::platform::ProviderContainer& container)>;
+
+  // Empty, or a path that begins with "/" and does not end with one.
+  std::string basePath;
+  bool embedded = false;
+  // The gradient of the user's appearance preferences; no module view reads it.
+  GradientBuilder backgroundGradient;
+
+  // The absolute route of a module path: the base path for "/" (or "/" with no base path), else the base path
+  // followed directly by `path`.
+  [[nodiscard]] std::string resolve(std::string_view path) const;
+};
+
+}  // namespace cadix

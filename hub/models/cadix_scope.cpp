@@ -1,0 +1,77 @@
+#include "hub/models/cadix_scope.h"
+
+#include <array>
+#include <vector>
+
+#include "hub/models/cadix_location.h"
+#include "platform/http/url_encoding.h"
+
+namespace cadix {
+namespace {
+
+// The module's first path segments after the host's prefix, tried in this order.
+constexpr std::array<std::string_view, 4> kScopeMarkers{"/finance", "/projects", "/files", "/crm"};
+
+// The path after the host's prefix: the text from the first marker found on, or the whole path.
+std::string_view withoutHostPrefix(std::string_view path) {
+  for (const std::string_view marker : kScopeMarkers) {
+    if (const std::size_t at = path.find(marker); at != std::string_view::npos) return path.substr(at);
+  }
+  return path;
+}
+
+CadixSection sectionOr(CadixModule module, const std::vector<std::string>& segments, std::size_t index) {
+  const std::optional<std::string_view> id =
+      index < segments.size() ? std::optional<std::string_view>(segments[index]) : std::nullopt;
+  return sectionById(module, id).value_or(overviewSection(module));
+}
+
+}  // namespace
+
+CadixScope CadixScope::fromUri(std::string_view location) {
+  const CadixLocation parsed = CadixLocation::parse(location);
+  CadixLocation rest = parsed;
+  rest.path = std::string(withoutHostPrefix(parsed.path));
+  // Split while still encoded, then decoded one by one: an encoded "/" stays inside its id.
+  const std::vector<std::string> segments = rest.segments();
+
+  CadixScope scope;
+  if (!segments.empty() && segments[0] == "finance") {
+    scope.module = CadixModule::finance;
+    scope.section = sectionOr(CadixModule::finance, segments, 1);
+    return scope;
+  }
+  if (!segments.empty() && segments[0] == "projects" && segments.size() >= 2) {
+    if (segments[1] != "-") scope.projectId = segments[1];
+    scope.section = sectionOr(CadixModule::project, segments, 2);
+  }
+  const std::optional<std::string> who = parsed.queryValue("who");
+  scope.dayRailScope = dayRailScopeFromParam(who ? std::optional<std::string_view>(*who) : std::nullopt);
+  return scope;
+}
+
+std::string cadixGoLocation(const CadixConfig& config, CadixModule module, std::string_view currentUri,
+                            const CadixGoOptions& options) {
+  CadixLocation target = CadixLocation::parse(currentUri);
+  target.fragment.reset();
+  const bool namedSection = options.section && options.section->id != "overview";
+  const std::string sectionPart = namedSection ? std::string(options.section->id) : std::string();
+  std::string path;
+  if (module == CadixModule::finance) {
+    path = "/finance" + (namedSection ? "/" + sectionPart : "");
+  } else if (!options.projectId || options.projectId->empty()) {
+    path = "/projects" + (namedSection ? "/-/" + sectionPart : "");
+  } else {
+    path = "/projects/" + tessarel::platform::encodePathSegment(*options.projectId) +
+           (namedSection ? "/" + sectionPart : "");
+  }
+  if (options.dayRailScope == DayRailScope::team) {
+    target.setQueryValue("who", "team");
+  } else {
+    target.removeQueryValue("who");
+  }
+  target.path = config.resolve(path);
+  return target.text();
+}
+
+}  // namespace cadix

@@ -1,0 +1,78 @@
+#include "hub/shared/cadix/cadix_confirm_action.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "hub/providers/cadix_toast_notifier.h"
+#include "platform/async/owned_work.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/widgets/overlay_dialog.h"
+
+namespace cadix {
+namespace {
+
+std::string lowerCased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+}  // namespace
+
+CadixConfirmAction::CadixConfirmAction(tessarel::platform::ProviderContainer& container,
+                                       CadixConfirmActionOptions options)
+    : CadixRowLink(
+          options.label, [this] { start(); }, options.enabled, options.disabledReason.value_or("")),
+      container_(container),
+      options_(std::move(options)) {
+  set_name("cadix_confirm_action");
+}
+
+void CadixConfirmAction::start() {
+  if (busy_ || !options_.enabled) return;
+  tessarel::platform::spawn(scope_, confirmAndRun(this, scope_.token()));
+}
+
+tessarel::platform::Future<void> CadixConfirmAction::confirmAndRun(CadixConfirmAction* self,
+                                                                   tessarel::platform::CancellationToken alive) {
+  tessarel::platform::Future<bool> asking =
+      tessarel::confirm(*self, tessarel::ConfirmOptions{.title = self->options_.title,
+                                                        .message = self->options_.message,
+                                                        .icon = "dialog-question-symbolic",
+                                                        .confirmLabel = self->options_.label,
+                                                        .cancelLabel = self->options_.cancelLabel,
+                                                        .destructive = false,
+                                                        .name = "cadix_confirm_action"});
+  const bool yes = co_await asking;
+  if (alive.isCancelled() || !yes || self->busy_) co_return;
+  self->setBusy(true);
+  const std::string label = self->options_.label;
+  std::exception_ptr failure;
+  try {
+    tessarel::platform::Future<void> running = self->options_.onConfirm();
+    co_await running;
+  } catch (const tessarel::platform::CancelledError&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) tessarel::logError(label + " failed: " + tessarel::describeException(failure).text);
+  if (alive.isCancelled()) co_return;
+  self->setBusy(false);
+  if (failure) {
+    showCadixToast(self->container_, "Could not " + lowerCased(label), tessarel::describeException(failure).text);
+  } else if (self->options_.successToast) {
+    showCadixToast(self->container_, *self->options_.successToast);
+  }
+}
+
+void CadixConfirmAction::setBusy(bool busy) {
+  busy_ = busy;
+  setLabel(busy ? options_.label + "…" : options_.label);
+  setEnabled(options_.enabled && !busy);
+}
+
+}  // namespace cadix
