@@ -15,12 +15,11 @@ if(TESSAREL_UNITY_BUILD)
 endif()
 
 # Test code is compiled for a quick build: it needs no optimisation to test the optimised product code it links, and
-# a failing test names its file and line without debug information. The sanitizer build keeps its own -O1 for the
-# tests: at -Og the workspace screen tests under AddressSanitizer (app_screens_assessments_tests) ran past their
-# five-second bounds on a loaded machine.
+# a failing test names its file and line without debug information. The sanitizer build keeps the line tables, which
+# its reports' stacks read.
 if(NOT DEFINED TESSAREL_TEST_COMPILE_OPTIONS)
   if(TESSAREL_SANITIZE)
-    set(TESSAREL_TEST_COMPILE_OPTIONS "")
+    set(TESSAREL_TEST_COMPILE_OPTIONS -Og)
   else()
     set(TESSAREL_TEST_COMPILE_OPTIONS -Og -g0)
   endif()
