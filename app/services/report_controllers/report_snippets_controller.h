@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/screens/reports/reports_hub_controller.h"
+#include "app/services/report_controllers/reports_hub_controller.h"
 #include "app/services/api/report_snippet.h"
 #include "app/services/api/report_snippets_api.h"
 #include "platform/async/cancellation_scope.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/reports/reports_hub_controller.h"
+#include "app/services/report_controllers/reports_hub_controller.h"
 #include "app/services/api/report_template.h"
 #include "app/services/api/report_templates_api.h"
 #include "platform/async/cancellation_scope.h"
