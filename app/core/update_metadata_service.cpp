@@ -22,7 +22,7 @@ platform::Future<std::optional<UpdateMetadataFeed>> fetch(std::shared_ptr<platfo
     logWarning(kFeedFetchFailedLog + describeException(std::current_exception()).text, {{"feedUrl", feedUrl}});
     co_return std::nullopt;
   }
-  if (response.statusCode != 200) {
+  if (!platform::isSuccessStatus(response.statusCode)) {
     logWarning(kFeedStatusLog, {{"statusCode", std::to_string(response.statusCode)}, {"feedUrl", feedUrl}});
     co_return std::nullopt;
   }

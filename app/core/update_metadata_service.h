@@ -34,7 +34,7 @@ class UpdateMetadataService {
 
   [[nodiscard]] const std::string& feedUrl() const { return feedUrl_; }
 
-  // The feed, or none after logging a warning (a failed request, another status than 200, bad JSON, a root that is
+  // The feed, or none after logging a warning (a failed request, a status outside 2xx, bad JSON, a root that is
   // no object). Never fails.
   [[nodiscard]] platform::Future<std::optional<UpdateMetadataFeed>> fetchFeed();
 

@@ -30,7 +30,7 @@ platform::Future<ScaleExtractionResult> ScaleExtractionService::extractScale(std
   platform::Future<platform::HttpRawResponse> sending =
       sendPlainHttpRequest(std::move(request), kTimeLimit, std::move(cancel));
   const platform::HttpRawResponse response = co_await sending;
-  if (response.statusCode < 200 || response.statusCode > 299) {
+  if (!platform::isSuccessStatus(response.statusCode)) {
     const std::string status = std::to_string(response.statusCode);
     throw ApiError(std::string(kFailed) + ": " + status + " - " + excerptOf(response.body), "HTTP_" + status,
                    excerptOf(response.body));

@@ -367,7 +367,7 @@ Future<HttpRawResponse> sendToFile(SessionRef session, HttpRequest request, std:
   Future<OpenedAnswer> opening = openAnswer(session, std::move(request), limit, scope, std::move(abort),
                                             std::move(timeoutMessage), followRedirects);
   OpenedAnswer opened = co_await opening;
-  if (opened.head.statusCode < 200 || opened.head.statusCode > 299) {
+  if (!isSuccessStatus(opened.head.statusCode)) {
     auto body = std::make_shared<std::string>();
     Future<void> reading = readWholeBody(opened, body);
     co_await reading;

@@ -62,6 +62,9 @@ struct HttpRawResponse {
   std::string body;
 };
 
+// The one success check of every answer: any 2xx, whatever its body (204 without content included), is a success.
+[[nodiscard]] constexpr bool isSuccessStatus(int statusCode) { return statusCode >= 200 && statusCode < 300; }
+
 // An answer whose body is still arriving. `chunks` is a single-subscription stream of the body as the server
 // writes it; it ends when the body ends or `abort` fires, and carries an error when the connection fails.
 struct HttpStreamedResponse {

@@ -210,7 +210,7 @@ Future<AuthSession> CognitoClient::signInWithProvider(HostedProvider provider, C
                                                         "application/x-www-form-urlencoded", formEncode(exchange));
   const HttpRawResponse reply = co_await exchanging;
   const Json tokens = parseJsonOrNone(reply.body).value_or(Json());
-  if (reply.statusCode < 200 || reply.statusCode >= 300 || !tokens.is_object()) {
+  if (!isSuccessStatus(reply.statusCode) || !tokens.is_object()) {
     std::string name = "HttpError";
     if (tokens.is_object() && tokens.contains("error") && tokens["error"].is_string())
       name = tokens["error"].get<std::string>();

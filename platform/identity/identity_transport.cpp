@@ -38,7 +38,7 @@ Future<Json> IdentityTransport::callJson(std::string url, std::string target, Js
   Future<HttpRawResponse> posting = post(url, "application/x-amz-json-1.1", request.dump(), headers);
   const HttpRawResponse reply = co_await posting;
   const Json object = reply.body.empty() ? Json::object() : parseJsonOrNone(reply.body).value_or(Json());
-  if (reply.statusCode >= 200 && reply.statusCode < 300) {
+  if (isSuccessStatus(reply.statusCode)) {
     if (!object.is_object()) throw CognitoError("InvalidResponse", "The identity service sent a malformed reply");
     co_return object;
   }

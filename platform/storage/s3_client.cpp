@@ -231,7 +231,7 @@ Future<HttpAnswer> send(std::shared_ptr<Core> core, S3Request request,
   }
   Future<HttpAnswer> answering = exchange(core, std::move(message), request.cancellation, std::move(destination));
   HttpAnswer answer = co_await answering;
-  if (answer.status < 200 || answer.status >= 300) {
+  if (!isSuccessStatus(answer.status)) {
     const std::string text = bodyText(answer.body);
     if (xmlElementText(text, "Code") == "ExpiredToken") core->credentials.reset();
     S3Error::throwFromResponse(answer.status, text);

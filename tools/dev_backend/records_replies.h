@@ -18,7 +18,7 @@ namespace tessarel::devbackend {
 // `objects` holds under "files/<user id>/records/": it adds a "Voice Recording" to the user's records ("userRecords")
 // as "QUEUED", makes it "IN_PROGRESS" after kQueuedFor and "SUCCEEDED", with its transcript, summary and mindmap,
 // kProcessingFor later, by the Clock, and answers 201 {"assessment_file_uid"}. With `summarizeStatus` 202 or 500 it
-// answers that status instead and keeps nothing, so that the queue's retries can be watched.
+// answers that status instead and keeps nothing: a 202 the queue takes as delivered, a 500 shows its retries.
 struct RecordReplies {
   static constexpr std::chrono::milliseconds kQueuedFor{5000};
   static constexpr std::chrono::milliseconds kProcessingFor{25000};

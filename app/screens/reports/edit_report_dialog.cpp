@@ -9,9 +9,9 @@
 #include <exception>
 
 #include "app/screens/reports/report_view_parts.h"
-#include "app/screens/reports/reports_hub_controller.h"
 #include "app/services/api/reports_api.h"
 #include "app/services/providers/report_controller.h"
+#include "app/services/report_controllers/reports_hub_controller.h"
 #include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/screens/reports/reports_hub_controller.h"
 #include "app/screens/reports/reports_hub_view.h"
+#include "app/services/report_controllers/reports_hub_controller.h"
 #include "platform/async/cancellation_scope.h"
 
 namespace tessarel {

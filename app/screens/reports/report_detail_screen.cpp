@@ -14,7 +14,6 @@
 #include "app/core/record_permissions.h"
 #include "app/screens/assessments/tender/widgets/documents/overview_file_panel.h"
 #include "app/screens/reports/report_empty_start_view.h"
-#include "app/screens/reports/report_files_lane_rules.h"
 #include "app/screens/reports/report_html_body.h"
 #include "app/screens/reports/report_share.h"
 #include "app/screens/reports/report_view_parts.h"
@@ -22,6 +21,7 @@
 #include "app/screens/reports/report_workspace_palette.h"
 #include "app/screens/reports/widgets/report_settings_tab.h"
 #include "app/services/chat/widgets/screen_chat_adapters.h"
+#include "app/services/report_controllers/report_files_lane_rules.h"
 #include "app/services/report_renderer/renderer_state_views.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/files/existing_file_source_actions.h"
@@ -124,7 +124,7 @@ void paintChip(DecoratedBox& chip, Gtk::Label& text, const std::string& label, C
   text.set_markup(textSpan(label, {.color = ink, .points = kChipTextPoints, .weight = kChipTextWeight}));
 }
 
-DateTime nowLocal() {
+DateTime reportDetailNowLocal() {
   return DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, false);
 }
 
@@ -516,8 +516,9 @@ void ReportDetailScreen::refreshHeader() {
   downloadPdfItem_->set_sensitive(!state.isDownloadingPdf);
   const AppSemanticColors colors = semanticColors(theme);
   paintChip(*statusChip_, statusChipText_, reportStatusLabel(report), colors.indigo, colors.indigo.withOpacity(0.12));
-  paintChip(*savedChip_, savedChipText_, reportSavedLabel(report.updatedAt, nowLocal().microsecondsSinceEpoch()),
-            colors.emerald, colors.emerald.withOpacity(0.12));
+  paintChip(*savedChip_, savedChipText_,
+            reportSavedLabel(report.updatedAt, reportDetailNowLocal().microsecondsSinceEpoch()), colors.emerald,
+            colors.emerald.withOpacity(0.12));
   applyWidth(width_);
 }
 

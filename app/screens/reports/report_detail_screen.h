@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/reports/report_detail_controller.h"
-#include "app/screens/reports/report_files_lane_rules.h"
+#include "app/services/report_controllers/report_detail_controller.h"
+#include "app/services/report_controllers/report_files_lane_rules.h"
 #include "app/widgets/layouts/assessment_header_chrome.h"
 #include "app/widgets/layouts/tab_controller.h"
 #include "platform/async/cancellation_scope.h"

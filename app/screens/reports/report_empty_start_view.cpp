@@ -14,7 +14,6 @@
 #include <utility>
 
 #include "app/screens/assessments/widgets/image_views/desktop_image_drop_target.h"
-#include "app/screens/reports/report_detail_controller.h"
 #include "app/screens/reports/report_empty_start_rules.h"
 #include "app/screens/reports/report_starter_options_view.h"
 #include "app/screens/reports/report_view_parts.h"
@@ -22,6 +21,7 @@
 #include "app/services/api/reports_api.h"
 #include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/providers/report_controller.h"
+#include "app/services/report_controllers/report_detail_controller.h"
 #include "app/services/report_renderer/renderer_state_views.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation.h"

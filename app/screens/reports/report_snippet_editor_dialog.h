@@ -12,8 +12,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/screens/reports/report_snippets_controller.h"
 #include "app/services/api/report_snippet.h"
+#include "app/services/report_controllers/report_snippets_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 

@@ -92,7 +92,7 @@ Gtk::Box* textArea(const std::string& label, const std::string& name, const std:
   return box;
 }
 
-Gtk::Image* icon(const std::string& name) {
+Gtk::Image* templateEditorIcon(const std::string& name) {
   auto* image = Gtk::make_managed<Gtk::Image>();
   image->set_from_icon_name(name, Gtk::ICON_SIZE_BUTTON);
   return image;
@@ -166,7 +166,7 @@ Gtk::Widget* ReportTemplateEditor::buildHeader() {
   back_->set_name("report_template_editor_back");
   back_->set_tooltip_text("Back to templates");
   back_->set_relief(Gtk::RELIEF_NONE);
-  back_->set_image(*icon("go-previous-symbolic"));
+  back_->set_image(*templateEditorIcon("go-previous-symbolic"));
   back_->signal_clicked().connect([this] {
     if (callbacks_.onClose) callbacks_.onClose();
   });
@@ -182,7 +182,7 @@ Gtk::Widget* ReportTemplateEditor::buildHeader() {
   header->pack_start(*titles, true, true);
   saveButton_ = Gtk::make_managed<Gtk::Button>(stored_ ? "Save" : "Create");
   saveButton_->set_name("report_template_editor_save");
-  saveButton_->set_image(*icon("document-save-symbolic"));
+  saveButton_->set_image(*templateEditorIcon("document-save-symbolic"));
   saveButton_->set_always_show_image(true);
   saveButton_->set_valign(Gtk::ALIGN_CENTER);
   saveButton_->get_style_context()->add_class("suggested-action");
@@ -367,7 +367,7 @@ Gtk::Widget* ReportTemplateEditor::buildHeaderDefaults() {
                               [this, index](std::string text) { draft_.metadata[index] = std::move(text); });
     if (*field.automaticSource) {
       auto* help = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-      auto* info = icon("dialog-information-symbolic");
+      auto* info = templateEditorIcon("dialog-information-symbolic");
       info->set_tooltip_text(std::string("Filled automatically — ") + field.automaticSource);
       help->pack_start(*info, Gtk::PACK_SHRINK);
       auto* text = muted(field.automaticSource);
@@ -404,7 +404,7 @@ Gtk::Widget* ReportTemplateEditor::buildSectionCard(std::size_t index) {
   // Only the handle starts a drag, so that the fields keep their own mouse gestures.
   auto* handle = Gtk::make_managed<Gtk::EventBox>();
   handle->set_name("report_template_section_handle_" + suffix);
-  handle->add(*icon("list-drag-handle-symbolic"));
+  handle->add(*templateEditorIcon("list-drag-handle-symbolic"));
   const std::vector<Gtk::TargetEntry> targets = {Gtk::TargetEntry(kSectionTarget, Gtk::TARGET_SAME_APP)};
   handle->drag_source_set(targets, Gdk::BUTTON1_MASK, Gdk::ACTION_MOVE);
   handle->signal_drag_data_get().connect(
@@ -429,7 +429,7 @@ Gtk::Widget* ReportTemplateEditor::buildSectionCard(std::size_t index) {
   remove->set_name("report_template_section_delete_" + suffix);
   remove->set_tooltip_text("Delete section");
   remove->set_relief(Gtk::RELIEF_NONE);
-  remove->set_image(*icon("user-trash-symbolic"));
+  remove->set_image(*templateEditorIcon("user-trash-symbolic"));
   remove->signal_clicked().connect([this, identity = section.identity] {
     for (std::size_t at = 0; at < draft_.sections.size(); ++at) {
       if (draft_.sections[at].identity != identity) continue;
@@ -500,7 +500,7 @@ void ReportTemplateEditor::setSaving(bool saving) {
     spinner->start();
     saveButton_->set_image(*spinner);
   } else {
-    saveButton_->set_image(*icon("document-save-symbolic"));
+    saveButton_->set_image(*templateEditorIcon("document-save-symbolic"));
   }
   if (saveTemplateButton_) saveTemplateButton_->set_sensitive(!saving);
 }

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/screens/reports/report_template_draft.h"
-#include "app/screens/reports/report_templates_controller.h"
 #include "app/services/api/report_template.h"
+#include "app/services/report_controllers/report_templates_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 

@@ -1,6 +1,6 @@
 #include "app/screens/reports/report_view_parts.h"
 
-#include "app/screens/reports/reports_hub_controller.h"
+#include "app/services/report_controllers/reports_hub_controller.h"
 #include "app/widgets/context_extensions.h"
 
 #include <gtkmm/button.h>

@@ -70,7 +70,7 @@ platform::Future<AssessmentRunDispatch> runCall(std::shared_ptr<HttpClientWrappe
     const Milliseconds elapsed = since(start);
     const int status = response->statusCode();
     LogUtils::logApiCall(url, "POST", std::chrono::duration_cast<std::chrono::microseconds>(elapsed),
-                         status >= 200 && status < 300, status);
+                         platform::isSuccessStatus(status), status);
     AssessmentRunDispatch dispatch;
     try {
       dispatch = AssessmentRunDispatch::fromJson(replyObject(*response, "reply"));

@@ -14,6 +14,13 @@ std::vector<const Json*> objectElements(const Json& array) {
   return elements;
 }
 
+platform::Future<Json> objectReplyOrEmpty(platform::Future<HttpResponse> sending) {
+  const HttpResponse response = co_await sending;
+  const std::optional<Json> body = response.json();
+  if (!body) co_return Json::object();
+  co_return expectObject(*body, "reply");
+}
+
 platform::Future<void> emptyReply(platform::Future<HttpResponse> sending) { (void)co_await sending; }
 
 }  // namespace tessarel

@@ -72,6 +72,9 @@ template <class T>
   co_return decodeObjectsUnder<T>(replyObject(response, "reply"), key);
 }
 
+// The reply as an object; a success without content (an empty body, as a 204 has) is an empty object.
+[[nodiscard]] platform::Future<Json> objectReplyOrEmpty(platform::Future<HttpResponse> sending);
+
 // The "nothing" form: the reply is not read.
 [[nodiscard]] platform::Future<void> emptyReply(platform::Future<HttpResponse> sending);
 

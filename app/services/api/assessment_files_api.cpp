@@ -57,4 +57,10 @@ platform::Future<AssessmentFile> AssessmentFilesApi::updateThumbnail(std::string
       client_->patch(fileUrl(fileId, "/thumbnail"), body, "updateAssessmentFileThumbnail"));
 }
 
+platform::Future<void> AssessmentFilesApi::deleteFile(std::string assessmentId, std::string fileId) {
+  return emptyReply(client_->delete_(goApiUrl("/go-api/assessment/" + platform::encodePathSegment(assessmentId) +
+                                              "/file/" + platform::encodePathSegment(fileId)),
+                                     std::nullopt, "deleteFile"));
+}
+
 }  // namespace tessarel

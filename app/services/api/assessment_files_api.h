@@ -34,6 +34,8 @@ class AssessmentFilesApi {
   [[nodiscard]] platform::Future<AssessmentFile> getFile(std::string fileId);
   // `thumbnailId` is the id of an already stored image's S3Object.
   [[nodiscard]] platform::Future<AssessmentFile> updateThumbnail(std::string fileId, std::string thumbnailId);
+  // Removes the file from the assessment; any 2xx, 204 without content included, is a success.
+  [[nodiscard]] platform::Future<void> deleteFile(std::string assessmentId, std::string fileId);
 
  private:
   std::shared_ptr<HttpClientWrapper> client_;

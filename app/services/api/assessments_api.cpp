@@ -25,6 +25,39 @@ platform::Future<std::vector<std::shared_ptr<Assessment>>> strictAssessmentList(
   co_return decodeStrictList<Assessment>(*body, "reply");
 }
 
+// The tender's reads address one assessment under the singular collection name.
+std::string tenderAssessmentUrl(const std::string& id, const std::string& rest) {
+  return goApiUrl("/go-api/assessment/" + platform::encodePathSegment(id) + rest);
+}
+
+platform::Future<LineItemsFingerprint> fingerprintReply(platform::Future<Json> reading) {
+  const Json body = co_await reading;
+  co_return LineItemsFingerprint{.count = readTruncatedInt(body, "count").value_or(0),
+                                 .totalCost = readDouble(body, "totalCost").value_or(0)};
+}
+
+platform::Future<std::optional<AssessmentSummary>> summaryReply(platform::Future<Json> reading) {
+  const Json body = co_await reading;
+  const std::optional<std::string> summary = readString(body, "summary");
+  if (!summary) co_return std::nullopt;
+  AssessmentSummary result{*summary, std::nullopt};
+  if (const Json* payload = findValue(body, "htmlRenderPayload"); payload && payload->is_object()) {
+    result.htmlRenderPayload = SummaryHtmlRenderPayload::fromJson(*payload);
+  }
+  co_return result;
+}
+
+platform::Future<std::map<std::string, std::string>> fileSummariesReply(platform::Future<Json> reading) {
+  const Json body = co_await reading;
+  std::map<std::string, std::string> summaries;
+  if (const Json* found = readObject(body, "summaries")) {
+    for (const auto& [fileId, text] : found->items()) {
+      if (const std::optional<std::string> summary = asString(text, fileId)) summaries[fileId] = *summary;
+    }
+  }
+  co_return summaries;
+}
+
 platform::Future<AssessmentSnapshotPage> snapshotPage(platform::Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
   const Json reply = replyObject(response, "reply");
@@ -95,6 +128,27 @@ platform::Future<UserRole> AssessmentsApi::updateUserRole(std::string id, Role r
 platform::Future<void> AssessmentsApi::deleteUserRole(std::string id, std::string userRoleId) {
   return emptyReply(client_->delete_(assessmentUrl(id, "/user-roles/" + platform::encodePathSegment(userRoleId)),
                                      std::nullopt, "deleteAssessmentUserRole"));
+}
+
+platform::Future<Json> AssessmentsApi::getLineItemsTree(std::string id) {
+  return objectReplyOrEmpty(client_->get(assessmentUrl(id, "/line-items-tree"), "getLineItemsTree"));
+}
+
+platform::Future<LineItemsFingerprint> AssessmentsApi::getLineItemsFingerprint(std::string id) {
+  return fingerprintReply(
+      objectReplyOrEmpty(client_->get(assessmentUrl(id, "/line-items-fingerprint"), "getLineItemsFingerprint")));
+}
+
+platform::Future<std::optional<AssessmentSummary>> AssessmentsApi::getSummary(
+    std::string id, platform::CancellationToken cancellation) {
+  return summaryReply(objectReplyOrEmpty(
+      client_->get(tenderAssessmentUrl(id, "/summary"), "getAssessmentSummary", {}, {}, std::move(cancellation))));
+}
+
+platform::Future<std::map<std::string, std::string>> AssessmentsApi::getFileSummaries(
+    std::string id, platform::CancellationToken cancellation) {
+  return fileSummariesReply(objectReplyOrEmpty(
+      client_->get(tenderAssessmentUrl(id, "/file-summaries"), "getFileSummaries", {}, {}, std::move(cancellation))));
 }
 
 }  // namespace tessarel

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +12,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
+#include "shared/src/models/html_render_payload.h"
 #include "shared/src/models/role.h"
 
 namespace tessarel {
@@ -22,6 +26,21 @@ struct AssessmentShareLink {
   [[nodiscard]] static AssessmentShareLink fromJson(const Json& object);
 
   std::string link;
+};
+
+// A cheap summary of one assessment's line items as the backend counts them, by which a poller sees that the tree
+// changed without fetching it. Equal when both parts are exactly equal.
+struct LineItemsFingerprint {
+  std::int64_t count = 0;
+  double totalCost = 0;
+
+  friend bool operator==(const LineItemsFingerprint&, const LineItemsFingerprint&) = default;
+};
+
+// An assessment's written summary, with what renders it as HTML when the reply has it.
+struct AssessmentSummary {
+  std::string summary;
+  std::optional<SummaryHtmlRenderPayload> htmlRenderPayload;
 };
 
 // One page of an assessment's snapshots, and how many it has in all.
@@ -59,8 +78,28 @@ class AssessmentsApi {
   [[nodiscard]] platform::Future<UserRole> updateUserRole(std::string id, Role role, std::string userRoleId);
   [[nodiscard]] platform::Future<void> deleteUserRole(std::string id, std::string userRoleId);
 
+  // The reads of one assessment's derived data. Any 2xx is a success: one without content reads as an empty reply
+  // (no items, a zero fingerprint, no summary). A cancelled token stops the call with CancelledError.
+  // The line items tree's reply object, decoded by the caller's tree.
+  [[nodiscard]] platform::Future<Json> getLineItemsTree(std::string id);
+  // Zero for what the reply lacks.
+  [[nodiscard]] platform::Future<LineItemsFingerprint> getLineItemsFingerprint(std::string id);
+  // None when the reply holds no "summary" text.
+  [[nodiscard]] platform::Future<std::optional<AssessmentSummary>> getSummary(
+      std::string id, platform::CancellationToken cancellation = {});
+  // Each file's summary text by file id; a null entry is left out.
+  [[nodiscard]] platform::Future<std::map<std::string, std::string>> getFileSummaries(
+      std::string id, platform::CancellationToken cancellation = {});
+
  private:
   std::shared_ptr<HttpClientWrapper> client_;
 };
 
 }  // namespace tessarel
+
+template <>
+struct std::hash<tessarel::LineItemsFingerprint> {
+  std::size_t operator()(const tessarel::LineItemsFingerprint& fingerprint) const noexcept {
+    return std::hash<std::int64_t>()(fingerprint.count) ^ (std::hash<double>()(fingerprint.totalCost) << 1);
+  }
+};

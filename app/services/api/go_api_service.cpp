@@ -29,7 +29,7 @@ platform::Future<std::vector<std::shared_ptr<Address>>> search(std::shared_ptr<H
     platform::Future<HttpResponse> sending = client->get(endpoint, "addressSearch");
     const HttpResponse response = co_await sending;
     const int status = response.statusCode();
-    LogUtils::logApiCall(endpoint, "GET", since(start), status >= 200 && status <= 299, status);
+    LogUtils::logApiCall(endpoint, "GET", since(start), platform::isSuccessStatus(status), status);
     const Json reply = replyObject(response, "reply");
     const Json* addresses = readArray(reply, "addresses");
     std::vector<std::shared_ptr<Address>> found =

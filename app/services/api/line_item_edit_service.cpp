@@ -46,7 +46,7 @@ platform::Future<std::vector<Json>> batchEdit(std::shared_ptr<HttpClientWrapper>
     platform::Future<HttpResponse> sending = client->put(endpoint, "batchEditLineItems", Json(body.dump()));
     const HttpResponse response = co_await sending;
     const int status = response.statusCode();
-    LogUtils::logApiCall(endpoint, "PUT", lineItemEditServiceSince(start), status >= 200 && status <= 299, status);
+    LogUtils::logApiCall(endpoint, "PUT", lineItemEditServiceSince(start), platform::isSuccessStatus(status), status);
     co_return editedItems(response);
   } catch (...) {
     failure = std::current_exception();

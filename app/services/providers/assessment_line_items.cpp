@@ -3,13 +3,11 @@
 #include <array>
 #include <exception>
 #include <set>
-#include <stdexcept>
 #include <unordered_set>
 #include <utility>
 
-#include "app/services/api/api_reply.h"
+#include "app/services/api/assessments_api.h"
 #include "platform/async/soft_assert.h"
-#include "platform/http/url_encoding.h"
 #include "platform/state/async_value.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -129,15 +127,9 @@ platform::Future<LineItemsGroupedData> AssessmentLineItems::fetchTree(platform::
   try {
     auto clientLoad = ref.watchFuture(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<HttpResponse> fetching =
-        client->get(goApiUrl("/go-api/assessments/" + platform::encodePathSegment(assessmentId) + "/line-items-tree"),
-                    "getLineItemsTree");
-    const HttpResponse response = co_await fetching;
-    if (response.statusCode() != 200) {
-      throw std::runtime_error("Failed to fetch line items tree: " + std::to_string(response.statusCode()) + " " +
-                               response.body());
-    }
-    co_return LineItemsGroupedData::fromTreeApiResponse(replyObject(response, "reply"));
+    platform::Future<Json> fetching = AssessmentsApi(client).getLineItemsTree(assessmentId);
+    const Json reply = co_await fetching;
+    co_return LineItemsGroupedData::fromTreeApiResponse(reply);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -4,10 +4,9 @@
 #include <memory>
 #include <utility>
 
-#include "app/services/api/api_reply.h"
+#include "app/services/api/customer_quotes_api.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/save_scope.h"
-#include "platform/http/url_encoding.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
@@ -19,14 +18,6 @@ namespace tessarel {
 
 namespace {
 
-std::string quoteUrl(const std::string& quoteId, const std::string& action = {}) {
-  return goApiUrl("/go-api/customer-quotes/" + platform::encodePathSegment(quoteId) + action);
-}
-
-std::string assessmentUrl(const std::string& assessmentId, const std::string& rest) {
-  return goApiUrl("/go-api/assessments/" + platform::encodePathSegment(assessmentId) + rest);
-}
-
 // The calls hold the container weakly: a step that ends after it went (a backend switch) invalidates nothing.
 void invalidateList(const platform::Ref& ref, const std::string& assessmentId) {
   if (ref.mounted()) ref.container().invalidate(customerQuotesProvider(assessmentId));
@@ -37,76 +28,64 @@ void invalidateQuote(const platform::Ref& ref, const std::string& assessmentId, 
   if (ref.mounted()) ref.container().invalidate(customerQuoteDetailProvider({assessmentId, quoteId}));
 }
 
-platform::Future<std::shared_ptr<HttpClientWrapper>> clientOf(const platform::Ref& ref) {
-  if (!ref.mounted()) {
-    return platform::Future<std::shared_ptr<HttpClientWrapper>>::failed(
-        std::make_exception_ptr(platform::CancelledError()));
-  }
-  return ref.future(httpClientProvider);
+platform::Future<CustomerQuotesApi> apiOf(platform::Ref ref) {
+  if (!ref.mounted()) throw platform::CancelledError();
+  auto clientLoad = ref.future(httpClientProvider);
+  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+  co_return CustomerQuotesApi(client);
 }
 
 platform::Ref refOf(platform::ProviderContainer& container) { return container.read(platform::containerRefProvider); }
 
+// `resend` sends the link again; else `mode` says how the quote reaches the customer.
 platform::Future<CustomerQuoteSendResult> postSend(platform::Ref ref, std::string assessmentId, std::string quoteId,
-                                                   std::string action, std::string delivery,
-                                                   std::string operationName) {
-  auto clientLoad = clientOf(ref);
-  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-  Json body = Json::object();
-  body["delivery"] = delivery;
-  auto sending = client->post(quoteUrl(quoteId, action), body, operationName);
-  const HttpResponse response = co_await sending;
-  const Json reply = replyObject(response, "send result");
+                                                   bool resend, CustomerQuoteDeliveryMode mode) {
+  platform::Future<CustomerQuotesApi> connecting = apiOf(ref);
+  CustomerQuotesApi api = co_await connecting;
+  platform::Future<Json> sending = resend ? api.resend(quoteId) : api.send(quoteId, mode);
+  const Json reply = co_await sending;
   invalidateQuote(ref, assessmentId, quoteId);
   co_return CustomerQuoteSendResult::fromJson(reply);
 }
 
 platform::Future<std::string> postCreate(platform::Ref ref, std::string assessmentId, Json body) {
-  auto clientLoad = clientOf(ref);
-  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-  auto sending = client->post(assessmentUrl(assessmentId, "/customer-quotes"), body, "createCustomerQuote");
-  const HttpResponse response = co_await sending;
-  const Json reply = replyObject(response, "created customer quote");
+  platform::Future<CustomerQuotesApi> connecting = apiOf(ref);
+  CustomerQuotesApi api = co_await connecting;
+  platform::Future<Json> creating = api.create(assessmentId, std::move(body));
+  const Json reply = co_await creating;
   invalidateList(ref, assessmentId);
   co_return requireString(reply, "uid");
 }
 
 platform::Future<std::string> postRevise(platform::Ref ref, std::string assessmentId, std::string quoteId) {
-  auto clientLoad = clientOf(ref);
-  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-  auto sending = client->post(quoteUrl(quoteId, "/revise"), std::nullopt, "reviseCustomerQuote");
-  const HttpResponse response = co_await sending;
-  std::string revision = requireString(replyObject(response, "revised customer quote"), "uid");
+  platform::Future<CustomerQuotesApi> connecting = apiOf(ref);
+  CustomerQuotesApi api = co_await connecting;
+  platform::Future<std::string> revising = api.revise(quoteId);
+  std::string revision = co_await revising;
   invalidateList(ref, assessmentId);
   co_return revision;
 }
 
 platform::Future<void> postCancel(platform::Ref ref, std::string assessmentId, std::string quoteId) {
-  auto clientLoad = clientOf(ref);
-  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-  auto sending = client->post(quoteUrl(quoteId, "/cancel"), std::nullopt, "cancelCustomerQuote");
-  const HttpResponse response = co_await sending;
-  (void)response;
+  platform::Future<CustomerQuotesApi> connecting = apiOf(ref);
+  CustomerQuotesApi api = co_await connecting;
+  platform::Future<void> cancelling = api.cancel(quoteId);
+  co_await cancelling;
   invalidateQuote(ref, assessmentId, quoteId);
 }
 
 platform::Future<std::optional<LinkedProjectSummary>> getLinkedProject(platform::Ref ref, std::string assessmentId) {
-  auto clientLoad = clientOf(ref);
-  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-  auto sending = client->get(assessmentUrl(assessmentId, "/project"), "fetchLinkedProject");
-  const HttpResponse response = co_await sending;
-  const Json reply = replyObject(response, "linked project");
-  const Json* project = findValue(reply, "project");
-  if (!project) co_return std::nullopt;
-  co_return LinkedProjectSummary::fromJson(expectObject(*project, "project"));
+  platform::Future<CustomerQuotesApi> connecting = apiOf(ref);
+  CustomerQuotesApi api = co_await connecting;
+  platform::Future<std::optional<LinkedProjectSummary>> fetching = api.getLinkedProject(assessmentId);
+  co_return co_await fetching;
 }
 
 platform::Future<LinkedProjectSummary> postProject(platform::Ref ref, std::string assessmentId) {
-  auto clientLoad = clientOf(ref);
-  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-  auto sending = client->post(assessmentUrl(assessmentId, "/project"), Json::object(), "createProjectFromAssessment");
-  const HttpResponse response = co_await sending;
-  co_return LinkedProjectSummary::fromJson(replyObject(response, "created project"));
+  platform::Future<CustomerQuotesApi> connecting = apiOf(ref);
+  CustomerQuotesApi api = co_await connecting;
+  platform::Future<LinkedProjectSummary> creating = api.createProject(assessmentId);
+  co_return co_await creating;
 }
 
 // The two steps of a flow that must end on the server once it started; its failure is logged here, as its screen may
@@ -117,9 +96,8 @@ platform::Future<CustomerQuoteSendResult> reviseThenSend(platform::Ref ref, std:
   try {
     platform::Future<std::string> revising = postRevise(ref, assessmentId, quoteId);
     const std::string revision = co_await revising;
-    platform::Future<CustomerQuoteSendResult> sending = postSend(
-        ref, assessmentId, revision, "/send",
-        std::string(customerQuoteDeliveryWireValue(CustomerQuoteDeliveryMode::serverEmail)), "sendCustomerQuote");
+    platform::Future<CustomerQuoteSendResult> sending =
+        postSend(ref, assessmentId, revision, false, CustomerQuoteDeliveryMode::serverEmail);
     co_return co_await sending;
   } catch (...) {
     failure = std::current_exception();
@@ -138,8 +116,7 @@ platform::Future<IssuedCustomerQuote> createThenIssue(platform::Ref ref, std::st
     std::string quoteId = co_await creating;
     IssuedCustomerQuote issued{.quoteId = std::move(quoteId)};
     platform::Future<CustomerQuoteSendResult> sending =
-        postSend(ref, assessmentId, issued.quoteId, "/send",
-                 std::string(customerQuoteDeliveryWireValue(CustomerQuoteDeliveryMode::linkOnly)), "sendCustomerQuote");
+        postSend(ref, assessmentId, issued.quoteId, false, CustomerQuoteDeliveryMode::linkOnly);
     issued.sent = co_await sending;
     co_return issued;
   } catch (...) {
@@ -153,16 +130,6 @@ platform::Future<IssuedCustomerQuote> createThenIssue(platform::Ref ref, std::st
 
 }  // namespace
 
-CustomerQuoteSendResult CustomerQuoteSendResult::fromJson(const Json& object) {
-  return {.link = readString(object, "link").value_or(""),
-          .emailError = readString(object, "emailError"),
-          .emailErrorCode = readString(object, "emailErrorCode")};
-}
-
-std::string_view customerQuoteDeliveryWireValue(CustomerQuoteDeliveryMode mode) {
-  return mode == CustomerQuoteDeliveryMode::linkOnly ? "LINK_ONLY" : "SERVER_EMAIL";
-}
-
 std::string customerQuoteFailureText(const std::exception_ptr& error) {
   std::string text = describeException(error).text;
   if (const std::size_t at = text.find("Exception: "); at != std::string::npos) text.erase(at, 11);
@@ -174,24 +141,15 @@ std::string toString(const CustomerQuoteKey& key) { return key.assessmentId + ",
 platform::Future<std::vector<CustomerQuoteSummary>> loadCustomerQuotes(platform::Ref ref, std::string assessmentId) {
   auto clientLoad = ref.watchFuture(httpClientControllerProvider);
   const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-  auto sending = client->get(assessmentUrl(assessmentId, "/customer-quotes"), "listCustomerQuotes");
-  const HttpResponse response = co_await sending;
-  const Json reply = replyObject(response, "customer quotes");
-  std::vector<CustomerQuoteSummary> quotes;
-  if (const Json* list = readArray(reply, "customerQuotes")) {
-    for (const Json& element : *list) {
-      quotes.push_back(CustomerQuoteSummary::fromJson(expectObject(element, "customer quote")));
-    }
-  }
-  co_return quotes;
+  platform::Future<std::vector<CustomerQuoteSummary>> listing = CustomerQuotesApi(client).list(assessmentId);
+  co_return co_await listing;
 }
 
 platform::Future<CustomerQuote> loadCustomerQuoteDetail(platform::Ref ref, CustomerQuoteKey key) {
   auto clientLoad = ref.watchFuture(httpClientControllerProvider);
   const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-  auto sending = client->get(quoteUrl(key.quoteId), "getCustomerQuote");
-  const HttpResponse response = co_await sending;
-  co_return CustomerQuote::fromJson(replyObject(response, "customer quote"));
+  platform::Future<CustomerQuote> fetching = CustomerQuotesApi(client).get(key.quoteId);
+  co_return co_await fetching;
 }
 
 Json customerQuoteCreateBody(const CustomerQuoteDraft& draft) {
@@ -214,15 +172,13 @@ platform::Future<std::string> createCustomerQuote(platform::ProviderContainer& c
 platform::Future<CustomerQuoteSendResult> sendCustomerQuote(platform::ProviderContainer& container,
                                                             std::string assessmentId, std::string quoteId,
                                                             CustomerQuoteDeliveryMode deliveryMode) {
-  return postSend(refOf(container), std::move(assessmentId), std::move(quoteId), "/send",
-                  std::string(customerQuoteDeliveryWireValue(deliveryMode)), "sendCustomerQuote");
+  return postSend(refOf(container), std::move(assessmentId), std::move(quoteId), false, deliveryMode);
 }
 
 platform::Future<CustomerQuoteSendResult> resendCustomerQuote(platform::ProviderContainer& container,
                                                               std::string assessmentId, std::string quoteId) {
-  return postSend(refOf(container), std::move(assessmentId), std::move(quoteId), "/resend",
-                  std::string(customerQuoteDeliveryWireValue(CustomerQuoteDeliveryMode::linkOnly)),
-                  "resendCustomerQuote");
+  return postSend(refOf(container), std::move(assessmentId), std::move(quoteId), true,
+                  CustomerQuoteDeliveryMode::linkOnly);
 }
 
 platform::Future<std::string> reviseCustomerQuote(platform::ProviderContainer& container, std::string assessmentId,

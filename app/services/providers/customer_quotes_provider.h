@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/services/api/customer_quotes_api.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/future_provider.h"
@@ -19,24 +20,6 @@ namespace tessarel {
 namespace platform {
 class ProviderContainer;
 }
-
-// The backend's answer to a send or a re-send of a customer quote.
-struct CustomerQuoteSendResult {
-  // Null or absent reads as ""; a value that is no text is a JsonTypeError, as for the two below.
-  [[nodiscard]] static CustomerQuoteSendResult fromJson(const Json& object);
-
-  std::string link;  // the customer's public address of the quote
-  // Only when the backend was asked to e-mail the customer and that failed: a sentence for the user and its code
-  // ("no_send_from_address": the company has no mailbox to send from).
-  std::optional<std::string> emailError;
-  std::optional<std::string> emailErrorCode;
-};
-
-// How a send reaches the customer: the backend e-mails the link itself, or only issues it for the user's own e-mail.
-enum class CustomerQuoteDeliveryMode { serverEmail, linkOnly };
-
-// "SERVER_EMAIL" and "LINK_ONLY", the values of the send body's "delivery".
-[[nodiscard]] std::string_view customerQuoteDeliveryWireValue(CustomerQuoteDeliveryMode mode);
 
 // The detail entry's key. The assessment id only lets mutations address the entry; the fetch needs the quote id.
 struct CustomerQuoteKey {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/services/api/quote_requests_api.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/future_provider.h"
@@ -16,60 +17,6 @@ namespace tessarel {
 namespace platform {
 class ProviderContainer;
 }
-
-// One contractor quote as the assessment lists them, flattened with its request. A plain value.
-struct AssessmentContractorQuote {
-  // The id from "id" only; "quoteRequest" missing counts as an empty object. A text key holding another JSON type
-  // is a JsonTypeError, a malformed "submittedAt" a DateFormatError.
-  [[nodiscard]] static AssessmentContractorQuote fromJson(const Json& object);
-
-  std::string id;
-  ContractorQuoteStatus status = ContractorQuoteStatus::open;
-  std::optional<double> totalAmount;
-  std::optional<DateTime> submittedAt;
-  std::string contractorName;
-  std::optional<std::string> contractorEmail;
-  std::string quoteRequestId;
-  std::string quoteRequestTitle;
-  QuoteRequestStatus quoteRequestStatus = QuoteRequestStatus::open;
-};
-
-// One contractor to add: a picked contact ({"contactUID"}) or a manual entry ({"name", "email"}).
-struct BatchAddContractorItem {
-  // Each key only when its value is present and not empty.
-  [[nodiscard]] Json toJson() const;
-
-  std::optional<std::string> contactUID;
-  std::optional<std::string> name;
-  std::optional<std::string> email;
-};
-
-// The backend's answer for one added contractor: `error` set means it was not added, `emailError` that it was
-// added but its invitation was not sent.
-struct BatchAddContractorResult {
-  [[nodiscard]] static BatchAddContractorResult fromJson(const Json& object);
-
-  std::optional<std::string> contactUID;
-  std::optional<std::string> contractorQuoteUID;
-  std::optional<std::string> error;
-  std::optional<std::string> emailError;
-  std::optional<std::string> emailErrorCode;
-};
-
-// A contractor's invite address ("" when the reply has none).
-struct ContractorInvite {
-  [[nodiscard]] static ContractorInvite fromJson(const Json& object);
-
-  std::string link;
-};
-
-// An invitation e-mail as the backend words it.
-struct ContractorInviteMessage {
-  [[nodiscard]] static ContractorInviteMessage fromJson(const Json& object);
-
-  std::string subject;
-  std::string body;
-};
 
 // The reads. Each awaits the signed-in user's HTTP client, so a change of user rebuilds it; a failed read is the
 // entry's error, retried by the container's default rule.

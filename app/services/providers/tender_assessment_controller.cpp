@@ -4,7 +4,6 @@
 #include <exception>
 #include <map>
 
-#include "app/services/api/api_reply.h"
 #include "app/services/api/assessments_api.h"
 #include "app/services/providers/agent_operations_controller.h"
 #include "app/services/providers/assessment_files_provider.h"
@@ -12,7 +11,6 @@
 #include "app/services/providers/line_items_notifications.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
-#include "platform/http/url_encoding.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/state_error.h"
@@ -43,10 +41,6 @@ void keepGivenRoles(Assessment& fetched, const Assessment& given) {
                                   [&role](const auto& own) { return own->id == role->id; });
     if (!held) fetched.userRoles.push_back(role);
   }
-}
-
-std::string assessmentUrl(const std::string& assessmentId, const std::string& rest) {
-  return goApiUrl("/go-api/assessment/" + platform::encodePathSegment(assessmentId) + rest);
 }
 
 }  // namespace
@@ -250,23 +244,12 @@ platform::Future<void> TenderAssessmentController::fetchFileSummaries(Self self,
   const std::optional<std::string> id = self->loadedId();
   if (!id || self->current_.files.empty()) co_return;
   try {
-    const std::string url = assessmentUrl(*id, "/file-summaries");
-    logInfo("Fetching file summaries from " + url);
+    logInfo("Fetching file summaries of " + *id);
     auto clientLoad = ref.future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<HttpResponse> fetching = client->get(url, "getFileSummaries", {}, {}, self->lifetime_.token());
-    const HttpResponse response = co_await fetching;
-    if (response.statusCode() != 200) {
-      logWarning("File summaries API returned " + std::to_string(response.statusCode()));
-      co_return;
-    }
-    const Json body = replyObject(response, "reply");
-    std::map<std::string, std::string> summaries;
-    if (const Json* found = readObject(body, "summaries")) {
-      for (const auto& [fileId, text] : found->items()) {
-        if (const std::optional<std::string> summary = asString(text, fileId)) summaries[fileId] = *summary;
-      }
-    }
+    platform::Future<std::map<std::string, std::string>> fetching =
+        AssessmentsApi(client).getFileSummaries(*id, self->lifetime_.token());
+    const std::map<std::string, std::string> summaries = co_await fetching;
     if (summaries.empty() || self->disposed_) co_return;
     const Files files = self->current_.files;
     std::size_t matched = 0;
@@ -288,28 +271,16 @@ platform::Future<void> TenderAssessmentController::fetchFileSummaries(Self self,
 
 // The summary.
 
-platform::Future<std::optional<TenderAssessmentController::SummaryResponse>>
-TenderAssessmentController::fetchAssessmentSummary(Self self, platform::Ref ref, std::string assessmentId) {
+platform::Future<std::optional<AssessmentSummary>> TenderAssessmentController::fetchAssessmentSummary(
+    Self self, platform::Ref ref, std::string assessmentId) {
   if (self->disposed_) co_return std::nullopt;
   try {
     auto clientLoad = ref.future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     if (self->disposed_) co_return std::nullopt;
-    platform::Future<HttpResponse> fetching =
-        client->get(assessmentUrl(assessmentId, "/summary"), "getAssessmentSummary", {}, {}, self->lifetime_.token());
-    const HttpResponse response = co_await fetching;
-    if (response.statusCode() != 200) {
-      logWarning("Failed to load assessment summary: " + std::to_string(response.statusCode()));
-      co_return std::nullopt;
-    }
-    const Json body = replyObject(response, "reply");
-    const std::optional<std::string> summary = readString(body, "summary");
-    if (!summary) co_return std::nullopt;
-    SummaryResponse result{*summary, std::nullopt};
-    if (const Json* payload = findValue(body, "htmlRenderPayload"); payload && payload->is_object()) {
-      result.htmlRenderPayload = SummaryHtmlRenderPayload::fromJson(*payload);
-    }
-    co_return result;
+    platform::Future<std::optional<AssessmentSummary>> fetching =
+        AssessmentsApi(client).getSummary(assessmentId, self->lifetime_.token());
+    co_return co_await fetching;
   } catch (...) {
     if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
       logError(kSummaryFetchFailedLog + describeException(std::current_exception()).text);
@@ -322,8 +293,8 @@ platform::Future<void> TenderAssessmentController::loadSummaryInBackground(Self 
                                                                            std::string assessmentId) {
   if (self->disposed_) co_return;
   try {
-    platform::Future<std::optional<SummaryResponse>> fetching = fetchAssessmentSummary(self, ref, assessmentId);
-    const std::optional<SummaryResponse> fetched = co_await fetching;
+    platform::Future<std::optional<AssessmentSummary>> fetching = fetchAssessmentSummary(self, ref, assessmentId);
+    const std::optional<AssessmentSummary> fetched = co_await fetching;
     if (self->disposed_) co_return;
     if (fetched) {
       self->write([&fetched](TenderAssessmentState& state) {

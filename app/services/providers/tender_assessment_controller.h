@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/services/api/agent_service.h"
+#include "app/services/api/assessments_api.h"
 #include "app/services/providers/assessment_change_stream.h"
 #include "app/services/providers/tender_assessment_state.h"
 #include "platform/async/cancellation.h"
@@ -129,11 +130,6 @@ class TenderAssessmentController : public platform::Notifier<TenderAssessmentSta
   using Self = std::shared_ptr<TenderAssessmentController>;
   using Files = std::vector<std::shared_ptr<AssessmentFile>>;
 
-  struct SummaryResponse {
-    std::string summary;
-    std::optional<SummaryHtmlRenderPayload> htmlRenderPayload;
-  };
-
   // The one guarded way to change the state: nothing once disposed.
   void write(const std::function<void(TenderAssessmentState&)>& change);
   // A load, upload or attach failed: it ends, and its text is shown.
@@ -159,7 +155,7 @@ class TenderAssessmentController : public platform::Notifier<TenderAssessmentSta
   [[nodiscard]] static platform::Future<Files> refetchFiles(Self self, platform::Ref ref, std::string assessmentId);
   [[nodiscard]] static platform::Future<void> afterProcessingFinished(Self self, platform::Ref ref);
   [[nodiscard]] static platform::Future<void> fetchFileSummaries(Self self, platform::Ref ref);
-  [[nodiscard]] static platform::Future<std::optional<SummaryResponse>> fetchAssessmentSummary(
+  [[nodiscard]] static platform::Future<std::optional<AssessmentSummary>> fetchAssessmentSummary(
       Self self, platform::Ref ref, std::string assessmentId);
   [[nodiscard]] static platform::Future<void> loadSummaryInBackground(Self self, platform::Ref ref,
                                                                       std::string assessmentId);

@@ -5,12 +5,10 @@
 #include <exception>
 #include <string_view>
 
-#include "app/services/api/api_reply.h"
 #include "app/services/api/assessment_files_api.h"
 #include "app/services/providers/tender_assessment_controller.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
-#include "platform/http/url_encoding.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/centralized_error_handler.h"
@@ -181,12 +179,8 @@ platform::Future<void> TenderAssessmentController::runDeleteFile(Self self, plat
     const std::string fileId = file->id.value_or("");
     auto clientLoad = ref.future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    // Every 2xx, 204 without content included, is a success: the HTTP client throws for any other status.
-    platform::Future<HttpResponse> deleting =
-        client->delete_(goApiUrl("/go-api/assessment/" + platform::encodePathSegment(assessmentId) + "/file/" +
-                                 platform::encodePathSegment(fileId)),
-                        std::nullopt, "deleteFile");
-    (void)co_await deleting;
+    platform::Future<void> deleting = AssessmentFilesApi(client).deleteFile(assessmentId, fileId);
+    co_await deleting;
 
     Files remaining;
     for (const auto& held : self->current_.files) {

@@ -115,8 +115,8 @@ platform::Future<void> TenderAssessmentController::handleChangeEvent(Self self, 
     const std::optional<std::string> id = self->loadedId();
     if (!id) co_return;
     try {
-      platform::Future<std::optional<SummaryResponse>> fetching = fetchAssessmentSummary(self, ref, *id);
-      const std::optional<SummaryResponse> fetched = co_await fetching;
+      platform::Future<std::optional<AssessmentSummary>> fetching = fetchAssessmentSummary(self, ref, *id);
+      const std::optional<AssessmentSummary> fetched = co_await fetching;
       if (!fetched) co_return;
       self->write([&fetched](TenderAssessmentState& state) {
         state.allFilesSummary = fetched->summary;

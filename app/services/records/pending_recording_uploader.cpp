@@ -99,7 +99,7 @@ platform::Future<Attempt> attempting(std::shared_ptr<Core> core, std::string tok
     co_await uploading;
     platform::Future<platform::HttpRawResponse> posting = summarizing(core, token, key, entry);
     const platform::HttpRawResponse response = co_await posting;
-    if (response.statusCode == 200 || response.statusCode == 201) co_return Attempt{true, response.body};
+    if (platform::isSuccessStatus(response.statusCode)) co_return Attempt{true, response.body};
     const std::string refused =
         "summarize returned " + std::to_string(response.statusCode) + ": " + excerptOf(response.body);
     logWarning(refused);

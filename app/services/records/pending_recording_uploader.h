@@ -20,7 +20,7 @@ class PendingRecordingStore;
 
 // Delivers the queue of unsent recordings: for each recording that is due, its audio goes to object storage under
 // "files/<user id>/records/<uuid>.<extension>", then POST "/go-api/records/summarize" asks the backend to make the
-// recording's file, transcript and summary, and only its 200 or 201 takes the recording out of the queue (the queue
+// recording's file, transcript and summary, and only its 2xx takes the recording out of the queue (the queue
 // holds the only copy until the backend confirms it). A failure is counted in the sidecar and retried after 30 s,
 // 1, 2, 4 and from the fifth failure on 8 minutes. The summarise call is sent once on the uploader's own plain client
 // with the bearer set by hand, and is given 60 s: a time-out is a failed attempt like any other, never sent again at

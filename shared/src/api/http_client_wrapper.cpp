@@ -85,7 +85,7 @@ std::optional<std::string> bodyText(const std::optional<Json>& body) {
 // charset only loses its text.
 HttpResponse readAnswer(Core& core, platform::HttpRawResponse raw) {
   core.storeCookies(raw.headers);
-  if (raw.statusCode < 200 || raw.statusCode >= 300) {
+  if (!platform::isSuccessStatus(raw.statusCode)) {
     const auto type = raw.headers.find("content-type");
     if (!bodyTextIsValid(raw.body, type != raw.headers.end() ? std::optional(type->second) : std::nullopt)) {
       raw.body.clear();
@@ -325,7 +325,7 @@ bool HttpClientWrapper::hasPlatformClient() const { return core_->transport.isOp
 std::exception_ptr HttpClientWrapper::handleResponseError(const HttpResponse& response) {
   const int status = response.statusCode();
   const std::string& body = response.body();
-  if (status >= 200 && status < 300) return nullptr;
+  if (platform::isSuccessStatus(status)) return nullptr;
   if (status == 401) {
     return std::make_exception_ptr(
         AuthenticationError("Authentication failed. Please login again.", "TOKEN_EXPIRED", body));

@@ -36,7 +36,7 @@ platform::HttpRequest duplicateAssessmentRequest(const Assessment& assessment, s
 
 Json readDuplicateAssessmentResponse(const platform::HttpRawResponse& response) {
   const int status = response.statusCode;
-  if (status >= 200 && status < 300) {
+  if (platform::isSuccessStatus(status)) {
     // A 2xx is never a failure, an answer without a body (204) included.
     if (trimText(response.body).empty()) return Json();
     return parseJson(response.body);

@@ -68,7 +68,7 @@ constexpr auto kPropertyFields = recordFields(
 
 // Throws "Failed to <what>: HTTP <status>: <body>" for an answer outside 2xx.
 void requireSuccess(const platform::HttpRawResponse& response, std::string_view what) {
-  if (response.statusCode >= 200 && response.statusCode <= 299) return;
+  if (platform::isSuccessStatus(response.statusCode)) return;
   throw std::runtime_error("Failed to " + std::string(what) + ": HTTP " + std::to_string(response.statusCode) + ": " +
                            response.body);
 }

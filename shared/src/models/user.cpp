@@ -159,7 +159,7 @@ platform::Future<void> User::addUser(User user) {
     platform::Future<platform::HttpRawResponse> sending =
         sendPlainHttpRequestAsSignedInUser("POST", recordRestUrl(kInvitePath), body.dump());
     const platform::HttpRawResponse response = co_await sending;
-    if (response.statusCode < 200 || response.statusCode > 299) {
+    if (!platform::isSuccessStatus(response.statusCode)) {
       const std::string status = std::to_string(response.statusCode);
       logError("addUser: HTTP " + status + " — " + response.body);
       CentralizedErrorHandler::instance().handleApiError(

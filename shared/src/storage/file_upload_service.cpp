@@ -7,12 +7,12 @@
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/api_error.h"
+#include "shared/src/files/error_text.h"
+#include "shared/src/files/supported_upload_types.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/storage/user_files_api.h"
-#include "shared/src/files/error_text.h"
-#include "shared/src/files/supported_upload_types.h"
 
 namespace tessarel {
 namespace {
@@ -121,7 +121,7 @@ Future<void> FileUploadService::indexFile(std::optional<std::string> assessmentI
   Future<HttpResponse> posting = client->post(recordRestUrl(indexPath(assessmentId, fileId)), indexBody(), "indexFile",
                                               {}, {}, std::move(cancellation));
   HttpResponse response = co_await posting;
-  if (response.statusCode() < 200 || response.statusCode() > 299) {
+  if (!platform::isSuccessStatus(response.statusCode())) {
     throw std::runtime_error("indexFile failed: HTTP " + std::to_string(response.statusCode()) + " \u2014 " +
                              response.body());
   }

@@ -20,7 +20,7 @@ void detachIfCurrent(const std::shared_ptr<bool>& buildIsCurrent) {
 }
 
 RelayLogSendResult resultFor(const platform::HttpRawResponse& response, const std::shared_ptr<bool>& buildIsCurrent) {
-  if (response.statusCode >= 200 && response.statusCode < 300) return RelayLogSendResult::success;
+  if (platform::isSuccessStatus(response.statusCode)) return RelayLogSendResult::success;
   if (response.statusCode == 404 && response.body.find(FrontendLogRelay::kGatewayMarker) != std::string::npos) {
     detachIfCurrent(buildIsCurrent);
     return RelayLogSendResult::unsupported;

@@ -65,7 +65,7 @@ Future<std::vector<std::uint8_t>> RestBrandLogoService::fetchImage(std::string u
   Future<platform::HttpRawResponse> fetching =
       sendPlainHttpRequest(platform::HttpRequest{.url = std::move(url), .maxBodyBytes = kMaxImageBytes});
   const platform::HttpRawResponse response = co_await fetching;
-  if (response.statusCode < 200 || response.statusCode > 299) {
+  if (!platform::isSuccessStatus(response.statusCode)) {
     const std::string status = std::to_string(response.statusCode);
     throw ApiError("Could not load the logo image: HTTP " + status, "HTTP_" + status);
   }

@@ -140,6 +140,20 @@ TEST_F(UpdateNoticeControllerTest, AnUnusableFeedEndsWithoutANoticeAndLogsWhy) {
   }
 }
 
+TEST_F(UpdateNoticeControllerTest, EverySuccessStatusIsReadAsTheFeedAndOneWithoutContentIsUnreadable) {
+  const std::string feed =
+      Json{{"channels", {{"direct", {{"latestVersion", "1.6.0"}, {"downloadUrl", kDownload}}}}}}.dump();
+  for (const unsigned status : {200U, 201U, 202U}) {
+    backend_.respond("GET", kFeedPath, status, feed);
+    EXPECT_EQ(toString(check().status), toString(UpdateNoticeStatus::optionalUpdate)) << status;
+  }
+  backend_.respond("GET", kFeedPath, 204, "");
+  EXPECT_EQ(check().status, UpdateNoticeStatus::errorNoNotice);
+  const Json* record = test::lastTelemetryRecord("trace");
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ((*record)["message"].get<std::string>().rfind(kFeedUnreadableLog, 0), 0u) << (*record)["message"];
+}
+
 TEST_F(UpdateNoticeControllerTest, AVersionTooLargeEndsInAnErrorWithoutANotice) {
   serveChannel({{"latestVersion", "1.99999999999999999999"}, {"downloadUrl", kDownload}});
   const UpdateNoticeState state = check();

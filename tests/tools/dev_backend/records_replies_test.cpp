@@ -158,16 +158,18 @@ TEST_F(RecordRepliesTest, ASummarisedRecordingBecomesAVoiceRecordingThatIsProces
 }
 
 TEST_F(RecordRepliesTest, TheSwitchMakesTheSummariseAnswerAcceptedOrFailedAndKeepNothing) {
-  for (const unsigned status : {202U, 500U}) {
-    SCOPED_TRACE(status);
-    serve(status);
-    EXPECT_EQ(deliverOne({}), 1);
-    const std::vector<PendingRecording> left = runUntilComplete(queue_->list());
-    ASSERT_EQ(left.size(), 1U);
-    EXPECT_TRUE(left[0].lastError->starts_with("summarize returned " + std::to_string(status))) << *left[0].lastError;
-    EXPECT_TRUE(voiceRecordings().empty());
-    runUntilComplete(queue_->remove(left[0]));
-  }
+  // A 202 is a success like any 2xx: the queue lets the recording go, though the backend kept nothing.
+  serve(202);
+  EXPECT_EQ(deliverOne({}), 0);
+  EXPECT_TRUE(runUntilComplete(queue_->list()).empty());
+  EXPECT_TRUE(voiceRecordings().empty());
+
+  serve(500);
+  EXPECT_EQ(deliverOne({}), 1);
+  const std::vector<PendingRecording> left = runUntilComplete(queue_->list());
+  ASSERT_EQ(left.size(), 1U);
+  EXPECT_TRUE(left[0].lastError->starts_with("summarize returned 500")) << *left[0].lastError;
+  EXPECT_TRUE(voiceRecordings().empty());
 }
 
 }  // namespace

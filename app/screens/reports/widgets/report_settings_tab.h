@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/screens/reports/widgets/report_settings_controller.h"
+#include "app/services/report_controllers/report_settings_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/state/provider_subscription.h"
 

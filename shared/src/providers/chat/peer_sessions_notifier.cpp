@@ -107,7 +107,7 @@ platform::Future<void> PeerSessionsNotifier::connectAssessmentStream(Self self) 
       connection->close();
       co_return;
     }
-    if (connection->statusCode() != 200) {
+    if (!platform::isSuccessStatus(connection->statusCode())) {
       connection->close();
       logWarning("Assessment SSE failed with status " + std::to_string(connection->statusCode()));
       self->handleAssessmentDisconnect();

@@ -50,15 +50,13 @@ std::string sessionUrl(const std::string& sessionId, std::string_view tail = {})
   return GoAgentRestService::baseUrl() + "/sessions/" + platform::encodePathSegment(sessionId) + std::string(tail);
 }
 
-bool isSuccess(int status) { return status >= 200 && status < 300; }
-
 void logCall(const std::string& url, const char* method, Start start, const HttpResponse& response) {
   LogUtils::logApiCall(url, method, std::chrono::duration_cast<std::chrono::microseconds>(now() - start),
-                       isSuccess(response.statusCode()), response.statusCode());
+                       platform::isSuccessStatus(response.statusCode()), response.statusCode());
 }
 
 void requireSuccess(const HttpResponse& response, std::string_view failureText) {
-  if (!isSuccess(response.statusCode())) {
+  if (!platform::isSuccessStatus(response.statusCode())) {
     throw ApiException(std::string(failureText) + response.body(), response.statusCode());
   }
 }
@@ -306,7 +304,7 @@ platform::Future<std::string> completionCall(Client client, std::string url, pla
   try {
     platform::Future<HttpResponse> sending = client->postAbortable(url, abort, body);
     const HttpResponse response = co_await sending;
-    if (!isSuccess(response.statusCode())) co_return std::string();
+    if (!platform::isSuccessStatus(response.statusCode())) co_return std::string();
     const Json reply = objectReply(response, "");
     co_return readString(reply, "completion").value_or("");
   } catch (...) {

@@ -170,7 +170,7 @@ platform::Future<void> GoAgentSseService::establishConnection(Self self, std::ui
     throw platform::CancelledError();
   }
   const int status = connection->statusCode();
-  if (status != 200) {
+  if (!platform::isSuccessStatus(status)) {
     connection->close();
     if (status == 401 || status == 403) {
       throw SseAuthenticationException("SSE auth failed with status " + std::to_string(status));

@@ -71,7 +71,7 @@ class GoAgentSseService : public std::enable_shared_from_this<GoAgentSseService>
   [[nodiscard]] platform::Stream<GoAgentEvent> events() const { return events_.stream(); }
   [[nodiscard]] platform::Stream<SseConnectionStatus> status() const { return status_.stream(); }
 
-  // Opens the stream; completes once the server answered 200 and the lines are read. It joins an attempt under
+  // Opens the stream; completes once the server answered a 2xx and the lines are read. It joins an attempt under
   // way for the same URL. A failure is the attempt's error (SseAuthenticationException, TimeoutError "SSE
   // connection timeout after 30 seconds", "SSE connection failed with status N", the HTTP client's error), and the
   // retry is already arranged by then.

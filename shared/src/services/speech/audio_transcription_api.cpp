@@ -48,10 +48,12 @@ platform::Future<std::string> transcribing(AudioTranscriptionApi::AccessTokenCal
         transport.send(std::move(request), AudioTranscriptionApi::kHeadTimeLimit, platform::HttpTimeLimitScope::head,
                        {}, "Transcription timed out");
     const platform::HttpRawResponse response = co_await sending;
-    if (response.statusCode != 200) {
+    if (!platform::isSuccessStatus(response.statusCode)) {
       logError("[TranscriptionApi] Error " + std::to_string(response.statusCode) + ": " + excerptOf(response.body));
       co_return std::string();
     }
+    // A success without content transcribed nothing.
+    if (response.body.empty()) co_return std::string();
     const Json reply = parseJson(response.body);
     const std::optional<std::string> text = readString(expectObject(reply, "transcription reply"), "text");
     co_return text ? std::string(trimText(*text)) : std::string();

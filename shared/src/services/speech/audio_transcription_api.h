@@ -29,7 +29,8 @@ class AudioTranscriptionApi {
   // The recognised text of `samples` (16000 Hz mono floats, nominally -1..1), trimmed; empty without samples (and
   // then nothing is sent) or when nothing was recognised. A failure of the token callback, and a user id that is
   // none or blank ("User UID is required for audio transcription usage attribution"), reach the caller; a status
-  // other than 200, a time-out, a network failure or a reply that is no JSON object is logged and gives empty text.
+  // outside 2xx, a time-out, a network failure or a reply that is no JSON object is logged and gives empty text (as
+  // does a 2xx without content).
   [[nodiscard]] platform::Future<std::string> transcribe(std::vector<float> samples) const;
 
  private:

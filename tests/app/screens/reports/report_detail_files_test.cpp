@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/reports/report_detail_controller.h"
 #include "app/services/providers/report_controller.h"
+#include "app/services/report_controllers/report_detail_controller.h"
 #include "shared/src/models/s3_object.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/sandbox.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/reports/report_detail_controller.h"
+#include "app/services/report_controllers/report_detail_controller.h"
 #include "platform/channels/file_selector_client.h"
 #include "plugins/file_selector/file_selector_plugin.h"
 #include "tests/app/services/providers/providers_test_fixture.h"

@@ -52,7 +52,19 @@ TEST_F(AssessmentFilesApiTest, EveryOperationSendsItsRequestAndDecodesItsReplyFo
       {"updateThumbnail names the stored image", "PATCH", "/go-api/assessment-files/f1/thumbnail", "",
        R"({"thumbnail":{"id":"s3"}})", reply(200, R"({"id":"f1"})"),
        [](ClientPtr c) { return described(AssessmentFilesApi(c).updateThumbnail("f1", "s3"), fileText); }, "file f1"},
+      {"deleteFile encodes both ids", "DELETE", "/go-api/assessment/a/1/file/f?1", "", "", reply(200),
+       [](ClientPtr c) { return done(AssessmentFilesApi(c).deleteFile("a/1", "f?1")); }, "done"},
   });
+}
+
+TEST_F(AssessmentFilesApiTest, DeletingAFileTakesEverySuccessStatus) {
+  std::vector<test::WireCase> cases;
+  for (const unsigned status : {200U, 201U, 202U, 204U}) {
+    cases.push_back({"deleteFile answered " + std::to_string(status), "DELETE", "/go-api/assessment/a1/file/f1", "", "",
+                     reply(status, status == 204 ? "" : "{}"),
+                     [](ClientPtr c) { return done(AssessmentFilesApi(c).deleteFile("a1", "f1")); }, "done"});
+  }
+  runCases(cases);
 }
 
 }  // namespace

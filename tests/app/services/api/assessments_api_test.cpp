@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/user_role.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
@@ -118,6 +124,56 @@ TEST_F(AssessmentsApiTest, EveryOperationSendsItsRequestAndDecodesItsReplyForm) 
        reply(401), [](ClientPtr c) { return done(AssessmentsApi(c).deleteUserRole("a1", "r1")); },
        "AuthenticationError TOKEN_EXPIRED", 3},
   });
+}
+
+// A 2xx is never a failure; one without content reads as an empty reply.
+TEST_F(AssessmentsApiTest, TheDerivedReadsTakeEverySuccessStatusAndReadOneWithoutContentAsEmpty) {
+  const auto tree = [](ClientPtr c) {
+    return described(AssessmentsApi(c).getLineItemsTree("a1"), [](const Json& reply) { return reply.dump(); });
+  };
+  const auto fingerprint = [](ClientPtr c) {
+    return described(AssessmentsApi(c).getLineItemsFingerprint("a1"), [](const LineItemsFingerprint& found) {
+      return std::to_string(found.count) + " " + std::to_string(static_cast<int>(found.totalCost));
+    });
+  };
+  const auto summary = [](ClientPtr c) {
+    return described(AssessmentsApi(c).getSummary("a1"), [](const std::optional<AssessmentSummary>& found) {
+      return found ? found->summary : std::string("none");
+    });
+  };
+  const auto fileSummaries = [](ClientPtr c) {
+    return described(AssessmentsApi(c).getFileSummaries("a1"), [](const std::map<std::string, std::string>& found) {
+      std::string text = "files";
+      for (const auto& [id, summary] : found) text += " " + id + "=" + summary;
+      return text;
+    });
+  };
+  const struct {
+    const char* name;
+    const char* path;
+    const char* body;
+    std::function<platform::Future<std::string>(ClientPtr)> call;
+    const char* withBody;
+    const char* withoutContent;
+  } reads[] = {
+      {"getLineItemsTree", "/go-api/assessments/a1/line-items-tree", R"({"totalCount":2})", tree, R"({"totalCount":2})",
+       "{}"},
+      {"getLineItemsFingerprint", "/go-api/assessments/a1/line-items-fingerprint", R"({"count":3,"totalCost":12})",
+       fingerprint, "3 12", "0 0"},
+      {"getSummary", "/go-api/assessment/a1/summary", R"({"summary":"Roof"})", summary, "Roof", "none"},
+      {"getFileSummaries", "/go-api/assessment/a1/file-summaries", R"({"summaries":{"f1":"Plan","f2":null}})",
+       fileSummaries, "files f1=Plan", "files"},
+  };
+  std::vector<test::WireCase> cases;
+  for (const auto& read : reads) {
+    for (const unsigned status : {200U, 201U, 202U}) {
+      cases.push_back({std::string(read.name) + " answered " + std::to_string(status), "GET", read.path, "", "",
+                       reply(status, read.body), read.call, read.withBody});
+    }
+    cases.push_back({std::string(read.name) + " answered 204", "GET", read.path, "", "", reply(204), read.call,
+                     read.withoutContent});
+  }
+  runCases(cases);
 }
 
 }  // namespace

@@ -92,15 +92,15 @@ TEST_F(AssessmentLineItemsTest, AMemberFetchesItsTreeOnceAndPublishesTheBackends
   EXPECT_EQ(container_.read(tree_).value()->totalCount, 3) << "after a local edit, every item at every depth";
 }
 
-TEST_F(AssessmentLineItemsTest, AFetchThatDoesNotAnswer200WithATreeEndsInTheErrorStateAndIsLogged) {
+TEST_F(AssessmentLineItemsTest, AFetchAnsweredWithoutATreeObjectEndsInTheErrorStateAndIsLogged) {
   const struct {
     const char* id;
     unsigned status;
     const char* body;
     const char* message;
   } cases[] = {
-      {"empty", 204, "", "Failed to fetch line items tree: 204 "},
       {"list", 200, "[]", "reply"},
+      {"text", 201, "\"tree\"", "reply"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
@@ -111,6 +111,20 @@ TEST_F(AssessmentLineItemsTest, AFetchThatDoesNotAnswer200WithATreeEndsInTheErro
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
     EXPECT_TRUE(container_.read(bad).hasError());
     EXPECT_NE(lastRecordWith(kLineItemsFetchFailedLog + message), nullptr);
+  }
+}
+
+TEST_F(AssessmentLineItemsTest, EverySuccessStatusGivesTheTreeAndOneWithoutContentAnEmptyTree) {
+  for (const unsigned status : {200U, 201U, 202U, 204U}) {
+    SCOPED_TRACE(status);
+    const std::string id = "s" + std::to_string(status);
+    const std::string body = status == 204 ? "" : R"({"allItems":[{"id":"x"}],"totalCost":5})";
+    backend_.respond("GET", "/go-api/assessments/" + id + "/line-items-tree", status, body);
+    const auto tree = assessmentLineItemsProvider(id).noRetry();
+    auto listening = watch(tree);
+    const LineItemsGroupedData data = test::runUntilComplete(container_.future(tree));
+    EXPECT_EQ(data.allItems.size(), status == 204 ? 0U : 1U);
+    EXPECT_EQ(data.totalCost, status == 204 ? 0.0 : 5.0);
   }
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <stdexcept>
 
 #include "shared/src/errors/api_error.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
@@ -31,13 +30,18 @@ TEST_F(LineItemsFingerprintTest, TheFingerprintReadsTheCountAndTotalWithZeroForW
   EXPECT_EQ(backend_.requests().back().headers.get("Authorization"), clientBearer());
 }
 
-TEST_F(LineItemsFingerprintTest, ASuccessOtherThan200FailsAndIsLoggedWhileAnErrorStatusIsTheClientsError) {
-  backend_.respond("GET", "/go-api/assessments/a1/line-items-fingerprint", 204, "");
-  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(fetchLineItemsFingerprint(providerRef(), "a1")),
-            "Failed to fetch fingerprint: 204");
-  EXPECT_NE(lastRecordWith(kFingerprintFetchFailedLog + std::string("204")), nullptr);
+TEST_F(LineItemsFingerprintTest, EverySuccessStatusGivesTheFingerprintWhileAnErrorStatusIsTheClientsErrorAndLogged) {
+  for (const unsigned status : {200U, 201U, 202U, 204U}) {
+    SCOPED_TRACE(status);
+    backend_.respond("GET", "/go-api/assessments/a1/line-items-fingerprint", status,
+                     status == 204 ? "" : R"({"count":2,"totalCost":9})");
+    EXPECT_EQ(test::runUntilComplete(fetchLineItemsFingerprint(providerRef(), "a1")),
+              (status == 204 ? LineItemsFingerprint{0, 0} : LineItemsFingerprint{2, 9}));
+  }
+  EXPECT_EQ(lastRecordMatching({.level = "error", .holds = {kFingerprintFetchFailedLog}}), nullptr);
   backend_.respond("GET", "/go-api/assessments/a1/line-items-fingerprint", 403, "");
   (void)test::failureOf<AuthorizationError>(fetchLineItemsFingerprint(providerRef(), "a1"));
+  EXPECT_NE(lastRecordMatching({.level = "error", .holds = {kFingerprintFetchFailedLog}}), nullptr);
 }
 
 TEST(LineItemsFingerprintEqualityTest, FingerprintsAreEqualOnlyWhenCountAndTotalAreExactlyEqual) {

@@ -191,16 +191,25 @@ TEST_F(PendingRecordingUploaderTest, ARecordingGoesToTheUsersRecordsAndIsSummari
   (void)silent;
 }
 
-TEST_F(PendingRecordingUploaderTest, OnlyTwoHundredAndTwoHundredOneDeliverAndAnythingElseIsAFailedAttempt) {
+TEST_F(PendingRecordingUploaderTest, EverySuccessStatusDeliversAndRemovesTheRecording) {
+  for (const unsigned status : {200U, 201U, 202U, 204U}) {
+    SCOPED_TRACE(status);
+    backend_.respond("POST", kSummarize, status, status == 204 ? "" : R"({"status":"queued"})");
+    const PendingRecording entry = queue("u-" + std::to_string(status));
+    EXPECT_EQ(runUntilComplete(uploader_.drain(), 30s), 0);
+    EXPECT_TRUE(queued().empty());
+    EXPECT_FALSE(fs::exists(store_->audioFile(entry)));
+    EXPECT_FALSE(retryPassStartsIn30s());
+  }
+}
+
+TEST_F(PendingRecordingUploaderTest, AnyStatusOutsideTheSuccessRangeIsAFailedAttempt) {
   struct Case {
     const char* label;
     test::FakeResponse reply;
     std::string lastError;
   };
   const std::vector<Case> cases{
-      {"accepted for later",
-       {.status = 202, .body = R"({"status":"queued"})"},
-       R"(summarize returned 202: {"status":"queued"})"},
       {"server error", {.status = 500, .body = "down"}, "summarize returned 500: down"},
       {"refused",
        {.status = 400, .body = R"({"error":"no such key"})"},
@@ -224,7 +233,7 @@ TEST_F(PendingRecordingUploaderTest, OnlyTwoHundredAndTwoHundredOneDeliverAndAny
   }
 
   // The retry timer runs a pass after 30 s, and the recording that failed once is due again by then.
-  backend_.respond("POST", kSummarize, 202, "later");
+  backend_.respond("POST", kSummarize, 500, "later");
   queue("u-3");
   EXPECT_EQ(runUntilComplete(uploader_.drain(), 30s), 1);
   backend_.clearRequests();

@@ -113,6 +113,30 @@ TEST_F(PeerSessionsNotifierTest, ListsTheSessionsAndFollowsTheirStatusOnTheStrea
   EXPECT_TRUE(parseFailureLogged);
 }
 
+TEST_F(PeerSessionsNotifierTest, TheAssessmentStreamIsFollowedOnEverySuccessStatus) {
+  for (const unsigned status : {201U, 202U}) {
+    SCOPED_TRACE(status);
+    const std::string id = "pa" + std::to_string(status);
+    backend_.on("GET", "/go-api/agent/sessions/by-assessment/" + id, [this](const test::FakeRequest&) {
+      return test::FakeResponse{.body = Json{{"sessions", listed}}.dump()};
+    });
+    backend_.on("GET", "/go-api/agent/sessions/by-assessment/" + id + "/stream",
+                [this, status](const test::FakeRequest&) {
+                  streams.emplace_back();
+                  test::FakeResponse answer = test::FakeResponse::streaming(streams.back());
+                  answer.status = status;
+                  return answer;
+                });
+    const platform::ProviderSubscription watching =
+        container_.listen(peerSessionsProvider(id), [](const PeerSessionsState*, const PeerSessionsState&) {});
+    settle();
+    container_.notifier(peerSessionsProvider(id)).enableLiveUpdates();
+    waitFor([this] { return !streams.empty() && streams.back().connected(); }, "the assessment stream");
+    write("event: peer_status\ndata: {\"session_id\":\"p1\",\"status\":\"running\"}\n\n");
+    EXPECT_EQ(container_.read(peerSessionsProvider(id)).sessions.at(0).status.toJson(), "running");
+  }
+}
+
 TEST_F(PeerSessionsNotifierTest, AnUnlistedSessionReloadsTheListOnce500msAfterTheLast) {
   connect();
   const std::size_t before = lists();

@@ -128,6 +128,23 @@ TEST_F(GoAgentSseServiceTest, AnEventSplitAcrossChunksAndACommentOnlyHeartbeatAr
   EXPECT_TRUE(service_->isStreamOpen());
 }
 
+TEST_F(GoAgentSseServiceTest, EverySuccessStatusOpensTheStreamAndOneWithoutContentIsNoFailure) {
+  for (const unsigned status : {200U, 201U, 202U, 204U}) {
+    SCOPED_TRACE(status);
+    backend_.on("GET", kStreamPath, [this, status](const FakeRequest&) {
+      if (status == 204) return FakeResponse{.status = 204};
+      streams_.emplace_back();
+      FakeResponse answer = FakeResponse::streaming(streams_.back());
+      answer.status = status;
+      return answer;
+    });
+    const std::shared_ptr<GoAgentSseService> service = GoAgentSseService::create(client_);
+    test::runUntilComplete(service->connect(url()));
+    if (status != 204) EXPECT_TRUE(service->isStreamOpen());
+    service->dispose();
+  }
+}
+
 TEST_F(GoAgentSseServiceTest, ASilentStreamIsDroppedAfterSixtySecondsAndReopened) {
   connect();
   clock_.advance(59s);

@@ -211,6 +211,17 @@ TEST_F(SpeechRecognitionServiceTest, AHoldOfAFifthOfASecondSendsNothingAndOneOfT
   EXPECT_EQ(counts_->stops, 2);
 }
 
+TEST_F(SpeechRecognitionServiceTest, EverySuccessStatusGivesItsTextAndOneWithoutContentGivesNoneUnlogged) {
+  auto service = makeService();
+  for (const unsigned status : {200U, 201U, 202U}) {
+    backend_.respond("POST", kTranscriptions, status, R"({"text":"hi"})");
+    EXPECT_EQ(hold(*service, 8000), (std::vector<TranscriptSegment>{{"hi", "Speaker 1", 0.0, false}})) << status;
+  }
+  backend_.respond("POST", kTranscriptions, 204, "");
+  EXPECT_TRUE(hold(*service, 8000).empty());
+  EXPECT_TRUE(test::matchingLogRecords({.level = "error"}).empty());
+}
+
 TEST_F(SpeechRecognitionServiceTest, AnAnswerWithoutTextGivesNoSegmentAndFailuresAreLoggedOnly) {
   struct Case {
     const char* label;

@@ -71,7 +71,7 @@ platform::Future<std::shared_ptr<const MarkdownImage::Bytes>> fetchWebImage(std:
   platform::Future<platform::HttpRawResponse> fetching =
       sendPlainHttpRequest(std::move(request), kPlainRequestTimeLimit, std::move(token));
   platform::HttpRawResponse response = co_await fetching;
-  if (response.statusCode < 200 || response.statusCode >= 300) {
+  if (!platform::isSuccessStatus(response.statusCode)) {
     throw std::runtime_error("HTTP " + std::to_string(response.statusCode));
   }
   co_return std::make_shared<const MarkdownImage::Bytes>(response.body.begin(), response.body.end());

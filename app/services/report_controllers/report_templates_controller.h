@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/reports/reports_hub_controller.h"
 #include "app/services/api/report_template.h"
 #include "app/services/api/report_templates_api.h"
+#include "app/services/report_controllers/reports_hub_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 

@@ -1,4 +1,4 @@
-#include "app/screens/reports/reports_hub_controller.h"
+#include "app/services/report_controllers/reports_hub_controller.h"
 
 #include <gtest/gtest.h>
 

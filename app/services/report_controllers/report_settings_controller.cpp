@@ -1,4 +1,4 @@
-#include "app/screens/reports/widgets/report_settings_controller.h"
+#include "app/services/report_controllers/report_settings_controller.h"
 
 #include <glib.h>
 

@@ -1,4 +1,4 @@
-#include "app/screens/reports/reports_hub_controller.h"
+#include "app/services/report_controllers/reports_hub_controller.h"
 
 #include <exception>
 #include <utility>
@@ -19,10 +19,6 @@ namespace tessarel {
 namespace {
 
 constexpr std::string_view kExceptionPrefix = "Exception: ";
-
-void throwIfCancelled(const platform::CancellationToken& token) {
-  if (token.isCancelled()) throw platform::CancelledError();
-}
 
 }  // namespace
 
@@ -68,12 +64,12 @@ platform::Future<void> ReportsHubController::runLoad(platform::ProviderContainer
   if (force) {
     platform::Future<void> team = container->notifier(teamReportsProvider).refresh();
     co_await own;
-    throwIfCancelled(token);
+    token.throwIfCancelled();
     co_await team;
   } else {
     co_await own;
   }
-  throwIfCancelled(token);
+  token.throwIfCancelled();
 }
 
 platform::Future<void> ReportsHubController::reloadAfterChange(ReportsScope scope) {
@@ -96,12 +92,12 @@ platform::Future<ReportCreationOutcome> ReportsHubController::runCreate(ReportsH
   try {
     platform::Future<std::optional<std::string>> resolving = resolveDefaultBrandLogoId(self->container_);
     std::optional<std::string> logoId = co_await resolving;
-    throwIfCancelled(token);
+    token.throwIfCancelled();
     platform::Future<std::shared_ptr<Report>> creating =
         self->container_.notifier(reportControllerProvider)
             .createReport(choice.assessment, newReportFieldsFor(choice, std::move(logoId)));
     outcome.report = co_await creating;
-    throwIfCancelled(token);
+    token.throwIfCancelled();
     if (!outcome.report) outcome.errorToast = "Could not create report";
   } catch (...) {
     failure = std::current_exception();
@@ -130,16 +126,16 @@ platform::Future<ReportActionOutcome> ReportsHubController::runArchive(ReportsHu
   try {
     auto clientLoad = self->container_.future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    throwIfCancelled(token);
+    token.throwIfCancelled();
     Json archived = Json::object();
     archived["status"] = "ARCHIVED";
     platform::Future<Report> updating = ReportsApi(client).updateReport(id, std::move(archived));
     const Report updated = co_await updating;
-    throwIfCancelled(token);
+    token.throwIfCancelled();
     self->container_.notifier(reportControllerProvider).applyReportUpdate(std::make_shared<Report>(updated));
     platform::Future<void> reloading = self->reloadAfterChange(scope);
     co_await reloading;
-    throwIfCancelled(token);
+    token.throwIfCancelled();
   } catch (...) {
     failure = std::current_exception();
   }
@@ -160,14 +156,14 @@ platform::Future<ReportActionOutcome> ReportsHubController::runDelete(ReportsHub
                                                                       platform::CancellationToken token) {
   platform::Future<bool> deleting = self->container_.notifier(reportControllerProvider).deleteReport(report);
   const bool deleted = co_await deleting;
-  throwIfCancelled(token);
+  token.throwIfCancelled();
   if (!deleted) {
     const std::optional<std::string>& error = self->container_.read(reportControllerProvider).error;
     co_return ReportActionOutcome{false, "Failed to delete report" + (error ? ": " + *error : std::string())};
   }
   platform::Future<void> reloading = self->reloadAfterChange(scope);
   co_await reloading;
-  throwIfCancelled(token);
+  token.throwIfCancelled();
   co_return ReportActionOutcome{true, "Report deleted"};
 }
 

@@ -1,4 +1,4 @@
-#include "app/screens/reports/report_template_extraction.h"
+#include "app/services/report_controllers/report_template_extraction.h"
 
 #include <glib.h>
 
@@ -6,8 +6,8 @@
 #include <exception>
 #include <utility>
 
-#include "app/screens/reports/report_templates_controller.h"
 #include "app/services/api/api_reply.h"
+#include "app/services/report_controllers/report_templates_controller.h"
 #include "platform/async/cancellation.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/provider_container.h"

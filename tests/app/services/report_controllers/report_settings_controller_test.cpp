@@ -2,7 +2,7 @@
 // fake backend with the agent hand-over to the fake agent service, the template groups and swatches, and the
 // assessment link.
 
-#include "app/screens/reports/widgets/report_settings_controller.h"
+#include "app/services/report_controllers/report_settings_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +34,10 @@ std::shared_ptr<ReportTemplate> templateOf(const std::string& json) {
   return std::make_shared<ReportTemplate>(ReportTemplate::fromJson(Json::parse(json)));
 }
 
-struct Toast {
+struct SettingsToast {
   UserNotificationSeverity severity;
   std::string text;
-  bool operator==(const Toast&) const = default;
+  bool operator==(const SettingsToast&) const = default;
 };
 
 class ReportSettingsControllerTest : public test::GoAgentSessionTest {
@@ -65,7 +65,7 @@ class ReportSettingsControllerTest : public test::GoAgentSessionTest {
   [[nodiscard]] int version() { return container_.read(reportsVersionProvider); }
 
   std::unique_ptr<ReportSettingsController> controller_;
-  std::vector<Toast> toasts_;
+  std::vector<SettingsToast> toasts_;
   platform::ProviderSubscription keepVersion_ =
       container_.listen(reportsVersionProvider, [](const int*, const int&) {});
 };
@@ -125,8 +125,9 @@ TEST_F(ReportSettingsControllerTest, RemovingTheLogoOfAnHtmlReportClearsItAndAsk
   ASSERT_EQ(sent.size(), 1U);
   EXPECT_EQ(sent[0]["metadata"]["message_subtype"], "hidden_continue");
   EXPECT_EQ(container_.read(reportDocumentTaskProvider("r1")), ReportDocumentTask{"Removing brand logo"});
-  EXPECT_EQ(toasts_,
-            (std::vector<Toast>{{UserNotificationSeverity::success, "Asking the assistant to update the report."}}));
+  EXPECT_EQ(
+      toasts_,
+      (std::vector<SettingsToast>{{UserNotificationSeverity::success, "Asking the assistant to update the report."}}));
   EXPECT_FALSE(controller_->hasPendingChanges());
 }
 
@@ -146,7 +147,7 @@ TEST_F(ReportSettingsControllerTest, AnHtmlReportThatAlreadyReferencesTheLogoOnl
   apply();
   EXPECT_EQ(patchBody(), (Json{{"brandLogoId", "logo-2"}}));
   EXPECT_TRUE(agent_.bodies("POST", "s1", "/messages").empty());
-  EXPECT_EQ(toasts_, (std::vector<Toast>{{UserNotificationSeverity::success, "Report appearance updated."}}));
+  EXPECT_EQ(toasts_, (std::vector<SettingsToast>{{UserNotificationSeverity::success, "Report appearance updated."}}));
 }
 
 TEST_F(ReportSettingsControllerTest, AMarkdownReportGetsTheRenderFieldsAndTheMergedMetadata) {
@@ -161,7 +162,7 @@ TEST_F(ReportSettingsControllerTest, AMarkdownReportGetsTheRenderFieldsAndTheMer
                          {"metadata", {{"A", "mine"}, {"B", "added"}}}};
   EXPECT_EQ(patchBody(), expected);
   EXPECT_TRUE(agent_.bodies("POST", "s1", "/messages").empty());
-  EXPECT_EQ(toasts_, (std::vector<Toast>{{UserNotificationSeverity::success, "Report appearance updated."}}));
+  EXPECT_EQ(toasts_, (std::vector<SettingsToast>{{UserNotificationSeverity::success, "Report appearance updated."}}));
 }
 
 TEST_F(ReportSettingsControllerTest, ATemplateThatAddsNoKeySendsNoMetadata) {
@@ -264,7 +265,7 @@ TEST_F(ReportSettingsControllerTest, AttachingReplacesTheLinkInOneCallAndBumpsTh
     if (request.method == "POST") EXPECT_EQ(Json::parse(request.body), (Json{{"assessment", {{"id", "a2"}}}}));
   }
   EXPECT_EQ(version(), 1);
-  EXPECT_EQ(toasts_, (std::vector<Toast>{{UserNotificationSeverity::success, "Assessment attached."}}));
+  EXPECT_EQ(toasts_, (std::vector<SettingsToast>{{UserNotificationSeverity::success, "Assessment attached."}}));
   test::runUntilComplete(controller_->detachAssessment());
   settle();
   EXPECT_EQ(version(), 1);

@@ -1,14 +1,14 @@
-#include "app/screens/reports/report_detail_controller.h"
+#include "app/services/report_controllers/report_detail_controller.h"
 
 #include <exception>
 #include <utility>
 
-#include "app/screens/reports/report_files_lane_rules.h"
-#include "app/screens/reports/reports_hub_controller.h"
 #include "app/services/api/reports_api.h"
 #include "app/services/providers/report_controller.h"
 #include "app/services/providers/report_format_upgrade.h"
 #include "app/services/providers/reports_version_provider.h"
+#include "app/services/report_controllers/report_files_lane_rules.h"
+#include "app/services/report_controllers/reports_hub_controller.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/container_ref_provider.h"
@@ -28,10 +28,6 @@
 
 namespace tessarel {
 namespace {
-
-void throwIfCancelled(const platform::CancellationToken& token) {
-  if (token.isCancelled()) throw platform::CancelledError();
-}
 
 std::string reportDetailControllerTrimmedName(const std::shared_ptr<Report>& report) {
   if (!report || !report->name) return {};
@@ -119,7 +115,7 @@ platform::Future<void> ReportDetailController::runLoad(ReportDetailController* s
   try {
     auto clientLoad = clientOf(self->container_);
     std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    throwIfCancelled(token);
+    token.throwIfCancelled();
     platform::Future<std::optional<Report>> fetching = ReportsApi(std::move(client)).getReport(self->reportId_, token);
     loaded = co_await fetching;
   } catch (...) {
@@ -188,7 +184,7 @@ platform::Future<void> ReportDetailController::runConversion(ReportDetailControl
                                                              platform::CancellationToken token) {
   platform::Future<std::optional<Report>> upgrading = upgradeReportFormat(self->container_, *report);
   std::optional<Report> converted = co_await upgrading;
-  throwIfCancelled(token);
+  token.throwIfCancelled();
   ReportDetailState& state = self->state_;
   if (!state.report || state.report->id != report->id) co_return;
   if (!converted) {
@@ -293,10 +289,10 @@ platform::Future<void> ReportDetailController::runPdfDownload(ReportDetailContro
   try {
     auto clientLoad = clientOf(self->container_);
     std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    throwIfCancelled(token);
+    token.throwIfCancelled();
     platform::Future<ReportPdfDownload> fetching = ReportsApi(std::move(client)).downloadReportPdf(self->reportId_);
     ReportPdfDownload pdf = co_await fetching;
-    throwIfCancelled(token);
+    token.throwIfCancelled();
     platform::Future<void> saving = triggerBrowserDownload(
         *selector, std::vector<std::uint8_t>(pdf.bytes.begin(), pdf.bytes.end()), pdf.fileName, "application/pdf");
     co_await saving;
@@ -470,7 +466,7 @@ platform::Future<void> ReportDetailController::runUpload(ReportDetailController*
       } catch (...) {
         uploadFailure = std::current_exception();
       }
-      throwIfCancelled(token);
+      token.throwIfCancelled();
       if (uploadFailure && platform::isCancellation(uploadFailure)) std::rethrow_exception(uploadFailure);
       if (uploadFailure || !stored || !stored->id) {
         logError(kReportUploadFailedLog + candidate.name + ": " +
@@ -483,11 +479,11 @@ platform::Future<void> ReportDetailController::runUpload(ReportDetailController*
     if (!documents.empty() || !images.empty()) {
       auto clientLoad = clientOf(self->container_);
       std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-      throwIfCancelled(token);
+      token.throwIfCancelled();
       platform::Future<Report> attaching =
           ReportsApi(std::move(client)).attachUploadedFiles(self->reportId_, documents, images);
       Report attached = co_await attaching;
-      throwIfCancelled(token);
+      token.throwIfCancelled();
       self->applyLoadedReport(std::make_shared<Report>(std::move(attached)));
     }
   } catch (...) {
@@ -520,10 +516,10 @@ platform::Future<void> ReportDetailController::runAttachExisting(ReportDetailCon
   try {
     auto clientLoad = clientOf(self->container_);
     std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    throwIfCancelled(token);
+    token.throwIfCancelled();
     platform::Future<void> attaching = ReportsApi(std::move(client)).attachExistingFiles(self->reportId_, fileIds);
     co_await attaching;
-    throwIfCancelled(token);
+    token.throwIfCancelled();
     // The attach answers nothing: the report is read again.
     platform::Future<void> reloading = self->loadReport(true);
     co_await reloading;
@@ -553,10 +549,10 @@ platform::Future<void> ReportDetailController::runDetach(ReportDetailController*
   try {
     auto clientLoad = clientOf(self->container_);
     std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    throwIfCancelled(token);
+    token.throwIfCancelled();
     platform::Future<Report> detaching = ReportsApi(std::move(client)).detachFile(self->reportId_, fileId);
     Report detached = co_await detaching;
-    throwIfCancelled(token);
+    token.throwIfCancelled();
     self->applyLoadedReport(std::make_shared<Report>(std::move(detached)));
   } catch (...) {
     failure = std::current_exception();

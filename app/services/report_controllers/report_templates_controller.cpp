@@ -1,4 +1,4 @@
-#include "app/screens/reports/report_templates_controller.h"
+#include "app/services/report_controllers/report_templates_controller.h"
 
 #include <exception>
 #include <utility>

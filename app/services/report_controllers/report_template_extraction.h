@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/reports/reports_hub_controller.h"
+#include "app/services/report_controllers/reports_hub_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/files/platform_file.h"

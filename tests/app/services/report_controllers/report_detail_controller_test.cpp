@@ -1,4 +1,4 @@
-#include "app/screens/reports/report_detail_controller.h"
+#include "app/services/report_controllers/report_detail_controller.h"
 
 #include <gtest/gtest.h>
 

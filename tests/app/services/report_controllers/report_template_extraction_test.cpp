@@ -1,4 +1,4 @@
-#include "app/screens/reports/report_template_extraction.h"
+#include "app/services/report_controllers/report_template_extraction.h"
 
 #include <gtest/gtest.h>
 

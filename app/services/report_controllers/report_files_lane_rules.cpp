@@ -1,4 +1,4 @@
-#include "app/screens/reports/report_files_lane_rules.h"
+#include "app/services/report_controllers/report_files_lane_rules.h"
 
 #include <glib.h>
 

@@ -1,10 +1,10 @@
-#include "app/screens/reports/report_snippets_controller.h"
+#include "app/services/report_controllers/report_snippets_controller.h"
 
 #include <exception>
 #include <utility>
 
-#include "app/screens/reports/report_templates_controller.h"
 #include "app/services/api/report_library_providers.h"
+#include "app/services/report_controllers/report_templates_controller.h"
 #include "platform/async/cancellation.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
