@@ -59,6 +59,8 @@ TEST_F(PushedPageBackTest, AReportOpenedFromAHubCardGoesBackToTheHubInsideTheShe
           return card && card->get_is_drawable() && !test::pushedPageSliding(*window_);
         },
         kBound));
+    // The hub lays its cards out again as the list settles: click one that has been drawn.
+    ASSERT_TRUE(test::waitForPaintedFrame(*card));
     ASSERT_TRUE(test::clickInWindow(*card));
     ASSERT_TRUE(runLoopUntil([&] { return location() == "/reports/0x5eed0001"; }, kBound)) << location();
     if (keyboard) {
