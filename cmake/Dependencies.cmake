@@ -11,6 +11,8 @@ pkg_check_modules(GTKMM REQUIRED IMPORTED_TARGET GLOBAL gtkmm-3.0)
 pkg_check_modules(SOUP REQUIRED IMPORTED_TARGET GLOBAL libsoup-3.0)
 pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET GLOBAL sqlite3)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET GLOBAL x11)
+# The tests click through the X server (XTEST), where a window laid over the target takes the click.
+pkg_check_modules(XTST REQUIRED IMPORTED_TARGET GLOBAL xtst)
 find_package(OpenSSL 3 REQUIRED)
 pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET GLOBAL libsecret-1)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET GLOBAL libzip)

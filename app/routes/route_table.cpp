@@ -27,9 +27,11 @@
 #include "app/screens/auth/signup_screen.h"
 #include "app/screens/reports/global_reports_screen.h"
 #include "app/screens/reports/report_detail_screen.h"
+#include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/shell_layout.h"
 #include "app/widgets/route_placeholder.h"
 #include "platform/async/owned_work.h"
+#include "platform/http/url_encoding.h"
 #include "platform/router/location.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
@@ -248,8 +250,17 @@ Gtk::Widget* filePreviewPage(const RouteState& state) {
       }
     }
   }
-  if (!item) return makeCentredMessagePage("File preview not available");
-  return makeRoutePlaceholder("FilePreviewScreen", state, {{"assessmentId", assessmentId}});
+  auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  page->set_name("file_preview_page");
+  auto* title =
+      Gtk::make_managed<Gtk::Label>(item && item->name && !item->name->empty() ? *item->name : "File preview");
+  pageAppBar(*page, *title, "file_preview",
+             assessmentId.empty() ? kDashboardLocation : "/assessments/" + platform::encodePathSegment(assessmentId));
+  Gtk::Widget* body = item ? makeRoutePlaceholder("FilePreviewScreen", state, {{"assessmentId", assessmentId}})
+                           : makeCentredMessagePage("File preview not available");
+  page->pack_start(*body, true, true);
+  body->show_all();
+  return page;
 }
 
 std::vector<Route> topLevelRoutes(platform::Ref ref) {

@@ -152,6 +152,12 @@ Router::Stacks Router::describe(const Resolution& resolution, const RoutePayload
     if (last && payload.has_value()) made.key += "#" + std::to_string(made.id);
     made.node = &node;
     made.state.matchedLocation = levels[i].matchedLocation;
+    // A page beneath the top is at its own location: popping back to it must not report the child's.
+    if (!last) {
+      made.state.location = levels[i].matchedLocation;
+      made.state.path = levels[i].matchedLocation;
+      made.state.queryParameters.clear();
+    }
     if (node.branch >= 0 && !node.onRoot) {
       described.current = static_cast<std::size_t>(node.branch);
       inBranch.push_back(std::move(made));

@@ -57,13 +57,13 @@
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/files_tab_view.h"
+#include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/split_view.h"
 #include "app/widgets/layouts/tab_bar.h"
 #include "app/widgets/layouts/tab_controller.h"
 #include "app/widgets/navigation/bundle_asset.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
-#include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
@@ -932,14 +932,7 @@ platform::Future<void> AssessmentDetailScreen::refreshWorkspace(AssessmentDetail
   co_await shown;
 }
 
-void AssessmentDetailScreen::handleBack() {
-  const platform::Navigator navigator = platform::Navigator::of(*this);
-  if (navigator.canPop()) {
-    navigator.pop();
-  } else {
-    navigator.go(kDashboardLocation);
-  }
-}
+void AssessmentDetailScreen::handleBack() { navigateBack(*this, kDashboardLocation); }
 
 void AssessmentDetailScreen::handleRunDamageDetection() { handleRunFromMenu(std::nullopt); }
 

@@ -10,7 +10,7 @@
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/services/providers/assessment_by_id_provider.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "platform/router/navigator.h"
+#include "app/widgets/layouts/page_app_bar.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -80,14 +80,7 @@ void AssessmentRouteResolver::showScaffold(Gtk::Widget& body) {
   bar->set_size_request(-1, kBarHeight);
   bar->set_margin_start(8);
   auto* back = makeIconButton("assessment_route_back", "arrow_back", "Back");
-  back->signal_clicked().connect([this] {
-    const platform::Navigator navigator = platform::Navigator::of(*this);
-    if (navigator.canPop()) {
-      navigator.pop();
-    } else {
-      navigator.go(kDashboardLocation);
-    }
-  });
+  back->signal_clicked().connect([this] { navigateBack(*this, kDashboardLocation); });
   bar->pack_start(*back, false, false);
   pack_start(*bar, false, false);
   pack_start(body, true, true);

@@ -26,6 +26,7 @@
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/files/existing_file_source_actions.h"
 #include "app/widgets/layouts/files_tab_view.h"
+#include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/split_view.h"
 #include "app/widgets/layouts/tab_bar.h"
 #include "app/widgets/layouts/tab_controller.h"
@@ -800,13 +801,6 @@ platform::Future<void> ReportDetailScreen::runDelete(ReportDetailScreen* self, p
   self->handleBack();
 }
 
-void ReportDetailScreen::handleBack() {
-  const platform::Navigator navigator = platform::Navigator::of(*this);
-  if (navigator.canPop()) {
-    navigator.pop();
-  } else {
-    navigator.go("/reports");
-  }
-}
+void ReportDetailScreen::handleBack() { navigateBack(*this, "/reports"); }
 
 }  // namespace tessarel

@@ -112,7 +112,7 @@ ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref,
 
   chatPanel_ = Gtk::make_managed<FloatingChatPanel>(
       container, FloatingChatPanelOptions{.assetsDir = bundleAssetPath(""), .name = "shell_chat_panel"});
-  chatPanel_->set_child_visible(false);
+  chatPanel_->setShown(false);
   content->add_overlay(*chatPanel_);
   content->signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
     chatPanel_->setAvailableSize(
@@ -280,7 +280,7 @@ void ShellLayout::rebuild() {
   // Not hosted here, the panel lets go of the conversation: another panel owning it keeps it connected.
   chatPanel_->setConversation(chatHosted_ ? chat->sessionKey : std::string(), chatHosted_ ? chat->adapter : nullptr);
   // Hidden rather than removed: the panel keeps its session and draft for the conversation's return.
-  chatPanel_->set_child_visible(chatHosted_ && chat->active);
+  chatPanel_->setShown(chatHosted_ && chat->active);
   dockStrip_->set_size_request(chatDocked_ ? static_cast<int>(panel.dockedWidth) : 0, -1);
   dockStrip_->set_visible(chatDocked_);
 

@@ -16,11 +16,11 @@
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/account_menu_button.h"
 #include "app/widgets/layouts/global_utility_actions.h"
+#include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/system_notification_menu_button.h"
 #include "app/widgets/navigation/bundle_asset.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/navigation_bar_items.h"
-#include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_controller.h"
@@ -140,17 +140,9 @@ void UnifiedAppBar::rebuild() {
   row_->set_margin_start(mobile ? 8 : 24);
   row_->set_margin_end(cluster ? 24 : 8);
 
-  const auto back = [this] {
-    const platform::Navigator navigator = platform::Navigator::of(*this);
-    if (navigator.canPop()) {
-      navigator.pop();
-    } else {
-      navigator.go(kDashboardLocation);
-    }
-  };
   if (options_.backButton) {
     auto* button = iconButton("app_bar_back", "arrow_back", "Back");
-    button->signal_clicked().connect(back);
+    button->signal_clicked().connect([this] { navigateBack(*this, kDashboardLocation); });
     row_->pack_start(*button, false, false);
   } else if (mobile) {
     auto* button = iconButton("app_bar_menu", "menu", "Menu");

@@ -227,6 +227,18 @@ TEST(RouterTest, EachBranchKeepsItsStackWhileAnotherIsShown) {
   EXPECT_EQ(router->location(), "/settings/profile");
 }
 
+TEST(RouterTest, GoingStraightToAChildLeavesItsParentBeneathAtTheParentsOwnLocation) {
+  auto router = Router::create(table());
+  router->start("/dashboard");
+  router->go("/contacts/c1/rates?tab=2", std::make_shared<int>(3));
+  ASSERT_EQ(router->branchPages(1).size(), 2u);
+  EXPECT_EQ(router->branchPages(1).front().state.location, "/contacts");
+  EXPECT_TRUE(router->branchPages(1).front().state.queryParameters.empty());
+  router->pop();
+  EXPECT_EQ(router->location(), "/contacts");
+  EXPECT_FALSE(router->canPop());
+}
+
 TEST(RouterTest, ARootRouteGoesAboveTheShellAndPoppingItShowsTheBranchAgain) {
   auto router = Router::create(table());
   router->start("/dashboard");
@@ -237,7 +249,8 @@ TEST(RouterTest, ARootRouteGoesAboveTheShellAndPoppingItShowsTheBranchAgain) {
   EXPECT_EQ(router->location(), "/dashboard");
   router->go("/settings/triggers?tab=x");
   EXPECT_EQ(router->rootPages().size(), 2u);
-  EXPECT_EQ(router->branchPages(2).back().state.location, "/settings/triggers?tab=x");
+  EXPECT_EQ(router->branchPages(2).back().state.location, "/settings");
+  EXPECT_EQ(router->location(), "/settings/triggers?tab=x");
   router->replace("/assessments/9");
   EXPECT_EQ(router->location(), "/assessments/9");
   EXPECT_EQ(router->rootPages().size(), 2u);

@@ -15,6 +15,7 @@
 #include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/email/mailbox_compose_dialog.h"
+#include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/send_from_setup.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/share/share_config.h"
@@ -70,7 +71,8 @@ CustomerQuoteDetailScreen::CustomerQuoteDetailScreen(platform::ProviderContainer
       summary_(std::move(summary)),
       theme_(ThemeStyleProvider::currentTheme()) {
   set_name("customer_quote_detail_screen");
-  Gtk::Box& bar = quoteAppBar(*this, title_, "customer_quote_detail_title");
+  Gtk::Box& bar =
+      pageAppBar(*this, title_, "customer_quote_detail", "/assessments/" + platform::encodePathSegment(assessmentId_));
   refresh_.set_name("customer_quote_detail_refresh");
   nameIconControl(refresh_, "Refresh");
   refresh_.set_relief(Gtk::RELIEF_NONE);
@@ -80,6 +82,7 @@ CustomerQuoteDetailScreen::CustomerQuoteDetailScreen(platform::ProviderContainer
   refreshing_.set_size_request(16, 16);
   bar.pack_start(refreshing_, Gtk::PACK_SHRINK);
   bar.pack_start(refresh_, Gtk::PACK_SHRINK);
+  bar.show_all();
   pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
   followScreenTheme(*this, [this](const ThemeData& theme) {
     theme_ = theme;

@@ -7,6 +7,8 @@
 #include "app/screens/assessments/quotes/quote_screen_parts.h"
 #include "app/services/providers/assessment_by_id_provider.h"
 #include "app/services/providers/quote_requests_provider.h"
+#include "app/widgets/layouts/page_app_bar.h"
+#include "platform/http/url_encoding.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/assessment.h"
@@ -27,7 +29,9 @@ QuoteComparisonScreen::QuoteComparisonScreen(platform::ProviderContainer& contai
       state_(std::make_shared<QuoteComparisonState>()),
       theme_(ThemeStyleProvider::currentTheme()) {
   set_name("quote_comparison_screen");
-  quoteAppBar(*this, title_, "quote_comparison_title");
+  pageAppBar(*this, title_, "quote_comparison",
+             "/assessments/" + platform::encodePathSegment(assessmentId_) + "/quotes/" +
+                 platform::encodePathSegment(quoteRequestId_));
   pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
   followScreenTheme(*this, [this](const ThemeData& theme) {
     theme_ = theme;

@@ -18,6 +18,7 @@
 #include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/email/mailbox_compose_dialog.h"
+#include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/send_from_setup.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/share/share_config.h"
@@ -84,7 +85,8 @@ QuoteRequestDetailScreen::QuoteRequestDetailScreen(platform::ProviderContainer& 
   set_name("quote_request_detail_screen");
   currency_ = Gtk::make_managed<CurrencyScope>();
   pack_start(*currency_, Gtk::PACK_EXPAND_WIDGET);
-  Gtk::Box& bar = quoteAppBar(*currency_, title_, "quote_request_detail_title");
+  Gtk::Box& bar = pageAppBar(*currency_, title_, "quote_request_detail",
+                             "/assessments/" + platform::encodePathSegment(assessmentId_));
   refresh_.set_name("quote_request_refresh");
   nameIconControl(refresh_, "Refresh prices");
   refresh_.set_relief(Gtk::RELIEF_NONE);
@@ -108,6 +110,8 @@ QuoteRequestDetailScreen::QuoteRequestDetailScreen(platform::ProviderContainer& 
       [this] { platform::spawn(scope_, showAddContractorFlow(*this, container_, assessmentId_, quoteRequestId_)); });
   bar.pack_start(addContractor_, Gtk::PACK_SHRINK);
   bar.pack_start(actions_, Gtk::PACK_SHRINK);
+  bar.show_all();
+  currency_->show();
   currency_->pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
   followScreenTheme(*this, [this](const ThemeData& theme) {
     theme_ = theme;

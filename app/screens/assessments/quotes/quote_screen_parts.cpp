@@ -3,7 +3,6 @@
 #include <gtkmm/button.h>
 #include <gtkmm/flowbox.h>
 #include <gtkmm/menuitem.h>
-#include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 
 #include <exception>
@@ -23,18 +22,6 @@
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
-
-Gtk::Box& quoteAppBar(Gtk::Box& page, Gtk::Label& title, const std::string& name) {
-  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  bar->property_margin() = 12;
-  title.set_name(name);
-  title.set_xalign(0);
-  title.set_ellipsize(Pango::ELLIPSIZE_END);
-  bar->pack_start(title, Gtk::PACK_EXPAND_WIDGET);
-  page.pack_start(*bar, Gtk::PACK_SHRINK);
-  page.pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
-  return *bar;
-}
 
 Gtk::Label* quoteLabel(const std::string& text, const TextStyle& style, Color color, const std::string& name) {
   auto* label = Gtk::make_managed<Gtk::Label>();

@@ -26,9 +26,6 @@ struct BoxDecoration;
 // The building blocks the quote pages share, so that a customer quote and a quote request read alike. All widgets
 // are managed.
 
-// A page's app bar at the top of `page`, with a separator beneath: `title`, named `name`, on one line that takes
-// what the bar's other controls leave. Returns the bar, for the page to pack those after the title.
-Gtk::Box& quoteAppBar(Gtk::Box& page, Gtk::Label& title, const std::string& name);
 // A wrapping label of `text` in `style` and `color`, named `name` when given.
 [[nodiscard]] Gtk::Label* quoteLabel(const std::string& text, const TextStyle& style, Color color,
                                      const std::string& name = {});

@@ -61,6 +61,7 @@
 #include "app/widgets/files/existing_file_source_actions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/files_tab_view.h"
+#include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/tab_bar.h"
 #include "app/widgets/layouts/tab_controller.h"
 #include "app/widgets/navigation/bundle_asset.h"
@@ -125,14 +126,7 @@ std::unique_ptr<Gtk::Widget> keptPage(Gtk::Widget* content) {
   return page;
 }
 
-void goBack(Gtk::Widget& view) {
-  const platform::Navigator navigator = platform::Navigator::of(view);
-  if (navigator.canPop()) {
-    navigator.pop();
-  } else {
-    navigator.go(kDashboardLocation);
-  }
-}
+void goBack(Gtk::Widget& view) { navigateBack(view, kDashboardLocation); }
 
 }  // namespace
 

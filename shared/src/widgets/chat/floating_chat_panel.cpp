@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/stack.h>
 
 #include <utility>
@@ -99,6 +100,8 @@ void FloatingChatPanel::build() {
   row->pack_start(*dockStrip_, false, false);
 
   stack_ = Gtk::make_managed<Gtk::Stack>();
+  // Each face at its own size: the bubble must not ask for the room of the whole panel.
+  stack_->set_homogeneous(false);
   row->pack_start(*stack_, true, true);
 
   auto* panel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
@@ -207,6 +210,31 @@ void FloatingChatPanel::build() {
                                    available_.width);
   });
   show_all();
+}
+
+void FloatingChatPanel::setShown(bool shown) {
+  shownByHost_ = shown;
+  apply();
+}
+
+void FloatingChatPanel::show_all_vfunc() {
+  if (Gtk::Widget* child = get_child()) child->show_all();
+  apply();
+}
+
+void FloatingChatPanel::on_parent_changed(Gtk::Widget* previousParent) {
+  Gtk::EventBox::on_parent_changed(previousParent);
+  overlayPlacement_.disconnect();
+  auto* overlay = dynamic_cast<Gtk::Overlay*>(get_parent());
+  if (!overlay) return;
+  // Before the overlay's own placement, which would count the offset as margin inside the child's window.
+  overlayPlacement_ = overlay->signal_get_child_position().connect(
+      [this](Gtk::Widget* child, Gdk::Rectangle& box) {
+        if (child != this || !placed_) return false;
+        box = *placed_;
+        return true;
+      },
+      false);
 }
 
 void FloatingChatPanel::setAvailableSize(Size2D size) {
@@ -392,7 +420,7 @@ void FloatingChatPanel::apply() {
                               .minimized = state.isMinimized});
   // A record set back to unplaced (a new session of the app's state) is placed again in the size at hand.
   if (signedIn_ && state.needsPositionInit()) schedulePlacement();
-  if (shape_ == ChatPanelShape::nothing) {
+  if (shape_ == ChatPanelShape::nothing || !shownByHost_) {
     hide();
     return;
   }
@@ -406,22 +434,26 @@ void FloatingChatPanel::apply() {
   clearButton_->set_visible(floating || docked);
   dockStrip_->set_visible(docked);
   if (shape_ == ChatPanelShape::embedded) {
+    placed_.reset();
     set_halign(Gtk::ALIGN_FILL);
     set_valign(Gtk::ALIGN_FILL);
     set_size_request(-1, -1);
   } else if (docked) {
+    placed_.reset();
     set_halign(Gtk::ALIGN_END);
     set_valign(Gtk::ALIGN_FILL);
-    set_margin_start(0);
-    set_margin_top(0);
     set_size_request(static_cast<int>(state.dockedWidth), -1);
   } else {
     const Size2D size = bubble ? FloatingChatPanelState::kBubbleSize : state.size;
+    const Gdk::Rectangle box(static_cast<int>(state.position.x), static_cast<int>(state.position.y),
+                             static_cast<int>(size.width), static_cast<int>(size.height));
+    const bool moved = !placed_ || placed_->get_x() != box.get_x() || placed_->get_y() != box.get_y();
+    placed_ = box;
     set_halign(Gtk::ALIGN_START);
     set_valign(Gtk::ALIGN_START);
-    set_margin_start(static_cast<int>(state.position.x));
-    set_margin_top(static_cast<int>(state.position.y));
-    set_size_request(static_cast<int>(size.width), static_cast<int>(size.height));
+    set_size_request(box.get_width(), box.get_height());
+    // A move alone changes no size request: the overlay must place its child again.
+    if (moved) queue_resize();
   }
   show();
 }

@@ -53,6 +53,9 @@ class FloatingChatPanel : public Gtk::EventBox {
   FloatingChatPanel(platform::ProviderContainer& container, FloatingChatPanelOptions options);
 
   void setAvailableSize(Size2D size);
+  // Whether the host shows the panel at all (on by default). Hidden, it keeps its conversation and takes no input.
+  void setShown(bool shown);
+  [[nodiscard]] bool shownByHost() const { return shownByHost_; }
   // The conversation to show and keep connected; an empty key shows none and connects nothing. The same key with
   // another adapter keeps the transcript and moves the key's registration to the adapter.
   void setConversation(const std::string& sessionKey, std::shared_ptr<const ChatDomainAdapter> adapter);
@@ -68,6 +71,9 @@ class FloatingChatPanel : public Gtk::EventBox {
 
  protected:
   bool on_motion_notify_event(GdkEventMotion* event) override;
+  void on_parent_changed(Gtk::Widget* previousParent) override;
+  // A host's show_all shows the panel's parts; whether the panel itself shows stays the panel's to say.
+  void show_all_vfunc() override;
 
  private:
   void build();
@@ -87,7 +93,12 @@ class FloatingChatPanel : public Gtk::EventBox {
   FloatingChatPanelOptions options_;
   ChatPanelShape shape_ = ChatPanelShape::nothing;
   bool signedIn_ = false;
+  bool shownByHost_ = true;
   Size2D available_;
+  // Where a floating panel or the bubble sits in its overlay: the overlay gives it exactly this box, so that the
+  // window the overlay lays over the page covers the panel's shape and no more.
+  std::optional<Gdk::Rectangle> placed_;
+  sigc::connection overlayPlacement_;
   bool reAnchorPending_ = false;
   std::string cursor_;
 

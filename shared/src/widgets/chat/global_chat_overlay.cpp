@@ -47,7 +47,7 @@ void GlobalChatOverlay::apply() {
                             chat->shellHosted ? nullptr : chat->adapter);
   }
   // Hidden rather than removed: the panel keeps its session and draft for the conversation's return.
-  panel_->set_child_visible(drawn);
+  panel_->setShown(drawn);
   const bool docked = drawn && panel_->shape() == ChatPanelShape::docked;
   if (Gtk::Widget* content = get_child()) {
     content->set_margin_end(docked ? static_cast<int>(container_.read(floatingChatPanelControllerProvider).dockedWidth)

@@ -946,8 +946,7 @@ TEST_F(DemoWorkspaceTest, TheWorkspacesChatFloatsBottomRightStreamsTheSeededTurn
   const platform::ScopedClock scoped(clock);
   GlobalChatOverlay& chat = showWithChat("/assessments/asm-1001", 1280);
   FloatingChatPanel& panel = chat.panel();
-  ASSERT_TRUE(
-      runLoopUntil([&] { return panel.get_child_visible() && panel.shape() == ChatPanelShape::floating; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return panel.get_visible() && panel.shape() == ChatPanelShape::floating; }, kBound));
   const FloatingChatPanelState& record = container_.read(floatingChatPanelControllerProvider);
   EXPECT_EQ(record.position,
             FloatingChatPanelState::bottomRightPosition(
@@ -1087,8 +1086,8 @@ TEST_F(DemoWorkspaceTest, TheMaterialListPageListsTheAssessmentsProducts) {
 
 TEST_F(DemoWorkspaceTest, TheWorkspacesChatDocksOnAWideWindow) {
   GlobalChatOverlay& chat = showWithChat("/assessments/asm-1001", 1920);
-  ASSERT_TRUE(runLoopUntil(
-      [&] { return chat.panel().get_child_visible() && chat.panel().shape() == ChatPanelShape::docked; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return chat.panel().get_visible() && chat.panel().shape() == ChatPanelShape::docked; },
+                           kBound));
   ASSERT_TRUE(runLoopUntil(
       [&] { return chat.panel().conversation() && chat.panel().conversation()->bubbleCount() >= 1; }, kBound));
   ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() != nullptr && !sliding(*window_); }, kBound));

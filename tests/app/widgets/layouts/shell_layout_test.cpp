@@ -31,6 +31,7 @@
 #include "shared/src/theme/theme_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/theme/ui_preferences_controller.h"
+#include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
 #include "shared/src/widgets/decorated_box.h"
@@ -114,8 +115,8 @@ class ShellLayoutTest : public testing::Test {
   }
   // The shell lets the panel draw there (the panel still draws only for a signed-in user).
   bool hosted(const std::string& name) {
-    Gtk::Widget* widget = find(name);
-    return widget && widget->get_child_visible();
+    auto* panel = dynamic_cast<FloatingChatPanel*>(find(name));
+    return panel && panel->shownByHost();
   }
   std::string toastText() {
     auto* label = test::findWidgetAs<Gtk::Label>(*window_, "toast_text");

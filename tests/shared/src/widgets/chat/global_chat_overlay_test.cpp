@@ -77,11 +77,11 @@ class GlobalChatOverlayTest : public testing::Test, protected test::GtkFirst {
 
 TEST_F(GlobalChatOverlayTest, DrawsAnAnnouncedConversationAndHidesItOnReleaseKeepingThePanel) {
   GlobalChatOverlay& overlay = show(1280, 800);
-  EXPECT_FALSE(overlay.panel().get_child_visible()) << "nothing announced yet";
+  EXPECT_FALSE(overlay.panel().get_visible()) << "nothing announced yet";
   const std::int64_t token = announce();
   settle();
   FloatingChatPanel* panel = &overlay.panel();
-  EXPECT_TRUE(panel->get_child_visible());
+  EXPECT_TRUE(panel->get_visible());
   EXPECT_EQ(panel->shape(), ChatPanelShape::floating);
   ChatPanelTranscript* conversation = panel->conversation();
   ASSERT_NE(conversation, nullptr);
@@ -94,12 +94,12 @@ TEST_F(GlobalChatOverlayTest, DrawsAnAnnouncedConversationAndHidesItOnReleaseKee
   container_.notifier(floatingChatPanelControllerProvider).expandFromMinimized({1280, 800});
   container_.notifier(globalChatContextProvider).release(token);
   settle();
-  EXPECT_FALSE(overlay.panel().get_child_visible());
+  EXPECT_FALSE(overlay.panel().get_visible());
   announce();
   settle();
   EXPECT_EQ(&overlay.panel(), panel) << "the same panel returns";
   EXPECT_EQ(panel->conversation(), conversation) << "with its conversation";
-  EXPECT_TRUE(panel->get_child_visible());
+  EXPECT_TRUE(panel->get_visible());
 }
 
 TEST_F(GlobalChatOverlayTest, ADockedPanelPadsThePagesAndAShellHostedOneIsNotDrawnHere) {
@@ -111,7 +111,7 @@ TEST_F(GlobalChatOverlayTest, ADockedPanelPadsThePagesAndAShellHostedOneIsNotDra
   static_cast<void>(test::saveScreenshot(*window_, "global_chat_overlay_docked_1920"));
   announce(true);
   settle();
-  EXPECT_FALSE(overlay_->panel().get_child_visible());
+  EXPECT_FALSE(overlay_->panel().get_visible());
   EXPECT_EQ(overlay_->panel().conversation(), nullptr) << "the shell's panel holds it";
   EXPECT_EQ(page_->get_margin_end(), 0);
 }
@@ -120,7 +120,7 @@ TEST_F(GlobalChatOverlayTest, UnderSevenHundredSixtyEightPixelsNothingIsDrawn) {
   show(700, 900);
   announce();
   settle();
-  EXPECT_FALSE(overlay_->panel().get_child_visible());
+  EXPECT_FALSE(overlay_->panel().get_visible());
 }
 
 }  // namespace

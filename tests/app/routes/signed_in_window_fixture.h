@@ -1,0 +1,141 @@
+#pragma once
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/stack.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/core/auth_controller.h"
+#include "app/core/auth_controller_provider_seam.h"
+#include "app/core/cloud_clients.h"
+#include "app/core/cloud_object_storage.h"
+#include "app/router/auth_router.h"
+#include "app/routes/route_table.h"
+#include "platform/identity/credential_store.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
+#include "platform/state/global_provider_container.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/config/deployment_settings.h"
+#include "shared/src/storage/object_storage.h"
+#include "shared/src/widgets/chat/global_chat_overlay.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
+#include "tests/support/screen_pointer.h"
+#include "tests/support/window_clicks.h"
+#include "tools/dev_backend/dev_backend.h"
+
+namespace tessarel::test {
+
+inline constexpr auto kBound = std::chrono::seconds(60);
+inline constexpr const char* kWorkspace = "/assessments/asm-1001";
+
+inline bool pushedPageSliding(Gtk::Widget& widget) {
+  if (auto* stack = dynamic_cast<Gtk::Stack*>(&widget); stack && stack->get_transition_running()) return true;
+  auto* container = dynamic_cast<Gtk::Container*>(&widget);
+  if (!container) return false;
+  for (Gtk::Widget* child : container->get_children()) {
+    if (pushedPageSliding(*child)) return true;
+  }
+  return false;
+}
+
+// The whole application's router in a window, signed in as the demo account against the development backend, driven
+// as a user drives it.
+class SignedInWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    TESSAREL_REQUIRE_DISPLAY();
+    useDeploymentSettings(backend_.deployment());
+    auto store = std::make_shared<platform::MemoryCredentialStore>();
+    CloudClients::install(
+        CloudClients::create({.storeFactory = [store] { return store; }, .launcher = {}, .configText = {}}));
+    runUntilComplete(CloudClients::instance().configureForCurrentEnvironment(), kBound);
+    runUntilComplete(CloudClients::instance().identity()->signIn(backend_.demoEmail(), backend_.demoPassword()),
+                     kBound);
+    AuthControllerProviderSeam::install();
+    ObjectStorage::install(std::make_shared<CloudObjectStorage>());
+    platform::setGlobalProviderContainer(container_);
+    runUntilComplete(container_.notifier(authControllerProvider).initializeFromSession(), kBound);
+    ASSERT_TRUE(container_.notifier(authControllerProvider).currentUser());
+  }
+  void TearDown() override {
+    window_.reset();
+    runLoopUntil([] { return !g_main_context_pending(nullptr); });
+    container_.dispose();
+    platform::clearGlobalProviderContainer();
+    installAuthControllerSeam(nullptr);
+    ObjectStorage::install(nullptr);
+    CloudClients::install(nullptr);
+    useBuiltInDeploymentSettings();
+  }
+
+  void show(const std::string& location, bool underChat = false) {
+    g_setenv("TESSAREL_START_LOCATION", location.c_str(), TRUE);
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(1450, 1000);
+    auto* view = Gtk::make_managed<platform::RouterView>(container_.read(authRouterProvider));
+    if (underChat) {
+      // As the application mounts it: under the chat panel of the pages without a shell.
+      auto* chat = Gtk::make_managed<GlobalChatOverlay>(container_, TESSAREL_SOURCE_DIR);
+      chat->setContent(*view);
+      window_->add(*chat);
+    } else {
+      window_->add(*view);
+    }
+    window_->show_all();
+    g_unsetenv("TESSAREL_START_LOCATION");
+  }
+  std::string location() { return container_.read(authRouterProvider)->location(); }
+  // The widget of that name once it is on screen and no page slides any more.
+  Gtk::Widget& shown(const std::string& name) {
+    Gtk::Widget* found = nullptr;
+    const bool on = runLoopUntil(
+        [&] {
+          found = findWidgetByName(*window_, name);
+          return found && found->get_is_drawable() && found->get_allocated_width() > 1 && !pushedPageSliding(*window_);
+        },
+        kBound);
+    EXPECT_TRUE(on) << name << " is not on screen at " << location();
+    if (!on) throw std::runtime_error(name);
+    return *found;
+  }
+  void click(const std::string& name) { ASSERT_TRUE(clickInWindow(shown(name))) << name; }
+  // Tab moves the focus on until it reaches the control, and Return presses it.
+  void pressByKeyboard(const std::string& name) {
+    Gtk::Widget& control = shown(name);
+    for (int step = 0; step < 60 && window_->get_focus() != &control; ++step) {
+      pressKeyInWindow(*window_, GDK_KEY_Tab);
+    }
+    ASSERT_EQ(window_->get_focus(), &control) << "Tab never reaches " << name;
+    pressKeyInWindow(*window_, GDK_KEY_Return);
+  }
+  // The page's title bar is on screen with its title and back button; its back, by the pointer or the keyboard,
+  // returns to `from`, where `fromMark` shows again.
+  void goesBack(const std::string& prefix, const std::string& from, const std::string& fromMark, bool keyboard) {
+    auto* title = dynamic_cast<Gtk::Label*>(&shown(prefix + "_title"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(runLoopUntil([&] { return !title->get_text().empty(); }, kBound)) << prefix;
+    EXPECT_TRUE(saveScreenshot(*window_, "pushed_page_" + prefix));
+    if (keyboard) {
+      pressByKeyboard(prefix + "_back");
+    } else {
+      click(prefix + "_back");
+    }
+    ASSERT_TRUE(runLoopUntil([&] { return location() == from; }, kBound)) << prefix << " went to " << location();
+    shown(fromMark);
+  }
+
+  devbackend::DevBackend backend_{{.seedDir = TESSAREL_SOURCE_DIR "/tools/dev_backend/seed"}};
+  platform::ProviderContainer container_;
+  std::unique_ptr<Gtk::Window> window_;
+};
+
+}  // namespace tessarel::test

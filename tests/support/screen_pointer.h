@@ -1,0 +1,20 @@
+#pragma once
+
+// Pointer clicks through the X server (the XTEST extension), as a user's mouse makes them: the server delivers the
+// press to whichever window is on top at that point, so a window laid over the target takes it as it would take a
+// real click. Run such tests on a display of their own (OWN_DISPLAY): the pointer is the display's.
+
+namespace Gtk {
+class Widget;
+}
+
+namespace tessarel::test {
+
+// Moves the pointer to the point (x, y) of `widget` (its allocation's coordinates) and clicks the first button
+// there, then lets the loop take the events. False when the widget is not on screen or the server has no XTEST.
+bool clickOnScreen(Gtk::Widget& widget, int x, int y);
+
+// The same at the widget's centre.
+bool clickOnScreen(Gtk::Widget& widget);
+
+}  // namespace tessarel::test
