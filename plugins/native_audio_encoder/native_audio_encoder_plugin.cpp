@@ -160,7 +160,11 @@ void encoderHandle(EncoderPlugin& plugin, const engine::MethodCall& call, const 
       return;
     }
     const auto& bytes = call.arguments.get_binary();
-    if (capture.open() && !capture.paused && !bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), capture.file);
+    if (capture.open() && !capture.paused && !bytes.empty()) {
+      // Handed to the kernel at once: a killed process then loses none of what it was given.
+      std::fwrite(bytes.data(), 1, bytes.size(), capture.file);
+      std::fflush(capture.file);
+    }
     result.success();
   } else if (method == "start") {
     const std::string output = encoderText(call, "outputPath");
