@@ -477,12 +477,22 @@ Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
       core->wavPath.reset();
       core->encoderLive = false;
     }
-    // A pass already running answers -1 at once and may still deliver this recording: wait for it, then run one.
+    // A pass already running answers -1 at once and may still deliver this recording: wait for it to end (its
+    // deliveries stay readable until the next pass starts), then run one.
     PendingRecordingUploader& delivery = core->delivery();
+    std::optional<std::optional<std::string>> deliveredUid;
+    const auto lookUp = [&delivery, &deliveredUid, &uuid] {
+      auto outcome = delivery.deliveredFileUids().find(uuid);
+      if (outcome != delivery.deliveredFileUids().end()) deliveredUid = outcome->second;
+    };
     int pass = co_await delivery.drain();
-    for (int tries = 0; pass < 0 && tries < 20 && !core->disposed; ++tries) {
+    if (pass >= 0) lookUp();
+    for (int tries = 0; pass < 0 && !deliveredUid && tries < 40 && !core->disposed; ++tries) {
       co_await platform::Clock::current().delay(std::chrono::milliseconds(250));
+      lookUp();
+      if (deliveredUid) break;
       pass = co_await delivery.drain();
+      if (pass >= 0) lookUp();
     }
     if (core->disposed) co_return;
     const std::vector<PendingRecording> entries = co_await core->queue().list();
@@ -491,21 +501,18 @@ Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
     VoiceRecordingState after = core->state;
     after.pendingUploadCount = static_cast<std::int64_t>(entries.size());
     if (!stillQueued) {
-      const auto& delivered = delivery.deliveredFileUids();
-      auto outcome = delivered.find(uuid);
-      if (outcome == delivered.end()) {
+      core->uuid.reset();
+      if (!deliveredUid) {
         // Gone from the queue without a delivery: its audio was dropped.
-        core->uuid.reset();
         after.status = VoiceRecordingStatus::error;
         after.errorMessage = "No audio file found — recording may have failed";
         core->set(after);
         co_return;
       }
-      core->uuid.reset();
       after.status = VoiceRecordingStatus::saved;
-      after.assessmentFileUid = outcome->second;
+      after.assessmentFileUid = *deliveredUid;
       core->set(after);
-      logInfo("[VoiceRecording] Save complete — assessmentFileUid=" + outcome->second.value_or("null"));
+      logInfo("[VoiceRecording] Save complete — assessmentFileUid=" + deliveredUid->value_or("null"));
     } else {
       after.status = VoiceRecordingStatus::error;
       after.errorMessage =

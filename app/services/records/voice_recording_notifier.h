@@ -43,7 +43,7 @@ class VoiceRecordingNotifier {
   VoiceRecordingNotifier& operator=(const VoiceRecordingNotifier&) = delete;
 
   [[nodiscard]] const VoiceRecordingState& state() const;
-  // The current state, then every change.
+  // Every change of state() (changes only: read state() for the current one).
   [[nodiscard]] platform::Stream<VoiceRecordingState> states() const;
   // The input level in dBFS, -60 to 0.
   [[nodiscard]] double amplitudeDb() const;

@@ -9,8 +9,14 @@
 #include "app/services/records/pending_recording_store.h"
 #include "app/services/records/voice_recording_draft.h"
 #include "platform/channels/native_audio_encoder.h"
+#include "platform/storage/s3_client.h"
+#include "shared/src/config/config.h"
 #include "shared/src/services/speech/wav_audio.h"
 #include "shared/src/services/speech/wav_file_recorder.h"
+#include "shared/src/storage/object_storage.h"
+#include "tests/shared/src/storage/upload_test_support.h"
+#include "tests/support/fake_backend.h"
+#include "tests/support/fake_object_store.h"
 #include "tests/support/run_loop.h"
 #include "tests/support/sandbox.h"
 
@@ -63,9 +69,16 @@ class VoiceRecordingNotifierTest : public testing::Test {
     installAudioRecorderFactory([source] { return std::make_unique<WavFileRecorder>(source); });
     useEncoder(4096);
     fs::create_directories(dir_);
+    objects_.addCredentials(test::storeCredentials());
+    objects_.createBucket(Config::bucket());
+    Config::overrideRestBaseUrl(backend_.baseUrl());
+    ObjectStorage::install(std::make_shared<test::TestObjectStorage>(s3_, Config::bucket()));
+    backend_.respond("POST", "/go-api/records/summarize", 201, R"({"assessment_file_uid":"file-1"})");
   }
   ~VoiceRecordingNotifierTest() override {
     notifier_.reset();
+    ObjectStorage::install(nullptr);
+    Config::overrideRestBaseUrl(std::nullopt);
     installAudioRecorderFactory({});
     platform::NativeAudioEncoderPlatform::install(nullptr);
   }
@@ -74,10 +87,13 @@ class VoiceRecordingNotifierTest : public testing::Test {
     platform::NativeAudioEncoderPlatform::install(std::make_unique<NotifierTestEncoder>(m4aSize));
   }
 
-  // Signed in, but the network is off: no token, so a delivery pass leaves the queue as it is.
+  // Signed in, but until online_ the token cannot be had, so a delivery pass leaves the queue as it is.
   VoiceRecordingNotifier& offline() {
     VoiceRecordingServices services{dir_, prefs_};
-    services.accessToken = [] { return platform::Future<std::optional<std::string>>::ready(std::nullopt); };
+    services.accessToken = [this] {
+      return platform::Future<std::optional<std::string>>::ready(online_ ? std::optional<std::string>("token")
+                                                                         : std::nullopt);
+    };
     services.userId = [] { return platform::Future<std::optional<std::string>>::ready(std::string("user-1")); };
     services.signedIn = [] { return true; };
     notifier_ = std::make_unique<VoiceRecordingNotifier>(services);
@@ -104,6 +120,13 @@ class VoiceRecordingNotifierTest : public testing::Test {
   fs::path dir_ = test::sandboxDir() / "com.tessarel.app" / "voice_records";
   fs::path source_ = test::sandboxDir() / "speech.wav";
   platform::Preferences prefs_;
+  bool online_ = false;
+  test::FakeBackend backend_;
+  test::FakeObjectStore objects_{backend_, test::kStoreRegion};
+  test::FakeCredentialsProvider credentials_{test::storeCredentials()};
+  platform::S3Client s3_{
+      platform::S3ClientConfig{.region = test::kStoreRegion, .endpoint = backend_.baseUrl(), .pathStyle = true},
+      credentials_};
   std::unique_ptr<VoiceRecordingNotifier> notifier_;
 };
 
@@ -178,6 +201,23 @@ TEST_F(VoiceRecordingNotifierTest, AnOfflineSaveQueuesTheM4aOnceAndDiscardRemove
   runUntilComplete(notifier.discard());
   EXPECT_EQ(notifier.state().pendingUploadCount, 0);
   EXPECT_EQ(notifier.state().status, VoiceRecordingStatus::idle);
+  EXPECT_EQ(namesIn(dir_ / "pending"), std::vector<std::string>{});
+}
+
+TEST_F(VoiceRecordingNotifierTest, SavingAgainOnceOnlineDeliversTheQueuedRecordingOnceAndReadsSaved) {
+  VoiceRecordingNotifier& notifier = offline();
+  recordForOverASecond(notifier);
+  runUntilComplete(notifier.save());
+  ASSERT_EQ(notifier.state().pendingUploadCount, 1);
+  online_ = true;
+  runUntilComplete(notifier.save());
+  EXPECT_EQ(notifier.state().status, VoiceRecordingStatus::saved) << notifier.state().errorMessage.value_or("");
+  EXPECT_EQ(notifier.state().assessmentFileUid, "file-1");
+  EXPECT_EQ(notifier.state().pendingUploadCount, 0);
+  EXPECT_FALSE(notifier.state().canSave());
+  std::size_t summarised = 0;
+  for (const auto& request : backend_.requests()) summarised += request.path == "/go-api/records/summarize" ? 1 : 0;
+  EXPECT_EQ(summarised, 1u);
   EXPECT_EQ(namesIn(dir_ / "pending"), std::vector<std::string>{});
 }
 
