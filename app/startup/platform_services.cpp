@@ -6,13 +6,16 @@
 #include <stdexcept>
 
 #include "app/core/cloud_clients.h"
+#include "platform/channels/audio_recorder_client.h"
 #include "platform/channels/channel_transport.h"
 #include "platform/channels/desktop_drop_client.h"
 #include "platform/channels/file_selector_client.h"
+#include "platform/channels/native_audio_encoder.h"
 #include "platform/channels/url_launcher_client.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/mailbox/widgets/mailbox_url_launcher.h"
+#include "shared/src/services/speech/channel_audio_recorder.h"
 #include "shared/src/services/speech/speech_recognition_service.h"
 
 namespace tessarel {
@@ -23,6 +26,7 @@ struct Services {
   std::unique_ptr<platform::FileSelectorClient> fileSelector;
   std::unique_ptr<platform::UrlLauncherClient> urlLauncher;
   std::unique_ptr<platform::DesktopDropClient> desktopDrop;
+  std::unique_ptr<platform::AudioRecorderClient> audioRecorder;
 };
 
 Services& services() {
@@ -71,6 +75,17 @@ void PlatformServices::registerApplicationServices(const EngineHostApi& host) {
        }},
       {"desktop drops", [&all] { all.desktopDrop = std::make_unique<platform::DesktopDropClient>(*all.transport); }},
       {"speech recognition", [&all] { SpeechRecognitionService::installChannelTransport(all.transport.get()); }},
+      {"microphone",
+       [&all] {
+         all.audioRecorder = std::make_unique<platform::AudioRecorderClient>(*all.transport);
+         platform::AudioRecorderClient* client = all.audioRecorder.get();
+         installAudioRecorderFactory([client] { return std::make_unique<ChannelAudioRecorder>(*client); });
+       }},
+      {"audio encoding",
+       [&all] {
+         platform::NativeAudioEncoderPlatform::install(
+             std::make_unique<platform::MethodChannelNativeAudioEncoder>(*all.transport));
+       }},
   });
 }
 

@@ -1,16 +1,65 @@
 #include "engine/codec/json_method_codec.h"
 
+#include <glib.h>
+
 namespace engine {
 namespace {
 
+constexpr const char* kBytesKey = "$bytes";
+
+// JSON text has no bytes, so a binary value travels as {"$bytes": base64}; only trees holding one are rewritten.
+bool holdsBinary(const nlohmann::json& value) {
+  if (value.is_binary()) return true;
+  if (!value.is_structured()) return false;
+  for (const auto& item : value) {
+    if (holdsBinary(item)) return true;
+  }
+  return false;
+}
+
+nlohmann::json withBinaryAsText(const nlohmann::json& value) {
+  if (value.is_binary()) {
+    const auto& bytes = value.get_binary();
+    gchar* text = g_base64_encode(bytes.data(), bytes.size());
+    nlohmann::json wrapped = {{kBytesKey, text}};
+    g_free(text);
+    return wrapped;
+  }
+  if (!holdsBinary(value)) return value;
+  nlohmann::json copy = value.is_array() ? nlohmann::json::array() : nlohmann::json::object();
+  if (value.is_array()) {
+    for (const auto& item : value) copy.push_back(withBinaryAsText(item));
+  } else {
+    for (const auto& [key, item] : value.items()) copy[key] = withBinaryAsText(item);
+  }
+  return copy;
+}
+
+void restoreBinary(nlohmann::json& value) {
+  if (value.is_object() && value.size() == 1) {
+    auto text = value.find(kBytesKey);
+    if (text != value.end() && text->is_string()) {
+      gsize length = 0;
+      guchar* decoded = g_base64_decode(text->get_ref<const std::string&>().c_str(), &length);
+      value = nlohmann::json::binary(Bytes(decoded, decoded + length));
+      g_free(decoded);
+      return;
+    }
+  }
+  if (value.is_structured()) {
+    for (auto& item : value) restoreBinary(item);
+  }
+}
+
 Bytes toBytes(const nlohmann::json& value) {
-  const std::string text = value.dump();
+  const std::string text = withBinaryAsText(value).dump();
   return Bytes(text.begin(), text.end());
 }
 
 std::optional<nlohmann::json> parse(const Bytes& bytes) {
   auto value = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (value.is_discarded()) return std::nullopt;
+  restoreBinary(value);
   return value;
 }
 

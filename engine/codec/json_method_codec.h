@@ -36,7 +36,8 @@ struct MethodResponse {
 
 // The wire form of method channels: a call is {"method": name, "args": value}; a success is
 // {"result": value}, an error {"error": {"code", "message", "details"}}, and an empty message means
-// not implemented. Both sides of a channel use this one codec.
+// not implemented. A binary value (nlohmann::json::binary) arrives as a binary value: on the wire it is
+// {"$bytes": its base64}. Both sides of a channel use this one codec.
 class JsonMethodCodec {
  public:
   [[nodiscard]] static Bytes encodeCall(const MethodCall& call);

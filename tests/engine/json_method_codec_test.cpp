@@ -14,6 +14,22 @@ TEST(JsonMethodCodec, CallsSurviveTheRoundTripWithTheirArguments) {
   EXPECT_EQ(call->arguments, nlohmann::json({{"title", "Pick"}}));
 }
 
+TEST(JsonMethodCodec, BinaryArgumentsArriveAsTheSameBytesAlsoWhenEmptyOrNested) {
+  Bytes every(256);
+  for (std::size_t i = 0; i < every.size(); ++i) every[i] = static_cast<std::uint8_t>(i);
+  for (const Bytes& bytes : {every, Bytes{}}) {
+    auto call = JsonMethodCodec::decodeCall(JsonMethodCodec::encodeCall({"append", nlohmann::json::binary(bytes)}));
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(call->arguments.is_binary());
+    EXPECT_EQ(static_cast<const Bytes&>(call->arguments.get_binary()), bytes);
+  }
+  auto nested = JsonMethodCodec::decodeCall(
+      JsonMethodCodec::encodeCall({"put", {{"name", "a"}, {"chunks", {nlohmann::json::binary(Bytes{1, 2})}}}}));
+  ASSERT_TRUE(nested);
+  EXPECT_EQ(nested->arguments["name"], "a");
+  EXPECT_EQ(static_cast<const Bytes&>(nested->arguments["chunks"][0].get_binary()), (Bytes{1, 2}));
+}
+
 TEST(JsonMethodCodec, BytesThatAreNoCallDecodeAsNone) {
   for (const char* text : {"", "not json", "[1]", "{\"args\":1}", "{\"method\":3}"}) {
     EXPECT_FALSE(JsonMethodCodec::decodeCall(bytesOf(text))) << text;

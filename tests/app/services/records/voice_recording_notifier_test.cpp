@@ -1,0 +1,255 @@
+#include "app/services/records/voice_recording_notifier.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "app/services/records/pending_recording_store.h"
+#include "app/services/records/voice_recording_draft.h"
+#include "platform/channels/native_audio_encoder.h"
+#include "platform/storage/s3_client.h"
+#include "shared/src/config/config.h"
+#include "shared/src/services/speech/wav_audio.h"
+#include "shared/src/services/speech/wav_file_recorder.h"
+#include "shared/src/storage/object_storage.h"
+#include "tests/shared/src/storage/upload_test_support.h"
+#include "tests/support/fake_backend.h"
+#include "tests/support/fake_object_store.h"
+#include "tests/support/run_loop.h"
+#include "tests/support/sandbox.h"
+
+namespace tessarel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::runUntilComplete;
+
+// An encoder that keeps its capture as the native one does and "encodes" into an M4A of a chosen size.
+class NotifierTestEncoder final : public platform::NativeAudioEncoderPlatform {
+ public:
+  explicit NotifierTestEncoder(std::size_t m4aSize) : m4aSize_(m4aSize) {}
+  platform::Future<void> start(const std::string& outputPath) override {
+    wav_ = outputPath.substr(0, outputPath.find_last_of('.')) + ".tmp.wav";
+    std::ofstream(wav_, std::ios::binary) << std::string(44, 'H');
+    return platform::Future<void>::ready();
+  }
+  platform::Future<void> appendPcm(const std::vector<std::uint8_t>& chunk) override {
+    std::ofstream(wav_, std::ios::binary | std::ios::app)
+        .write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+    return platform::Future<void>::ready();
+  }
+  platform::Future<void> flush() override { return platform::Future<void>::ready(); }
+  platform::Future<void> pause() override { return platform::Future<void>::ready(); }
+  platform::Future<void> resume() override { return platform::Future<void>::ready(); }
+  platform::Future<void> resumePath(const std::string& wavPath) override {
+    wav_ = wavPath;
+    return platform::Future<void>::ready();
+  }
+  platform::Future<void> finalizePath(const std::string&, const std::string& m4aPath) override {
+    std::ofstream(m4aPath, std::ios::binary) << std::string(m4aSize_, 'A');
+    return platform::Future<void>::ready();
+  }
+  platform::Future<void> finalizeWavOnly(const std::string&) override { return platform::Future<void>::ready(); }
+  platform::Future<void> cancel() override { return platform::Future<void>::ready(); }
+
+ private:
+  std::size_t m4aSize_;
+  std::string wav_;
+};
+
+class VoiceRecordingNotifierTest : public testing::Test {
+ protected:
+  VoiceRecordingNotifierTest() : prefs_(runUntilComplete(platform::Preferences::open())) {
+    std::vector<float> tone(16000 * 3);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(2 * M_PI * 440 * i / 16000.0);
+    std::ofstream(source_, std::ios::binary) << buildWavBytes(tone);
+    const fs::path source = source_;
+    installAudioRecorderFactory([source] { return std::make_unique<WavFileRecorder>(source); });
+    useEncoder(4096);
+    fs::create_directories(dir_);
+    objects_.addCredentials(test::storeCredentials());
+    objects_.createBucket(Config::bucket());
+    Config::overrideRestBaseUrl(backend_.baseUrl());
+    ObjectStorage::install(std::make_shared<test::TestObjectStorage>(s3_, Config::bucket()));
+    backend_.respond("POST", "/go-api/records/summarize", 201, R"({"assessment_file_uid":"file-1"})");
+  }
+  ~VoiceRecordingNotifierTest() override {
+    notifier_.reset();
+    ObjectStorage::install(nullptr);
+    Config::overrideRestBaseUrl(std::nullopt);
+    installAudioRecorderFactory({});
+    platform::NativeAudioEncoderPlatform::install(nullptr);
+  }
+
+  static void useEncoder(std::size_t m4aSize) {
+    platform::NativeAudioEncoderPlatform::install(std::make_unique<NotifierTestEncoder>(m4aSize));
+  }
+
+  // Signed in, but until online_ the token cannot be had, so a delivery pass leaves the queue as it is.
+  VoiceRecordingNotifier& offline() {
+    VoiceRecordingServices services{dir_, prefs_};
+    services.accessToken = [this] {
+      return platform::Future<std::optional<std::string>>::ready(online_ ? std::optional<std::string>("token")
+                                                                         : std::nullopt);
+    };
+    services.userId = [] { return platform::Future<std::optional<std::string>>::ready(std::string("user-1")); };
+    services.signedIn = [] { return true; };
+    notifier_ = std::make_unique<VoiceRecordingNotifier>(services);
+    runUntilComplete(notifier_->recovered());
+    return *notifier_;
+  }
+
+  void recordForOverASecond(VoiceRecordingNotifier& notifier) {
+    runUntilComplete(notifier.startRecording());
+    ASSERT_EQ(notifier.state().status, VoiceRecordingStatus::recording) << notifier.state().errorMessage.value_or("");
+    ASSERT_TRUE(test::runLoopUntil([&] { return notifier.state().durationSec >= 1; }, std::chrono::seconds(5)));
+  }
+
+  std::vector<std::string> namesIn(const fs::path& dir) const {
+    std::vector<std::string> names;
+    if (!fs::exists(dir)) return names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_ = test::sandboxDir() / "com.tessarel.app" / "voice_records";
+  fs::path source_ = test::sandboxDir() / "speech.wav";
+  platform::Preferences prefs_;
+  bool online_ = false;
+  test::FakeBackend backend_;
+  test::FakeObjectStore objects_{backend_, test::kStoreRegion};
+  test::FakeCredentialsProvider credentials_{test::storeCredentials()};
+  platform::S3Client s3_{
+      platform::S3ClientConfig{.region = test::kStoreRegion, .endpoint = backend_.baseUrl(), .pathStyle = true},
+      credentials_};
+  std::unique_ptr<VoiceRecordingNotifier> notifier_;
+};
+
+TEST_F(VoiceRecordingNotifierTest, ADraftIsRestoredFromAHundredByteWavAndDroppedBelowOrOutsideTheDirectory) {
+  struct Case {
+    const char* name;
+    std::size_t wavSize;
+    std::string m4aPath;
+    bool restored;
+    bool wavKept;
+  };
+  const std::string inside = (dir_ / "recording_u.m4a").string();
+  const Case cases[] = {
+      {"100 bytes", 100, inside, true, true},
+      {"99 bytes", 99, inside, false, false},
+      {"a path outside", 100, (test::sandboxDir() / "recording_u.m4a").string(), false, true},
+  };
+  for (const Case& each : cases) {
+    const fs::path wav = dir_ / "recording_u.tmp.wav";
+    std::ofstream(wav, std::ios::binary) << std::string(each.wavSize, 'w');
+    VoiceRecordingDraft draft;
+    draft.uuid = "u";
+    draft.m4aPath = each.m4aPath;
+    draft.wavPath = wav.string();
+    draft.durationAtLastTick = 45;
+    draft.status = "recording";
+    runUntilComplete(prefs_.setString(VoiceRecordingDraft::kKey, draft.toJsonText()));
+    VoiceRecordingNotifier& notifier = offline();
+    EXPECT_EQ(notifier.state().status == VoiceRecordingStatus::paused, each.restored) << each.name;
+    EXPECT_EQ(notifier.state().durationSec, each.restored ? 45 : 0) << each.name;
+    EXPECT_EQ(prefs_.containsKey(VoiceRecordingDraft::kKey), each.restored) << each.name;
+    EXPECT_EQ(fs::exists(wav), each.wavKept) << each.name;
+    notifier_.reset();
+    fs::remove(wav);
+    runUntilComplete(prefs_.remove(VoiceRecordingDraft::kKey));
+  }
+}
+
+TEST_F(VoiceRecordingNotifierTest, AVersionOneDraftMigratesAndADraftWhoseWavIsGoneQueuesItsM4a) {
+  const fs::path m4a = dir_ / "recording_v.m4a";
+  std::ofstream(m4a, std::ios::binary) << std::string(500, 'a');
+  runUntilComplete(prefs_.setString(VoiceRecordingDraft::kV1Key,
+                                    R"({"uuid":"v","path":")" + m4a.string() + R"(","durationAtLastTick":9})"));
+  VoiceRecordingNotifier& notifier = offline();
+  EXPECT_FALSE(prefs_.containsKey(VoiceRecordingDraft::kV1Key));
+  EXPECT_FALSE(prefs_.containsKey(VoiceRecordingDraft::kKey));
+  EXPECT_EQ(notifier.state().status, VoiceRecordingStatus::idle);
+  EXPECT_EQ(namesIn(dir_ / "pending"), (std::vector<std::string>{"v.json", "v.m4a"}));
+}
+
+TEST_F(VoiceRecordingNotifierTest, AnOfflineSaveQueuesTheM4aOnceAndDiscardRemovesTheQueuedCopy) {
+  VoiceRecordingNotifier& notifier = offline();
+  EXPECT_FALSE(notifier.state().canSave());
+  recordForOverASecond(notifier);
+  EXPECT_GT(notifier.amplitudeDb(), -20.0) << "the tone's level";
+  runUntilComplete(notifier.pauseRecording());
+  const auto draft = VoiceRecordingDraft::parse(*prefs_.getString(VoiceRecordingDraft::kKey));
+  ASSERT_TRUE(draft);
+  EXPECT_EQ(draft->status, "paused");
+  EXPECT_GE(draft->durationAtLastTick, 1);
+
+  runUntilComplete(notifier.save());
+  EXPECT_EQ(notifier.state().status, VoiceRecordingStatus::error);
+  EXPECT_EQ(notifier.state().errorMessage,
+            "Upload did not complete. The recording is saved on this device and will upload automatically.");
+  EXPECT_EQ(notifier.state().pendingUploadCount, 1);
+  EXPECT_FALSE(prefs_.containsKey(VoiceRecordingDraft::kKey));
+  EXPECT_EQ(namesIn(dir_), std::vector<std::string>{}) << "no capture is left for orphan rescue to queue again";
+
+  runUntilComplete(notifier.save());  // again: retries the queued copy
+  EXPECT_EQ(notifier.state().pendingUploadCount, 1);
+  runUntilComplete(notifier.discard());
+  EXPECT_EQ(notifier.state().pendingUploadCount, 0);
+  EXPECT_EQ(notifier.state().status, VoiceRecordingStatus::idle);
+  EXPECT_EQ(namesIn(dir_ / "pending"), std::vector<std::string>{});
+}
+
+TEST_F(VoiceRecordingNotifierTest, SavingAgainOnceOnlineDeliversTheQueuedRecordingOnceAndReadsSaved) {
+  VoiceRecordingNotifier& notifier = offline();
+  recordForOverASecond(notifier);
+  runUntilComplete(notifier.save());
+  ASSERT_EQ(notifier.state().pendingUploadCount, 1);
+  online_ = true;
+  runUntilComplete(notifier.save());
+  EXPECT_EQ(notifier.state().status, VoiceRecordingStatus::saved) << notifier.state().errorMessage.value_or("");
+  EXPECT_EQ(notifier.state().assessmentFileUid, "file-1");
+  EXPECT_EQ(notifier.state().pendingUploadCount, 0);
+  EXPECT_FALSE(notifier.state().canSave());
+  std::size_t summarised = 0;
+  for (const auto& request : backend_.requests()) summarised += request.path == "/go-api/records/summarize" ? 1 : 0;
+  EXPECT_EQ(summarised, 1u);
+  EXPECT_EQ(namesIn(dir_ / "pending"), std::vector<std::string>{});
+}
+
+TEST_F(VoiceRecordingNotifierTest, ANearEmptyM4aDeliversTheWavUncompressed) {
+  useEncoder(99);
+  VoiceRecordingNotifier& notifier = offline();
+  recordForOverASecond(notifier);
+  runUntilComplete(notifier.save());
+  EXPECT_TRUE(notifier.state().savedUncompressed);
+  const auto queued = namesIn(dir_ / "pending");
+  ASSERT_EQ(queued.size(), 2u);
+  EXPECT_EQ(fs::path(queued[1]).extension(), ".wav");
+}
+
+TEST_F(VoiceRecordingNotifierTest, OrphanCapturesAreQueuedAtANewStartAndClearQueuesAStoppedTake) {
+  std::ofstream(dir_ / "recording_X.tmp.wav", std::ios::binary) << std::string(400, 'w');
+  std::ofstream(dir_ / "recording_X.m4a", std::ios::binary) << std::string(400, 'a');
+  std::ofstream(dir_ / "recording_Y.tmp.wav", std::ios::binary) << std::string(400, 'w');
+  std::ofstream(dir_ / "notes.m4a", std::ios::binary) << std::string(400, 'n');
+  VoiceRecordingNotifier& notifier = offline();
+  recordForOverASecond(notifier);
+  runUntilComplete(notifier.stopRecording());
+  EXPECT_EQ(notifier.state().status, VoiceRecordingStatus::idle);
+  EXPECT_TRUE(notifier.state().canSave());
+  const auto pendingBefore = namesIn(dir_ / "pending");
+  EXPECT_EQ(pendingBefore, (std::vector<std::string>{"X.json", "X.m4a", "Y.json", "Y.wav"}));
+  EXPECT_FALSE(fs::exists(dir_ / "recording_X.tmp.wav")) << "the rescued M4A's capture goes with it";
+  notifier.clear();
+  EXPECT_EQ(notifier.state().durationSec, 0);
+  ASSERT_TRUE(test::runLoopUntil([&] { return namesIn(dir_ / "pending").size() == 6; }));
+  EXPECT_TRUE(fs::exists(dir_ / "notes.m4a"));
+}
+
+}  // namespace
+}  // namespace tessarel
