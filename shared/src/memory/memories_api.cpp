@@ -19,7 +19,7 @@ std::string memoriesUrl(const std::optional<std::string>& uid = std::nullopt) {
   return recordRestUrl(path);
 }
 
-bool hasAssessment(const MemoryQuery& query) { return query.assessmentUid && !query.assessmentUid->empty(); }
+bool memoryQueryHasAssessment(const MemoryQuery& query) { return query.assessmentUid && !query.assessmentUid->empty(); }
 
 // The answer as a JSON object; an empty body or another JSON value fails with `what`.
 Json memoriesReplyObject(const HttpResponse& response, const std::string& what) {
@@ -28,7 +28,7 @@ Json memoriesReplyObject(const HttpResponse& response, const std::string& what) 
   return *reply;
 }
 
-void requireConfirmation(const HttpResponse& response, const std::string& operation) {
+void requireMemoryConfirmation(const HttpResponse& response, const std::string& operation) {
   const std::optional<Json> reply = response.json();
   const Json* ok = reply ? findValue(*reply, "ok") : nullptr;
   if (ok == nullptr || !ok->is_boolean() || !ok->get<bool>()) {
@@ -45,7 +45,7 @@ platform::Future<Memory> memoryReading(MemoriesClient client, std::string uid) {
 
 platform::Future<std::vector<Memory>> memoriesListing(MemoriesClient client, MemoryQuery query) {
   std::string url = memoriesUrl() + "?scope=" + platform::encodeQueryValue(memoryScopeValue(query.scope));
-  if (hasAssessment(query)) url += "&assessment_uid=" + platform::encodeQueryValue(*query.assessmentUid);
+  if (memoryQueryHasAssessment(query)) url += "&assessment_uid=" + platform::encodeQueryValue(*query.assessmentUid);
   platform::Future<HttpResponse> getting = client->get(url, "listMemories");
   const HttpResponse response = co_await getting;
   const Json reply = memoriesReplyObject(response, "listMemories");
@@ -64,7 +64,7 @@ platform::Future<Memory> memoryCreating(MemoriesClient client, std::string conte
   body["name"] = requiredArgument(name, "name");
   body["content"] = requiredArgument(content, "content");
   if (description && !trimText(*description).empty()) body["description"] = std::string(trimText(*description));
-  if (hasAssessment(query)) body["assessment_uid"] = *query.assessmentUid;
+  if (memoryQueryHasAssessment(query)) body["assessment_uid"] = *query.assessmentUid;
   platform::Future<HttpResponse> posting = client->post(memoriesUrl(), body, "createMemory");
   const HttpResponse response = co_await posting;
   const Json reply = memoriesReplyObject(response, "createMemory");
@@ -79,7 +79,7 @@ platform::Future<Memory> memoryUpdating(MemoriesClient client, std::string uid, 
   const Json body{{"name", requiredArgument(name, "name")}, {"content", requiredArgument(content, "content")}};
   platform::Future<HttpResponse> putting = client->put(memoriesUrl(routeUid), "updateMemory", body);
   const HttpResponse response = co_await putting;
-  requireConfirmation(response, "updateMemory");
+  requireMemoryConfirmation(response, "updateMemory");
   platform::Future<Memory> reading = memoryReading(client, routeUid);
   co_return co_await reading;
 }
@@ -88,7 +88,7 @@ platform::Future<void> memoryDeleting(MemoriesClient client, std::string uid) {
   const std::string routeUid = requiredArgument(uid, "uid");
   platform::Future<HttpResponse> deleting = client->delete_(memoriesUrl(routeUid), std::nullopt, "deleteMemory");
   const HttpResponse response = co_await deleting;
-  requireConfirmation(response, "deleteMemory");
+  requireMemoryConfirmation(response, "deleteMemory");
 }
 
 }  // namespace
