@@ -49,7 +49,8 @@ inline constexpr const char* kContextMemoryContent =
 // scope without an assessment). A failed creation is logged as a warning ("memoriesProvider: auto-create TESSAREL
 // failed: ...") and the list loads without it; a failed scope list fails the tab list with the same error.
 // Kept for the life of the container, a failure too, with no retry: only an invalidation fetches again, and
-// invalidating a member invalidates its scope list as well, so every refresh reads the backend anew.
+// invalidating a member invalidates its scope list as well, so every refresh reads the backend anew. The tab list
+// reads its scope list without watching it: invalidating a scope list alone reaches the tab at its next refresh.
 [[nodiscard]] platform::Future<std::vector<Memory>> loadMemoriesTab(platform::Ref ref, MemoriesKey key);
 inline const auto memoriesProvider =
     platform::FutureProviderFamily<std::vector<Memory>, MemoriesKey>(
