@@ -12,6 +12,7 @@
 #include "tools/dev_backend/contacts_replies.h"
 #include "tools/dev_backend/generated_line_items.h"
 #include "tools/dev_backend/mailbox_replies.h"
+#include "tools/dev_backend/memories_replies.h"
 #include "tools/dev_backend/records_replies.h"
 
 namespace tessarel::devbackend {
@@ -111,6 +112,7 @@ DevBackend::DevBackend(DevBackendOptions options)
   serveMailbox(rest_, store_, signedIn);
   RecordReplies::serve(rest_, store_, objectStore_, signedIn, RecordReplies::summarizeStatusFromEnvironment());
   serveContacts(rest_, store_, signedIn);
+  serveMemories(rest_, store_, signedIn);
   agent_ = std::make_unique<ScriptedAgent>(rest_, store_, signedIn);
   serveAgentTeammates(rest_, signedIn);
 

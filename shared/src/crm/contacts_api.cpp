@@ -5,6 +5,7 @@
 #include "platform/http/argument_error.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/required_argument.h"
 #include "shared/src/crm/contact_reply_checks.h"
 #include "shared/src/crm/contact_write_confirmation.h"
 #include "shared/src/models/record_rest.h"
@@ -120,9 +121,7 @@ platform::Future<void> deleting(Client client, std::string id) {
 }  // namespace
 
 std::string ContactsApi::requiredRouteId(const std::string& value, const std::string& name) {
-  std::string trimmed(trimText(value));
-  if (trimmed.empty()) throw platform::ArgumentError(value, name, name + " is required");
-  return trimmed;
+  return requiredArgument(value, name);
 }
 
 platform::Future<ContactPage> ContactsApi::listContacts(ContactsFilters filters) const {

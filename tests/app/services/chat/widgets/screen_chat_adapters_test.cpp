@@ -206,8 +206,13 @@ class RefreshWatch {
   template <class P>
   void watch(const std::string& name, const P& provider) {
     using Value = typename P::Value;
-    subscriptions_.push_back(
-        container_.listen(provider, [this, name](const Value*, const Value&) { changed.push_back(name); }));
+    subscriptions_.push_back(container_.listen(provider, [this, name](const Value*, const Value& next) {
+      // An asynchronous value counts once per reload, when it starts.
+      if constexpr (requires { next.isLoading(); }) {
+        if (!next.isLoading()) return;
+      }
+      changed.push_back(name);
+    }));
   }
 
   platform::ProviderContainer& container_;

@@ -1,0 +1,21 @@
+#include "shared/src/memory/memories_scope_provider.h"
+
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+
+namespace tessarel {
+
+platform::Future<std::shared_ptr<MemoriesApi>> loadMemoriesApi(platform::Ref ref) {
+  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = ref.future(httpClientProvider);
+  std::shared_ptr<HttpClientWrapper> client = co_await reading;
+  co_return std::make_shared<MemoriesApi>(std::move(client));
+}
+
+platform::Future<std::vector<Memory>> loadScopeMemories(platform::Ref ref, MemoryQuery query) {
+  platform::Future<std::shared_ptr<MemoriesApi>> reading = ref.future(memoriesApiProvider);
+  const std::shared_ptr<MemoriesApi> api = co_await reading;
+  platform::Future<std::vector<Memory>> listing = api->list(std::move(query));
+  co_return co_await listing;
+}
+
+}  // namespace tessarel
