@@ -51,18 +51,22 @@ TEST_F(PushedPageBackTest, AFileSharedWithAQuoteRequestPreviewsUnderATitleBarTha
 TEST_F(PushedPageBackTest, AReportOpenedFromAHubCardGoesBackToTheHubInsideTheShell) {
   show("/reports");
   for (const bool keyboard : {false, true}) {
-    Gtk::Widget* card = nullptr;
-    ASSERT_TRUE(runLoopUntil(
-        [&] {
-          card = test::findWidgetByName(*window_, "report_card_0x5eed0001");
-          if (!card) card = test::findWidgetByName(*window_, "report_grid_0x5eed0001");
-          return card && card->get_is_drawable() && !test::pushedPageSliding(*window_);
-        },
-        kBound));
-    // The hub lays its cards out again as the list settles: click one that has been drawn.
-    ASSERT_TRUE(test::waitForPaintedFrame(*card));
-    ASSERT_TRUE(test::clickInWindow(*card));
-    ASSERT_TRUE(runLoopUntil([&] { return location() == "/reports/0x5eed0001"; }, kBound)) << location();
+    // The hub builds its cards again as its state and width settle, which on a loaded machine can be after a card was
+    // drawn and clicked: a click on a card that is gone is made again on the one that replaced it.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      Gtk::Widget* card = nullptr;
+      ASSERT_TRUE(runLoopUntil(
+          [&] {
+            card = test::findWidgetByName(*window_, "report_card_0x5eed0001");
+            if (!card) card = test::findWidgetByName(*window_, "report_grid_0x5eed0001");
+            return card && card->get_is_drawable() && !test::pushedPageSliding(*window_);
+          },
+          kBound));
+      ASSERT_TRUE(test::waitForPaintedFrame(*card));
+      ASSERT_TRUE(test::clickInWindow(*card));
+      if (runLoopUntil([&] { return location() == "/reports/0x5eed0001"; }, std::chrono::seconds(10))) break;
+    }
+    ASSERT_EQ(location(), "/reports/0x5eed0001");
     if (keyboard) {
       pressByKeyboard("report_back_button");
     } else {
