@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/services/providers/assessment_change_stream.h"
-#include "app/services/providers/assessment_progress_poll.h"
 #include "app/services/providers/assessment_detail_state.h"
+#include "app/services/providers/assessment_progress_poll.h"
 #include "app/services/providers/pending_image_upload.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"

@@ -31,9 +31,7 @@ std::shared_ptr<AssessmentEventHub> AssessmentEventHub::forAssessment(std::share
 }
 
 AssessmentEventHub::AssessmentEventHub(std::shared_ptr<HttpClientWrapper> client, std::string assessmentId)
-    : client_(std::move(client)),
-      assessmentId_(std::move(assessmentId)),
-      service_(GoAgentSseService::create(client_)) {
+    : client_(std::move(client)), assessmentId_(std::move(assessmentId)), service_(GoAgentSseService::create(client_)) {
   statusWatch_ = service_->status().listen([this](SseConnectionStatus status) { lastStatus_ = status; });
 }
 

@@ -92,7 +92,8 @@ TEST_F(AssessmentEventHubTest, AJoinerWhileTheStreamReconnectsWaitsForTheOneReco
       hub->status().listen([&](SseConnectionStatus status) { statuses.push_back(status); });
   connect(*hub);
   streams_.back().close();
-  ASSERT_TRUE(test::runLoopUntil([&] { return !statuses.empty() && statuses.back() == SseConnectionStatus::reconnecting; }));
+  ASSERT_TRUE(
+      test::runLoopUntil([&] { return !statuses.empty() && statuses.back() == SseConnectionStatus::reconnecting; }));
   connect(*hub);
   EXPECT_EQ(opened(), 1U) << "the reconnection is the stream's own, after its backoff";
   ASSERT_TRUE(clock_.advanceToNextTimer());
