@@ -32,11 +32,10 @@ inline constexpr const char* kPeerEventFailedLog = "Failed to apply peer SSE eve
 // The colleagues' sessions of one assessment: lists them, follows their run status through the assessment's
 // `AssessmentEventHub` once live updates are wanted (the hub's heartbeat and reconnection; a drop marks every session
 // `unknown` until the stream is back; a status of an unlisted session reloads the list 500 ms after the last such
-// event), and opens one
-// read-only: its state is read once and, while it runs, its own stream is followed. Tokens extend the shown answer
-// only until a state or typed snapshot has been applied; after that the snapshots and versioned states say it all.
-// Disposal stops its timers and streams; every step checks after each await that it is still mounted. Main loop
-// only.
+// event), and opens one read-only: its state is read once and, while it runs, its own stream is followed. Tokens
+// extend the shown answer only until a state or typed snapshot has been applied; after that the snapshots and
+// versioned states say it all. Disposal stops its timers and streams; every step checks after each await that it is
+// still mounted. Main loop only.
 class PeerSessionsNotifier : public platform::Notifier<PeerSessionsState>,
                              public std::enable_shared_from_this<PeerSessionsNotifier> {
  public:
