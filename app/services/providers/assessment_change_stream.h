@@ -14,15 +14,17 @@ class Ref;
 
 namespace tessarel {
 
-class GoAgentSseService;
+class AssessmentEventHub;
 struct GoAgentEvent;
 
-// The connection of one controller to an assessment's change stream: an agent event stream on
-// "/go-api/agent/sessions/by-assessment/<id>/stream" that reconnects by itself, and the controller's subscription to
-// its decoded events. At most one connection: open() does nothing while one is open or being opened.
+// The hold of one controller on an assessment's change stream: the assessment's `AssessmentEventHub` (one connection
+// on "/go-api/agent/sessions/by-assessment/<id>/stream" that reconnects by itself, shared with every other follower
+// of the assessment) and the controller's subscription to its decoded events. At most one hold: open() does nothing
+// while one is there or being made.
 //
-// A member of its controller; main loop only. close() (or destruction) ends the subscription and disconnects the
-// stream at once; an open() still under way then disconnects what it made and ends without subscribing.
+// A member of its controller; main loop only. close() (or destruction) ends the subscription and lets go of the hub
+// at once (the stream closes when no one else holds it); an open() still under way then lets go of what it took and
+// ends without subscribing.
 class AssessmentChangeStream {
  public:
   using Handler = std::function<void(const GoAgentEvent&)>;
@@ -38,12 +40,12 @@ class AssessmentChangeStream {
   [[nodiscard]] platform::Future<bool> open(platform::Ref ref, std::string assessmentId, Handler handler);
   void close();
 
-  [[nodiscard]] bool isOpen() const { return core_->service != nullptr && !core_->opening; }
+  [[nodiscard]] bool isOpen() const { return core_->hub != nullptr && !core_->opening; }
   [[nodiscard]] bool isOpening() const { return core_->opening; }
 
  private:
   struct Core {
-    std::shared_ptr<GoAgentSseService> service;
+    std::shared_ptr<AssessmentEventHub> hub;
     platform::Subscription events;
     bool opening = false;
     // Every close() starts a new generation; an open() of an older one comes to nothing.

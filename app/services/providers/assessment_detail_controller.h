@@ -11,12 +11,12 @@
 
 #include "app/services/providers/assessment_change_stream.h"
 #include "app/services/providers/assessment_detail_state.h"
+#include "app/services/providers/assessment_progress_poll.h"
 #include "app/services/providers/pending_image_upload.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
-#include "platform/async/single_flight_poll.h"
 #include "platform/async/stream.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/notifier.h"
@@ -151,8 +151,9 @@ class AssessmentDetailController : public platform::Notifier<AssessmentDetailSta
   [[nodiscard]] Images locationGroupOf(const AssessmentImage& target) const;
 
   // Polling and the change stream.
+  [[nodiscard]] bool isPollingNeeded() const;
   void startPollingIfNeeded();
-  [[nodiscard]] static platform::Future<void> pollProcessingStatus(Self self, platform::Ref ref);
+  [[nodiscard]] static platform::Future<void> pollProcessingStatus(Self self);
   [[nodiscard]] static platform::Future<void> refreshAfterCompletion(Self self, platform::Ref ref, Images fetched);
   [[nodiscard]] static platform::Future<void> startAssessmentSseStream(Self self, platform::Ref ref,
                                                                        std::string assessmentId);
@@ -195,7 +196,7 @@ class AssessmentDetailController : public platform::Notifier<AssessmentDetailSta
   bool disposed_ = false;
   platform::CancellationScope lifetime_;
   platform::CancellationToken::Registration stopOnCancel_;
-  platform::SingleFlightPoll poll_;
+  AssessmentProgressPoll poll_;
   AssessmentChangeStream changeStream_;
 };
 

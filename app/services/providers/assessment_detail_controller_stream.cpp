@@ -68,21 +68,19 @@ std::string listText(const std::vector<std::string>& ids) {
 
 // Polling.
 
+bool AssessmentDetailController::isPollingNeeded() const { return current_.hasActiveProcessing(); }
+
 void AssessmentDetailController::startPollingIfNeeded() {
-  if (disposed_ || poll_.isActive() || !current_.hasActiveProcessing()) return;
-  std::weak_ptr<AssessmentDetailController> weak = weak_from_this();
-  poll_.start(kPollInterval, [weak] {
-    const auto self = weak.lock();
-    if (!self || self->disposed_) return platform::Future<void>::ready();
-    return pollProcessingStatus(self, self->ref());
-  });
+  poll_.startIfNeeded(shared_from_this(), kPollInterval, &AssessmentDetailController::isPollingNeeded,
+                      &AssessmentDetailController::pollProcessingStatus);
 }
 
-platform::Future<void> AssessmentDetailController::pollProcessingStatus(Self self, platform::Ref ref) {
-  if (!self->current_.hasActiveProcessing() || !self->current_.assessment) {
+platform::Future<void> AssessmentDetailController::pollProcessingStatus(Self self) {
+  if (!self->current_.assessment) {
     self->poll_.stop();
     co_return;
   }
+  const platform::Ref ref = self->ref();
   try {
     auto clientLoad = ref.future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;

@@ -2,13 +2,12 @@
 
 #include <exception>
 
+#include "app/services/api/system_notifications_api.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
-#include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/config/config.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 
@@ -42,7 +41,10 @@ std::set<std::string> activeSystemNotificationIds(const SystemNotificationState&
 }
 
 std::vector<SystemNotification> parseActiveSystemNotifications(const std::string& body) {
-  const Json reply = parseJson(body);
+  return readActiveSystemNotifications(parseJson(body));
+}
+
+std::vector<SystemNotification> readActiveSystemNotifications(const Json& reply) {
   expectObject(reply, "active notifications");
   std::vector<SystemNotification> notifications;
   const Json* list = readArray(reply, "notifications");
@@ -87,10 +89,9 @@ platform::Future<void> SystemNotificationController::runRefresh(platform::Ref re
   try {
     auto clientLoad = ref.future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    auto reply = client->get(Config::goRestUrl() + "/go-api/notifications/active", "fetchActiveSystemNotifications", {},
-                             {}, token);
-    const HttpResponse response = co_await reply;
-    notifications = parseActiveSystemNotifications(response.body());
+    platform::Future<Json> reading = SystemNotificationsApi(client).getActive(token);
+    const Json reply = co_await reading;
+    notifications = readActiveSystemNotifications(reply);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -11,6 +11,7 @@
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
 #include "platform/async/single_flight_poll.h"
+#include "platform/json/json_reader.h"
 #include "platform/state/notifier.h"
 #include "platform/state/notifier_provider.h"
 #include "platform/state/state_provider.h"
@@ -69,6 +70,8 @@ class SystemNotificationController : public platform::Notifier<SystemNotificatio
 
 // The notifications list's reader: the active notifications of one reply body ({"notifications": [...]}).
 [[nodiscard]] std::vector<SystemNotification> parseActiveSystemNotifications(const std::string& body);
+// The same, of the reply object as the client decoded it.
+[[nodiscard]] std::vector<SystemNotification> readActiveSystemNotifications(const Json& reply);
 
 inline const auto systemNotificationControllerProvider =
     platform::NotifierProvider<SystemNotificationController>("systemNotificationControllerProvider");

@@ -12,11 +12,11 @@
 #include "app/services/api/agent_service.h"
 #include "app/services/api/assessments_api.h"
 #include "app/services/providers/assessment_change_stream.h"
+#include "app/services/providers/assessment_progress_poll.h"
 #include "app/services/providers/tender_assessment_state.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
-#include "platform/async/single_flight_poll.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/notifier.h"
 #include "platform/state/provider_family.h"
@@ -173,7 +173,7 @@ class TenderAssessmentController : public platform::Notifier<TenderAssessmentSta
   // Polling and the change stream.
   [[nodiscard]] bool isPollingNeeded() const;
   void startPollingIfNeeded();
-  [[nodiscard]] static platform::Future<void> pollStep(Self self, platform::Ref ref);
+  [[nodiscard]] static platform::Future<void> pollStep(Self self);
   [[nodiscard]] static platform::Future<void> startChangeStream(Self self, platform::Ref ref, std::string assessmentId);
   [[nodiscard]] static platform::Future<void> handleChangeEvent(Self self, platform::Ref ref, GoAgentEvent event);
 
@@ -196,7 +196,7 @@ class TenderAssessmentController : public platform::Notifier<TenderAssessmentSta
   std::int64_t navigationSequence_ = 0;
   platform::CancellationScope lifetime_;
   platform::CancellationToken::Registration stopOnCancel_;
-  platform::SingleFlightPoll poll_;
+  AssessmentProgressPoll poll_;
   AssessmentChangeStream changeStream_;
   platform::ProviderSubscription chatRuntimeStatus_;
 };

@@ -40,20 +40,16 @@ bool TenderAssessmentController::isPollingNeeded() const {
 }
 
 void TenderAssessmentController::startPollingIfNeeded() {
-  if (disposed_ || poll_.isActive() || !isPollingNeeded()) return;
-  std::weak_ptr<TenderAssessmentController> weak = weak_from_this();
-  poll_.start(kPollInterval, [weak] {
-    const auto self = weak.lock();
-    if (!self || self->disposed_) return platform::Future<void>::ready();
-    return pollStep(self, self->ref());
-  });
+  poll_.startIfNeeded(shared_from_this(), kPollInterval, &TenderAssessmentController::isPollingNeeded,
+                      &TenderAssessmentController::pollStep);
 }
 
-platform::Future<void> TenderAssessmentController::pollStep(Self self, platform::Ref ref) {
-  if (!self->isPollingNeeded() || !self->current_.assessment) {
+platform::Future<void> TenderAssessmentController::pollStep(Self self) {
+  if (!self->current_.assessment) {
     self->poll_.stop();
     co_return;
   }
+  const platform::Ref ref = self->ref();
   const bool scopeWasGenerating = isScopeGenerating(self->current_.assessment);
   const std::string id = self->current_.assessment->id.value_or("");
   try {

@@ -5,6 +5,7 @@
 
 #include "platform/json/format_error.h"
 #include "platform/json/json_reader.h"
+#include "shared/src/services/chat/go_agent_event.h"
 #include "shared/src/services/chat/go_agent_event_payloads.h"
 
 namespace tessarel {
@@ -15,11 +16,12 @@ AssessmentStatusEvent readStatus(const Json& entry) {
   return AssessmentStatusEvent::fromJson(entry);
 }
 
-}  // namespace
+const Json& peerStatusPayloadOf(const GoAgentEvent& event) {
+  static const Json kNone;
+  return event.payload ? *event.payload : kNone;
+}
 
-std::vector<PeerSession> applyAssessmentStatusSnapshot(const std::vector<PeerSession>& sessions,
-                                                       std::string_view data) {
-  const Json payload = parseJson(data);
+std::vector<PeerSession> snapshotStatuses(const std::vector<PeerSession>& sessions, const Json& payload) {
   Json entries = Json::array();
   if (payload.is_object()) {
     const auto found = payload.find("sessions");
@@ -45,8 +47,8 @@ std::vector<PeerSession> applyAssessmentStatusSnapshot(const std::vector<PeerSes
   return next;
 }
 
-PeerStatusUpdate applyPeerStatus(const std::vector<PeerSession>& sessions, std::string_view data) {
-  const AssessmentStatusEvent event = readStatus(parseJson(data));
+PeerStatusUpdate peerStatusUpdate(const std::vector<PeerSession>& sessions, const Json& payload) {
+  const AssessmentStatusEvent event = readStatus(payload);
   const SessionRuntimeStatus status = SessionRuntimeStatus::fromString(event.status);
   if (status == SessionRuntimeStatus::unknown) return {};
   bool listed = false;
@@ -58,6 +60,26 @@ PeerStatusUpdate applyPeerStatus(const std::vector<PeerSession>& sessions, std::
   }
   if (!listed) return {.unlistedSession = true};
   return {.sessions = std::move(next)};
+}
+
+}  // namespace
+
+std::vector<PeerSession> applyAssessmentStatusSnapshot(const std::vector<PeerSession>& sessions,
+                                                       std::string_view data) {
+  return snapshotStatuses(sessions, parseJson(data));
+}
+
+std::vector<PeerSession> applyAssessmentStatusSnapshot(const std::vector<PeerSession>& sessions,
+                                                       const GoAgentEvent& event) {
+  return snapshotStatuses(sessions, peerStatusPayloadOf(event));
+}
+
+PeerStatusUpdate applyPeerStatus(const std::vector<PeerSession>& sessions, std::string_view data) {
+  return peerStatusUpdate(sessions, parseJson(data));
+}
+
+PeerStatusUpdate applyPeerStatus(const std::vector<PeerSession>& sessions, const GoAgentEvent& event) {
+  return peerStatusUpdate(sessions, peerStatusPayloadOf(event));
 }
 
 }  // namespace tessarel

@@ -8,6 +8,8 @@
 
 namespace tessarel {
 
+struct GoAgentEvent;
+
 inline constexpr const char* kAssessmentEventParseFailedLog = "Failed to parse assessment SSE event: ";
 
 // The assessment-wide status stream's events over the listed colleague sessions. Pure; a malformed payload throws
@@ -17,6 +19,9 @@ inline constexpr const char* kAssessmentEventParseFailedLog = "Failed to parse a
 // the status the snapshot gives its id, `unknown` when it gives none; sessions are neither added nor removed.
 [[nodiscard]] std::vector<PeerSession> applyAssessmentStatusSnapshot(const std::vector<PeerSession>& sessions,
                                                                      std::string_view data);
+// The same, of the event as the stream decoded it (its payload).
+[[nodiscard]] std::vector<PeerSession> applyAssessmentStatusSnapshot(const std::vector<PeerSession>& sessions,
+                                                                     const GoAgentEvent& event);
 
 // The outcome of one "peer_status" event.
 struct PeerStatusUpdate {
@@ -28,5 +33,6 @@ struct PeerStatusUpdate {
 
 // "peer_status": one status object; an `unknown` status changes nothing.
 [[nodiscard]] PeerStatusUpdate applyPeerStatus(const std::vector<PeerSession>& sessions, std::string_view data);
+[[nodiscard]] PeerStatusUpdate applyPeerStatus(const std::vector<PeerSession>& sessions, const GoAgentEvent& event);
 
 }  // namespace tessarel

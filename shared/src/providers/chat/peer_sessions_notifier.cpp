@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/async/owned_work.h"
-#include "platform/http/http_transport.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
@@ -13,10 +12,10 @@
 #include "shared/src/models/record_rest.h"
 #include "shared/src/providers/chat/peer_session_state_projections.h"
 #include "shared/src/providers/chat/peer_session_status_events.h"
+#include "shared/src/services/chat/assessment_event_hub.h"
 #include "shared/src/services/chat/go_agent_event.h"
 #include "shared/src/services/chat/go_agent_rest_service.h"
 #include "shared/src/services/chat/go_agent_sse_service.h"
-#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 namespace {
@@ -38,7 +37,6 @@ PeerSessionsState PeerSessionsNotifier::build() {
     const Self self = weak.lock();
     if (!self) return;
     self->listRefresh_.cancel();
-    self->reconnect_.cancel();
     self->liveUpdatesWanted_ = false;
     self->closeAssessmentStream();
     self->disconnectPeerStream();
@@ -89,100 +87,48 @@ void PeerSessionsNotifier::enableLiveUpdates() {
 }
 
 platform::Future<void> PeerSessionsNotifier::connectAssessmentStream(Self self) {
-  if (self->streamConnected_ || self->streamConnecting_ || self->lines_.isActive()) co_return;
+  if (self->assessmentHub_ || self->streamConnecting_) co_return;
   self->streamConnecting_ = true;
   std::exception_ptr failure;
   try {
     auto clientLoad = self->ref().future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     if (self->disposed()) co_return;
-    platform::HttpRequest request;
-    request.url = GoAgentRestService::getAssessmentStreamUrl(self->assessmentId_);
-    request.headers = {{"Accept", "text/event-stream"}, {"Cache-Control", "no-cache"}};
-    platform::Future<std::shared_ptr<HttpStreamingConnection>> opening =
-        client->openStreamingConnection(std::move(request));
-    std::shared_ptr<HttpStreamingConnection> connection = co_await opening;
-    self->streamConnecting_ = false;
-    if (self->disposed()) {
-      connection->close();
-      co_return;
-    }
-    if (!platform::isSuccessStatus(connection->statusCode())) {
-      connection->close();
-      logWarning("Assessment SSE failed with status " + std::to_string(connection->statusCode()));
-      self->handleAssessmentDisconnect();
-      co_return;
-    }
-    self->connection_ = std::move(connection);
-    self->streamConnected_ = true;
-    self->reader_.clear();
-    self->eventName_.clear();
-    self->eventData_.clear();
-    self->armHeartbeat();
+    std::shared_ptr<AssessmentEventHub> hub = AssessmentEventHub::forAssessment(client, self->assessmentId_);
+    self->assessmentHub_ = hub;
     std::weak_ptr<PeerSessionsNotifier> weak = self;
-    self->lines_ = self->connection_->body().listen(
-        [weak](const std::string& chunk) {
-          if (const Self held = weak.lock()) held->onStreamText(chunk);
-        },
-        [weak](std::exception_ptr error) {
-          const Self held = weak.lock();
-          if (!held || held->disposed()) return;
-          logError("Assessment SSE error: " + failureText(error));
-          held->handleAssessmentDisconnect();
-        },
-        [weak] {
-          const Self held = weak.lock();
-          if (!held || held->disposed()) return;
-          logInfo("Assessment SSE stream closed");
-          held->handleAssessmentDisconnect();
-        });
+    self->assessmentStatus_ = hub->status().listen([weak](SseConnectionStatus status) {
+      const Self held = weak.lock();
+      if (held && !held->disposed() && status != SseConnectionStatus::connected &&
+          status != SseConnectionStatus::connecting) {
+        held->markSessionsUnknown();
+      }
+    });
+    self->assessmentEvents_ = hub->events().listen([weak](const GoAgentEvent& event) {
+      if (const Self held = weak.lock(); held && !held->disposed()) held->dispatchAssessmentEvent(event);
+    });
+    platform::Future<void> connecting = hub->connect();
+    co_await connecting;
+    self->streamConnecting_ = false;
     co_return;
   } catch (...) {
     failure = std::current_exception();
   }
   self->streamConnecting_ = false;
+  // The hub arranges its own reconnection.
   if (platform::isCancellation(failure) || self->disposed()) co_return;
   logError("Failed to connect assessment SSE: " + failureText(failure));
-  self->handleAssessmentDisconnect();
+  self->markSessionsUnknown();
 }
 
-void PeerSessionsNotifier::onStreamText(const std::string& chunk) {
-  if (disposed()) return;
+void PeerSessionsNotifier::dispatchAssessmentEvent(const GoAgentEvent& event) {
   try {
-    reader_.append(chunk);
-    while (const std::optional<std::string_view> line = reader_.nextLine()) {
-      onStreamLine(*line);
-      if (disposed() || !streamConnected_) return;
-    }
-  } catch (...) {
-    logError("Assessment SSE error: " + failureText(std::current_exception()));
-    handleAssessmentDisconnect();
-  }
-}
-
-void PeerSessionsNotifier::onStreamLine(std::string_view line) {
-  armHeartbeat();
-  if (line.starts_with("event:")) {
-    eventName_ = std::string(trimText(line.substr(6)));
-  } else if (line.starts_with("data:")) {
-    if (!eventData_.empty()) eventData_ += "\n";
-    eventData_ += trimText(line.substr(5));
-  } else if (line.empty()) {
-    const std::string name = std::exchange(eventName_, {});
-    const std::string data = std::exchange(eventData_, {});
-    const std::string trimmed(trimText(data));
-    if (!name.empty() && !trimmed.empty()) dispatchAssessmentEvent(name, trimmed);
-  }
-}
-
-void PeerSessionsNotifier::dispatchAssessmentEvent(const std::string& name, const std::string& data) {
-  try {
-    if (name == "snapshot") {
+    if (event.name == "snapshot") {
       PeerSessionsState next = state();
-      next.sessions = applyAssessmentStatusSnapshot(next.sessions, data);
+      next.sessions = applyAssessmentStatusSnapshot(next.sessions, event);
       publish(std::move(next));
-    } else if (name == "peer_status") {
-      PeerStatusUpdate update = applyPeerStatus(state().sessions, data);
+    } else if (event.name == "peer_status") {
+      PeerStatusUpdate update = applyPeerStatus(state().sessions, event);
       if (update.sessions) {
         PeerSessionsState next = state();
         next.sessions = std::move(*update.sessions);
@@ -196,35 +142,16 @@ void PeerSessionsNotifier::dispatchAssessmentEvent(const std::string& name, cons
   }
 }
 
-void PeerSessionsNotifier::armHeartbeat() {
-  std::weak_ptr<PeerSessionsNotifier> weak = weak_from_this();
-  heartbeat_ = platform::Clock::current().timer(kHeartbeatTimeout, [weak] {
-    const Self self = weak.lock();
-    if (!self || self->disposed()) return;
-    logWarning(kAssessmentSseHeartbeatTimeoutLog);
-    self->handleAssessmentDisconnect();
-  });
-}
-
 void PeerSessionsNotifier::closeAssessmentStream() {
-  streamConnected_ = false;
-  heartbeat_.cancel();
-  lines_.cancel();
-  if (connection_) std::exchange(connection_, nullptr)->close();
+  assessmentEvents_.cancel();
+  assessmentStatus_.cancel();
+  assessmentHub_.reset();
 }
 
-void PeerSessionsNotifier::handleAssessmentDisconnect() {
-  closeAssessmentStream();
-  if (disposed()) return;
+void PeerSessionsNotifier::markSessionsUnknown() {
   PeerSessionsState next = state();
   next.sessions = withStatus(next.sessions, SessionRuntimeStatus::unknown);
   publish(std::move(next));
-  std::weak_ptr<PeerSessionsNotifier> weak = weak_from_this();
-  reconnect_ = platform::Clock::current().timer(kReconnectDelay, [weak] {
-    const Self self = weak.lock();
-    if (!self || self->disposed() || !self->liveUpdatesWanted_ || self->streamConnected_) return;
-    platform::spawn(self->lifetime_, connectAssessmentStream(self));
-  });
 }
 
 void PeerSessionsNotifier::scheduleListRefresh() {

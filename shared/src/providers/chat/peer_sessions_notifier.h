@@ -14,34 +14,31 @@
 #include "platform/state/provider_family.h"
 #include "shared/src/models/chat/big_integer.h"
 #include "shared/src/providers/chat/peer_sessions_state.h"
-#include "shared/src/services/chat/sse_event_reader.h"
+#include "shared/src/services/chat/go_agent_sse_service.h"
 
 namespace tessarel {
 
+class AssessmentEventHub;
 class GoAgentRestService;
 class GoAgentSseService;
-class HttpStreamingConnection;
 struct GoAgentEvent;
 
 inline constexpr const char* kPeerSessionsFetchFailedLog = "Failed to fetch peer sessions: ";
-inline constexpr const char* kAssessmentSseHeartbeatTimeoutLog = "Assessment SSE heartbeat timeout";
 inline constexpr const char* kPeerStateNotFoundLog = "State buffer not found for ";
 inline constexpr const char* kPeerStateFetchFailedLog = "Failed to fetch peer state: ";
 inline constexpr const char* kPeerSseConnectFailedLog = "Failed to connect peer SSE: ";
 inline constexpr const char* kPeerEventFailedLog = "Failed to apply peer SSE event: ";
 
-// The colleagues' sessions of one assessment: lists them, follows their run status through the assessment-wide event
-// stream once live updates are wanted (a 60 s heartbeat; a drop marks every session `unknown` and connects again
-// 3 s later; a status of an unlisted session reloads the list 500 ms after the last such event), and opens one
-// read-only: its state is read once and, while it runs, its own stream is followed. Tokens extend the shown answer
-// only until a state or typed snapshot has been applied; after that the snapshots and versioned states say it all.
-// Disposal stops its timers and streams; every step checks after each await that it is still mounted. Main loop
-// only.
+// The colleagues' sessions of one assessment: lists them, follows their run status through the assessment's
+// `AssessmentEventHub` once live updates are wanted (the hub's heartbeat and reconnection; a drop marks every session
+// `unknown` until the stream is back; a status of an unlisted session reloads the list 500 ms after the last such
+// event), and opens one read-only: its state is read once and, while it runs, its own stream is followed. Tokens
+// extend the shown answer only until a state or typed snapshot has been applied; after that the snapshots and
+// versioned states say it all. Disposal stops its timers and streams; every step checks after each await that it is
+// still mounted. Main loop only.
 class PeerSessionsNotifier : public platform::Notifier<PeerSessionsState>,
                              public std::enable_shared_from_this<PeerSessionsNotifier> {
  public:
-  static constexpr std::chrono::milliseconds kHeartbeatTimeout = std::chrono::seconds(60);
-  static constexpr std::chrono::milliseconds kReconnectDelay = std::chrono::seconds(3);
   static constexpr std::chrono::milliseconds kListRefreshDelay = std::chrono::milliseconds(500);
   // How long a colleague stream may stay without a typed snapshot before its state is read instead.
   static constexpr std::chrono::milliseconds kSnapshotFallbackDelay = std::chrono::seconds(1);
@@ -76,11 +73,8 @@ class PeerSessionsNotifier : public platform::Notifier<PeerSessionsState>,
   void refetchPeerState(std::optional<BigInteger> serverVersion);
   void applyPeerStateDiff(const Json& diff, const BigInteger& version);
   void applySelectedPeerRuntimeStatus(SessionRuntimeStatus status);
-  void onStreamText(const std::string& chunk);
-  void onStreamLine(std::string_view line);
-  void dispatchAssessmentEvent(const std::string& name, const std::string& data);
-  void handleAssessmentDisconnect();
-  void armHeartbeat();
+  void dispatchAssessmentEvent(const GoAgentEvent& event);
+  void markSessionsUnknown();
   void scheduleListRefresh();
   void closeAssessmentStream();
   void publish(PeerSessionsState next);
@@ -88,15 +82,10 @@ class PeerSessionsNotifier : public platform::Notifier<PeerSessionsState>,
 
   std::string assessmentId_;
   bool liveUpdatesWanted_ = false;
-  bool streamConnected_ = false;
   bool streamConnecting_ = false;
-  std::shared_ptr<HttpStreamingConnection> connection_;
-  platform::Subscription lines_;
-  SseLineReader reader_;
-  std::string eventName_;
-  std::string eventData_;
-  platform::Timer heartbeat_;
-  platform::Timer reconnect_;
+  std::shared_ptr<AssessmentEventHub> assessmentHub_;
+  platform::Subscription assessmentEvents_;
+  platform::Subscription assessmentStatus_;
   platform::Timer listRefresh_;
   // Of the selected session.
   BigInteger lastAppliedVersion_;

@@ -382,11 +382,14 @@ GoAgentEvent GoAgentEvent::fromSseData(std::string_view eventName, const Json& d
   event.sessionId = readTextOr(data, "session_id");
   event.sequence = sequence;
   event.timestamp = timestampOf(data);
+  event.name = std::string(eventName);
   if (const auto type = GoAgentEventType::fromEventName(eventName)) {
     event.type = *type;
     readFields(event, data);
   } else {
     event.type = Type::stateUpdate;
+    // The colleague sessions read these two of the assessment stream from the payload.
+    event.payload = data;
     if (eventName != "snapshot") logWarning(kUnknownSseEventLog + std::string(eventName));
   }
   return event;

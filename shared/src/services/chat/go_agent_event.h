@@ -93,8 +93,9 @@ class GoAgentEventType {
 struct GoAgentEvent {
   // Decodes one complete event: its name, its data object and the numeric id it came with (0 for none). A value of
   // the wrong JSON type fails with the reader's error (JsonTypeError or FormatError) and gives no record. An unknown
-  // name gives a stateUpdate event and logs "Unknown SSE event type: " and the name, except for "snapshot". A
-  // missing or unreadable timestamp takes the clock's current time.
+  // name gives a stateUpdate event that keeps the data as its payload and logs "Unknown SSE event type: " and the
+  // name, except for "snapshot". A missing or unreadable timestamp takes
+  // the clock's current time.
   [[nodiscard]] static GoAgentEvent fromSseData(std::string_view eventName, const Json& data, std::int64_t sequence);
 
   GoAgentEventType type = GoAgentEventType::stateUpdate;
@@ -133,6 +134,8 @@ struct GoAgentEvent {
   std::optional<ChatTriggerStateEventData> chatTrigger;
   std::optional<BackgroundTaskEventData> backgroundTask;
   DateTime timestamp = DateTime::fromMicrosecondsSinceEpoch(0, false);
+  // The event name as the stream sent it: the one tell between the untyped events of the assessment stream.
+  std::string name;
 };
 
 }  // namespace tessarel

@@ -11,7 +11,7 @@
 namespace tessarel {
 namespace {
 
-std::vector<std::string> idsOf(const std::vector<std::shared_ptr<Report>>& reports) {
+std::vector<std::string> statusFilterIdsOf(const std::vector<std::shared_ptr<Report>>& reports) {
   std::vector<std::string> ids;
   for (const auto& report : reports) ids.push_back(report->id.value_or(""));
   return ids;
@@ -65,8 +65,9 @@ TEST(ReportStatusFilterTest, TheDisplayStatusDecidesSoAReportWithoutStatusIsADra
   auto written = report("written", std::nullopt);
   written->contentFormat = ContentFormat::html;
   written->reportContent = "<h1>Roof</h1>";
-  EXPECT_EQ(idsOf(filterReports({empty, written}, "", ReportStatusFilter::draft)), std::vector<std::string>{"empty"});
-  EXPECT_EQ(idsOf(filterReports({empty, written}, "", ReportStatusFilter::completed)),
+  EXPECT_EQ(statusFilterIdsOf(filterReports({empty, written}, "", ReportStatusFilter::draft)),
+            std::vector<std::string>{"empty"});
+  EXPECT_EQ(statusFilterIdsOf(filterReports({empty, written}, "", ReportStatusFilter::completed)),
             std::vector<std::string>{"written"});
 }
 
@@ -85,10 +86,12 @@ TEST(ReportStatusFilterTest, SearchFindsTitleAssessmentNameOrIdInAnyCaseAndBlank
   };
   for (const Case& row : {Case{"ROOF", {"0xaaa"}}, Case{"marine", {"0xbbb"}}, Case{"0XCC", {"0xccc"}},
                           Case{"   ", {"0xaaa", "0xbbb", "0xccc"}}, Case{"nothing", {}}}) {
-    EXPECT_EQ(idsOf(filterReports(all, row.search, ReportStatusFilter::all)), row.ids) << '"' << row.search << '"';
+    EXPECT_EQ(statusFilterIdsOf(filterReports(all, row.search, ReportStatusFilter::all)), row.ids)
+        << '"' << row.search << '"';
   }
-  EXPECT_EQ(idsOf(filterReports(all, "", ReportStatusFilter::archived)), std::vector<std::string>{"0xddd"});
-  EXPECT_EQ(idsOf(all), (std::vector<std::string>{"0xccc", "0xddd", "0xbbb", "0xaaa"})) << "the input is unchanged";
+  EXPECT_EQ(statusFilterIdsOf(filterReports(all, "", ReportStatusFilter::archived)), std::vector<std::string>{"0xddd"});
+  EXPECT_EQ(statusFilterIdsOf(all), (std::vector<std::string>{"0xccc", "0xddd", "0xbbb", "0xaaa"}))
+      << "the input is unchanged";
 }
 
 }  // namespace

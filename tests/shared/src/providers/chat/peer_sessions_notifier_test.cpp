@@ -104,8 +104,8 @@ TEST_F(PeerSessionsNotifierTest, ListsTheSessionsAndFollowsTheirStatusOnTheStrea
   write("event: peer_status\ndata: {\"session_id\":\"p2\",\"status\":\"idle\"}\n\n");
   EXPECT_EQ(statuses(), (std::vector<std::string>{"running", "idle"}));
 
-  write("event: snapshot\ndata: 7\n\n");
-  EXPECT_EQ(statuses(), (std::vector<std::string>{"running", "idle"})) << "a number changes nothing";
+  write("event: snapshot\ndata: {\"sessions\":[7]}\n\n");
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"running", "idle"})) << "a number as an entry changes nothing";
   bool parseFailureLogged = false;
   for (const std::string& message : loggedMessages()) {
     parseFailureLogged |= message.starts_with("Failed to parse assessment SSE event: ");
@@ -162,11 +162,11 @@ TEST_F(PeerSessionsNotifierTest, ASilentStreamTimesOutMarksEverySessionUnknownAn
   advance(59s);
   EXPECT_EQ(streams.size(), 1u) << "every line restarts the heartbeat";
   advance(1s);
-  EXPECT_TRUE(logged("Assessment SSE heartbeat timeout"));
+  EXPECT_TRUE(logged("SSE heartbeat timeout"));
   EXPECT_EQ(statuses(), (std::vector<std::string>{"unknown", "unknown"}));
-  advance(2s);
-  EXPECT_EQ(streams.size(), 1u);
   advance(1s);
+  EXPECT_EQ(streams.size(), 1u) << "the stream's backoff starts at 2 s";
+  advance(2s);
   waitFor([this] { return streams.size() == 2u && streams.back().connected(); }, "the reconnection");
 }
 

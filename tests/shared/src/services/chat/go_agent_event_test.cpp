@@ -59,6 +59,10 @@ TEST_F(GoAgentEventTest, AnUnknownNameIsAStateUpdateWithAWarningExceptSnapshot) 
   EXPECT_TRUE(logged(std::string(kUnknownSseEventLog) + "mystery_event"));
   EXPECT_EQ(decode("snapshot", "{}").type, GoAgentEventType::stateUpdate);
   EXPECT_FALSE(logged(std::string(kUnknownSseEventLog) + "snapshot"));
+  const GoAgentEvent status = decode("peer_status", R"({"session_id":"p2","status":"idle"})");
+  EXPECT_EQ(status.name, "peer_status");
+  ASSERT_TRUE(status.payload);
+  EXPECT_EQ(status.payload->at("status"), "idle") << "the untyped event keeps its data for the assessment's readers";
   EXPECT_EQ(decode("part.updated", R"({"part":{"id":"p"}})").part->id, "p");
   EXPECT_EQ(decode("part_updated", "{}").type, GoAgentEventType::part);
 }
