@@ -18,10 +18,14 @@ TEST(PlaceholderWords, AStandInSaysInWordsWhatWillBeThereNeverItsCodeName) {
   const struct {
     const char* view;
     const char* heading;
-  } cases[] = {{"DashboardScreen", "Dashboard"},     {"AssessmentTeamTab", "Team"},
-               {"MemoryTab", "Memory"},              {"AssessmentFilesContent", "Files"},
-               {"AssessmentTodosTab", "To-dos"},     {"ContactSupplierRatesScreen", "Contact supplier rates"},
-               {"EmailInboxScreen", "Email inbox"}, {"SnapshotsDialog", "Snapshots"}};
+  } cases[] = {{"DashboardScreen", "Dashboard"},
+               {"AssessmentTeamTab", "Team"},
+               {"MemoryTab", "Memory"},
+               {"AssessmentFilesContent", "Files"},
+               {"AssessmentTodosTab", "To-dos"},
+               {"ContactSupplierRatesScreen", "Contact supplier rates"},
+               {"EmailInboxScreen", "Email inbox"},
+               {"SnapshotsDialog", "Snapshots"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.view);
     const PlaceholderWords words = placeholderWords(c.view);
