@@ -57,7 +57,12 @@ Gtk::Widget* makeRoutePlaceholder(const std::string& screen, const platform::Rou
   box->set_valign(Gtk::ALIGN_CENTER);
   const PlaceholderWords words = placeholderWords(screen);
   line(*box, words.heading)->set_name("route_placeholder_title");
-  line(*box, words.sentence)->set_name("route_placeholder_sentence");
+  Gtk::Label* sentence = line(*box, words.sentence);
+  sentence->set_name("route_placeholder_sentence");
+  // Wrapped, so that the sentence never holds a narrow window wider than its layout.
+  sentence->set_line_wrap(true);
+  sentence->set_max_width_chars(48);
+  sentence->set_justify(Gtk::JUSTIFY_CENTER);
   for (const auto& [name, value] : state.pathParameters) line(*box, name + ": " + value);
   for (const auto& [name, value] : state.queryParameters) line(*box, name + "=" + value);
   for (const auto& [name, value] : given) line(*box, name + ": " + value);

@@ -100,6 +100,7 @@ Gtk::Widget* makeWorkspacePlaceholder(const std::string& name, const std::string
                      false, false);
   auto* sentence = makeStyledLabel(words.sentence, theme.textTheme.bodyMedium, theme.colorScheme.outline);
   sentence->set_line_wrap(true);
+  sentence->set_max_width_chars(48);
   sentence->set_justify(Gtk::JUSTIFY_CENTER);
   column->pack_start(*sentence, false, false);
   for (const auto& [key, value] : given) {

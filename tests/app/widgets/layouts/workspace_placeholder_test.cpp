@@ -62,6 +62,10 @@ TEST(PlaceholderWords, TheRouteAndWorkspaceStandInsShowTheWordsUnderTheirOldName
       EXPECT_EQ(text.find("Screen"), std::string::npos) << text;
       EXPECT_EQ(text.find("Tab"), std::string::npos) << text;
     }
+    int minimum = 0;
+    int natural = 0;
+    page->get_preferred_width(minimum, natural);
+    EXPECT_LE(minimum, 360) << "the words wrap rather than hold a narrow window wide";
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts.front(), route ? "Dashboard" : "Team");
     EXPECT_TRUE(test::saveScreenshot(window, route ? "placeholder_route" : "placeholder_workspace"));
