@@ -264,10 +264,7 @@ std::string toolTimelineTitle(const ToolPartData& tool, bool blocked, bool termi
   if (name == "delegate_task") return withDetail(verb, delegateTargetLabel(tool));
   if (name == "apply_patch" || name == "apply_batch") return std::string(verb);
   if (name == "skill") return withDetail(verb, firstArg(tool.arguments, {"skill_name", "skill", "name"}));
-  // A user reads "create line items", not the identifier create_line_items.
-  std::string words = name;
-  std::replace(words.begin(), words.end(), '_', ' ');
-  return withDetail(verb, words);
+  return withDetail(verb, name);
 }
 
 std::optional<std::string> toolTimelineDetail(const ToolPartData& tool) {
