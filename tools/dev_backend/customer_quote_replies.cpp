@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "shared/src/models/line_item_pricing.h"
+
 namespace tessarel::devbackend {
 
 namespace {
@@ -19,17 +21,27 @@ Json refsOf(const std::string& collection, const Json& body, const std::string& 
   return refs;
 }
 
-// The scope's sum as the line items price it: quantity × unit price, with margin, less discount, to the cent.
-double totalOf(const SeedStore& store, const Json& refs) {
+// The scope as it stands now, copied into the quote: what was quoted stays as it was sent, whatever later edits do
+// to the assessment's line items. A live item that is gone keeps its earlier copy.
+Json scopeSnapshot(const SeedStore& store, const Json& items) {
+  Json copies = Json::array();
+  for (const Json& item : items) {
+    const Json* live = store.find("lineItems", readString(item, "id").value_or(""));
+    if (live != nullptr) {
+      copies.push_back(store.expanded("lineItems", *live));
+    } else if (!item.contains("$ref")) {
+      copies.push_back(item);
+    }
+  }
+  return copies;
+}
+
+// The scope's sum as the line-item list prices it (the model's leaf rule), to the cent.
+double totalOf(const Json& items) {
   double total = 0;
-  for (const Json& ref : refs) {
-    const Json* item = store.find("lineItems", readString(ref, "id").value_or(""));
-    if (item == nullptr) continue;
-    const double quantity = readDouble(*item, "quantity").value_or(0);
-    const double price = readDouble(*item, "unitPrice").value_or(0);
-    const double margin = readDouble(*item, "margin").value_or(0);
-    const double discount = readDouble(*item, "discount").value_or(0);
-    total += quantity * price * (1 + margin) * (1 - discount);
+  for (const Json& item : items) {
+    total += leafPrice(readDouble(item, "unitPrice").value_or(0), readDouble(item, "quantity").value_or(0),
+                       readDouble(item, "discount").value_or(0), readDouble(item, "margin").value_or(0));
   }
   return std::round(total * 100) / 100;
 }
@@ -54,10 +66,10 @@ CustomerQuoteReply CustomerQuoteReplies::create(const std::string& assessmentId,
                  {"taxRate", 0.1}};
   if (const auto email = readString(body, "customerEmail")) record["customerEmail"] = *email;
   if (const auto notes = readString(body, "notes")) record["notes"] = *notes;
-  record["lineItems"] = refsOf("lineItems", body, "lineItemUIDs");
+  record["lineItems"] = scopeSnapshot(store_, refsOf("lineItems", body, "lineItemUIDs"));
   record["files"] = refsOf("files", body, "assessmentFileUIDs");
   record["images"] = refsOf("images", body, "assessmentImageUIDs");
-  record["totalAmount"] = totalOf(store_, record["lineItems"]);
+  record["totalAmount"] = totalOf(record["lineItems"]);
   record["assessment"] = Json{{"$ref", "assessments"}, {"id", assessmentId}};
   const Json& stored = store_.create(kQuotes, std::move(record));
   return {200, Json{{"uid", stored["id"]}}};
@@ -104,6 +116,10 @@ CustomerQuoteReply CustomerQuoteReplies::revise(const std::string& quoteId) {
   next["id"] = store_.freshUid(kQuotes);
   next["status"] = "DRAFT";
   next["revision"] = readInt(quote, "revision").value_or(1) + 1;
+  // A modification quotes the same items at their prices of now.
+  const Json* scope = readArray(quote, "lineItems");
+  next["lineItems"] = scopeSnapshot(store_, scope != nullptr ? *scope : Json::array());
+  next["totalAmount"] = totalOf(next["lineItems"]);
   const Json& stored = store_.create(kQuotes, std::move(next));
   const Json uid = stored["id"];
   (void)store_.update(kQuotes, quoteId, Json{{"status", "SUPERSEDED"}});

@@ -17,7 +17,8 @@ struct CustomerQuoteReply {
 // The customer quotes of the "customerQuotes" collection and the projects of "linkedProjects", as the backend
 // drives them: a send issues the link (this backend has no mailbox, so a send by the server's e-mail answers
 // "emailError" with the code "no_send_from_address"), a revision copies the scope into revision n + 1 and
-// supersedes the quote, a cancel disables the link. Main loop only.
+// supersedes the quote, a cancel disables the link. A quote holds copies of its line items, taken when it is created
+// or revised, so a sent quote shows what was sent. Main loop only.
 class CustomerQuoteReplies {
  public:
   explicit CustomerQuoteReplies(SeedStore& store) : store_(store) {}

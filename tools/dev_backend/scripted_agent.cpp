@@ -579,10 +579,12 @@ platform::Future<void> ScriptedAgent::playReportEditTurn(ScriptedAgent* self, st
   emit("part", toolPart(turn + "-edit", tool, "running", arguments));
   co_await clock.delay(1200ms, token);
   const bool applied = self->applyReportEdit(edit);
-  emit("part", toolPart(turn + "-edit", tool, applied ? "completed" : "error", arguments, 1200,
-                        !applied   ? "The pinned block was not found"
-                        : anchored ? "1 block rewritten"
-                                   : edit.value("summary", "")));
+  const std::string output = !applied   ? "The pinned block was not found"
+                             : anchored ? "1 block rewritten"
+                                        : edit.value("summary", "");
+  emit("part", toolPart(turn + "-edit", tool, applied ? "completed" : "error", arguments, 1200, output));
+  // As the backend does once a tool has run: the client refreshes what the tool changed on this event.
+  emit("tool_result", {{"tool_result", {{"name", tool}, {"tool_call_id", turn + "-edit-call"}, {"output", output}}}});
   const std::string reply = !applied   ? "I could not find the block you pinned; nothing changed."
                             : anchored ? kReportEditReply
                                        : edit.value("reply", "");

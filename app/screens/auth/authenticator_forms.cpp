@@ -57,6 +57,15 @@ SignInForm::SignInForm(Authenticator& authenticator)
 
 void SignInForm::submit() {
   if (submit_.busy()) return;
+  // Refused at the fields: the identity service would answer an empty name with a misleading "User does not exist."
+  const bool noUsername = trimmedText(username_.text()).empty();
+  const bool noPassword = password_.text().empty();
+  username_.setError(noUsername ? std::optional<std::string>("Email is required") : std::nullopt);
+  password_.setError(noPassword ? std::optional<std::string>("Password is required") : std::nullopt);
+  if (noUsername || noPassword) {
+    error_.setMessage(std::nullopt);
+    return;
+  }
   platform::spawn(scope_, signIn(scope_.token(), this, trimmedText(username_.text()), password_.text()));
 }
 

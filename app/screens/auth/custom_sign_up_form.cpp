@@ -149,6 +149,7 @@ bool CustomSignUpForm::validate() {
   check(email_, email.empty()          ? std::optional<std::string>("Email is required")
                 : !isValidEmail(email) ? std::optional<std::string>("Enter a valid email")
                                        : std::nullopt);
+  if (phone_.validate()) valid = false;
   check(postcode_, postcode_.text().empty() ? std::optional<std::string>("Postcode is required") : std::nullopt);
   countryError_.set_text("Country is required");
   countryError_.set_visible(!country_);

@@ -2,7 +2,10 @@
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "app/screens/auth/auth_form_parts.h"
 
 namespace tessarel {
 
@@ -25,11 +28,50 @@ PhoneNumberField::PhoneNumberField(const std::string& label, const std::string& 
     if (quiet_ || !onCallingCodeChanged_) return;
     if (const std::optional<CountryCallingCode> code = callingCode()) onCallingCodeChanged_(*code);
   });
+  number_.signal_insert_text().connect(
+      [this](const Glib::ustring& text, int*) {
+        if (setting_) return;
+        for (const gunichar c : text) {
+          if ((c >= '0' && c <= '9') || c == ' ') continue;
+          g_signal_stop_emission_by_name(number_.gobj(), "insert-text");
+          setError(kInvalidNumber);
+          return;
+        }
+      },
+      false);
+  error_.set_name(name + "_error");
+  error_.set_xalign(0);
+  error_.get_style_context()->add_class("error");
   row_.pack_start(code_, false, false);
   row_.pack_start(number_, true, true);
   pack_start(label_, false, false);
   pack_start(row_, false, false);
+  pack_start(error_, false, false);
   show_all();
+  error_.set_no_show_all(true);
+  error_.hide();
+}
+
+void PhoneNumberField::setText(const std::string& text) {
+  setting_ = true;
+  number_.set_text(text);
+  setting_ = false;
+}
+
+void PhoneNumberField::setError(const std::optional<std::string>& message) {
+  error_.set_text(message.value_or(""));
+  error_.set_visible(message.has_value());
+}
+
+std::optional<std::string> PhoneNumberField::validate() {
+  const std::string number = trimmedText(text());
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const bool onlyDigits = std::all_of(number.begin(), number.end(), [&](char c) { return isDigit(c) || c == ' '; });
+  const auto digits = std::count_if(number.begin(), number.end(), isDigit);
+  std::optional<std::string> message;
+  if (!number.empty() && (!onlyDigits || digits < 8)) message = kInvalidNumber;
+  setError(message);
+  return message;
 }
 
 void PhoneNumberField::setCallingCode(std::optional<CountryCallingCode> code) {

@@ -13,8 +13,9 @@
 
 namespace tessarel {
 
-// A telephone input: the calling code (its dialling prefix) beside the local number. Picking a code
-// calls `onCallingCodeChanged`. The number entry is named "<name>", the code "<name>_code". Main loop only.
+// A telephone input: the calling code (its dialling prefix) beside the local number, which takes digits and the blanks
+// that group them (a refused key says so under the field). Picking a code calls `onCallingCodeChanged`. The number entry is named
+// "<name>", the code "<name>_code", the message under them "<name>_error". Main loop only.
 class PhoneNumberField : public Gtk::Box {
  public:
   PhoneNumberField(const std::string& label, const std::string& name,
@@ -22,18 +23,29 @@ class PhoneNumberField : public Gtk::Box {
 
   [[nodiscard]] Gtk::Entry& entry() { return number_; }
   [[nodiscard]] std::string text() const { return number_.get_text(); }
-  void setText(const std::string& text) { number_.set_text(text); }
+  // Puts a stored number in as it is, whatever its form: only what the user types is filtered.
+  void setText(const std::string& text);
   // Shows `code` (none: no code picked) without calling back.
   void setCallingCode(std::optional<CountryCallingCode> code);
   [[nodiscard]] std::optional<CountryCallingCode> callingCode() const;
 
+  static constexpr const char* kInvalidNumber = "Enter a valid phone number";
+  // The number's rule: empty, or at least 8 digits and nothing but blanks besides. Shows the message
+  // under the field, or clears it, and returns it.
+  std::optional<std::string> validate();
+  [[nodiscard]] std::string errorText() const { return error_.get_visible() ? std::string(error_.get_text()) : ""; }
+
  private:
+  void setError(const std::optional<std::string>& message);
+
   Gtk::Label label_;
   Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::ComboBoxText code_;
   Gtk::Entry number_;
+  Gtk::Label error_;
   std::function<void(CountryCallingCode)> onCallingCodeChanged_;
   bool quiet_ = false;
+  bool setting_ = false;
 };
 
 }  // namespace tessarel

@@ -230,6 +230,8 @@ std::string ProfileDialog::telephoneToSave() const {
 
 void ProfileDialog::requestSave() {
   if (saving_) return;
+  // A number the user changed is checked at the field; a stored one left alone is saved as it is.
+  if (phoneTouched_ && phone_.validate()) return;
   if (trimmedText(postcode_.text()).empty()) {
     showErrorToast(*this, "Postcode is required");
     return;

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "shared/src/models/anchored_edit_prompt_text.h"
 #include "shared/src/models/model_text.h"
 #include "shared/src/utils/trim_text.h"
 
@@ -147,18 +148,14 @@ std::shared_ptr<const AuthoredDocumentAnchoredEdit> parseAuthoredDocumentAnchore
 
 std::string anchoredEditPrompt(std::string_view blockId, std::string_view documentLabel, std::string_view instruction,
                                std::string_view selectedText) {
-  std::string prompt = "Anchored edit on ";
+  std::string prompt(kAnchoredEditLead);
   prompt.append(documentLabel)
       .append(". The user pointed at the pinned block \"")
       .append(blockId)
-      .append("\" \u2014 read that anchor first, then apply this instruction inside it and nowhere else: ")
+      .append(kAnchoredEditInstructionMarker)
       .append(instruction);
   const std::string_view passage = trimUnicodeSpace(selectedText);
-  if (!passage.empty()) {
-    prompt.append(" Inside that block the user selected this exact passage \u2014 confine the change to it: \"")
-        .append(passage)
-        .append("\".");
-  }
+  if (!passage.empty()) prompt.append(kAnchoredEditPassageMarker).append(passage).append("\".");
   return prompt;
 }
 

@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 
 #include "app/widgets/navigation/material_icon.h"
+#include "app/widgets/route_placeholder.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
@@ -94,8 +95,14 @@ Gtk::Widget* makeWorkspacePlaceholder(const std::string& name, const std::string
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* column = makeCentredColumn(name);
   column->set_spacing(6);
-  column->pack_start(*makeStyledLabel(view, theme.textTheme.titleMedium, theme.colorScheme.onSurfaceVariant), false,
-                     false);
+  const PlaceholderWords words = placeholderWords(view);
+  column->pack_start(*makeStyledLabel(words.heading, theme.textTheme.titleMedium, theme.colorScheme.onSurfaceVariant),
+                     false, false);
+  auto* sentence = makeStyledLabel(words.sentence, theme.textTheme.bodyMedium, theme.colorScheme.outline);
+  sentence->set_line_wrap(true);
+  sentence->set_max_width_chars(48);
+  sentence->set_justify(Gtk::JUSTIFY_CENTER);
+  column->pack_start(*sentence, false, false);
   for (const auto& [key, value] : given) {
     column->pack_start(*makeStyledLabel(key + ": " + value, theme.textTheme.bodySmall, theme.colorScheme.outline),
                        false, false);

@@ -53,8 +53,8 @@ struct TextStyle;
 // the tertiary colour (secondary without one) over its 15% tint.
 [[nodiscard]] Gtk::Widget* makeSnapshotStrip();
 
-// The stand-in of a view that a later part of the workspace brings: a centred column named `name` with the view's
-// name and one line per `given` ("name: value").
+// The stand-in of a view that a later part of the workspace brings: a centred column named `name` with what will be
+// there in words (placeholderWords of `view`) and one line per `given` ("name: value").
 [[nodiscard]] Gtk::Widget* makeWorkspacePlaceholder(const std::string& name, const std::string& view,
                                                     const std::vector<std::pair<std::string, std::string>>& given = {});
 

@@ -1,6 +1,7 @@
 #include "shared/src/models/line_item_field_rules.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "shared/src/models/line_item_pricing.h"
 #include "shared/src/utils/number_text.h"
@@ -10,7 +11,7 @@ namespace tessarel {
 
 namespace {
 
-enum class Problem { blank, notANumber, outOfRange };
+enum class Problem { blank, notANumber, outOfRange, tooLarge };
 
 using Surface = LineItemFieldSurface;
 
@@ -20,6 +21,8 @@ const char* message(LineItemField field, Problem problem, const LineItemFieldCon
   const bool grid = surface == Surface::grid;
   const bool add = surface == Surface::addDialog;
   const bool blank = problem == Problem::blank;
+  // One message for a value past the bound, whatever the surface: it is no number the system keeps.
+  if (problem == Problem::tooLarge) return LineItemFieldRules::kNotANumber;
   switch (field) {
     case LineItemField::name:
       return "Name is required";
@@ -124,9 +127,11 @@ LineItemTypedValue LineItemFieldRules::read(LineItemField field, std::string_vie
   if (!value) return refused(Problem::notANumber);
   if (!inRange(field, *value)) return refused(Problem::outOfRange);
   if (isPercentage(field)) return {.number = *value / 100};
+  if (std::fabs(*value) > LineItemFieldRules::kLargestAmount) return refused(Problem::tooLarge);
   if (field == LineItemField::quantity) return {.number = *value};
-  // Money is read from its decimal text to cents, never through the binary value just checked.
-  return {.number = parseTypedMoneyAmount(*plain).value_or(*value)};
+  // Money is read from its decimal text to cents, never through the binary value just checked; only an exponent form
+  // ("1.5e2"), which has no such text, is rounded to cents from its bounded value.
+  return {.number = parseTypedMoneyAmount(*plain).value_or(std::round(*value * 100) / 100)};
 }
 
 }  // namespace tessarel

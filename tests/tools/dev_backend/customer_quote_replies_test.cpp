@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "shared/src/models/customer_quote.h"
+#include "shared/src/models/line_item.h"
 #include "shared/src/models/linked_project_summary.h"
 
 namespace tessarel::devbackend {
@@ -70,6 +71,29 @@ TEST_F(CustomerQuoteRepliesTest, ARevisionCopiesTheScopeIntoTheNextAndSupersedes
   EXPECT_FALSE(next.link);
   EXPECT_EQ(quote("cq-1001-3").status, CustomerQuoteStatus::superseded);
   EXPECT_EQ(replies_.act("revise", "cq-1001-5", Json::object()).status, 409u) << "a cancelled quote stays";
+}
+
+TEST_F(CustomerQuoteRepliesTest, ASentQuoteKeepsWhatWasSentAfterTheLineItemsChangeAndARevisionTakesTheNewPrice) {
+  const auto priceOf = [](const CustomerQuote& read, const std::string& itemId) {
+    for (const auto& item : read.lineItems) {
+      if (item->id == itemId) return item->unitPrice.value_or(-1);
+    }
+    return -1.0;
+  };
+  const CustomerQuote sent = quote("cq-1001-3");
+  ASSERT_EQ(sent.status, CustomerQuoteStatus::sent);
+  EXPECT_EQ(priceOf(sent, "li-1001-06"), 68);
+  ASSERT_NE(store_.update("lineItems", "li-1001-06", Json{{"unitPrice", 1250}}), nullptr);
+  const CustomerQuote after = quote("cq-1001-3");
+  EXPECT_EQ(priceOf(after, "li-1001-06"), 68) << "the sent scope is the quote's own";
+  EXPECT_EQ(after.totalAmount, sent.totalAmount);
+
+  const CustomerQuoteReply revised = replies_.act("revise", "cq-1001-3", Json::object());
+  ASSERT_EQ(revised.status, 200u);
+  const CustomerQuote next = quote(revised.body->at("uid").get<std::string>());
+  EXPECT_EQ(priceOf(next, "li-1001-06"), 1250) << "a modification quotes today's price";
+  ASSERT_TRUE(next.totalAmount && sent.totalAmount);
+  EXPECT_NEAR(*next.totalAmount - *sent.totalAmount, 14 * (1250 - 68) / (1 - 0.2), 0.01);
 }
 
 TEST_F(CustomerQuoteRepliesTest, CancelDisablesTheLinkAndAProjectIsMadeOnce) {

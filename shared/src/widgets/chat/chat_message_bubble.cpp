@@ -37,7 +37,7 @@ ChatMessageBubble::ChatMessageBubble(const ChatMessage& message, ChatMessageBubb
 void ChatMessageBubble::setMessage(const ChatMessage& message) {
   ChatBubbleLayout layout = chatBubbleLayoutFor(message);
   set_name("chat_message_bubble_" + message.id);
-  content_ = message.content;
+  content_ = layout.text;
   if (built_ && sameShape(layout_, layout)) {
     layout_ = std::move(layout);
     if (note_) note_->set_text(message.content);
@@ -46,7 +46,7 @@ void ChatMessageBubble::setMessage(const ChatMessage& message) {
       thinking_->set_expanded(false);
       thinkingText_->set_text(*layout_.reasoningText);
     }
-    if (body_) body_->setMarkdown(message.content);
+    if (body_) body_->setMarkdown(layout_.text);
     if (timestamp_) {
       timestamp_->set_text(*layout_.timestampText);
       timestamp_->set_name(layout_.timestampKey);
@@ -119,7 +119,7 @@ void ChatMessageBubble::build(const ChatMessage& message) {
   if (layout_.showsText) {
     body_ = Gtk::make_managed<ChatMarkdownBody>(options_.onCitation);
     body_->setOnUserBubble(layout_.isUser);
-    body_->setMarkdown(message.content);
+    body_->setMarkdown(layout_.text);
     column->pack_start(*body_, false, false);
   }
   if (layout_.sideAnswerHeader) {

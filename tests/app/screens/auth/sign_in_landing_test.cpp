@@ -8,6 +8,7 @@
 #include "app/screens/auth/sign_in_landing_screen.h"
 #include "tests/app/screens/auth/auth_screen_test_env.h"
 #include "tests/support/accessible_names.h"
+#include "tests/support/window_clicks.h"
 
 namespace tessarel {
 namespace {
@@ -140,6 +141,38 @@ TEST_F(ProfileDialogTest, ATelephonesPrefixPicksItsCallingCodeWhenNoCountryIsSto
     EXPECT_EQ(callingCode(), c.code) << c.telephone;
     test::runUntilComplete(clients_->identity()->signOut());
   }
+}
+
+TEST_F(ProfileDialogTest, APhoneOfLettersOrTooFewDigitsIsRefusedAtTheFieldAndNothingIsSent) {
+  servePatches();
+  showDialog(R"({"id":"user-1","email":"ada@example.com","userType":"CONTRACTOR","country":"AU","postCode":"2000"})");
+  auto* phone = findAs<Gtk::Entry>("profile_phone");
+  ASSERT_NE(phone, nullptr);
+  const auto error = [this] {
+    auto* label = findAs<Gtk::Label>("profile_phone_error");
+    return label && label->get_mapped() ? std::string(label->get_text()) : std::string("(hidden)");
+  };
+  EXPECT_EQ(error(), "(hidden)");
+  phone->grab_focus();
+  test::typeText(*window_, "abcdef");
+  EXPECT_EQ(text("profile_phone"), "") << "letters never land in the number";
+  EXPECT_EQ(error(), "Enter a valid phone number") << "and the refusal is said at the field";
+  test::typeText(*window_, "1234");
+  ASSERT_TRUE(test::clickInWindow(*findAs<Gtk::Button>("profile_save")));
+  pumpUi();
+  EXPECT_EQ(error(), "Enter a valid phone number");
+  EXPECT_EQ(closed_, 0);
+  EXPECT_NE(toastText(), "Profile updated successfully!");
+  EXPECT_TRUE(bodiesOf("PATCH", "/go-api/users/user-1").empty());
+  phone->grab_focus();
+  phone->set_position(-1);
+  test::typeText(*window_, "5678");
+  EXPECT_EQ(text("profile_phone"), "12345678");
+  ASSERT_TRUE(test::clickInWindow(*findAs<Gtk::Button>("profile_save")));
+  ASSERT_TRUE(waitFor([&] { return closed_ == 1; }));
+  const std::vector<Json> patches = bodiesOf("PATCH", "/go-api/users/user-1");
+  ASSERT_EQ(patches.size(), 1u);
+  EXPECT_EQ(patches[0]["telephone"], "+6112345678");
 }
 
 TEST_F(ProfileDialogTest, AnEditedNumberIsSavedWithItsPrefixAndAClearedOneAsEmptyText) {

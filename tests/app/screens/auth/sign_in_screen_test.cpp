@@ -13,6 +13,7 @@
 #include "shared/src/config/config.h"
 #include "tests/app/screens/auth/auth_screen_test_env.h"
 #include "tests/support/accessible_names.h"
+#include "tests/support/window_clicks.h"
 
 namespace tessarel {
 namespace {
@@ -57,6 +58,30 @@ TEST_F(SignInScreenTest, AWrongPasswordShowsTheServicesMessageAndStaysOnTheSignI
   EXPECT_EQ(text("sign_in_error_text"), "Incorrect username or password.");
   EXPECT_EQ(location(), "/login");
   EXPECT_TRUE(findAs<Gtk::Button>("sign_in_button")->is_sensitive());
+}
+
+TEST_F(SignInScreenTest, AnEmptySubmitIsRefusedAtTheFieldsWithoutAskingTheService) {
+  showApp("/login");
+  ASSERT_TRUE(waitFor([&] { return shown("sign_in_form"); }));
+  const auto shownError = [this](const std::string& name) {
+    auto* label = findAs<Gtk::Label>(name);
+    return label && label->get_mapped() ? std::string(label->get_text()) : std::string("(hidden)");
+  };
+  ASSERT_TRUE(test::clickInWindow(*findAs<Gtk::Button>("sign_in_button")));
+  pumpUi();
+  EXPECT_EQ(shownError("sign_in_username_error"), "Email is required");
+  EXPECT_EQ(shownError("sign_in_password_error"), "Password is required");
+  EXPECT_EQ(text("sign_in_error_text"), "") << "no service message such as \"User does not exist.\"";
+  EXPECT_TRUE(test::saveScreenshot(*window_, "sign_in_empty_submit"));
+  findAs<Gtk::Entry>("sign_in_username")->grab_focus();
+  test::typeText(*window_, test::kUserEmail);
+  findAs<Gtk::Entry>("sign_in_password")->grab_focus();
+  test::pressKeyInWindow(*window_, GDK_KEY_Return);
+  pumpUi();
+  EXPECT_EQ(shownError("sign_in_username_error"), "(hidden)");
+  EXPECT_EQ(shownError("sign_in_password_error"), "Password is required");
+  EXPECT_EQ(identity_.callCount("InitiateAuth"), 0u);
+  EXPECT_EQ(location(), "/login");
 }
 
 TEST_F(SignInScreenTest, AForgottenPasswordIsResetWithTheMailedCodeAndTheNewOneSignsIn) {

@@ -50,6 +50,9 @@ TEST(LineItemFieldRules, EverySurfaceTakesTheSameValues) {
       {Field::markup, "250", 2.5, ""},
       {Field::discount, "100", 1, ""},
       {Field::discount, "0", 0, ""},
+      // The largest amount a quantity or money field keeps.
+      {Field::quantity, "999,999,999.99", 999999999.99, ""},
+      {Field::unitPrice, "$999,999,999.99", 999999999.99, ""},
   };
   for (const Surface surface : {kGrid, kAdd, kEdit}) {
     for (const bool group : {false, true}) {
@@ -102,6 +105,14 @@ TEST(LineItemFieldRules, EverySurfaceRefusesTheSameValuesInItsOwnWords) {
       {Field::cost, "-1", kGrid, false, "Cost cannot be negative"},
       {Field::cost, "1e999", kGrid, false, "Enter a valid number"},
       {Field::cost, "-1", kEdit, false, "Enter a valid total cost"},
+      // Past the largest amount: one message on every surface.
+      {Field::quantity, "100000000000000000000", kAdd, false, "Enter a valid number"},
+      {Field::quantity, "1e20", kGrid, false, "Enter a valid number"},
+      {Field::quantity, "1000000000", kEdit, true, "Enter a valid number"},
+      {Field::unitPrice, "1,000,000,000", kAdd, false, "Enter a valid number"},
+      {Field::unitPrice, "999999999999999999999999", kEdit, false, "Enter a valid number"},
+      {Field::cost, "1e12", kGrid, false, "Enter a valid number"},
+      {Field::cost, "-1e12", kGrid, false, "Cost cannot be negative"},
       // Margin: [0, 100).
       {Field::margin, "100", kGrid, false, "Margin must be below 100%"},
       {Field::margin, "-5", kGrid, false, "Margin must be below 100%"},

@@ -46,6 +46,8 @@ Gtk::Label* leftLabel(const std::string& name) {
 struct ScaleForm {
   Gtk::Entry* field = nullptr;
   Gtk::ComboBoxText* format = nullptr;
+  Gtk::Label* fieldError = nullptr;
+  Gtk::Label* formatError = nullptr;
   std::vector<std::pair<int, Gtk::ToggleButton*>> chips;
   bool syncing = false;
 
@@ -59,7 +61,28 @@ struct ScaleForm {
     const Glib::ustring id = format->get_active_id();
     return id.empty() ? std::nullopt : std::optional<std::string>(id.raw());
   }
+
+  void showProblems(const ScaleEditProblems& problems) const {
+    const ThemeData& theme = ThemeStyleProvider::currentTheme();
+    for (const auto& [label, message] :
+         {std::pair{fieldError, &problems.denominator}, std::pair{formatError, &problems.format}}) {
+      if (*message) {
+        label->set_markup(styledText(**message, theme.textTheme.bodySmall, theme.colorScheme.error));
+        label->show();
+      } else {
+        label->hide();
+      }
+    }
+  }
 };
+
+Gtk::Label* scaleEditErrorLabel(const std::string& name) {
+  Gtk::Label* label = leftLabel(name);
+  label->set_margin_top(4);
+  label->set_line_wrap(true);
+  label->set_no_show_all(true);
+  return label;
+}
 
 std::unique_ptr<Gtk::Widget> buildCard(const std::shared_ptr<ScaleForm>& form, const std::string& startText,
                                        const std::optional<std::string>& startFormat, bool cancellable,
@@ -111,6 +134,8 @@ std::unique_ptr<Gtk::Widget> buildCard(const std::shared_ptr<ScaleForm>& form, c
     form->chips.emplace_back(choice, chip);
   }
   form->field->signal_changed().connect([form] { form->showChosenChip(); });
+  form->fieldError = scaleEditErrorLabel("denominator_error");
+  form->formatError = scaleEditErrorLabel("paper_format_error");
 
   Gtk::Label* formatLabel = leftLabel("paper_format_label");
   formatLabel->set_margin_top(16);
@@ -134,6 +159,8 @@ std::unique_ptr<Gtk::Widget> buildCard(const std::shared_ptr<ScaleForm>& form, c
   apply->set_name(partName("apply"));
   apply->get_style_context()->add_class("suggested-action");
   apply->signal_clicked().connect([form, complete] {
+    const ScaleEditProblems problems = scaleEditProblems(form->field->get_text().raw(), form->chosenFormat());
+    form->showProblems(problems);
     if (std::optional<ScaleEditResult> result = readScaleEdit(form->field->get_text().raw(), form->chosenFormat())) {
       complete(std::move(result));
     }
@@ -156,9 +183,11 @@ std::unique_ptr<Gtk::Widget> buildCard(const std::shared_ptr<ScaleForm>& form, c
   column->pack_start(*help, Gtk::PACK_SHRINK);
   column->pack_start(*fieldLabel, Gtk::PACK_SHRINK);
   column->pack_start(*fieldRow, Gtk::PACK_SHRINK);
+  column->pack_start(*form->fieldError, Gtk::PACK_SHRINK);
   column->pack_start(*chipRow, Gtk::PACK_SHRINK);
   column->pack_start(*formatLabel, Gtk::PACK_SHRINK);
   column->pack_start(*form->format, Gtk::PACK_SHRINK);
+  column->pack_start(*form->formatError, Gtk::PACK_SHRINK);
   column->pack_start(*actions, Gtk::PACK_SHRINK);
   card->pack_start(*column, Gtk::PACK_SHRINK);
   form->showChosenChip();
@@ -180,10 +209,21 @@ std::string paperFormatItemLabel(std::string_view format) {
   return std::string(format) + "  (" + formatWhole(size->width) + " x " + formatWhole(size->height) + " mm)";
 }
 
-std::optional<ScaleEditResult> readScaleEdit(std::string_view fieldText, std::optional<std::string> format) {
+ScaleEditProblems scaleEditProblems(std::string_view fieldText, const std::optional<std::string>& format) {
+  ScaleEditProblems problems;
   const std::optional<double> denominator = parseDecimalDouble(fieldText);
-  if (!denominator || !(*denominator > 0) || !format) return std::nullopt;
-  return ScaleEditResult{.denominator = *denominator, .format = std::move(*format)};
+  if (!denominator || !(*denominator > 0)) {
+    problems.denominator = "Enter a number above 0";
+  } else if (*denominator > kLargestScaleDenominator) {
+    problems.denominator = "Enter a number up to 1,000,000";
+  }
+  if (!format) problems.format = "Choose a paper format";
+  return problems;
+}
+
+std::optional<ScaleEditResult> readScaleEdit(std::string_view fieldText, std::optional<std::string> format) {
+  if (scaleEditProblems(fieldText, format).any()) return std::nullopt;
+  return ScaleEditResult{.denominator = *parseDecimalDouble(fieldText), .format = std::move(*format)};
 }
 
 platform::Future<std::optional<ScaleEditResult>> showScaleEditDialog(Gtk::Widget& context,

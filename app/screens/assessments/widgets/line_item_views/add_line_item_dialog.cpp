@@ -12,6 +12,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
+#include "shared/src/models/line_item_field_rules.h"
 #include "shared/src/models/units.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -94,7 +95,7 @@ AddLineItemDialog::AddLineItemDialog(platform::ProviderContainer& container, Opt
   nameRow->pack_start(*rewriteName_, false, false);
   form->pack_start(*nameRow, false, false);
 
-  Gtk::Entry* quantity = numberEntry(&AddLineItemForm::quantity, "add_line_item_quantity");
+  Gtk::Entry* quantity = numberEntry(&AddLineItemForm::quantity, "add_line_item_quantity", "quantity");
   unit_ = Gtk::make_managed<Gtk::ComboBoxText>();
   unit_->set_name("add_line_item_unit");
   for (const auto& unit : lineItemUnitOptionsForSystem(options_.unitSystem)) unit_->append(unit, unit);
@@ -117,7 +118,7 @@ AddLineItemDialog::AddLineItemDialog(platform::ProviderContainer& container, Opt
   });
   form->pack_start(*column("Line Item Type", *type_, "type"), false, false);
 
-  Gtk::Entry* price = numberEntry(&AddLineItemForm::unitPrice, "add_line_item_unit_price");
+  Gtk::Entry* price = numberEntry(&AddLineItemForm::unitPrice, "add_line_item_unit_price", "unitPrice");
   Gtk::Box* priceRow = parts::prefixed(*price, options_.currencySymbol + " ");
   auto* priceColumn = column("Unit Price", *priceRow, "unitPrice");
   priceLabel_ = dynamic_cast<Gtk::Label*>(priceColumn->get_children().front());
@@ -127,10 +128,10 @@ AddLineItemDialog::AddLineItemDialog(platform::ProviderContainer& container, Opt
     entry.set_placeholder_text("0");
     return parts::suffixed(entry, "%");
   };
-  margin_ = numberEntry(&AddLineItemForm::margin, "add_line_item_margin");
-  markup_ = numberEntry(&AddLineItemForm::markup, "add_line_item_markup");
+  margin_ = numberEntry(&AddLineItemForm::margin, "add_line_item_margin", "margin");
+  markup_ = numberEntry(&AddLineItemForm::markup, "add_line_item_markup", "markup");
   pair(*column("Margin", *percent(*margin_), "margin"), *column("Markup", *percent(*markup_), "markup"));
-  Gtk::Entry* discount = numberEntry(&AddLineItemForm::discount, "add_line_item_discount");
+  Gtk::Entry* discount = numberEntry(&AddLineItemForm::discount, "add_line_item_discount", "discount");
   form->pack_start(*column("Discount", *percent(*discount), "discount"), false, false);
   sync_ = std::make_unique<MarginMarkupSync>([this](const std::string& text) { margin_->set_text(text); },
                                              [this](const std::string& text) { markup_->set_text(text); });
@@ -213,19 +214,23 @@ AddLineItemDialog::AddLineItemDialog(platform::ProviderContainer& container, Opt
 
 AddLineItemDialog::~AddLineItemDialog() = default;
 
-Gtk::Entry* AddLineItemDialog::numberEntry(std::string AddLineItemForm::*field, const std::string& name) {
+Gtk::Entry* AddLineItemDialog::numberEntry(std::string AddLineItemForm::*field, const std::string& name,
+                                           const std::string& key) {
   auto* entry = Gtk::make_managed<Gtk::Entry>();
   entry->set_name(name);
   entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
   entry->set_text(form_.*field);
-  // Refused before it lands: the field never holds text outside digits and one point.
+  // Refused before it lands: the field never holds text outside digits and one point. The refusal is said under the
+  // field, so a letter typed into a price does not vanish without a word.
   entry->signal_insert_text().connect(
-      [entry](const Glib::ustring& text, int* position) {
+      [this, entry, key](const Glib::ustring& text, int* position) {
         std::string next = entry->get_text().raw();
         const Glib::ustring before = entry->get_text();
         const std::size_t bytes = Glib::ustring(before, 0, static_cast<Glib::ustring::size_type>(*position)).bytes();
         next.insert(bytes, text.raw());
-        if (!AddLineItemForm::acceptsNumberText(next)) g_signal_stop_emission_by_name(entry->gobj(), "insert-text");
+        if (AddLineItemForm::acceptsNumberText(next)) return;
+        g_signal_stop_emission_by_name(entry->gobj(), "insert-text");
+        showError(key, std::string(LineItemFieldRules::kNotANumber));
       },
       false);
   entry->signal_changed().connect([this, entry, field] {
@@ -255,19 +260,23 @@ void AddLineItemDialog::refresh() {
 }
 
 void AddLineItemDialog::showErrors(const AddLineItemForm::Errors& errors) {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const std::pair<const char*, const std::optional<std::string>*> fields[] = {
       {"name", &errors.name},     {"quantity", &errors.quantity},   {"unit", &errors.unit},
       {"type", &errors.type},     {"unitPrice", &errors.unitPrice}, {"margin", &errors.margin},
       {"markup", &errors.markup}, {"discount", &errors.discount},   {"description", &errors.description}};
-  for (const auto& [key, message] : fields) {
-    Gtk::Label* label = errors_.at(key);
-    if (*message) {
-      label->set_markup(styledText(**message, theme.textTheme.bodySmall, theme.colorScheme.error));
-      label->show();
-    } else {
-      label->hide();
-    }
+  for (const auto& [key, message] : fields) showError(key, *message);
+}
+
+void AddLineItemDialog::showError(const std::string& key, const std::optional<std::string>& message) {
+  const auto found = errors_.find(key);
+  if (found == errors_.end()) return;
+  Gtk::Label* label = found->second;
+  if (message) {
+    const ThemeData& theme = ThemeStyleProvider::currentTheme();
+    label->set_markup(styledText(*message, theme.textTheme.bodySmall, theme.colorScheme.error));
+    label->show();
+  } else {
+    label->hide();
   }
 }
 

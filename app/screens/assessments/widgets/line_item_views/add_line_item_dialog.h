@@ -57,7 +57,9 @@ class AddLineItemDialog : public Gtk::Box {
   void startRewrite(Field field);
   [[nodiscard]] static platform::Future<void> runRewrite(AddLineItemDialog* self, Field field, std::string text,
                                                          platform::CancellationToken token);
-  Gtk::Entry* numberEntry(std::string AddLineItemForm::*field, const std::string& name);
+  // `key` names the field's error label, which shows why a key was refused.
+  Gtk::Entry* numberEntry(std::string AddLineItemForm::*field, const std::string& name, const std::string& key);
+  void showError(const std::string& key, const std::optional<std::string>& message);
 
   platform::ProviderContainer& container_;
   Options options_;

@@ -1,6 +1,9 @@
 #include "shared/src/widgets/chat/state/chat_bubble_layout.h"
 
+#include <utility>
+
 #include "platform/json/json_reader.h"
+#include "shared/src/models/anchored_edit_prompt_text.h"
 #include "shared/src/widgets/chat/state/chat_message_timestamp.h"
 
 namespace tessarel {
@@ -21,12 +24,18 @@ std::string sideAnswerQuestion(const ChatMessage& message) {
 
 ChatBubbleLayout chatBubbleLayoutFor(const ChatMessage& message) {
   ChatBubbleLayout layout;
+  layout.text = message.content;
   if (message.isSystem()) {
     layout.isNote = true;
     layout.showsText = true;
     return layout;
   }
   layout.isUser = message.role == "user";
+  if (layout.isUser) {
+    if (std::optional<std::string> instruction = anchoredEditInstruction(message.content)) {
+      layout.text = std::move(*instruction);
+    }
+  }
   layout.showsAvatar = true;
   layout.showsCopyButton = !message.content.empty();
   layout.showsText = !message.content.empty();

@@ -12,8 +12,10 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/compiled_locale.h"
+#include "tests/support/gtk_test_helpers.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_loop.h"
+#include "tests/support/window_clicks.h"
 
 namespace tessarel {
 namespace {
@@ -43,7 +45,8 @@ TEST(ScaleEditDialogRulesTest, ApplyTakesOnlyANumberAboveZeroWithAChosenFormat) 
     const char* text;
     const char* format;
     double denominator;
-  } accepted[] = {{"200", "A2", 200}, {"1.5", "A4", 1.5}, {" 75 ", "A0", 75}, {"100.0", "A1", 100}, {"2e2", "A3", 200}};
+  } accepted[] = {{"200", "A2", 200}, {"1.5", "A4", 1.5}, {" 75 ", "A0", 75}, {"100.0", "A1", 100}, {"2e2", "A3", 200},
+                  {"1000000", "A1", 1000000}};
   for (const auto& c : accepted) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(readScaleEdit(c.text, c.format), (ScaleEditResult{c.denominator, c.format}));
@@ -52,7 +55,8 @@ TEST(ScaleEditDialogRulesTest, ApplyTakesOnlyANumberAboveZeroWithAChosenFormat) 
     const char* text;
     std::optional<std::string> format;
   } refused[] = {{"0", "A1"},   {"-5", "A1"},  {"abc", "A1"},  {"", "A1"},           {"1,5", "A1"},
-                 {"inf", "A1"}, {"nan", "A1"}, {"0x10", "A1"}, {"100", std::nullopt}};
+                 {"inf", "A1"}, {"nan", "A1"}, {"0x10", "A1"}, {"100", std::nullopt},  {"1000001", "A1"},
+                 {"12345678901234567890", "A1"}};
   for (const auto& c : refused) {
     SCOPED_TRACE(c.text);
     EXPECT_FALSE(readScaleEdit(c.text, c.format));
@@ -217,23 +221,43 @@ TEST_F(ScaleEditDialogTest, ChipsFollowTheFieldAndATapPutsTheirNumberIntoIt) {
   EXPECT_EQ(test::runUntilComplete(shown), std::nullopt);
 }
 
-TEST_F(ScaleEditDialogTest, ApplyStaysOpenWithoutAMessageUntilTheFieldReadsAndAFormatIsChosen) {
+TEST_F(ScaleEditDialogTest, ApplyStaysOpenAndSaysWhyUntilTheFieldReadsAndAFormatIsChosen) {
   platform::Future<std::optional<ScaleEditResult>> shown = open(std::nullopt, "Letter");
   const std::size_t logged = test::LogCapture::lines().size();
-  const std::size_t widgets = find<Gtk::Container>("scale_edit_dialog")->get_children().size();
-  for (const char* text : {"0", "-5", "abc", "", "200"}) {
-    SCOPED_TRACE(text);
-    field().set_text(text);
-    click("scale_edit_dialog_apply");
+  const auto visibleText = [this](const std::string& name) {
+    auto* label = find<Gtk::Label>(name);
+    return label && label->get_mapped() ? std::string(label->get_text()) : std::string("(hidden)");
+  };
+  const struct {
+    const char* typed;
+    const char* fieldMessage;
+  } cases[] = {{"abc", "Enter a number above 0"},
+               {"0", "Enter a number above 0"},
+               {"-5", "Enter a number above 0"},
+               {"", "Enter a number above 0"},
+               {"12345678901234567890", "Enter a number up to 1,000,000"},
+               {"200", "(hidden)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    field().grab_focus();
+    field().select_region(0, -1);
+    test::pressKeyInWindow(*window_, GDK_KEY_BackSpace);
+    test::typeText(*window_, c.typed);
+    EXPECT_EQ(field().get_text(), c.typed);
+    ASSERT_TRUE(test::clickInWindow(*find("scale_edit_dialog_apply")));
+    test::pumpEvents();
     EXPECT_FALSE(shown.isReady());
     ASSERT_NE(find("scale_edit_dialog"), nullptr);
+    EXPECT_EQ(visibleText("scale_edit_dialog_denominator_error"), c.fieldMessage);
+    EXPECT_EQ(visibleText("scale_edit_dialog_paper_format_error"), "Choose a paper format");
   }
-  EXPECT_EQ(find<Gtk::Container>("scale_edit_dialog")->get_children().size(), widgets) << "nothing was added";
   EXPECT_EQ(test::LogCapture::lines().size(), logged);
+  EXPECT_TRUE(test::saveScreenshot(*window_, "scale_edit_dialog_refused"));
   formats().set_active_id("A2");
   field().set_text("-5");
   click("scale_edit_dialog_apply");
   EXPECT_FALSE(shown.isReady());
+  EXPECT_EQ(visibleText("scale_edit_dialog_paper_format_error"), "(hidden)");
   field().set_text("200");
   click("scale_edit_dialog_apply");
   EXPECT_EQ(test::runUntilComplete(shown), (ScaleEditResult{200.0, "A2"}));

@@ -20,6 +20,7 @@
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
+#include "tests/support/window_clicks.h"
 
 namespace tessarel {
 namespace {
@@ -96,6 +97,29 @@ TEST_F(AddLineItemDialogTest, NumberFieldsRefuseLettersAndASecondPoint) {
   EXPECT_EQ(quantity.get_text(), "1.5");
   quantity.insert_text(".", 1, position);
   EXPECT_EQ(quantity.get_text(), "1.5");
+}
+
+TEST_F(AddLineItemDialogTest, AHugeQuantityAndALetterInThePriceAreRefusedAtTheFieldInTheGridsWords) {
+  open(1280);
+  auto& quantity = get<Gtk::Entry>("add_line_item_quantity");
+  quantity.grab_focus();
+  quantity.select_region(0, -1);
+  test::typeText(*window_, "100000000000000000000");
+  EXPECT_EQ(quantity.get_text(), "100000000000000000000");
+  auto& price = get<Gtk::Entry>("add_line_item_unit_price");
+  price.grab_focus();
+  price.select_region(0, -1);
+  test::typeText(*window_, "12a");
+  EXPECT_EQ(price.get_text(), "12");
+  ASSERT_TRUE(errorShown("unitPrice")) << "a refused key is said, not dropped in silence";
+  EXPECT_EQ(error("unitPrice"), "Enter a valid number");
+  get<Gtk::Entry>("add_line_item_name").set_text("Gutter");
+  ASSERT_TRUE(test::clickInWindow(get<Gtk::Button>("add_line_item_submit")));
+  test::pumpEvents();
+  EXPECT_EQ(error("quantity"), "Enter a valid number");
+  EXPECT_FALSE(errorShown("unitPrice"));
+  EXPECT_TRUE(added_.empty());
+  EXPECT_NE(dialog(), nullptr);
 }
 
 TEST_F(AddLineItemDialogTest, ValidationShowsOnlyOnAddAndKeepsTheInput) {
