@@ -1,5 +1,6 @@
 #include "app/screens/records/records_toolbar.h"
 
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
 #include <string>
@@ -51,8 +52,17 @@ RecordsToolbar::RecordsToolbar(platform::ProviderContainer& container, std::func
   set_margin_bottom(12);
   firstLine_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   secondLine_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  pack_start(*firstLine_, false, false);
-  pack_start(*secondLine_, false, false);
+  auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  lines->pack_start(*firstLine_, false, false);
+  lines->pack_start(*secondLine_, false, false);
+  // The one-line layout is wider than a narrow window: held in a viewport of no minimum width, it lets the window
+  // narrow to where the toolbar takes its two-line layout instead of holding the window wide.
+  auto* fit = Gtk::make_managed<Gtk::ScrolledWindow>();
+  fit->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
+  fit->set_propagate_natural_height(true);
+  fit->set_shadow_type(Gtk::SHADOW_NONE);
+  fit->add(*lines);
+  pack_start(*fit, false, false);
 
   search_ = Gtk::make_managed<Gtk::Entry>();
   search_->set_name("records_search_field");
@@ -62,6 +72,8 @@ RecordsToolbar::RecordsToolbar(platform::ProviderContainer& container, std::func
   search_->signal_changed().connect([this] { onSearchChanged(); });
   clear_ = makeIconButton("records_search_clear", "close", "Clear search");
   clear_->signal_clicked().connect([this] { clearSearch(); });
+  // Shown only while there is something to clear, whatever shows the toolbar.
+  clear_->set_no_show_all(true);
   searchBox_->pack_start(*search_, true, true);
   searchBox_->pack_start(*clear_, false, false);
 
@@ -95,6 +107,7 @@ RecordsToolbar::RecordsToolbar(platform::ProviderContainer& container, std::func
   chip->add(*chipFace);
   chip->signal_clicked().connect([this] { pickDateRange(); });
   dateClear_ = makeIconButton("records_date_clear", "close", "Clear date range");
+  dateClear_->set_no_show_all(true);
   dateClear_->signal_clicked().connect([this] {
     container_.notifier(recordsDateFromProvider).set(std::nullopt);
     container_.notifier(recordsDateToProvider).set(std::nullopt);

@@ -39,7 +39,7 @@ platform::Future<std::vector<RecordItem>> fetchRecordItems(platform::Ref ref) {
 platform::Future<std::vector<RecordItem>> recordsList(platform::Ref ref) {
   platform::Future<std::optional<std::string>> waiting = authControllerSeam().waitForSignedInUserId(ref);
   const std::optional<std::string> userId = co_await waiting;
-  if (!userId) co_return std::vector<RecordItem>{};
+  if (!userId || !ref.mounted()) co_return std::vector<RecordItem>{};
   std::exception_ptr failure;
   try {
     platform::Future<std::vector<RecordItem>> fetching = fetchRecordItems(ref);
@@ -48,6 +48,8 @@ platform::Future<std::vector<RecordItem>> recordsList(platform::Ref ref) {
     failure = std::current_exception();
   }
   if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  // A list nobody watches any more reports nothing.
+  if (!ref.mounted()) co_return std::vector<RecordItem>{};
   // C++ exceptions carry no stack; the thrown type stands in its place.
   const ExceptionText text = describeException(failure);
   logError("[recordsList] ERROR: " + text.text + "\nstacktrace: " + text.typeName);

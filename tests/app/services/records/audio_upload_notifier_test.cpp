@@ -23,6 +23,7 @@ class AudioPickTransport final : public platform::ChannelTransport {
   void send(const std::string&, Bytes message, Reply reply) override {
     const auto call = engine::JsonMethodCodec::decodeCall(message);
     ++opened;
+    if (call) arguments = call->arguments;
     const nlohmann::json path = chosen ? nlohmann::json(*chosen) : nlohmann::json();
     auto answer = engine::JsonMethodCodec::encodeResponse(call && call->method == "openFile"
                                                               ? engine::MethodResponse::success(path)
@@ -38,6 +39,7 @@ class AudioPickTransport final : public platform::ChannelTransport {
   std::optional<std::string> chosen;
   bool hold = false;
   int opened = 0;
+  nlohmann::json arguments;
   std::vector<std::function<void()>> held;
 };
 
@@ -93,6 +95,13 @@ TEST_F(AudioUploadNotifierTest, APickedFileIsStoredUnderTheUsersRecordsAndTheBac
   EXPECT_EQ(posts.front().headers.get("Content-Type"), "application/json");
   EXPECT_TRUE(logged("[AudioUpload] Uploading to S3: " + key));
   EXPECT_TRUE(logged("[AudioUpload] Done \u2014 assessmentFileUid=file-9"));
+
+  std::vector<std::string> offered;
+  for (const auto& group : transport_.arguments.value("acceptedTypeGroups", nlohmann::json::array())) {
+    for (const auto& extension : group["extensions"]) offered.push_back(extension.get<std::string>());
+  }
+  EXPECT_EQ(offered, AudioUploadNotifier::audioExtensions());
+  EXPECT_EQ(AudioUploadNotifier::audioExtensions().size(), 17u);
 }
 
 TEST_F(AudioUploadNotifierTest, TheOutcomesOfTheFlowAreItsStates) {
