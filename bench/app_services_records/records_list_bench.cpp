@@ -81,8 +81,8 @@ BENCHMARK(BM_DecodeRecordsList)->Unit(benchmark::kMillisecond);
 
 void BM_FilterRecordsList(benchmark::State& state) {
   const std::vector<RecordItem> records = decodeRecordsList(recordsListBody());
-  const RecordsFilter filter{.query = "Termite", .sortField = RecordsSortField::name,
-                             .direction = SortDirection::ascending};
+  const RecordsFilter filter{
+      .query = "Termite", .sortField = RecordsSortField::name, .direction = SortDirection::ascending};
   std::size_t kept = 0;
   for (auto _ : state) {
     const std::vector<RecordItem> shown = filterRecordItems(records, filter);

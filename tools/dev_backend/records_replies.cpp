@@ -197,8 +197,8 @@ void RecordReplies::serve(test::FakeBackend& rest, SeedStore& store, const test:
   for (const auto& [id, completion] : processing) {
     const auto after = std::chrono::milliseconds(
         static_cast<std::int64_t>(readDouble(*completion, "afterSeconds").value_or(30) * 1000));
-    platform::spawn(replies->scope, recordRepliesFinishSeeded(&replies->store, id, after, *readObject(*completion, "set"),
-                                                              replies->scope.token()));
+    platform::spawn(replies->scope, recordRepliesFinishSeeded(&replies->store, id, after,
+                                                              *readObject(*completion, "set"), replies->scope.token()));
   }
   rest.on("POST", "/v1/audio/transcriptions",
           [replies](const test::FakeRequest& request) { return recordRepliesTranscribe(*replies, request); });

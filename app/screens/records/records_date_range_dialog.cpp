@@ -43,8 +43,8 @@ Gtk::Box* calendarColumn(const std::string& title, Gtk::Calendar& calendar, cons
 }  // namespace
 
 platform::Future<std::optional<RecordsDateRange>> pickRecordsDateRange(Gtk::Widget& context,
-                                                                      std::optional<RecordsDateRange> initial,
-                                                                      DateTime today, DateTime lastDay) {
+                                                                       std::optional<RecordsDateRange> initial,
+                                                                       DateTime today, DateTime lastDay) {
   const std::int64_t first = DateTime::local(2000, 1, 1).microsecondsSinceEpoch();
   const std::int64_t last = lastDay.microsecondsSinceEpoch();
   return showOverlayDialog<RecordsDateRange>(
@@ -56,9 +56,8 @@ platform::Future<std::optional<RecordsDateRange>> pickRecordsDateRange(Gtk::Widg
         card->set_orientation(Gtk::ORIENTATION_VERTICAL);
         card->set_spacing(16);
         card->set_border_width(24);
-        card->pack_start(
-            *makeStyledLabel("Select date range", theme.textTheme.titleLarge, theme.colorScheme.onSurface), false,
-            false);
+        card->pack_start(*makeStyledLabel("Select date range", theme.textTheme.titleLarge, theme.colorScheme.onSurface),
+                         false, false);
         auto* from = Gtk::make_managed<Gtk::Calendar>();
         from->set_name("records_date_from_calendar");
         auto* to = Gtk::make_managed<Gtk::Calendar>();

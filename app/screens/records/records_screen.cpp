@@ -59,8 +59,7 @@ RecordsScreen::RecordsScreen(platform::ProviderContainer& container)
   set_name("records_screen");
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   toolbar_ = Gtk::make_managed<RecordsToolbar>(
-      container_,
-      [this] { platform::spawn(scope_, container_.notifier(audioUploadProvider).pickAndUpload()); },
+      container_, [this] { platform::spawn(scope_, container_.notifier(audioUploadProvider).pickAndUpload()); },
       [this] { reloadList(); });
   column->pack_start(*toolbar_, false, false);
   column->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
@@ -76,10 +75,9 @@ RecordsScreen::RecordsScreen(platform::ProviderContainer& container)
     // The first call is the theme it is built in.
     if (std::exchange(themeFollowed_, true)) scheduleRebuild();
   });
-  uploadWatch_ = container_.listen(audioUploadProvider, [this](const AudioUploadState* previous,
-                                                               const AudioUploadState& next) {
-    showUploadOutcome(previous, next);
-  });
+  uploadWatch_ = container_.listen(
+      audioUploadProvider,
+      [this](const AudioUploadState* previous, const AudioUploadState& next) { showUploadOutcome(previous, next); });
   show_all();
 }
 
@@ -144,8 +142,8 @@ void RecordsScreen::rebuild() {
     }
     case RecordsBody::failed: {
       const std::string message = filtered.error() ? filtered.error()->message() : "";
-      auto* column = recordsMessage("records_error", "error", theme.colorScheme.error, "Failed to load recordings",
-                                    message);
+      auto* column =
+          recordsMessage("records_error", "error", theme.colorScheme.error, "Failed to load recordings", message);
       auto* retry = Gtk::make_managed<Gtk::Button>();
       retry->set_name("records_retry_button");
       auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
@@ -159,10 +157,10 @@ void RecordsScreen::rebuild() {
       break;
     }
     case RecordsBody::noRecords:
-      body_->pack_start(*recordsMessage("records_empty", "mic_off", theme.colorScheme.onSurfaceVariant,
-                                        "No recordings yet",
-                                        "Voice recordings will appear here after you record them."),
-                        true, true);
+      body_->pack_start(
+          *recordsMessage("records_empty", "mic_off", theme.colorScheme.onSurfaceVariant, "No recordings yet",
+                          "Voice recordings will appear here after you record them."),
+          true, true);
       break;
     case RecordsBody::noMatches:
       body_->pack_start(*recordsMessage("records_no_matches", "search_off", theme.colorScheme.onSurfaceVariant,

@@ -211,9 +211,8 @@ void RecordsToolbar::setUploading(bool uploading) {
 void RecordsToolbar::onSearchChanged() {
   if (showingState_) return;
   searchDebounce_.cancel();
-  searchDebounce_ = platform::Clock::current().timer(kRecordsSearchDebounce, [this] {
-    container_.notifier(recordsSearchQueryProvider).set(search_->get_text());
-  });
+  searchDebounce_ = platform::Clock::current().timer(
+      kRecordsSearchDebounce, [this] { container_.notifier(recordsSearchQueryProvider).set(search_->get_text()); });
 }
 
 void RecordsToolbar::clearSearch() {

@@ -82,8 +82,8 @@ std::optional<std::string> summarizedFileUid(const std::string& body) {
 }  // namespace
 
 const std::vector<std::string>& AudioUploadNotifier::audioExtensions() {
-  static const std::vector<std::string> kExtensions{"mp3", "wav", "flac", "ogg", "oga",  "opus", "m4a", "aac", "amr",
-                                                    "3gp", "3gpp", "aiff", "aif", "caf", "wma", "mp4", "webm"};
+  static const std::vector<std::string> kExtensions{"mp3", "wav",  "flac", "ogg", "oga", "opus", "m4a", "aac", "amr",
+                                                    "3gp", "3gpp", "aiff", "aif", "caf", "wma",  "mp4", "webm"};
   return kExtensions;
 }
 
@@ -105,14 +105,15 @@ platform::Future<void> AudioUploadNotifier::running(Self self, platform::Ref ref
   try {
     platform::FileSelectorClient* selector = InstalledFileSelector::get();
     if (!selector) throw std::logic_error("No file selection dialogs are installed");
-    platform::Future<UploadFileFilterResult<PlatformFile>> picking = SupportedFilePicker::pickFiles(
-        *selector, SupportedPickOptions{
-                       .allowMultiple = false, .allowedExtensions = audioExtensions(), .supportedSummary = kAudioSummary});
+    platform::Future<UploadFileFilterResult<PlatformFile>> picking =
+        SupportedFilePicker::pickFiles(*selector, SupportedPickOptions{.allowMultiple = false,
+                                                                       .allowedExtensions = audioExtensions(),
+                                                                       .supportedSummary = kAudioSummary});
     const UploadFileFilterResult<PlatformFile> picked = co_await picking;
     cancellation.throwIfCancelled();
     if (picked.accepted.empty()) {
-      setAudioUploadState(self, picked.rejected.empty() ? AudioUploadState{}
-                                                        : audioUploadError(picked.rejectionMessage()));
+      setAudioUploadState(self,
+                          picked.rejected.empty() ? AudioUploadState{} : audioUploadError(picked.rejectionMessage()));
       co_return;
     }
     const PlatformFile file = picked.accepted.front();
@@ -152,7 +153,8 @@ platform::Future<void> AudioUploadNotifier::running(Self self, platform::Ref ref
     body["s3_bucket"] = Config::bucket();
     body["s3_key_audio"] = key;
     body["user_uid"] = *userId;
-    platform::Future<platform::HttpRawResponse> posting = sendRecordSummarize(held->transport_, token, body, cancellation);
+    platform::Future<platform::HttpRawResponse> posting =
+        sendRecordSummarize(held->transport_, token, body, cancellation);
     const platform::HttpRawResponse response = co_await posting;
     if (!platform::isSuccessStatus(response.statusCode)) {
       // The backend made no record: reporting it as done would promise one.

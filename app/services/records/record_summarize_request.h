@@ -18,7 +18,8 @@ inline constexpr std::chrono::seconds kRecordSummarizeTimeLimit{60};
 // the whole answer within 60 s ("Summarize timed out after 60s"), at most 1 MiB of it, its status unmapped. The
 // transport must outlive the call.
 [[nodiscard]] platform::Future<platform::HttpRawResponse> sendRecordSummarize(platform::HttpTransport& transport,
-                                                                            const std::string& token, const Json& body,
-                                                                            platform::CancellationToken cancellation);
+                                                                              const std::string& token,
+                                                                              const Json& body,
+                                                                              platform::CancellationToken cancellation);
 
 }  // namespace tessarel

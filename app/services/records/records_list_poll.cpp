@@ -23,14 +23,16 @@ platform::Future<void> reloadRecordsList(platform::ProviderContainer* container,
 }  // namespace
 
 void RecordsListPoll::update(const std::vector<RecordItem>& records) {
-  const bool processing = std::any_of(records.begin(), records.end(),
-                                      [](const RecordItem& record) { return record.status() == RecordStatus::processing; });
+  const bool processing = std::any_of(records.begin(), records.end(), [](const RecordItem& record) {
+    return record.status() == RecordStatus::processing;
+  });
   if (!processing) {
     poll_.stop();
     return;
   }
   if (poll_.isActive()) return;
-  poll_.start(kInterval, [container = &container_, token = scope_.token()] { return reloadRecordsList(container, token); });
+  poll_.start(kInterval,
+              [container = &container_, token = scope_.token()] { return reloadRecordsList(container, token); });
 }
 
 }  // namespace tessarel

@@ -27,9 +27,9 @@ inline constexpr std::chrono::seconds kRecordAudioUrlLifetime{3600};
 // list while it loads again. Disposed when nothing watches it.
 [[nodiscard]] platform::Future<std::vector<RecordItem>> recordsList(platform::Ref ref);
 inline const auto recordsListProvider =
-    platform::FutureProvider<std::vector<RecordItem>>("recordsListProvider",
-                                                      [](platform::Ref& ref) { return recordsList(ref); })
-        .autoDispose();
+    platform::FutureProvider<std::vector<RecordItem>>("recordsListProvider", [](platform::Ref& ref) {
+      return recordsList(ref);
+    }).autoDispose();
 
 // The inputs of the records screen's filter; kept for the application's life, so they survive leaving the screen.
 inline const auto recordsSearchQueryProvider =
@@ -47,18 +47,19 @@ inline const auto recordsDateToProvider = platform::StateProvider<std::optional<
 // the five inputs changes. Disposed when nothing watches it.
 [[nodiscard]] platform::Future<std::vector<RecordItem>> filteredRecordsList(platform::Ref ref);
 inline const auto filteredRecordsListProvider =
-    platform::FutureProvider<std::vector<RecordItem>>("filteredRecordsListProvider",
-                                                      [](platform::Ref& ref) { return filteredRecordsList(ref); })
-        .autoDispose();
+    platform::FutureProvider<std::vector<RecordItem>>("filteredRecordsListProvider", [](platform::Ref& ref) {
+      return filteredRecordsList(ref);
+    }).autoDispose();
 
 // A presigned GET URL of the record's audio, valid for an hour; fetched when a view first watches the key, forgotten
 // when none does, never renewed. A failure of the storage client is the entry's error. The URL is a secret: it is
 // never logged.
 [[nodiscard]] platform::Future<std::string> recordAudioUrl(platform::Ref ref, std::string s3Key);
 inline const auto recordAudioUrlProvider =
-    platform::FutureProviderFamily<std::string, std::string>(
-        "recordAudioUrlProvider", [](platform::Ref& ref, const std::string& key) { return recordAudioUrl(ref, key); })
-        .noRetry();
+    platform::FutureProviderFamily<std::string, std::string>("recordAudioUrlProvider", [](platform::Ref& ref,
+                                                                                          const std::string& key) {
+      return recordAudioUrl(ref, key);
+    }).noRetry();
 
 // PATCH "/go-api/user/files/<id>" {"name"}, then the list loads again and is waited for; answers the stored name. A
 // failed request is thrown and invalidates nothing.

@@ -26,10 +26,10 @@ using platform::CancellationToken;
 Future<AssessmentFileList> fetchList(std::shared_ptr<HttpClientWrapper> client, std::string path,
                                      std::string operationName, std::string listKey, CancellationToken cancellation,
                                      bool clientDefaults = false) {
-  Future<HttpResponse> getting =
-      clientDefaults ? client->get(recordRestUrl(path), std::move(operationName), {}, std::nullopt, std::move(cancellation))
-                     : client->get(recordRestUrl(path), std::move(operationName), kListRetry, kListTimeout,
-                                   std::move(cancellation));
+  Future<HttpResponse> getting = clientDefaults ? client->get(recordRestUrl(path), std::move(operationName), {},
+                                                              std::nullopt, std::move(cancellation))
+                                                : client->get(recordRestUrl(path), std::move(operationName), kListRetry,
+                                                              kListTimeout, std::move(cancellation));
   HttpResponse response = co_await getting;
   const Json body = replyObject(response, path);
   AssessmentFileList files;

@@ -33,14 +33,14 @@ using namespace std::chrono_literals;
 
 std::string recordJson(const std::string& id, const std::string& name, const std::string& status,
                        const std::string& extra = "") {
-  return R"({"id":"file-)" + id + R"(","name":")" + name + R"(","status":")" + status +
-         R"(","createdAt":"2025-03-0)" + id.substr(id.size() - 1) +
-         R"(T10:00:00Z","durationSec":75,"file":{"id":"s3-)" + id +
+  return R"({"id":"file-)" + id + R"(","name":")" + name + R"(","status":")" + status + R"(","createdAt":"2025-03-0)" +
+         id.substr(id.size() - 1) + R"(T10:00:00Z","durationSec":75,"file":{"id":"s3-)" + id +
          R"(","bucket":"b","key":"files/user-a/records/)" + id + R"(.m4a","size":1536})" + extra + "}";
 }
 
-const std::string kRecords = R"({"records":[)" + recordJson("rec-1", "Roof walk", "SUCCEEDED", R"(,"summary":"Ridge")") +
-                             "," + recordJson("rec-2", "Kitchen note", "IN_PROGRESS") + "," +
+const std::string kRecords = R"({"records":[)" +
+                             recordJson("rec-1", "Roof walk", "SUCCEEDED", R"(,"summary":"Ridge")") + "," +
+                             recordJson("rec-2", "Kitchen note", "IN_PROGRESS") + "," +
                              recordJson("rec-3", "Fence call", "ERRORED", R"(,"errorMessage":"No speech")") + "]}";
 const std::string kRecordsDone = R"({"records":[)" + recordJson("rec-1", "Roof walk", "SUCCEEDED") + "," +
                                  recordJson("rec-2", "Kitchen note", "SUCCEEDED") + "]}";
@@ -50,7 +50,8 @@ class HeldPickTransport final : public platform::ChannelTransport {
  public:
   void send(const std::string&, Bytes message, Reply reply) override {
     const auto call = engine::JsonMethodCodec::decodeCall(message);
-    held.push_back([reply] { reply(engine::JsonMethodCodec::encodeResponse(engine::MethodResponse::success(nullptr))); });
+    held.push_back(
+        [reply] { reply(engine::JsonMethodCodec::encodeResponse(engine::MethodResponse::success(nullptr))); });
   }
   void setHandler(const std::string&, Handler) override {}
 
@@ -149,9 +150,8 @@ TEST_F(RecordsScreenTest, At599TheToolbarTakesTwoLinesAndAnIconOnlyUploadButtonA
 TEST_F(RecordsScreenTest, TheSearchSetsTheQuery300msAfterTheLastKeyAndClearSearchAtOnce) {
   show(1280);
   std::vector<std::string> queries;
-  const auto listening = container_.listen(recordsSearchQueryProvider, [&queries](const std::string*, const std::string& next) {
-    queries.push_back(next);
-  });
+  const auto listening = container_.listen(
+      recordsSearchQueryProvider, [&queries](const std::string*, const std::string& next) { queries.push_back(next); });
   auto* search = test::findWidgetAs<Gtk::Entry>(*screen_, "records_search_field");
   ASSERT_NE(search, nullptr);
   for (const char* typed : {"f", "fe", "fen"}) {
@@ -259,9 +259,8 @@ TEST_F(RecordsScreenTest, WhileAnUploadRunsItsButtonIsDisabledAndItsOutcomesShow
 
 TEST_F(RecordsScreenTest, AScreenClosedWhileItsListLoadsTouchesNothingMore) {
   test::FakeHold held;
-  backend_.on("GET", kRecordsListPath, [held](const test::FakeRequest&) {
-    return test::FakeResponse{.body = kRecords, .hold = held};
-  });
+  backend_.on("GET", kRecordsListPath,
+              [held](const test::FakeRequest&) { return test::FakeResponse{.body = kRecords, .hold = held}; });
   window_ = std::make_unique<Gtk::Window>();
   screen_ = Gtk::make_managed<RecordsScreen>(container_);
   window_->add(*screen_);

@@ -112,8 +112,8 @@ TEST_F(AudioUploadNotifierTest, TheOutcomesOfTheFlowAreItsStates) {
     AudioUploadState state;
     std::size_t uploads;
   };
-  const std::string rejected = "notes is not a supported file type. Supported: " +
-                               std::string(AudioUploadNotifier::kAudioSummary) + ".";
+  const std::string rejected =
+      "notes is not a supported file type. Supported: " + std::string(AudioUploadNotifier::kAudioSummary) + ".";
   const std::vector<Case> cases{
       {"a cancel goes back to idle", std::nullopt, {}, {}, 0},
       {"a name without an extension is rejected", "notes", {}, {AudioUploadStatus::error, rejected, {}}, 0},

@@ -58,8 +58,8 @@ TEST(RecordItemTest, TheIdIsTheKeysLastSegmentWithoutItsAudioEnding) {
 
 TEST(RecordItemTest, ARecordFileHasARecordsKeyWithAnAudioEndingInAnyCase) {
   const std::vector<std::pair<std::string, bool>> cases{
-      {"files/u1/records/a.m4a", true}, {"files/u1/records/a.OGG", true}, {"x/records/a.Wav", true},
-      {"files/u1/records/a.mp3", false}, {"files/u1/a.m4a", false},       {"files/u1/recordsa.m4a", false},
+      {"files/u1/records/a.m4a", true},  {"files/u1/records/a.OGG", true}, {"x/records/a.Wav", true},
+      {"files/u1/records/a.mp3", false}, {"files/u1/a.m4a", false},        {"files/u1/recordsa.m4a", false},
   };
   for (const auto& [key, expected] : cases) {
     SCOPED_TRACE(key);
@@ -89,8 +89,8 @@ TEST(RecordItemTest, DurationsAreRoundedMinutesAndSecondsWithTheMinutesUncapped)
 
 TEST(RecordItemTest, SizesAreWholeKilobytesBelow1024AndMegabytesWithOneDecimalFrom1024) {
   const std::vector<std::pair<std::optional<std::int64_t>, std::string>> cases{
-      {1'048'575, "1024 KB"}, {1'048'576, "1.0 MB"}, {0, "0 KB"}, {1'536, "2 KB"}, {1'535, "1 KB"},
-      {6'632'448, "6.3 MB"},  {std::nullopt, ""}};
+      {1'048'575, "1024 KB"}, {1'048'576, "1.0 MB"}, {0, "0 KB"},       {1'536, "2 KB"},
+      {1'535, "1 KB"},        {6'632'448, "6.3 MB"}, {std::nullopt, ""}};
   for (const auto& [bytes, text] : cases) {
     SCOPED_TRACE(text);
     EXPECT_EQ(recordOf({.size = bytes}).displaySize(), text);
@@ -135,9 +135,15 @@ TEST(RecordItemTest, TheItemSharesItsFileAndCopiesShareTheItem) {
 class RecordsFilterTest : public testing::Test {
  protected:
   std::vector<RecordItem> records_{
-      recordOf({.key = "r/records/a.m4a", .name = "Alpha", .size = 10, .duration = 30,
-                .created = DateTime::local(2025, 3, 5, 0, 0), .summary = "Roof leak"}),
-      recordOf({.key = "r/records/b.m4a", .name = "beta", .size = 20,
+      recordOf({.key = "r/records/a.m4a",
+                .name = "Alpha",
+                .size = 10,
+                .duration = 30,
+                .created = DateTime::local(2025, 3, 5, 0, 0),
+                .summary = "Roof leak"}),
+      recordOf({.key = "r/records/b.m4a",
+                .name = "beta",
+                .size = 20,
                 .created = DateTime::local(2025, 3, 5, 23, 59, 59, 999000),
                 .transcript = R"({"segments":[{"text":"Gutter"}]})"}),
       recordOf({.key = "r/records/c.m4a", .name = "Gamma", .duration = 10, .created = DateTime::local(2025, 3, 6)}),

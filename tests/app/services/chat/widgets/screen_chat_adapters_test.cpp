@@ -25,8 +25,8 @@
 #include "app/services/providers/report_edit_scope_provider.h"
 #include "app/services/providers/report_template_edit_scope_provider.h"
 #include "app/services/providers/reports_version_provider.h"
-#include "app/services/records/records_list_provider.h"
 #include "app/services/providers/user_products_version_provider.h"
+#include "app/services/records/records_list_provider.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
@@ -164,8 +164,7 @@ TEST_F(ScreenChatAdaptersTest, MetadataKeysInOrder) {
   const Json report = *ReportChatAdapter(reportOf("r1", "a1")).buildMessageMetadata(providerRef(), attached);
   EXPECT_EQ(report["assessment_id"], "a1");
   EXPECT_EQ(report["tool_constraints"], (Json{{"report_edit", {{"reportUid", "r1"}, {"blockId", "block-12"}}}}));
-  const Json record = *RecordChatAdapter(recordItemOf("0123456789", "af1"))
-                           .buildMessageMetadata(providerRef(), none);
+  const Json record = *RecordChatAdapter(recordItemOf("0123456789", "af1")).buildMessageMetadata(providerRef(), none);
   EXPECT_EQ(record["file_name"], "Recording 01234567");
 
   container_.notifier(currentFilesFolderProvider).set("Plans/2024");
@@ -248,9 +247,7 @@ TEST_F(ScreenChatAdaptersTest, WhatEachToolRefreshes) {
       {openTemplate, "edit_report_template_html", {"templatesVersion", "templateCanvas", "templateEdit"}},
       {openTemplate, "edit_report", {}},
       {std::make_shared<FilesChatAdapter>(), "save_file", {}},
-      {std::make_shared<RecordChatAdapter>(recordItemOf("rec1", "af1")),
-       "update_record_summary",
-       {"records"}},
+      {std::make_shared<RecordChatAdapter>(recordItemOf("rec1", "af1")), "update_record_summary", {"records"}},
       {std::make_shared<RecordChatAdapter>(recordItemOf("rec1", "af1")), "save_file", {}},
       {std::make_shared<CalibrationChatAdapter>(), "create_user_rates", {"userProducts"}},
       {std::make_shared<CalibrationChatAdapter>(),
