@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/calendar.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
@@ -205,6 +206,37 @@ TEST_F(RecordsScreenTest, TheDateChipNamesTheRangeAndItsCloseClearsBothEnds) {
   settle();
   EXPECT_EQ(labelText("records_date_chip_label"), "Any date");
   EXPECT_FALSE(container_.read(recordsDateFromProvider).has_value());
+}
+
+TEST_F(RecordsScreenTest, TheDateChipsPickerSetsBothEndsAndRefusesAStartAfterTheEnd) {
+  show(1280);
+  dynamic_cast<Gtk::Button*>(find("records_date_chip"))->clicked();
+  settle();
+  auto* from = dynamic_cast<Gtk::Calendar*>(test::findWidgetByName(*window_, "records_date_from_calendar"));
+  auto* to = dynamic_cast<Gtk::Calendar*>(test::findWidgetByName(*window_, "records_date_to_calendar"));
+  auto* save = dynamic_cast<Gtk::Button*>(test::findWidgetByName(*window_, "records_date_range_save"));
+  ASSERT_TRUE(from && to && save);
+  from->select_month(2, 2025);
+  from->select_day(12);
+  to->select_month(2, 2025);
+  to->select_day(5);
+  EXPECT_FALSE(save->get_sensitive()) << "the start after the end";
+  from->select_month(0, 1999);
+  from->select_day(5);
+  EXPECT_FALSE(save->get_sensitive()) << "before 1 January 2000";
+  from->select_month(2, 2025);
+  from->select_day(5);
+  to->select_day(12);
+  ASSERT_TRUE(save->get_sensitive());
+  ASSERT_TRUE(test::saveScreenshot(*window_, "records_date_range_1280"));
+  save->clicked();
+  settle();
+  EXPECT_EQ(test::findWidgetByName(*window_, "records_date_range_dialog"), nullptr);
+  EXPECT_EQ(container_.read(recordsDateFromProvider), DateTime::local(2025, 3, 5));
+  EXPECT_EQ(container_.read(recordsDateToProvider), DateTime::local(2025, 3, 12));
+  EXPECT_EQ(labelText("records_date_chip_label"), "5/3 \u2013 12/3");
+  EXPECT_EQ(find("record_card_rec-1"), nullptr) << "created on 1 March: outside the range";
+  EXPECT_NE(find("records_no_matches"), nullptr);
 }
 
 TEST_F(RecordsScreenTest, WhileARecordIsProcessingTheListReloadsEvery5sAndStopsOnceItCompletes) {
