@@ -1,5 +1,7 @@
 #include "app/services/records/records_filter.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -57,10 +59,15 @@ int compareRecordsBy(RecordsSortField field, const RecordItem& a, const RecordIt
   return 0;
 }
 
+// glibc's memmem scans long texts several times faster than std::string::find, which tries every occurrence of the
+// query's first character.
+bool containsText(const std::string& text, const std::string& query) {
+  return memmem(text.data(), text.size(), query.data(), query.size()) != nullptr;
+}
+
 bool matchesQuery(const RecordItem& record, const std::string& query) {
-  return record.searchTitle().find(query) != std::string::npos ||
-         record.searchSummary().find(query) != std::string::npos ||
-         record.searchTranscript().find(query) != std::string::npos;
+  return containsText(record.searchTitle(), query) || containsText(record.searchSummary(), query) ||
+         containsText(record.searchTranscript(), query);
 }
 
 }  // namespace
