@@ -25,6 +25,7 @@
 #include "app/screens/auth/profile_dialog.h"
 #include "app/screens/auth/sign_in_landing_screen.h"
 #include "app/screens/auth/signup_screen.h"
+#include "app/screens/records/records_screen.h"
 #include "app/screens/reports/global_reports_screen.h"
 #include "app/screens/reports/report_detail_screen.h"
 #include "app/widgets/layouts/page_app_bar.h"
@@ -368,7 +369,10 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                                                      kBack)})}),
       branch(filesNavigatorKey,
              {flagged(plain("/files", placeholder("GlobalFilesScreen")), {.backButtonWhenCanPop = true})}),
-      branch(recordsNavigatorKey, {plain("/records", placeholder("RecordsScreen"),
+      branch(recordsNavigatorKey, {plain("/records",
+                                         [ref](const RouteState&) -> Gtk::Widget* {
+                                           return Gtk::make_managed<RecordsScreen>(ref.container());
+                                         },
                                          {flagged(plain(":recordId", placeholder("RecordDetailScreen")), kBack)})}),
       branch(claimsNavigatorKey,
              {plain("/claims", placeholder("ClaimsScreen"),

@@ -119,6 +119,15 @@ platform::Future<void> recordRepliesProcess(SeedStore* store, std::string id, Js
   (void)store->update(kRecordRepliesCollection, id, done);
 }
 
+// A seeded record that is still processing: its "set" fields after "afterSeconds", by the Clock.
+platform::Future<void> recordRepliesFinishSeeded(SeedStore* store, std::string id, std::chrono::milliseconds after,
+                                                 Json done, platform::CancellationToken token) {
+  co_await platform::Clock::current().delay(after, token);
+  if (store->find(kRecordRepliesCollection, id) == nullptr) co_return;
+  done["devCompletion"] = nullptr;
+  (void)store->update(kRecordRepliesCollection, id, done);
+}
+
 test::FakeResponse recordRepliesSummarize(const std::shared_ptr<RecordRepliesShared>& replies,
                                           const test::FakeRequest& request) {
   if (!replies->signedIn(request)) return recordRepliesRefusal(401, "Unauthorized");
@@ -178,6 +187,19 @@ unsigned RecordReplies::summarizeStatusFromEnvironment() {
 void RecordReplies::serve(test::FakeBackend& rest, SeedStore& store, const test::FakeObjectStore& objects,
                           SeedRoutes::Authorizer signedIn, unsigned summarizeStatus) {
   auto replies = std::make_shared<RecordRepliesShared>(store, objects, std::move(signedIn), summarizeStatus);
+  std::vector<std::pair<std::string, const Json*>> processing;
+  for (const Json* record : store.select(kRecordRepliesCollection, {})) {
+    const Json* completion = readObject(*record, "devCompletion");
+    if (completion != nullptr && readObject(*completion, "set") != nullptr) {
+      processing.emplace_back(readString(*record, "id").value_or(""), completion);
+    }
+  }
+  for (const auto& [id, completion] : processing) {
+    const auto after = std::chrono::milliseconds(
+        static_cast<std::int64_t>(readDouble(*completion, "afterSeconds").value_or(30) * 1000));
+    platform::spawn(replies->scope, recordRepliesFinishSeeded(&replies->store, id, after,
+                                                              *readObject(*completion, "set"), replies->scope.token()));
+  }
   rest.on("POST", "/v1/audio/transcriptions",
           [replies](const test::FakeRequest& request) { return recordRepliesTranscribe(*replies, request); });
   rest.on("POST", "/go-api/records/summarize",

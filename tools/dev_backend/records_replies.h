@@ -19,6 +19,9 @@ namespace tessarel::devbackend {
 // as "QUEUED", makes it "IN_PROGRESS" after kQueuedFor and "SUCCEEDED", with its transcript, summary and mindmap,
 // kProcessingFor later, by the Clock, and answers 201 {"assessment_file_uid"}. With `summarizeStatus` 202 or 500 it
 // answers that status instead and keeps nothing: a 202 the queue takes as delivered, a 500 shows its retries.
+//
+// A seeded record with "devCompletion" {"afterSeconds", "set"} is still processing at start: its "set" fields are
+// written "afterSeconds" later (by the Clock), as the backend would finish it.
 struct RecordReplies {
   static constexpr std::chrono::milliseconds kQueuedFor{5000};
   static constexpr std::chrono::milliseconds kProcessingFor{25000};

@@ -1,6 +1,6 @@
 #include "app/services/chat/record_chat_context.h"
 
-#include "app/services/providers/records_list_provider.h"
+#include "app/services/records/records_list_provider.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
 
@@ -8,7 +8,7 @@ namespace tessarel {
 
 Json RecordChatContext::buildMessageMetadata(const ChatMessageDraft& draft) const {
   Json metadata = Json::object();
-  metadata["assessment_file_id"] = record.assessmentFileId;
+  metadata["assessment_file_id"] = record.assessmentFileId();
   metadata["file_name"] = record.displayTitle();
   if (!draft.attachmentUids.empty()) metadata["attachment_uids"] = draft.attachmentUids;
   return metadata;

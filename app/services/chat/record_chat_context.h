@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/services/providers/record_item.h"
+#include "app/services/records/record_item.h"
 #include "platform/json/json_reader.h"
 #include "shared/src/models/chat/chat_attachment.h"
 #include "shared/src/services/chat/chat_session_params.h"
@@ -17,9 +17,9 @@ namespace tessarel {
 struct RecordChatContext {
   RecordItem record;
 
-  [[nodiscard]] std::string sessionKey() const { return "record:" + record.assessmentFileId; }
+  [[nodiscard]] std::string sessionKey() const { return "record:" + record.assessmentFileId(); }
   [[nodiscard]] ChatSessionParams sessionParams() const {
-    return {.assessmentCategory = "record", .recordFileUid = record.assessmentFileId};
+    return {.assessmentCategory = "record", .recordFileUid = record.assessmentFileId()};
   }
   // "assessment_file_id", "file_name" (the shown title), then "attachment_uids" when there are any.
   [[nodiscard]] Json buildMessageMetadata(const ChatMessageDraft& draft) const;

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "app/services/records/pending_recording_store.h"
+#include "app/services/records/record_summarize_request.h"
 #include "app/services/records/recording_transcript.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
@@ -15,7 +16,6 @@
 #include "shared/src/config/config.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
-#include "shared/src/models/plain_http_request.h"
 #include "shared/src/storage/object_storage.h"
 
 namespace tessarel {
@@ -38,9 +38,6 @@ struct PendingRecordingUploader::Core {
 namespace {
 
 using Core = PendingRecordingUploader::Core;
-
-// The longest summarise answer read.
-constexpr std::size_t kMaxReplyBytes = 1024 * 1024;
 
 std::int64_t nowEpoch() { return platform::Clock::current().wallMillis() / 1000; }
 
@@ -75,14 +72,7 @@ platform::Future<platform::HttpRawResponse> summarizing(std::shared_ptr<Core> co
   body["s3_bucket"] = Config::bucket();
   body["s3_key_audio"] = key;
   if (!entry.segments.empty()) body["transcript_json"] = recordingTranscriptJson(entry);
-  platform::HttpRequest request{.method = "POST",
-                                .url = Config::goRestUrl() + PendingRecordingUploader::kSummarizePath,
-                                .headers = plainBearerHeaders(token),
-                                .body = body.dump(),
-                                .maxBodyBytes = kMaxReplyBytes};
-  return core->transport.send(std::move(request), PendingRecordingUploader::kSummarizeTimeLimit,
-                              platform::HttpTimeLimitScope::wholeResponse, core->scope.token(),
-                              "Summarize timed out after 60s");
+  return sendRecordSummarize(core->transport, token, body, core->scope.token());
 }
 
 // What the upload and the summarise call came to: the accepted answer's body, or the failure's text.

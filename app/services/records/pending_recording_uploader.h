@@ -35,8 +35,6 @@ class PendingRecordingUploader {
       std::function<platform::Future<void>(std::string key, std::filesystem::path file, platform::CancellationToken)>;
 
   static constexpr std::chrono::seconds kRetryTimerDelay{30};
-  static constexpr std::chrono::seconds kSummarizeTimeLimit{60};
-  static constexpr const char* kSummarizePath = "/go-api/records/summarize";
 
   PendingRecordingUploader(TextProvider accessToken, TextProvider userId, std::shared_ptr<PendingRecordingStore> store,
                            UploadFile upload = {});

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace tessarel {
@@ -105,5 +106,11 @@ bool isUnicodeSpace(char32_t point) { return g_unichar_isspace(static_cast<gunic
 std::string foldCase(std::string_view text) { return converted(text, g_utf8_casefold, lowerText); }
 
 std::string upperCaseUnicode(std::string_view text) { return converted(text, g_utf8_strup, upperText); }
+
+std::string lowerCaseUnicode(std::string_view text) {
+  // Long transcripts are mostly ASCII, which needs no pass through GLib.
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? lowerText(text) : converted(text, g_utf8_strdown, lowerText);
+}
 
 }  // namespace tessarel

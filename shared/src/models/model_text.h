@@ -60,5 +60,7 @@ struct TextCharacter {
 [[nodiscard]] std::string foldCase(std::string_view text);
 // The text in upper case.
 [[nodiscard]] std::string upperCaseUnicode(std::string_view text);
+// The text in lower case, for search texts that are matched by containment.
+[[nodiscard]] std::string lowerCaseUnicode(std::string_view text);
 
 }  // namespace tessarel

@@ -41,6 +41,13 @@ Future<void> ObjectStorage::uploadFile(std::string key, std::filesystem::path fi
   co_await putting;
 }
 
+Future<std::string> ObjectStorage::presignGetUrl(std::string key, std::chrono::seconds expires) {
+  std::shared_ptr<const ObjectStorage> storage = requireStorage();
+  Future<std::string> signing = storage->client().presignGetUrl(storage->defaultBucket(), std::move(key), expires);
+  std::string url = co_await signing;
+  co_return url;
+}
+
 Future<platform::Bytes> ObjectStorage::downloadData(std::string key, std::optional<StorageBucket> bucket,
                                                     platform::CancellationToken cancellation) {
   std::shared_ptr<const ObjectStorage> storage = requireStorage();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -41,6 +42,9 @@ class ObjectStorage {
   // (S3Client::putFile), so that a recording of any length costs the same memory.
   [[nodiscard]] static platform::Future<void> uploadFile(std::string key, std::filesystem::path file,
                                                          platform::CancellationToken cancellation = {});
+  // A GET URL of the object under `key` in the default bucket that works without credentials for `expires`. The URL
+  // is a secret (its query grants access): never log it.
+  [[nodiscard]] static platform::Future<std::string> presignGetUrl(std::string key, std::chrono::seconds expires);
   // The download-data operation: the object under `key` of `bucket`, else of the default bucket.
   [[nodiscard]] static platform::Future<platform::Bytes> downloadData(std::string key,
                                                                       std::optional<StorageBucket> bucket = {},

@@ -24,9 +24,12 @@ constexpr const char* kUserFilesPath = "/go-api/user/files";
 using platform::CancellationToken;
 
 Future<AssessmentFileList> fetchList(std::shared_ptr<HttpClientWrapper> client, std::string path,
-                                     std::string operationName, std::string listKey, CancellationToken cancellation) {
-  Future<HttpResponse> getting =
-      client->get(recordRestUrl(path), std::move(operationName), kListRetry, kListTimeout, std::move(cancellation));
+                                     std::string operationName, std::string listKey, CancellationToken cancellation,
+                                     bool clientDefaults = false) {
+  Future<HttpResponse> getting = clientDefaults ? client->get(recordRestUrl(path), std::move(operationName), {},
+                                                              std::nullopt, std::move(cancellation))
+                                                : client->get(recordRestUrl(path), std::move(operationName), kListRetry,
+                                                              kListTimeout, std::move(cancellation));
   HttpResponse response = co_await getting;
   const Json body = replyObject(response, path);
   AssessmentFileList files;
@@ -100,6 +103,10 @@ Future<AssessmentFileList> UserFilesApi::list() const {
 
 Future<AssessmentFileList> UserFilesApi::listRecords() const {
   return fetchList(client_, "/go-api/user/records", "listUserRecords", "records", cancellation_);
+}
+
+Future<AssessmentFileList> UserFilesApi::listRecordsWithClientDefaults() const {
+  return fetchList(client_, "/go-api/user/records", {}, "records", cancellation_, true);
 }
 
 Future<AssessmentFileList> UserFilesApi::listAssessmentFiles() const {

@@ -42,6 +42,8 @@ class UserFilesApi {
   [[nodiscard]] platform::Future<AssessmentFileList> list() const;
   // GET "/go-api/user/records", under "records".
   [[nodiscard]] platform::Future<AssessmentFileList> listRecords() const;
+  // The same list under the client's own retry rule and time limit, for the records screen, which waits on it.
+  [[nodiscard]] platform::Future<AssessmentFileList> listRecordsWithClientDefaults() const;
   // GET "/go-api/user/assessment-files", under "files".
   [[nodiscard]] platform::Future<AssessmentFileList> listAssessmentFiles() const;
   // DELETE "/go-api/user/files/<id>" with the client's defaults.

@@ -1466,10 +1466,10 @@ TEST_F(DevBackendTest, ThePickersFindFilesUnderTheirAssessmentsNamesAndRecording
   EXPECT_EQ(visible[0]->assessmentName, "Storm damage — 14 Kurrajong St, North Parramatta");
 
   const AssessmentFileList records = runUntilComplete(files.listRecords(), kBound);
-  ASSERT_EQ(records.size(), 3u);
+  ASSERT_EQ(records.size(), 25u);
   const auto transcribed = std::count_if(records.begin(), records.end(),
                                          [](const auto& record) { return record->transcriptJson.has_value(); });
-  EXPECT_EQ(transcribed, 2) << "one recording is still being transcribed";
+  EXPECT_EQ(transcribed, 23) << "one recording is still being transcribed and one failed";
 
   runUntilComplete(AssessmentFilesApi(client).attachExistingFiles("tender-2001", {"file-1002-1", "rec-3001", "none"}),
                    kBound);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,8 @@ class RecordRepliesTest : public testing::Test {
   [[nodiscard]] std::vector<const Json*> voiceRecordings() const {
     std::vector<const Json*> found;
     for (const Json* record : store_.select("userRecords", {})) {
-      if (readString(*record, "name") == "Voice Recording") found.push_back(record);
+      const std::string id = readString(*record, "id").value_or("");
+      if (readString(*record, "name") == "Voice Recording" && !seededIds_.contains(id)) found.push_back(record);
     }
     return found;
   }
@@ -84,6 +86,12 @@ class RecordRepliesTest : public testing::Test {
   platform::ScopedClock scoped_;
   test::FakeBackend rest_;
   SeedStore store_ = SeedStore::load(fs::path(TESSAREL_DEV_BACKEND_SEED) / "records");
+  // The seed's own recordings, some of them unnamed "Voice Recording" too.
+  std::set<std::string> seededIds_ = [this] {
+    std::set<std::string> ids;
+    for (const Json* record : store_.select("userRecords", {})) ids.insert(readString(*record, "id").value_or(""));
+    return ids;
+  }();
   platform::AwsCredentials credentials_{"ASIADEVRECORDS", "records-secret", "records-session", std::nullopt};
   test::FakeObjectStore objects_{rest_, kRegion};
   test::FakeCredentialsProvider provider_{credentials_};
@@ -155,6 +163,36 @@ TEST_F(RecordRepliesTest, ASummarisedRecordingBecomesAVoiceRecordingThatIsProces
   EXPECT_EQ(readInt(done, "speakerCount"), 2);
   EXPECT_NE(readString(done, "summary").value_or("").find("Ridge capping cracked"), std::string::npos);
   EXPECT_TRUE(readString(done, "mindmap").value_or("").starts_with("mindmap\n"));
+}
+
+TEST_F(RecordRepliesTest, TheSeededRecordsAreTheDemoUsersAudioAndTheOneStillProcessingFinishesAfter30s) {
+  const std::vector<const Json*> seeded = store_.select("userRecords", {});
+  ASSERT_EQ(seeded.size(), 25U);
+  std::size_t failed = 0;
+  std::size_t labelled = 0;
+  for (const Json* record : seeded) {
+    const std::string key = SeedStore::at(*record, "file.key")->get<std::string>();
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(key.starts_with("files/user-demo/records/") && key.ends_with(".m4a"));
+    EXPECT_EQ(store_.select("s3Objects", {{"key", Json(key)}}).size(), 1U) << "the dev store serves its audio";
+    const Json* roles = readArray(*record, "userRoles");
+    ASSERT_TRUE(roles != nullptr && roles->size() == 1U);
+    EXPECT_EQ(readString(roles->at(0), "role"), "OWNER");
+    EXPECT_EQ(SeedStore::at(roles->at(0), "user.id")->get<std::string>(), kUser);
+    if (readString(*record, "status") == "ERRORED" && readString(*record, "errorMessage")) ++failed;
+    if (readObject(*record, "speakerLabels") != nullptr) ++labelled;
+  }
+  EXPECT_EQ(failed, 1U);
+  EXPECT_GT(labelled, 0U);
+  EXPECT_TRUE(readString(*store_.find("userRecords", "rec-3001"), "mindmap").has_value());
+
+  EXPECT_EQ(readString(*store_.find("userRecords", "rec-3003"), "status"), "IN_PROGRESS");
+  clock_.advance(29s);
+  EXPECT_EQ(readString(*store_.find("userRecords", "rec-3003"), "status"), "IN_PROGRESS");
+  clock_.advance(1s);
+  const Json& done = *store_.find("userRecords", "rec-3003");
+  EXPECT_EQ(readString(done, "status"), "SUCCEEDED");
+  EXPECT_TRUE(readString(done, "transcriptJson").has_value());
 }
 
 TEST_F(RecordRepliesTest, TheSwitchMakesTheSummariseAnswerAcceptedOrFailedAndKeepNothing) {

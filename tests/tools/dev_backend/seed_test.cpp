@@ -58,7 +58,7 @@ TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
                                                           {"todos", 4},
                                                           {"damageItems", 13},
                                                           {"lineItems", 60},
-                                                          {"s3Objects", 40},
+                                                          {"s3Objects", 65},
                                                           {"reports", 9},
                                                           {"reportTemplates", 5},
                                                           {"reportSnippets", 4},

@@ -20,17 +20,18 @@
 #include "app/services/providers/hub_data_providers.h"
 #include "app/services/providers/hub_finance_providers.h"
 #include "app/services/providers/memories_provider.h"
-#include "app/services/providers/records_list_provider.h"
 #include "app/services/providers/report_canvas_refresh_provider.h"
 #include "app/services/providers/report_document_task_provider.h"
 #include "app/services/providers/report_edit_scope_provider.h"
 #include "app/services/providers/report_template_edit_scope_provider.h"
 #include "app/services/providers/reports_version_provider.h"
 #include "app/services/providers/user_products_version_provider.h"
+#include "app/services/records/records_list_provider.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/report.h"
+#include "shared/src/models/s3_object.h"
 #include "shared/src/storage/user_files_notifier.h"
 #include "tests/app/services/chat/widgets/chat_chip_row.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
@@ -43,6 +44,13 @@ std::shared_ptr<const Report> reportOf(const std::string& id, std::optional<std:
   auto report = std::make_shared<Report>(id);
   if (assessmentId) report->assessment = std::make_shared<Assessment>(*assessmentId);
   return report;
+}
+
+// A recording's item as the records list makes it: the id from the stored key, the file's id, no name.
+RecordItem recordItemOf(const std::string& id, const std::string& fileId) {
+  auto file = std::make_shared<AssessmentFile>(
+      std::make_shared<S3Object>("s3-" + id, "bucket", "files/u1/records/" + id + ".m4a"), fileId, std::nullopt);
+  return RecordItem::fromAssessmentFile(std::move(file));
 }
 
 std::vector<std::string> keysOf(const std::optional<Json>& metadata) {
@@ -96,7 +104,7 @@ TEST_F(ScreenChatAdaptersTest, KeysSessionsAndSignatures) {
        "t1"},
       {"files", std::make_shared<FilesChatAdapter>(), "user-files", {.assessmentCategory = "files"}, std::nullopt},
       {"record",
-       std::make_shared<RecordChatAdapter>(RecordItem{.id = "rec1", .assessmentFileId = "af1"}),
+       std::make_shared<RecordChatAdapter>(recordItemOf("rec1", "af1")),
        "record:af1",
        {.assessmentCategory = "record", .recordFileUid = "af1"},
        std::nullopt},
@@ -143,7 +151,7 @@ TEST_F(ScreenChatAdaptersTest, MetadataKeysInOrder) {
       {"a template without", std::make_shared<TemplateChatAdapter>("t2"), none, {"template_id"}},
       {"files at the top", std::make_shared<FilesChatAdapter>(), attached, {"attachment_uids"}},
       {"record",
-       std::make_shared<RecordChatAdapter>(RecordItem{.id = "0123456789", .assessmentFileId = "af1"}),
+       std::make_shared<RecordChatAdapter>(recordItemOf("0123456789", "af1")),
        attached,
        {"assessment_file_id", "file_name", "attachment_uids"}},
       {"calibration", std::make_shared<CalibrationChatAdapter>(), attached, {"attachment_uids"}},
@@ -156,8 +164,7 @@ TEST_F(ScreenChatAdaptersTest, MetadataKeysInOrder) {
   const Json report = *ReportChatAdapter(reportOf("r1", "a1")).buildMessageMetadata(providerRef(), attached);
   EXPECT_EQ(report["assessment_id"], "a1");
   EXPECT_EQ(report["tool_constraints"], (Json{{"report_edit", {{"reportUid", "r1"}, {"blockId", "block-12"}}}}));
-  const Json record = *RecordChatAdapter(RecordItem{.id = "0123456789", .assessmentFileId = "af1"})
-                           .buildMessageMetadata(providerRef(), none);
+  const Json record = *RecordChatAdapter(recordItemOf("0123456789", "af1")).buildMessageMetadata(providerRef(), none);
   EXPECT_EQ(record["file_name"], "Recording 01234567");
 
   container_.notifier(currentFilesFolderProvider).set("Plans/2024");
@@ -240,10 +247,8 @@ TEST_F(ScreenChatAdaptersTest, WhatEachToolRefreshes) {
       {openTemplate, "edit_report_template_html", {"templatesVersion", "templateCanvas", "templateEdit"}},
       {openTemplate, "edit_report", {}},
       {std::make_shared<FilesChatAdapter>(), "save_file", {}},
-      {std::make_shared<RecordChatAdapter>(RecordItem{.assessmentFileId = "af1"}),
-       "update_record_summary",
-       {"records"}},
-      {std::make_shared<RecordChatAdapter>(RecordItem{.assessmentFileId = "af1"}), "save_file", {}},
+      {std::make_shared<RecordChatAdapter>(recordItemOf("rec1", "af1")), "update_record_summary", {"records"}},
+      {std::make_shared<RecordChatAdapter>(recordItemOf("rec1", "af1")), "save_file", {}},
       {std::make_shared<CalibrationChatAdapter>(), "create_user_rates", {"userProducts"}},
       {std::make_shared<CalibrationChatAdapter>(),
        "delete_memory",

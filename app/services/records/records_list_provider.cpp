@@ -1,0 +1,101 @@
+#include "app/services/records/records_list_provider.h"
+
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "platform/async/cancellation.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/models/s3_object.h"
+#include "shared/src/storage/object_storage.h"
+#include "shared/src/storage/user_files_api.h"
+
+namespace tessarel {
+namespace {
+
+using Client = std::shared_ptr<HttpClientWrapper>;
+
+platform::Future<std::vector<RecordItem>> fetchRecordItems(platform::Ref ref) {
+  platform::Future<Client> reading = ref.future(httpClientProvider);
+  const Client client = co_await reading;
+  platform::Future<AssessmentFileList> fetching = UserFilesApi(client).listRecordsWithClientDefaults();
+  const AssessmentFileList files = co_await fetching;
+  std::vector<RecordItem> records;
+  records.reserve(files.size());
+  for (const std::shared_ptr<AssessmentFile>& file : files) {
+    if (file && file->file && !file->file->key.empty()) records.push_back(RecordItem::fromAssessmentFile(file));
+  }
+  sortRecordsNewestFirst(records);
+  co_return records;
+}
+
+}  // namespace
+
+platform::Future<std::vector<RecordItem>> recordsList(platform::Ref ref) {
+  platform::Future<std::optional<std::string>> waiting = authControllerSeam().waitForSignedInUserId(ref);
+  const std::optional<std::string> userId = co_await waiting;
+  if (!userId || !ref.mounted()) co_return std::vector<RecordItem>{};
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::vector<RecordItem>> fetching = fetchRecordItems(ref);
+    co_return co_await fetching;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  // A list nobody watches any more reports nothing.
+  if (!ref.mounted()) co_return std::vector<RecordItem>{};
+  // C++ exceptions carry no stack; the thrown type stands in its place.
+  const ExceptionText text = describeException(failure);
+  logError("[recordsList] ERROR: " + text.text + "\nstacktrace: " + text.typeName);
+  co_return std::vector<RecordItem>{};
+}
+
+platform::Future<std::vector<RecordItem>> filteredRecordsList(platform::Ref ref) {
+  const RecordsFilter filter{.query = ref.watch(recordsSearchQueryProvider),
+                             .sortField = ref.watch(recordsSortFieldProvider),
+                             .direction = ref.watch(recordsSortDirectionProvider),
+                             .from = ref.watch(recordsDateFromProvider),
+                             .to = ref.watch(recordsDateToProvider)};
+  platform::Future<std::vector<RecordItem>> listing = ref.watchFuture(recordsListProvider);
+  const std::vector<RecordItem> records = co_await listing;
+  co_return filterRecordItems(records, filter);
+}
+
+platform::Future<std::string> recordAudioUrl(platform::Ref ref, std::string s3Key) {
+  (void)ref;
+  platform::Future<std::string> signing = ObjectStorage::presignGetUrl(std::move(s3Key), kRecordAudioUrlLifetime);
+  std::string url = co_await signing;
+  co_return url;
+}
+
+platform::Future<std::string> updateRecordName(platform::Ref ref, std::string fileId, std::string name) {
+  platform::Future<Client> reading = ref.container().future(httpClientProvider);
+  const Client client = co_await reading;
+  platform::Future<std::string> renaming = UserFilesApi(client).updateName(std::move(fileId), std::move(name));
+  std::string stored = co_await renaming;
+  platform::ProviderContainer& container = ref.container();
+  if (container.exists(recordsListProvider)) {
+    platform::Future<std::vector<RecordItem>> reloading = container.refresh(recordsListProvider);
+    (void)co_await reloading;
+  }
+  co_return stored;
+}
+
+platform::Future<SpeakerLabels> updateRecordSpeakerLabels(platform::Ref ref, std::string recordId,
+                                                          SpeakerLabels labels) {
+  platform::Future<Client> reading = ref.container().future(httpClientProvider);
+  const Client client = co_await reading;
+  platform::Future<SpeakerLabels> saving =
+      RecordsSpeakerLabelsApi(client).updateSpeakerLabels(std::move(recordId), std::move(labels));
+  SpeakerLabels stored = co_await saving;
+  ref.container().invalidate(recordsListProvider);
+  co_return stored;
+}
+
+}  // namespace tessarel

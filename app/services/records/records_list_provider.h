@@ -1,0 +1,72 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/services/records/record_item.h"
+#include "app/services/records/records_filter.h"
+#include "platform/async/future.h"
+#include "platform/state/future_provider.h"
+#include "platform/state/provider_family.h"
+#include "platform/state/ref.h"
+#include "platform/state/state_provider.h"
+#include "shared/src/models/sort_direction.h"
+#include "shared/src/utils/date_time.h"
+
+namespace tessarel {
+
+inline constexpr const char* kRecordsListPath = "/go-api/user/records";
+inline constexpr std::chrono::seconds kRecordAudioUrlLifetime{3600};
+
+// The signed-in user's records, newest first: empty while signed out (no request), and empty after any failure of
+// the request or its decoding, which is logged ("[recordsList] ERROR: ..."). Only a failure to learn the sign-in
+// state fails it. Files without a stored key are left out; the rest are listed whatever their key. Rebuilt when the
+// sign-in state changes and on every invalidation (the writers of records invalidate it), keeping the previous
+// list while it loads again. Disposed when nothing watches it.
+[[nodiscard]] platform::Future<std::vector<RecordItem>> recordsList(platform::Ref ref);
+inline const auto recordsListProvider =
+    platform::FutureProvider<std::vector<RecordItem>>("recordsListProvider", [](platform::Ref& ref) {
+      return recordsList(ref);
+    }).autoDispose();
+
+// The inputs of the records screen's filter; kept for the application's life, so they survive leaving the screen.
+inline const auto recordsSearchQueryProvider =
+    platform::StateProvider<std::string>("recordsSearchQueryProvider", [](platform::Ref&) { return std::string(); });
+inline const auto recordsSortFieldProvider = platform::StateProvider<RecordsSortField>(
+    "recordsSortFieldProvider", [](platform::Ref&) { return RecordsSortField::date; });
+inline const auto recordsSortDirectionProvider = platform::StateProvider<SortDirection>(
+    "recordsSortDirectionProvider", [](platform::Ref&) { return SortDirection::descending; });
+inline const auto recordsDateFromProvider = platform::StateProvider<std::optional<DateTime>>(
+    "recordsDateFromProvider", [](platform::Ref&) { return std::optional<DateTime>(); });
+inline const auto recordsDateToProvider = platform::StateProvider<std::optional<DateTime>>(
+    "recordsDateToProvider", [](platform::Ref&) { return std::optional<DateTime>(); });
+
+// The list after the date range, the search and the sort (filterRecordItems); rebuilt whenever the list or one of
+// the five inputs changes. Disposed when nothing watches it.
+[[nodiscard]] platform::Future<std::vector<RecordItem>> filteredRecordsList(platform::Ref ref);
+inline const auto filteredRecordsListProvider =
+    platform::FutureProvider<std::vector<RecordItem>>("filteredRecordsListProvider", [](platform::Ref& ref) {
+      return filteredRecordsList(ref);
+    }).autoDispose();
+
+// A presigned GET URL of the record's audio, valid for an hour; fetched when a view first watches the key, forgotten
+// when none does, never renewed. A failure of the storage client is the entry's error. The URL is a secret: it is
+// never logged.
+[[nodiscard]] platform::Future<std::string> recordAudioUrl(platform::Ref ref, std::string s3Key);
+inline const auto recordAudioUrlProvider =
+    platform::FutureProviderFamily<std::string, std::string>("recordAudioUrlProvider", [](platform::Ref& ref,
+                                                                                          const std::string& key) {
+      return recordAudioUrl(ref, key);
+    }).noRetry();
+
+// PATCH "/go-api/user/files/<id>" {"name"}, then the list loads again and is waited for; answers the stored name. A
+// failed request is thrown and invalidates nothing.
+[[nodiscard]] platform::Future<std::string> updateRecordName(platform::Ref ref, std::string fileId, std::string name);
+// PUT "/go-api/records/<id>/speaker-labels", then the list is invalidated without waiting; answers the stored labels.
+// A failed request is thrown and invalidates nothing.
+[[nodiscard]] platform::Future<SpeakerLabels> updateRecordSpeakerLabels(platform::Ref ref, std::string recordId,
+                                                                        SpeakerLabels labels);
+
+}  // namespace tessarel
