@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/json/json_bounds.h"
 
@@ -277,22 +281,131 @@ bool nestsWithinLimit(std::string_view text) {
   return true;
 }
 
+// The tree nlohmann's own parser builds, each object made once all of its members are read. An ordered object is a
+// vector of (const key, value) pairs, which cannot move: grown member by member while parsing, every reallocation
+// copied the members read so far, deep, so an object's first members (a page's items) were copied several times.
+// A key given twice keeps its first place and takes its last value, as there.
+class JsonTreeBuilder {
+ public:
+  using number_integer_t = Json::number_integer_t;
+  using number_unsigned_t = Json::number_unsigned_t;
+  using number_float_t = Json::number_float_t;
+  using string_t = Json::string_t;
+  using binary_t = Json::binary_t;
+
+  bool null() { return put(nullptr); }
+  bool boolean(bool value) { return put(value); }
+  bool number_integer(number_integer_t value) { return put(value); }
+  bool number_unsigned(number_unsigned_t value) { return put(value); }
+  bool number_float(number_float_t value, const string_t&) { return put(value); }
+  bool string(string_t& value) { return put(std::move(value)); }
+  bool binary(binary_t& value) { return put(Json::binary(std::move(value))); }
+  bool start_object(std::size_t) { return open(true); }
+  bool key(string_t& key) {
+    levels_[depth_ - 1].members.emplace_back(std::move(key), nullptr);
+    return true;
+  }
+  bool end_object() { return put(objectOf(levels_[--depth_].members)); }
+  bool start_array(std::size_t) { return open(false); }
+  bool end_array() { return put(std::move(levels_[--depth_].array)); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+  [[nodiscard]] Json take() { return std::move(root_); }
+
+ private:
+  // What is open at one depth; kept from one object to the next, so that the members' vector is allocated once per
+  // depth rather than once per object.
+  struct Level {
+    bool object = false;
+    std::vector<std::pair<std::string, Json>> members;
+    Json array;
+  };
+  // Past this many members, a key given twice is found by a hash rather than a scan.
+  static constexpr std::size_t kScannedMembers = 32;
+
+  bool open(bool object) {
+    if (depth_ == levels_.size()) levels_.emplace_back();
+    Level& level = levels_[depth_++];
+    level.object = object;
+    if (object) {
+      level.members.clear();
+    } else {
+      level.array = Json::array();
+    }
+    return true;
+  }
+
+  template <class Value>
+  bool put(Value&& value) {
+    if (depth_ == 0) {
+      root_ = Json(std::forward<Value>(value));
+      return true;
+    }
+    Level& level = levels_[depth_ - 1];
+    if (level.object) {
+      level.members.back().second = Json(std::forward<Value>(value));
+    } else {
+      level.array.get_ref<Json::array_t&>().emplace_back(std::forward<Value>(value));
+    }
+    return true;
+  }
+
+  static Json objectOf(std::vector<std::pair<std::string, Json>>& members) {
+    Json object(Json::value_t::object);
+    auto& map = object.get_ref<Json::object_t&>();
+    map.reserve(members.size());
+    std::unordered_map<std::string_view, std::size_t> places;
+    const bool hashed = members.size() > kScannedMembers;
+    for (auto& [key, value] : members) {
+      Json* same = nullptr;
+      if (hashed) {
+        if (const auto found = places.find(key); found != places.end()) {
+          same = &(map.begin() + static_cast<std::ptrdiff_t>(found->second))->second;
+        }
+      } else {
+        for (auto& member : map) {
+          if (member.first == key) {
+            same = &member.second;
+            break;
+          }
+        }
+      }
+      if (same) {
+        *same = std::move(value);
+        continue;
+      }
+      map.emplace_back(std::move(key), std::move(value));
+      // The key now lives in the map, whose storage was reserved and so stays where it is.
+      if (hashed) places.emplace(map.back().first, map.size() - 1);
+    }
+    return object;
+  }
+
+  std::vector<Level> levels_;
+  std::size_t depth_ = 0;
+  Json root_;
+};
+
+std::optional<Json> parsedTree(std::string_view text) {
+  JsonTreeBuilder builder;
+  if (!Json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
+  return builder.take();
+}
+
 }  // namespace
 
 Json parseJson(std::string_view text) {
   if (!nestsWithinLimit(text)) {
     throw FormatError("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   }
-  Json decoded = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (decoded.is_discarded()) throw FormatError("Malformed JSON");
-  return decoded;
+  std::optional<Json> decoded = parsedTree(text);
+  if (!decoded) throw FormatError("Malformed JSON");
+  return std::move(*decoded);
 }
 
 std::optional<Json> parseJsonOrNone(std::string_view text) {
   if (!nestsWithinLimit(text)) return std::nullopt;
-  Json decoded = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (decoded.is_discarded()) return std::nullopt;
-  return decoded;
+  return parsedTree(text);
 }
 
 }  // namespace tessarel

@@ -9,15 +9,19 @@
 namespace tessarel {
 namespace {
 
-// Where a piece of at most `limit` bytes of `text` may end: never inside a UTF-8 sequence.
+bool startsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
+// Where a piece of at most `limit` bytes of `text` may end: never inside a UTF-8 sequence, so 0 when the first
+// character is longer than `limit`.
 std::size_t cutPoint(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return text.size();
   std::size_t at = limit;
-  while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
-  return at > 0 ? at : limit;
+  while (at > 0 && !startsCharacter(text[at])) --at;
+  return at;
 }
 
-bool startsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+// The longest UTF-8 sequence.
+constexpr std::size_t kMaxCharacterBytes = 4;
 
 // A break that the feed may give a line past its length: soon after, at a blank, else wherever it is.
 constexpr std::size_t kBlankSearchCharacters = 1024;
@@ -32,10 +36,12 @@ void TextFeed::add(std::string_view text, const std::vector<std::string>& tags) 
   while (!text.empty()) {
     if (!pieces.empty() && pieces.back().child < 0 && pieces.back().tagSet == set &&
         pieces.back().text.size() < kMaxPieceBytes) {
-      const std::size_t taken = cutPoint(text, kMaxPieceBytes - pieces.back().text.size());
-      pieces.back().text.append(text.substr(0, taken));
-      text.remove_prefix(taken);
-      continue;
+      // The room left may be shorter than the next character, which then starts a piece of its own.
+      if (const std::size_t taken = cutPoint(text, kMaxPieceBytes - pieces.back().text.size()); taken > 0) {
+        pieces.back().text.append(text.substr(0, taken));
+        text.remove_prefix(taken);
+        continue;
+      }
     }
     const std::size_t taken = cutPoint(text, kMaxPieceBytes);
     pieces.push_back({std::string(text.substr(0, taken)), set, -1});
@@ -58,18 +64,42 @@ TextBufferFeed::TextBufferFeed(Gtk::TextView& view, TextFeed feed, TagLookup tag
       if (Glib::RefPtr<Gtk::TextTag> tag = lookup_ ? lookup_(name) : Glib::RefPtr<Gtk::TextTag>()) set.push_back(tag);
     }
   }
-  platform::runLater(scope_, [this] { slice(); });
+  platform::runLater(scope_, [this] { leadInStep(); });
 }
 
 void TextBufferFeed::finish() {
-  while (!done()) insert(feed_.pieces[next_++]);
+  while (!done()) insertNext();
   scope_.cancel();
   finished();
 }
 
+void TextBufferFeed::leadInStep() {
+  // Checked before the step rather than after it: by this turn the toolkit has laid out what the last step put in.
+  if (leadInBytes_ >= kMaxLeadInBytes || (leadInBytes_ > 0 && textReachesBelowView())) {
+    leadingIn_ = false;
+    slice();
+    return;
+  }
+  const std::size_t stepEnd = leadInBytes_ + kLeadInStepBytes;
+  while (!done() && leadInBytes_ < stepEnd) insertNext(stepEnd - leadInBytes_);
+  if (done()) {
+    finished();
+    return;
+  }
+  platform::runLater(scope_, [this] { leadInStep(); });
+}
+
+bool TextBufferFeed::textReachesBelowView() const {
+  Gdk::Rectangle visible;
+  view_.get_visible_rect(visible);
+  Gdk::Rectangle end;
+  view_.get_iter_location(view_.get_buffer()->end(), end);
+  return end.get_y() >= visible.get_y() + visible.get_height();
+}
+
 void TextBufferFeed::slice() {
   const std::int64_t start = g_get_monotonic_time();
-  while (!done() && g_get_monotonic_time() - start < kSliceTimeMicroseconds) insert(feed_.pieces[next_++]);
+  while (!done() && g_get_monotonic_time() - start < kSliceTimeMicroseconds) insertNext();
   if (!done()) {
     platform::runLater(scope_, [this] { slice(); });
     return;
@@ -84,16 +114,31 @@ void TextBufferFeed::finished() {
   if (std::function<void()> onDone = std::exchange(onDone_, {})) onDone();
 }
 
-void TextBufferFeed::insert(const TextFeed::Piece& piece) {
-  const Glib::RefPtr<Gtk::TextBuffer> buffer = view_.get_buffer();
+void TextBufferFeed::insertNext(std::size_t limit) {
+  TextFeed::Piece& piece = feed_.pieces[next_];
   if (piece.child >= 0) {
+    ++next_;
+    // A child widget may be as long as a step's text.
+    if (leadingIn_) leadInBytes_ += kLeadInStepBytes;
     Gtk::Widget* child = children_ ? children_(piece.child) : nullptr;
     if (!child) return;
+    const Glib::RefPtr<Gtk::TextBuffer> buffer = view_.get_buffer();
     view_.add_child_at_anchor(*child, buffer->create_child_anchor(buffer->end()));
     child->show_all();
     return;
   }
-  insertText(piece.text, tags_[piece.tagSet]);
+  const std::string_view rest = std::string_view(piece.text).substr(nextOffset_);
+  // A step may pass its bound by the rest of one character.
+  std::size_t taken = cutPoint(rest, limit);
+  if (taken == 0) taken = cutPoint(rest, kMaxCharacterBytes);
+  insertText(rest.substr(0, taken), tags_[piece.tagSet]);
+  if (leadingIn_) leadInBytes_ += taken;
+  nextOffset_ += taken;
+  if (nextOffset_ < piece.text.size()) return;
+  // Freed as it goes in, inside the slice's time, rather than all at once at the end.
+  std::string().swap(piece.text);
+  nextOffset_ = 0;
+  ++next_;
 }
 
 void TextBufferFeed::insertText(std::string_view text, const std::vector<Glib::RefPtr<Gtk::TextTag>>& tags) {

@@ -46,10 +46,17 @@ struct TextFeed {
 // stays responsive while the rest goes in. A line is broken after kMaxLineCharacters characters (at a blank when
 // there is one soon after), as the toolkit lays out a whole line at once and a line of millions of characters
 // would hold the loop for seconds on every layout. Main loop only; destroying the feed stops it where it is.
+//
+// Until the text reaches below the visible part of the view, it goes in steps of kLeadInStepBytes instead: while
+// the laid-out text is shorter than the view, the toolkit draws every line that is not laid out yet (GTK 3's text
+// layout takes a line of unknown height for one of none), so a frame after a timed slice would lay out and draw
+// all of that slice's lines, hundreds of them. At most kMaxLeadInBytes go in so, for a view that is never filled.
 class TextBufferFeed {
  public:
   static constexpr std::int64_t kSliceTimeMicroseconds = 8'000;
   static constexpr std::size_t kMaxLineCharacters = 16'384;
+  static constexpr std::size_t kLeadInStepBytes = 2'048;
+  static constexpr std::size_t kMaxLeadInBytes = 64 * 1024;
 
   // The tag of a name of the feed (null: none); the child widget of a place (a managed widget, or null for none).
   using TagLookup = std::function<Glib::RefPtr<Gtk::TextTag>(const std::string& name)>;
@@ -67,8 +74,11 @@ class TextBufferFeed {
 
  private:
   void slice();
+  void leadInStep();
+  [[nodiscard]] bool textReachesBelowView() const;
   void finished();
-  void insert(const TextFeed::Piece& piece);
+  // Puts in the rest of the next piece, or at most `limit` bytes of its text, and moves on once all of it is in.
+  void insertNext(std::size_t limit = std::string::npos);
   void insertText(std::string_view text, const std::vector<Glib::RefPtr<Gtk::TextTag>>& tags);
 
   Gtk::TextView& view_;
@@ -78,6 +88,10 @@ class TextBufferFeed {
   std::function<void()> onDone_;
   std::vector<std::vector<Glib::RefPtr<Gtk::TextTag>>> tags_;
   std::size_t next_ = 0;
+  // Bytes of the next piece's text already in.
+  std::size_t nextOffset_ = 0;
+  std::size_t leadInBytes_ = 0;
+  bool leadingIn_ = true;
   std::size_t lineCharacters_ = 0;
   platform::CancellationScope scope_;
 };

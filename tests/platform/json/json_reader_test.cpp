@@ -117,5 +117,34 @@ TEST(JsonReaderTest, JsonInsideATextReadsAsNoneWhenMalformedOrTooDeep) {
   }
 }
 
+TEST(JsonReaderTest, ParsingBuildsTheTreeOfNlohmannsParserInTheSameOrder) {
+  std::string manyKeys = "{";
+  for (int i = 0; i < 60; ++i) manyKeys += "\"k" + std::to_string(i % 45) + "\":" + std::to_string(i) + ",";
+  manyKeys += R"("last":{"a":[1,{"b":null}]}})";
+  const std::string texts[] = {
+      R"({"b":1,"a":{"y":[1,{"z":null},[]],"x":true},"c":[],"d":{}})",
+      R"({"a":1,"b":2,"a":{"c":3}})",
+      manyKeys,
+      R"([{"items":[{"uid":"1","tags":["x"]},{"uid":"2"}],"total":2,"offset":0,"limit":100}])",
+      R"({"\u00e9\n":"\ud83d\ude00","n":-1.5e3,"u":18446744073709551615,"i":-9223372036854775808})",
+      "5",
+      R"("text")",
+      "null",
+      " [ ] ",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const Json expected = Json::parse(text);
+    const Json parsed = parseJson(text);
+    EXPECT_EQ(parsed, expected);
+    EXPECT_EQ(parsed.dump(), expected.dump());
+  }
+  for (const std::string text : {R"({"a":1,})", "[1 2]", R"({"a"})", "1e400", R"("\ud800")", "{} x", "{\"a\":1"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW((void)parseJson(text), FormatError);
+    EXPECT_EQ(parseJsonOrNone(text), std::nullopt);
+  }
+}
+
 }  // namespace
 }  // namespace tessarel
