@@ -12,6 +12,9 @@
 
 namespace tessarel {
 
+// One bit per pair of adjacent bytes, indexed by the pair's two bytes.
+using RecordItemBytePairs = std::array<std::uint64_t, 65536 / 64>;
+
 struct RecordItem::Fields {
   std::string id;
   std::string s3Key;
@@ -25,6 +28,8 @@ struct RecordItem::Fields {
   std::string searchTitle;
   std::string searchSummary;
   std::string searchTranscript;
+  // Every pair of adjacent bytes in the search texts.
+  RecordItemBytePairs searchPairs{};
 };
 
 namespace {
@@ -33,6 +38,17 @@ constexpr std::array<std::string_view, 3> kRecordItemAudioEndings{".ogg", ".m4a"
 constexpr const char* kUnnamedRecordName = "Voice Recording";
 
 std::string twoDigits(std::int64_t value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+std::size_t recordItemBytePair(char first, char second) {
+  return (static_cast<std::size_t>(static_cast<unsigned char>(first)) << 8) | static_cast<unsigned char>(second);
+}
+
+void addRecordItemBytePairs(const std::string& text, RecordItemBytePairs& pairs) {
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const std::size_t pair = recordItemBytePair(text[i - 1], text[i]);
+    pairs[pair >> 6] |= std::uint64_t{1} << (pair & 63);
+  }
+}
 
 std::string recordItemDisplayTitle(const std::optional<std::string>& title, const std::string& id) {
   if (title && !title->empty()) return *title;
@@ -56,6 +72,9 @@ RecordItem RecordItem::fromAssessmentFile(std::shared_ptr<AssessmentFile> file) 
   fields->searchTitle = lowerCaseUnicode(fields->displayTitle);
   if (file->summary) fields->searchSummary = lowerCaseUnicode(*file->summary);
   if (file->transcriptJson) fields->searchTranscript = lowerCaseUnicode(*file->transcriptJson);
+  for (const std::string* text : {&fields->searchTitle, &fields->searchSummary, &fields->searchTranscript}) {
+    addRecordItemBytePairs(*text, fields->searchPairs);
+  }
   fields->assessmentFile = std::move(file);
   return RecordItem(std::move(fields));
 }
@@ -121,6 +140,14 @@ const std::string& RecordItem::displayTitle() const { return fields_->displayTit
 const std::string& RecordItem::searchTitle() const { return fields_->searchTitle; }
 const std::string& RecordItem::searchSummary() const { return fields_->searchSummary; }
 const std::string& RecordItem::searchTranscript() const { return fields_->searchTranscript; }
+
+bool RecordItem::mayContainSearchText(std::string_view query) const {
+  for (std::size_t i = 1; i < query.size(); ++i) {
+    const std::size_t pair = recordItemBytePair(query[i - 1], query[i]);
+    if ((fields_->searchPairs[pair >> 6] & (std::uint64_t{1} << (pair & 63))) == 0) return false;
+  }
+  return true;
+}
 
 std::string RecordItem::displayDate() const {
   const std::optional<DateTime>& created = createdAt();

@@ -68,6 +68,9 @@ class RecordItem {
   [[nodiscard]] const std::string& searchTitle() const;
   [[nodiscard]] const std::string& searchSummary() const;
   [[nodiscard]] const std::string& searchTranscript() const;
+  // False when no search text can hold the lower-cased `query`: some pair of its adjacent bytes is in none of them.
+  // Lets a query skip the long transcripts that cannot match without reading them.
+  [[nodiscard]] bool mayContainSearchText(std::string_view query) const;
 
   struct Fields;
 

@@ -66,6 +66,7 @@ bool containsText(const std::string& text, const std::string& query) {
 }
 
 bool matchesQuery(const RecordItem& record, const std::string& query) {
+  if (!record.mayContainSearchText(query)) return false;
   return containsText(record.searchTitle(), query) || containsText(record.searchSummary(), query) ||
          containsText(record.searchTranscript(), query);
 }

@@ -173,6 +173,8 @@ TEST_F(RecordsFilterTest, TheQueryMatchesTitleThenSummaryThenTheTranscriptsJsonT
       {"segments", {"beta"}},  // a key of the transcript's JSON
       {"a", {"Gamma", "beta", "Alpha", "Delta"}},
       {"zzz", {}},
+      {"ta", {"beta", "Delta"}},
+      {"lphal", {}},  // every pair of adjacent letters is in "alpha", the whole text is not
   };
   for (const auto& [query, expected] : cases) {
     SCOPED_TRACE(query);
