@@ -45,10 +45,8 @@ Json FergusExportRequest::toJson() const {
 
 Json XeroExportRequest::toJson() const {
   Json body{{"assessmentId", assessmentId()}};
-  for (const auto& [key, value] :
-       textOverrides({{"contactId", &contactId}, {"accountCode", &accountCode}, {"taxType", &taxType}}).items()) {
-    body[key] = value;
-  }
+  const Json chosen = textOverrides({{"contactId", &contactId}, {"accountCode", &accountCode}, {"taxType", &taxType}});
+  for (const auto& [key, value] : chosen.items()) body[key] = value;
   return body;
 }
 

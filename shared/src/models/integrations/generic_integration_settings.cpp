@@ -60,7 +60,8 @@ GenericIntegrationSettings GenericIntegrationSettings::fromJson(const Json& obje
 
 Json GenericIntegrationSettings::toJson() const {
   Json json = extraFields_;
-  for (auto& [key, value] : IntegrationSettings::toJson().items()) json[key] = value;
+  const Json shared = IntegrationSettings::toJson();
+  for (const auto& [key, value] : shared.items()) json[key] = value;
   return json;
 }
 
