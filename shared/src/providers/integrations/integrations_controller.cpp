@@ -94,12 +94,12 @@ platform::Future<void> integrationsLoading(Controller self) {
   recordIntegrationsFailure(self, "Failed to load integrations", {}, failure);
 }
 
-struct ExportTarget {
+struct ExportDestination {
   std::string integrationId;
   std::optional<std::string> instanceId;
 };
 
-platform::Future<ExportAnswer> assessmentExportingVia(Controller self, ExportTarget target,
+platform::Future<ExportAnswer> assessmentExportingVia(Controller self, ExportDestination target,
                                                       std::shared_ptr<const ExportRequest> request) {
   startIntegrationsLoading(self);
   LogProperties properties{{"integrationId", target.integrationId}};
@@ -191,14 +191,14 @@ platform::Future<void> IntegrationsController::loadIntegrations() { return integ
 
 platform::Future<ExportAnswer> IntegrationsController::exportViaIntegration(
     std::string integrationId, std::shared_ptr<const ExportRequest> request) {
-  return assessmentExportingVia(shared_from_this(), ExportTarget{std::move(integrationId), std::nullopt},
+  return assessmentExportingVia(shared_from_this(), ExportDestination{std::move(integrationId), std::nullopt},
                                 std::move(request));
 }
 
 platform::Future<ExportAnswer> IntegrationsController::exportViaInstance(std::string integrationId,
                                                                          std::string instanceId,
                                                                          std::shared_ptr<const ExportRequest> request) {
-  return assessmentExportingVia(shared_from_this(), ExportTarget{std::move(integrationId), std::move(instanceId)},
+  return assessmentExportingVia(shared_from_this(), ExportDestination{std::move(integrationId), std::move(instanceId)},
                                 std::move(request));
 }
 
