@@ -11,6 +11,7 @@
 #include "tools/dev_backend/cad_drawing_files.h"
 #include "tools/dev_backend/contacts_replies.h"
 #include "tools/dev_backend/generated_line_items.h"
+#include "tools/dev_backend/integrations_replies.h"
 #include "tools/dev_backend/mailbox_replies.h"
 #include "tools/dev_backend/memories_replies.h"
 #include "tools/dev_backend/records_replies.h"
@@ -113,6 +114,7 @@ DevBackend::DevBackend(DevBackendOptions options)
   RecordReplies::serve(rest_, store_, objectStore_, signedIn, RecordReplies::summarizeStatusFromEnvironment());
   serveContacts(rest_, store_, signedIn);
   serveMemories(rest_, store_, signedIn);
+  serveIntegrations(rest_, store_, signedIn);
   agent_ = std::make_unique<ScriptedAgent>(rest_, store_, signedIn);
   serveAgentTeammates(rest_, signedIn);
 

@@ -76,6 +76,7 @@
 #include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/providers/chat/go_agent_session_providers.h"
+#include "shared/src/providers/integrations/integrations_controller.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
@@ -322,7 +323,8 @@ void AssessmentDetailScreen::afterFirstFrame() {
   splitReplaced_ = true;
   scheduleRebuild();
   platform::spawn(scope_, controller().loadAssessment(assessment_));
-  // The accounting integrations' load starts here too, without waiting, once they bring their controller.
+  // The export targets come from the shared integrations picture; its load outlives the screen.
+  platform::spawn(scope_, container_.notifier(integrationsControllerProvider).loadIntegrations());
   applyChatIntent();
 }
 

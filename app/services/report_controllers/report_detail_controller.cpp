@@ -293,9 +293,9 @@ platform::Future<void> ReportDetailController::runPdfDownload(ReportDetailContro
     platform::Future<ReportPdfDownload> fetching = ReportsApi(std::move(client)).downloadReportPdf(self->reportId_);
     ReportPdfDownload pdf = co_await fetching;
     token.throwIfCancelled();
-    platform::Future<void> saving = triggerBrowserDownload(
+    platform::Future<bool> saving = triggerBrowserDownload(
         *selector, std::vector<std::uint8_t>(pdf.bytes.begin(), pdf.bytes.end()), pdf.fileName, "application/pdf");
-    co_await saving;
+    (void)co_await saving;
   } catch (...) {
     failure = std::current_exception();
   }

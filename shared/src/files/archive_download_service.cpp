@@ -104,9 +104,9 @@ platform::Future<ArchiveDownloadResult> downloadZip(platform::FileSelectorClient
   ArchiveBuild archive = co_await building;
   const std::string fileName = ArchiveDownloadService::zipFileName(archiveName);
   const std::size_t size = archive.bytes.size();
-  platform::Future<void> saving =
+  platform::Future<bool> saving =
       triggerBrowserDownload(*selector, std::move(archive.bytes), fileName, "application/zip");
-  co_await saving;
+  (void)co_await saving;
   logInfo(kArchiveZippedLog + std::to_string(archive.result.zippedCount) + " file(s) into " + fileName + " (" +
           std::to_string(size) + " bytes), " + std::to_string(archive.result.failedCount) + " failed");
   co_return archive.result;

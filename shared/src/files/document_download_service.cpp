@@ -4,13 +4,13 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/channels/file_selector_client.h"
-#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/files/error_text.h"
+#include "shared/src/logging/string_logging_extension.h"
 
 namespace tessarel {
 namespace {
 
-platform::Future<void> saveBytes(platform::FileSelectorClient* selector, std::vector<std::uint8_t> bytes,
+platform::Future<bool> saveBytes(platform::FileSelectorClient* selector, std::vector<std::uint8_t> bytes,
                                  std::string fileName) {
   const std::size_t size = bytes.size();
   std::exception_ptr failure;
@@ -33,9 +33,10 @@ platform::Future<void> saveBytes(platform::FileSelectorClient* selector, std::ve
   }
   if (!place) {
     logInfo(kFileSaveCancelledLog + fileName);
-  } else {
-    logInfo(kFileSavedLog + *place + " (" + std::to_string(size) + " bytes)");
+    co_return false;
   }
+  logInfo(kFileSavedLog + *place + " (" + std::to_string(size) + " bytes)");
+  co_return true;
 }
 
 platform::Future<void> download(platform::FileSelectorClient* selector, DownloadSource file) {
@@ -46,8 +47,8 @@ platform::Future<void> download(platform::FileSelectorClient* selector, Download
     platform::Future<std::vector<std::uint8_t>> fetching = file.getBinary();
     std::vector<std::uint8_t> bytes = co_await fetching;
     logInfo(kDocumentFetchedLog + std::to_string(bytes.size()) + " bytes for " + fileName);
-    platform::Future<void> saving = triggerBrowserDownload(*selector, std::move(bytes), fileName, file.contentType);
-    co_await saving;
+    platform::Future<bool> saving = triggerBrowserDownload(*selector, std::move(bytes), fileName, file.contentType);
+    (void)co_await saving;
   } catch (const platform::CancelledError&) {
     throw;
   } catch (...) {
@@ -61,7 +62,7 @@ platform::Future<void> download(platform::FileSelectorClient* selector, Download
 
 }  // namespace
 
-platform::Future<void> triggerBrowserDownload(platform::FileSelectorClient& selector, std::vector<std::uint8_t> bytes,
+platform::Future<bool> triggerBrowserDownload(platform::FileSelectorClient& selector, std::vector<std::uint8_t> bytes,
                                               std::string fileName, std::string contentType) {
   return saveBytes(&selector, std::move(bytes), std::move(fileName));
 }

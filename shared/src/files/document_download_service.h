@@ -28,9 +28,9 @@ struct DownloadSource {
 };
 
 // Offers `bytes` in the save-file dialog ("Save " + the name, the name suggested); the dialog writes them where
-// the user chose. A cancelled dialog completes normally; a failure is logged and rethrown. The content type is not
-// used on the desktop.
-[[nodiscard]] platform::Future<void> triggerBrowserDownload(platform::FileSelectorClient& selector,
+// the user chose. True once saved; a cancelled dialog completes normally with false; a failure is logged and
+// rethrown. The content type is not used on the desktop.
+[[nodiscard]] platform::Future<bool> triggerBrowserDownload(platform::FileSelectorClient& selector,
                                                             std::vector<std::uint8_t> bytes, std::string fileName,
                                                             std::string contentType);
 

@@ -25,6 +25,7 @@ std::shared_ptr<const IntegrationSettings> ProviderIntegration<Settings>::checke
 
 template class ProviderIntegration<FergusSettings>;
 template class ProviderIntegration<XeroSettings>;
+template class ProviderIntegration<QuickBooksSettings>;
 template class ProviderIntegration<MyobSettings>;
 
 }  // namespace tessarel

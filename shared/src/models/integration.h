@@ -83,6 +83,22 @@ class XeroIntegration final : public ProviderIntegration<XeroSettings> {
   using ProviderIntegration::ProviderIntegration;
 };
 
+class QuickBooksIntegration final : public ProviderIntegration<QuickBooksSettings> {
+ public:
+  [[nodiscard]] static QuickBooksIntegration fromSettings(std::shared_ptr<const IntegrationSettings> settings) {
+    return QuickBooksIntegration(settings);
+  }
+  [[nodiscard]] std::string_view id() const override { return "quickbooks"; }
+  [[nodiscard]] std::string_view name() const override { return "QuickBooks"; }
+  [[nodiscard]] std::string_view description() const override {
+    return "Accounting software. Export assessments as invoices with line items.";
+  }
+  [[nodiscard]] char32_t icon() const override { return U'\uE0E4'; }
+
+ private:
+  using ProviderIntegration::ProviderIntegration;
+};
+
 class MyobIntegration final : public ProviderIntegration<MyobSettings> {
  public:
   [[nodiscard]] static MyobIntegration fromSettings(std::shared_ptr<const IntegrationSettings> settings) {

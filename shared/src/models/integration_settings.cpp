@@ -54,6 +54,29 @@ IntegrationSettings::IntegrationSettings(const Json& object, std::string_view de
   updatedAt_ = wire.updatedAt;
 }
 
+IntegrationSettings::IntegrationSettings(Fields fields)
+    : integrationId_(std::move(fields.integrationId)),
+      instanceId_(std::move(fields.instanceId)),
+      displayName_(std::move(fields.displayName)),
+      isEnabled_(fields.isEnabled),
+      isConfigured_(fields.isConfigured),
+      isDefault_(fields.isDefault),
+      customSettings_(std::move(fields.customSettings)),
+      updatedAt_(fields.updatedAt) {}
+
+Json IntegrationSettings::toJson() const {
+  Json json = Json::object();
+  json["integrationId"] = integrationId_;
+  json["instanceId"] = instanceId_;
+  json["displayName"] = displayName_;
+  json["isEnabled"] = isEnabled_;
+  json["isConfigured"] = isConfigured_;
+  json["isDefault"] = isDefault_;
+  json["customSettings"] = customSettings_;
+  if (updatedAt_) json["updatedAt"] = updatedAt_->toIso8601Utc();
+  return json;
+}
+
 std::optional<std::string> IntegrationSettings::customText(std::string_view key) const {
   return readString(customSettings_, key);
 }

@@ -25,11 +25,26 @@ class IntegrationSettings {
   [[nodiscard]] const Json& customSettings() const { return customSettings_; }
   [[nodiscard]] const std::optional<DateTime>& updatedAt() const { return updatedAt_; }
 
+  // The eight keys in their wire order, "updatedAt" as ISO-8601 text and only when set.
+  [[nodiscard]] virtual Json toJson() const;
+
  protected:
   // Decodes the shared shape: the texts optional (missing or null take the provider's defaults, the instance id
   // ""), the flags optional booleans (false), "customSettings" an optional object, "updatedAt" ISO-8601 text or
   // null. Throws JsonTypeError, or DateFormatError for a date text that does not parse (the empty one included).
   IntegrationSettings(const Json& object, std::string_view defaultId, std::string_view defaultName);
+  // The fields as already read, for the lenient kinds.
+  struct Fields {
+    std::string integrationId;
+    std::string instanceId;
+    std::string displayName;
+    bool isEnabled = false;
+    bool isConfigured = false;
+    bool isDefault = false;
+    Json customSettings = Json::object();
+    std::optional<DateTime> updatedAt;
+  };
+  explicit IntegrationSettings(Fields fields);
 
   // The text under `key` of customSettings; none when absent or null, JsonTypeError for another type.
   [[nodiscard]] std::optional<std::string> customText(std::string_view key) const;
@@ -91,6 +106,14 @@ class XeroSettings final : public IntegrationSettings {
 
  private:
   explicit XeroSettings(const Json& object) : IntegrationSettings(object, "xero", "Xero") {}
+};
+
+class QuickBooksSettings final : public IntegrationSettings {
+ public:
+  [[nodiscard]] static QuickBooksSettings fromJson(const Json& object) { return QuickBooksSettings(object); }
+
+ private:
+  explicit QuickBooksSettings(const Json& object) : IntegrationSettings(object, "quickbooks", "QuickBooks") {}
 };
 
 class MyobSettings final : public IntegrationSettings {

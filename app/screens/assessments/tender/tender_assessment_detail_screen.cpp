@@ -932,10 +932,10 @@ platform::Future<void> TenderAssessmentDetailScreen::runDownload(TenderAssessmen
     platform::Future<std::shared_ptr<const S3Object::Bytes>> loading = S3ObjectLoader::getBinary(file->file);
     const std::shared_ptr<const S3Object::Bytes> bytes = co_await loading;
     if (token.isCancelled()) co_return;
-    platform::Future<void> saving = triggerBrowserDownload(
+    platform::Future<bool> saving = triggerBrowserDownload(
         installedSelector(), std::vector<std::uint8_t>(bytes->begin(), bytes->end()), safeDownloadName(file->name),
         file->file->contentType.value_or(kDownloadFallbackContentType));
-    co_await saving;
+    (void)co_await saving;
   } catch (...) {
     failure = std::current_exception();
   }

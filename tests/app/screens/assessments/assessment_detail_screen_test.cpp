@@ -25,6 +25,7 @@
 #include "shared/src/models/line_item.h"
 #include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
+#include "shared/src/providers/integrations/integrations_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/chat/chat_panel_transcript.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
@@ -567,6 +568,11 @@ TEST_F(AssessmentDetailScreenTest, AScreenDestroyedDuringItsLoadSendsAndShowsNot
   open(1280);
   window_->show_all();
   ASSERT_TRUE(runLoopUntil([this] { return requestsTo("GET", test::kAssessmentPath) == 1; }));
+  // The integrations picture belongs to the application, not the screen: its load is let finish first.
+  ASSERT_TRUE(runLoopUntil([this] {
+    return requestsTo("GET", "/go-api/integrations") == 1 &&
+           !container_.read(integrationsControllerProvider).isLoading();
+  }));
   const std::size_t logged = loggedMessages().size();
   close();
   answer.release();
