@@ -478,7 +478,7 @@ Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
       core->encoderLive = false;
     }
     // A pass already running answers -1 at once and may still deliver this recording: wait for it to end (its
-    // deliveries stay readable until the next pass starts), then run one.
+    // deliveries stay readable until the next pass starts), then run one of our own unless it delivered this one.
     PendingRecordingUploader& delivery = core->delivery();
     std::optional<std::optional<std::string>> deliveredUid;
     const auto lookUp = [&delivery, &deliveredUid, &uuid] {
@@ -487,8 +487,10 @@ Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
     };
     int pass = co_await delivery.drain();
     if (pass >= 0) lookUp();
-    for (int tries = 0; pass < 0 && !deliveredUid && tries < 40 && !core->disposed; ++tries) {
-      co_await platform::Clock::current().delay(std::chrono::milliseconds(250));
+    while (pass < 0 && !deliveredUid && !core->disposed) {
+      platform::Future<void> ending = delivery.runningPass();
+      co_await ending;
+      if (core->disposed) break;
       lookUp();
       if (deliveredUid) break;
       pass = co_await delivery.drain();

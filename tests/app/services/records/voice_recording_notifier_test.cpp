@@ -8,6 +8,7 @@
 
 #include "app/services/records/pending_recording_store.h"
 #include "app/services/records/voice_recording_draft.h"
+#include "platform/async/clock.h"
 #include "platform/channels/native_audio_encoder.h"
 #include "platform/storage/s3_client.h"
 #include "shared/src/config/config.h"
@@ -249,6 +250,45 @@ TEST_F(VoiceRecordingNotifierTest, OrphanCapturesAreQueuedAtANewStartAndClearQue
   EXPECT_EQ(notifier.state().durationSec, 0);
   ASSERT_TRUE(test::runLoopUntil([&] { return namesIn(dir_ / "pending").size() == 6; }));
   EXPECT_TRUE(fs::exists(dir_ / "notes.m4a"));
+}
+
+TEST_F(VoiceRecordingNotifierTest, ASaveDuringARunningPassAwaitsThatPassThenDeliversItsOwnRecording) {
+  platform::VirtualClock clock;
+  platform::ScopedClock scoped(clock);
+  // By hand: the hung summarise would time out at 60 s on this clock, and the old wait gave up after 10 s.
+  clock.setAutoAdvance(false);
+  // An earlier recording whose summarise hangs until released.
+  const fs::path earlier = dir_ / "pending";
+  fs::create_directories(earlier);
+  PendingRecordingStore store(earlier);
+  std::ofstream(test::sandboxDir() / "recording_e.m4a", std::ios::binary) << std::string(500, 'e');
+  ASSERT_TRUE(runUntilComplete(store.enqueue(test::sandboxDir() / "recording_e.m4a", "e", 3, {}, 1)));
+  test::FakeHold held;
+  backend_.on("POST", "/go-api/records/summarize", [held](const test::FakeRequest& request) {
+    const bool first = request.body.find("/e.m4a") != std::string::npos;
+    test::FakeResponse response{
+        .status = 201, .body = first ? R"({"assessment_file_uid":"file-e"})" : R"({"assessment_file_uid":"file-own"})"};
+    if (first) response.hold = held;
+    return response;
+  });
+  online_ = true;
+  VoiceRecordingNotifier& notifier = offline();
+  ASSERT_TRUE(test::runLoopUntil([&held] { return held.held() == 1; }, std::chrono::seconds(30)));
+  runUntilComplete(notifier.startRecording());
+  clock.advance(std::chrono::milliseconds(1500));
+  ASSERT_GE(notifier.state().durationSec, 1);
+  platform::Future<void> saving = notifier.save();
+  ASSERT_TRUE(test::runLoopUntil([&] { return notifier.state().status == VoiceRecordingStatus::saving; }));
+  clock.advance(std::chrono::seconds(40));
+  test::runPendingEvents();
+  EXPECT_FALSE(saving.isReady()) << "the save waits for the running pass, not for a time";
+  EXPECT_EQ(notifier.state().status, VoiceRecordingStatus::saving);
+  held.release();
+  runUntilComplete(saving, std::chrono::seconds(30));
+  EXPECT_EQ(notifier.state().status, VoiceRecordingStatus::saved) << notifier.state().errorMessage.value_or("");
+  EXPECT_EQ(notifier.state().assessmentFileUid, "file-own") << "its own recording's id, not the earlier one's";
+  EXPECT_EQ(notifier.state().pendingUploadCount, 0);
+  EXPECT_EQ(namesIn(dir_ / "pending"), std::vector<std::string>{});
 }
 
 }  // namespace
