@@ -27,6 +27,7 @@ namespace tessarel {
 namespace {
 
 constexpr int kScreenDotSize = 10;
+constexpr std::int64_t kAmbientRepaintMillis = 50;
 
 std::int64_t recorderScreenMillis() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(platform::Clock::current().now().time_since_epoch())
@@ -215,8 +216,14 @@ VoiceRecordingScreen::VoiceRecordingScreen(platform::ProviderContainer& containe
       if (t >= 1) alignmentStart_ = -1;
       layoutRecordButton();
     }
-    ambient_.queue_draw();
-    if (statusDot_.get_visible()) statusDot_.queue_draw();
+    // The wide ring strokes cost whole frames on software rendering: about 20 repaints a second are enough for
+    // the slow breathing and ripples, and leave the loop time for everything else.
+    const std::int64_t now = recorderScreenMillis();
+    if (now - lastAmbientPaint_ >= kAmbientRepaintMillis) {
+      lastAmbientPaint_ = now;
+      ambient_.queue_draw();
+      if (statusDot_.get_visible()) statusDot_.queue_draw();
+    }
     return true;
   });
   followScreenTheme(*this, [this](const ThemeData&) { applyTheme(); });

@@ -94,6 +94,7 @@ class VoiceRecordingScreen : public Gtk::Overlay {
   std::int64_t alignmentStart_ = -1;
   double buttonDiameter_ = 0;
   guint tick_ = 0;
+  std::int64_t lastAmbientPaint_ = 0;
   std::optional<RecorderSaveLook> builtSave_;
 
   Gtk::DrawingArea ambient_;
