@@ -9,5 +9,7 @@ inline constexpr const char* kLoginLocation = "/login";
 inline constexpr const char* kSignupLocation = "/signup";
 // The route a signed-in user passes through after signing in.
 inline constexpr const char* kSignInLandingLocation = "/sign-in-landing";
+// The voice recorder, which the recorder bar and a resume with a running recording lead to.
+inline constexpr const char* kVoiceRecordingLocation = "/voice-recording";
 
 }  // namespace tessarel

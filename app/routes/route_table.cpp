@@ -28,6 +28,7 @@
 #include "app/screens/records/records_screen.h"
 #include "app/screens/reports/global_reports_screen.h"
 #include "app/screens/reports/report_detail_screen.h"
+#include "app/screens/voice_recording/voice_recording_screen.h"
 #include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/shell_layout.h"
 #include "app/widgets/route_placeholder.h"
@@ -278,7 +279,9 @@ std::vector<Route> topLevelRoutes(platform::Ref ref) {
   routes.push_back(plain(kSignInLandingLocation, [ref](const RouteState&) -> Gtk::Widget* {
     return Gtk::make_managed<SignInLandingScreen>(ref.container());
   }));
-  routes.push_back(plain("/voice-recording", placeholder("VoiceRecordingScreen")));
+  routes.push_back(plain(kVoiceRecordingLocation, [ref](const RouteState&) -> Gtk::Widget* {
+    return Gtk::make_managed<VoiceRecordingScreen>(ref.container());
+  }));
   routes.push_back(plain("/s/:ref", sharePage));
   routes.push_back(aboveShell(redirectOnly("/assessments", always(kDashboardLocation))));
   routes.push_back(aboveShell(standard("/file-preview", filePreviewPage)));

@@ -6,6 +6,9 @@
 #include <stdexcept>
 
 #include "app/core/cloud_clients.h"
+#include "app/services/platform/ios_recording_now_playing.h"
+#include "app/services/platform/recording_keep_awake.h"
+#include "app/startup/desktop_keep_awake.h"
 #include "platform/channels/audio_recorder_client.h"
 #include "platform/channels/channel_transport.h"
 #include "platform/channels/desktop_drop_client.h"
@@ -75,6 +78,11 @@ void PlatformServices::registerApplicationServices(const EngineHostApi& host) {
        }},
       {"desktop drops", [&all] { all.desktopDrop = std::make_unique<platform::DesktopDropClient>(*all.transport); }},
       {"speech recognition", [&all] { SpeechRecognitionService::installChannelTransport(all.transport.get()); }},
+      {"recording hooks",
+       [&all] {
+         IosRecordingNowPlaying::installChannelTransport(all.transport.get());
+         RecordingKeepAwake::install(&desktopKeepAwake);
+       }},
       {"microphone",
        [&all] {
          all.audioRecorder = std::make_unique<platform::AudioRecorderClient>(*all.transport);

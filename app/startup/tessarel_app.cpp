@@ -11,8 +11,11 @@
 #include "app/core/analytics_service.h"
 #include "app/core/auth_controller.h"
 #include "app/core/cognito_auth_client.h"
+#include "app/core/route_paths.h"
 #include "app/routes/route_table.h"
 #include "app/services/api/account_data_api.h"
+#include "app/services/platform/app_lifecycle_observer.h"
+#include "app/services/records/voice_recording_provider.h"
 #include "app/widgets/navigation/bundle_asset.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
@@ -61,6 +64,8 @@ TessarelApp::TessarelApp(platform::ProviderContainer& container) : container_(co
 
   platform::bindProvider(*this, container_, authRouterProvider,
                          [this](const std::shared_ptr<platform::Router>& router) { mountRouter(router); });
+  platform::bindProvider(*this, container_, authControllerProvider,
+                         [this](const platform::AsyncValue<std::shared_ptr<User>>& auth) { authChanged(auth); });
   platform::bindProvider(*this, container_, themeControllerProvider,
                          [this](const platform::AsyncValue<ThemeSettings>&) { requestTheme(); });
   platform::bindProvider(*this, container_, uIPreferencesControllerProvider,
@@ -187,6 +192,23 @@ void TessarelApp::didChangeAppLifecycleState(AppLifecycleState state) {
   logInfo(line);
   if (state == AppLifecycleState::paused || state == AppLifecycleState::hidden) backgroundedAt_ = now;
   if (state == AppLifecycleState::resumed) handleResume(backgrounded);
+  AppLifecycleObservers::notify(state);
+}
+
+// Each sign-in delivers the recordings left on this device.
+void TessarelApp::authChanged(const platform::AsyncValue<std::shared_ptr<User>>& auth) {
+  const User* user = signedInUser(auth);
+  const bool signedIn = user != nullptr;
+  if (signedIn && !signedIn_) platform::spawn(lifetime_, drainRecordings(&container_));
+  signedIn_ = signedIn;
+}
+
+Future<void> TessarelApp::drainRecordings(platform::ProviderContainer* container) {
+  if (container->isDisposed()) co_return;
+  Future<std::shared_ptr<VoiceRecordingNotifier>> making = container->future(voiceRecordingProvider);
+  const std::shared_ptr<VoiceRecordingNotifier> recording = co_await making;
+  Future<void> draining = recording->drainPendingUploads();
+  co_await draining;
 }
 
 void TessarelApp::handleResume(std::optional<std::int64_t> backgroundedMillis) {
@@ -210,6 +232,13 @@ void TessarelApp::handleResume(std::optional<std::int64_t> backgroundedMillis) {
   if (path.empty()) {
     logWarning(kResumedWithoutRouteLog);
     router->go("/");
+    return;
+  }
+  // A running or paused recording is where the user left off.
+  const VoiceRecordingStatus recording = container_.read(voiceRecordingStateProvider).status;
+  if (signedInUser(auth) && path != kVoiceRecordingLocation &&
+      (recording == VoiceRecordingStatus::recording || recording == VoiceRecordingStatus::paused)) {
+    router->go(kVoiceRecordingLocation);
   }
 }
 

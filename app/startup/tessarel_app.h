@@ -6,9 +6,10 @@
 #include <memory>
 #include <optional>
 
-#include "app/startup/app_lifecycle_state.h"
+#include "app/services/platform/app_lifecycle_state.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 
 namespace Gtk {
@@ -27,6 +28,7 @@ class Router;
 class RouterView;
 }  // namespace platform
 class UserCurrencyScope;
+class User;
 
 // The root view that start-up mounts on a root container (a backend switch mounts a new one on a new container):
 // the router's pages of authRouterProvider inside the signed-in user's currency scope, the toast host over them, and
@@ -58,6 +60,8 @@ class TessarelApp : public Gtk::Overlay {
   void followWindow();
   void windowChanged(bool iconified, bool focused);
   void handleResume(std::optional<std::int64_t> backgroundedMillis);
+  void authChanged(const platform::AsyncValue<std::shared_ptr<User>>& auth);
+  [[nodiscard]] static platform::Future<void> drainRecordings(platform::ProviderContainer* container);
 
   void startSession();
   [[nodiscard]] static platform::Future<void> restoreSession(platform::CancellationToken owner,
@@ -69,6 +73,7 @@ class TessarelApp : public Gtk::Overlay {
   platform::RouterView* routerView_ = nullptr;
   sigc::connection firstDraw_;
   bool started_ = false;
+  bool signedIn_ = false;
   // The first theme, applied by the first frame.
   guint themeTick_ = 0;
   bool themedOnce_ = false;

@@ -26,6 +26,8 @@ struct PendingRecordingUploader::Core {
   std::shared_ptr<PendingRecordingStore> store;
   UploadFile upload;
   bool running = false;
+  // Completed when the running pass ends, however it ends.
+  platform::Completer<void> passEnd;
   platform::Timer retryTimer;
   platform::StreamController<int> pendingCounts{platform::StreamKind::broadcast};
   std::optional<std::string> lastAssessmentFileUid;
@@ -44,10 +46,16 @@ std::int64_t nowEpoch() { return platform::Clock::current().wallMillis() / 1000;
 // Holds the pass's mark, and clears it however the pass ends.
 class RunningMark {
  public:
-  explicit RunningMark(std::shared_ptr<Core> core) : core_(std::move(core)) { core_->running = true; }
+  explicit RunningMark(std::shared_ptr<Core> core) : core_(std::move(core)) {
+    core_->running = true;
+    core_->passEnd = platform::Completer<void>();
+  }
   RunningMark(const RunningMark&) = delete;
   RunningMark& operator=(const RunningMark&) = delete;
-  ~RunningMark() { core_->running = false; }
+  ~RunningMark() {
+    core_->running = false;
+    core_->passEnd.complete();
+  }
 
  private:
   std::shared_ptr<Core> core_;
@@ -226,6 +234,11 @@ PendingRecordingUploader::PendingRecordingUploader(TextProvider accessToken, Tex
 PendingRecordingUploader::~PendingRecordingUploader() { dispose(); }
 
 platform::Future<int> PendingRecordingUploader::drain() { return draining(core_); }
+
+platform::Future<void> PendingRecordingUploader::runningPass() const {
+  if (!core_->running) return platform::Future<void>::ready();
+  return core_->passEnd.future();
+}
 
 platform::Stream<int> PendingRecordingUploader::pendingCounts() const { return core_->pendingCounts.stream(); }
 

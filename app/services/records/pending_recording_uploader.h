@@ -46,6 +46,9 @@ class PendingRecordingUploader {
   // the pass it publishes that count and arms the retry timer when a recording waits for its next attempt (else
   // it cancels it). A failing token or user-id provider ends the pass with its failure; nothing is published then.
   [[nodiscard]] platform::Future<int> drain();
+  // Completes when the pass running now has ended (delivered, failed or cancelled), at once when none runs; never
+  // fails. Its deliveries stay readable in deliveredFileUids() until the next pass starts.
+  [[nodiscard]] platform::Future<void> runningPass() const;
 
   // After every pass, the number still queued. A broadcast stream of changes only.
   [[nodiscard]] platform::Stream<int> pendingCounts() const;

@@ -6,6 +6,10 @@
 #include <chrono>
 #include <system_error>
 
+#include "app/services/platform/android_recording_delivery.h"
+#include "app/services/platform/android_recording_notifications.h"
+#include "app/services/platform/app_lifecycle_observer.h"
+#include "app/services/platform/ios_recording_now_playing.h"
 #include "app/services/records/pending_recording_store.h"
 #include "app/services/records/voice_recording_capture.h"
 #include "app/services/records/voice_recording_draft.h"
@@ -16,12 +20,13 @@
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/services/speech/audio_recorder.h"
+#include "shared/src/services/speech/speech_recognition_service.h"
 
 namespace tessarel {
 
 namespace fs = std::filesystem;
 
-struct VoiceRecordingNotifier::Core {
+struct VoiceRecordingNotifier::Core final : AppLifecycleObserver {
   VoiceRecordingServices services;
   VoiceRecordingState state;
   platform::StreamController<VoiceRecordingState> changes{platform::StreamKind::broadcast};
@@ -39,12 +44,20 @@ struct VoiceRecordingNotifier::Core {
   platform::NativeAudioEncoder encoder;
   platform::Timer timer;
   platform::Subscription pcm;
+  platform::Subscription liveSegments;
+  platform::Subscription modelStatuses;
+  // Set at creation: the lifecycle entry runs the notifier's own.
+  std::function<void(AppLifecycleState)> lifecycle;
   std::shared_ptr<PendingRecordingStore> store;
   std::unique_ptr<PendingRecordingUploader> uploader;
   platform::Subscription counts;
   platform::Future<void> recovery;
 
   explicit Core(VoiceRecordingServices given) : services(std::move(given)) {}
+
+  void didChangeAppLifecycleState(AppLifecycleState changed) override {
+    if (lifecycle) lifecycle(changed);
+  }
 
   void set(VoiceRecordingState next) {
     if (disposed) return;
@@ -238,14 +251,56 @@ Future<void> recordingDrain(std::shared_ptr<RecordingCore> core) {
 void recordingTeardownCapture(const std::shared_ptr<RecordingCore>& core) {
   core->timer.cancel();
   core->pcm.cancel();
+  core->liveSegments.cancel();
   core->amplitudeDb = -60;
   if (core->recorder) core->recorder->stop().onComplete([](const Future<void>&) {});
+  if (core->services.speech) core->services.speech->clearExternalSession();
+}
+
+// The live transcript of the running session, where the platform has a realtime recogniser.
+void recordingFollowSegments(const std::shared_ptr<RecordingCore>& core) {
+  core->liveSegments.cancel();
+  if (!core->services.speech) return;
+  std::weak_ptr<RecordingCore> weak = core;
+  core->liveSegments =
+      core->services.speech->segmentsStream().listen([weak](const std::vector<TranscriptSegment>& segments) {
+        auto alive = weak.lock();
+        if (!alive || alive->disposed) return;
+        VoiceRecordingState next = alive->state;
+        next.segments = segments;
+        alive->set(next);
+      });
+}
+
+// Ends the speech session and answers its segments with every partial one made final.
+Future<std::vector<TranscriptSegment>> recordingEndSpeech(std::shared_ptr<RecordingCore> core, std::size_t* answered,
+                                                          std::size_t* partials) {
+  std::vector<TranscriptSegment> segments;
+  if (core->services.speech) {
+    Future<ExternalSessionResult> ending = core->services.speech->endExternalStreamingSession();
+    const ExternalSessionResult result = co_await ending;
+    segments = result.segments;
+  } else {
+    segments = core->state.segments;
+  }
+  core->liveSegments.cancel();
+  *answered = segments.size();
+  *partials = 0;
+  for (auto& segment : segments) {
+    if (segment.isPartial) ++*partials;
+    segment = segment.finalCopy();
+  }
+  co_return segments;
 }
 
 void recordingOnChunk(const std::shared_ptr<RecordingCore>& core, const PcmChunk& chunk) {
   if (core->disposed || core->state.status != VoiceRecordingStatus::recording) return;
   core->encoder.appendPcm(chunk).onComplete([](const Future<void>&) {});
-  if (auto level = pcmLevelDb(chunk)) core->amplitudeDb = *level;
+  if (core->services.speech) core->services.speech->pushPcm(chunk);
+  if (auto level = pcmLevelDb(chunk)) {
+    core->amplitudeDb = *level;
+    IosRecordingNowPlaying::instance().pushAmplitude(std::clamp((*level + 60) / 60, 0.0, 1.0));
+  }
 }
 
 Future<void> recordingStart(std::shared_ptr<RecordingCore> core) {
@@ -262,6 +317,9 @@ Future<void> recordingStart(std::shared_ptr<RecordingCore> core) {
     const bool allowed = co_await core->recorder->hasPermission();
     if (core->disposed) co_return;
     if (!allowed) throw recordingBadState("Microphone permission not granted");
+    if (!AndroidRecordingNotifications::instance().requestPermissionIfNeeded()) {
+      logWarning("[VoiceRecording] Android notification permission not granted; recording notification may be hidden");
+    }
     if (!continuing) {
       co_await recordingQuarantinePrevious(core, std::nullopt, std::nullopt);
       co_await recordingQuarantineOrphans(core);
@@ -281,6 +339,7 @@ Future<void> recordingStart(std::shared_ptr<RecordingCore> core) {
       core->encoderLive = false;
       platform::spawn(core->scope, recordingDrain(core));
     }
+    AndroidRecordingNotifications::instance().start();
     platform::Stream<PcmChunk> chunks = co_await core->recorder->startStream(kSpeechCaptureConfig);
     if (core->disposed) co_return;
     if (!continuing) {
@@ -296,6 +355,12 @@ Future<void> recordingStart(std::shared_ptr<RecordingCore> core) {
     core->pcm = chunks.listen([weak](const PcmChunk& chunk) {
       if (auto alive = weak.lock()) recordingOnChunk(alive, chunk);
     });
+    recordingFollowSegments(core);
+    if (core->services.speech) {
+      Future<void> beginning = core->services.speech->beginExternalStreamingSession(continuing);
+      co_await beginning;
+      if (core->disposed) co_return;
+    }
     core->timer = platform::Clock::current().periodic(std::chrono::seconds(1), [weak] {
       auto alive = weak.lock();
       if (!alive || alive->disposed) return;
@@ -303,6 +368,7 @@ Future<void> recordingStart(std::shared_ptr<RecordingCore> core) {
       ++ticked.durationSec;
       alive->set(ticked);
       recordingPersistDraft(alive, true);
+      IosRecordingNowPlaying::instance().updateElapsed(ticked.durationSec);
     });
     core->keepAwake(true);
     VoiceRecordingState recording = core->state;
@@ -310,6 +376,11 @@ Future<void> recordingStart(std::shared_ptr<RecordingCore> core) {
     recording.errorMessage.reset();
     core->set(recording);
     logInfo("[VoiceRecording] Recording started (PCM stream -> AAC-LC M4A)");
+    if (continuing) {
+      IosRecordingNowPlaying::instance().resume();
+    } else {
+      IosRecordingNowPlaying::instance().start();
+    }
     recordingPersistDraft(core, false);
   } catch (...) {
     failure = std::current_exception();
@@ -318,6 +389,7 @@ Future<void> recordingStart(std::shared_ptr<RecordingCore> core) {
   const std::string text = recordingFailure(failure);
   logError("[VoiceRecording] startRecording failed: " + text);
   if (core->recorder) (void)co_await platform::failureOf(core->recorder->stop());
+  AndroidRecordingNotifications::instance().stop();
   core->keepAwake(false);
   VoiceRecordingState failed = core->state;
   failed.status = VoiceRecordingStatus::error;
@@ -340,6 +412,8 @@ Future<void> recordingPause(std::shared_ptr<RecordingCore> core) {
     paused.status = VoiceRecordingStatus::paused;
     core->set(paused);
     logInfo("[VoiceRecording] Recording paused");
+    AndroidRecordingNotifications::instance().pause();
+    IosRecordingNowPlaying::instance().pause();
     recordingPersistDraft(core, false);
   } catch (...) {
     failure = std::current_exception();
@@ -388,10 +462,22 @@ Future<void> recordingStop(std::shared_ptr<RecordingCore> core) {
     (void)co_await recordingFinalizeEncoder(core);
     core->amplitudeDb = -60;
     core->keepAwake(false);
+    AndroidRecordingNotifications::instance().stop();
+    IosRecordingNowPlaying::instance().stop();
+    VoiceRecordingState transcribing = core->state;
+    transcribing.status = VoiceRecordingStatus::transcribing;
+    core->set(transcribing);
+    logInfo("[VoiceRecording] Flushing transcription pipeline");
+    std::size_t answered = 0;
+    std::size_t partials = 0;
+    std::vector<TranscriptSegment> finals = co_await recordingEndSpeech(core, &answered, &partials);
+    if (core->disposed) co_return;
     VoiceRecordingState stopped = core->state;
     stopped.status = VoiceRecordingStatus::idle;
-    for (auto& segment : stopped.segments) segment = segment.finalCopy();
+    stopped.segments = finals;
     core->set(stopped);
+    logInfo("stopRecording: " + std::to_string(finals.size()) + " segments promoted (raw=" + std::to_string(answered) +
+            ", wasPartial=" + std::to_string(partials) + ")");
     recordingPersistDraft(core, false);
   } catch (...) {
     failure = std::current_exception();
@@ -448,9 +534,36 @@ Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
       if (core->recorder) co_await core->recorder->stop();
       path = co_await recordingFinalizeEncoder(core);
       core->keepAwake(false);
-    } else if (recordingUsable(core->m4aPath)) {
+      AndroidRecordingNotifications::instance().stop();
+      IosRecordingNowPlaying::instance().stop();
+      std::exception_ptr flushFailure;
+      try {
+        std::size_t answered = 0;
+        std::size_t partials = 0;
+        std::vector<TranscriptSegment> finals = co_await recordingEndSpeech(core, &answered, &partials);
+        if (!finals.empty() && !core->disposed) {
+          VoiceRecordingState flushed = core->state;
+          flushed.segments = finals;
+          core->set(flushed);
+        }
+      } catch (...) {
+        flushFailure = std::current_exception();
+      }
+      if (flushFailure) {
+        logWarning("[VoiceRecording] Transcript flush during save failed (non-fatal): " +
+                   recordingFailure(flushFailure));
+      }
+    }
+    {
+      std::size_t partials = 0;
+      for (const auto& segment : core->state.segments) partials += segment.isPartial ? 1 : 0;
+      logInfo("save: state.segments=" + std::to_string(core->state.segments.size()) + " (partials=" +
+              std::to_string(partials) + ", finals=" + std::to_string(core->state.segments.size() - partials) + ")");
+    }
+    // A held take that was stopped earlier (or restored from a draft) is delivered as it lies.
+    if (!wasLive && recordingUsable(core->m4aPath)) {
       path = core->m4aPath;
-    } else if (recordingUsable(core->wavPath)) {
+    } else if (!wasLive && recordingUsable(core->wavPath)) {
       co_await recordingFinalizeWavOnly(core, *core->wavPath);
       path = core->wavPath;
       VoiceRecordingState uncompressed = core->state;
@@ -478,7 +591,7 @@ Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
       core->encoderLive = false;
     }
     // A pass already running answers -1 at once and may still deliver this recording: wait for it to end (its
-    // deliveries stay readable until the next pass starts), then run one.
+    // deliveries stay readable until the next pass starts), then run one of our own unless it delivered this one.
     PendingRecordingUploader& delivery = core->delivery();
     std::optional<std::optional<std::string>> deliveredUid;
     const auto lookUp = [&delivery, &deliveredUid, &uuid] {
@@ -487,8 +600,10 @@ Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
     };
     int pass = co_await delivery.drain();
     if (pass >= 0) lookUp();
-    for (int tries = 0; pass < 0 && !deliveredUid && tries < 40 && !core->disposed; ++tries) {
-      co_await platform::Clock::current().delay(std::chrono::milliseconds(250));
+    while (pass < 0 && !deliveredUid && !core->disposed) {
+      platform::Future<void> ending = delivery.runningPass();
+      co_await ending;
+      if (core->disposed) break;
       lookUp();
       if (deliveredUid) break;
       pass = co_await delivery.drain();
@@ -554,6 +669,7 @@ Future<void> recordingDiscard(std::shared_ptr<RecordingCore> core) {
   VoiceRecordingState initial;
   initial.pendingUploadCount = static_cast<std::int64_t>(count);
   core->set(initial);
+  IosRecordingNowPlaying::instance().stop();
   core->keepAwake(false);
 }
 
@@ -665,11 +781,78 @@ Future<void> recordingWarmUp(std::shared_ptr<RecordingCore> core) {
   }
 }
 
+Future<std::string> recordingSpeechToken(PendingRecordingUploader::TextProvider accessToken) {
+  Future<std::optional<std::string>> asking = accessToken();
+  const std::optional<std::string> token = co_await asking;
+  if (!token || token->empty()) throw recordingBadState("User not authenticated");
+  co_return *token;
+}
+
+void recordingLifecycle(const std::shared_ptr<RecordingCore>& core, AppLifecycleState changed) {
+  const VoiceRecordingState& state = core->state;
+  logInfo("[VoiceRecording][Lifecycle] " + std::string(appLifecycleStateName(changed)) +
+          " (status=" + voiceRecordingStatusName(state.status) + ", duration=" + std::to_string(state.durationSec) +
+          "s, encoderLive=" + (core->encoderLive ? "true" : "false") + ")");
+  if (changed != AppLifecycleState::resumed || core->disposed) return;
+  if (state.status == VoiceRecordingStatus::recording || state.status == VoiceRecordingStatus::paused) {
+    IosRecordingNowPlaying::instance().updateElapsed(state.durationSec);
+    return;
+  }
+  platform::spawn(core->scope, AndroidRecordingDelivery::instance().hold([core] { return recordingDrain(core); }));
+}
+
+// The platform's commands (remote controls, interruptions, notification actions) run the notifier's operations,
+// for as long as the notifier lives.
+void recordingWireHooks(const std::shared_ptr<RecordingCore>& core) {
+  std::weak_ptr<RecordingCore> weak = core;
+  const auto running = [weak](Future<void> (*operation)(std::shared_ptr<RecordingCore>)) {
+    return [weak, operation] {
+      auto alive = weak.lock();
+      if (alive && !alive->disposed) platform::spawn(alive->scope, operation(alive));
+    };
+  };
+  const auto stopping = [weak] {
+    auto alive = weak.lock();
+    if (!alive || alive->disposed) return;
+    platform::spawn(alive->scope, AndroidRecordingDelivery::instance().hold([alive] { return recordingStop(alive); }));
+  };
+  IosRecordingNowPlaying::instance().setCallbacks({.interruption = running(&recordingPause),
+                                                   .pause = running(&recordingPause),
+                                                   .resume = running(&recordingStart),
+                                                   .stop = stopping});
+  AndroidRecordingNotifications::instance().setCallbacks(
+      {.pause = running(&recordingPause), .resume = running(&recordingStart), .stop = stopping});
+  core->lifecycle = [weak](AppLifecycleState changed) {
+    if (auto alive = weak.lock()) recordingLifecycle(alive, changed);
+  };
+  AppLifecycleObservers::add(*core);
+}
+
+void recordingFollowSpeech(const std::shared_ptr<RecordingCore>& core) {
+  SpeechRecognitionService* speech = core->services.speech.get();
+  if (!speech) return;
+  if (!speech->configured() && core->services.accessToken) {
+    speech->configure([accessToken = core->services.accessToken] { return recordingSpeechToken(accessToken); },
+                      core->services.userId);
+  }
+  std::weak_ptr<RecordingCore> weak = core;
+  core->modelStatuses = speech->modelStatusStream().listen([weak](const ModelStatus& status) {
+    auto alive = weak.lock();
+    if (!alive || alive->disposed) return;
+    VoiceRecordingState next = alive->state;
+    next.modelStatus = status;
+    alive->set(next);
+  });
+  platform::spawn(core->scope, speech->checkModelStatus());
+}
+
 }  // namespace
 
 VoiceRecordingNotifier::VoiceRecordingNotifier(VoiceRecordingServices services)
     : core_(std::make_shared<Core>(std::move(services))) {
   core_->recovery = recordingRecover(core_);
+  recordingWireHooks(core_);
+  recordingFollowSpeech(core_);
 }
 
 VoiceRecordingNotifier::~VoiceRecordingNotifier() { dispose(); }
@@ -691,9 +874,13 @@ platform::Future<void> VoiceRecordingNotifier::resumeRecording() {
 
 platform::Future<void> VoiceRecordingNotifier::pauseRecording() { return recordingPause(core_); }
 
-platform::Future<void> VoiceRecordingNotifier::stopRecording() { return recordingStop(core_); }
+platform::Future<void> VoiceRecordingNotifier::stopRecording() {
+  return AndroidRecordingDelivery::instance().hold([core = core_] { return recordingStop(core); });
+}
 
-platform::Future<void> VoiceRecordingNotifier::save() { return recordingSave(core_); }
+platform::Future<void> VoiceRecordingNotifier::save() {
+  return AndroidRecordingDelivery::instance().hold([core = core_] { return recordingSave(core); });
+}
 
 platform::Future<void> VoiceRecordingNotifier::discard() { return recordingDiscard(core_); }
 
@@ -706,6 +893,7 @@ void VoiceRecordingNotifier::clear() {
   initial.pendingUploadCount = core_->state.pendingUploadCount;
   core_->set(initial);
   recordingClearDraft(core_);
+  IosRecordingNowPlaying::instance().stop();
   core_->keepAwake(false);
 }
 
@@ -718,13 +906,20 @@ platform::Future<void> VoiceRecordingNotifier::warmUp() {
   return recordingWarmUp(core_);
 }
 
-platform::Future<void> VoiceRecordingNotifier::drainPendingUploads() { return recordingDrain(core_); }
+platform::Future<void> VoiceRecordingNotifier::drainPendingUploads() {
+  return AndroidRecordingDelivery::instance().hold([core = core_] { return recordingDrain(core); });
+}
+
+void VoiceRecordingNotifier::didChangeAppLifecycleState(AppLifecycleState state) { recordingLifecycle(core_, state); }
 
 void VoiceRecordingNotifier::dispose() {
   if (core_->disposed) return;
   core_->disposed = true;
+  AppLifecycleObservers::remove(*core_);
   core_->timer.cancel();
   core_->pcm.cancel();
+  core_->liveSegments.cancel();
+  core_->modelStatuses.cancel();
   core_->counts.cancel();
   core_->scope.cancel();
   if (core_->uploader) core_->uploader->dispose();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/services/platform/app_lifecycle_state.h"
 #include "app/services/records/pending_recording_uploader.h"
 #include "app/services/records/voice_recording_state.h"
 #include "platform/async/future.h"
@@ -13,6 +14,8 @@
 #include "platform/prefs/preferences.h"
 
 namespace tessarel {
+
+class SpeechRecognitionService;
 
 // What the voice recorder works with; tests give their own.
 struct VoiceRecordingServices {
@@ -28,13 +31,17 @@ struct VoiceRecordingServices {
   PendingRecordingUploader::UploadFile upload;
   // Keeps the machine awake while true; failures are the caller's to swallow.
   std::function<void(bool)> keepAwake;
+  // The process's speech service, which hears the PCM as well; none leaves the transcript to the backend.
+  std::shared_ptr<SpeechRecognitionService> speech;
 };
 
 // The one voice recording of the process: captures microphone PCM (the installed AudioRecorder), feeds it to the
 // native encoder (NativeAudioEncoder), counts the seconds, keeps a crash-safe draft in the preferences, and on save
 // hands the audio to the on-device queue and runs a delivery pass. A recording that cannot be delivered stays queued
-// and uploads later; one interrupted by a crash is restored at the next creation as paused. Main loop only. Every
-// operation turns its failures into state and a log line; what runs when the notifier goes ends without touching it.
+// and uploads later; one interrupted by a crash is restored at the next creation as paused. It observes the
+// application's lifecycle and answers the platform's recording hooks from creation to disposal. Main loop only.
+// Every operation turns its failures into state and a log line; what runs when the notifier goes ends without
+// touching it.
 class VoiceRecordingNotifier {
  public:
   explicit VoiceRecordingNotifier(VoiceRecordingServices services);
@@ -62,6 +69,8 @@ class VoiceRecordingNotifier {
   void clear();
   [[nodiscard]] platform::Future<void> warmUp();
   [[nodiscard]] platform::Future<void> drainPendingUploads();
+  // Logs the state; back in the foreground it runs a delivery pass unless a recording is running or paused.
+  void didChangeAppLifecycleState(AppLifecycleState state);
   void dispose();
 
   struct Core;

@@ -14,6 +14,7 @@
 #include "app/widgets/layouts/system_notification_menu_button.h"
 #include "app/widgets/layouts/system_notification_toast.h"
 #include "app/widgets/layouts/unified_app_bar.h"
+#include "app/widgets/mini_recorder_bar.h"
 #include "app/widgets/navigation/bundle_asset.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/mobile_navigation_menu.h"
@@ -90,6 +91,7 @@ ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref,
   auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   page->set_name("shell_content_area");
   page->get_style_context()->add_class("background");
+  page->pack_start(*Gtk::make_managed<MiniRecorderBar>(ref_.container()), false, false);
   auto* updateSlot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   updateSlot->set_name("shell_update_notice_slot");
   updateSlot->pack_start(*Gtk::make_managed<UpdateNoticeBanner>(ref_.container()), false, false);

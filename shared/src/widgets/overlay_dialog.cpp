@@ -356,7 +356,8 @@ platform::Future<bool> confirm(Gtk::Widget& context, ConfirmOptions options) {
   OverlayDialogBuilder<bool> builder = [options](OverlayDialogComplete<bool> complete) {
     return buildConfirmationCard(options, complete);
   };
-  platform::Future<std::optional<bool>> shown = showOverlayDialog<bool>(context, std::move(builder));
+  platform::Future<std::optional<bool>> shown = showOverlayDialog<bool>(
+      context, std::move(builder), OverlayDialogOptions{.barrierDismissible = options.barrierDismissible});
   const std::optional<bool> answer = co_await shown;
   co_return answer.value_or(false);
 }

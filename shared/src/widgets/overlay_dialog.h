@@ -116,6 +116,8 @@ struct ConfirmOptions {
   std::string name = "overlay_confirmation";
   // The colours and text sizes of the card; none follows the screen's theme (ThemeStyleProvider), also while shown.
   std::optional<ThemeData> theme;
+  // False for a question that only its buttons answer: a tap on the barrier does nothing.
+  bool barrierDismissible = true;
 };
 
 // The one yes/no question: a compact card as an overlay dialog with the default barrier, true only on the

@@ -111,6 +111,7 @@ class PendingRecordingUploaderTest : public testing::Test {
   std::optional<std::string> token_ = "token-of-user-7";
   std::exception_ptr tokenFailure_;
   std::function<void()> onUserAsked_;
+  platform::Future<void> ending_;
   PendingRecordingUploader uploader_{[this] {
                                        if (tokenFailure_)
                                          return platform::Future<std::optional<std::string>>::failed(tokenFailure_);
@@ -349,6 +350,42 @@ TEST_F(PendingRecordingUploaderTest, ASecondDrainDuringAPassAnswersMinusOneAtOnc
   held.release();
   EXPECT_EQ(runUntilComplete(first, 30s), 0);
   EXPECT_EQ(requestsTo("POST", kSummarize).size(), 1U);
+}
+
+TEST_F(PendingRecordingUploaderTest, TheRunningPassCompletesWhenThatPassEndsAndNotBefore) {
+  EXPECT_TRUE(uploader_.runningPass().isReady()) << "no pass runs";
+  test::FakeHold held;
+  backend_.on("POST", kSummarize, [held](const test::FakeRequest& request) {
+    const bool second = request.body.find("u-2") != std::string::npos;
+    return test::FakeResponse{
+        .status = 201,
+        .body = second ? R"({"assessment_file_uid":"file-2"})" : R"({"assessment_file_uid":"file-1"})",
+        .hold = held};
+  });
+  queue("u-1");
+  platform::Future<int> first = uploader_.drain();
+  ASSERT_TRUE(test::runLoopUntil([&held] { return held.held() == 1; }, 30s));
+  platform::Future<void> ending = uploader_.runningPass();
+  clock_.advance(50s);  // under the summarise time limit
+  test::runPendingEvents();
+  EXPECT_FALSE(ending.isReady()) << "waiting is on the pass, not on time";
+  queue("u-2");
+  held.release();
+  runUntilComplete(ending, 30s);
+  EXPECT_TRUE(first.isReady());
+  EXPECT_EQ(uploader_.deliveredFileUids().count("u-1"), 1U);
+  EXPECT_EQ(uploader_.deliveredFileUids().count("u-2"), 0U) << "queued after that pass listed the queue";
+  EXPECT_EQ(runUntilComplete(uploader_.drain(), 30s), 0);
+  EXPECT_EQ(uploader_.deliveredFileUids().at("u-2"), "file-2");
+}
+
+TEST_F(PendingRecordingUploaderTest, TheRunningPassAlsoCompletesWhenThePassFails) {
+  queue("u-1");
+  tokenFailure_ = std::make_exception_ptr(std::runtime_error("no token"));
+  onUserAsked_ = [this] { ending_ = uploader_.runningPass(); };
+  EXPECT_THROW(runUntilComplete(uploader_.drain()), std::runtime_error);
+  ASSERT_TRUE(ending_.valid());
+  runUntilComplete(ending_);
 }
 
 TEST_F(PendingRecordingUploaderTest, AudioThatVanishedIsDroppedWithoutPassingForADelivery) {

@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
+#include "app/services/platform/app_lifecycle_observer.h"
+#include "app/services/platform/ios_recording_now_playing.h"
 #include "app/services/records/pending_recording_store.h"
 #include "app/services/records/voice_recording_draft.h"
+#include "engine/codec/json_method_codec.h"
+#include "platform/async/clock.h"
+#include "platform/channels/channel_transport.h"
 #include "platform/channels/native_audio_encoder.h"
 #include "platform/storage/s3_client.h"
 #include "shared/src/config/config.h"
+#include "shared/src/services/speech/speech_recognition_service.h"
 #include "shared/src/services/speech/wav_audio.h"
 #include "shared/src/services/speech/wav_file_recorder.h"
 #include "shared/src/storage/object_storage.h"
@@ -88,8 +96,9 @@ class VoiceRecordingNotifierTest : public testing::Test {
   }
 
   // Signed in, but until online_ the token cannot be had, so a delivery pass leaves the queue as it is.
-  VoiceRecordingNotifier& offline() {
+  VoiceRecordingNotifier& offline(std::shared_ptr<SpeechRecognitionService> speech = nullptr) {
     VoiceRecordingServices services{dir_, prefs_};
+    services.speech = std::move(speech);
     services.accessToken = [this] {
       return platform::Future<std::optional<std::string>>::ready(online_ ? std::optional<std::string>("token")
                                                                          : std::nullopt);
@@ -249,6 +258,99 @@ TEST_F(VoiceRecordingNotifierTest, OrphanCapturesAreQueuedAtANewStartAndClearQue
   EXPECT_EQ(notifier.state().durationSec, 0);
   ASSERT_TRUE(test::runLoopUntil([&] { return namesIn(dir_ / "pending").size() == 6; }));
   EXPECT_TRUE(fs::exists(dir_ / "notes.m4a"));
+}
+
+TEST_F(VoiceRecordingNotifierTest, ASaveDuringARunningPassAwaitsThatPassThenDeliversItsOwnRecording) {
+  platform::VirtualClock clock;
+  platform::ScopedClock scoped(clock);
+  // By hand: the hung summarise would time out at 60 s on this clock, and the old wait gave up after 10 s.
+  clock.setAutoAdvance(false);
+  // An earlier recording whose summarise hangs until released.
+  const fs::path earlier = dir_ / "pending";
+  fs::create_directories(earlier);
+  PendingRecordingStore store(earlier);
+  std::ofstream(test::sandboxDir() / "recording_e.m4a", std::ios::binary) << std::string(500, 'e');
+  ASSERT_TRUE(runUntilComplete(store.enqueue(test::sandboxDir() / "recording_e.m4a", "e", 3, {}, 1)));
+  test::FakeHold held;
+  backend_.on("POST", "/go-api/records/summarize", [held](const test::FakeRequest& request) {
+    const bool first = request.body.find("/e.m4a") != std::string::npos;
+    test::FakeResponse response{
+        .status = 201, .body = first ? R"({"assessment_file_uid":"file-e"})" : R"({"assessment_file_uid":"file-own"})"};
+    if (first) response.hold = held;
+    return response;
+  });
+  online_ = true;
+  VoiceRecordingNotifier& notifier = offline();
+  ASSERT_TRUE(test::runLoopUntil([&held] { return held.held() == 1; }, std::chrono::seconds(30)));
+  runUntilComplete(notifier.startRecording());
+  clock.advance(std::chrono::milliseconds(1500));
+  ASSERT_GE(notifier.state().durationSec, 1);
+  platform::Future<void> saving = notifier.save();
+  ASSERT_TRUE(test::runLoopUntil([&] { return notifier.state().status == VoiceRecordingStatus::saving; }));
+  clock.advance(std::chrono::seconds(40));
+  test::runPendingEvents();
+  EXPECT_FALSE(saving.isReady()) << "the save waits for the running pass, not for a time";
+  EXPECT_EQ(notifier.state().status, VoiceRecordingStatus::saving);
+  held.release();
+  runUntilComplete(saving, std::chrono::seconds(30));
+  EXPECT_EQ(notifier.state().status, VoiceRecordingStatus::saved) << notifier.state().errorMessage.value_or("");
+  EXPECT_EQ(notifier.state().assessmentFileUid, "file-own") << "its own recording's id, not the earlier one's";
+  EXPECT_EQ(notifier.state().pendingUploadCount, 0);
+  EXPECT_EQ(namesIn(dir_ / "pending"), std::vector<std::string>{});
+}
+
+// Sends on the channels the application answers, as a plugin would.
+class NotifierTestTransport final : public platform::ChannelTransport {
+ public:
+  void send(const std::string&, Bytes, Reply reply) override { reply({}); }
+  void setHandler(const std::string& channel, Handler handler) override { handlers_[channel] = std::move(handler); }
+  void call(const std::string& channel, const std::string& method) {
+    if (auto handler = handlers_.find(channel); handler != handlers_.end() && handler->second) {
+      handler->second(engine::JsonMethodCodec::encodeCall(engine::MethodCall{method, nullptr}), [](Bytes) {});
+    }
+  }
+
+ private:
+  std::map<std::string, Handler> handlers_;
+};
+
+TEST_F(VoiceRecordingNotifierTest, PlatformCommandsAndTheSpeechSessionFollowTheRecording) {
+  NotifierTestTransport transport;
+  IosRecordingNowPlaying::installChannelTransport(&transport);
+  const fs::path source = source_;
+  auto speech = std::make_shared<SpeechRecognitionService>(
+      [source] { return std::make_unique<WavFileRecorder>(source); }, nullptr);
+  online_ = true;
+  VoiceRecordingNotifier& notifier = offline(speech);
+  EXPECT_TRUE(speech->configured()) << "the notifier gives the service its token and user";
+  recordForOverASecond(notifier);
+  transport.call(IosRecordingNowPlaying::kChannel, "onRemotePause");
+  EXPECT_TRUE(test::runLoopUntil([&] { return notifier.state().status == VoiceRecordingStatus::paused; }));
+  transport.call(IosRecordingNowPlaying::kChannel, "onRemoteResume");
+  EXPECT_TRUE(test::runLoopUntil([&] { return notifier.state().status == VoiceRecordingStatus::recording; }));
+
+  std::vector<VoiceRecordingStatus> seen;
+  platform::Subscription watching =
+      notifier.states().listen([&seen](const VoiceRecordingState& state) { seen.push_back(state.status); });
+  transport.call(IosRecordingNowPlaying::kChannel, "onRemoteStop");
+  // The stream tells of changes in later turns.
+  EXPECT_TRUE(test::runLoopUntil([&] { return !seen.empty() && seen.back() == VoiceRecordingStatus::idle; }));
+  EXPECT_NE(std::find(seen.begin(), seen.end(), VoiceRecordingStatus::transcribing), seen.end());
+  EXPECT_TRUE(notifier.state().canSave());
+
+  // Back in the foreground with a stopped take held, a delivery pass runs.
+  std::ofstream(test::sandboxDir() / "recording_q.m4a", std::ios::binary) << std::string(400, 'q');
+  PendingRecordingStore store(dir_ / "pending");
+  ASSERT_TRUE(runUntilComplete(store.enqueue(test::sandboxDir() / "recording_q.m4a", "q", 1, {}, 1)));
+  AppLifecycleObservers::notify(AppLifecycleState::resumed);
+  EXPECT_TRUE(test::runLoopUntil([this] {
+    for (const auto& request : backend_.requests())
+      if (request.path == "/go-api/records/summarize") return true;
+    return false;
+  }));
+  notifier_.reset();
+  AppLifecycleObservers::notify(AppLifecycleState::resumed);  // a disposed notifier is no observer
+  IosRecordingNowPlaying::installChannelTransport(nullptr);
 }
 
 }  // namespace

@@ -433,7 +433,8 @@ TEST_F(ShellLayoutTest, AShellTakenOffTheRouterViewNoLongerReadsItsBranchesWhile
   container_.notifier(systemNotificationControllerProvider)
       .setState({.activeNotifications = {SystemNotification{.id = "n9", .title = "Late", .type = "announcement"}}});
   settle();
-  EXPECT_EQ(toastText(), "");
+  // The recorder's page may toast its own (no microphone here); the gone shell toasts nothing.
+  EXPECT_NE(toastText(), "Late");
   shell.unreference();
 }
 

@@ -1,4 +1,4 @@
-#include "app/startup/app_lifecycle_state.h"
+#include "app/services/platform/app_lifecycle_state.h"
 
 namespace tessarel {
 

@@ -1,0 +1,78 @@
+#include "app/services/records/voice_recording_provider.h"
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "app/services/platform/recording_keep_awake.h"
+#include "platform/async/owned_work.h"
+#include "platform/prefs/preferences.h"
+#include "platform/state/state_error.h"
+#include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/services/speech/speech_recognition.h"
+
+namespace tessarel {
+
+namespace {
+
+// The container while it lives; the notifier may outlast it by a turn.
+const platform::Ref& voiceRecordingRef(const platform::Ref& ref) {
+  if (!ref.mounted()) throw platform::StateError("The voice recording's container is gone");
+  return ref;
+}
+
+platform::Future<std::optional<std::string>> voiceRecordingToken(platform::Ref owner) {
+  if (!owner.mounted() || !hasAuthControllerSeam()) co_return std::nullopt;
+  if (!authControllerSeam().readSignedInUserId(owner)) co_return std::nullopt;
+  platform::Future<std::string> asking =
+      authControllerSeam().readAuthController(voiceRecordingRef(owner)).getAccessToken(false, false);
+  co_return co_await asking;
+}
+
+std::optional<std::string> voiceRecordingUserId(const platform::Ref& owner) {
+  if (!owner.mounted() || !hasAuthControllerSeam()) return std::nullopt;
+  return authControllerSeam().readSignedInUserId(owner);
+}
+
+}  // namespace
+
+platform::Future<std::shared_ptr<VoiceRecordingNotifier>> makeVoiceRecordingNotifier(platform::Ref ref) {
+  platform::Future<platform::Preferences> opening = platform::Preferences::open();
+  platform::Preferences preferences = co_await opening;
+  // "voice_records" of the application, in the user data directory that the preferences' folder lies in.
+  VoiceRecordingServices services{
+      platform::Preferences::defaultPath().parent_path().parent_path() / "com.tessarel.app" / "voice_records",
+      preferences};
+  const platform::Ref owner = ref;
+  services.accessToken = [owner] { return voiceRecordingToken(owner); };
+  services.userId = [owner] {
+    return platform::Future<std::optional<std::string>>::ready(voiceRecordingUserId(owner));
+  };
+  services.signedIn = [owner] { return voiceRecordingUserId(owner).has_value(); };
+  services.keepAwake = [](bool on) { RecordingKeepAwake::set(on); };
+  services.speech = ref.read(speechRecognitionServiceProvider);
+  auto notifier = std::make_shared<VoiceRecordingNotifier>(std::move(services));
+  ref.onDispose([notifier] { notifier->dispose(); });
+  co_return notifier;
+}
+
+VoiceRecordingState VoiceRecordingStateNotifier::build() {
+  platform::spawn(scope_, following(shared_from_this()));
+  return recording_ ? recording_->state() : VoiceRecordingState{};
+}
+
+platform::Future<void> VoiceRecordingStateNotifier::following(std::shared_ptr<VoiceRecordingStateNotifier> self) {
+  if (self->recording_) co_return;
+  platform::Future<std::shared_ptr<VoiceRecordingNotifier>> making = self->ref().future(voiceRecordingProvider);
+  std::shared_ptr<VoiceRecordingNotifier> recording = co_await making;
+  if (!self->mounted()) co_return;
+  self->recording_ = recording;
+  std::weak_ptr<VoiceRecordingStateNotifier> weak = self;
+  self->changes_ = recording->states().listen([weak](const VoiceRecordingState& next) {
+    auto alive = weak.lock();
+    if (alive && alive->mounted()) alive->setState(next);
+  });
+  self->setState(recording->state());
+}
+
+}  // namespace tessarel

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "app/services/records/voice_recording_draft.h"
+#include "app/services/records/voice_recording_provider.h"
+#include "platform/channels/native_audio_encoder.h"
+#include "platform/prefs/preferences.h"
+#include "shared/src/services/speech/audio_recorder.h"
+#include "shared/src/services/speech/wav_audio.h"
+#include "shared/src/services/speech/wav_file_recorder.h"
+#include "tests/app/routes/signed_in_window_fixture.h"
+#include "tests/support/sandbox.h"
+
+namespace tessarel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Keeps its capture as the native encoder does and writes an M4A-sized file when finalizing.
+class WindowTestRecorderEncoder final : public platform::NativeAudioEncoderPlatform {
+ public:
+  platform::Future<void> start(const std::string& outputPath) override {
+    wav_ = outputPath.substr(0, outputPath.find_last_of('.')) + ".tmp.wav";
+    std::ofstream(wav_, std::ios::binary) << std::string(44, 'H');
+    return platform::Future<void>::ready();
+  }
+  platform::Future<void> appendPcm(const std::vector<std::uint8_t>& chunk) override {
+    std::ofstream(wav_, std::ios::binary | std::ios::app)
+        .write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+    return platform::Future<void>::ready();
+  }
+  platform::Future<void> flush() override { return platform::Future<void>::ready(); }
+  platform::Future<void> pause() override { return platform::Future<void>::ready(); }
+  platform::Future<void> resume() override { return platform::Future<void>::ready(); }
+  platform::Future<void> resumePath(const std::string& wavPath) override {
+    wav_ = wavPath;
+    return platform::Future<void>::ready();
+  }
+  platform::Future<void> finalizePath(const std::string&, const std::string& m4aPath) override {
+    std::ofstream(m4aPath, std::ios::binary) << std::string(4096, 'A');
+    return platform::Future<void>::ready();
+  }
+  platform::Future<void> finalizeWavOnly(const std::string&) override { return platform::Future<void>::ready(); }
+  platform::Future<void> cancel() override { return platform::Future<void>::ready(); }
+
+ private:
+  std::string wav_;
+};
+
+class VoiceRecordingWindowTest : public SignedInWindowTest {
+ protected:
+  void SetUp() override {
+    SignedInWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::vector<float> tone(16000 * 30);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(2 * M_PI * 440 * i / 16000.0);
+    std::ofstream(source_, std::ios::binary) << buildWavBytes(tone);
+    const fs::path source = source_;
+    installAudioRecorderFactory([source] { return std::make_unique<WavFileRecorder>(source); });
+    platform::NativeAudioEncoderPlatform::install(std::make_unique<WindowTestRecorderEncoder>());
+  }
+  void TearDown() override {
+    SignedInWindowTest::TearDown();
+    installAudioRecorderFactory({});
+    platform::NativeAudioEncoderPlatform::install(nullptr);
+  }
+
+  VoiceRecordingNotifier& recorder() { return *runUntilComplete(container_.future(voiceRecordingProvider), kBound); }
+  std::string textOf(const std::string& name) { return dynamic_cast<Gtk::Label&>(shown(name)).get_text(); }
+  bool toastShows(const std::string& text) {
+    return runLoopUntil(
+        [&] {
+          for (const std::string& toast : toastTexts(*window_))
+            if (toast == text) return true;
+          return false;
+        },
+        kBound);
+  }
+  void screenshotAt(int width, const std::string& name) {
+    window_->resize(width, 900);
+    runLoopUntil([&] { return window_->get_allocated_width() == width; }, std::chrono::seconds(5));
+    EXPECT_TRUE(waitForPaintedFrame(*window_));
+    EXPECT_TRUE(saveScreenshot(*window_, name + "_" + std::to_string(width)));
+  }
+
+  // The backend's records, which each accepted summarise adds one to.
+  std::size_t summarised() { return backend_.store().size("userRecords"); }
+
+  fs::path source_ = sandboxDir() / "speech.wav";
+};
+
+TEST_F(VoiceRecordingWindowTest, ARecordingPausedResumedAndSavedIsDeliveredOnceAndLeadsHome) {
+  show(kVoiceRecordingLocation, true);
+  EXPECT_EQ(textOf("voice_recording_title"), "Voice Recording");
+  EXPECT_EQ(textOf("voice_recording_status"), "Tap to record");
+  EXPECT_EQ(textOf("voice_recording_timer"), "00:00");
+  EXPECT_FALSE(shown("voice_recording_save").get_sensitive()) << "nothing recorded yet";
+  for (int width : {1280, 700}) screenshotAt(width, "voice_recording_idle");
+
+  click("voice_recording_record_button");
+  ASSERT_TRUE(runLoopUntil([&] { return recorder().state().durationSec >= 2; }, kBound));
+  EXPECT_EQ(textOf("voice_recording_status"), "Recording");
+  for (int width : {1280, 700}) screenshotAt(width, "voice_recording_recording");
+  click("voice_recording_record_button");
+  ASSERT_TRUE(runLoopUntil([&] { return textOf("voice_recording_status") == "Paused — tap to continue"; }, kBound));
+  click("voice_recording_record_button");
+  ASSERT_TRUE(runLoopUntil([&] { return textOf("voice_recording_status") == "Recording"; }, kBound));
+
+  const std::size_t before = summarised();
+  click("voice_recording_save");
+  EXPECT_TRUE(toastShows("Recording saved"));
+  EXPECT_EQ(summarised(), before + 1);
+  ASSERT_TRUE(runLoopUntil([&] { return location() == kDashboardLocation; }, kBound)) << location();
+  EXPECT_EQ(recorder().state().status, VoiceRecordingStatus::idle) << "cleared after the save";
+  EXPECT_EQ(recorder().state().pendingUploadCount, 0);
+}
+
+TEST_F(VoiceRecordingWindowTest, LeavingWhileRecordingKeepsItRunningUnderTheBarWhichLeadsBack) {
+  show(kVoiceRecordingLocation, true);
+  click("voice_recording_record_button");
+  ASSERT_TRUE(runLoopUntil([&] { return recorder().state().durationSec >= 1; }, kBound));
+  click("voice_recording_back");
+  ASSERT_TRUE(runLoopUntil([&] { return location() == kDashboardLocation; }, kBound)) << location();
+  EXPECT_EQ(recorder().state().status, VoiceRecordingStatus::recording) << "the recording goes on";
+  Gtk::Widget& bar = shown("mini_recorder_bar");
+  EXPECT_EQ(bar.get_allocated_height(), 38);
+  EXPECT_EQ(textOf("mini_recorder_bar_label"), "Recording");
+  EXPECT_TRUE(shown("mini_recorder_bar_dot").get_visible());
+  for (int width : {1280, 700}) screenshotAt(width, "voice_recording_bar");
+  click("mini_recorder_bar");
+  ASSERT_TRUE(runLoopUntil([&] { return location() == kVoiceRecordingLocation; }, kBound)) << location();
+  runUntilComplete(recorder().discard(), kBound);
+}
+
+TEST_F(VoiceRecordingWindowTest, AnInterruptedRecordingAsksOnceAndADiscardIsConfirmedAndToasted) {
+  const fs::path dir =
+      platform::Preferences::defaultPath().parent_path().parent_path() / "com.tessarel.app" / "voice_records";
+  fs::create_directories(dir);
+  std::ofstream(dir / "recording_u.tmp.wav", std::ios::binary) << std::string(4000, 'w');
+  VoiceRecordingDraft draft;
+  draft.uuid = "u";
+  draft.m4aPath = (dir / "recording_u.m4a").string();
+  draft.wavPath = (dir / "recording_u.tmp.wav").string();
+  draft.durationAtLastTick = 45;
+  draft.status = "recording";
+  platform::Preferences preferences = runUntilComplete(platform::Preferences::open());
+  runUntilComplete(preferences.setString(VoiceRecordingDraft::kKey, draft.toJsonText()));
+
+  show(kVoiceRecordingLocation, true);
+  ASSERT_TRUE(runLoopUntil([&] { return recorder().state().status == VoiceRecordingStatus::paused; }, kBound))
+      << toString(recorder().state().status) << " " << recorder().state().durationSec;
+  EXPECT_EQ(textOf("voice_recording_recovery_title"), "Unsaved recording found");
+  EXPECT_EQ(textOf("voice_recording_recovery_message"),
+            "A 45s recording was interrupted before it could be saved. Would you like to keep it or discard it?");
+  for (int width : {1280, 700}) screenshotAt(width, "voice_recording_dialog");
+  click("voice_recording_recovery_cancel");
+  EXPECT_EQ(textOf("voice_recording_discard_title"), "Discard this recording?");
+  EXPECT_EQ(textOf("voice_recording_discard_message"),
+            "45s of audio will be permanently deleted. This cannot be undone.");
+  click("voice_recording_discard_confirm");
+  EXPECT_TRUE(toastShows("Recording discarded"));
+  EXPECT_EQ(recorder().state().status, VoiceRecordingStatus::idle);
+  EXPECT_FALSE(fs::exists(dir / "recording_u.tmp.wav"));
+  EXPECT_FALSE(preferences.containsKey(VoiceRecordingDraft::kKey));
+}
+
+TEST_F(VoiceRecordingWindowTest, LeavingAStoppedTakeSavesItOnceHoweverOftenBackIsPressed) {
+  show(kVoiceRecordingLocation, true);
+  click("voice_recording_record_button");
+  ASSERT_TRUE(runLoopUntil([&] { return recorder().state().durationSec >= 1; }, kBound));
+  runUntilComplete(recorder().stopRecording(), kBound);
+  ASSERT_TRUE(recorder().state().canSave());
+  const std::size_t before = summarised();
+  auto& back = dynamic_cast<Gtk::Button&>(shown("voice_recording_back"));
+  back.clicked();
+  back.clicked();
+  back.clicked();
+  EXPECT_TRUE(toastShows("Recording saved"));
+  ASSERT_TRUE(runLoopUntil([&] { return location() == kDashboardLocation; }, kBound)) << location();
+  EXPECT_EQ(summarised(), before + 1) << "one save for three presses";
+}
+
+}  // namespace
+}  // namespace tessarel::test
