@@ -34,7 +34,12 @@ MemoryTab::MemoryTab(platform::ProviderContainer& container, MemoryScope initial
                            role_ = value ? *value : nullptr;
                            rebuild();
                          });
-  bindMemories();
+  // A workspace builds its pages at once: the list, and the context memory it may create, wait until the tab is
+  // first shown.
+  firstShown_ = signal_map().connect([this] {
+    firstShown_.disconnect();
+    bindMemories();
+  });
   show_all();
 }
 
@@ -45,7 +50,11 @@ void MemoryTab::setInitialScope(MemoryScope scope) {
   initialScope_ = scope;
   if (!followScope_ || !changed || scope == activeScope_) return;
   activeScope_ = scope;
-  bindMemories();
+  if (firstShown_.connected()) {
+    rebuild();
+  } else {
+    bindMemories();
+  }
 }
 
 void MemoryTab::bindMemories() {

@@ -25,7 +25,8 @@ class UserRole;
 // The Memory tab of a host ("memory_tab"): the tab list of (assessmentId, active scope) in a MemoryTabView titled by
 // the scope's label, with the add, edit and delete flows. Anyone changes their own and an assessment's memories; in
 // the company scope only an owner or admin does, and others open memories read-only. A saved new memory in another
-// scope switches the tab to it; with `followScope` the host's setInitialScope does too. Toasts say how each save or
+// scope switches the tab to it; with `followScope` the host's setInitialScope does too. The list is read from the
+// tab's first showing on. Toasts say how each save or
 // delete ended ("Memory added.", "Failed to add memory: ..."); a result that comes after the tab went is dropped
 // without one. Main loop only; `container` outlives it.
 class MemoryTab : public Gtk::Box {
@@ -64,6 +65,7 @@ class MemoryTab : public Gtk::Box {
   std::shared_ptr<UserRole> role_;
   platform::AsyncValue<std::vector<Memory>> memories_ = platform::AsyncValue<std::vector<Memory>>::loading();
   MemoryTabView view_;
+  sigc::connection firstShown_;
   platform::CancellationScope scope_;
 };
 
