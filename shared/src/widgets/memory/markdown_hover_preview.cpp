@@ -66,12 +66,12 @@ void MarkdownHoverPreview::show() {
   options.lineHeight = 1.4;
   auto* text = Gtk::make_managed<MarkdownView>(options);
   text->set_name("memory_hover_preview_text");
-  text->set_left_margin(kHoverPreviewPadding);
-  text->set_right_margin(kHoverPreviewPadding);
-  text->set_top_margin(kHoverPreviewPadding);
-  text->set_bottom_margin(kHoverPreviewPadding);
   text->setMarkdown(markdown_);
-  scroller->add(*text);
+  // The view sets its own text margins; the padding is its frame's.
+  auto* padded = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  padded->set_border_width(kHoverPreviewPadding);
+  padded->pack_start(*text, true, true);
+  scroller->add(*padded);
   panel->pack_start(*scroller, true, true);
   host_ = host;
   panel_ = panel;

@@ -197,6 +197,30 @@ TEST_F(MemoryTabTest, AtAWidthOf699TheGridHasOneColumnAndTheHeaderStillOneRow) {
   EXPECT_EQ(cardNames(), (std::vector<std::string>{"TESSAREL", "roof-materials", "client-preferences"}));
   EXPECT_EQ(tab_->view().columns(), 1);
   EXPECT_TRUE(test::saveScreenshot(*window_, "memory_tab_grid_699"));
+
+  Gtk::Widget* face = test::findWidgetByName(*find("memory-card-mem-roof-materials"), "app_card");
+  sendCrossing(*face, GDK_ENTER_NOTIFY);
+  settle();
+  ASSERT_NE(find("memory_hover_preview"), nullptr);
+  EXPECT_LE(find("memory_hover_preview")->get_allocated_width(), 699 - 16);
+  EXPECT_TRUE(test::saveScreenshot(*window_, "memory_tab_hover_preview_699"));
+  sendCrossing(*face, GDK_LEAVE_NOTIFY);
+
+  press("memory-card-mem-roof-materials_delete");
+  ASSERT_TRUE(waitFor([this] { return find("memory_delete_confirmation_card") != nullptr; }));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "memory_delete_confirmation_699"));
+  press("memory_delete_confirmation_cancel");
+  ASSERT_TRUE(waitFor([this] { return find("memory_delete_confirmation_card") == nullptr; }));
+
+  search("gutter");
+  EXPECT_EQ(text("memory_tab_no_matches_text"), "No matches for \"gutter\"");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "memory_tab_search_no_hits_699"));
+
+  press("memory_tab_add");
+  ASSERT_NE(editor(), nullptr);
+  EXPECT_NE(find("memory_edit_scope"), nullptr) << "an owner adding outside an assessment";
+  type(*editor(), "gutters", "Check the **gutters** first.");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "memory_editor_add_699"));
 }
 
 TEST_F(MemoryTabTest, TheColumnsFollowTheBodysWidthAfterItsMargins) {
