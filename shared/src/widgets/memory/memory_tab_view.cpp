@@ -181,8 +181,11 @@ void MemoryTabView::showBody() {
   const platform::AsyncValue<std::vector<Memory>>& memories = inputs_.memories;
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const ColorScheme& scheme = theme.colorScheme;
-  // A card may be rebuilt from inside its own handler.
-  for (std::unique_ptr<MemoryCard>& card : cards_) platform::destroyLater(std::move(card));
+  // A card may be rebuilt from inside its own handler. The grid goes below and would take its children with it.
+  for (std::unique_ptr<MemoryCard>& card : cards_) {
+    if (Gtk::Container* parent = card->get_parent()) parent->remove(*card);
+    platform::destroyLater(std::move(card));
+  }
   cards_.clear();
   discardChildren(body_);
   scroller_ = nullptr;
