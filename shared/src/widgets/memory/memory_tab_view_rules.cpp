@@ -1,10 +1,9 @@
 #include "shared/src/widgets/memory/memory_tab_view_rules.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "shared/src/models/model_text.h"
 #include "shared/src/utils/date_skeleton_format.h"
 #include "shared/src/utils/trim_text.h"
 
@@ -20,14 +19,6 @@ constexpr double kMemoryPreviewMaxHeight = 350;
 constexpr double kMemoryPreviewGap = 4;
 // The space above that counts against the space below, at most.
 constexpr double kMemoryPreviewAboveCap = 200;
-
-// Unicode lower case, as a search in any case wants it for names in any language.
-std::string memoryLowerCase(const std::string& text) {
-  gchar* lowered = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
-  std::string out = lowered ? lowered : "";
-  g_free(lowered);
-  return out;
-}
 
 }  // namespace
 
@@ -62,8 +53,8 @@ std::vector<Memory> filterMemories(const std::vector<Memory>& memories, const st
   std::vector<Memory> shown;
   for (const Memory& memory : memories) {
     if (hidden.contains(memory.name)) continue;
-    if (!query.empty() && memoryLowerCase(memory.name).find(query) == std::string::npos &&
-        memoryLowerCase(memory.content).find(query) == std::string::npos) {
+    if (!query.empty() && lowerCaseUnicode(memory.name).find(query) == std::string::npos &&
+        lowerCaseUnicode(memory.content).find(query) == std::string::npos) {
       continue;
     }
     shown.push_back(memory);
@@ -71,7 +62,7 @@ std::vector<Memory> filterMemories(const std::vector<Memory>& memories, const st
   return shown;
 }
 
-std::string memorySearchQuery(const std::string& text) { return memoryLowerCase(std::string(trimText(text))); }
+std::string memorySearchQuery(const std::string& text) { return lowerCaseUnicode(std::string(trimText(text))); }
 
 std::string memoryNoMatchesText(const std::string& query) { return "No matches for \"" + query + "\""; }
 
