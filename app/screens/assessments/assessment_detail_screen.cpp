@@ -47,6 +47,7 @@
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
 #include "app/screens/assessments/widgets/run_menu/run_error_message.h"
 #include "app/screens/assessments/workspace_placeholder_dialog.h"
+#include "app/screens/memory/memory_tab.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_detail_providers.h"
@@ -95,17 +96,6 @@ AssessmentChatAnnotationsGetter trackedBy(Gtk::Widget& owner, AssessmentChatAnno
   using Annotations = std::optional<std::vector<std::shared_ptr<Annotation>>>;
   sigc::slot<Annotations()> tracked = sigc::track_obj(std::move(read), owner);
   return [tracked]() -> Annotations { return tracked.empty() ? std::nullopt : tracked(); };
-}
-
-// The names and views of the pages' stand-ins, in tab order.
-struct PageStandIn {
-  std::string name;
-  std::string view;
-};
-
-PageStandIn pageStandIn(const std::string& tab) {
-  if (tab == "Todos") return {"assessment_todos_tab", "AssessmentTodosTab"};
-  return {"memory_tab", "MemoryTab"};
 }
 
 const User* userIn(platform::ProviderContainer& container) {
@@ -512,9 +502,12 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
       pages.push_back(Gtk::make_managed<QuoteRequestsTab>(container_, assessmentId_, assessment_));
     } else if (tab.label == "Customer Quotes") {
       pages.push_back(Gtk::make_managed<CustomerQuotesTab>(container_, assessmentId_, assessment_));
+    } else if (tab.label == "Memory") {
+      pages.push_back(Gtk::make_managed<MemoryTab>(container_, MemoryScope::assessment, assessmentId_, false));
     } else {
-      const PageStandIn page = pageStandIn(tab.label);
-      pages.push_back(makeWorkspacePlaceholder(page.name, page.view, {{"assessment", assessmentId_}}));
+      // The todos until their own tab comes.
+      pages.push_back(
+          makeWorkspacePlaceholder("assessment_todos_tab", "AssessmentTodosTab", {{"assessment", assessmentId_}}));
     }
     // A stack shows only a visible page.
     pages.back()->show_all();

@@ -27,32 +27,38 @@ std::optional<std::int32_t> localOffsetMillis(const DateTime& value) {
   return static_cast<std::int32_t>(offset / 1000);
 }
 
-// The format of the skeleton's best pattern in the locale, made once; null when ICU has none.
-icu::SimpleDateFormat* formatFor(std::string_view skeleton, const std::string& locale) {
+icu::UnicodeString unicodeOf(std::string_view text) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+}
+
+// The format of the skeleton's best pattern in the locale (or of the pattern itself), made once; null when ICU has
+// none.
+icu::SimpleDateFormat* formatFor(std::string_view skeleton, const std::string& locale, bool isPattern) {
   static std::map<std::string, std::unique_ptr<icu::SimpleDateFormat>, std::less<>> formats;
-  const std::string key = locale + "\n" + std::string(skeleton);
+  const std::string key = locale + (isPattern ? "\npattern\n" : "\n") + std::string(skeleton);
   if (const auto found = formats.find(key); found != formats.end()) return found->second.get();
   const icu::Locale place = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::DateTimePatternGenerator> generator(
-      icu::DateTimePatternGenerator::createInstance(place, status));
   std::unique_ptr<icu::SimpleDateFormat> format;
-  if (U_SUCCESS(status) && generator) {
-    const icu::UnicodeString pattern = generator->getBestPattern(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(skeleton.data(), static_cast<std::int32_t>(skeleton.size()))),
-        status);
-    if (U_SUCCESS(status)) {
-      format = std::make_unique<icu::SimpleDateFormat>(pattern, place, status);
-      if (U_FAILURE(status)) format.reset();
+  std::optional<icu::UnicodeString> pattern;
+  if (isPattern) {
+    pattern = unicodeOf(skeleton);
+  } else {
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(place, status));
+    if (U_SUCCESS(status) && generator) {
+      icu::UnicodeString best = generator->getBestPattern(unicodeOf(skeleton), status);
+      if (U_SUCCESS(status)) pattern = std::move(best);
     }
+  }
+  if (pattern) {
+    format = std::make_unique<icu::SimpleDateFormat>(*pattern, place, status);
+    if (U_FAILURE(status)) format.reset();
   }
   return formats.emplace(key, std::move(format)).first->second.get();
 }
 
-}  // namespace
-
-std::string formatDateSkeleton(const DateTime& value, std::string_view skeleton, const std::string& locale) {
-  icu::SimpleDateFormat* format = formatFor(skeleton, locale);
+std::string formatWith(icu::SimpleDateFormat* format, const DateTime& value) {
   const std::optional<std::int32_t> offset = localOffsetMillis(value);
   if (!format || !offset) return {};
   format->setTimeZone(icu::SimpleTimeZone(*offset, icu::UnicodeString(u"local")));
@@ -61,6 +67,16 @@ std::string formatDateSkeleton(const DateTime& value, std::string_view skeleton,
   std::string out;
   text.toUTF8String(out);
   return out;
+}
+
+}  // namespace
+
+std::string formatDateSkeleton(const DateTime& value, std::string_view skeleton, const std::string& locale) {
+  return formatWith(formatFor(skeleton, locale, false), value);
+}
+
+std::string formatDatePattern(const DateTime& value, std::string_view pattern, const std::string& locale) {
+  return formatWith(formatFor(pattern, locale, true), value);
 }
 
 }  // namespace tessarel

@@ -14,4 +14,10 @@ namespace tessarel {
 [[nodiscard]] std::string formatDateSkeleton(const DateTime& value, std::string_view skeleton,
                                              const std::string& locale = {});
 
+// `value` in the system's local time zone, written by the ICU pattern itself ("MMM d, yyyy h:mm a") with the words
+// of `locale` (ICU's default locale when empty): for a view whose date format is fixed whatever the locale's order.
+// Empty as formatDateSkeleton. Main loop only.
+[[nodiscard]] std::string formatDatePattern(const DateTime& value, std::string_view pattern,
+                                            const std::string& locale = {});
+
 }  // namespace tessarel

@@ -43,6 +43,7 @@
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
 #include "app/screens/assessments/widgets/run_menu/run_detection_prompt_dialog.h"
 #include "app/screens/assessments/workspace_placeholder_dialog.h"
+#include "app/screens/memory/memory_tab.h"
 #include "app/services/api/assessment_files_api.h"
 #include "app/services/chat/assessment_chat_citation.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
@@ -431,10 +432,6 @@ void TenderAssessmentDetailScreen::buildWorkspace(const TenderAssessmentState& s
 }
 
 Gtk::Widget& TenderAssessmentDetailScreen::page(TenderPage page) {
-  // The pages the assessment workspace shows, under its names, until their own screens come.
-  const auto standIn = [this](const char* name, const char* view) -> Gtk::Widget& {
-    return *makeWorkspacePlaceholder(name, view, {{"assessment", assessmentId_}});
-  };
   const std::shared_ptr<Assessment>& loaded =
       container_.read(tenderAssessmentControllerProvider(assessmentId_)).assessment;
   switch (page) {
@@ -462,7 +459,7 @@ Gtk::Widget& TenderAssessmentDetailScreen::page(TenderPage page) {
       return *team;
     }
     case TenderPage::memory:
-      return standIn("memory_tab", "MemoryTab");
+      return *Gtk::make_managed<MemoryTab>(container_, MemoryScope::assessment, assessmentId_, false);
     case TenderPage::reports:
       return *Gtk::make_managed<ReportsTab>(container_, loaded, !isSnapshot_);
     case TenderPage::quoteRequests:

@@ -1084,6 +1084,30 @@ TEST_F(DemoWorkspaceTest, TheMaterialListPageListsTheAssessmentsProducts) {
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_material_list_1280"));
 }
 
+TEST_F(DemoWorkspaceTest, TheMemoryTabsOfAnAssessmentAndATenderListTheirMemories) {
+  show("/assessments/asm-1001", 1280);
+  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() != nullptr && !sliding(*window_); }, kBound));
+  EXPECT_EQ(find("memory-card-mem-asm-1001-access"), nullptr) << "nothing is read before the tab shows";
+  test::findWidgetAs<Gtk::Button>(*window_, "assessment_header_tab_memory")->clicked();
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return find("memory-card-mem-asm-1001-access") && find("memory-card-mem-asm-1001-insurer"); }, kBound));
+  EXPECT_EQ(labelText("memory_tab_title"), "Assessment Memory");
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_memory_tab_1280"));
+
+  container_.read(authRouterProvider)->go("/assessments/tender-2003");
+  ASSERT_TRUE(runLoopUntil([&] { return find("tender_assessment_detail_screen") && !sliding(*window_); }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return find("assessment_header_tab_memory") != nullptr; }, kBound));
+  test::findWidgetAs<Gtk::Button>(*window_, "assessment_header_tab_memory")->clicked();
+  // The tender has no memories of its own: it gets the context memory.
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return labelText("memory_tab_title") == "Assessment Memory" && find("memory_tab_grid"); }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_tender_memory_tab_1280"));
+}
+
 TEST_F(DemoWorkspaceTest, TheWorkspacesChatDocksOnAWideWindow) {
   GlobalChatOverlay& chat = showWithChat("/assessments/asm-1001", 1920);
   ASSERT_TRUE(runLoopUntil([&] { return chat.panel().get_visible() && chat.panel().shape() == ChatPanelShape::docked; },

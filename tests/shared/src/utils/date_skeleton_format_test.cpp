@@ -37,5 +37,20 @@ TEST(DateSkeletonFormatTest, EachLocaleWritesASkeletonInItsOwnOrderWordsAndClock
   EXPECT_EQ(formatDateSkeleton(DateTime::utc(2021, 1, 5, 20, 0), "MMMd", "en_US"), "Jan 6") << "the local date";
 }
 
+TEST(DateSkeletonFormatTest, APatternIsWrittenAsItStandsInLocalTimeWithTheLocalesWords) {
+  setenv("TZ", "<+0530>-5:30", 1);
+  const struct {
+    DateTime instant;
+    const char* locale;
+    const char* written;
+  } cases[] = {
+      {DateTime::utc(2021, 1, 5, 9, 34), "en_US", "Jan 5, 2021 3:04 PM"},
+      {DateTime::utc(2021, 1, 5, 20, 0), "en_US", "Jan 6, 2021 1:30 AM"},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(formatDatePattern(row.instant, "MMM d, yyyy h:mm a", row.locale), row.written) << row.locale;
+  }
+}
+
 }  // namespace
 }  // namespace tessarel

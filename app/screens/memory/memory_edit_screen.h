@@ -1,0 +1,76 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/entry.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
+#include "shared/src/memory/memory.h"
+
+namespace tessarel {
+
+class MarkdownRichEditor;
+class MarkdownRichEditorController;
+class SegmentedChoice;
+
+struct MemoryEditOptions {
+  std::string title;
+  std::string initialName;
+  std::string initialContent;
+  MemoryScope initialScope = MemoryScope::user;
+  bool showScopeSelector = false;
+  bool readOnly = false;
+};
+
+// What a saved editor page answers.
+struct MemoryEditResult {
+  std::string content;
+  std::string name;
+  MemoryScope scope = MemoryScope::user;
+
+  friend bool operator==(const MemoryEditResult&, const MemoryEditResult&) = default;
+};
+
+// One memory on a page over the whole window ("memory_edit_screen"): a bar with the title ("memory_edit_title"), a
+// back arrow ("memory_edit_back", read-only) or a close button ("memory_edit_close") that answer nothing, and
+// "Save" ("memory_edit_save") unless read-only; below it, at most 900 wide, the "My Memory" / "Company Memory"
+// choice ("memory_edit_scope") when asked for and editable, the name field ("memory_edit_name", focused when
+// editable) and the rich markdown editor ("memory_edit_editor"). Save answers the trimmed name, the editor's
+// markdown trimmed and the chosen scope, and does nothing for a blank name. The page owns the editor's controller
+// and releases it when it closes. Main loop only.
+class MemoryEditScreen : public Gtk::Box {
+ public:
+  MemoryEditScreen(MemoryEditOptions options, std::function<void(std::optional<MemoryEditResult>)> close);
+  ~MemoryEditScreen() override;
+
+  // Pushes the page over the window's outermost overlay; its answer, or none when it closed without one (or the
+  // window went).
+  [[nodiscard]] static platform::Future<std::optional<MemoryEditResult>> show(Gtk::Widget& context,
+                                                                              MemoryEditOptions options);
+
+  void save();
+  [[nodiscard]] Gtk::Entry& nameField() { return name_; }
+  [[nodiscard]] MarkdownRichEditorController& editorController() { return *editorController_; }
+  [[nodiscard]] MemoryScope scope() const { return scope_; }
+
+ private:
+  void finish(std::optional<MemoryEditResult> result);
+  void placeBody(int width);
+
+  MemoryEditOptions options_;
+  std::function<void(std::optional<MemoryEditResult>)> close_;
+  std::unique_ptr<MarkdownRichEditorController> editorController_;
+  MemoryScope scope_;
+  Gtk::Box body_;
+  Gtk::Entry name_;
+  SegmentedChoice* scopeChoice_ = nullptr;
+  int placedWidth_ = -1;
+  platform::CancellationScope alive_;
+};
+
+}  // namespace tessarel
