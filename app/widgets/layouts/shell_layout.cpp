@@ -108,6 +108,8 @@ ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref,
   dockStrip_->set_no_show_all(true);
   row->pack_start(*dockStrip_, false, false);
   content->add(*row);
+  chatArea_ = content;
+  chatRow_ = row;
   body->pack_start(*content, true, true);
   column->pack_start(*body, true, true);
   frame_->add(*column);
@@ -154,12 +156,14 @@ ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref,
                          });
   platform::bindProvider(*this, container, globalChatContextProvider,
                          [this](const std::optional<GlobalChatContextState>&) { scheduleRefresh(); });
-  // Of the panel's record the shell draws only the dock: a move or a resize of the floating panel is the panel's own.
+  // Of the panel's record the shell draws only the dock and the bubble's strip: a move or a resize of the floating
+  // panel is the panel's own.
   platform::bindProvider(*this, container, floatingChatPanelControllerProvider,
                          [this](const FloatingChatPanelState& panel) {
-                           const std::pair<bool, double> dock{panel.isDocked, panel.dockedWidth};
-                           if (dock == seenDock_) return;
-                           seenDock_ = dock;
+                           const std::tuple<bool, double, double> room{panel.isDocked, panel.dockedWidth,
+                                                                       panel.bubbleReserveIn(chatAreaSize())};
+                           if (room == seenChatRoom_) return;
+                           seenChatRoom_ = room;
                            scheduleRefresh();
                          });
   show_all();
@@ -285,11 +289,17 @@ void ShellLayout::rebuild() {
   chatPanel_->setShown(chatHosted_ && chat->active);
   dockStrip_->set_size_request(chatDocked_ ? static_cast<int>(panel.dockedWidth) : 0, -1);
   dockStrip_->set_visible(chatDocked_);
+  const bool drawn = chatHosted_ && chat->active;
+  chatRow_->set_margin_bottom(drawn ? static_cast<int>(panel.bubbleReserveIn(chatAreaSize())) : 0);
 
   builtChrome_ = chrome_;
   builtLocation_ = shown;
   builtWidth_ = width;
   syncActiveRoute(shown);
+}
+
+Size2D ShellLayout::chatAreaSize() const {
+  return {static_cast<double>(chatArea_->get_allocated_width()), static_cast<double>(chatArea_->get_allocated_height())};
 }
 
 void ShellLayout::syncActiveRoute(const std::string& location) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "app/services/providers/system_notification_controller.h"
@@ -16,6 +17,7 @@
 #include "platform/router/route.h"
 #include "platform/state/provider_subscription.h"
 #include "platform/state/ref.h"
+#include "shared/src/models/geometry_2d.h"
 
 namespace Gtk {
 class GestureDrag;
@@ -53,7 +55,7 @@ struct ShellChrome {
 
 // The page the route table puts around every navigation branch: the top bar, the sidebar from 1400 pixels, the
 // drawer below 1024 (its menu button below 768), the shell-hosted chat panel (view key "shell_chat_panel") beside
-// the content from 768 pixels, and above the page an empty slot for the update notice ("shell_update_notice_slot").
+// the content from 768 pixels (its bubble in a strip kept clear below the content), and above the page an empty slot for the update notice ("shell_update_notice_slot").
 // It keeps activeRouteLocationProvider on the shown path, and after its first frame refreshes the system
 // notifications, every 600 s after that, and toasts the ones that arrive.
 //
@@ -88,6 +90,8 @@ class ShellLayout : public Gtk::Box {
   void scheduleRefresh();
   void rebuild();
   void syncActiveRoute(const std::string& location);
+  // The content area the shell-hosted chat panel is placed in.
+  [[nodiscard]] Size2D chatAreaSize() const;
   void startNotificationUpdates();
   void onNotifications(const SystemNotificationState* previous, const SystemNotificationState& next);
 
@@ -99,6 +103,8 @@ class ShellLayout : public Gtk::Box {
   Gtk::Box* topBarSlot_ = nullptr;
   Gtk::Box* sidebarSlot_ = nullptr;
   Gtk::Box* dockStrip_ = nullptr;
+  Gtk::Overlay* chatArea_ = nullptr;
+  Gtk::Box* chatRow_ = nullptr;
   FloatingChatPanel* chatPanel_ = nullptr;
   Gtk::Widget* edge_ = nullptr;
   Gtk::Widget* scrim_ = nullptr;
@@ -113,8 +119,9 @@ class ShellLayout : public Gtk::Box {
   bool chatHosted_ = false;
   bool chatDocked_ = false;
   std::size_t rebuilds_ = 0;
-  // The chat panel's dock as last seen: whether it is docked, and how wide.
-  std::optional<std::pair<bool, double>> seenDock_;
+  // The room the chat panel takes from the pages as last seen: whether it is docked, how wide, and the bubble's
+  // strip below them.
+  std::optional<std::tuple<bool, double, double>> seenChatRoom_;
   bool notificationUpdatesStarted_ = false;
   bool notificationBaseline_ = false;
 

@@ -2,6 +2,10 @@
 // and its minimised bubble, takes the clicks a user makes there through the X server.
 
 #include <gtest/gtest.h>
+#include <gtkmm/togglebutton.h>
+
+#include <stdexcept>
+#include <string>
 
 #include "app/core/route_paths.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
@@ -30,9 +34,9 @@ TEST_F(ShellChatOverlayTest, AroundTheFloatingPanelAndItsBubbleTheWorkspaceTakes
   show(kWorkspace, true);
   auto* panel = dynamic_cast<FloatingChatPanel*>(&shown("global_chat_panel"));
   ASSERT_NE(panel, nullptr);
-  // Left of and above the panel, the tab strip: once with the panel open, once with it minimised.
-  for (const bool minimised : {false, true}) {
-    if (minimised) ASSERT_TRUE(test::clickOnScreen(shown("chat_panel_minimize_button")));
+  // Left of and above the panel, the tab strip: once with the panel minimised, as it starts, once with it open.
+  for (const bool minimised : {true, false}) {
+    if (!minimised) ASSERT_TRUE(test::clickOnScreen(shown("chat_panel_bubble")));
     const ChatPanelShape face = minimised ? ChatPanelShape::bubble : ChatPanelShape::floating;
     ASSERT_TRUE(runLoopUntil([&] { return panel->shape() == face && panel->get_mapped(); }, kBound));
     const char* tab = minimised ? "assessment_header_tab_customer_quotes" : "assessment_header_tab_quote_requests";
@@ -45,6 +49,89 @@ TEST_F(ShellChatOverlayTest, AroundTheFloatingPanelAndItsBubbleTheWorkspaceTakes
         },
         kBound))
         << tab << (minimised ? " with the bubble" : " with the panel open");
+  }
+}
+
+// The widget's box in its window's coordinates.
+Gdk::Rectangle boxInWindow(Gtk::Widget& widget) {
+  int x = 0;
+  int y = 0;
+  widget.translate_coordinates(*widget.get_toplevel(), 0, 0, x, y);
+  return {x, y, widget.get_allocated_width(), widget.get_allocated_height()};
+}
+
+class ShellChatOpeningTest : public ShellChatOverlayTest {
+ protected:
+  // The dashboard's row, pressed by the keyboard (rows move while the dashboard settles); true once it is open.
+  bool openFromTheDashboard(const std::string& id) {
+    pressByKeyboard("recent_assessment_" + id);
+    return runLoopUntil([&] { return location() == "/assessments/" + id; }, kBound);
+  }
+  // The control of the overlay's panel (the shell's panel beneath has its own of the same name) once it is drawn.
+  Gtk::Widget& ofPanel(FloatingChatPanel& panel, const std::string& name) {
+    Gtk::Widget* found = nullptr;
+    const bool on = runLoopUntil(
+        [&] {
+          found = test::findWidgetByName(panel, name);
+          return found && found->get_is_drawable() && found->get_allocated_width() > 1;
+        },
+        kBound);
+    EXPECT_TRUE(on) << name << " is not drawn";
+    if (!on) throw std::runtime_error(name);
+    return *found;
+  }
+};
+
+TEST_F(ShellChatOpeningTest, TheChatOpensWhenTheUserOpensItAndStaysClosedOnTheNextWorkspace) {
+  show(kDashboardLocation, true);
+  ASSERT_TRUE(openFromTheDashboard("asm-1001"));
+  auto* panel = dynamic_cast<FloatingChatPanel*>(&shown("global_chat_panel"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->shape(), ChatPanelShape::bubble) << "the first workspace of the run opens no chat by itself";
+  ASSERT_TRUE(test::clickOnScreen(ofPanel(*panel, "chat_panel_bubble")));
+  ASSERT_TRUE(runLoopUntil([&] { return panel->shape() == ChatPanelShape::floating; }, kBound)) << "opened by the user";
+  ASSERT_TRUE(test::clickOnScreen(ofPanel(*panel, "chat_panel_minimize_button")));
+  ASSERT_TRUE(runLoopUntil([&] { return panel->shape() == ChatPanelShape::bubble; }, kBound));
+  ASSERT_TRUE(test::clickOnScreen(shown("assessment_header_back")));
+  ASSERT_TRUE(runLoopUntil([&] { return location() == kDashboardLocation; }, kBound)) << location();
+  ASSERT_TRUE(openFromTheDashboard("asm-1002"));
+  ofPanel(*panel, "chat_panel_bubble");
+  EXPECT_EQ(panel->shape(), ChatPanelShape::bubble) << "closed stays closed";
+}
+
+// The bubble sits in a strip kept clear below the page: the page ends above it, and a click at the page's
+// bottom-right corner, where the bubble would stand over the totals, reaches the page instead of opening the chat.
+TEST_F(ShellChatOverlayTest, TheBubbleCoversNoneOfTheWorkspaceAtAnyWidth) {
+  show(kWorkspace, true);
+  auto* panel = dynamic_cast<FloatingChatPanel*>(&shown("global_chat_panel"));
+  ASSERT_NE(panel, nullptr);
+  // Closed by the user where it opened.
+  if (panel->shape() == ChatPanelShape::floating) ASSERT_TRUE(test::clickOnScreen(shown("chat_panel_minimize_button")));
+  for (const int width : {1450, 1280, 768}) {
+    window_->resize(width, 1000);
+    // The page builds its parts anew as it settles: each look finds them again.
+    Gtk::Widget* total = nullptr;
+    const auto settled = [&] {
+      total = test::findWidgetByName(*window_, "main_content_total_bar");
+      if (!total || !total->get_mapped() || !panel->get_mapped() || panel->shape() != ChatPanelShape::bubble) {
+        return false;
+      }
+      const Gdk::Rectangle bubble = boxInWindow(*panel);
+      const Gdk::Rectangle bar = boxInWindow(*total);
+      return window_->get_allocated_width() == width && bubble.get_x() + bubble.get_width() == width - 24 &&
+             bar.get_x() + bar.get_width() >= bubble.get_x() + bubble.get_width();
+    };
+    ASSERT_TRUE(runLoopUntil(settled, kBound)) << width;
+    const Gdk::Rectangle bubble = boxInWindow(*panel);
+    const Gdk::Rectangle bar = boxInWindow(*total);
+    EXPECT_LE(bar.get_y() + bar.get_height(), bubble.get_y()) << "the totals run under the bubble at " << width;
+    ASSERT_TRUE(test::waitForPaintedFrame(*total));
+    EXPECT_TRUE(test::saveScreenshot(*window_, "chat_bubble_workspace_" + std::to_string(width)));
+    // Over the bubble's column, at the totals' foot.
+    const int x = bubble.get_x() + bubble.get_width() / 2 - bar.get_x();
+    ASSERT_TRUE(test::clickOnScreen(*total, x, total->get_allocated_height() - 8));
+    EXPECT_EQ(panel->shape(), ChatPanelShape::bubble) << "the click at the totals' corner opened the chat at " << width;
+    if (panel->shape() != ChatPanelShape::bubble) ASSERT_TRUE(test::clickOnScreen(shown("chat_panel_minimize_button")));
   }
 }
 

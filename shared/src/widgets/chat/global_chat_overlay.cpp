@@ -4,6 +4,7 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
+#include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
 
 namespace tessarel {
@@ -49,9 +50,11 @@ void GlobalChatOverlay::apply() {
   // Hidden rather than removed: the panel keeps its session and draft for the conversation's return.
   panel_->setShown(drawn);
   const bool docked = drawn && panel_->shape() == ChatPanelShape::docked;
+  const FloatingChatPanelState& record = container_.read(floatingChatPanelControllerProvider);
+  const Size2D available{static_cast<double>(get_allocated_width()), static_cast<double>(get_allocated_height())};
   if (Gtk::Widget* content = get_child()) {
-    content->set_margin_end(docked ? static_cast<int>(container_.read(floatingChatPanelControllerProvider).dockedWidth)
-                                   : 0);
+    content->set_margin_end(docked ? static_cast<int>(record.dockedWidth) : 0);
+    content->set_margin_bottom(drawn ? static_cast<int>(record.bubbleReserveIn(available)) : 0);
   }
 }
 

@@ -936,7 +936,7 @@ TEST_F(DemoWorkspaceTest, EveryFileOfTheTenderOpensInTheFileViewerAsItsKind) {
   }
 }
 
-TEST_F(DemoWorkspaceTest, TheWorkspacesChatFloatsBottomRightStreamsTheSeededTurnAndItsCitationOpensTheFile) {
+TEST_F(DemoWorkspaceTest, TheWorkspacesChatOpensFromItsBubbleBottomRightStreamsTheSeededTurnAndItsCitationOpensTheFile) {
 #if defined(__SANITIZE_ADDRESS__)
   // The virtual clock advances whenever the loop is idle, and the sanitized development backend answers so slowly
   // that the turn's virtual deadlines pass before its replies come. The plain build runs it.
@@ -946,6 +946,8 @@ TEST_F(DemoWorkspaceTest, TheWorkspacesChatFloatsBottomRightStreamsTheSeededTurn
   const platform::ScopedClock scoped(clock);
   GlobalChatOverlay& chat = showWithChat("/assessments/asm-1001", 1280);
   FloatingChatPanel& panel = chat.panel();
+  ASSERT_TRUE(runLoopUntil([&] { return panel.get_visible() && panel.shape() == ChatPanelShape::bubble; }, kBound));
+  test::findWidgetAs<Gtk::Button>(panel, "chat_panel_bubble")->clicked();
   ASSERT_TRUE(runLoopUntil([&] { return panel.get_visible() && panel.shape() == ChatPanelShape::floating; }, kBound));
   const FloatingChatPanelState& record = container_.read(floatingChatPanelControllerProvider);
   EXPECT_EQ(record.position,

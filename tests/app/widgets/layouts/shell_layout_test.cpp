@@ -300,6 +300,25 @@ TEST_F(ShellLayoutTest, TheChatPanelIsShellHostedFrom768AndTheDockedStripFollows
   EXPECT_FALSE(hosted("shell_chat_panel"));
 }
 
+TEST_F(ShellLayoutTest, TheContentEndsAboveTheBubbleInItsCornerAndRunsOnUnderAnOpenPanel) {
+  show(1280);
+  container_.notifier(globalChatContextProvider)
+      .setState(GlobalChatContextState{.sessionKey = "a1", .active = true, .shellHosted = true});
+  painted();
+  Gtk::Widget* area = find("shell_chat_area");
+  ASSERT_NE(area, nullptr);
+  const Size2D available{static_cast<double>(area->get_allocated_width()),
+                         static_cast<double>(area->get_allocated_height())};
+  Gtk::Widget* row = find("shell_content_area")->get_parent();
+  const Point2D corner = FloatingChatPanelState::bottomRightPosition(available, FloatingChatPanelState::kBubbleSize);
+  container_.notifier(floatingChatPanelControllerProvider).setState({.position = corner, .isMinimized = true});
+  painted();
+  EXPECT_EQ(row->get_margin_bottom(), 80);
+  container_.notifier(floatingChatPanelControllerProvider).setState({.position = {100, 100}, .isMinimized = false});
+  painted();
+  EXPECT_EQ(row->get_margin_bottom(), 0);
+}
+
 TEST_F(ShellLayoutTest, TheFirstNotificationsRaiseNoToastAndLaterArrivalsDo) {
   show(1400);
   // Past the first frame: the shell has started listening (and its own refresh, without a backend, failed).

@@ -1,6 +1,7 @@
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace tessarel {
@@ -31,6 +32,14 @@ bool FloatingChatPanelState::isContextDismissed(const std::string& sessionKey, c
 
 Point2D FloatingChatPanelState::bottomRightPosition(Size2D available, Size2D box) {
   return {available.width - box.width - kCornerMargin, available.height - box.height - kCornerMargin};
+}
+
+double FloatingChatPanelState::bubbleReserveIn(Size2D available) const {
+  if (!isMinimized || isDocked || needsPositionInit() || !isUsable(available)) return 0;
+  const Point2D corner = bottomRightPosition(available, kBubbleSize);
+  // The drawn bubble sits at whole pixels.
+  const bool inCorner = std::abs(position.x - corner.x) < 1 && std::abs(position.y - corner.y) < 1;
+  return inCorner ? kBubbleReserve : 0;
 }
 
 double FloatingChatPanelState::computeDockedWidth(double availableWidth) {

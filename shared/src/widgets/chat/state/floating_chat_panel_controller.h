@@ -31,7 +31,9 @@ struct FloatingChatPanelState {
   // Top-left corner of the floating panel, or of the bubble while minimised; (+inf, +inf) until first placed.
   Point2D position{kUnplaced, kUnplaced};
   Size2D size{500, 650};
-  bool isMinimized = false;
+  // The panel starts as the bubble: it opens when the user opens it, or when a flow hands them an agent task, never
+  // over a page on its own.
+  bool isMinimized = true;
   bool isDocked = false;
   double dockedWidth = kDefaultDockedWidth;
   std::map<std::string, std::vector<std::string>> selectedLineItemUidsBySessionKey;
@@ -48,6 +50,12 @@ struct FloatingChatPanelState {
   [[nodiscard]] static double computeDockedWidth(double availableWidth);
   // Both sides above 0.
   [[nodiscard]] static bool isUsable(Size2D available) { return available.width > 0 && available.height > 0; }
+
+  // The strip below the pages that a host keeps clear while the bubble sits in its corner of `available`, so that
+  // the bubble covers no content: its height and its corner margin. 0 while the panel has any other shape or the
+  // user has moved the bubble away from the corner.
+  static constexpr double kBubbleReserve = kBubbleSize.height + kCornerMargin;
+  [[nodiscard]] double bubbleReserveIn(Size2D available) const;
 };
 
 // The chat panel's placement and its per-conversation choices, shared by every panel instance. Main loop only;

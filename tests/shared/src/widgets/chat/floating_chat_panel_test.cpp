@@ -31,7 +31,9 @@ class FloatingChatPanelTest : public testing::Test, protected test::GtkFirst {
     window_.reset();
   }
 
-  FloatingChatPanel& show(Size2D size, bool embedded = false) {
+  // `opened`: the user has opened the chat before, so the panel is placed open; otherwise it starts as the bubble.
+  FloatingChatPanel& show(Size2D size, bool embedded = false, bool opened = true) {
+    if (opened) container_.notifier(floatingChatPanelControllerProvider).setMinimized(false, {});
     window_ = std::make_unique<Gtk::Window>();
     window_->set_default_size(static_cast<int>(size.width), static_cast<int>(size.height));
     auto* overlay = overlay_ = Gtk::make_managed<Gtk::Overlay>();
@@ -94,6 +96,15 @@ TEST_F(FloatingChatPanelTest, MinimizeShowsTheBubbleWhoseClickExpandsThePanelWhe
   panel.get_size_request(width, height);
   EXPECT_EQ(width, 56);
   EXPECT_EQ(height, 56);
+  test::findWidgetAs<Gtk::Button>(panel, "chat_panel_bubble")->clicked();
+  EXPECT_EQ(panel.shape(), ChatPanelShape::floating);
+  EXPECT_EQ(record().position, (Point2D{916, 226}));
+}
+
+TEST_F(FloatingChatPanelTest, AtFirstItIsTheBubbleInTheCornerAndItsClickOpensThePanelAboveIt) {
+  FloatingChatPanel& panel = show({1440, 900}, false, false);
+  EXPECT_EQ(panel.shape(), ChatPanelShape::bubble);
+  EXPECT_EQ(record().position, (Point2D{1360, 820}));
   test::findWidgetAs<Gtk::Button>(panel, "chat_panel_bubble")->clicked();
   EXPECT_EQ(panel.shape(), ChatPanelShape::floating);
   EXPECT_EQ(record().position, (Point2D{916, 226}));

@@ -24,8 +24,9 @@ class FloatingChatPanelControllerTest : public testing::Test {
   FloatingChatPanelController& panel() { return container_.notifier(floatingChatPanelControllerProvider); }
   const FloatingChatPanelState& state() { return container_.read(floatingChatPanelControllerProvider); }
 
-  // A 500 × 650 panel placed in the 1440 × 900 corner, at (916, 226), floating.
+  // A 500 × 650 panel placed in the 1440 × 900 corner, at (916, 226), floating: opened before its first placement.
   void placeIn1440() {
+    panel().setMinimized(false, {});
     panel().initializeDefaultPosition({1440, 900});
     published_ = 0;
   }
@@ -69,10 +70,11 @@ TEST_F(FloatingChatPanelControllerTest, MinimisingKeepsThePerSessionChoices) {
   EXPECT_TRUE(state().isContextDismissed("a1", "image:i1"));
 }
 
-TEST_F(FloatingChatPanelControllerTest, TheRecordStartsUnplacedFloatingAt500By650WithTheDefaultDockedWidth) {
+TEST_F(FloatingChatPanelControllerTest, TheRecordStartsUnplacedAsTheBubbleOfA500By650PanelWithTheDefaultDockedWidth) {
   EXPECT_TRUE(state().needsPositionInit());
   EXPECT_EQ(state().size, (Size2D{500, 650}));
-  EXPECT_FALSE(state().isMinimized || state().isDocked);
+  EXPECT_TRUE(state().isMinimized) << "the user opens it";
+  EXPECT_FALSE(state().isDocked);
   EXPECT_EQ(state().dockedWidth, 420);
 }
 
@@ -93,6 +95,7 @@ TEST_F(FloatingChatPanelControllerTest, FirstPlacementPutsThePanelInTheCornerAnd
   for (const FirstPlacementCase& c : cases) {
     platform::ProviderContainer container;
     FloatingChatPanelController& controller = container.notifier(floatingChatPanelControllerProvider);
+    controller.setMinimized(false, {});
     controller.initializeDefaultPosition(c.available);
     const State& placed = container.read(floatingChatPanelControllerProvider);
     EXPECT_EQ(placed.position, c.position) << c.label;
@@ -102,8 +105,7 @@ TEST_F(FloatingChatPanelControllerTest, FirstPlacementPutsThePanelInTheCornerAnd
   }
 }
 
-TEST_F(FloatingChatPanelControllerTest, AMinimisedFirstPlacementPutsTheBubbleInTheCorner) {
-  panel().setMinimized(true, {});
+TEST_F(FloatingChatPanelControllerTest, TheFirstPlacementOfTheStartingBubblePutsItInTheCorner) {
   panel().initializeDefaultPosition({1440, 900});
   EXPECT_EQ(state().position, (Point2D{1360, 820}));
 }
@@ -141,6 +143,7 @@ TEST_F(FloatingChatPanelControllerTest, MinimisingPutsTheBubbleInTheCornerAndExp
 }
 
 TEST_F(FloatingChatPanelControllerTest, MinimisingWithoutAUsableSizeLeavesTheBubbleInThePanelsCorner) {
+  panel().setMinimized(false, {});
   panel().updatePosition({100, 100}, {1440, 900});
   panel().setMinimized(true, {0, 900});
   EXPECT_EQ(state().position, (Point2D{544, 694}));
@@ -183,6 +186,41 @@ TEST_F(FloatingChatPanelControllerTest, DockingRestoresAMinimisedPanelAndUndocki
   EXPECT_FALSE(state().isMinimized);
   panel().toggleDocked();
   EXPECT_FALSE(state().isDocked || state().isMinimized);
+}
+
+struct BubbleReserveCase {
+  const char* label;
+  void (*arrange)(FloatingChatPanelController&);
+  double reserve;
+};
+
+TEST_F(FloatingChatPanelControllerTest, HostsKeepAStripClearOnlyForTheBubbleInItsCorner) {
+  const BubbleReserveCase cases[] = {
+      {"unplaced", [](FloatingChatPanelController&) {}, 0},
+      {"the bubble in the corner",
+       [](FloatingChatPanelController& panel) { panel.initializeDefaultPosition({1440, 900}); }, 80},
+      {"the bubble dragged away",
+       [](FloatingChatPanelController& panel) {
+         panel.initializeDefaultPosition({1440, 900});
+         panel.updatePosition({700, 400}, {1440, 900});
+       },
+       0},
+      {"floating",
+       [](FloatingChatPanelController& panel) {
+         panel.initializeDefaultPosition({1440, 900});
+         panel.expandFromMinimized({1440, 900});
+       },
+       0},
+      {"docked", [](FloatingChatPanelController& panel) { panel.initializeDefaultPosition({1920, 1080}); }, 0},
+  };
+  for (const BubbleReserveCase& c : cases) {
+    platform::ProviderContainer container;
+    c.arrange(container.notifier(floatingChatPanelControllerProvider));
+    const Size2D available = container.read(floatingChatPanelControllerProvider).isDocked ? Size2D{1920, 1080}
+                                                                                          : Size2D{1440, 900};
+    EXPECT_EQ(container.read(floatingChatPanelControllerProvider).bubbleReserveIn(available), c.reserve) << c.label;
+    EXPECT_EQ(container.read(floatingChatPanelControllerProvider).bubbleReserveIn({}), 0) << c.label << ", no size";
+  }
 }
 
 struct SizeCase {
