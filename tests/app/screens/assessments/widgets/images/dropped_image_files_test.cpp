@@ -159,7 +159,10 @@ TEST_F(ProcessDroppedImageFilesTest, ADropIsReadAFewFilesAtATimeEachIntoOneBuffe
     return std::count_if(state().pendingUploads.begin(), state().pendingUploads.end(),
                          [](const PendingImageUpload& upload) { return upload.previewBytes != nullptr; });
   };
-  ASSERT_TRUE(waitWithTimePassing([&] { return hold.held() == AssessmentDetailController::kDroppedFilesInFlight; }));
+  // Real time only: virtual time passing while the loopback requests travel would time the held ones out, and their
+  // slots would read the next files.
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == AssessmentDetailController::kDroppedFilesInFlight; },
+                                 std::chrono::seconds(10)));
   EXPECT_EQ(read(), static_cast<long>(AssessmentDetailController::kDroppedFilesInFlight));
   for (const PendingImageUpload& upload : state().pendingUploads) {
     if (!upload.previewBytes) continue;
