@@ -14,7 +14,8 @@
 namespace tessarel {
 
 // A telephone input: the calling code (its dialling prefix) beside the local number, which takes digits and the blanks
-// that group them (a refused key says so under the field). Picking a code calls `onCallingCodeChanged`. The number entry is named
+// that group them (a refused key says so under the field). Picking a code calls `onCallingCodeChanged`. The number
+// entry is named
 // "<name>", the code "<name>_code", the message under them "<name>_error". Main loop only.
 class PhoneNumberField : public Gtk::Box {
  public:

@@ -5,11 +5,12 @@
 
 namespace tessarel {
 
-SystemNotificationsApi::SystemNotificationsApi(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
+SystemNotificationsApi::SystemNotificationsApi(std::shared_ptr<HttpClientWrapper> client)
+    : client_(std::move(client)) {}
 
 platform::Future<Json> SystemNotificationsApi::getActive(platform::CancellationToken cancellation) {
-  return objectReplyOrEmpty(client_->get(goApiUrl("/go-api/notifications/active"), "fetchActiveSystemNotifications",
-                                         {}, {}, std::move(cancellation)));
+  return objectReplyOrEmpty(client_->get(goApiUrl("/go-api/notifications/active"), "fetchActiveSystemNotifications", {},
+                                         {}, std::move(cancellation)));
 }
 
 }  // namespace tessarel

@@ -299,7 +299,8 @@ void ShellLayout::rebuild() {
 }
 
 Size2D ShellLayout::chatAreaSize() const {
-  return {static_cast<double>(chatArea_->get_allocated_width()), static_cast<double>(chatArea_->get_allocated_height())};
+  return {static_cast<double>(chatArea_->get_allocated_width()),
+          static_cast<double>(chatArea_->get_allocated_height())};
 }
 
 void ShellLayout::syncActiveRoute(const std::string& location) {

@@ -55,9 +55,9 @@ struct ShellChrome {
 
 // The page the route table puts around every navigation branch: the top bar, the sidebar from 1400 pixels, the
 // drawer below 1024 (its menu button below 768), the shell-hosted chat panel (view key "shell_chat_panel") beside
-// the content from 768 pixels (its bubble in a strip kept clear below the content), and above the page an empty slot for the update notice ("shell_update_notice_slot").
-// It keeps activeRouteLocationProvider on the shown path, and after its first frame refreshes the system
-// notifications, every 600 s after that, and toasts the ones that arrive.
+// the content from 768 pixels (its bubble in a strip kept clear below the content), and above the page an empty slot
+// for the update notice ("shell_update_notice_slot"). It keeps activeRouteLocationProvider on the shown path, and after
+// its first frame refreshes the system notifications, every 600 s after that, and toasts the ones that arrive.
 //
 // Router changes, width changes and provider changes never rebuild during a build or a layout: each marks a refresh
 // due after the frame, and all the changes of one turn share it. Provider writes wait for after the frame too.

@@ -57,9 +57,9 @@ TEST_F(ReportAgentEditTest, TheBodyShowsTheAgentsEditWhenItLandsAndTheUsersBubbl
   // As the page hands it on when the user pins block 4 and types the instruction.
   body->dispatchAnchoredEdit(
       std::make_shared<const ReportAnchoredEdit>("Make it shorter", "", ReportEditConstraint(kReport, "block-4")));
-  ASSERT_TRUE(runLoopUntil(
-      [&] { return backend_.store().find("reports", kReport)->value("reportContent", "") != stored; },
-      std::chrono::seconds(60)))
+  ASSERT_TRUE(
+      runLoopUntil([&] { return backend_.store().find("reports", kReport)->value("reportContent", "") != stored; },
+                   std::chrono::seconds(60)))
       << "the agent never edited the report";
   EXPECT_TRUE(runLoopUntil([&] { return view->payload() && view->payload()->json().dump() != before; },
                            std::chrono::seconds(30)))

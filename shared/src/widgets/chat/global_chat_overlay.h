@@ -13,7 +13,8 @@ class FloatingChatPanel;
 
 // The application's pages with the one chat panel over them, for a conversation the screen on show announced
 // without a shell to host it: drawn from 768 px wide, docked as the pages' right padding, as the bubble in a strip
-// kept clear below the pages, hidden (kept with its session and draft) while no conversation is active. Main loop only; the container outlives the view.
+// kept clear below the pages, hidden (kept with its session and draft) while no conversation is active. Main loop only;
+// the container outlives the view.
 class GlobalChatOverlay : public Gtk::Overlay {
  public:
   static constexpr int kMinWidth = 768;

@@ -936,7 +936,8 @@ TEST_F(DemoWorkspaceTest, EveryFileOfTheTenderOpensInTheFileViewerAsItsKind) {
   }
 }
 
-TEST_F(DemoWorkspaceTest, TheWorkspacesChatOpensFromItsBubbleBottomRightStreamsTheSeededTurnAndItsCitationOpensTheFile) {
+TEST_F(DemoWorkspaceTest,
+       TheWorkspacesChatOpensFromItsBubbleBottomRightStreamsTheSeededTurnAndItsCitationOpensTheFile) {
 #if defined(__SANITIZE_ADDRESS__)
   // The virtual clock advances whenever the loop is idle, and the sanitized development backend answers so slowly
   // that the turn's virtual deadlines pass before its replies come. The plain build runs it.

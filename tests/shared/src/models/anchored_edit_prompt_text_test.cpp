@@ -11,7 +11,8 @@ namespace {
 const std::string kPinned =
     "Anchored edit on report \"Roof\" (r1). The user pointed at the pinned block \"block-4\" \u2014 read that anchor "
     "first, then apply this instruction inside it and nowhere else: ";
-const std::string kPassage = " Inside that block the user selected this exact passage \u2014 confine the change to it: \"";
+const std::string kPassage =
+    " Inside that block the user selected this exact passage \u2014 confine the change to it: \"";
 
 TEST(AnchoredEditPromptText, TheInstructionIsWhatTheUserTypedWithoutThePassageOrTheFrame) {
   const struct {

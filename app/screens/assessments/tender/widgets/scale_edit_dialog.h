@@ -49,9 +49,9 @@ struct ScaleEditProblems {
 // "Set Drawing Scale" over the nearest overlay of `context`: the denominator typed or picked from the chips, and
 // the paper format. Starts from `currentDenominator` and the A format `currentPaperFormat` names (paperFormatKey).
 // Completes with the pair on Apply (only while the field reads and a format is chosen: otherwise Apply keeps it open
-// and says why under the control), with none on "Cancel", a tap outside or when the window goes. Follows the screen's theme while
-// shown. Not `cancellable`, it has no "Cancel" and a tap outside leaves it open: only Apply (or the window going)
-// closes it. Fails as showOverlayDialog without an overlay. Main loop only.
+// and says why under the control), with none on "Cancel", a tap outside or when the window goes. Follows the screen's
+// theme while shown. Not `cancellable`, it has no "Cancel" and a tap outside leaves it open: only Apply (or the window
+// going) closes it. Fails as showOverlayDialog without an overlay. Main loop only.
 //
 // Widget names: the card "scale_edit_dialog"; "scale_edit_dialog_title", "scale_edit_dialog_help",
 // "scale_edit_dialog_denominator" (the entry), "scale_edit_dialog_denominator_error", "scale_edit_dialog_chip_<n>",

@@ -45,8 +45,8 @@ TEST(ScaleEditDialogRulesTest, ApplyTakesOnlyANumberAboveZeroWithAChosenFormat) 
     const char* text;
     const char* format;
     double denominator;
-  } accepted[] = {{"200", "A2", 200}, {"1.5", "A4", 1.5}, {" 75 ", "A0", 75}, {"100.0", "A1", 100}, {"2e2", "A3", 200},
-                  {"1000000", "A1", 1000000}};
+  } accepted[] = {{"200", "A2", 200},   {"1.5", "A4", 1.5}, {" 75 ", "A0", 75},
+                  {"100.0", "A1", 100}, {"2e2", "A3", 200}, {"1000000", "A1", 1000000}};
   for (const auto& c : accepted) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(readScaleEdit(c.text, c.format), (ScaleEditResult{c.denominator, c.format}));
@@ -54,8 +54,16 @@ TEST(ScaleEditDialogRulesTest, ApplyTakesOnlyANumberAboveZeroWithAChosenFormat) 
   const struct {
     const char* text;
     std::optional<std::string> format;
-  } refused[] = {{"0", "A1"},   {"-5", "A1"},  {"abc", "A1"},  {"", "A1"},           {"1,5", "A1"},
-                 {"inf", "A1"}, {"nan", "A1"}, {"0x10", "A1"}, {"100", std::nullopt},  {"1000001", "A1"},
+  } refused[] = {{"0", "A1"},
+                 {"-5", "A1"},
+                 {"abc", "A1"},
+                 {"", "A1"},
+                 {"1,5", "A1"},
+                 {"inf", "A1"},
+                 {"nan", "A1"},
+                 {"0x10", "A1"},
+                 {"100", std::nullopt},
+                 {"1000001", "A1"},
                  {"12345678901234567890", "A1"}};
   for (const auto& c : refused) {
     SCOPED_TRACE(c.text);

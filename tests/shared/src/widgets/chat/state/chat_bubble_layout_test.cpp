@@ -51,7 +51,8 @@ TEST(ChatBubbleLayoutTest, TheUsersAnchoredEditShowsTheirInstructionAndAnyOtherT
       "Anchored edit on report \"Roof\" (r1). The user pointed at the pinned block \"block-4\" \u2014 read that "
       "anchor first, then apply this instruction inside it and nowhere else: Make it shorter";
   EXPECT_EQ(chatBubbleLayoutFor(message("user", prompt)).text, "Make it shorter");
-  EXPECT_EQ(chatBubbleLayoutFor(message("assistant", prompt)).text, prompt) << "only the user's own words are unwrapped";
+  EXPECT_EQ(chatBubbleLayoutFor(message("assistant", prompt)).text, prompt)
+      << "only the user's own words are unwrapped";
   EXPECT_EQ(chatBubbleLayoutFor(message("user", "Price the roof")).text, "Price the roof");
   EXPECT_EQ(chatBubbleLayoutFor(message("system", "Context compacted")).text, "Context compacted");
 }

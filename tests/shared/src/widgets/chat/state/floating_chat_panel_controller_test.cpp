@@ -198,7 +198,10 @@ TEST_F(FloatingChatPanelControllerTest, HostsKeepAStripClearOnlyForTheBubbleInIt
   const BubbleReserveCase cases[] = {
       {"unplaced", [](FloatingChatPanelController&) {}, 0},
       {"the bubble in the corner",
-       [](FloatingChatPanelController& panel) { panel.initializeDefaultPosition({1440, 900}); }, 80},
+       [](FloatingChatPanelController& panel) {
+         panel.initializeDefaultPosition({1440, 900});
+       },
+       80},
       {"the bubble dragged away",
        [](FloatingChatPanelController& panel) {
          panel.initializeDefaultPosition({1440, 900});
@@ -211,13 +214,17 @@ TEST_F(FloatingChatPanelControllerTest, HostsKeepAStripClearOnlyForTheBubbleInIt
          panel.expandFromMinimized({1440, 900});
        },
        0},
-      {"docked", [](FloatingChatPanelController& panel) { panel.initializeDefaultPosition({1920, 1080}); }, 0},
+      {"docked",
+       [](FloatingChatPanelController& panel) {
+         panel.initializeDefaultPosition({1920, 1080});
+       },
+       0},
   };
   for (const BubbleReserveCase& c : cases) {
     platform::ProviderContainer container;
     c.arrange(container.notifier(floatingChatPanelControllerProvider));
-    const Size2D available = container.read(floatingChatPanelControllerProvider).isDocked ? Size2D{1920, 1080}
-                                                                                          : Size2D{1440, 900};
+    const Size2D available =
+        container.read(floatingChatPanelControllerProvider).isDocked ? Size2D{1920, 1080} : Size2D{1440, 900};
     EXPECT_EQ(container.read(floatingChatPanelControllerProvider).bubbleReserveIn(available), c.reserve) << c.label;
     EXPECT_EQ(container.read(floatingChatPanelControllerProvider).bubbleReserveIn({}), 0) << c.label << ", no size";
   }
