@@ -138,9 +138,9 @@ TEST(ProviderFamily, InvalidatingAFamilyRebuildsEveryMemberAndNoOtherFamily) {
   ProviderContainer container;
   static int familyBuilds = 0;
   static const auto countedProvider = ProviderFamily<int, int>("countedProvider", [](Ref&, const int& n) {
-    ++familyBuilds;
-    return n;
-  }).autoDispose(false);
+                                        ++familyBuilds;
+                                        return n;
+                                      }).autoDispose(false);
   familyBuilds = 0;
   EXPECT_EQ(container.read(countedProvider(1)), 1);
   EXPECT_EQ(container.read(countedProvider(2)), 2);
