@@ -36,6 +36,8 @@ class ProviderBase {
   [[nodiscard]] bool retriesFailedLoads() const { return retry_; }
 
   [[nodiscard]] std::size_t hashValue() const;
+  // A member of the family object at `family`.
+  [[nodiscard]] bool isMemberOf(const void* family) const { return memberKey_ && memberKey_->family() == family; }
   friend bool operator==(const ProviderBase& a, const ProviderBase& b);
   friend std::ostream& operator<<(std::ostream& out, const ProviderBase& provider) { return out << provider.name_; }
 
@@ -53,6 +55,7 @@ class ProviderBase {
       return family_ == other.family_ && argumentHash_ == other.argumentHash_ && sameArgument(other);
     }
     [[nodiscard]] std::size_t hash() const { return argumentHash_ ^ (std::hash<const void*>()(family_) << 1); }
+    [[nodiscard]] const void* family() const { return family_; }
 
    private:
     // Called only for keys of the same family, which hold the same argument type.

@@ -22,6 +22,15 @@ void ProviderContainer::invalidate(const ProviderBase& provider) {
   if (found != elements_.end()) found->second->markDirty();
 }
 
+void ProviderContainer::invalidateMembersOf(const void* family) {
+  // Collected first: marking one member may rebuild it, and a rebuild may create or dispose elements.
+  std::vector<std::shared_ptr<ProviderElementBase>> members;
+  for (const auto& [provider, element] : elements_) {
+    if (provider->isMemberOf(family)) members.push_back(element);
+  }
+  for (const auto& element : members) element->markDirty();
+}
+
 bool ProviderContainer::exists(const ProviderBase& provider) const { return elements_.contains(&provider); }
 
 void ProviderContainer::dispose() {

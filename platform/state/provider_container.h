@@ -99,6 +99,12 @@ class ProviderContainer {
   // Marks the provider for a rebuild (at the end of the turn when something listens, else at its next read).
   // Nothing happens when the provider has no state in this container.
   void invalidate(const ProviderBase& provider);
+  // invalidate() of every member of `family` that has state in this container: for writes that change what every
+  // key of a family shows.
+  template <class Family>
+  void invalidateFamily(const Family& family) {
+    invalidateMembersOf(&family);
+  }
 
   // Rebuilds now. Returns the new load's Future for asynchronous providers, else the new value. A caller that will
   // not await the Future uses invalidate(): a failed Future that nobody awaited is reported as unobserved.
@@ -171,6 +177,7 @@ class ProviderContainer {
 
   // The provider's element, created (not yet built) when absent. Throws StateError after dispose().
   ProviderElementBase& elementFor(const ProviderBase& provider);
+  void invalidateMembersOf(const void* family);
   void scheduleRebuild(ProviderElementBase& element);
   void scheduleDisposalCheck(ProviderElementBase& element);
   void forget(ProviderElementBase& element);

@@ -6,6 +6,7 @@
 
 #include "app/services/providers/hub_data_providers.h"
 #include "app/services/providers/hub_finance_providers.h"
+#include "hub/providers/cadix_attention_provider.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
 
@@ -26,21 +27,21 @@ void ProjectChatContext::onToolCompleted(const platform::Ref& ref, const std::st
     container.invalidate(issueProvider(projectId));
     container.invalidate(myTasksProvider);
     container.invalidate(todaysTasksProvider);
-    container.invalidate(cadixAttentionProvider);
+    container.invalidateFamily(cadix::cadixAttentionProvider);
     container.invalidate(cadixFinanceMoneyStateProvider(projectId));
     container.invalidate(cadixFinanceLineItemsProvider(projectId));
     container.invalidate(cadixFinanceBackCostChartProvider(projectId));
     container.invalidate(cadixScheduleProjectionProvider(projectId));
   } else if (std::ranges::find(kProjectTools, toolName) != kProjectTools.end()) {
     container.invalidate(projectProvider);
-    container.invalidate(cadixAttentionProvider);
+    container.invalidateFamily(cadix::cadixAttentionProvider);
   } else if (toolName == "pm_create_daily_log") {
     container.invalidate(cadixFinanceDailyLogsProvider(projectId));
     container.invalidate(cadixFinanceProjectBundleProvider(projectId));
-    container.invalidate(cadixAttentionProvider);
+    container.invalidateFamily(cadix::cadixAttentionProvider);
   } else if (toolName == "pm_submit_proposals") {
     container.invalidate(proposalProvider(projectId));
-    container.invalidate(cadixAttentionProvider);
+    container.invalidateFamily(cadix::cadixAttentionProvider);
   }
 }
 

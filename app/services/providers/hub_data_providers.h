@@ -16,8 +16,6 @@ inline const auto myTasksProvider =
     platform::Provider<Json>("myTasksProvider", [](platform::Ref&) { return Json::array(); });
 inline const auto todaysTasksProvider =
     platform::Provider<Json>("todaysTasksProvider", [](platform::Ref&) { return Json::array(); });
-inline const auto cadixAttentionProvider =
-    platform::Provider<Json>("cadixAttentionProvider", [](platform::Ref&) { return Json::array(); });
 inline const auto projectProvider =
     platform::Provider<Json>("projectProvider", [](platform::Ref&) { return Json::array(); });
 

@@ -134,5 +134,27 @@ TEST(ProviderFamily, AwaitingTheFutureOfAnUnwatchedMemberKeepsItUntilTheLoadEnds
   EXPECT_EQ(slowBuilds, 1);
 }
 
+TEST(ProviderFamily, InvalidatingAFamilyRebuildsEveryMemberAndNoOtherFamily) {
+  ProviderContainer container;
+  static int familyBuilds = 0;
+  static const auto countedProvider = ProviderFamily<int, int>("countedProvider", [](Ref&, const int& n) {
+                                        ++familyBuilds;
+                                        return n;
+                                      }).autoDispose(false);
+  familyBuilds = 0;
+  EXPECT_EQ(container.read(countedProvider(1)), 1);
+  EXPECT_EQ(container.read(countedProvider(2)), 2);
+  EXPECT_EQ(container.read(squareProvider(3)), 9);
+  int squareSets = 0;
+  auto squareCount = container.listen(squareProvider(3), [&](const int*, const int&) { ++squareSets; });
+
+  container.invalidateFamily(countedProvider);
+  EXPECT_EQ(container.read(countedProvider(1)), 1);
+  EXPECT_EQ(container.read(countedProvider(2)), 2);
+  pumpEvents();
+  EXPECT_EQ(familyBuilds, 4);
+  EXPECT_EQ(squareSets, 0);
+}
+
 }  // namespace
 }  // namespace tessarel::platform

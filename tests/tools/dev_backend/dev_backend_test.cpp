@@ -39,6 +39,7 @@
 #include "app/services/api/report_templates_api.h"
 #include "app/services/api/reports_api.h"
 #include "app/services/api/share_link_mode.h"
+#include "hub/src/cadix_attention_api.h"
 #include "hub/src/cadix_counts_api.h"
 #include "platform/async/clock.h"
 #include "platform/http/http_transport.h"
@@ -566,6 +567,25 @@ TEST_F(DevBackendTest, TheHubsPortfolioCountsSixAwaitingAndTheTwoActiveOverrides
   EXPECT_EQ(awaiting.total, 6);
   EXPECT_EQ(awaiting.bySection, (std::map<std::string, std::int64_t>{{"flow", 3}, {"intercept", 2}, {"invoices", 1}}));
   EXPECT_EQ(runUntilComplete(api.countActiveOverrides(), kBound), 2);
+}
+
+TEST_F(DevBackendTest, TheAttentionFeedServesOneItemOfEachActionAndEachProjectItsOwn) {
+  cadix::CadixAttentionApi api(signedInClient());
+  const cadix::CadixAttentionResponse portfolio =
+      runUntilComplete(api.list(std::nullopt, cadix::DayRailScope::team), kBound);
+  EXPECT_EQ(portfolio.total, 3);
+  std::vector<std::string> labels;
+  for (const cadix::CadixAttentionItem& item : portfolio.items) {
+    EXPECT_TRUE(cadix::cadixAttentionActionSupported(item)) << item.id;
+    labels.push_back(cadix::cadixAttentionActionLabel(item));
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"Correct programme dates", "Open task", "Review proposal"}));
+
+  const cadix::CadixAttentionResponse project =
+      runUntilComplete(api.list(std::string("prj-3001"), cadix::DayRailScope::mine), kBound);
+  ASSERT_EQ(project.items.size(), 1u);
+  EXPECT_EQ(project.total, 1);
+  EXPECT_EQ(project.items[0].sources.size(), 2u);
 }
 
 TEST_F(DevBackendTest, TheKitchenAssessmentSeedsWhatTheDetailsPageSorts) {

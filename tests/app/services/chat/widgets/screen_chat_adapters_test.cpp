@@ -27,6 +27,7 @@
 #include "app/services/providers/reports_version_provider.h"
 #include "app/services/providers/user_products_version_provider.h"
 #include "app/services/records/records_list_provider.h"
+#include "hub/providers/cadix_attention_provider.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
@@ -195,7 +196,7 @@ class RefreshWatch {
     watch("issues", issueProvider("p1"));
     watch("myTasks", myTasksProvider);
     watch("todaysTasks", todaysTasksProvider);
-    watch("attention", cadixAttentionProvider);
+    watch("attention", cadix::cadixAttentionProvider({}));
     watch("money", cadixFinanceMoneyStateProvider("p1"));
     watch("financeLineItems", cadixFinanceLineItemsProvider("p1"));
     watch("backCost", cadixFinanceBackCostChartProvider("p1"));
@@ -260,6 +261,9 @@ TEST_F(ScreenChatAdaptersTest, WhatEachToolRefreshes) {
       {std::make_shared<ProjectChatAdapter>("p1"), "pm_submit_proposals", {"proposals", "attention"}},
       {std::make_shared<ProjectChatAdapter>("p1"), "save_file", {}},
   };
+  backend_.on("GET", "/go-api/pm/attention", [](const test::FakeRequest&) {
+    return test::FakeResponse{.status = 200, .body = R"({"contractVersion": 1, "items": []})"};
+  });
   for (const auto& c : cases) {
     pinReportBlock("r1", "b1");
     container_.notifier(reportDocumentTaskProvider("r1")).set(ReportDocumentTask{"Recolour headings"});

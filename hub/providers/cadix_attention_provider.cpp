@@ -1,0 +1,33 @@
+#include "hub/providers/cadix_attention_provider.h"
+
+#include <memory>
+
+#include "hub/src/cadix_attention_api.h"
+#include "shared/src/api/http_client_controller.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+
+platform::Future<CadixAttentionResponse> loadAttention(platform::Ref ref, CadixAttentionKey key) {
+  platform::Future<std::shared_ptr<tessarel::HttpClientWrapper>> reading = ref.future(tessarel::httpClientProvider);
+  std::shared_ptr<tessarel::HttpClientWrapper> client = co_await reading;
+  CadixAttentionApi api(std::move(client));
+  platform::Future<CadixAttentionResponse> fetching = api.list(key.projectId, key.scope);
+  co_return co_await fetching;
+}
+
+}  // namespace
+
+std::string toString(const CadixAttentionKey& key) {
+  return key.projectId.value_or("portfolio") + (key.scope == DayRailScope::team ? "/team" : "/mine");
+}
+
+const platform::FutureProviderFamily<CadixAttentionResponse, CadixAttentionKey> cadixAttentionProvider =
+    platform::FutureProviderFamily<CadixAttentionResponse, CadixAttentionKey>(
+        "cadixAttentionProvider",
+        [](platform::Ref& ref, const CadixAttentionKey& key) { return loadAttention(ref, key); })
+        .autoDispose(false);
+
+}  // namespace cadix
