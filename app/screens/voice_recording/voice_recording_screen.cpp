@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "app/core/route_paths.h"
-#include "app/services/providers/records_list_provider.h"
+#include "app/services/records/records_list_provider.h"
 #include "app/services/records/voice_recording_notifier.h"
 #include "app/services/records/voice_recording_provider.h"
 #include "app/widgets/context_extensions.h"
