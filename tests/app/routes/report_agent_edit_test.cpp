@@ -12,7 +12,9 @@
 #include "app/services/report_renderer/authored_html_document_view.h"
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/widgets/chat/chat_message_bubble.h"
+#include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
+#include "tests/support/gtk_test_helpers.h"
 
 namespace tessarel {
 namespace {
@@ -65,7 +67,14 @@ TEST_F(ReportAgentEditTest, TheBodyShowsTheAgentsEditWhenItLandsAndTheUsersBubbl
                            std::chrono::seconds(30)))
       << "the body still shows the report as it was before the edit";
 
-  // The user's own message in the conversation.
+  // The user's own message in the conversation, which the chat shows once the user opens it from its bubble.
+  std::vector<FloatingChatPanel*> panels;
+  collectReportEditWidgets(*window_, panels);
+  for (FloatingChatPanel* panel : panels) {
+    if (panel->get_visible() && panel->shape() == ChatPanelShape::bubble) {
+      test::findWidgetAs<Gtk::Button>(*panel, "chat_panel_bubble")->clicked();
+    }
+  }
   ChatMessageBubble* mine = nullptr;
   EXPECT_TRUE(runLoopUntil(
       [&] {
