@@ -17,12 +17,12 @@ platform::ChannelTransport*& nowPlayingTransport() {
 
 IosRecordingNowPlaying::IosRecordingNowPlaying() = default;
 
-// At exit the transport may be gone already: its handler is not removed then.
-IosRecordingNowPlaying::~IosRecordingNowPlaying() { (void)channel_.release(); }
+IosRecordingNowPlaying::~IosRecordingNowPlaying() = default;
 
 IosRecordingNowPlaying& IosRecordingNowPlaying::instance() {
-  static IosRecordingNowPlaying hooks;
-  return hooks;
+  // Never destroyed: at exit the transport may be gone already, and its channel must not be removed from it then.
+  static auto* hooks = new IosRecordingNowPlaying;
+  return *hooks;
 }
 
 void IosRecordingNowPlaying::installChannelTransport(platform::ChannelTransport* transport) {

@@ -112,7 +112,9 @@ TEST_F(AssessmentFollowersStreamTest, TheWorkspaceTenderColleaguesAndSubagentSha
   settle();
   EXPECT_FALSE(streams.back().ended());
   peersWatch_.close();
-  closeScreen(tender());
+  // Kept alive past its disposal, so that waiting for the disposal reads a live controller.
+  const std::shared_ptr<TenderAssessmentController> keep = tender().shared_from_this();
+  closeScreen(*keep);
   EXPECT_TRUE(streamEnded());
 }
 
