@@ -14,6 +14,7 @@
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/recorded_api_call.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/log_utils.h"
@@ -30,7 +31,6 @@ namespace {
 
 using Client = std::shared_ptr<HttpClientWrapper>;
 using Start = platform::Clock::TimePoint;
-using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr RetryConfig kSingleAttempt{.maxAttempts = 1};
 // The calls that change the session and carry no request id, which the server could not tell from a repeat.
@@ -39,8 +39,6 @@ constexpr std::chrono::milliseconds kSendTimeout = std::chrono::seconds(60);
 constexpr int kTriggerPageLimit = 100;
 
 Start now() { return platform::Clock::current().now(); }
-
-Milliseconds since(Start start) { return now() - start; }
 
 std::string durationText(Start start) {
   return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now() - start).count());
@@ -79,28 +77,6 @@ Json acceptedReply(const HttpResponse& response, std::string_view operation) {
                {{"error", describeException(std::current_exception()).text}});
     return Json::object();
   }
-}
-
-// A call whose failures the central error handler records, with the time since `start` when given, before they
-// pass on.
-template <class T>
-platform::Future<T> recorded(platform::Future<T> running, std::string url, std::optional<Start> start) {
-  std::exception_ptr failure;
-  try {
-    if constexpr (std::is_void_v<T>) {
-      co_await running;
-      co_return;
-    } else {
-      co_return co_await running;
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!platform::isCancellation(failure)) {
-    CentralizedErrorHandler::instance().handleApiError(
-        url, failure, std::nullopt, std::nullopt, start ? std::optional<Milliseconds>(since(*start)) : std::nullopt);
-  }
-  std::rethrow_exception(failure);
 }
 
 bool hasHttpCode(const std::exception_ptr& failure, std::string_view code) {
@@ -422,14 +398,15 @@ platform::Future<AgentSession> GoAgentRestService::createSession(AgentType agent
   put("report_uid", "reportUid", options.reportUid);
   properties.emplace_back("endpoint", url);
   logInfo("Creating agent session", properties);
-  return recorded(createSessionCall(client_, url, std::move(body), agentType, std::move(options), start), url, start);
+  return recordedApiCall(createSessionCall(client_, url, std::move(body), agentType, std::move(options), start), url,
+                         start);
 }
 
 platform::Future<AgentSession> GoAgentRestService::getSession(std::string sessionId) {
   const Start start = now();
   const std::string url = sessionUrl(sessionId);
-  return recorded(getRecord<AgentSession>(client_, url, "getAgentSession", "Failed to get session: ", start), url,
-                  start);
+  return recordedApiCall(getRecord<AgentSession>(client_, url, "getAgentSession", "Failed to get session: ", start),
+                         url, start);
 }
 
 platform::Future<QueueMessageResult> GoAgentRestService::sendMessage(std::string sessionId, std::string content,
@@ -447,13 +424,13 @@ platform::Future<QueueMessageResult> GoAgentRestService::sendMessage(std::string
   if (agent) body["agent"] = *agent;
   body["request_id"] = std::move(requestId);
   if (!imageUrls.empty()) body["image_urls"] = std::move(imageUrls);
-  return recorded(sendMessageCall(client_, url, std::move(body), sessionId, start), url, start);
+  return recordedApiCall(sendMessageCall(client_, url, std::move(body), sessionId, start), url, start);
 }
 
 platform::Future<std::vector<AgentMessage>> GoAgentRestService::getMessages(std::string sessionId) {
   const Start start = now();
   const std::string url = sessionUrl(sessionId, "/messages?readonly=true");
-  return recorded(getMessagesCall(client_, url, start), url, start);
+  return recordedApiCall(getMessagesCall(client_, url, start), url, start);
 }
 
 platform::Future<AgentMessageHistoryPage> GoAgentRestService::getMessageHistoryPage(
@@ -469,9 +446,9 @@ platform::Future<AgentMessageHistoryPage> GoAgentRestService::getMessageHistoryP
   if (role == AgentMessageHistoryRole::user) add("role", "user");
   if (anchorMessageId) add("anchor_message_id", *anchorMessageId);
   const std::string url = sessionUrl(sessionId, "/messages/history" + query);
-  return recorded(getRecord<AgentMessageHistoryPage>(client_, url, "getAgentMessageHistoryPage",
-                                                     "Failed to get message history: ", start),
-                  url, start);
+  return recordedApiCall(getRecord<AgentMessageHistoryPage>(client_, url, "getAgentMessageHistoryPage",
+                                                            "Failed to get message history: ", start),
+                         url, start);
 }
 
 platform::Future<SessionStateBuffer> GoAgentRestService::getState(std::string sessionId, bool readonly,
@@ -484,8 +461,8 @@ platform::Future<SessionStateBuffer> GoAgentRestService::getState(std::string se
              platform::encodeQueryValue(trimText(*parentSessionId));
   }
   const std::string url = sessionUrl(sessionId, "/state" + query);
-  return recorded(getRecord<SessionStateBuffer>(client_, url, "getAgentState", "Failed to get state: ", start), url,
-                  start);
+  return recordedApiCall(getRecord<SessionStateBuffer>(client_, url, "getAgentState", "Failed to get state: ", start),
+                         url, start);
 }
 
 std::string GoAgentRestService::getStreamUrl(const std::string& sessionId, bool readonly,
@@ -523,7 +500,7 @@ platform::Future<Json> GoAgentRestService::executeCommand(std::string sessionId,
   logInfo("Executing session command", {{"sessionId", sessionId}, {"command", command}});
   Json body = {{"command", command}};
   if (args) body["args"] = std::move(*args);
-  return recorded(executeCommandCall(client_, url, std::move(body), sessionId, command, start), url, start);
+  return recordedApiCall(executeCommandCall(client_, url, std::move(body), sessionId, command, start), url, start);
 }
 
 platform::Future<void> GoAgentRestService::cancelOperation(std::string sessionId) {
@@ -535,14 +512,14 @@ platform::Future<Json> GoAgentRestService::executeSlashCommand(std::string sessi
   const std::string url = sessionUrl(sessionId, "/slash-command");
   logInfo("Executing slash command", {{"sessionId", sessionId}, {"inputLength", utf16Length(input)}});
   Json body = {{"input", std::move(input)}, {"timezone", resolveIanaTimezone()}};
-  return recorded(
+  return recordedApiCall(
       postForObject(client_, url, std::move(body), "executeSlashCommand", "Failed to execute slash command: ", start),
       url, start);
 }
 
 platform::Future<std::vector<AgentSlashCommandSpec>> GoAgentRestService::listSlashCommands() {
   const std::string url = baseUrl() + "/slash-commands";
-  return recorded(slashCommandsCall(client_, url), url, std::nullopt);
+  return recordedApiCall(slashCommandsCall(client_, url), url, std::nullopt);
 }
 
 platform::Future<std::vector<std::string>> GoAgentRestService::getSuggestions(std::string sessionId) {
@@ -597,7 +574,7 @@ platform::Future<bool> GoAgentRestService::deleteQueuedMessage(std::string sessi
   const Start start = now();
   const std::string url = sessionUrl(sessionId, "/queue/" + platform::encodePathSegment(queueId));
   logInfo("Dequeuing message", {{"sessionId", sessionId}, {"queueId", queueId}});
-  return recorded(deleteQueuedCall(client_, url, start), url, start);
+  return recordedApiCall(deleteQueuedCall(client_, url, start), url, start);
 }
 
 platform::Future<void> GoAgentRestService::rewindSession(std::string sessionId, std::string messageId) {
@@ -606,7 +583,7 @@ platform::Future<void> GoAgentRestService::rewindSession(std::string sessionId, 
   logInfo("Rewinding agent session", {{"sessionId", sessionId}, {"messageId", messageId}});
   platform::Future<void> posting = postForNothing(client_, url, Json{{"fromMessageId", messageId}},
                                                   "rewindAgentSession", "Failed to rewind session: ", start, true);
-  return recorded(
+  return recordedApiCall(
       loggedAfter(posting, "Agent session rewound", {{"sessionId", sessionId}, {"messageId", messageId}}, start), url,
       start);
 }
@@ -617,7 +594,7 @@ platform::Future<void> GoAgentRestService::answerQuestion(std::string sessionId,
   logInfo("Answering agent question", {{"sessionId", sessionId}, {"answerLength", utf16Length(answer)}});
   platform::Future<void> posting = postForNothing(client_, url, Json{{"answer", std::move(answer)}},
                                                   "answerAgentQuestion", "Failed to answer question: ", start, true);
-  return recorded(loggedAfter(posting, "Question answered", {{"sessionId", sessionId}}, start), url, start);
+  return recordedApiCall(loggedAfter(posting, "Question answered", {{"sessionId", sessionId}}, start), url, start);
 }
 
 platform::Future<void> GoAgentRestService::resolvePermission(std::string sessionId, std::string decision,
@@ -631,7 +608,7 @@ platform::Future<void> GoAgentRestService::resolvePermission(std::string session
   if (rule && !rule->empty()) body["rule"] = *rule;
   platform::Future<void> posting =
       postForNothing(client_, url, std::move(body), "resolvePermission", "Failed to resolve permission: ", start, true);
-  return recorded(
+  return recordedApiCall(
       loggedAfter(posting, "Permission resolved", {{"permissionId", permissionId}, {"decision", decision}}, start), url,
       start);
 }
@@ -640,15 +617,15 @@ platform::Future<void> GoAgentRestService::setAutoAnswer(std::string sessionId, 
   const std::string url = sessionUrl(sessionId, "/auto-answer");
   platform::Future<void> posting = postForNothing(client_, url, Json{{"enabled", enabled}}, "setAutoAnswer",
                                                   "Failed to set auto-answer: ", now(), false);
-  return recorded(loggedAfter(posting, std::string("Auto-answer set to ") + (enabled ? "true" : "false"),
-                              {{"sessionId", sessionId}}, std::nullopt),
-                  url, std::nullopt);
+  return recordedApiCall(loggedAfter(posting, std::string("Auto-answer set to ") + (enabled ? "true" : "false"),
+                                     {{"sessionId", sessionId}}, std::nullopt),
+                         url, std::nullopt);
 }
 
 platform::Future<std::vector<PeerSession>> GoAgentRestService::listSessionsByAssessment(std::string assessmentId) {
   const Start start = now();
   const std::string url = baseUrl() + "/sessions/by-assessment/" + platform::encodePathSegment(assessmentId);
-  return recorded(peerSessionsCall(client_, url, start), url, start);
+  return recordedApiCall(peerSessionsCall(client_, url, start), url, start);
 }
 
 platform::Future<std::shared_ptr<GoAgentRestService>> loadGoAgentRestService(platform::Ref ref) {

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <exception>
-#include <type_traits>
 #include <utility>
 
 #include "platform/async/cancellation.h"
@@ -11,6 +10,7 @@
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/recorded_api_call.h"
 #include "shared/src/logging/log_utils.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/integrations/generic_integration_settings.h"
@@ -73,28 +73,6 @@ platform::Future<HttpResponse> integrationsExchange(IntegrationsClient client, s
   LogUtils::logApiCall(url, method, std::chrono::duration_cast<std::chrono::microseconds>(integrationsNow() - start),
                        true, response.statusCode());
   co_return response;
-}
-
-// The result of `running`; a failure but a cancellation is recorded once under the URL with the time taken, and
-// passed on unchanged.
-template <class T>
-platform::Future<T> reportedIntegrationsCall(platform::Future<T> running, std::string url, CallStart start) {
-  std::exception_ptr failure;
-  try {
-    if constexpr (std::is_void_v<T>) {
-      co_await running;
-      co_return;
-    } else {
-      co_return co_await running;
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!platform::isCancellation(failure)) {
-    CentralizedErrorHandler::instance().handleApiError(
-        url, failure, std::nullopt, std::nullopt, std::chrono::duration<double, std::milli>(integrationsNow() - start));
-  }
-  std::rethrow_exception(failure);
 }
 
 SettingsList settingsUnder(const Json& reply, std::string_view key, const std::optional<std::string>& integrationId) {
@@ -164,8 +142,7 @@ platform::Future<void> integrationChanging(IntegrationsClient client, Integratio
 platform::Future<void> reportedChange(const IntegrationsClient& client, IntegrationChange change, std::string url,
                                       std::optional<Json> body) {
   const CallStart start = integrationsNow();
-  return reportedIntegrationsCall(integrationChanging(client, std::move(change), url, std::move(body), start), url,
-                                  start);
+  return recordedApiCall(integrationChanging(client, std::move(change), url, std::move(body), start), url, start);
 }
 
 platform::Future<bool> connectionTesting(IntegrationsClient client, std::string url, CallStart start) {
@@ -253,7 +230,7 @@ platform::Future<Page> fergusLookingUp(IntegrationsClient client, FergusLookup l
 template <class Page>
 platform::Future<Page> reportedLookup(const IntegrationsClient& client, FergusLookup lookup, std::string url) {
   const CallStart start = integrationsNow();
-  return reportedIntegrationsCall(fergusLookingUp<Page>(client, std::move(lookup), url, start), url, start);
+  return recordedApiCall(fergusLookingUp<Page>(client, std::move(lookup), url, start), url, start);
 }
 
 // The created record under `key` of the answer.
@@ -353,13 +330,13 @@ platform::Future<FergusJob> jobCreating(IntegrationsClient client, FergusJobDraf
 platform::Future<SettingsList> IntegrationsService::listIntegrations() const {
   const std::string url = integrationsUrl({});
   const CallStart start = integrationsNow();
-  return reportedIntegrationsCall(integrationsListing(client_, url, start), url, start);
+  return recordedApiCall(integrationsListing(client_, url, start), url, start);
 }
 
 platform::Future<SettingsList> IntegrationsService::listInstances(std::string integrationId) const {
   const std::string url = integrationsUrl({integrationId, "instances"});
   const CallStart start = integrationsNow();
-  return reportedIntegrationsCall(instancesListing(client_, std::move(integrationId), url, start), url, start);
+  return recordedApiCall(instancesListing(client_, std::move(integrationId), url, start), url, start);
 }
 
 platform::Future<void> IntegrationsService::createInstance(std::string displayName, FergusAuth auth,
@@ -429,7 +406,7 @@ platform::Future<ExportAnswer> IntegrationsService::exportAssessment(
     std::string integrationId, std::shared_ptr<const ExportRequest> request) const {
   const std::string url = integrationsUrl({integrationId, "export", request->assessmentId()});
   const CallStart start = integrationsNow();
-  return reportedIntegrationsCall(
+  return recordedApiCall(
       assessmentExporting(client_, ExportCall{std::move(integrationId), std::nullopt, std::move(request)}, url, start),
       url, start);
 }
@@ -438,7 +415,7 @@ platform::Future<ExportAnswer> IntegrationsService::exportWithInstance(
     std::string integrationId, std::string instanceId, std::shared_ptr<const ExportRequest> request) const {
   const std::string url = integrationsUrl({integrationId, "instances", instanceId, "export", request->assessmentId()});
   const CallStart start = integrationsNow();
-  return reportedIntegrationsCall(
+  return recordedApiCall(
       assessmentExporting(client_, ExportCall{std::move(integrationId), std::move(instanceId), std::move(request)}, url,
                           start),
       url, start);
@@ -481,14 +458,14 @@ platform::Future<FergusCustomer> IntegrationsService::createFergusCustomer(
     FergusCustomerDraft draft, std::optional<std::string> instanceId) const {
   const std::string url = integrationsUrl({kFergusId, "customers"}) + createQuery(instanceId);
   const CallStart start = integrationsNow();
-  return reportedIntegrationsCall(customerCreating(client_, std::move(draft), url, start), url, start);
+  return recordedApiCall(customerCreating(client_, std::move(draft), url, start), url, start);
 }
 
 platform::Future<FergusSite> IntegrationsService::createFergusSite(FergusSiteDraft draft,
                                                                    std::optional<std::string> instanceId) const {
   const std::string url = integrationsUrl({kFergusId, "sites"}) + createQuery(instanceId);
   const CallStart start = integrationsNow();
-  return reportedIntegrationsCall(siteCreating(client_, std::move(draft), url, start), url, start);
+  return recordedApiCall(siteCreating(client_, std::move(draft), url, start), url, start);
 }
 
 platform::Future<FergusJob> IntegrationsService::createFergusJob(std::string title, std::string description,
@@ -497,7 +474,7 @@ platform::Future<FergusJob> IntegrationsService::createFergusJob(std::string tit
   const std::string url = integrationsUrl({kFergusId, "jobs"}) + createQuery(instanceId);
   const CallStart start = integrationsNow();
   FergusJobDraft draft{std::move(title), std::move(description), customerId, siteId};
-  return reportedIntegrationsCall(jobCreating(client_, std::move(draft), url, start), url, start);
+  return recordedApiCall(jobCreating(client_, std::move(draft), url, start), url, start);
 }
 
 platform::Future<std::shared_ptr<IntegrationsService>> loadIntegrationsService(platform::Ref ref) {
