@@ -14,43 +14,13 @@
 #include "shared/src/services/speech/wav_audio.h"
 #include "shared/src/services/speech/wav_file_recorder.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
+#include "tests/app/services/records/capturing_test_encoder.h"
 #include "tests/support/sandbox.h"
 
 namespace tessarel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Keeps its capture as the native encoder does and writes an M4A-sized file when finalizing.
-class WindowTestRecorderEncoder final : public platform::NativeAudioEncoderPlatform {
- public:
-  platform::Future<void> start(const std::string& outputPath) override {
-    wav_ = outputPath.substr(0, outputPath.find_last_of('.')) + ".tmp.wav";
-    std::ofstream(wav_, std::ios::binary) << std::string(44, 'H');
-    return platform::Future<void>::ready();
-  }
-  platform::Future<void> appendPcm(const std::vector<std::uint8_t>& chunk) override {
-    std::ofstream(wav_, std::ios::binary | std::ios::app)
-        .write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
-    return platform::Future<void>::ready();
-  }
-  platform::Future<void> flush() override { return platform::Future<void>::ready(); }
-  platform::Future<void> pause() override { return platform::Future<void>::ready(); }
-  platform::Future<void> resume() override { return platform::Future<void>::ready(); }
-  platform::Future<void> resumePath(const std::string& wavPath) override {
-    wav_ = wavPath;
-    return platform::Future<void>::ready();
-  }
-  platform::Future<void> finalizePath(const std::string&, const std::string& m4aPath) override {
-    std::ofstream(m4aPath, std::ios::binary) << std::string(4096, 'A');
-    return platform::Future<void>::ready();
-  }
-  platform::Future<void> finalizeWavOnly(const std::string&) override { return platform::Future<void>::ready(); }
-  platform::Future<void> cancel() override { return platform::Future<void>::ready(); }
-
- private:
-  std::string wav_;
-};
 
 class VoiceRecordingWindowTest : public SignedInWindowTest {
  protected:
@@ -62,7 +32,7 @@ class VoiceRecordingWindowTest : public SignedInWindowTest {
     std::ofstream(source_, std::ios::binary) << buildWavBytes(tone);
     const fs::path source = source_;
     installAudioRecorderFactory([source] { return std::make_unique<WavFileRecorder>(source); });
-    platform::NativeAudioEncoderPlatform::install(std::make_unique<WindowTestRecorderEncoder>());
+    platform::NativeAudioEncoderPlatform::install(std::make_unique<CapturingTestEncoder>());
   }
   void TearDown() override {
     SignedInWindowTest::TearDown();

@@ -22,6 +22,7 @@
 #include "shared/src/services/speech/wav_audio.h"
 #include "shared/src/services/speech/wav_file_recorder.h"
 #include "shared/src/storage/object_storage.h"
+#include "tests/app/services/records/capturing_test_encoder.h"
 #include "tests/shared/src/storage/upload_test_support.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/fake_object_store.h"
@@ -33,39 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::runUntilComplete;
-
-// An encoder that keeps its capture as the native one does and "encodes" into an M4A of a chosen size.
-class NotifierTestEncoder final : public platform::NativeAudioEncoderPlatform {
- public:
-  explicit NotifierTestEncoder(std::size_t m4aSize) : m4aSize_(m4aSize) {}
-  platform::Future<void> start(const std::string& outputPath) override {
-    wav_ = outputPath.substr(0, outputPath.find_last_of('.')) + ".tmp.wav";
-    std::ofstream(wav_, std::ios::binary) << std::string(44, 'H');
-    return platform::Future<void>::ready();
-  }
-  platform::Future<void> appendPcm(const std::vector<std::uint8_t>& chunk) override {
-    std::ofstream(wav_, std::ios::binary | std::ios::app)
-        .write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
-    return platform::Future<void>::ready();
-  }
-  platform::Future<void> flush() override { return platform::Future<void>::ready(); }
-  platform::Future<void> pause() override { return platform::Future<void>::ready(); }
-  platform::Future<void> resume() override { return platform::Future<void>::ready(); }
-  platform::Future<void> resumePath(const std::string& wavPath) override {
-    wav_ = wavPath;
-    return platform::Future<void>::ready();
-  }
-  platform::Future<void> finalizePath(const std::string&, const std::string& m4aPath) override {
-    std::ofstream(m4aPath, std::ios::binary) << std::string(m4aSize_, 'A');
-    return platform::Future<void>::ready();
-  }
-  platform::Future<void> finalizeWavOnly(const std::string&) override { return platform::Future<void>::ready(); }
-  platform::Future<void> cancel() override { return platform::Future<void>::ready(); }
-
- private:
-  std::size_t m4aSize_;
-  std::string wav_;
-};
 
 class VoiceRecordingNotifierTest : public testing::Test {
  protected:
@@ -92,7 +60,7 @@ class VoiceRecordingNotifierTest : public testing::Test {
   }
 
   static void useEncoder(std::size_t m4aSize) {
-    platform::NativeAudioEncoderPlatform::install(std::make_unique<NotifierTestEncoder>(m4aSize));
+    platform::NativeAudioEncoderPlatform::install(std::make_unique<test::CapturingTestEncoder>(m4aSize));
   }
 
   // Signed in, but until online_ the token cannot be had, so a delivery pass leaves the queue as it is.
