@@ -184,6 +184,12 @@ TEST_F(MaterialListTabTest, ARowTapOpensTheDetailsOnAWideBodyAndSelectsNothingOn
   test::clickAt(*find("line_item_row_product:PB13"));
   ASSERT_TRUE(test::runLoopUntil([this] { return find("material_list_tab_split") != nullptr; }));
   EXPECT_EQ(tab_->selectedRowId(), "product:PB13");
+  // The split lays the list out anew: the second tap goes to the row once it is on screen again.
+  ASSERT_TRUE(test::runLoopUntil([this] {
+    Gtk::Widget* row = find("line_item_row_product:PB13");
+    return row != nullptr && row->get_mapped();
+  }));
+  settle();
   test::clickAt(*find("line_item_row_product:PB13"));
   ASSERT_TRUE(test::runLoopUntil([this] { return find("material_list_tab_split") == nullptr; })) << "a second closes";
 }
