@@ -1,7 +1,6 @@
 #include "app/widgets/audio_player_bar.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -9,6 +8,7 @@
 #include "platform/media/audio_playback_backend.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/utils/external_url_rule.h"
+#include "shared/src/utils/number_text.h"
 
 namespace tessarel {
 namespace {
@@ -24,10 +24,7 @@ bool loadsAsUrl(const std::string& source) {
 
 std::string formatPlayerTime(std::optional<Milliseconds> time) {
   if (!time || time->count() < 0) return "--:--";
-  const long long seconds = time->count() / 1000;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02lld:%02lld", seconds / 60, seconds % 60);
-  return text;
+  return formatMinutesSeconds(time->count() / 1000);
 }
 
 AudioPlayerBar::AudioPlayerBar(std::string source, AudioPlayerFactory makePlayer)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 
 #include "app/core/route_paths.h"
@@ -14,6 +13,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/number_text.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -36,14 +36,6 @@ double miniBarBlink() {
 
 }  // namespace
 
-std::string formatRecorderTime(std::int64_t seconds) {
-  if (seconds < 0) seconds = 0;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(seconds / 60),
-                static_cast<long long>(seconds % 60));
-  return text;
-}
-
 MiniRecorderBarLook miniRecorderBarLookFor(VoiceRecordingStatus status, std::int64_t durationSec, bool canSave,
                                            const std::string& location) {
   MiniRecorderBarLook look;
@@ -51,7 +43,7 @@ MiniRecorderBarLook miniRecorderBarLookFor(VoiceRecordingStatus status, std::int
   const bool running = status == VoiceRecordingStatus::recording || status == VoiceRecordingStatus::paused;
   if ((!running && !readyToSave) || platform::Location::parse(location).path == kVoiceRecordingLocation) return look;
   look.shown = true;
-  look.time = formatRecorderTime(durationSec);
+  look.time = formatMinutesSeconds(durationSec);
   if (status == VoiceRecordingStatus::recording) {
     look.mark = MiniRecorderBarLook::Mark::blinkingDot;
     look.label = "Recording";

@@ -16,9 +16,6 @@ namespace platform {
 class ProviderContainer;
 }
 
-// A recording's running time: minutes (uncapped) and seconds, both two digits: 65 s "01:05", 6000 s "100:00".
-[[nodiscard]] std::string formatRecorderTime(std::int64_t seconds);
-
 // What the recorder bar shows for a state at a route location.
 struct MiniRecorderBarLook {
   enum class Mark { blinkingDot, saveIcon, pauseIcon };

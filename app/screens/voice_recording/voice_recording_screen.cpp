@@ -19,6 +19,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/number_text.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -387,7 +388,7 @@ platform::Future<void> VoiceRecordingScreen::leaving(VoiceRecordingScreen* self,
 
 void VoiceRecordingScreen::refresh() {
   timer_.set_markup("<span size=\"xx-large\" weight=\"light\" font_features=\"tnum\">" +
-                    formatRecorderTime(state_.durationSec) + "</span>");
+                    formatMinutesSeconds(state_.durationSec) + "</span>");
   const RecorderStatusLine line = recorderStatusLineFor(state_.status);
   status_.set_text(line.text);
   statusDot_.set_visible(line.dot);

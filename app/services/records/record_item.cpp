@@ -162,9 +162,7 @@ std::string RecordItem::displayDate() const {
 std::string RecordItem::displayDuration() const {
   const std::optional<double>& duration = durationSec();
   if (!duration || !std::isfinite(*duration)) return "";
-  const std::int64_t seconds = std::llround(*duration);
-  const std::int64_t minutes = seconds / 60;
-  return twoDigits(minutes) + ":" + twoDigits(seconds % 60);
+  return formatMinutesSeconds(std::llround(*duration));
 }
 
 std::string RecordItem::displaySize() const {

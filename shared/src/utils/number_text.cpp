@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace tessarel {
 
@@ -52,6 +53,14 @@ std::string formatWhole(double value) {
   if (auto text = nonFinite(value)) return *text;
   const double truncated = std::trunc(value);
   return formatFixed(truncated == 0 ? 0.0 : truncated, 0);
+}
+
+std::string formatMinutesSeconds(std::int64_t seconds) {
+  if (seconds < 0) seconds = 0;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(seconds / 60),
+                static_cast<long long>(seconds % 60));
+  return text;
 }
 
 std::string formatDouble(double value) {

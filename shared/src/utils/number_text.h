@@ -22,6 +22,10 @@ namespace tessarel {
 // 1e+21. Plain notation from 1e-6 up to below 1e21, exponent notation outside.
 [[nodiscard]] std::string formatDouble(double value);
 
+// A running or stored time as minutes (uncapped) and seconds, both at least two digits: 65 gives "01:05", 6000
+// "100:00"; a negative time reads as "00:00".
+[[nodiscard]] std::string formatMinutesSeconds(std::int64_t seconds);
+
 // A decimal integer (optional sign, digits only) with blanks around it ignored; none for any other text or
 // a value outside 64 bits.
 [[nodiscard]] std::optional<std::int64_t> parseDecimalInt(std::string_view text);

@@ -4,6 +4,7 @@
 
 #include "app/screens/voice_recording/voice_recording_screen.h"
 #include "app/widgets/mini_recorder_bar.h"
+#include "shared/src/utils/number_text.h"
 
 namespace tessarel {
 namespace {
@@ -37,7 +38,7 @@ TEST(VoiceRecordingScreenPartsTest, TimesAndDurationsReadAsTheRecorderWritesThem
       {65, "01:05", "1m 05s"}, {4320, "72:00", "72m 00s"}, {6000, "100:00", "100m 00s"}, {7509, "125:09", "125m 09s"},
   };
   for (const auto& each : cases) {
-    EXPECT_EQ(formatRecorderTime(each.seconds), each.timer) << each.seconds;
+    EXPECT_EQ(formatMinutesSeconds(each.seconds), each.timer) << each.seconds;
     EXPECT_EQ(formatRecordingDuration(each.seconds), each.duration) << each.seconds;
   }
   EXPECT_EQ(pendingUploadsText(1), "1 recording waiting to upload — saved on this device");
