@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/stack.h>
+#include <sigc++/adaptors/track_obj.h>
 
 #include <utility>
 
@@ -385,16 +386,20 @@ void FloatingChatPanel::placeInputBands(const std::string& sessionKey,
   }
   auto* teammate = Gtk::make_managed<ChatSubagentTranscript>(container_, sessionKey, adapter, options_.assetsDir);
   transcript_->pack_start(*teammate, true, true);
-  selector->signalSelectionChanged().connect([this, selector, teammate](const std::optional<std::string>& id) {
-    std::optional<ChatSubagentSessionEntry> chosen;
-    for (const ChatSubagentSessionEntry& entry : selector->entries()) {
-      if (entry.entrySessionId == id) chosen = entry;
-    }
-    const bool changed = chosen.has_value() != teammate->selected().has_value() ||
-                         (chosen && chosen->entrySessionId != teammate->selected()->entrySessionId);
-    if (changed || chosen) teammate->select(chosen);
-    if (conversation_) conversation_->set_visible(!chosen);
-  });
+  // Tracked by the panel: a selector discarded with an old session lives until an idle, and its running timer may
+  // still emit after the panel is gone.
+  selector->signalSelectionChanged().connect(sigc::track_obj(
+      [this, selector, teammate](const std::optional<std::string>& id) {
+        std::optional<ChatSubagentSessionEntry> chosen;
+        for (const ChatSubagentSessionEntry& entry : selector->entries()) {
+          if (entry.entrySessionId == id) chosen = entry;
+        }
+        const bool changed = chosen.has_value() != teammate->selected().has_value() ||
+                             (chosen && chosen->entrySessionId != teammate->selected()->entrySessionId);
+        if (changed || chosen) teammate->select(chosen);
+        if (conversation_) conversation_->set_visible(!chosen);
+      },
+      *this));
   // A colleague's session read-only takes the transcript's place and the banner the composer's and the strip's.
   auto* colleague = Gtk::make_managed<ChatPeerTranscript>(container_, sessionKey, adapter, options_.assetsDir);
   transcript_->pack_start(*colleague, true, true);
