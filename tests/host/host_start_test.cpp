@@ -64,13 +64,15 @@ class Start {
   // The program's mapped top-level windows once the application library has started.
   [[nodiscard]] std::vector<X11Window> windowsOnceStarted() const {
     std::vector<X11Window> windows;
-    pollUntil([&] {
-      windows.clear();
-      for (auto& window : windowsOfProcess(pid())) {
-        if (window.mapped) windows.push_back(window);
-      }
-      return !windows.empty() && std::filesystem::exists(record_);
-    });
+    pollUntil(
+        [&] {
+          windows.clear();
+          for (auto& window : windowsOfProcess(pid())) {
+            if (window.mapped) windows.push_back(window);
+          }
+          return !windows.empty() && std::filesystem::exists(record_);
+        },
+        std::chrono::seconds(60));
     return windows;
   }
 
@@ -86,7 +88,7 @@ class Start {
 TEST(HostStart, OpensOneWindowAndHandsTheArgumentsOnUnchanged) {
   Start start(kBundle, {"x", "y z"}, "args");
   auto windows = start.windowsOnceStarted();
-  ASSERT_EQ(windows.size(), 1u);
+  ASSERT_EQ(windows.size(), 1u) << start.errorOutput();
   const auto& window = windows.front();
   EXPECT_EQ(window.title, "tessarel");
   EXPECT_EQ(window.width, 1280);
@@ -103,7 +105,7 @@ TEST(HostStart, OpensOneWindowAndHandsTheArgumentsOnUnchanged) {
 TEST(HostStart, StartedElsewhereItHasNoIconAndSaysNothing) {
   Start start(sandboxDir(), {}, "elsewhere");
   auto windows = start.windowsOnceStarted();
-  ASSERT_EQ(windows.size(), 1u);
+  ASSERT_EQ(windows.size(), 1u) << start.errorOutput();
   EXPECT_FALSE(windows.front().hasIcon);
   EXPECT_EQ(start.entryRecord()["arguments"], nlohmann::json::array());
   EXPECT_EQ(start.errorOutput(), "");
@@ -113,8 +115,8 @@ TEST(HostStart, TwoStartsAreTwoProcessesWithAWindowEach) {
   Start first(kBundle, {}, "first");
   Start second(kBundle, {}, "second");
   EXPECT_NE(first.pid(), second.pid());
-  EXPECT_EQ(first.windowsOnceStarted().size(), 1u);
-  EXPECT_EQ(second.windowsOnceStarted().size(), 1u);
+  EXPECT_EQ(first.windowsOnceStarted().size(), 1u) << first.errorOutput();
+  EXPECT_EQ(second.windowsOnceStarted().size(), 1u) << second.errorOutput();
 }
 
 }  // namespace

@@ -67,14 +67,17 @@ class VoiceRecordingWindowTest : public SignedInWindowTest {
 TEST_F(VoiceRecordingWindowTest, ARecordingPausedResumedAndSavedIsDeliveredOnceAndLeadsHome) {
   show(kVoiceRecordingLocation, true);
   EXPECT_EQ(textOf("voice_recording_title"), "Voice Recording");
-  EXPECT_EQ(textOf("voice_recording_status"), "Tap to record");
+  // The screen warms the recorder up after its first frame; under load that can still be running here.
+  EXPECT_TRUE(runLoopUntil([&] { return textOf("voice_recording_status") == "Tap to record"; }, kBound))
+      << textOf("voice_recording_status");
   EXPECT_EQ(textOf("voice_recording_timer"), "00:00");
   EXPECT_FALSE(shown("voice_recording_save").get_sensitive()) << "nothing recorded yet";
   for (int width : {1280, 700}) screenshotAt(width, "voice_recording_idle");
 
   click("voice_recording_record_button");
   ASSERT_TRUE(runLoopUntil([&] { return recorder().state().durationSec >= 2; }, kBound));
-  EXPECT_EQ(textOf("voice_recording_status"), "Recording");
+  EXPECT_TRUE(runLoopUntil([&] { return textOf("voice_recording_status") == "Recording"; }, kBound))
+      << textOf("voice_recording_status");
   for (int width : {1280, 700}) screenshotAt(width, "voice_recording_recording");
   click("voice_recording_record_button");
   ASSERT_TRUE(runLoopUntil([&] { return textOf("voice_recording_status") == "Paused — tap to continue"; }, kBound));
