@@ -31,6 +31,19 @@ async function settle() {
   for (let i = 0; i < 10; i += 1) await new Promise((resolve) => setTimeout(resolve, 0));
 }
 
+// The frame comes after the body's checksum, which the platform computes off the thread: a few turns are not
+// always enough on a loaded machine.
+function madeFrame(root) {
+  return vi.waitFor(
+    () => {
+      const frame = root.querySelector("iframe");
+      if (!frame) throw new Error("no frame yet");
+      return frame;
+    },
+    { timeout: 10000, interval: 5 },
+  );
+}
+
 describe("the renderer page's application", () => {
   let root;
   let calls;
@@ -62,9 +75,7 @@ describe("the renderer page's application", () => {
     const made = renderer();
     const html = "<h1>Roof</h1><p>Tiles <b>slipped</b></p>";
     const pushing = made.push(reportPayload(html, ["<h1>Roof</h1>", "<p>Tiles <b>slipped</b></p>"]));
-    await settle();
-    const frame = root.querySelector("iframe");
-    expect(frame).not.toBeNull();
+    const frame = await madeFrame(root);
     expect(frame.getAttribute("sandbox")).toBe("allow-same-origin");
     expect(frame.srcdoc).toContain(`${ANCHOR_ATTRIBUTE}="block-2"`);
     // Nothing of it is an element of the top document.
@@ -77,8 +88,7 @@ describe("the renderer page's application", () => {
     const made = renderer();
     const html = "<h1>Roof</h1><p>Tiles slipped</p>";
     const pushing = made.push(reportPayload(html, ["<h1>Roof</h1>", "<p>Tiles slipped</p>"]));
-    await settle();
-    root.querySelector("iframe").dispatchEvent(new Event("load"));
+    (await madeFrame(root)).dispatchEvent(new Event("load"));
     await pushing;
     made.pin("block-2", "Tiles");
     const panel = document.getElementById("edit-panel");
@@ -108,8 +118,7 @@ describe("the renderer page's application", () => {
     const made = renderer(null);
     const html = "<p>Only</p>";
     const pushing = made.push(reportPayload(html, [html]));
-    await settle();
-    root.querySelector("iframe").dispatchEvent(new Event("load"));
+    (await madeFrame(root)).dispatchEvent(new Event("load"));
     await pushing;
     made.pin("block-1", "");
     const panel = document.getElementById("edit-panel");
