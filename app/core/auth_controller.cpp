@@ -14,6 +14,7 @@
 #include "shared/src/api/http_client_factory.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/jwt_utils.h"
+#include "shared/src/api/records/user_api.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -241,7 +242,8 @@ Future<void> AuthController::restoreFromSession(Self self) {
     if (!hadUser && user) {
       std::exception_ptr activityFailure;
       try {
-        Future<std::shared_ptr<Activity>> recording = user->createActivity(
+        Future<std::shared_ptr<Activity>> recording = UserApi::createActivity(
+            *user,
             Json{{"action", "USER_LOGGED_IN"}, {"description", "User session restored from existing Cognito session"}});
         co_await recording;
       } catch (...) {
@@ -307,7 +309,7 @@ Future<void> AuthController::refreshUser(Self self) {
     if (!self->email_) throw std::runtime_error("No email available");
     Future<std::shared_ptr<HttpClientWrapper>> connecting = bootstrapHttpClient(self);
     const std::shared_ptr<HttpClientWrapper> client = co_await connecting;
-    Future<std::optional<User>> looking = User::getByEmail(*self->email_, client);
+    Future<std::optional<User>> looking = UserApi::getByEmail(*self->email_, client);
     std::optional<User> found = co_await looking;
     if (!found) {
       Future<User> creating = createUserFromAttributes(self, client);
@@ -341,7 +343,7 @@ Future<User> AuthController::createUserFromAttributes(Self self, std::shared_ptr
   for (const auto& [field, attribute] : fields) {
     if (std::optional<std::string> value = nonEmpty(attributes, attribute)) body[field] = *value;
   }
-  Future<User> creating = User::create(std::move(body), std::move(client));
+  Future<User> creating = UserApi::create(std::move(body), std::move(client));
   User created = co_await creating;
   co_return created;
 }
@@ -465,7 +467,7 @@ Future<void> AuthController::trackLogoutActivity(Self self) {
   std::exception_ptr failure;
   try {
     Future<std::shared_ptr<Activity>> recording =
-        user->createActivity(Json{{"action", "USER_LOGGED_OUT"}, {"description", "User logged out"}});
+        UserApi::createActivity(*user, Json{{"action", "USER_LOGGED_OUT"}, {"description", "User logged out"}});
     co_await recording;
   } catch (...) {
     failure = std::current_exception();
@@ -581,7 +583,7 @@ Future<void> AuthController::runUpdateProfile(Self self, ProfileUpdate update) {
 
     const std::shared_ptr<User> user = self->currentUser();
     if (!user) throw std::runtime_error("User not logged in");
-    Future<Json> updating = user->update(std::move(body));
+    Future<Json> updating = UserApi::update(*user, std::move(body));
     co_await updating;
     Future<void> reloading = refreshUser(self);
     co_await reloading;

@@ -9,7 +9,6 @@
 #include <exception>
 
 #include "app/screens/reports/report_view_parts.h"
-#include "app/services/api/reports_api.h"
 #include "app/services/providers/report_controller.h"
 #include "app/services/report_controllers/reports_hub_controller.h"
 #include "app/widgets/busy_button.h"
@@ -19,7 +18,6 @@
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/ai/rewrite_service.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/report.h"
@@ -204,13 +202,10 @@ platform::Future<void> EditReportDialog::runSave(EditReportDialog* self, std::st
                                                  platform::CancellationToken token) {
   std::exception_ptr failure;
   try {
-    auto clientLoad = self->container_.future(httpClientControllerProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    platform::Future<std::shared_ptr<Report>> updating =
+        self->container_.notifier(reportControllerProvider).updateReport(std::move(reportId), std::move(changes));
+    (void)co_await updating;
     if (token.isCancelled()) co_return;
-    platform::Future<Report> updating = ReportsApi(client).updateReport(reportId, std::move(changes));
-    const Report updated = co_await updating;
-    if (token.isCancelled()) co_return;
-    self->container_.notifier(reportControllerProvider).applyReportUpdate(std::make_shared<Report>(updated));
   } catch (...) {
     failure = std::current_exception();
   }

@@ -8,36 +8,20 @@
 #include <utility>
 
 #include "app/screens/reports/report_anchored_edit_dispatch.h"
-#include "app/services/api/reports_api.h"
 #include "app/services/providers/report_canvas_refresh_provider.h"
 #include "app/services/providers/report_edit_scope_provider.h"
+#include "app/services/report_controllers/report_html_payloads.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
 #include "app/services/report_renderer/renderer_state_views.h"
-#include "app/services/report_renderer/report_brand_logo_source.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/models/report.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
-#include "shared/src/widgets/brand_logos_notifier.h"
 
 namespace tessarel {
 namespace {
-
-platform::Future<std::shared_ptr<const HtmlRenderPayload>> fetchReportPayload(platform::ProviderContainer* container,
-                                                                              std::string reportId) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> client = container->future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> http = co_await client;
-  ReportsApi reports(std::move(http));
-  platform::Future<ReportRenderPayload> fetching = reports.getHtmlRenderPayload(reportId);
-  ReportRenderPayload payload = co_await fetching;
-  platform::Future<std::string> logo =
-      reportBrandLogoSourceOrNone(reports, container->read(brandLogoServiceProvider), std::move(reportId));
-  std::string logoSource = co_await logo;
-  co_return std::make_shared<const ReportRenderPayload>(payload.withBrandLogoSource(std::move(logoSource)));
-}
 
 AuthoredHtmlBodyInputs reportBodyInputs(const std::string& reportId) {
   return AuthoredHtmlBodyInputs{
@@ -52,7 +36,7 @@ AuthoredHtmlBodyInputs reportBodyInputs(const std::string& reportId) {
               .refreshErrorMessage = "Could not refresh this report.",
               .startErrorMessage = "Could not start report preview.",
           },
-      .fetchPayload = fetchReportPayload,
+      .fetchPayload = fetchReportHtmlPayload,
       .canvasRefresh = reportCanvasRefreshProvider(reportId),
       .dropPin =
           [reportId](platform::ProviderContainer& container) {

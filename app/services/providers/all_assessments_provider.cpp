@@ -7,6 +7,7 @@
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_error_handler.h"
+#include "shared/src/api/records/user_api.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
 
@@ -20,7 +21,7 @@ platform::Future<std::vector<std::shared_ptr<Assessment>>> loadAllAssessments(pl
     std::vector<std::shared_ptr<Assessment>> all;
     for (std::int64_t offset = 0;; offset += kAllAssessmentsPageSize) {
       platform::Future<std::vector<std::shared_ptr<Assessment>>> fetching =
-          user->getAssessments(kAllAssessmentsPageSize, offset);
+          UserApi::getAssessments(*user, kAllAssessmentsPageSize, offset);
       const std::vector<std::shared_ptr<Assessment>> page = co_await fetching;
       all.insert(all.end(), page.begin(), page.end());
       if (static_cast<std::int64_t>(page.size()) < kAllAssessmentsPageSize) break;

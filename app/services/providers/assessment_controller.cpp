@@ -15,6 +15,7 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/records/user_api.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/log_utils.h"
@@ -82,7 +83,7 @@ platform::Future<AssessmentState> AssessmentController::fetchLists(std::shared_p
     }
     logInfo("Fetching assessments for user",
             {{"userId", user->id.value_or("")}, {"cognitoId", user->cognitoId.value_or("none")}});
-    platform::Future<std::vector<std::shared_ptr<Assessment>>> fetching = user->getAssessments();
+    platform::Future<std::vector<std::shared_ptr<Assessment>>> fetching = UserApi::getAssessments(*user);
     const std::vector<std::shared_ptr<Assessment>> assessments = co_await fetching;
 
     AssessmentState lists;

@@ -3,13 +3,15 @@
 #include <exception>
 #include <utility>
 
+#include "shared/src/api/records/default_configs_api.h"
+
 namespace tessarel {
 
 platform::Future<CountryDefaultsLoad> loadCountryDefaults(Country country, platform::CancellationToken owner) {
   CountryDefaultsLoad load;
   try {
     platform::Future<std::optional<DefaultConfigs>> fetching =
-        DefaultConfigs::getByCountry(std::string(country.code()), nullptr, owner);
+        DefaultConfigsApi::getByCountry(std::string(country.code()), nullptr, owner);
     load.defaults = co_await fetching;
     if (load.defaults) {
       load.message = "Loaded default settings for " + std::string(country.displayName()) + ". Click Save to apply.";

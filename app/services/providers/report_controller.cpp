@@ -142,6 +142,19 @@ void ReportController::applyReportUpdate(std::shared_ptr<Report> report) {
   publishList(std::move(reports));
 }
 
+platform::Future<std::shared_ptr<Report>> ReportController::updateReport(std::string reportId, Json changes) {
+  return runUpdate(shared_from_this(), std::move(reportId), std::move(changes));
+}
+
+platform::Future<std::shared_ptr<Report>> ReportController::runUpdate(Self self, std::string reportId, Json changes) {
+  auto clientLoad = self->ref().future(httpClientControllerProvider);
+  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+  platform::Future<Report> updating = ReportsApi(client).updateReport(std::move(reportId), std::move(changes));
+  auto updated = std::make_shared<Report>(co_await updating);
+  self->applyReportUpdate(updated);
+  co_return updated;
+}
+
 platform::Future<void> ReportController::runLoad(Self self, std::uint64_t generation) {
   ReportState loading = self->state();
   loading.isLoading = true;

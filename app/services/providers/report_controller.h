@@ -104,6 +104,9 @@ class ReportController : public platform::Notifier<ReportState>, public std::ena
   void reloadAfterOutsideChange(const Assessment& assessment);
   // Puts the report in place of the one with its id; nothing happens when the list holds none.
   void applyReportUpdate(std::shared_ptr<Report> report);
+  // PATCHes the report's `changes`, then applies the stored report as applyReportUpdate does and answers it. The
+  // REST client's error passes on, and the list stays as it was.
+  [[nodiscard]] platform::Future<std::shared_ptr<Report>> updateReport(std::string reportId, Json changes);
 
  private:
   using Self = std::shared_ptr<ReportController>;
@@ -114,6 +117,8 @@ class ReportController : public platform::Notifier<ReportState>, public std::ena
                                                                            std::shared_ptr<Assessment> assessment,
                                                                            NewReportFields fields);
   [[nodiscard]] static platform::Future<bool> runDelete(Self self, std::shared_ptr<Report> report);
+  [[nodiscard]] static platform::Future<std::shared_ptr<Report>> runUpdate(Self self, std::string reportId,
+                                                                           Json changes);
 
   // The list without every report of that id, published with no error.
   void dropReport(const std::string& id);

@@ -15,6 +15,7 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
+#include "shared/src/api/records/share_invite_api.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/user.h"
@@ -273,7 +274,8 @@ platform::Future<void> UserRoleTeamPanel::runLoadInvites(UserRoleTeamPanel* self
   std::vector<ShareInvite> invites;
   std::exception_ptr failure;
   try {
-    platform::Future<std::vector<ShareInvite>> listing = ShareInvite::listForEntity(target.entityId, target.entityType);
+    platform::Future<std::vector<ShareInvite>> listing =
+        ShareInviteApi::listForEntity(target.entityId, target.entityType);
     invites = co_await listing;
   } catch (...) {
     failure = std::current_exception();

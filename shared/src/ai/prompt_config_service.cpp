@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/async/owned_work.h"
+#include "shared/src/api/records/prompt_api.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/model_setting.h"
@@ -26,7 +27,7 @@ std::map<std::string, AIServiceConfig>& configCache() {
 }
 
 platform::Future<std::optional<Prompt>> fetchPrompt(std::string name) {
-  platform::Future<Prompt> fetching = Prompt::getPrompt(name);
+  platform::Future<Prompt> fetching = PromptApi::getPrompt(name);
   platform::Future<std::exception_ptr> outcome = platform::failureOf(fetching);
   if (const std::exception_ptr error = co_await outcome) {
     logError("Failed to fetch prompt " + name + ": " + describeException(error).text);

@@ -16,7 +16,7 @@ namespace tessarel {
 // at once may both fetch; the later one stores an equal value. Main loop only.
 class PromptConfigService {
  public:
-  // The prompt setting called `name`, from the cache or fetched with Prompt::getPrompt (then cached). Never fails:
+  // The prompt setting called `name`, from the cache or fetched with PromptApi::getPrompt (then cached). Never fails:
   // a failed fetch logs the error "Failed to fetch prompt <name>: <error>" and gives none.
   [[nodiscard]] static platform::Future<std::optional<Prompt>> getPrompt(std::string name);
 

@@ -1,26 +1,15 @@
 #include "shared/src/models/brand_logo.h"
 
-#include "platform/http/url_encoding.h"
 #include "platform/json/format_error.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/models/record_fields.h"
-#include "shared/src/models/record_rest.h"
 
 namespace tessarel {
 
 namespace {
 
-using platform::Future;
-
 constexpr auto kBrandLogoFields =
     recordFields(field("id", &BrandLogo::id, text, {.required = true}), field("name", &BrandLogo::name, text),
                  field("imageUrl", &BrandLogo::imageUrl, text));
-
-constexpr const char* kCollection = "/go-api/user/brand-logos";
-
-std::string logoUrl(const std::string& logoId, std::string_view rest = {}) {
-  return recordRestUrl(std::string(kCollection) + "/" + platform::encodePathSegment(logoId) + std::string(rest));
-}
 
 }  // namespace
 
@@ -36,54 +25,5 @@ BrandLogo BrandLogo::fromJson(const Json& object) {
 }
 
 Json BrandLogo::toJson() const { return writeFields<kBrandLogoFields>(*this); }
-
-Future<std::vector<BrandLogo>> BrandLogo::list() {
-  Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  Future<HttpResponse> getting = client->get(recordRestUrl(kCollection), "listBrandLogos");
-  HttpResponse response = co_await getting;
-  const std::optional<Json> body = response.json();
-  std::vector<BrandLogo> logos;
-  if (!body || body->is_null()) co_return logos;
-  if (!body->is_array()) throw JsonTypeError("BrandLogo list", "array", jsonTypeName(*body));
-  for (const Json& element : *body) {
-    if (element.is_object()) logos.push_back(fromJson(element));
-  }
-  co_return logos;
-}
-
-Future<BrandLogo> BrandLogo::create(std::string imageId, std::string name, platform::CancellationToken cancellation) {
-  Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  Json body = Json::object();
-  body["name"] = name;
-  body["imageId"] = imageId;
-  Future<HttpResponse> posting = client->post(recordRestUrl(kCollection), std::move(body), "createBrandLogo", {},
-                                              std::nullopt, std::move(cancellation));
-  HttpResponse response = co_await posting;
-  co_return fromJson(replyObject(response, "BrandLogo"));
-}
-
-Future<BrandLogo> BrandLogo::crop(double left, double top, double right, double bottom, std::string logoId,
-                                  platform::CancellationToken cancellation) {
-  Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  Json body = Json::object();
-  body["x"] = left;
-  body["y"] = top;
-  body["width"] = right - left;
-  body["height"] = bottom - top;
-  Future<HttpResponse> posting = client->post(logoUrl(logoId, "/crop"), std::move(body), "cropBrandLogo", {},
-                                              std::nullopt, std::move(cancellation));
-  HttpResponse response = co_await posting;
-  co_return fromJson(replyObject(response, "BrandLogo"));
-}
-
-Future<void> BrandLogo::delete_(std::string logoId) {
-  Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  Future<HttpResponse> deleting = client->delete_(logoUrl(logoId), std::nullopt, "deleteBrandLogo");
-  (void)co_await deleting;
-}
 
 }  // namespace tessarel

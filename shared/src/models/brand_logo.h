@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/async/cancellation.h"
-#include "platform/async/future.h"
 #include "platform/json/json_reader.h"
 
 namespace tessarel {
@@ -16,26 +14,6 @@ struct BrandLogo {
   [[nodiscard]] static BrandLogo fromJson(const Json& object);
   // "id" always, "name" and "imageUrl" when set.
   [[nodiscard]] Json toJson() const;
-
-  // The backend's collection "/go-api/user/brand-logos", through the signed-in user's client of the global provider
-  // container (StateError "Global provider container not initialized. ..." without one). HTTP failures arrive as
-  // ApiError; nothing is caught or logged here.
-
-  // GET: the logos in the server's order. An empty or null answer is no logo; elements that are not objects are
-  // skipped; any answer but an array or null is a JsonTypeError.
-  [[nodiscard]] static platform::Future<std::vector<BrandLogo>> list();
-  // A call given a cancellation token stops with CancelledError once it fires, sending nothing more.
-
-  // POST {"name", "imageId"}, where `imageId` is the stored-file record holding the image.
-  [[nodiscard]] static platform::Future<BrandLogo> create(std::string imageId, std::string name,
-                                                          platform::CancellationToken cancellation = {});
-  // POST "<id>/crop" with the rectangle in fractions of the image (whole image: 0, 0, 1, 1) as {"x": left,
-  // "y": top, "width": right - left, "height": bottom - top}.
-  [[nodiscard]] static platform::Future<BrandLogo> crop(double left, double top, double right, double bottom,
-                                                        std::string logoId,
-                                                        platform::CancellationToken cancellation = {});
-  // DELETE "<id>".
-  [[nodiscard]] static platform::Future<void> delete_(std::string logoId);
 
   std::string id;
   std::optional<std::string> name;

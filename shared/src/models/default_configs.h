@@ -4,13 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/async/cancellation.h"
-#include "platform/async/future.h"
 #include "shared/src/models/base_model.h"
 
 namespace tessarel {
-
-class HttpClientWrapper;
 
 // The backend's default pricing and tax settings for one country.
 class DefaultConfigs : public BaseModel {
@@ -25,16 +21,6 @@ class DefaultConfigs : public BaseModel {
   // "id" and "country" always, the set rates and texts, then the dates.
   [[nodiscard]] Json toJson() const override;
   [[nodiscard]] FieldMap toMap() const override;
-
-  // GET "/go-api/default-configs/<country>" through `httpClient`, else the signed-in user's client; none when the
-  // backend has no defaults for the country (404). Every other failure passes through; cancelling `cancellation`
-  // aborts the request.
-  [[nodiscard]] static platform::Future<std::optional<DefaultConfigs>> getByCountry(
-      std::string country, std::shared_ptr<HttpClientWrapper> httpClient = nullptr,
-      platform::CancellationToken cancellation = {});
-  // The passed client, else the signed-in user's one from the global provider container (StateError without one).
-  [[nodiscard]] static platform::Future<std::shared_ptr<HttpClientWrapper>> sharedHttpClient(
-      std::shared_ptr<HttpClientWrapper> httpClient = nullptr);
 
   std::string country;
   std::optional<double> labourRate;

@@ -1,11 +1,7 @@
 #include "shared/src/models/prompt.h"
 
-#include "platform/http/url_encoding.h"
-#include "shared/src/api/http_client_controller.h"
-#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/model_setting.h"
 #include "shared/src/models/record_fields.h"
-#include "shared/src/models/record_rest.h"
 
 namespace tessarel {
 
@@ -16,15 +12,6 @@ constexpr auto kPromptFields = recordFields(
     field("modelSetting", &Prompt::modelSetting, record<ModelSetting>),
     field("temperature", &Prompt::temperature, number), field("thinkingBudget", &Prompt::thinkingBudget, integer),
     field("maxTokens", &Prompt::maxTokens, integer), kDateFields);
-
-platform::Future<Prompt> fetchPrompt(std::string name) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
-  const std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  platform::Future<HttpResponse> getting =
-      client->get(recordRestUrl("/go-api/prompts/" + platform::encodePathSegment(name)), "getPrompt");
-  const HttpResponse response = co_await getting;
-  co_return Prompt::fromJson(replyObject(response, "Prompt"));
-}
 
 }  // namespace
 
@@ -37,7 +24,5 @@ Prompt Prompt::fromJson(const Json& object) {
 Json Prompt::toJson() const { return writeFields<kPromptFields>(*this); }
 
 FieldMap Prompt::toMap() const { return mapFields<kPromptFields>(*this); }
-
-platform::Future<Prompt> Prompt::getPrompt(std::string name) { return fetchPrompt(std::move(name)); }
 
 }  // namespace tessarel

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/async/future.h"
 #include "shared/src/models/base_model.h"
 
 namespace tessarel {
@@ -24,10 +23,6 @@ class Prompt : public BaseModel {
   [[nodiscard]] Json toJson() const override;
   // All ten keys, unset ones empty.
   [[nodiscard]] FieldMap toMap() const override;
-
-  // GET "/go-api/prompts/<name>" through the signed-in user's client with its default retries and time-out; its
-  // errors pass through, and a body that is no JSON object is a JsonTypeError.
-  [[nodiscard]] static platform::Future<Prompt> getPrompt(std::string name);
 
   std::string name;
   std::optional<std::string> content;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/async/future.h"
 #include "shared/src/models/base_model.h"
 #include "shared/src/models/property_type.h"
 #include "shared/src/models/role.h"
@@ -49,18 +48,6 @@ class Property : public BaseModel {
   [[nodiscard]] std::vector<std::shared_ptr<User>> adminUsers() const;
   // Some admin user has the id of `user`.
   [[nodiscard]] bool isAdmin(const User& user) const;
-
-  // Member operations: plain requests with the identity session's access token, one attempt each. Any 2xx is
-  // success; another status fails with "Failed to <what>: HTTP <status>: <body>". The property (and the role
-  // given) must outlive the returned future, which they change once the answer is in. Main loop only.
-
-  // Adds `user` with `role` and appends the returned role; nothing is sent when the user already holds a role here.
-  [[nodiscard]] platform::Future<void> addUser(User user, Role role);
-  // Changes the member's role on the backend, then in `userRole`.
-  [[nodiscard]] platform::Future<void> updatePropertyUserRole(std::shared_ptr<UserRole> userRole, Role role);
-  // Deletes each role of `user` in turn and drops from userRoles every role the backend has deleted, also when a
-  // later deletion fails, so the list stays true.
-  [[nodiscard]] platform::Future<void> deleteUser(User user);
 
   std::optional<std::string> name;
   std::optional<std::string> address;

@@ -1,22 +1,12 @@
 #include "shared/src/models/s3_object.h"
 
-#include "platform/http/url_encoding.h"
 #include "platform/json/format_error.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/config/config.h"
-#include "shared/src/errors/api_error.h"
 #include "shared/src/models/record_fields.h"
-#include "shared/src/models/record_rest.h"
 
 namespace tessarel {
 
 namespace {
-
-using platform::Future;
-
-constexpr RetryConfig kOneAttempt{.maxAttempts = 1};
-
-bool isNotFound(const ApiError& error) { return error.code() == "HTTP_404"; }
 
 // A missing bucket is the configured one (fromJson). The map holds the address and type of the content only when
 // they are set; a merge keeps the bucket and key for null.
@@ -65,42 +55,6 @@ FieldMap S3Object::toMap() const { return mapFields<kS3ObjectFields>(*this); }
 void S3Object::updateFromJson(const Json& object) {
   BaseModel::updateFromJson(object);
   mergeFields<kS3ObjectFields>(*this, object);
-}
-
-Future<std::shared_ptr<S3Object>> S3Object::create(Json body) {
-  Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  Future<HttpResponse> posting = client->post(recordRestUrl("/go-api/s3-objects"), std::move(body), "createS3Object");
-  HttpResponse response = co_await posting;
-  co_return std::make_shared<S3Object>(fromJson(replyObject(response, "S3Object")));
-}
-
-Future<std::shared_ptr<S3Object>> S3Object::getByHash(std::string sha256) {
-  Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  Future<HttpResponse> getting =
-      client->get(recordRestUrl("/go-api/s3-objects/by-hash/" + platform::encodePathSegment(sha256)),
-                  "getS3ObjectByHash", kOneAttempt);
-  std::optional<HttpResponse> response;
-  try {
-    response.emplace(co_await getting);
-  } catch (const ApiError& error) {
-    if (!isNotFound(error)) throw;
-  }
-  if (!response) co_return nullptr;
-  co_return std::make_shared<S3Object>(fromJson(replyObject(*response, "S3Object")));
-}
-
-Future<std::shared_ptr<S3Object>> S3Object::updateMetadata(std::shared_ptr<S3Object> record, Json body) {
-  Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  Future<HttpResponse> patching =
-      client->patch(recordRestUrl("/go-api/s3-objects/" + platform::encodePathSegment(record->id.value_or(""))),
-                    std::move(body), "updateS3Object");
-  HttpResponse response = co_await patching;
-  // Written back out first, so that what the answer leaves unset keeps its old value here.
-  record->updateFromJson(fromJson(replyObject(response, "S3Object")).toJson());
-  co_return record;
 }
 
 S3Object::S3Object(S3Object&&) noexcept = default;

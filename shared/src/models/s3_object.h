@@ -38,19 +38,6 @@ class S3Object : public BaseModel {
   // The base update; "bucket" and "key" only when present and not null; the other keys when present, null clearing.
   void updateFromJson(const Json& object) override;
 
-  // The backend's record of stored files, through the signed-in user's client of the global provider container
-  // (StateError "Global provider container not initialized. ..." without one). HTTP failures arrive as ApiError;
-  // an answer that is not a JSON object as JsonTypeError; a record that fails to decode as fromJson throws.
-
-  // POST "/go-api/s3-objects" with `body`: the new record.
-  [[nodiscard]] static platform::Future<std::shared_ptr<S3Object>> create(Json body);
-  // GET "/go-api/s3-objects/by-hash/<sha256>", one attempt: the record, or null for a 404 answer.
-  [[nodiscard]] static platform::Future<std::shared_ptr<S3Object>> getByHash(std::string sha256);
-  // PATCH "/go-api/s3-objects/<id>" with `body`, then merges the decoded answer's set fields into `record` and
-  // answers it. A failure leaves the record unchanged.
-  [[nodiscard]] static platform::Future<std::shared_ptr<S3Object>> updateMetadata(std::shared_ptr<S3Object> record,
-                                                                                  Json body);
-
   std::string bucket;
   std::string key;
   std::optional<std::string> url;

@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/http/url_encoding.h"
 #include "platform/json/format_error.h"
 #include "platform/json/json_bounds.h"
-#include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/models/default_configs.h"
 #include "shared/src/models/record_fields.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/models/wire_table.h"
 
 namespace tessarel {
@@ -55,51 +51,6 @@ std::string redactedText(const Json& object) {
   return excerptOfValue(shown);
 }
 
-platform::Future<std::vector<ShareInvite>> fetchInvites(std::string entityId, ShareInviteEntityType entityType) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = DefaultConfigs::sharedHttpClient();
-  const std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  const std::string url = recordRestUrl(
-      "/go-api/share-invites?entityType=" + platform::encodeQueryValue(shareInviteEntityTypeWire(entityType)) +
-      "&entityId=" + platform::encodeQueryValue(entityId));
-  platform::Future<HttpResponse> getting = client->get(url, "listShareInvites");
-  const HttpResponse response = co_await getting;
-  const Json reply = replyObject(response, "ShareInvite list");
-  std::vector<ShareInvite> invites;
-  if (const Json* list = readArray(reply, "invites")) {
-    for (const Json& element : *list) {
-      if (element.is_object()) invites.push_back(ShareInvite::fromJson(element));
-    }
-  }
-  co_return invites;
-}
-
-platform::Future<ShareInvite> postInvite(std::string email, std::string entityId, ShareInviteEntityType entityType,
-                                         std::string role) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = DefaultConfigs::sharedHttpClient();
-  const std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  const Json body{{"entityType", shareInviteEntityTypeWire(entityType)},
-                  {"entityId", entityId},
-                  {"email", email},
-                  {"role", role},
-                  {"requireEmailMatch", true},
-                  {"sendEmail", true}};
-  platform::Future<HttpResponse> posting =
-      client->post(recordRestUrl("/go-api/share-invites"), body, "createShareInvite");
-  const HttpResponse response = co_await posting;
-  const Json reply = replyObject(response, "ShareInvite reply");
-  const Json* invite = readObject(reply, "invite");
-  co_return ShareInvite::fromJson(invite ? *invite : Json());
-}
-
-platform::Future<void> deleteInvite(std::string inviteId) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = DefaultConfigs::sharedHttpClient();
-  const std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  platform::Future<HttpResponse> deleting =
-      client->delete_(recordRestUrl("/go-api/share-invites/" + platform::encodePathSegment(inviteId)), std::nullopt,
-                      "revokeShareInvite");
-  (void)co_await deleting;
-}
-
 }  // namespace
 
 std::string_view shareInviteEntityTypeWire(ShareInviteEntityType type) { return kEntityTypes[type].wire; }
@@ -116,17 +67,5 @@ ShareInvite ShareInvite::fromJson(const Json& value) {
   readFields<kShareInviteFields>(invite, object);
   return invite;
 }
-
-platform::Future<std::vector<ShareInvite>> ShareInvite::listForEntity(std::string entityId,
-                                                                      ShareInviteEntityType entityType) {
-  return fetchInvites(std::move(entityId), entityType);
-}
-
-platform::Future<ShareInvite> ShareInvite::create(std::string email, std::string entityId,
-                                                  ShareInviteEntityType entityType, std::string role) {
-  return postInvite(std::move(email), std::move(entityId), entityType, std::move(role));
-}
-
-platform::Future<void> ShareInvite::revoke(std::string inviteId) { return deleteInvite(std::move(inviteId)); }
 
 }  // namespace tessarel

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/async/future.h"
 #include "shared/src/models/base_model.h"
 #include "shared/src/models/user_type.h"
 
@@ -15,7 +14,6 @@ namespace tessarel {
 class Activity;
 class Assessment;
 class AssessmentFile;
-class HttpClientWrapper;
 class Policy;
 class S3Object;
 class Usage;
@@ -52,34 +50,6 @@ class User : public BaseModel {
   [[nodiscard]] std::optional<std::string> name() const;
   // The roles of userRoles on a company, in order.
   [[nodiscard]] std::vector<std::shared_ptr<UserRole>> entities() const;
-
-  // Account operations. The ones called on a record change it when the answer is in, so the record must outlive
-  // the returned future. Main loop only; HTTP failures arrive as the ApiError of the client.
-
-  // The signed-in person's new account: POST "/go-api/users" through `httpClient`; a body without "userType" (or
-  // with null there) is sent with "CONTRACTOR".
-  [[nodiscard]] static platform::Future<User> create(Json body, std::shared_ptr<HttpClientWrapper> httpClient);
-  // The account with that e-mail address through `httpClient`, else the signed-in user's client; none for a 404.
-  // A user with a country but no tax rate or tax name gets the tax and currency fields it lacks from the
-  // country's defaults (in the returned record only).
-  [[nodiscard]] static platform::Future<std::optional<User>> getByEmail(
-      std::string email, std::shared_ptr<HttpClientWrapper> httpClient = nullptr);
-  // PATCH "/go-api/users/<id>" with the entries of `setInput` and, when `removeInput` is not empty, its keys as a
-  // list under "remove"; the answer is merged into this record when `updateCurrent`, and returned.
-  [[nodiscard]] platform::Future<Json> update(Json setInput = Json::object(), Json removeInput = Json::object(),
-                                              bool updateCurrent = true);
-  // Invites `user` into this company as "USER" with a plain request carrying the identity session's token. Does
-  // nothing when the user already holds a role here; fails with StateError "This user already has access to this
-  // entity" for the company itself, and with "Failed to invite user: HTTP <status>" for a refusal. Failures are
-  // logged and recorded with the central error handler before they pass on.
-  [[nodiscard]] platform::Future<void> addUser(User user);
-  // Records an activity ("action", "description", ...) and appends it to `activities`; failures are logged.
-  [[nodiscard]] platform::Future<std::shared_ptr<Activity>> createActivity(Json body);
-  // One page of this user's assessments, project-management ones excluded, in the backend's order.
-  [[nodiscard]] platform::Future<std::vector<std::shared_ptr<Assessment>>> getAssessments(
-      std::int64_t first = kDefaultAssessmentPage, std::int64_t offset = 0);
-
-  static constexpr std::int64_t kDefaultAssessmentPage = 30;
 
   std::optional<std::string> cognitoId;
   std::optional<std::string> email;

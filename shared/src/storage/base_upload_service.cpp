@@ -8,6 +8,7 @@
 
 #include "platform/async/worker.h"
 #include "platform/digest/sha256.h"
+#include "shared/src/api/records/s3_object_api.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/files/file_picker_lock.h"
 #include "shared/src/files/supported_upload_types.h"
@@ -105,7 +106,7 @@ Json recordBody(const std::string& bucket, const std::string& key, const std::st
 // The record of `hex` to reuse, or null. A record whose own hash differs describes other content: it is not
 // reused, so the bytes are stored and get a record of their own.
 Future<std::shared_ptr<S3Object>> reusableRecord(std::string hex) {
-  Future<std::shared_ptr<S3Object>> lookingUp = S3Object::getByHash(hex);
+  Future<std::shared_ptr<S3Object>> lookingUp = S3ObjectApi::getByHash(hex);
   std::shared_ptr<S3Object> found = co_await lookingUp;
   if (found && found->fileHash != hex) {
     logWarning("[BaseUploadService] record found by hash holds another hash; uploading",
@@ -160,10 +161,10 @@ Future<std::shared_ptr<S3Object>> BaseUploadService::uploadContent(std::shared_p
   cancellation.throwIfCancelled();
   Json body = recordBody(bucket, address.key, contentType, static_cast<std::int64_t>(bytes->size()), address.hex);
   if (existingObject) {
-    Future<std::shared_ptr<S3Object>> updating = S3Object::updateMetadata(existingObject, std::move(body));
+    Future<std::shared_ptr<S3Object>> updating = S3ObjectApi::updateMetadata(existingObject, std::move(body));
     co_return co_await updating;
   }
-  Future<std::shared_ptr<S3Object>> creating = S3Object::create(std::move(body));
+  Future<std::shared_ptr<S3Object>> creating = S3ObjectApi::create(std::move(body));
   co_return co_await creating;
 }
 

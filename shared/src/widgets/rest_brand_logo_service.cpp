@@ -6,6 +6,7 @@
 
 #include "platform/http/argument_error.h"
 #include "platform/state/state_error.h"
+#include "shared/src/api/records/brand_logo_api.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/files/file_picker_lock.h"
 #include "shared/src/files/installed_file_selector.h"
@@ -17,19 +18,19 @@ namespace tessarel {
 
 using platform::Future;
 
-Future<std::vector<BrandLogo>> RestBrandLogoService::list() { return BrandLogo::list(); }
+Future<std::vector<BrandLogo>> RestBrandLogoService::list() { return BrandLogoApi::list(); }
 
 Future<BrandLogo> RestBrandLogoService::create(std::string imageId, std::string name,
                                                platform::CancellationToken cancellation) {
-  return BrandLogo::create(std::move(imageId), std::move(name), std::move(cancellation));
+  return BrandLogoApi::create(std::move(imageId), std::move(name), std::move(cancellation));
 }
 
 Future<BrandLogo> RestBrandLogoService::crop(CropRect rect, std::string logoId,
                                              platform::CancellationToken cancellation) {
-  return BrandLogo::crop(rect.left, rect.top, rect.right, rect.bottom, std::move(logoId), std::move(cancellation));
+  return BrandLogoApi::crop(rect.left, rect.top, rect.right, rect.bottom, std::move(logoId), std::move(cancellation));
 }
 
-Future<void> RestBrandLogoService::remove(std::string logoId) { return BrandLogo::delete_(std::move(logoId)); }
+Future<void> RestBrandLogoService::remove(std::string logoId) { return BrandLogoApi::delete_(std::move(logoId)); }
 
 Future<std::optional<PickedLogoFile>> RestBrandLogoService::pickImageFile() {
   platform::FileSelectorClient* selector = InstalledFileSelector::get();

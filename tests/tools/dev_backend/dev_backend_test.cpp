@@ -2,6 +2,7 @@
 // clients configured from the deployment it describes, and the REST clients over the signed-in HTTP client.
 
 #include "tools/dev_backend/dev_backend.h"
+#include "shared/src/api/records/user_api.h"
 #include "tools/dev_backend/report_render_payload.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +167,7 @@ TEST_F(DevBackendTest, TheDemoAccountPassesTheStartUpGates) {
   EXPECT_EQ(identity.attributes.at("custom:country"), "AU");
   EXPECT_FALSE(identity.attributes.at("custom:postcode").empty());
 
-  const std::optional<User> user = runUntilComplete(User::getByEmail(backend.demoEmail(), client), kBound);
+  const std::optional<User> user = runUntilComplete(UserApi::getByEmail(backend.demoEmail(), client), kBound);
   ASSERT_TRUE(user);
   EXPECT_EQ(user->cognitoId, identity.attributes.at("sub"));
   EXPECT_EQ(user->country, "AU");

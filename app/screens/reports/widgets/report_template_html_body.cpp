@@ -8,16 +8,15 @@
 #include <utility>
 
 #include "app/services/api/report_template.h"
-#include "app/services/api/report_templates_api.h"
 #include "app/services/providers/report_canvas_refresh_provider.h"
 #include "app/services/providers/report_template_edit_scope_provider.h"
 #include "app/services/report_agent/report_template_agent_prompts.h"
 #include "app/services/report_agent/report_template_format_upgrade.h"
+#include "app/services/report_controllers/report_html_payloads.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
 #include "app/services/report_renderer/renderer_state_views.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -25,16 +24,6 @@
 
 namespace tessarel {
 namespace {
-
-platform::Future<std::shared_ptr<const HtmlRenderPayload>> fetchTemplatePayload(platform::ProviderContainer* container,
-                                                                                std::string templateId) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> client = container->future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> http = co_await client;
-  platform::Future<ReportTemplateHtmlRenderPayload> fetching =
-      ReportTemplatesApi(std::move(http)).getHtmlRenderPayload(std::move(templateId));
-  ReportTemplateHtmlRenderPayload payload = co_await fetching;
-  co_return std::make_shared<const ReportTemplateHtmlRenderPayload>(std::move(payload));
-}
 
 Gtk::Label* makeStateLabel(const std::string& text, TextStyle style, Color color) {
   auto* label = Gtk::make_managed<Gtk::Label>();
@@ -60,7 +49,7 @@ AuthoredHtmlBodyInputs templateBodyInputs(const std::string& templateId) {
               .refreshErrorMessage = "Could not refresh this template.",
               .startErrorMessage = "Could not start template preview.",
           },
-      .fetchPayload = fetchTemplatePayload,
+      .fetchPayload = fetchReportTemplateHtmlPayload,
       .canvasRefresh = reportTemplateCanvasRefreshProvider(templateId),
       .dropPin =
           [templateId](platform::ProviderContainer& container) {

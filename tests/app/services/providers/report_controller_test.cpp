@@ -8,6 +8,7 @@
 #include "app/services/providers/reports_version_provider.h"
 #include "app/services/providers/team_reports_notifier.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/report.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
@@ -246,6 +247,20 @@ TEST_F(ReportControllerTest, AnUpdateReplacesTheReportOfItsIdAndIgnoresOthers) {
 
   controller().applyReportUpdate(std::make_shared<Report>(std::string("unknown")));
   EXPECT_EQ(state().reports.size(), 2U);
+}
+
+TEST_F(ReportControllerTest, ASavedUpdateIsPatchedAndTakenIntoTheListWhileAFailedOneChangesNothing) {
+  loadReports(rolesReply({roleOf("a", "2024-01-01T00:00:00.000Z")}));
+  backend_.respond("PATCH", "/go-api/reports/a", 200, R"({"id":"a","name":"Renamed"})");
+  const std::shared_ptr<Report> saved =
+      test::runUntilComplete(controller().updateReport("a", Json{{"name", "Renamed"}}));
+  EXPECT_EQ(saved->name, "Renamed");
+  EXPECT_EQ(state().reports.front()->name, "Renamed");
+  EXPECT_EQ(Json::parse(backend_.requests().back().body), (Json{{"name", "Renamed"}}));
+
+  backend_.respond("PATCH", "/go-api/reports/a", 403, R"({"message":"Not allowed"})");
+  (void)test::failureOf<ApiError>(controller().updateReport("a", Json{{"name", "Other"}}));
+  EXPECT_EQ(state().reports.front()->name, "Renamed");
 }
 
 TEST_F(ReportControllerTest, AnOutsideChangeBumpsTheVersionOnceAndReloadsEvenWhenTheReloadFails) {

@@ -4,14 +4,10 @@
 
 #include <any>
 
-#include "shared/src/errors/api_error.h"
-#include "shared/src/models/assessment_duplication.h"
 #include "shared/src/models/assessment_image.h"
-#include "shared/src/models/plain_http_request.h"
 #include "shared/src/models/report.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
-#include "tests/support/run_loop.h"
 
 namespace tessarel {
 namespace {
@@ -147,63 +143,6 @@ TEST(AssessmentTest, OwnersAndAdminsAreFoundInTheAccessList) {
   EXPECT_FALSE(assessment.isAdmin(User("g")));
   assessment.getAssessmentUsers().clear();
   EXPECT_TRUE(assessment.userRoles.empty());
-}
-
-TEST(AssessmentTest, DuplicationPostsToTheUsersCopyEndpoint) {
-  const Assessment assessment("a/1");
-  const platform::HttpRequest request = duplicateAssessmentRequest(assessment, "https://api", "tok", false, "u1");
-  EXPECT_EQ(request.url, "https://api/go-api/dgraph/duplicate-assessment/u1/a%2F1");
-  EXPECT_EQ(request.headers, plainBearerHeaders("tok"));
-  EXPECT_EQ(request.headers, (std::vector<std::pair<std::string, std::string>>{{"Authorization", "Bearer tok"},
-                                                                               {"Content-Type", "application/json"}}));
-  EXPECT_EQ(request.body, R"({"copyLineItems":false})");
-}
-
-// A 2xx is never a failure; any other status fails with an ApiError carrying the status as its code.
-TEST(AssessmentTest, DuplicationSucceedsOnAny2xxAndFailsWithAnApiErrorOtherwise) {
-  const auto answering = [](int status, std::string body) {
-    return [status, body](platform::HttpRequest) {
-      return platform::Future<platform::HttpRawResponse>::ready(platform::HttpRawResponse{status, {}, body});
-    };
-  };
-  const Assessment assessment("a");
-  const struct {
-    int status;
-    const char* body;
-    Json copy;
-  } succeeded[] = {
-      {200, R"({"id":"b"})", Json{{"id", "b"}}}, {201, R"({"id":"c"})", Json{{"id", "c"}}}, {204, "", Json()}};
-  for (const auto& each : succeeded) {
-    SCOPED_TRACE(each.status);
-    EXPECT_EQ(
-        test::runUntilComplete(duplicateAssessment(assessment, "tok", true, "u", answering(each.status, each.body))),
-        each.copy);
-  }
-  const struct {
-    int status;
-    const char* body;
-    const char* message;
-  } failed[] = {{300, "moved", "Failed to duplicate assessment: moved"},
-                {403, "denied", "Failed to duplicate assessment: denied"},
-                {500, "down", "Failed to duplicate assessment: down"}};
-  for (const auto& each : failed) {
-    SCOPED_TRACE(each.status);
-    try {
-      (void)test::runUntilComplete(
-          duplicateAssessment(assessment, "tok", true, "u", answering(each.status, each.body)));
-      ADD_FAILURE() << "succeeded";
-    } catch (const ApiError& error) {
-      EXPECT_EQ(error.message(), each.message);
-      EXPECT_EQ(error.code(), "HTTP_" + std::to_string(each.status));
-    }
-  }
-  try {
-    (void)test::runUntilComplete(
-        duplicateAssessment(assessment, "tok", true, "u", answering(500, std::string(5000, 'x'))));
-    ADD_FAILURE() << "succeeded";
-  } catch (const ApiError& error) {
-    EXPECT_LT(error.message().size(), 200u);
-  }
 }
 
 }  // namespace

@@ -1,16 +1,11 @@
 #include "shared/src/models/plain_http_request.h"
 
-#include "shared/src/models/assessment_duplication.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <stdexcept>
 
 #include "platform/http/transport_error.h"
-#include "shared/src/errors/api_error.h"
-#include "shared/src/models/assessment.h"
-#include "shared/src/models/assessment_duplication.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/run_loop.h"
 #include "tests/support/sandbox.h"
@@ -22,25 +17,6 @@ using namespace std::chrono_literals;
 using test::runUntilComplete;
 
 class PlainHttpRequestTest : public test::SignedInBackendTest {};
-
-TEST_F(PlainHttpRequestTest, TheDuplicationPostCarriesItsOwnHeadersAndAnswersAnyStatus) {
-  backend_.script("POST", "/go-api/dgraph/duplicate-assessment/u/1/a1",
-                  {test::FakeResponse{.status = 200, .body = R"({"id":"a2"})"},
-                   test::FakeResponse{.status = 500, .body = "copy failed"}});
-  Assessment assessment = Assessment::fromJson(Json::parse(R"({"id":"a1"})"));
-  const platform::HttpRequest request =
-      duplicateAssessmentRequest(assessment, backend_.baseUrl(), "dup-token", true, "u/1");
-  const platform::HttpRawResponse ok = runUntilComplete(sendPlainHttpRequest(request));
-  EXPECT_EQ(readDuplicateAssessmentResponse(ok)["id"], "a2");
-  const test::FakeRequest& sent = onlyRequest();
-  EXPECT_EQ(sent.headers.get("Authorization"), "Bearer dup-token");
-  EXPECT_EQ(sent.headers.get("Content-Type"), "application/json");
-  EXPECT_EQ(sent.body, R"({"copyLineItems":true})");
-  const platform::HttpRawResponse refused = runUntilComplete(sendPlainHttpRequest(request));
-  EXPECT_EQ(refused.statusCode, 500);
-  EXPECT_EQ(backend_.requests().size(), 2U) << "no retry";
-  EXPECT_THROW((void)readDuplicateAssessmentResponse(refused), ApiError);
-}
 
 TEST_F(PlainHttpRequestTest, ADeadPeerFailsWithATimeoutAfterThirtySeconds) {
   backend_.on("POST", "/slow", [](const test::FakeRequest&) { return test::FakeResponse{.hold = test::FakeHold()}; });

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/state/state_error.h"
+#include "shared/src/api/records/brand_logo_api.h"
+#include "shared/src/api/records/s3_object_api.h"
 #include "shared/src/models/brand_logo.h"
 #include "shared/src/models/s3_object.h"
 #include "tests/shared/src/api/http_test_support.h"
@@ -42,7 +44,7 @@ TEST_F(StoredFileCalls, EachCallSendsItsRequestAndDecodesItsReply) {
        "/go-api/s3-objects",
        {.status = 201, .body = record},
        [] {
-         return describe(S3Object::create(Json({{"bucket", "b"}, {"key", "k"}})));
+         return describe(S3ObjectApi::create(Json({{"bucket", "b"}, {"key", "k"}})));
        },
        R"({"bucket":"b","key":"k"})",
        record},
@@ -50,14 +52,14 @@ TEST_F(StoredFileCalls, EachCallSendsItsRequestAndDecodesItsReply) {
        "GET",
        "/go-api/s3-objects/by-hash/ab",
        {.status = 200, .body = record},
-       [] { return describe(S3Object::getByHash("ab")); },
+       [] { return describe(S3ObjectApi::getByHash("ab")); },
        "",
        record},
       {"getByHash of an unknown hash",
        "GET",
        "/go-api/s3-objects/by-hash/cd",
        {.status = 404, .body = "{}"},
-       [] { return describe(S3Object::getByHash("cd")); },
+       [] { return describe(S3ObjectApi::getByHash("cd")); },
        "",
        "none"},
       {"updateMetadata keeps what the reply leaves out",
@@ -65,7 +67,7 @@ TEST_F(StoredFileCalls, EachCallSendsItsRequestAndDecodesItsReply) {
        "/go-api/s3-objects/o/1?x",
        {.status = 200, .body = R"({"id":"o/1?x","bucket":"b","key":"new","url":null})"},
        [existing] {
-         return describe(S3Object::updateMetadata(existing, Json({{"key", "new"}})));
+         return describe(S3ObjectApi::updateMetadata(existing, Json({{"key", "new"}})));
        },
        R"({"key":"new"})",
        R"({"id":"o/1?x","bucket":"b","key":"new","url":"https://kept"})"},
@@ -73,35 +75,35 @@ TEST_F(StoredFileCalls, EachCallSendsItsRequestAndDecodesItsReply) {
        "GET",
        "/go-api/user/brand-logos",
        {.status = 200, .body = R"([{"id":"l1","name":"Main"},3,"x",{"id":"l2","imageUrl":"https://i"}])"},
-       [] { return describeLogos(BrandLogo::list()); },
+       [] { return describeLogos(BrandLogoApi::list()); },
        "",
        R"([{"id":"l1","name":"Main"},{"id":"l2","imageUrl":"https://i"}])"},
       {"list of an empty body",
        "GET",
        "/go-api/user/brand-logos",
        {.status = 200, .body = ""},
-       [] { return describeLogos(BrandLogo::list()); },
+       [] { return describeLogos(BrandLogoApi::list()); },
        "",
        "[]"},
       {"create logo",
        "POST",
        "/go-api/user/brand-logos",
        {.status = 201, .body = R"({"id":"l3"})"},
-       [] { return describeLogo(BrandLogo::create("img-1", "Letterhead")); },
+       [] { return describeLogo(BrandLogoApi::create("img-1", "Letterhead")); },
        R"({"name":"Letterhead","imageId":"img-1"})",
        R"({"id":"l3"})"},
       {"crop",
        "POST",
        "/go-api/user/brand-logos/l/3/crop",
        {.status = 200, .body = R"({"id":"l/3"})"},
-       [] { return describeLogo(BrandLogo::crop(0.25, 0.5, 0.75, 1.0, "l/3")); },
+       [] { return describeLogo(BrandLogoApi::crop(0.25, 0.5, 0.75, 1.0, "l/3")); },
        R"({"x":0.25,"y":0.5,"width":0.5,"height":0.5})",
        R"({"id":"l/3"})"},
       {"delete",
        "DELETE",
        "/go-api/user/brand-logos/l?4",
        {.status = 204, .body = ""},
-       [] { return describeDone(BrandLogo::delete_("l?4")); },
+       [] { return describeDone(BrandLogoApi::delete_("l?4")); },
        "",
        "done"},
   };
@@ -120,7 +122,7 @@ TEST_F(StoredFileCalls, EachCallSendsItsRequestAndDecodesItsReply) {
 
 TEST_F(StoredFileCalls, ALookUpThatFailsOtherwiseIsRaisedAfterOneRequest) {
   backend_.respond("GET", "/go-api/s3-objects/by-hash/ab", 500, R"({"error":"boom"})");
-  auto error = apiFailureOf(S3Object::getByHash("ab"));
+  auto error = apiFailureOf(S3ObjectApi::getByHash("ab"));
   EXPECT_EQ(error->errorTypeName(), "ServerError");
   EXPECT_EQ(backend_.requests().size(), 1u);
 }
@@ -129,14 +131,14 @@ TEST_F(StoredFileCalls, RepliesOfTheWrongShapeAreTypeErrors) {
   backend_.respond("POST", "/go-api/user/brand-logos", 201, "");
   backend_.respond("GET", "/go-api/user/brand-logos", 200, R"({"logos":[]})");
   backend_.respond("POST", "/go-api/s3-objects", 201, "[]");
-  EXPECT_THROW(runUntilComplete(BrandLogo::create("i", "n")), JsonTypeError);
-  EXPECT_THROW(runUntilComplete(BrandLogo::list()), JsonTypeError);
-  EXPECT_THROW(runUntilComplete(S3Object::create(Json::object())), JsonTypeError);
+  EXPECT_THROW(runUntilComplete(BrandLogoApi::create("i", "n")), JsonTypeError);
+  EXPECT_THROW(runUntilComplete(BrandLogoApi::list()), JsonTypeError);
+  EXPECT_THROW(runUntilComplete(S3ObjectApi::create(Json::object())), JsonTypeError);
 }
 
 TEST_F(StoredFileCalls, WithoutTheGlobalContainerTheCallsFailWithTheStateError) {
   platform::clearGlobalProviderContainer();
-  auto failure = failureOf<platform::StateError>(BrandLogo::list());
+  auto failure = failureOf<platform::StateError>(BrandLogoApi::list());
   EXPECT_STREQ(failure.what(),
                "Global provider container not initialized. Call initializeGlobalProviderContainer() first.");
   EXPECT_TRUE(backend_.requests().empty());

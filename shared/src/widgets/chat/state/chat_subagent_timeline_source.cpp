@@ -4,19 +4,19 @@
 
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
-#include "shared/src/services/chat/go_agent_rest_service.h"
-#include "shared/src/services/chat/go_agent_sse_service.h"
 #include "shared/src/widgets/chat/state/chat_subagent_transcript_rules.h"
 
 namespace tessarel {
 
 ChatSubagentTimelineSource::ChatSubagentTimelineSource(platform::ProviderContainer& container, std::string sessionKey,
                                                        std::function<void()> onChanged)
-    : container_(container), sessionKey_(std::move(sessionKey)), onChanged_(std::move(onChanged)) {}
+    : container_(container),
+      sessionKey_(std::move(sessionKey)),
+      onChanged_(std::move(onChanged)),
+      feed_(container, [this](const GoAgentEvent& event) { take(event); }) {}
 
 ChatSubagentTimelineSource::~ChatSubagentTimelineSource() { closeStream(); }
 
@@ -59,10 +59,7 @@ platform::Future<void> ChatSubagentTimelineSource::fetch(ChatSubagentTimelineSou
   const std::string sessionId = entry.entrySessionId;
   std::exception_ptr failure;
   try {
-    auto restLoad = self->container_.future(goAgentRestServiceProvider);
-    const std::shared_ptr<GoAgentRestService> rest = co_await restLoad;
-    if (alive.isCancelled()) co_return;
-    auto reading = rest->getState(sessionId, true, self->parentSessionId());
+    auto reading = self->feed_.readState(sessionId, self->parentSessionId());
     const SessionStateBuffer state = co_await reading;
     if (alive.isCancelled()) co_return;
     self->fetched_.insert(key);
@@ -95,20 +92,10 @@ platform::Future<void> ChatSubagentTimelineSource::openStream(ChatSubagentTimeli
                                                               ChatSubagentSessionEntry entry) {
   std::exception_ptr failure;
   try {
-    auto clientLoad = self->container_.future(httpClientProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    if (alive.isCancelled() || !self->names(entry)) co_return;
-    const std::string url = GoAgentRestService::getStreamUrl(entry.entrySessionId, true, self->parentSessionId());
-    std::shared_ptr<GoAgentSseService> stream = GoAgentSseService::create(client);
-    self->stream_ = stream;
-    self->events_ = stream->events().listen([self, alive, entry](const GoAgentEvent& event) {
-      if (alive.isCancelled() || !self->names(entry)) return;
-      if (std::optional<Part> part = subagentPartFromEvent(event, entry.entrySessionId)) {
-        self->append(entry.entrySessionId, {*part});
-      }
-    });
-    auto connecting = stream->connect(url);
-    co_await connecting;
+    auto opening = SubagentSessionFeed::open(
+        &self->feed_, [self, alive, entry] { return !alive.isCancelled() && self->names(entry); }, entry.entrySessionId,
+        self->parentSessionId());
+    co_await opening;
     co_return;
   } catch (...) {
     failure = std::current_exception();
@@ -117,10 +104,15 @@ platform::Future<void> ChatSubagentTimelineSource::openStream(ChatSubagentTimeli
   logWarning("Failed to open subagent stream for " + entry.entrySessionId + ": " + describeException(failure).text);
 }
 
+void ChatSubagentTimelineSource::take(const GoAgentEvent& event) {
+  if (!pair_) return;
+  const std::string sessionId = pair_->first;
+  if (std::optional<Part> part = subagentPartFromEvent(event, sessionId)) append(sessionId, {*part});
+}
+
 void ChatSubagentTimelineSource::closeStream() {
   pair_.reset();
-  events_.cancel();
-  if (std::shared_ptr<GoAgentSseService> stream = std::move(stream_)) stream->disconnect();
+  feed_.close();
 }
 
 }  // namespace tessarel

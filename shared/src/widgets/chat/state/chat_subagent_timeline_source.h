@@ -11,10 +11,9 @@
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
-#include "platform/async/stream.h"
 #include "shared/src/models/chat/chat_message.h"
 #include "shared/src/models/chat/part.h"
-#include "shared/src/services/chat/go_agent_event.h"
+#include "shared/src/providers/chat/subagent_session_feed.h"
 #include "shared/src/widgets/chat/state/chat_session_selector_rules.h"
 
 namespace tessarel::platform {
@@ -22,8 +21,6 @@ class ProviderContainer;
 }  // namespace tessarel::platform
 
 namespace tessarel {
-
-class GoAgentSseService;
 
 // The parts a panel collects for its session's teammates: one state fetch per teammate generation, never retried,
 // and at most one read-only stream, of the selected teammate's generation, opened a frame after it is wanted and
@@ -48,13 +45,14 @@ class ChatSubagentTimelineSource {
 
   // The (session, task) pair whose stream is wanted.
   [[nodiscard]] const std::optional<std::pair<std::string, std::string>>& streamPair() const { return pair_; }
-  [[nodiscard]] bool streamOpen() const { return stream_ != nullptr; }
+  [[nodiscard]] bool streamOpen() const { return feed_.isOpen(); }
 
  private:
   static platform::Future<void> fetch(ChatSubagentTimelineSource* self, platform::CancellationToken alive,
                                       ChatSubagentSessionEntry entry);
   static platform::Future<void> openStream(ChatSubagentTimelineSource* self, platform::CancellationToken alive,
                                            ChatSubagentSessionEntry entry);
+  void take(const GoAgentEvent& event);
   [[nodiscard]] bool names(const ChatSubagentSessionEntry& entry) const;
   void append(const std::string& sessionId, const std::vector<Part>& parts);
   [[nodiscard]] std::optional<std::string> parentSessionId() const;
@@ -66,8 +64,7 @@ class ChatSubagentTimelineSource {
   std::set<std::string> fetched_;
   std::set<std::string> inFlight_;
   std::optional<std::pair<std::string, std::string>> pair_;
-  std::shared_ptr<GoAgentSseService> stream_;
-  platform::Subscription events_;
+  SubagentSessionFeed feed_;
   platform::CancellationScope scope_;
 };
 

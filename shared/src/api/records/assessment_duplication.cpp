@@ -1,4 +1,4 @@
-#include "shared/src/models/assessment_duplication.h"
+#include "shared/src/api/records/assessment_duplication.h"
 
 #include <string>
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/src/api/records/property_api.h"
 #include "shared/src/models/property.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
@@ -44,8 +45,8 @@ class PropertyMembersTest : public test::SignedInBackendTest {
 TEST_F(PropertyMembersTest, MemberRequestsGoAsPlainRequestsToEncodedPathsWithExactlyTwoHeaders) {
   backend_.respond("POST", kAddPath, 201, R"({"id":"r4","role":"EDITOR"})");
   backend_.respond("PATCH", "/go-api/property-user-roles/r2/role", 200, "{}");
-  runUntilComplete(property_.addUser(User("u9"), Role::editor));
-  runUntilComplete(property_.updatePropertyUserRole(property_.userRoles[1], Role::admin));
+  runUntilComplete(PropertyApi::addUser(property_, User("u9"), Role::editor));
+  runUntilComplete(PropertyApi::updatePropertyUserRole(property_.userRoles[1], Role::admin));
   const auto& requests = backend_.requests();
   ASSERT_EQ(requests.size(), 2U);
   EXPECT_EQ(requests[0].path, kAddPath);
@@ -63,7 +64,7 @@ TEST_F(PropertyMembersTest, MemberRequestsGoAsPlainRequestsToEncodedPathsWithExa
 }
 
 TEST_F(PropertyMembersTest, AddingAUserWhoIsAlreadyAMemberSendsNothing) {
-  runUntilComplete(property_.addUser(User("u2"), Role::admin));
+  runUntilComplete(PropertyApi::addUser(property_, User("u2"), Role::admin));
   EXPECT_TRUE(backend_.requests().empty());
   EXPECT_EQ(identity_->asks, 0);
 }
@@ -71,20 +72,20 @@ TEST_F(PropertyMembersTest, AddingAUserWhoIsAlreadyAMemberSendsNothing) {
 TEST_F(PropertyMembersTest, AnySuccessStatusIsSuccessEvenWithoutABody) {
   backend_.respond("PATCH", "/go-api/property-user-roles/r2/role", 204, "");
   backend_.respond("POST", kAddPath, 202, "");
-  runUntilComplete(property_.updatePropertyUserRole(property_.userRoles[1], Role::viewer));
+  runUntilComplete(PropertyApi::updatePropertyUserRole(property_.userRoles[1], Role::viewer));
   EXPECT_EQ(property_.userRoles[1]->role, Role::viewer);
-  runUntilComplete(property_.addUser(User("u9"), Role::guest));
+  runUntilComplete(PropertyApi::addUser(property_, User("u9"), Role::guest));
   EXPECT_EQ(property_.userRoles.size(), 3U) << "no role to append";
 }
 
 TEST_F(PropertyMembersTest, RefusalsFailWithTheStatusAndTheBodyAndChangeNothing) {
   backend_.respond("POST", kAddPath, 409, "dup");
   backend_.respond("PATCH", "/go-api/property-user-roles/r2/role", 403, "no");
-  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(property_.addUser(User("u9"), Role::user)),
+  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(PropertyApi::addUser(property_, User("u9"), Role::user)),
             "Failed to add property user: HTTP 409: dup");
-  EXPECT_EQ(
-      test::failureMessageOf<std::runtime_error>(property_.updatePropertyUserRole(property_.userRoles[1], Role::admin)),
-      "Failed to update property user role: HTTP 403: no");
+  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(
+                PropertyApi::updatePropertyUserRole(property_.userRoles[1], Role::admin)),
+            "Failed to update property user role: HTTP 403: no");
   EXPECT_EQ(roleIds(), (std::vector<std::string>{"r1", "r2", "r3"}));
   EXPECT_EQ(property_.userRoles[1]->role, Role::user);
   EXPECT_EQ(backend_.requests().size(), 2U) << "no retry";
@@ -93,7 +94,7 @@ TEST_F(PropertyMembersTest, RefusalsFailWithTheStatusAndTheBodyAndChangeNothing)
 TEST_F(PropertyMembersTest, DeletingAUserDeletesEachOfItsRolesInOrderWithOneTokenAndDropsThem) {
   backend_.respond("DELETE", "/go-api/property-user-roles/r1", 200, "");
   backend_.respond("DELETE", "/go-api/property-user-roles/r3", 204, "");
-  runUntilComplete(property_.deleteUser(User("u1")));
+  runUntilComplete(PropertyApi::deleteUser(property_, User("u1")));
   ASSERT_EQ(backend_.requests().size(), 2U);
   EXPECT_EQ(backend_.requests()[0].path, "/go-api/property-user-roles/r1");
   EXPECT_EQ(backend_.requests()[1].path, "/go-api/property-user-roles/r3");
@@ -105,15 +106,16 @@ TEST_F(PropertyMembersTest, DeletingAUserDeletesEachOfItsRolesInOrderWithOneToke
 TEST_F(PropertyMembersTest, APartialDeletionDropsOnlyTheRolesTheBackendDeleted) {
   backend_.respond("DELETE", "/go-api/property-user-roles/r1", 200, "");
   backend_.respond("DELETE", "/go-api/property-user-roles/r3", 500, "down");
-  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(property_.deleteUser(User("u1"))),
+  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(PropertyApi::deleteUser(property_, User("u1"))),
             "Failed to remove property user: HTTP 500: down");
   EXPECT_EQ(roleIds(), (std::vector<std::string>{"r2", "r3"}));
 }
 
 TEST_F(PropertyMembersTest, WithoutAUsableSessionTheIdentityErrorPassesAndNothingIsSent) {
   identity_->failure = std::make_exception_ptr(std::runtime_error("signed out"));
-  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(property_.deleteUser(User("u1"))), "signed out");
-  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(property_.addUser(User("u9"), Role::user)), "signed out");
+  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(PropertyApi::deleteUser(property_, User("u1"))), "signed out");
+  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(PropertyApi::addUser(property_, User("u9"), Role::user)),
+            "signed out");
   EXPECT_TRUE(backend_.requests().empty());
   EXPECT_EQ(property_.userRoles.size(), 3U);
 }

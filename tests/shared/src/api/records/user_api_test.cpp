@@ -5,6 +5,8 @@
 
 #include "platform/http/transport_error.h"
 #include "platform/state/state_error.h"
+#include "shared/src/api/records/default_configs_api.h"
+#include "shared/src/api/records/user_api.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/models/activity.h"
@@ -29,7 +31,7 @@ TEST_F(UserAccountOperationsTest, GetByEmailEncodesTheAddressAndFillsOnlyTheMiss
   backend_.respond("GET", "/go-api/default-configs/NZ", 200,
                    R"({"id":"d1","country":"NZ","labourRate":80,"taxRate":0.15,"taxName":"GST","currency":"NZD",)"
                    R"("currencySymbol":"$"})");
-  const std::optional<User> user = runUntilComplete(User::getByEmail("a@b.nz"));
+  const std::optional<User> user = runUntilComplete(UserApi::getByEmail("a@b.nz"));
   ASSERT_TRUE(user);
   EXPECT_EQ(user->taxRate, 0.15);
   EXPECT_EQ(user->taxName, "VAT");
@@ -52,7 +54,7 @@ TEST_F(UserAccountOperationsTest, GetByEmailAsksForNoDefaultsWhenTheUserIsUnknow
     SCOPED_TRACE(c.status);
     backend_.clearRequests();
     backend_.respond("GET", "/go-api/users/by-email", c.status, c.body);
-    const std::optional<User> user = runUntilComplete(User::getByEmail("a@b.nz"));
+    const std::optional<User> user = runUntilComplete(UserApi::getByEmail("a@b.nz"));
     EXPECT_EQ(user.has_value(), c.found);
     EXPECT_EQ(backend_.requests().size(), 1U);
   }
@@ -60,11 +62,11 @@ TEST_F(UserAccountOperationsTest, GetByEmailAsksForNoDefaultsWhenTheUserIsUnknow
 
 TEST_F(UserAccountOperationsTest, GetByCountryGivesNoneForA404AndFailsForAServerError) {
   backend_.respond("GET", "/go-api/default-configs/XX", 404, "");
-  EXPECT_EQ(runUntilComplete(DefaultConfigs::getByCountry("XX")), std::nullopt);
+  EXPECT_EQ(runUntilComplete(DefaultConfigsApi::getByCountry("XX")), std::nullopt);
   backend_.respond("GET", "/go-api/default-configs/YY", 500, "");
-  (void)test::failureOf<ServerError>(DefaultConfigs::getByCountry("YY"));
+  (void)test::failureOf<ServerError>(DefaultConfigsApi::getByCountry("YY"));
   backend_.respond("GET", "/go-api/default-configs/a?b", 200, R"({"id":"d","country":"a?b"})");
-  const std::optional<DefaultConfigs> encoded = runUntilComplete(DefaultConfigs::getByCountry("a?b"));
+  const std::optional<DefaultConfigs> encoded = runUntilComplete(DefaultConfigsApi::getByCountry("a?b"));
   ASSERT_TRUE(encoded);
   EXPECT_EQ(encoded->country, "a?b");
   EXPECT_EQ(backend_.requests().back().query, "");
@@ -93,7 +95,7 @@ TEST_F(UserAccountOperationsTest, CreateSendsContractorOnlyWhenTheBodyNamesNoUse
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
     backend_.clearRequests();
-    const User user = runUntilComplete(User::create(Json::parse(c.body), client));
+    const User user = runUntilComplete(UserApi::create(Json::parse(c.body), client));
     EXPECT_EQ(user.id, "u9");
     EXPECT_EQ(onlyRequest().body, c.sent);
   }
@@ -117,7 +119,8 @@ TEST_F(UserAccountOperationsTest, UpdateSendsTheSetEntriesAndTheRemovedKeysAndMe
     SCOPED_TRACE(c.sent);
     backend_.clearRequests();
     User user("u/1?x", "a@b.nz", "Old");
-    const Json reply = runUntilComplete(user.update(Json::parse(c.set), Json::parse(c.remove), c.updateCurrent));
+    const Json reply =
+        runUntilComplete(UserApi::update(user, Json::parse(c.set), Json::parse(c.remove), c.updateCurrent));
     EXPECT_EQ(reply["firstName"], "Ann");
     EXPECT_EQ(onlyRequest().query, "") << "the id's \"?\" stays in the path";
     EXPECT_EQ(onlyRequest().body, c.sent);
@@ -129,7 +132,7 @@ TEST_F(UserAccountOperationsTest, CreateActivityPostsTheBodyAndAppendsTheActivit
   backend_.respond("POST", "/go-api/account/activities", 201, R"({"id":"a1","action":"USER_LOGGED_OUT"})");
   User user("u1");
   const Json body = Json::parse(R"({"action":"USER_LOGGED_OUT","description":"User logged out"})");
-  const std::shared_ptr<Activity> activity = runUntilComplete(user.createActivity(body));
+  const std::shared_ptr<Activity> activity = runUntilComplete(UserApi::createActivity(user, body));
   EXPECT_EQ(activity->action, ActivityAction::userLoggedOut);
   ASSERT_EQ(user.activities.size(), 1U);
   EXPECT_EQ(user.activities[0], activity);
@@ -140,7 +143,7 @@ TEST_F(UserAccountOperationsTest, AFailingCreateActivityLogsTheErrorAndAStackTra
   test::useTelemetryInThisTest("1.0.0");
   backend_.respond("POST", "/go-api/account/activities", 400, R"({"message":"bad action"})");
   User user("u1");
-  EXPECT_THROW((void)runUntilComplete(user.createActivity(Json{{"action", "NOPE"}})), ValidationError);
+  EXPECT_THROW((void)runUntilComplete(UserApi::createActivity(user, Json{{"action", "NOPE"}})), ValidationError);
   EXPECT_TRUE(user.activities.empty());
   int lines = 0;
   for (const Json& record : AppLoggingService::instance().bufferedRecords()) {
@@ -160,14 +163,14 @@ TEST_F(UserAccountOperationsTest, GetAssessmentsSendsThePageAndTheEmailOnlyWhenS
     std::int64_t offset;
     const char* sent;
   } cases[] = {
-      {std::nullopt, User::kDefaultAssessmentPage, 0, R"({"first":30,"offset":0,"excludeProjectManagement":true})"},
+      {std::nullopt, UserApi::kDefaultAssessmentPage, 0, R"({"first":30,"offset":0,"excludeProjectManagement":true})"},
       {"a@b.nz", 200, 400, R"({"first":200,"offset":400,"userEmail":"a@b.nz","excludeProjectManagement":true})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sent);
     backend_.clearRequests();
     User user("u1", c.email);
-    const auto assessments = runUntilComplete(user.getAssessments(c.first, c.offset));
+    const auto assessments = runUntilComplete(UserApi::getAssessments(user, c.first, c.offset));
     ASSERT_EQ(assessments.size(), 2U);
     EXPECT_EQ(assessments[1]->id, "as2");
     EXPECT_EQ(onlyRequest().body, c.sent);
@@ -193,7 +196,7 @@ class CompanyInvitationTest : public test::SignedInBackendTest {
 
 TEST_F(CompanyInvitationTest, AnInvitationIsAPlainPostAskingForUserAndAppendsTheReturnedRole) {
   backend_.respond("POST", "/go-api/user-roles/invite", 201, R"({"id":"r1","role":"USER","status":"PENDING"})");
-  runUntilComplete(company_.addUser(invitee_));
+  runUntilComplete(UserApi::addUser(company_, invitee_));
   const test::FakeRequest& request = onlyRequest();
   EXPECT_EQ(request.body, R"({"entityId":"c1","targetEmail":"a@b.nz","role":"USER"})");
   EXPECT_EQ(request.headers.get("Authorization"), plainBearer());
@@ -201,19 +204,20 @@ TEST_F(CompanyInvitationTest, AnInvitationIsAPlainPostAskingForUserAndAppendsThe
   ASSERT_EQ(company_.userRoles.size(), 1U);
   EXPECT_EQ(company_.userRoles[0]->id, "r1");
   EXPECT_EQ(company_.userRoles[0]->user->email, "a@b.nz");
-  runUntilComplete(company_.addUser(invitee_));
+  runUntilComplete(UserApi::addUser(company_, invitee_));
   EXPECT_EQ(backend_.requests().size(), 1U) << "a member is not invited again";
 }
 
 TEST_F(CompanyInvitationTest, ARefusalFailsWithTheStatusAndIsRecordedTwice) {
   backend_.respond("POST", "/go-api/user-roles/invite", 409, "already invited");
-  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(company_.addUser(invitee_)), "Failed to invite user: HTTP 409");
+  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(UserApi::addUser(company_, invitee_)),
+            "Failed to invite user: HTTP 409");
   EXPECT_EQ(inviteFailuresRecorded(), 2);
   EXPECT_TRUE(company_.userRoles.empty());
 }
 
 TEST_F(CompanyInvitationTest, InvitingTheCompanyItselfFailsWithoutARequest) {
-  EXPECT_EQ(test::failureMessageOf<platform::StateError>(company_.addUser(company_)),
+  EXPECT_EQ(test::failureMessageOf<platform::StateError>(UserApi::addUser(company_, company_)),
             "This user already has access to this entity");
   EXPECT_TRUE(backend_.requests().empty());
   EXPECT_EQ(identity_->asks, 0);
@@ -223,7 +227,7 @@ TEST_F(CompanyInvitationTest, ADeadPeerEndsTheInvitationAfterThirtySecondsWithOn
   backend_.on("POST", "/go-api/user-roles/invite",
               [](const test::FakeRequest&) { return FakeResponse{.status = 201, .hold = test::FakeHold()}; });
   const auto start = clock_.now();
-  (void)test::failureOf<platform::TimeoutError>(company_.addUser(invitee_), std::chrono::seconds(10));
+  (void)test::failureOf<platform::TimeoutError>(UserApi::addUser(company_, invitee_), std::chrono::seconds(10));
   EXPECT_EQ(std::chrono::duration<double>(clock_.now() - start).count(), 30.0);
   EXPECT_EQ(backend_.requests().size(), 1U);
 }

@@ -1,0 +1,87 @@
+#include "shared/src/api/records/property_api.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/http/http_transport.h"
+#include "platform/http/url_encoding.h"
+#include "shared/src/models/plain_http_request.h"
+#include "shared/src/models/record_rest.h"
+#include "shared/src/models/user.h"
+#include "shared/src/models/user_role.h"
+#include "shared/src/utils/json_writer.h"
+
+namespace tessarel {
+
+namespace {
+
+// Throws "Failed to <what>: HTTP <status>: <body>" for an answer outside 2xx.
+void requireSuccess(const platform::HttpRawResponse& response, std::string_view what) {
+  if (platform::isSuccessStatus(response.statusCode)) return;
+  throw std::runtime_error("Failed to " + std::string(what) + ": HTTP " + std::to_string(response.statusCode) + ": " +
+                           response.body);
+}
+
+bool holdsUser(const std::shared_ptr<UserRole>& role, const User& user) {
+  return role && role->user && role->user->id == user.id;
+}
+
+std::string memberRoleUrl(const UserRole& role) {
+  return recordRestUrl("/go-api/property-user-roles/" + platform::encodePathSegment(role.id.value_or("")));
+}
+
+}  // namespace
+
+platform::Future<void> PropertyApi::addUser(Property& property, User user, Role role) {
+  if (std::any_of(property.userRoles.begin(), property.userRoles.end(),
+                  [&user](const auto& member) { return holdsUser(member, user); })) {
+    co_return;
+  }
+  const Json body{{"userId", jsonOrNull(user.id)}, {"role", role.toJson()}};
+  platform::Future<platform::HttpRawResponse> sending = sendPlainHttpRequestAsSignedInUser(
+      "POST",
+      recordRestUrl("/go-api/properties/" + platform::encodePathSegment(property.id.value_or("")) + "/user-roles"),
+      body.dump());
+  const platform::HttpRawResponse response = co_await sending;
+  requireSuccess(response, "add property user");
+  if (auto added = readReturnedRole(response, "Property.addUser")) property.userRoles.push_back(std::move(added));
+}
+
+platform::Future<void> PropertyApi::updatePropertyUserRole(std::shared_ptr<UserRole> userRole, Role role) {
+  const Json body{{"role", role.toJson()}};
+  platform::Future<platform::HttpRawResponse> sending =
+      sendPlainHttpRequestAsSignedInUser("PATCH", memberRoleUrl(*userRole) + "/role", body.dump());
+  const platform::HttpRawResponse response = co_await sending;
+  requireSuccess(response, "update property user role");
+  userRole->role = role;
+}
+
+platform::Future<void> PropertyApi::deleteUser(Property& property, User user) {
+  std::vector<std::shared_ptr<UserRole>> pending;
+  for (const auto& member : property.userRoles) {
+    if (holdsUser(member, user)) pending.push_back(member);
+  }
+  if (pending.empty()) co_return;
+  std::exception_ptr failure;
+  std::vector<std::shared_ptr<UserRole>> deleted;
+  try {
+    platform::Future<std::string> fetching = signedInAccessToken();
+    const std::string token = co_await fetching;
+    for (const auto& member : pending) {
+      platform::HttpRequest request{
+          .method = "DELETE", .url = memberRoleUrl(*member), .headers = plainBearerHeaders(token)};
+      platform::Future<platform::HttpRawResponse> sending = sendPlainHttpRequest(std::move(request));
+      const platform::HttpRawResponse response = co_await sending;
+      requireSuccess(response, "remove property user");
+      deleted.push_back(member);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  std::erase_if(property.userRoles, [&deleted](const auto& member) {
+    return std::find(deleted.begin(), deleted.end(), member) != deleted.end();
+  });
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace tessarel

@@ -1,0 +1,161 @@
+#include "shared/src/api/records/user_api.h"
+
+#include "platform/http/url_encoding.h"
+#include "platform/state/state_error.h"
+#include "shared/src/api/centralized_error_handler.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/records/default_configs_api.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/activity.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/models/default_configs.h"
+#include "shared/src/models/plain_http_request.h"
+#include "shared/src/models/record_rest.h"
+#include "shared/src/models/user_role.h"
+#include "shared/src/utils/json_writer.h"
+
+namespace tessarel {
+
+namespace {
+
+constexpr std::string_view kInvitePath = "/go-api/user-roles/invite";
+
+// Each of the tax and currency fields the user lacks, from the defaults.
+void completeTaxSettings(User& user, const DefaultConfigs& defaults) {
+  if (!user.taxRate) user.taxRate = defaults.taxRate;
+  if (!user.taxName) user.taxName = defaults.taxName;
+  if (!user.currency) user.currency = defaults.currency;
+  if (!user.currencySymbol) user.currencySymbol = defaults.currencySymbol;
+}
+
+platform::Future<std::optional<User>> fetchByEmail(std::string email, std::shared_ptr<HttpClientWrapper> passed) {
+  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = DefaultConfigsApi::sharedHttpClient(passed);
+  const std::shared_ptr<HttpClientWrapper> client = co_await reading;
+  std::optional<HttpResponse> response;
+  std::exception_ptr failure;
+  try {
+    platform::Future<HttpResponse> getting = client->get(
+        recordRestUrl("/go-api/users/by-email?email=" + platform::encodeQueryValue(email)), "getUserByEmail");
+    response.emplace(co_await getting);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    if (isNotFoundError(failure)) co_return std::nullopt;
+    std::rethrow_exception(failure);
+  }
+  User user = User::fromJson(replyObject(*response, "User"));
+  if (user.country && (!user.taxRate || !user.taxName)) {
+    platform::Future<std::optional<DefaultConfigs>> completing = DefaultConfigsApi::getByCountry(*user.country, passed);
+    const std::optional<DefaultConfigs> defaults = co_await completing;
+    if (defaults) completeTaxSettings(user, *defaults);
+  }
+  co_return user;
+}
+
+}  // namespace
+
+platform::Future<User> UserApi::create(Json body, std::shared_ptr<HttpClientWrapper> httpClient) {
+  logInfo("Creating user profile");
+  if (!findValue(body, "userType")) body["userType"] = UserType(UserType::contractor).toJson();
+  platform::Future<HttpResponse> posting = httpClient->post(recordRestUrl("/go-api/users"), body, "createUser");
+  const HttpResponse response = co_await posting;
+  co_return User::fromJson(replyObject(response, "User"));
+}
+
+platform::Future<std::optional<User>> UserApi::getByEmail(std::string email,
+                                                          std::shared_ptr<HttpClientWrapper> httpClient) {
+  return fetchByEmail(std::move(email), std::move(httpClient));
+}
+
+platform::Future<Json> UserApi::update(User& user, Json setInput, Json removeInput, bool updateCurrent) {
+  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
+  const std::shared_ptr<HttpClientWrapper> client = co_await reading;
+  Json body = setInput.is_object() ? setInput : Json::object();
+  if (removeInput.is_object() && !removeInput.empty()) {
+    Json keys = Json::array();
+    for (const auto& entry : removeInput.items()) keys.push_back(entry.key());
+    body["remove"] = std::move(keys);
+  }
+  platform::Future<HttpResponse> patching = client->patch(
+      recordRestUrl("/go-api/users/" + platform::encodePathSegment(user.id.value_or(""))), body, "updateUser");
+  const HttpResponse response = co_await patching;
+  Json reply = replyObject(response, "User");
+  if (updateCurrent) user.updateFromJson(reply);
+  co_return reply;
+}
+
+platform::Future<void> UserApi::addUser(User& company, User user) {
+  for (const auto& role : company.userRoles) {
+    if (role && role->user && role->user->id == user.id) co_return;
+  }
+  if (user.id == company.id) throw platform::StateError("This user already has access to this entity");
+  const std::string inviteeEmail = user.email.value_or("");
+  const std::string entityId = company.id.value_or("");
+  std::exception_ptr failure;
+  try {
+    const Json body{{"entityId", jsonOrNull(company.id)}, {"targetEmail", jsonOrNull(user.email)}, {"role", "USER"}};
+    platform::Future<platform::HttpRawResponse> sending =
+        sendPlainHttpRequestAsSignedInUser("POST", recordRestUrl(kInvitePath), body.dump());
+    const platform::HttpRawResponse response = co_await sending;
+    if (!platform::isSuccessStatus(response.statusCode)) {
+      const std::string status = std::to_string(response.statusCode);
+      logError("addUser: HTTP " + status + " — " + response.body);
+      CentralizedErrorHandler::instance().handleApiError(
+          kInvitePath, std::make_exception_ptr(std::runtime_error("HTTP " + status + ": " + response.body)),
+          response.statusCode, response.body);
+      throw std::runtime_error("Failed to invite user: HTTP " + status);
+    }
+    if (auto role = readReturnedRole(response, "addUser")) {
+      role->user = std::make_shared<User>(std::move(user));
+      company.userRoles.push_back(std::move(role));
+    }
+    logInfo("addUser: invited " + inviteeEmail + " to entity " + entityId);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return;
+  logError("addUser: error inviting " + inviteeEmail + ": " + describeException(failure).text);
+  CentralizedErrorHandler::instance().handleApiError(kInvitePath, failure);
+  std::rethrow_exception(failure);
+}
+
+platform::Future<std::shared_ptr<Activity>> UserApi::createActivity(User& user, Json body) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
+    const std::shared_ptr<HttpClientWrapper> client = co_await reading;
+    platform::Future<HttpResponse> posting =
+        client->post(recordRestUrl("/go-api/account/activities"), body, "createActivity");
+    const HttpResponse response = co_await posting;
+    auto activity = std::make_shared<Activity>(Activity::fromJson(replyObject(response, "Activity")));
+    user.activities.push_back(activity);
+    co_return activity;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // No stack is kept for a thrown value here, so the trace after the label stays empty.
+  logError("[User.createActivity] FAILED to create activity: " + describeException(failure).text + "\nStack trace: ");
+  std::rethrow_exception(failure);
+}
+
+platform::Future<std::vector<std::shared_ptr<Assessment>>> UserApi::getAssessments(const User& user, std::int64_t first,
+                                                                                   std::int64_t offset) {
+  Json body{{"first", first}, {"offset", offset}};
+  putIfSet(body, "userEmail", user.email);
+  body["excludeProjectManagement"] = true;
+  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
+  const std::shared_ptr<HttpClientWrapper> client = co_await reading;
+  platform::Future<HttpResponse> posting = client->post(recordRestUrl("/go-api/assessments"), body, "getAssessments");
+  const HttpResponse response = co_await posting;
+  std::vector<std::shared_ptr<Assessment>> assessments;
+  for (const Json& element : replyArray(response, "assessments")) {
+    assessments.push_back(std::make_shared<Assessment>(Assessment::fromJson(expectObject(element, "assessments"))));
+  }
+  co_return assessments;
+}
+
+}  // namespace tessarel
