@@ -9,7 +9,8 @@ namespace tessarel::devbackend {
 SummarizeOutcomes SummarizeOutcomes::fromEnvironment() {
   SummarizeOutcomes outcomes;
   const char* status = std::getenv("TESSAREL_DEV_SUMMARIZE_STATUS");
-  if (status != nullptr) outcomes.answerWith(std::string_view(status) == "202" ? 202 : std::string_view(status) == "500" ? 500 : 201);
+  if (status != nullptr)
+    outcomes.answerWith(std::string_view(status) == "202" ? 202 : std::string_view(status) == "500" ? 500 : 201);
   if (const char* failures = std::getenv("TESSAREL_DEV_SUMMARIZE_FAILURES")) {
     const std::string_view text(failures);
     std::size_t count = 0;
