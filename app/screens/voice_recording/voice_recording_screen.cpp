@@ -160,6 +160,8 @@ VoiceRecordingScreen::VoiceRecordingScreen(platform::ProviderContainer& containe
     if (auto notifier = recording()) platform::spawn(scope_, notifier->drainPendingUploads());
   });
   pending_.pack_start(uploadNow_, Gtk::PACK_SHRINK);
+  // The screen's show_all passes over a box kept out of it: its contents are shown here, the box by the state.
+  for (Gtk::Widget* child : pending_.get_children()) child->show_all();
   pending_.set_no_show_all(true);
   column_.pack_start(pending_, Gtk::PACK_SHRINK);
 
@@ -189,6 +191,7 @@ VoiceRecordingScreen::VoiceRecordingScreen(platform::ProviderContainer& containe
   saved_.set_halign(Gtk::ALIGN_CENTER);
   saved_.pack_start(*Gtk::make_managed<Gtk::Image>("emblem-ok-symbolic", Gtk::ICON_SIZE_BUTTON), Gtk::PACK_SHRINK);
   saved_.pack_start(*Gtk::make_managed<Gtk::Label>("Saved — processing in background"), Gtk::PACK_SHRINK);
+  for (Gtk::Widget* child : saved_.get_children()) child->show_all();
   saved_.set_no_show_all(true);
   column_.pack_start(save_, Gtk::PACK_SHRINK);
   column_.pack_start(saved_, Gtk::PACK_SHRINK);
