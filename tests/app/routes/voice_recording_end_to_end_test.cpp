@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/services/records/voice_recording_draft.h"
+#include "app/services/records/voice_recording_notifier.h"
 #include "app/services/records/voice_recording_provider.h"
 #include "platform/channels/audio_recorder_client.h"
 #include "platform/channels/native_audio_encoder.h"
@@ -33,6 +37,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The data directory a child recording process works in: the parent's, so that it finds what the child left.
+constexpr const char* kChildDataHome = "TESSAREL_RECORDING_CHILD_DATA_HOME";
+
+fs::path recordingsDirOfThisProcess() {
+  return platform::Preferences::defaultPath().parent_path().parent_path() / "com.tessarel.app" / "voice_records";
+}
+
+// The real capture and encoder plugins behind their channels, installed for the recorder while it lives.
+class RealRecorderPlugins {
+ public:
+  RealRecorderPlugins() {
+    host_.registerPlugin(audio_recorder_plugin_register_with_registrar);
+    host_.registerPlugin(native_audio_encoder_plugin_register_with_registrar);
+    platform::AudioRecorderClient* microphone = &microphone_;
+    installAudioRecorderFactory([microphone] { return std::make_unique<ChannelAudioRecorder>(*microphone); });
+    platform::NativeAudioEncoderPlatform::install(
+        std::make_unique<platform::MethodChannelNativeAudioEncoder>(host_.transport()));
+  }
+  ~RealRecorderPlugins() {
+    installAudioRecorderFactory({});
+    platform::NativeAudioEncoderPlatform::install(nullptr);
+  }
+  RealRecorderPlugins(const RealRecorderPlugins&) = delete;
+  RealRecorderPlugins& operator=(const RealRecorderPlugins&) = delete;
+
+ private:
+  PluginHost host_;
+  platform::AudioRecorderClient microphone_{host_.transport()};
+};
+
 class VoiceRecordingEndToEndTest : public SignedInWindowTest {
  protected:
   void SetUp() override {
@@ -43,14 +77,7 @@ class VoiceRecordingEndToEndTest : public SignedInWindowTest {
     server_ = std::make_unique<PrivateSoundServer>();
     if (!server_->started()) GTEST_SKIP() << "pulseaudio could not be started here";
     g_setenv("PULSE_SERVER", server_->address().c_str(), TRUE);
-    plugins_ = std::make_unique<PluginHost>();
-    plugins_->registerPlugin(audio_recorder_plugin_register_with_registrar);
-    plugins_->registerPlugin(native_audio_encoder_plugin_register_with_registrar);
-    microphone_ = std::make_unique<platform::AudioRecorderClient>(plugins_->transport());
-    platform::AudioRecorderClient* microphone = microphone_.get();
-    installAudioRecorderFactory([microphone] { return std::make_unique<ChannelAudioRecorder>(*microphone); });
-    platform::NativeAudioEncoderPlatform::install(
-        std::make_unique<platform::MethodChannelNativeAudioEncoder>(plugins_->transport()));
+    plugins_ = std::make_unique<RealRecorderPlugins>();
     backend_.objectStore().setFault([this](const FakeRequest& request) -> std::optional<FakeResponse> {
       if (request.method == "PUT" && request.headers.get("Authorization").value_or("").starts_with("AWS4-HMAC-SHA256"))
         ++signedPuts_;
@@ -61,9 +88,6 @@ class VoiceRecordingEndToEndTest : public SignedInWindowTest {
   }
   void TearDown() override {
     SignedInWindowTest::TearDown();
-    installAudioRecorderFactory({});
-    platform::NativeAudioEncoderPlatform::install(nullptr);
-    microphone_.reset();
     plugins_.reset();
     server_.reset();
     g_unsetenv("PULSE_SERVER");
@@ -124,9 +148,7 @@ class VoiceRecordingEndToEndTest : public SignedInWindowTest {
     EXPECT_EQ(probe["streams"][0]["sample_rate"], "16000");
     EXPECT_EQ(probe["streams"][0]["channels"], 1);
   }
-  fs::path recordingsDir() const {
-    return platform::Preferences::defaultPath().parent_path().parent_path() / "com.tessarel.app" / "voice_records";
-  }
+  fs::path recordingsDir() const { return recordingsDirOfThisProcess(); }
   std::vector<fs::path> filesIn(const fs::path& dir, const std::string& ending) const {
     std::vector<fs::path> found;
     if (!fs::exists(dir)) return found;
@@ -137,8 +159,7 @@ class VoiceRecordingEndToEndTest : public SignedInWindowTest {
 
   std::vector<std::uint8_t> speech_;
   std::unique_ptr<PrivateSoundServer> server_;
-  std::unique_ptr<PluginHost> plugins_;
-  std::unique_ptr<platform::AudioRecorderClient> microphone_;
+  std::unique_ptr<RealRecorderPlugins> plugins_;
   std::set<Json> earlier_;
   int signedPuts_ = 0;
 };
@@ -208,6 +229,105 @@ TEST_F(VoiceRecordingEndToEndTest, ASaveThenADiscardedTakeIsOneSummaryAndLeavesN
   EXPECT_EQ(summarised().size(), 1u);
   EXPECT_EQ(signedPuts_, 1);
   EXPECT_TRUE(filesIn(recordingsDir(), ".tmp.wav").empty());
+}
+
+// A process of this program that records into this test's data directory until it is killed.
+class KilledRecorder {
+ public:
+  KilledRecorder() {
+    gchar* self = g_file_read_link("/proc/self/exe", nullptr);
+    std::vector<std::string> argv{self ? self : "", "--gtest_filter=VoiceRecordingChildProcess.*"};
+    g_free(self);
+    std::vector<char*> args;
+    for (auto& argument : argv) args.push_back(argument.data());
+    args.push_back(nullptr);
+    gchar** environment = g_get_environ();
+    environment = g_environ_setenv(environment, kChildDataHome, g_getenv("XDG_DATA_HOME"), TRUE);
+    started_ = g_spawn_async(nullptr, args.data(), environment,
+                             static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL), nullptr,
+                             nullptr, &pid_, nullptr);
+    g_strfreev(environment);
+  }
+  ~KilledRecorder() { kill(); }
+  KilledRecorder(const KilledRecorder&) = delete;
+  KilledRecorder& operator=(const KilledRecorder&) = delete;
+
+  [[nodiscard]] bool started() const { return started_; }
+  void kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+
+ private:
+  GPid pid_ = 0;
+  bool started_ = false;
+};
+
+// The captured seconds of the one capture in `dir` (0 while there is none).
+double capturedSeconds(const fs::path& dir) {
+  if (!fs::exists(dir)) return 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().ends_with(".tmp.wav")) {
+      std::error_code error;
+      const auto size = fs::file_size(entry.path(), error);
+      return error || size < 44 ? 0 : static_cast<double>(size - 44) / 32000.0;
+    }
+  }
+  return 0;
+}
+
+TEST_F(VoiceRecordingEndToEndTest, ARecordingKilledEightSecondsInIsOfferedOnRestartAndKeptAndSavedOnce) {
+  {
+    KilledRecorder child;
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(runLoopUntil([&] { return capturedSeconds(recordingsDir()) >= 8; }, kBound))
+        << capturedSeconds(recordingsDir()) << " s captured by the child";
+    child.kill();
+  }
+  platform::Preferences preferences = runUntilComplete(platform::Preferences::open());
+  runUntilComplete(preferences.reload());
+  ASSERT_TRUE(preferences.containsKey(VoiceRecordingDraft::kKey)) << "the child's draft is there";
+
+  show(kVoiceRecordingLocation, true);
+  ASSERT_TRUE(runLoopUntil([&] { return recorder().state().status == VoiceRecordingStatus::paused; }, kBound))
+      << toString(recorder().state().status);
+  const std::int64_t offered = recorder().state().durationSec;
+  EXPECT_GE(offered, 5);
+  EXPECT_LE(offered, 8);
+  EXPECT_EQ(textOf("voice_recording_recovery_message"),
+            "A " + std::to_string(offered) +
+                "s recording was interrupted before it could be saved. Would you like to keep it or discard it?");
+  click("voice_recording_recovery_confirm");
+  ASSERT_TRUE(runLoopUntil([&] { return findWidgetByName(*window_, "voice_recording_recovery") == nullptr; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return shown("voice_recording_save").get_sensitive(); }, kBound));
+  click("voice_recording_save");
+  expectToast("Recording saved");
+  EXPECT_EQ(signedPuts_, 1);
+  const std::vector<Json> added = summarised();
+  ASSERT_EQ(added.size(), 1u);
+  const Json probe = probedUpload(added.front());
+  expectSpeechAudio(probe);
+  EXPECT_GE(std::stod(probe["format"]["duration"].get<std::string>()), 7.5) << "the killed capture, whole";
+  EXPECT_TRUE(filesIn(recordingsDir(), ".tmp.wav").empty());
+}
+
+// The recording process of the test above, started by it; on its own it has nothing to do.
+TEST(VoiceRecordingChildProcess, RecordsUntilKilled) {
+  const char* dataHome = g_getenv(kChildDataHome);
+  if (dataHome == nullptr) GTEST_SKIP() << "runs only as the recording process of the killed-recording test";
+  g_setenv("XDG_DATA_HOME", dataHome, TRUE);
+  RealRecorderPlugins plugins;
+  VoiceRecordingServices services{recordingsDirOfThisProcess(), runUntilComplete(platform::Preferences::open())};
+  services.accessToken = [] { return platform::Future<std::optional<std::string>>::ready(std::nullopt); };
+  services.userId = [] { return platform::Future<std::optional<std::string>>::ready(std::nullopt); };
+  services.signedIn = [] { return false; };
+  VoiceRecordingNotifier notifier(services);
+  runUntilComplete(notifier.recovered(), kBound);
+  runUntilComplete(notifier.startRecording(), kBound);
+  ASSERT_EQ(notifier.state().status, VoiceRecordingStatus::recording) << notifier.state().errorMessage.value_or("");
+  runLoopUntil([] { return false; }, std::chrono::seconds(300));
 }
 
 }  // namespace
