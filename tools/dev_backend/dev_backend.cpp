@@ -111,7 +111,7 @@ DevBackend::DevBackend(DevBackendOptions options)
   routes_.serve(rest_, store_, signedIn, [this](const std::string& fileId) { indexing_.start(fileId); });
   serveCadDrawingFiles(rest_, store_, objectStore_, signedIn);
   serveMailbox(rest_, store_, signedIn);
-  RecordReplies::serve(rest_, store_, objectStore_, signedIn, RecordReplies::summarizeStatusFromEnvironment());
+  RecordReplies::serve(rest_, store_, objectStore_, signedIn, summarizeOutcomes_);
   serveContacts(rest_, store_, signedIn);
   serveMemories(rest_, store_, signedIn);
   serveIntegrations(rest_, store_, signedIn);

@@ -15,6 +15,7 @@
 #include "tools/dev_backend/seed_objects.h"
 #include "tools/dev_backend/seed_routes.h"
 #include "tools/dev_backend/seed_store.h"
+#include "tools/dev_backend/summarize_outcomes.h"
 
 namespace tessarel::devbackend {
 
@@ -60,6 +61,8 @@ class DevBackend {
   [[nodiscard]] test::FakeIdentityService& identity() { return *identityService_; }
   [[nodiscard]] test::FakeObjectStore& objectStore() { return objectStore_; }
   [[nodiscard]] ScriptedAgent& agent() { return *agent_; }
+  // How recording summaries are answered; from the environment at start, switchable while running.
+  [[nodiscard]] SummarizeOutcomes& summarizeOutcomes() { return *summarizeOutcomes_; }
 
  private:
   test::FakeBackend rest_;
@@ -70,6 +73,8 @@ class DevBackend {
   SeedStore store_;
   FileIndexing indexing_{store_};
   SeedRoutes routes_;
+  std::shared_ptr<SummarizeOutcomes> summarizeOutcomes_ =
+      std::make_shared<SummarizeOutcomes>(SummarizeOutcomes::fromEnvironment());
   std::unique_ptr<ScriptedAgent> agent_;
   DeploymentSettings deployment_;
   std::string demoEmail_;

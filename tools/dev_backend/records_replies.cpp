@@ -1,7 +1,6 @@
 #include "tools/dev_backend/records_replies.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,13 +32,14 @@ test::FakeResponse recordRepliesRefusal(unsigned status, const std::string& erro
 
 // What the handlers share; it goes with the routes, and the records still processing stop with it.
 struct RecordRepliesShared {
-  RecordRepliesShared(SeedStore& s, const test::FakeObjectStore& o, SeedRoutes::Authorizer a, unsigned status)
-      : store(s), objects(o), signedIn(std::move(a)), summarizeStatus(status) {}
+  RecordRepliesShared(SeedStore& s, const test::FakeObjectStore& o, SeedRoutes::Authorizer a,
+                      std::shared_ptr<SummarizeOutcomes> given)
+      : store(s), objects(o), signedIn(std::move(a)), outcomes(std::move(given)) {}
 
   SeedStore& store;
   const test::FakeObjectStore& objects;
   SeedRoutes::Authorizer signedIn;
-  unsigned summarizeStatus;
+  std::shared_ptr<SummarizeOutcomes> outcomes;
   std::size_t heard = 0;
   platform::CancellationScope scope;
 };
@@ -143,8 +143,9 @@ test::FakeResponse recordRepliesSummarize(const std::shared_ptr<RecordRepliesSha
   }
   const std::optional<test::FakeStoredObject> audio = replies->objects.object(*bucket, *key);
   if (!audio) return recordRepliesRefusal(400, "No audio is stored under " + *key);
-  if (replies->summarizeStatus == 202) return test::FakeResponse{.status = 202, .body = R"({"status":"queued"})"};
-  if (replies->summarizeStatus == 500) return recordRepliesRefusal(500, "Summarize failed");
+  const unsigned status = replies->outcomes->next();
+  if (status == 202) return test::FakeResponse{.status = 202, .body = R"({"status":"queued"})"};
+  if (status == 500) return recordRepliesRefusal(500, "Summarize failed");
 
   const std::optional<std::string> sentText = readString(*body, "transcript_json");
   const std::optional<Json> sent = sentText ? parseJsonOrNone(*sentText) : std::nullopt;
@@ -176,17 +177,16 @@ test::FakeResponse recordRepliesSummarize(const std::shared_ptr<RecordRepliesSha
 
 }  // namespace
 
-unsigned RecordReplies::summarizeStatusFromEnvironment() {
-  const char* value = std::getenv("TESSAREL_DEV_SUMMARIZE_STATUS");
-  const std::string status = value ? value : "";
-  if (status == "202") return 202;
-  if (status == "500") return 500;
-  return 201;
+void RecordReplies::serve(test::FakeBackend& rest, SeedStore& store, const test::FakeObjectStore& objects,
+                          SeedRoutes::Authorizer signedIn, unsigned summarizeStatus) {
+  auto outcomes = std::make_shared<SummarizeOutcomes>();
+  outcomes->answerWith(summarizeStatus);
+  serve(rest, store, objects, std::move(signedIn), std::move(outcomes));
 }
 
 void RecordReplies::serve(test::FakeBackend& rest, SeedStore& store, const test::FakeObjectStore& objects,
-                          SeedRoutes::Authorizer signedIn, unsigned summarizeStatus) {
-  auto replies = std::make_shared<RecordRepliesShared>(store, objects, std::move(signedIn), summarizeStatus);
+                          SeedRoutes::Authorizer signedIn, std::shared_ptr<SummarizeOutcomes> outcomes) {
+  auto replies = std::make_shared<RecordRepliesShared>(store, objects, std::move(signedIn), std::move(outcomes));
   std::vector<std::pair<std::string, const Json*>> processing;
   for (const Json* record : store.select(kRecordRepliesCollection, {})) {
     const Json* completion = readObject(*record, "devCompletion");

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "tests/support/fake_backend.h"
 #include "tests/support/fake_object_store.h"
 #include "tools/dev_backend/seed_routes.h"
 #include "tools/dev_backend/seed_store.h"
+#include "tools/dev_backend/summarize_outcomes.h"
 
 namespace tessarel::devbackend {
 
@@ -17,7 +20,7 @@ namespace tessarel::devbackend {
 // POST "/go-api/records/summarize" takes {"s3_bucket", "s3_key_audio", "transcript_json"} for an object that
 // `objects` holds under "files/<user id>/records/": it adds a "Voice Recording" to the user's records ("userRecords")
 // as "QUEUED", makes it "IN_PROGRESS" after kQueuedFor and "SUCCEEDED", with its transcript, summary and mindmap,
-// kProcessingFor later, by the Clock, and answers 201 {"assessment_file_uid"}. With `summarizeStatus` 202 or 500 it
+// kProcessingFor later, by the Clock, and answers 201 {"assessment_file_uid"}. When `outcomes` says 202 or 500 it
 // answers that status instead and keeps nothing: a 202 the queue takes as delivered, a 500 shows its retries.
 //
 // A seeded record with "devCompletion" {"afterSeconds", "set"} is still processing at start: its "set" fields are
@@ -26,10 +29,10 @@ struct RecordReplies {
   static constexpr std::chrono::milliseconds kQueuedFor{5000};
   static constexpr std::chrono::milliseconds kProcessingFor{25000};
 
-  // 201, or what TESSAREL_DEV_SUMMARIZE_STATUS names when it is 202 or 500.
-  [[nodiscard]] static unsigned summarizeStatusFromEnvironment();
-
   // The routes on `rest`; `store` and `objects` must outlive it.
+  static void serve(test::FakeBackend& rest, SeedStore& store, const test::FakeObjectStore& objects,
+                    SeedRoutes::Authorizer signedIn, std::shared_ptr<SummarizeOutcomes> outcomes);
+  // Every summary answered with `summarizeStatus`.
   static void serve(test::FakeBackend& rest, SeedStore& store, const test::FakeObjectStore& objects,
                     SeedRoutes::Authorizer signedIn, unsigned summarizeStatus);
 };

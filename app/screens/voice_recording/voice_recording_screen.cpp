@@ -30,6 +30,13 @@ namespace {
 constexpr int kScreenDotSize = 10;
 constexpr std::int64_t kAmbientRepaintMillis = 50;
 
+// The screen's show_all passes over a box kept out of it, and so over its contents: they are shown here, the box
+// itself by the state.
+void keepOutOfShowAll(Gtk::Container& box) {
+  for (Gtk::Widget* child : box.get_children()) child->show_all();
+  box.set_no_show_all(true);
+}
+
 std::int64_t recorderScreenMillis() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(platform::Clock::current().now().time_since_epoch())
       .count();
@@ -124,7 +131,7 @@ VoiceRecordingScreen::VoiceRecordingScreen(platform::ProviderContainer& containe
         return false;
       },
       false);
-  banner_.set_no_show_all(true);
+  keepOutOfShowAll(banner_);
   column_.pack_start(banner_, Gtk::PACK_SHRINK);
 
   toggleRow_.set_name("voice_recording_transcript_toggle");
@@ -137,7 +144,7 @@ VoiceRecordingScreen::VoiceRecordingScreen(platform::ProviderContainer& containe
     transcriptShown_ = toggle_.get_active();
     refresh();
   });
-  toggleRow_.set_no_show_all(true);
+  keepOutOfShowAll(toggleRow_);
   column_.pack_start(toggleRow_, Gtk::PACK_SHRINK);
   transcript_.set_name("voice_recording_transcript");
   transcript_.set_line_wrap(true);
@@ -160,7 +167,7 @@ VoiceRecordingScreen::VoiceRecordingScreen(platform::ProviderContainer& containe
     if (auto notifier = recording()) platform::spawn(scope_, notifier->drainPendingUploads());
   });
   pending_.pack_start(uploadNow_, Gtk::PACK_SHRINK);
-  pending_.set_no_show_all(true);
+  keepOutOfShowAll(pending_);
   column_.pack_start(pending_, Gtk::PACK_SHRINK);
 
   uncompressed_.set_name("voice_recording_uncompressed_notice");
@@ -189,7 +196,7 @@ VoiceRecordingScreen::VoiceRecordingScreen(platform::ProviderContainer& containe
   saved_.set_halign(Gtk::ALIGN_CENTER);
   saved_.pack_start(*Gtk::make_managed<Gtk::Image>("emblem-ok-symbolic", Gtk::ICON_SIZE_BUTTON), Gtk::PACK_SHRINK);
   saved_.pack_start(*Gtk::make_managed<Gtk::Label>("Saved — processing in background"), Gtk::PACK_SHRINK);
-  saved_.set_no_show_all(true);
+  keepOutOfShowAll(saved_);
   column_.pack_start(save_, Gtk::PACK_SHRINK);
   column_.pack_start(saved_, Gtk::PACK_SHRINK);
   column_.property_margin_bottom() = 32;

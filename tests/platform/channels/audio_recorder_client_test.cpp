@@ -1,10 +1,6 @@
 #include "platform/channels/audio_recorder_client.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -13,6 +9,7 @@
 
 #include "plugins/audio_recorder/audio_recorder_plugin.h"
 #include "tests/platform/channels/plugin_host.h"
+#include "tests/support/private_sound_server.h"
 #include "tests/support/run_loop.h"
 #include "tests/support/sandbox.h"
 
@@ -21,74 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::AudioRecorderClient;
-
-// A sound server of this test alone: its own runtime directory and socket, a source fed from a FIFO with
-// 16-bit mono PCM at 16000 Hz, and never exiting while idle.
-class PrivateSoundServer {
- public:
-  PrivateSoundServer() : dir_(sandboxDir() / "pulse") {
-    fs::create_directories(dir_ / "runtime");
-    const std::string socket = (dir_ / "native").string();
-    const std::string fifo = (dir_ / "source.fifo").string();
-    std::vector<std::string> argv = {"pulseaudio",
-                                     "-n",
-                                     "--daemonize=no",
-                                     "--exit-idle-time=-1",
-                                     "--use-pid-file=no",
-                                     "-L",
-                                     "module-native-protocol-unix auth-anonymous=1 socket=" + socket,
-                                     "-L",
-                                     "module-pipe-source source_name=microphone format=s16le rate=16000 channels=1 "
-                                     "file=" +
-                                         fifo};
-    std::vector<char*> args;
-    for (auto& arg : argv) args.push_back(arg.data());
-    args.push_back(nullptr);
-    gchar** environment = g_get_environ();
-    environment = g_environ_setenv(environment, "PULSE_RUNTIME_PATH", (dir_ / "runtime").c_str(), TRUE);
-    environment = g_environ_setenv(environment, "XDG_CONFIG_HOME", dir_.c_str(), TRUE);
-    GError* error = nullptr;
-    started_ = g_spawn_async(nullptr, args.data(), environment,
-                             static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
-                                                      G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
-                             nullptr, nullptr, &pid_, &error);
-    g_strfreev(environment);
-    g_clear_error(&error);
-    address_ = "unix:" + socket;
-    if (started_)
-      started_ = pollUntil([&] { return fs::exists(socket) && fs::exists(fifo); }, std::chrono::seconds(10));
-    if (started_) fifo_ = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-  }
-  ~PrivateSoundServer() {
-    if (fifo_ >= 0) ::close(fifo_);
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  [[nodiscard]] bool started() const { return started_ && fifo_ >= 0; }
-  [[nodiscard]] const std::string& address() const { return address_; }
-  // What the microphone hears next.
-  void speak(const std::vector<std::uint8_t>& pcm) const {
-    std::size_t at = 0;
-    while (at < pcm.size()) {
-      const ssize_t written = ::write(fifo_, pcm.data() + at, pcm.size() - at);
-      if (written > 0) {
-        at += static_cast<std::size_t>(written);
-      } else {
-        runOneTurn();
-      }
-    }
-  }
-
- private:
-  fs::path dir_;
-  GPid pid_ = 0;
-  bool started_ = false;
-  int fifo_ = -1;
-  std::string address_;
-};
 
 class AudioRecorderClientTest : public ::testing::Test {
  protected:

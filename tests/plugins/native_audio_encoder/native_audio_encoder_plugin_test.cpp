@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "tests/plugins/plugin_channel_fixture.h"
+#include "tests/support/audio_probe.h"
 #include "tests/support/sandbox.h"
 
 namespace tessarel::test {
@@ -37,21 +38,6 @@ engine::Bytes encoderTestRead(const fs::path& path) {
 
 std::uint32_t encoderTestLe32(const engine::Bytes& bytes, std::size_t at) {
   return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
-}
-
-// What ffprobe reads of the file's first audio stream, as JSON.
-nlohmann::json encoderTestProbe(const fs::path& path) {
-  const std::string command =
-      "ffprobe -v error -select_streams a:0 -show_entries "
-      "stream=codec_name,profile,sample_rate,channels,bit_rate:format=duration,format_name "
-      "-of json '" +
-      path.string() + "'";
-  gchar* out = nullptr;
-  gint status = 0;
-  EXPECT_TRUE(g_spawn_command_line_sync(command.c_str(), &out, nullptr, &status, nullptr));
-  nlohmann::json probe = nlohmann::json::parse(out ? out : "", nullptr, false);
-  g_free(out);
-  return probe;
 }
 
 class NativeAudioEncoderPlugin : public PluginChannelFixture {
@@ -104,7 +90,7 @@ TEST_F(NativeAudioEncoderPlugin, ACaptureIsAWavBesideTheOutputAndFinalizesToMono
   const engine::Bytes wav = encoderTestRead(wav_);
   ASSERT_EQ(wav.size(), 44 + 2 * tone.size()) << "the capture is kept beside the M4A";
   EXPECT_EQ(encoderTestLe32(wav, 40), 2 * tone.size());
-  const nlohmann::json probe = encoderTestProbe(m4a_);
+  const nlohmann::json probe = probeAudio(m4a_);
   ASSERT_TRUE(probe.contains("streams")) << probe.dump();
   const auto& stream = probe["streams"][0];
   EXPECT_EQ(stream["codec_name"], "aac");
@@ -137,7 +123,7 @@ TEST_F(NativeAudioEncoderPlugin, AKilledCaptureIsResumedFromItsLengthAndFinalize
   ASSERT_EQ(wav.size(), 44 + first.size() + second.size());
   EXPECT_EQ(encoderTestLe32(wav, 40), first.size() + second.size());
   expectSuccess("finalizePath", finalizeArguments());
-  EXPECT_NEAR(std::stod(encoderTestProbe(m4a_)["format"]["duration"].get<std::string>()), 3.0, 0.2);
+  EXPECT_NEAR(std::stod(probeAudio(m4a_)["format"]["duration"].get<std::string>()), 3.0, 0.2);
   expectSuccess("finalizeWavOnly", {{"wavPath", wav_.string()}});
   EXPECT_EQ(encoderTestRead(wav_), wav);
 }
