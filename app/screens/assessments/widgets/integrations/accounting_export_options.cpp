@@ -104,6 +104,9 @@ AccountingExportOptions::AccountingExportOptions(platform::ProviderContainer& co
       false, false);
   pack_start(*fields_, false, false);
   show_all();
+  // Which of the two shows is the controller's loading flag alone.
+  progress_->set_no_show_all(true);
+  fields_->set_no_show_all(true);
   rebuild();
   AccountingExportOptionsController* controller = controller_.get();
   platform::runLater(scope_, [this, controller] { platform::spawn(scope_, controller->loadDefaults()); });

@@ -96,17 +96,27 @@ ExportDialog::ExportDialog(platform::ProviderContainer& container, std::string a
   actions->pack_start(*export_, false, false);
   pack_start(*actions, false, false);
   show_all();
+  // Which view shows is the integrations' first load alone.
+  loadingView_->set_no_show_all(true);
+  contentView_->set_no_show_all(true);
+  export_->set_no_show_all(true);
 
   integrations_ = container_.listen(integrationsControllerProvider,
                                     [this](const IntegrationsState*, const IntegrationsState&) { rebuild(); });
   using Materials = platform::AsyncValue<MaterialListData>;
   materials_ = container_.listen(assessmentMaterialListProvider(assessmentId_),
                                  [this](const Materials*, const Materials&) { rebuild(); });
+  const IntegrationsState& state = container_.read(integrationsControllerProvider);
+  awaitingFirstLoad_ = state.integrations().empty() && !state.isLoading() && !state.error();
   rebuild();
   platform::runLater(scope_, [this] {
-    const IntegrationsState& state = container_.read(integrationsControllerProvider);
-    if (state.integrations().empty() && !state.isLoading() && !state.error()) {
+    const IntegrationsState& now = container_.read(integrationsControllerProvider);
+    const bool load = now.integrations().empty() && !now.isLoading() && !now.error();
+    awaitingFirstLoad_ = false;
+    if (load) {
       platform::spawn(scope_, container_.notifier(integrationsControllerProvider).loadIntegrations());
+    } else {
+      rebuild();
     }
   });
 }
@@ -161,7 +171,8 @@ ExportTaxDefaults ExportDialog::taxDefaults() const {
 void ExportDialog::rebuild() {
   if (container_.isDisposed()) return;
   const IntegrationsState& state = container_.read(integrationsControllerProvider);
-  const bool firstLoad = state.isLoading() && state.integrations().empty();
+  // The load that starts after the first frame counts as under way, so that no target is chosen before it.
+  const bool firstLoad = (state.isLoading() || awaitingFirstLoad_) && state.integrations().empty();
   loadingView_->set_visible(firstLoad);
   contentView_->set_visible(!firstLoad);
   export_->set_visible(!firstLoad);

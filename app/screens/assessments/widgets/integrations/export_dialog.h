@@ -79,6 +79,7 @@ class ExportDialog : public Gtk::Box {
   Gtk::Button* cancel_ = nullptr;
   Gtk::Button* export_ = nullptr;
   bool fillingTargets_ = false;
+  bool awaitingFirstLoad_ = false;
   platform::ProviderSubscription integrations_;
   platform::ProviderSubscription materials_;
   platform::CancellationScope scope_;
