@@ -178,7 +178,21 @@ void ExportDialog::rebuild() {
   export_->set_visible(!firstLoad);
   cancel_->set_sensitive(!isExporting_);
   export_->set_sensitive(!isExporting_);
-  export_->set_label(isExporting_ ? "…" : "Export");
+  if (isExporting_ && !exportSpinner_) {
+    // A small spinner in place of the text while the export runs.
+    exportSpinner_ = Gtk::make_managed<Gtk::Spinner>();
+    exportSpinner_->set_name("export_dialog_exporting");
+    exportSpinner_->set_size_request(16, 16);
+    exportSpinner_->start();
+    export_->set_label("");
+    export_->set_image(*exportSpinner_);
+    export_->set_always_show_image(true);
+    exportSpinner_->show();
+  } else if (!isExporting_ && exportSpinner_) {
+    gtk_button_set_image(export_->gobj(), nullptr);
+    exportSpinner_ = nullptr;
+    export_->set_label("Export");
+  }
   if (firstLoad) return;
   rebuildTargets();
   if (!selectedIntegrationId_ && !targets_.empty()) {

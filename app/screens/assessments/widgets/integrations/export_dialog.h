@@ -18,6 +18,7 @@ namespace Gtk {
 class Button;
 class ComboBoxText;
 class Overlay;
+class Spinner;
 }  // namespace Gtk
 
 namespace tessarel {
@@ -78,6 +79,7 @@ class ExportDialog : public Gtk::Box {
   std::string panelKey_;
   Gtk::Button* cancel_ = nullptr;
   Gtk::Button* export_ = nullptr;
+  Gtk::Spinner* exportSpinner_ = nullptr;
   bool fillingTargets_ = false;
   bool awaitingFirstLoad_ = false;
   platform::ProviderSubscription integrations_;
