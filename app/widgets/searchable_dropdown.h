@@ -87,6 +87,10 @@ class SearchableDropdown : public Gtk::Box {
     config_.enabled = enabled;
     buildField();
   }
+  void setHint(std::string hint) {
+    config_.hint = std::move(hint);
+    buildField();
+  }
 
   [[nodiscard]] bool sheetOpen() const { return sheet_.results != nullptr; }
   [[nodiscard]] const SearchableDropdownPager<T>& pager() const { return *pager_; }

@@ -5,14 +5,15 @@
 
 #include <utility>
 
+#include "app/screens/assessments/widgets/integrations/export_dialog.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/global_provider_container.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
-#include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {
 
@@ -44,26 +45,9 @@ ExportButton::ExportButton(std::string assessmentId, std::shared_ptr<Assessment>
 
 platform::Future<void> ExportButton::showExportDialog(Gtk::Widget& context, std::string assessmentId,
                                                       std::shared_ptr<Assessment> assessment) {
-  if (!detail::nearestOverlay(context)) co_return;
-  const std::string name = assessment && assessment->name ? *assessment->name : assessmentId;
-  OverlayDialogBuilder<bool> builder = [name](OverlayDialogComplete<bool> complete) {
-    const ThemeData& theme = ThemeStyleProvider::currentTheme();
-    auto card = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-    card->set_name("ExportDialog");
-    card->set_border_width(24);
-    card->get_style_context()->add_class("background");
-    card->pack_start(*makeStyledLabel("ExportDialog", theme.textTheme.titleMedium, theme.colorScheme.onSurface), false,
-                     false);
-    card->pack_start(*makeStyledLabel("assessment: " + name, theme.textTheme.bodySmall, theme.colorScheme.outline),
-                     false, false);
-    auto* close = makeRaisedButton("export_dialog_close", "Close");
-    close->signal_clicked().connect([complete] { complete(true); });
-    card->pack_start(*close, false, false);
-    card->show_all();
-    return std::unique_ptr<Gtk::Widget>(std::move(card));
-  };
-  platform::Future<std::optional<bool>> shown = showOverlayDialog<bool>(context, std::move(builder));
-  co_await shown;
+  platform::ProviderContainer* container = platform::globalProviderContainer();
+  if (!container) return platform::Future<void>::ready();
+  return ExportDialog::show(context, *container, std::move(assessmentId), std::move(assessment));
 }
 
 }  // namespace tessarel

@@ -19,9 +19,8 @@ class ExportButton : public Gtk::Button {
  public:
   ExportButton(std::string assessmentId, std::shared_ptr<Assessment> assessment, bool iconOnly);
 
-  // Shows the export dialog for the assessment over `context`'s overlay and completes when it closes; at once when
-  // `context` is under no overlay. Until the integrations bring their dialog it is a stand-in named "ExportDialog"
-  // with a "Close" button ("export_dialog_close").
+  // Shows the export dialog for the assessment over `context`'s overlay and completes when it (and the success
+  // dialog after it) closes; at once when `context` is under no overlay.
   [[nodiscard]] static platform::Future<void> showExportDialog(Gtk::Widget& context, std::string assessmentId,
                                                                std::shared_ptr<Assessment> assessment);
 

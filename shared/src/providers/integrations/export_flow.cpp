@@ -154,4 +154,35 @@ platform::Future<bool> downloadLineItemExport(std::shared_ptr<HttpClientWrapper>
   return lineItemExporting(std::move(client), &selector, lineItemDownloadUrl(assessmentId, *format, options), format);
 }
 
+std::set<std::string> defaultLineItemExportColumns() {
+  std::set<std::string> columns;
+  for (std::string_view column : kLineItemExportColumns) {
+    if (column != "Margin" && column != "Discount") columns.emplace(column);
+  }
+  return columns;
+}
+
+Json lineItemExportReport(const std::set<std::string>& selected, bool hideLeafItems, bool includeTotalWithTax,
+                          bool taxAvailable) {
+  Json columns = Json::array();
+  for (std::string_view column : kLineItemExportColumns) {
+    if (column == "Name" || selected.contains(std::string(column))) columns.push_back(std::string(column));
+  }
+  return Json{{"columns", std::move(columns)},
+              {"hideLeafItems", hideLeafItems},
+              {"includeTotalWithTax", taxAvailable && includeTotalWithTax}};
+}
+
+ExportTaxDefaults exportTaxDefaults(std::optional<double> assessmentRate, std::optional<std::string> assessmentName,
+                                    std::optional<double> companyRate, std::optional<std::string> companyName,
+                                    std::optional<double> userRate, std::optional<std::string> userName) {
+  ExportTaxDefaults defaults;
+  defaults.rate = assessmentRate ? assessmentRate : companyRate ? companyRate : userRate;
+  defaults.name = assessmentName ? *assessmentName
+                  : companyName  ? *companyName
+                  : userName     ? *userName
+                                 : std::string("GST");
+  return defaults;
+}
+
 }  // namespace tessarel

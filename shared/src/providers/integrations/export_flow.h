@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +66,26 @@ struct ExportTarget {
 // base name; without one, or when nothing safe is left, "lineitems_export.<ext>" or "material_list_export.<ext>".
 [[nodiscard]] std::string exportFileName(const std::optional<std::string>& contentDisposition,
                                          const LineItemExportFormat& format);
+
+// The line-item columns in their one order; all but "Margin" and "Discount" start selected, "Name" always is.
+inline constexpr std::array<std::string_view, 10> kLineItemExportColumns{
+    "Level", "Name", "Type", "Quantity", "Unit", "Unit Price", "Margin", "Discount", "Total Cost", "Source"};
+[[nodiscard]] std::set<std::string> defaultLineItemExportColumns();
+// {"columns" in the columns' order, "hideLeafItems", "includeTotalWithTax" (false without a tax rate)}.
+[[nodiscard]] Json lineItemExportReport(const std::set<std::string>& selected, bool hideLeafItems,
+                                        bool includeTotalWithTax, bool taxAvailable);
+
+// The tax of the line-item export: the assessment's, else the company's, else the user's rate; the name in the same
+// order, else "GST".
+struct ExportTaxDefaults {
+  std::optional<double> rate;
+  std::string name;
+};
+[[nodiscard]] ExportTaxDefaults exportTaxDefaults(std::optional<double> assessmentRate,
+                                                  std::optional<std::string> assessmentName,
+                                                  std::optional<double> companyRate,
+                                                  std::optional<std::string> companyName,
+                                                  std::optional<double> userRate, std::optional<std::string> userName);
 
 // Downloads the file export through `client` (operation "<label> export"; every 2xx is the answer) and offers it in
 // the save-file dialog under exportFileName. True once saved, false when the user cancelled the dialog.

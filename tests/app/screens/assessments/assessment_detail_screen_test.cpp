@@ -487,7 +487,7 @@ TEST_F(AssessmentDetailScreenTest, ExportOpensTheExportDialogFromTheButtonAndFro
   show(1280);
   button("export_button")->clicked();
   ASSERT_TRUE(runLoopUntil([this] { return shown("ExportDialog"); }));
-  button("export_dialog_close")->clicked();
+  button("export_dialog_cancel")->clicked();
   ASSERT_TRUE(runLoopUntil([this] { return !shown("ExportDialog"); }));
   resize(767);
   button("assessment_header_menu")->clicked();

@@ -88,6 +88,32 @@ TEST(ExportFlowTest, TheFileNameIsTheHeadersSafeBaseNameElseTheFallback) {
   }
 }
 
+TEST(ExportFlowTest, TheLineItemReportKeepsTheColumnsOrderAndNameAndNeedsATaxRateForTheTotal) {
+  std::set<std::string> selected = defaultLineItemExportColumns();
+  EXPECT_EQ(lineItemExportReport(selected, false, true, true).dump(),
+            R"({"columns":["Level","Name","Type","Quantity","Unit","Unit Price","Total Cost","Source"],)"
+            R"("hideLeafItems":false,"includeTotalWithTax":true})");
+  selected.insert("Discount");
+  selected.insert("Margin");
+  EXPECT_EQ(lineItemExportReport(selected, true, true, false).dump(),
+            R"({"columns":["Level","Name","Type","Quantity","Unit","Unit Price","Margin","Discount","Total Cost",)"
+            R"("Source"],"hideLeafItems":true,"includeTotalWithTax":false})");
+  EXPECT_EQ(lineItemExportReport({}, false, false, true).at("columns").dump(), R"(["Name"])");
+}
+
+TEST(ExportFlowTest, TheTaxComesFromTheAssessmentThenTheCompanyThenTheUser) {
+  const ExportTaxDefaults company = exportTaxDefaults(std::nullopt, std::nullopt, 0.1, "VAT", 0.15, "GST");
+  EXPECT_EQ(company.rate, 0.1);
+  EXPECT_EQ(company.name, "VAT");
+  const ExportTaxDefaults assessment = exportTaxDefaults(0.2, std::nullopt, 0.1, std::nullopt, 0.15, "Tax");
+  EXPECT_EQ(assessment.rate, 0.2);
+  EXPECT_EQ(assessment.name, "Tax");
+  const ExportTaxDefaults none =
+      exportTaxDefaults(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  EXPECT_EQ(none.rate, std::nullopt);
+  EXPECT_EQ(none.name, "GST");
+}
+
 class ExportDownloadTest : public test::SignedInBackendTest {
  protected:
   ExportDownloadTest() {

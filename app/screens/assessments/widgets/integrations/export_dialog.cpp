@@ -1,0 +1,341 @@
+#include "app/screens/assessments/widgets/integrations/export_dialog.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/spinner.h>
+
+#include <exception>
+#include <utility>
+
+#include "app/screens/assessments/widgets/integrations/accounting_export_options.h"
+#include "app/screens/assessments/widgets/integrations/export_success_dialog.h"
+#include "app/screens/assessments/widgets/integrations/export_text.h"
+#include "app/screens/assessments/widgets/integrations/fergus_export_options.h"
+#include "app/screens/assessments/widgets/integrations/line_item_export_options.h"
+#include "app/screens/assessments/widgets/run_menu/dialog_card.h"
+#include "app/services/providers/company_provider.h"
+#include "app/services/providers/material_list.h"
+#include "app/services/providers/signed_in_user_provider.h"
+#include "app/widgets/context_extensions.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/files/installed_file_selector.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/models/export_response.h"
+#include "shared/src/models/user.h"
+#include "shared/src/providers/integrations/fergus_export_options_controller.h"
+#include "shared/src/providers/integrations/integrations_controller.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/overlay_dialog.h"
+
+namespace tessarel {
+
+namespace {
+
+constexpr const char* kMaterialListNote =
+    "Exports every purchased product under the material items at catalogue prices, aggregated by product. Totals "
+    "are purchase totals — what you buy — and will not match the tender total.";
+
+Gtk::Label* heading(const std::string& text) { return makeExportText(text, ExportTextRole::heading); }
+
+std::optional<AccountingExportKind> accountingKindOf(const std::string& integrationId) {
+  if (integrationId == "xero") return AccountingExportKind::xero;
+  if (integrationId == "quickbooks") return AccountingExportKind::quickBooks;
+  if (integrationId == "myob") return AccountingExportKind::myob;
+  return std::nullopt;
+}
+
+std::string exportFailureText(const std::exception_ptr& failure) { return describeException(failure).text; }
+
+}  // namespace
+
+ExportDialog::ExportDialog(platform::ProviderContainer& container, std::string assessmentId,
+                           std::shared_ptr<Assessment> assessment, Close close)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16),
+      container_(container),
+      assessmentId_(std::move(assessmentId)),
+      assessment_(std::move(assessment)),
+      close_(std::move(close)) {
+  set_name("export_dialog");
+  pack_start(*makeExportText("Export Assessment", ExportTextRole::title, "export_dialog_title"), false, false);
+
+  loadingView_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  loadingView_->set_name("export_dialog_loading");
+  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+  spinner->set_size_request(32, 32);
+  spinner->start();
+  loadingView_->pack_start(*spinner, false, false, 24);
+  pack_start(*loadingView_, false, false);
+
+  contentView_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  contentView_->pack_start(*heading("Select Integration"), false, false);
+  targetsCombo_ = Gtk::make_managed<Gtk::ComboBoxText>();
+  targetsCombo_->set_name("export_target");
+  targetsCombo_->signal_changed().connect([this] {
+    if (!fillingTargets_) choose(targetsCombo_->get_active_id());
+  });
+  contentView_->pack_start(*targetsCombo_, false, false);
+  optionsHost_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  contentView_->pack_start(*optionsHost_, false, false);
+  pack_start(*contentView_, false, false);
+
+  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  actions->set_halign(Gtk::ALIGN_END);
+  cancel_ = Gtk::make_managed<Gtk::Button>("Cancel");
+  cancel_->set_name("export_dialog_cancel");
+  cancel_->signal_clicked().connect([this] { close_(std::nullopt); });
+  export_ = makeRaisedButton("export_dialog_export", "Export");
+  export_->signal_clicked().connect([this] { startExport(); });
+  actions->pack_start(*cancel_, false, false);
+  actions->pack_start(*export_, false, false);
+  pack_start(*actions, false, false);
+  show_all();
+  // Which view shows is the integrations' first load alone.
+  loadingView_->set_no_show_all(true);
+  contentView_->set_no_show_all(true);
+  export_->set_no_show_all(true);
+
+  integrations_ = container_.listen(integrationsControllerProvider,
+                                    [this](const IntegrationsState*, const IntegrationsState&) { rebuild(); });
+  using Materials = platform::AsyncValue<MaterialListData>;
+  materials_ = container_.listen(assessmentMaterialListProvider(assessmentId_),
+                                 [this](const Materials*, const Materials&) { rebuild(); });
+  const IntegrationsState& state = container_.read(integrationsControllerProvider);
+  awaitingFirstLoad_ = state.integrations().empty() && !state.isLoading() && !state.error();
+  rebuild();
+  platform::runLater(scope_, [this] {
+    const IntegrationsState& now = container_.read(integrationsControllerProvider);
+    const bool load = now.integrations().empty() && !now.isLoading() && !now.error();
+    awaitingFirstLoad_ = false;
+    if (load) {
+      platform::spawn(scope_, container_.notifier(integrationsControllerProvider).loadIntegrations());
+    } else {
+      rebuild();
+    }
+  });
+}
+
+platform::Future<void> ExportDialog::show(Gtk::Widget& context, platform::ProviderContainer& container,
+                                          std::string assessmentId, std::shared_ptr<Assessment> assessment) {
+  Gtk::Overlay* overlay = detail::outermostOverlay(context);
+  if (!overlay) co_return;
+  OverlayDialogBuilder<ExportDialogOutcome> builder = [&container, assessmentId = std::move(assessmentId),
+                                                       assessment = std::move(assessment),
+                                                       overlay](OverlayDialogComplete<ExportDialogOutcome> complete) {
+    DialogCard dialog = makeDialogCard("ExportDialog");
+    dialog.card->set_size_request(isMobile(*overlay) ? overlay->get_allocated_width() : 500, -1);
+    auto* content = Gtk::make_managed<ExportDialog>(container, assessmentId, assessment, complete);
+    dialog.body->pack_start(*content, true, true);
+    dialog.card->show_all();
+    content->rebuild();
+    return std::unique_ptr<Gtk::Widget>(std::move(dialog.card));
+  };
+  platform::Future<std::optional<ExportDialogOutcome>> shown =
+      showOverlayDialog<ExportDialogOutcome>(*overlay, std::move(builder));
+  const std::optional<ExportDialogOutcome> outcome = co_await shown;
+  if (!outcome || !outcome->response) co_return;
+  platform::Future<void> success = showExportSuccessDialog(*overlay, outcome->integrationId, outcome->response);
+  co_await success;
+}
+
+bool ExportDialog::hasMaterialList() const {
+  if (container_.isDisposed()) return false;
+  const auto& list = container_.read(assessmentMaterialListProvider(assessmentId_));
+  return list.value() && !list.value()->isEmpty();
+}
+
+ExportTaxDefaults ExportDialog::taxDefaults() const {
+  std::optional<double> companyRate;
+  std::optional<std::string> companyName;
+  if (const std::shared_ptr<User>* company = container_.read(companyProvider).value(); company && *company) {
+    companyRate = (*company)->taxRate;
+    companyName = (*company)->taxName;
+  }
+  std::optional<double> userRate;
+  std::optional<std::string> userName;
+  if (const std::shared_ptr<User> user = container_.read(signedInUserProvider)) {
+    userRate = user->taxRate;
+    userName = user->taxName;
+  }
+  return exportTaxDefaults(assessment_ ? assessment_->taxRate : std::nullopt,
+                           assessment_ ? assessment_->taxName : std::nullopt, companyRate, companyName, userRate,
+                           userName);
+}
+
+void ExportDialog::rebuild() {
+  if (container_.isDisposed()) return;
+  const IntegrationsState& state = container_.read(integrationsControllerProvider);
+  // The load that starts after the first frame counts as under way, so that no target is chosen before it.
+  const bool firstLoad = (state.isLoading() || awaitingFirstLoad_) && state.integrations().empty();
+  loadingView_->set_visible(firstLoad);
+  contentView_->set_visible(!firstLoad);
+  export_->set_visible(!firstLoad);
+  cancel_->set_sensitive(!isExporting_);
+  export_->set_sensitive(!isExporting_);
+  if (isExporting_ && !exportSpinner_) {
+    // A small spinner in place of the text while the export runs.
+    exportSpinner_ = Gtk::make_managed<Gtk::Spinner>();
+    exportSpinner_->set_name("export_dialog_exporting");
+    exportSpinner_->set_size_request(16, 16);
+    exportSpinner_->start();
+    export_->set_label("");
+    export_->set_image(*exportSpinner_);
+    export_->set_always_show_image(true);
+    exportSpinner_->show();
+  } else if (!isExporting_ && exportSpinner_) {
+    gtk_button_set_image(export_->gobj(), nullptr);
+    exportSpinner_ = nullptr;
+    export_->set_label("Export");
+  }
+  if (firstLoad) return;
+  rebuildTargets();
+  if (!selectedIntegrationId_ && !targets_.empty()) {
+    // The first target is chosen after the frame, while the dialog is still open.
+    platform::runLater(scope_, [this] {
+      if (!selectedIntegrationId_ && !targets_.empty()) choose(targets_.front().value);
+    });
+  }
+}
+
+void ExportDialog::rebuildTargets() {
+  targets_ = exportTargetsFor(container_.read(integrationsControllerProvider), hasMaterialList());
+  fillingTargets_ = true;
+  targetsCombo_->remove_all();
+  std::optional<std::string> active;
+  for (const ExportTarget& target : targets_) {
+    targetsCombo_->append(target.value, target.label + (target.isDefault ? "  ★" : ""));
+    if (target.integrationId == selectedIntegrationId_ && target.instanceId == selectedInstanceId_) {
+      active = target.value;
+    }
+  }
+  if (!active && selectedIntegrationId_) {
+    for (const ExportTarget& target : targets_) {
+      if (target.integrationId == *selectedIntegrationId_) {
+        active = target.value;
+        break;
+      }
+    }
+  }
+  if (active) targetsCombo_->set_active_id(*active);
+  fillingTargets_ = false;
+}
+
+void ExportDialog::choose(const std::string& value) {
+  const ExportTarget* picked = nullptr;
+  for (const ExportTarget& target : targets_) {
+    if (target.value == value) picked = &target;
+  }
+  if (!picked) return;
+  selectedIntegrationId_ = picked->integrationId;
+  selectedInstanceId_ = picked->instanceId;
+  exportOptions_ = Json::object();
+  fillingTargets_ = true;
+  targetsCombo_->set_active_id(value);
+  fillingTargets_ = false;
+  showOptions();
+}
+
+void ExportDialog::showOptions() {
+  const std::string& id = *selectedIntegrationId_;
+  // Two accounts of Fergus share one panel, which keeps its choices.
+  const std::string& key = id;
+  if (optionsPanel_ && key == panelKey_) {
+    if (auto* fergus = dynamic_cast<FergusExportOptions*>(optionsPanel_)) {
+      fergus->setInstanceId(selectedInstanceId_);
+      fergus->controller().announce();
+    }
+    return;
+  }
+  for (Gtk::Widget* child : optionsHost_->get_children()) delete child;
+  optionsPanel_ = nullptr;
+  panelKey_ = key;
+  optionsHost_->pack_start(*heading("Export Options"), false, false);
+  auto onOptions = [this](const Json& options) { optionsChanged(options); };
+  if (const LineItemExportFormat* format = lineItemExportFormatFor(id)) {
+    if (format->materialList) {
+      Gtk::Label* note = makeExportText(kMaterialListNote, ExportTextRole::muted, "export_material_list_note");
+      note->set_max_width_chars(60);
+      optionsPanel_ = note;
+    } else {
+      const ExportTaxDefaults tax = taxDefaults();
+      optionsPanel_ = Gtk::make_managed<LineItemExportOptions>(std::string(format->label), tax.rate, tax.name,
+                                                               std::move(onOptions));
+    }
+  } else if (const std::optional<AccountingExportKind> kind = accountingKindOf(id)) {
+    optionsPanel_ = Gtk::make_managed<AccountingExportOptions>(container_, *kind, std::move(onOptions));
+  } else {
+    optionsPanel_ = Gtk::make_managed<FergusExportOptions>(container_, selectedInstanceId_, std::move(onOptions));
+  }
+  optionsHost_->pack_start(*optionsPanel_, false, false);
+  optionsHost_->show_all();
+}
+
+// Each report replaces the options, so a site and job that the Fergus panel dropped are not sent.
+void ExportDialog::optionsChanged(const Json& options) { exportOptions_ = options; }
+
+void ExportDialog::startExport() {
+  if (isExporting_) return;
+  if (!selectedIntegrationId_) {
+    showInfoToast(*this, "Please select an integration");
+    return;
+  }
+  isExporting_ = true;
+  rebuild();
+  platform::spawn(scope_, runExport());
+}
+
+platform::Future<void> ExportDialog::runExport() {
+  const platform::CancellationToken open = scope_.token();
+  const std::string integrationId = *selectedIntegrationId_;
+  const std::optional<std::string> instanceId = selectedInstanceId_;
+  const Json options = exportOptions_;
+  std::exception_ptr failure;
+  std::optional<std::string> refusal;
+  try {
+    if (const LineItemExportFormat* format = lineItemExportFormatFor(integrationId)) {
+      platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container_.future(httpClientControllerProvider);
+      std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+      platform::FileSelectorClient* selector = InstalledFileSelector::get();
+      if (!selector) throw std::runtime_error("No file dialog is available");
+      platform::Future<bool> saving = downloadLineItemExport(client, *selector, assessmentId_, integrationId, options);
+      const bool saved = co_await saving;
+      if (open.isCancelled()) co_return;
+      if (saved) {
+        Gtk::Overlay* overlay = detail::outermostOverlay(*this);
+        const std::string toast = std::string(format->label) + " export completed successfully";
+        close_(std::nullopt);
+        if (overlay) showSuccessToast(*overlay, toast);
+        co_return;
+      }
+    } else {
+      const std::shared_ptr<const ExportRequest> request = exportRequestFor(integrationId, assessmentId_, options);
+      IntegrationsController& controller = container_.notifier(integrationsControllerProvider);
+      platform::Future<std::shared_ptr<const ExportResponse>> exporting =
+          instanceId && !instanceId->empty() ? controller.exportViaInstance(integrationId, *instanceId, request)
+                                             : controller.exportViaIntegration(integrationId, request);
+      std::shared_ptr<const ExportResponse> response = co_await exporting;
+      if (open.isCancelled()) co_return;
+      if (response->success()) {
+        close_(ExportDialogOutcome{integrationId, std::move(response)});
+        co_return;
+      }
+      // An answer that says it failed is no success: the dialog stays for another try.
+      refusal = response->message();
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (open.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  if (failure) showErrorToast(*this, "Export failed: " + exportFailureText(failure));
+  if (refusal) showErrorToast(*this, "Export failed: " + *refusal);
+  isExporting_ = false;
+  rebuild();
+}
+
+}  // namespace tessarel

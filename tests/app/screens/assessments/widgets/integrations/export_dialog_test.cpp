@@ -1,0 +1,251 @@
+// The export dialog as scripts/run shows it: the development backend with its seed in this process, the demo account
+// signed in through the application's own cloud clients, asm-1001's workspace in a real window and the save-file
+// dialog of the file selection plugin.
+
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/window.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/core/auth_controller.h"
+#include "app/core/auth_controller_provider_seam.h"
+#include "app/core/cloud_clients.h"
+#include "app/core/cloud_identity_session.h"
+#include "app/routes/route_table.h"
+#include "app/screens/assessments/export_button.h"
+#include "app/screens/assessments/widgets/integrations/accounting_export_options.h"
+#include "app/screens/assessments/widgets/integrations/export_dialog.h"
+#include "app/widgets/searchable_dropdown.h"
+#include "platform/channels/file_selector_client.h"
+#include "platform/identity/credential_store.h"
+#include "platform/router/router_view.h"
+#include "platform/state/global_provider_container.h"
+#include "platform/state/provider_container.h"
+#include "plugins/file_selector/file_selector_plugin.h"
+#include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/config/deployment_settings.h"
+#include "shared/src/files/installed_file_selector.h"
+#include "shared/src/models/fergus_records.h"
+#include "shared/src/models/identity_session.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "tests/platform/channels/plugin_host.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
+#include "tests/support/sandbox.h"
+#include "tools/dev_backend/dev_backend.h"
+
+namespace tessarel {
+namespace {
+
+using test::runLoopUntil;
+using test::runUntilComplete;
+
+constexpr auto kBound = std::chrono::seconds(60);
+
+class ExportDialogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    TESSAREL_REQUIRE_DISPLAY();
+    useDeploymentSettings(backend_.deployment());
+    auto store = std::make_shared<platform::MemoryCredentialStore>();
+    CloudClients::install(
+        CloudClients::create({.storeFactory = [store] { return store; }, .launcher = {}, .configText = {}}));
+    runUntilComplete(CloudClients::instance().configureForCurrentEnvironment(), kBound);
+    runUntilComplete(CloudClients::instance().identity()->signIn(backend_.demoEmail(), backend_.demoPassword()),
+                     kBound);
+    AuthControllerProviderSeam::install();
+    installIdentitySession(std::make_shared<CloudIdentitySession>());
+    platform::setGlobalProviderContainer(container_);
+    runUntilComplete(container_.notifier(authControllerProvider).initializeFromSession(), kBound);
+    host_.registerPlugin(file_selector_plugin_register_with_registrar);
+    InstalledFileSelector::install(&selector_);
+  }
+  void TearDown() override {
+    window_.reset();
+    runLoopUntil([] { return !g_main_context_pending(nullptr); });
+    InstalledFileSelector::install(nullptr);
+    installIdentitySession(nullptr);
+    container_.dispose();
+    platform::clearGlobalProviderContainer();
+    installAuthControllerSeam(nullptr);
+    CloudClients::install(nullptr);
+    useBuiltInDeploymentSettings();
+  }
+
+  // asm-1001's workspace, `width` wide, with the dialog open and its first target chosen.
+  void openDialog(int width) {
+    if (!window_) {
+      g_setenv("TESSAREL_START_LOCATION", "/assessments/asm-1001", TRUE);
+      window_ = std::make_unique<Gtk::Window>();
+      window_->set_default_size(width, 800);
+      auto* root = Gtk::make_managed<Gtk::Overlay>();
+      root->add(*Gtk::make_managed<platform::RouterView>(container_.read(authRouterProvider)));
+      window_->add(*root);
+      window_->show_all();
+      g_unsetenv("TESSAREL_START_LOCATION");
+    } else {
+      window_->resize(width, 800);
+    }
+    if (width < 768) {
+      // What the narrow header's menu entry "Export" calls.
+      ASSERT_TRUE(runLoopUntil([this] { return laidOut("assessment_detail_screen"); }, kBound));
+      shown_ = ExportButton::showExportDialog(*find("assessment_detail_screen"), "asm-1001", nullptr);
+    } else {
+      click("export_button");
+    }
+    ASSERT_TRUE(runLoopUntil([this] { return targets() && !targets()->get_active_id().empty(); }, kBound));
+  }
+
+  Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(*window_, name); }
+  template <class T>
+  T* findAs(const std::string& name) {
+    return test::findWidgetAs<T>(*window_, name);
+  }
+  bool laidOut(const std::string& name) {
+    Gtk::Widget* widget = find(name);
+    return widget && widget->get_mapped() && widget->get_allocated_width() > 1;
+  }
+  Gtk::ComboBoxText* targets() { return findAs<Gtk::ComboBoxText>("export_target"); }
+  ExportDialog* dialog() { return findAs<ExportDialog>("export_dialog"); }
+  void click(const std::string& name) {
+    ASSERT_TRUE(runLoopUntil([&] { return laidOut(name); }, kBound)) << name;
+    dynamic_cast<Gtk::Button*>(find(name))->clicked();
+  }
+  bool toasted(const std::string& text) {
+    for (const std::string& toast : test::toastTexts(*window_)) {
+      if (toast.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  void settle() { ASSERT_TRUE(test::waitForPaintedFrame(*window_)); }
+
+  devbackend::DevBackend backend_{{.seedDir = TESSAREL_DEV_BACKEND_SEED}};
+  platform::ProviderContainer container_;
+  test::PluginHost host_;
+  platform::FileSelectorClient selector_{host_.transport()};
+  std::unique_ptr<Gtk::Window> window_;
+  platform::Future<void> shown_ = platform::Future<void>::ready();
+};
+
+TEST_F(ExportDialogTest, AFergusExportToAPickedCustomerShowsTheSuccessDialog) {
+  openDialog(1280);
+  std::vector<std::string> labels;
+  for (const auto& row : targets()->get_model()->children()) {
+    Glib::ustring text;
+    row.get_value(0, text);
+    labels.push_back(text);
+  }
+  ASSERT_GE(labels.size(), 4U);
+  EXPECT_EQ(labels[0], "Fergus - Main Office  ★");
+  EXPECT_EQ(labels[1], "Fergus - Northern Branch");
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "CSV Export"), labels.end());
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("fergus_customer_picker"); }, kBound));
+  EXPECT_TRUE(findAs<Gtk::Widget>("fergus_create_job")->get_sensitive() == false) << "no customer yet";
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "export_dialog_fergus_1280"));
+
+  findAs<SearchableDropdown<FergusCustomer>>("fergus_customer_picker")->open();
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("searchable_dropdown_item"); }, kBound));
+  const auto& pager = findAs<SearchableDropdown<FergusCustomer>>("fergus_customer_picker")->pager();
+  EXPECT_EQ(pager.items().size(), 50U) << "the first page";
+  const std::string picked = std::to_string(pager.items().front().id);
+  click("searchable_dropdown_item");
+  ASSERT_TRUE(
+      runLoopUntil([&] { return dialog()->exportOptions().dump() == "{\"customerId\":\"" + picked + "\"}"; }, kBound));
+  EXPECT_TRUE(findAs<Gtk::Widget>("fergus_create_job")->get_sensitive());
+
+  click("fergus_create_site");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("fergus_create_dialog"); }, kBound));
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "export_fergus_create_site_1280"));
+  findAs<Gtk::Entry>("fergus_create_field_0")->set_text("Yard");
+  click("fergus_create_confirm");
+  ASSERT_TRUE(runLoopUntil([this] { return toasted("Please provide contact information (name or company)"); }, kBound));
+
+  click("export_dialog_export");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("export_success_dialog"); }, kBound));
+  EXPECT_FALSE(find("export_dialog"));
+  EXPECT_TRUE(find("export_success_open")) << "the answer's address is a web address";
+  EXPECT_TRUE(find("export_success_details"));
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "export_success_1280"));
+  click("export_success_close");
+  ASSERT_TRUE(runLoopUntil([this] { return !find("export_success_dialog"); }, kBound));
+}
+
+TEST_F(ExportDialogTest, ACsvExportLandsThroughTheSaveDialog) {
+  openDialog(1280);
+  for (const auto& row : targets()->get_model()->children()) {
+    Glib::ustring id;
+    row.get_value(1, id);
+    if (id.raw().starts_with("xero")) targets()->set_active_id(id);
+  }
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("xero_export_options"); }, kBound));
+  ASSERT_TRUE(runLoopUntil(
+      [this] { return dialog()->exportOptions().contains("accountCode") && laidOut("accounting_export_first"); },
+      kBound))
+      << "the saved defaults";
+  auto* accountCodes = findAs<Gtk::ComboBoxText>("accounting_export_first");
+  ASSERT_TRUE(runLoopUntil([&] { return !accountCodes->get_active_id().empty(); }, kBound))
+      << "the saved account code chosen once the codes are in";
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "export_dialog_xero_1280"));
+
+  targets()->set_active_id("csv");
+  ASSERT_TRUE(runLoopUntil([this] { return dialog()->exportOptions().contains("columns"); }, kBound));
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "export_dialog_csv_1280"));
+  click("export_dialog_export");
+  GtkFileChooserDialog* chooser = test::PluginHost::openDialog();
+  ASSERT_NE(chooser, nullptr);
+  const std::string target = (test::sandboxDir() / "lineitems.csv").string();
+  test::PluginHost::answer(chooser, target);
+  ASSERT_TRUE(runLoopUntil([this] { return !find("export_dialog"); }, kBound));
+  EXPECT_TRUE(runLoopUntil([this] { return toasted("CSV export completed successfully"); }, kBound));
+  std::stringstream saved;
+  saved << std::ifstream(target).rdbuf();
+  EXPECT_NE(saved.str().find("Name"), std::string::npos) << saved.str();
+}
+
+TEST_F(ExportDialogTest, TheDialogFillsANarrowWindowAndFollowsTheThemeLive) {
+  openDialog(767);
+  targets()->set_active_id("csv");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("line_item_export_options"); }, kBound));
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "export_dialog_csv_767"));
+  const ThemeData dark = ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark}).theme;
+  settle();
+  const std::string markup = findAs<Gtk::Label>("export_dialog_title")->get_label();
+  EXPECT_NE(markup.find(dark.colorScheme.onSurface.withOpacity(1).css()), std::string::npos) << markup;
+  EXPECT_TRUE(test::saveScreenshot(*window_, "export_dialog_theme_live_767"));
+  (void)ThemeStyleProvider::applyToScreen({});
+}
+
+// QuickBooks and MYOB are not connected in the seed: their panels show their fields at once, with empty lists.
+TEST_F(ExportDialogTest, TheUnconnectedAccountingPanelsShowTheirFieldsAt767) {
+  for (const auto kind : {AccountingExportKind::quickBooks, AccountingExportKind::myob}) {
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(767, 600);
+    auto* panel = Gtk::make_managed<AccountingExportOptions>(container_, kind, [](const Json&) {});
+    panel->property_margin() = 24;
+    window_->add(*panel);
+    window_->show_all();
+    const std::string name = std::string(accountingExportTexts(kind).integrationId);
+    ASSERT_TRUE(runLoopUntil([this] { return laidOut("accounting_export_group_by"); }, kBound));
+    EXPECT_FALSE(find("accounting_export_loading")->get_visible());
+    settle();
+    EXPECT_TRUE(test::saveScreenshot(*window_, "export_options_" + name + "_767"));
+  }
+}
+
+}  // namespace
+}  // namespace tessarel
