@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
@@ -70,12 +71,18 @@ Gtk::Widget* findWidgetByName(Gtk::Widget& root, const std::string& name) {
 
 namespace {
 
-void collectToastTexts(Gtk::Widget& widget, std::vector<std::string>& texts) {
-  if (widget.get_name() == "toast_text") {
-    if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) texts.push_back(label->get_text());
+// On the C objects: a toast is parented while its C++ wrapper may still be under construction.
+void collectToastTexts(GtkWidget* widget, std::vector<std::string>& texts) {
+  if (GTK_IS_LABEL(widget) && std::string_view(gtk_widget_get_name(widget)) == "toast_text") {
+    texts.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
   }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-    for (Gtk::Widget* child : container->get_children()) collectToastTexts(*child, texts);
+  if (GTK_IS_CONTAINER(widget)) {
+    gtk_container_forall(
+        GTK_CONTAINER(widget),
+        [](GtkWidget* child, gpointer into) {
+          collectToastTexts(child, *static_cast<std::vector<std::string>*>(into));
+        },
+        &texts);
   }
 }
 
@@ -83,8 +90,27 @@ void collectToastTexts(Gtk::Widget& widget, std::vector<std::string>& texts) {
 
 std::vector<std::string> toastTexts(Gtk::Widget& root) {
   std::vector<std::string> texts;
-  collectToastTexts(root, texts);
+  collectToastTexts(root.gobj(), texts);
   return texts;
+}
+
+struct ToastWatchHook {
+  static gboolean parentSet(GSignalInvocationHint*, guint, const GValue* values, gpointer watch) {
+    auto* widget = GTK_WIDGET(g_value_get_object(&values[0]));
+    if (gtk_widget_get_parent(widget) != nullptr) collectToastTexts(widget, static_cast<ToastWatch*>(watch)->shown_);
+    return TRUE;
+  }
+};
+
+ToastWatch::ToastWatch() {
+  hook_ = g_signal_add_emission_hook(g_signal_lookup("parent-set", GTK_TYPE_WIDGET), 0, &ToastWatchHook::parentSet,
+                                     this, nullptr);
+}
+
+ToastWatch::~ToastWatch() { g_signal_remove_emission_hook(g_signal_lookup("parent-set", GTK_TYPE_WIDGET), hook_); }
+
+bool ToastWatch::saw(const std::string& text, std::chrono::milliseconds bound) {
+  return runLoopUntil([&] { return std::find(shown_.begin(), shown_.end(), text) != shown_.end(); }, bound);
 }
 
 void pumpEvents() {

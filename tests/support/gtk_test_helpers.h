@@ -58,6 +58,26 @@ bool ensureGtk();
 // The texts of the toasts shown under `root` ("toast_text" labels), oldest first.
 [[nodiscard]] std::vector<std::string> toastTexts(Gtk::Widget& root);
 
+// Every toast text put on screen while it lives, caught as the toast joins its parent. Looking at the window can
+// miss a toast on a loaded machine: one slow turn of the loop (a page built right after the toast) can outlast the
+// toast's few seconds. Main loop only.
+class ToastWatch {
+ public:
+  ToastWatch();
+  ~ToastWatch();
+  ToastWatch(const ToastWatch&) = delete;
+  ToastWatch& operator=(const ToastWatch&) = delete;
+
+  // Whether a toast with exactly `text` was shown, waiting for it at most `bound`.
+  [[nodiscard]] bool saw(const std::string& text, std::chrono::milliseconds bound);
+
+ private:
+  friend struct ToastWatchHook;
+
+  unsigned long hook_ = 0;
+  std::vector<std::string> shown_;
+};
+
 template <typename T>
 [[nodiscard]] T* findWidgetAs(Gtk::Widget& root, const std::string& name) {
   return dynamic_cast<T*>(findWidgetByName(root, name));

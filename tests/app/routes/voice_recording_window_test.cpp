@@ -42,15 +42,7 @@ class VoiceRecordingWindowTest : public SignedInWindowTest {
 
   VoiceRecordingNotifier& recorder() { return *runUntilComplete(container_.future(voiceRecordingProvider), kBound); }
   std::string textOf(const std::string& name) { return dynamic_cast<Gtk::Label&>(shown(name)).get_text(); }
-  bool toastShows(const std::string& text) {
-    return runLoopUntil(
-        [&] {
-          for (const std::string& toast : toastTexts(*window_))
-            if (toast == text) return true;
-          return false;
-        },
-        kBound);
-  }
+  bool toastShows(const std::string& text) { return toasts_.saw(text, kBound); }
   void screenshotAt(int width, const std::string& name) {
     window_->resize(width, 900);
     runLoopUntil([&] { return window_->get_allocated_width() == width; }, std::chrono::seconds(5));
@@ -62,6 +54,7 @@ class VoiceRecordingWindowTest : public SignedInWindowTest {
   std::size_t summarised() { return backend_.store().size("userRecords"); }
 
   fs::path source_ = sandboxDir() / "speech.wav";
+  ToastWatch toasts_;
 };
 
 TEST_F(VoiceRecordingWindowTest, ARecordingPausedResumedAndSavedIsDeliveredOnceAndLeadsHome) {
