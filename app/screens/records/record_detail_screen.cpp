@@ -57,7 +57,7 @@ using RecordsValue = platform::AsyncValue<std::vector<RecordItem>>;
 using UrlValue = platform::AsyncValue<std::string>;
 
 void toast(Gtk::Widget& context, const std::string& text, UserNotificationSeverity severity) {
-  (void)showToast(context, text, {.severity = severity, .name = "record_detail_toast"});
+  (void)showToast(context, text, {.severity = severity});
 }
 
 Gtk::Box* card(const std::string& name) {

@@ -75,9 +75,14 @@ Gtk::Button* promptCard(const std::string& name, const std::string& icon, Color 
           BoxBorder{.color = custom ? theme.colorScheme.outline.withOpacity(0.5) : theme.colorScheme.outlineVariant,
                     .width = 1},
       .radius = BorderRadius::circular(16)});
-  face->set_orientation(Gtk::ORIENTATION_VERTICAL);
-  face->set_spacing(8);
-  face->set_border_width(14);
+  // DecoratedBox paints its face inside its border width again, so the room inside comes from margins.
+  auto* inner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  inner->set_margin_start(14);
+  inner->set_margin_end(14);
+  inner->set_margin_top(14);
+  inner->set_margin_bottom(14);
+  face->pack_start(*inner, true, true);
+  face->set_size_request(-1, 110);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   auto* square = Gtk::make_managed<DecoratedBox>(
       BoxDecoration{.color = custom ? theme.colorScheme.surfaceContainerHighest : accent.withOpacity(0.14),
@@ -106,7 +111,7 @@ Gtk::Button* promptCard(const std::string& name, const std::string& icon, Color 
     chip->set_valign(Gtk::ALIGN_START);
     row->pack_start(*chip, false, false);
   }
-  face->pack_start(*row, false, false);
+  inner->pack_start(*row, false, false);
   if (!description.empty()) {
     auto* text = makeStyledLabel(description, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant,
                                  name + "_description");
@@ -114,7 +119,9 @@ Gtk::Button* promptCard(const std::string& name, const std::string& icon, Color 
     text->set_lines(4);
     text->set_ellipsize(Pango::ELLIPSIZE_END);
     text->set_xalign(0);
-    face->pack_start(*text, false, false);
+    text->set_justify(Gtk::JUSTIFY_LEFT);
+    text->set_halign(Gtk::ALIGN_START);
+    inner->pack_start(*text, false, false);
   }
   button->add(*face);
   return button;

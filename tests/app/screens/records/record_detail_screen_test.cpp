@@ -1,6 +1,8 @@
 #include "app/screens/records/record_detail_screen.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/window.h>
@@ -19,12 +21,14 @@
 namespace tessarel {
 namespace {
 
+using namespace std::chrono_literals;
+
 const std::string kDetailRecords =
     R"({"records":[{"id":"file-d1","name":"Site visit: 3/4","status":"SUCCEEDED","createdAt":"2025-03-05T10:00:00Z",)"
     R"("durationSec":75,"summary":"## Summary\n\nRidge capping needs replacing.","mindmap":"mindmap\n  root((Visit))\n    Roof",)"
     R"("transcriptJson":"{\"segments\":[{\"speakerId\":0,\"start\":0,\"text\":\"Let's start on the roof.\"},)"
     R"({\"speakerId\":1,\"start\":59.9,\"text\":\"The ridge is cracked.\"},{\"speakerId\":-1,\"start\":75,\"text\":\"ok\"}]}",)"
-    R"("speakerLabels":"{\"0\":\"Ana\"}","file":{"id":"s3-d1","bucket":"b","key":"files/user-a/records/d1.m4a","size":1536}},)"
+    R"("speakerLabels":"{\"0\":\"Ana\"}","userRoles":[{"id":"role-a","role":"OWNER","user":{"id":"user-a"}}],"file":{"id":"s3-d1","bucket":"b","key":"files/user-a/records/d1.m4a","size":1536}},)"
     R"({"id":"file-d2","name":"Broken","status":"ERRORED","errorMessage":"No speech found",)"
     R"("transcriptJson":"{\"segments\":{\"a\":1}}","file":{"id":"s3-d2","bucket":"b","key":"files/user-a/records/d2.m4a"}}]})";
 
@@ -62,6 +66,38 @@ class RecordDetailScreenTest : public test::ProvidersTest {
   [[nodiscard]] std::string labelText(const std::string& name) const {
     auto* label = dynamic_cast<Gtk::Label*>(find(name));
     return label ? std::string(label->get_text()) : "<none>";
+  }
+
+  // Clicks the named button once it is mapped and laid out.
+  void click(const std::string& name) {
+    Gtk::Widget* widget = nullptr;
+    ASSERT_TRUE(test::runLoopUntil([&] {
+      widget = test::findWidgetByName(*window_, name);
+      return widget && widget->get_mapped() && widget->get_allocated_width() > 1;
+    })) << name;
+    auto* button = dynamic_cast<Gtk::Button*>(widget);
+    ASSERT_NE(button, nullptr) << name;
+    button->clicked();
+    settle();
+  }
+  void type(const std::string& name, const std::string& text) {
+    auto* entry = dynamic_cast<Gtk::Entry*>(test::findWidgetByName(*window_, name));
+    ASSERT_NE(entry, nullptr) << name;
+    entry->set_text(text);
+  }
+  [[nodiscard]] bool toasted(const std::string& text) const {
+    return test::runLoopUntil([&] {
+      for (const std::string& shown : test::toastTexts(*window_)) {
+        if (shown == text) return true;
+      }
+      return false;
+    });
+  }
+  [[nodiscard]] RecordDetailScreen& showResolved(int width, const std::string& id) {
+    RecordDetailScreen& screen = show(width, id);
+    EXPECT_TRUE(test::runLoopUntil([&] { return screen.record().has_value(); }));
+    settle();
+    return screen;
   }
 
   std::unique_ptr<Gtk::Window> window_;
@@ -113,6 +149,117 @@ TEST_F(RecordDetailScreenTest, BelowTheBreakpointTheBottomTabsTakeTheirPlace) {
 TEST_F(RecordDetailScreenTest, WithoutAMatchTheScreenSaysRecordingNotFound) {
   show(1280, "nothing");
   EXPECT_EQ(labelText("record_detail_not_found"), "Recording not found");
+}
+
+TEST_F(RecordDetailScreenTest, AnOwnerRenamesTheRecordWithAChangedTitleOnly) {
+  backend_.respond("PATCH", "/go-api/user/files/file-d1", 200, R"({"id":"file-d1","name":"Roof walk"})");
+  showResolved(1280, "file-d1");
+  click("record_detail_rename");
+  auto* save = dynamic_cast<Gtk::Button*>(test::findWidgetByName(*window_, "rename_recording_save"));
+  ASSERT_NE(save, nullptr);
+  EXPECT_FALSE(save->get_sensitive());  // the unchanged title
+  type("rename_recording_field", "   ");
+  EXPECT_FALSE(save->get_sensitive());
+  type("rename_recording_field", "  Roof walk ");
+  EXPECT_TRUE(save->get_sensitive());
+  save->clicked();
+  EXPECT_TRUE(toasted("Recording renamed"));
+  ASSERT_GE(backend_.requestCount("PATCH", "/go-api/user/files/file-d1"), 1u);
+  for (const auto& request : backend_.requests()) {
+    if (request.method == "PATCH") EXPECT_EQ(request.body, R"({"name":"Roof walk"})");
+  }
+}
+
+TEST_F(RecordDetailScreenTest, OnlyAnOwnerOrAdminOfTheFileSeesRename) {
+  showResolved(1280, "file-d2");
+  EXPECT_EQ(find("record_detail_rename"), nullptr);
+}
+
+TEST_F(RecordDetailScreenTest, TheFileIdChipCopiesTheId) {
+  showResolved(1280, "file-d1");
+  click("record_detail_file_id");
+  EXPECT_TRUE(toasted("File ID copied"));
+}
+
+TEST_F(RecordDetailScreenTest, RenamingASpeakerSavesTheWholeMapAndManagingSavesTheDialogsAlone) {
+  backend_.respond("PUT", "/go-api/records/file-d1/speaker-labels", 200, R"({"speakerLabels":{}})");
+  RecordDetailScreen& screen = showResolved(1280, "file-d1");
+  screen.selectOverviewTab(1);
+  settle();
+  screen.renameSpeaker(1);
+  settle();
+  EXPECT_NE(test::findWidgetByName(*window_, "rename_speaker_dialog_title"), nullptr);
+  EXPECT_EQ(dynamic_cast<Gtk::Label*>(test::findWidgetByName(*window_, "rename_speaker_dialog_title"))->get_text(),
+            "Rename Speaker 1");
+  type("rename_speaker_field", " Bo ");
+  click("rename_speaker_save");
+  EXPECT_TRUE(toasted("Speaker name saved"));
+  click("record_detail_manage_speakers");
+  type("manage_speakers_field_0", "");
+  type("manage_speakers_field_1", "Cy");
+  click("manage_speakers_save");
+  EXPECT_TRUE(toasted("Speaker names saved"));
+  std::vector<std::string> bodies;
+  for (const auto& request : backend_.requests()) {
+    if (request.method == "PUT") bodies.push_back(request.body);
+  }
+  EXPECT_EQ(bodies,
+            (std::vector<std::string>{R"({"speakerLabels":{"0":"Ana","1":"Bo"}})", R"({"speakerLabels":{"1":"Cy"}})"}));
+}
+
+TEST_F(RecordDetailScreenTest, ThePickerIsADialogFrom768AndAPageBelowAndItsFailureShowsTheError) {
+  backend_.respond("GET", "/go-api/records/summary-prompts", 200,
+                   R"({"prompts":[{"name":"record_summarization","title":"General"},)"
+                   R"({"name":"record_summary_action_items","title":"Actions"},)"
+                   R"({"name":"record_summary_client_brief","title":"Brief"},{"name":"X"},{"name":"Y"}]})");
+  RecordDetailScreen& wide = showResolved(1280, "file-d1");
+  wide.openSummaryPromptPicker(true);
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*window_, "summary_prompt_card_4") != nullptr; }));
+  settle();
+  EXPECT_NE(test::findWidgetByName(*window_, "summary_prompt_picker_dialog"), nullptr);
+  EXPECT_EQ(dynamic_cast<Gtk::Label*>(test::findWidgetByName(*window_, "summary_prompt_picker_title"))->get_text(),
+            "Regenerate summary");
+  EXPECT_NE(test::findWidgetByName(*window_, "summary_prompt_card_0_default"), nullptr);
+  EXPECT_EQ(test::findWidgetByName(*window_, "summary_prompt_card_1_default"), nullptr);
+  EXPECT_EQ(dynamic_cast<Gtk::Label*>(test::findWidgetByName(*window_, "summary_prompt_card_3_title"))->get_text(),
+            "X");
+  ASSERT_TRUE(test::saveScreenshot(*window_, "record_detail_picker_1280"));
+  click("summary_prompt_picker_close");
+  EXPECT_FALSE(wide.generating());
+
+  RecordDetailScreen& narrow = showResolved(767, "file-d1");
+  narrow.openSummaryPromptPicker(false);
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*window_, "summary_prompt_custom") != nullptr; }));
+  settle();
+  EXPECT_NE(test::findWidgetByName(*window_, "summary_prompt_picker_page"), nullptr);
+  ASSERT_TRUE(test::saveScreenshot(*window_, "record_detail_picker_767"));
+  click("summary_prompt_picker_close");
+
+  backend_.respond("GET", "/go-api/records/summary-prompts", 500, R"({"error":"down"})");
+  RecordDetailScreen& failing = showResolved(1280, "file-d1");
+  failing.openSummaryPromptPicker(false);
+  ASSERT_TRUE(test::runLoopUntil(
+      [&] { return test::findWidgetByName(*window_, "summary_prompt_picker_error") != nullptr; }, 20s));
+  const std::string text =
+      dynamic_cast<Gtk::Label*>(test::findWidgetByName(*window_, "summary_prompt_picker_error"))->get_text();
+  EXPECT_TRUE(text.starts_with("Failed to load summary templates.\n")) << text;
+}
+
+TEST_F(RecordDetailScreenTest, APickedPromptThatCannotReachTheAgentToastsTheFailureAndClearsGenerating) {
+  backend_.respond("GET", "/go-api/records/summary-prompts", 200, R"({"prompts":[{"name":"record_summarization"}]})");
+  RecordDetailScreen& screen = showResolved(1280, "file-d1");
+  screen.openSummaryPromptPicker(false);
+  click("summary_prompt_card_0");
+  ASSERT_TRUE(test::runLoopUntil(
+      [&] {
+        for (const std::string& shown : test::toastTexts(*window_)) {
+          if (shown.starts_with("Failed to start generation: ")) return true;
+        }
+        return false;
+      },
+      20s));
+  EXPECT_FALSE(screen.generating());
+  ASSERT_NE(screen.chatAdapter(), nullptr);
 }
 
 }  // namespace
