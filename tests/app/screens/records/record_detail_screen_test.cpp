@@ -262,5 +262,34 @@ TEST_F(RecordDetailScreenTest, APickedPromptThatCannotReachTheAgentToastsTheFail
   ASSERT_NE(screen.chatAdapter(), nullptr);
 }
 
+TEST_F(RecordDetailScreenTest, SharingAsksForThePublicLinkOnceSendsTheEmailAndReloadsTheListOnClose) {
+  const std::string linkPath = "/go-api/records/file-d1/public-share-link";
+  backend_.respond("GET", linkPath, 200, R"({"active":true,"link":"https://share.example/public/7"})");
+  backend_.respond("POST", "/go-api/records/file-d1/share-email", 204, "");
+  RecordDetailScreen& screen = showResolved(1280, "file-d1");
+  const std::size_t listed = backend_.requestCount("GET", kRecordsListPath);
+  screen.share();
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    auto* link = dynamic_cast<Gtk::Label*>(test::findWidgetByName(*window_, "share_dialog_link"));
+    return link && link->get_text() == "https://share.example/public/7";
+  }));
+  settle();
+  EXPECT_EQ(backend_.requestCount("GET", linkPath), 1u);
+  ASSERT_TRUE(test::saveScreenshot(*window_, "record_detail_share_1280"));
+  type("share_dialog_email", "b@example.com");
+  click("share_dialog_send");
+  ASSERT_TRUE(
+      test::runLoopUntil([&] { return backend_.requestCount("POST", "/go-api/records/file-d1/share-email") == 1; }));
+  for (const auto& request : backend_.requests()) {
+    if (request.path == "/go-api/records/file-d1/share-email") {
+      const Json body = Json::parse(request.body);
+      EXPECT_EQ(body.value("toEmail", ""), "b@example.com");
+      EXPECT_EQ(body.value("role", ""), "VIEWER");
+    }
+  }
+  click("share_dialog_close");
+  EXPECT_TRUE(test::runLoopUntil([&] { return backend_.requestCount("GET", kRecordsListPath) > listed; }));
+}
+
 }  // namespace
 }  // namespace tessarel
