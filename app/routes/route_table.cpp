@@ -25,6 +25,7 @@
 #include "app/screens/auth/profile_dialog.h"
 #include "app/screens/auth/sign_in_landing_screen.h"
 #include "app/screens/auth/signup_screen.h"
+#include "app/screens/records/record_detail_screen.h"
 #include "app/screens/records/records_screen.h"
 #include "app/screens/reports/global_reports_screen.h"
 #include "app/screens/reports/report_detail_screen.h"
@@ -372,11 +373,18 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                                                      kBack)})}),
       branch(filesNavigatorKey,
              {flagged(plain("/files", placeholder("GlobalFilesScreen")), {.backButtonWhenCanPop = true})}),
-      branch(recordsNavigatorKey, {plain("/records",
-                                         [ref](const RouteState&) -> Gtk::Widget* {
-                                           return Gtk::make_managed<RecordsScreen>(ref.container());
-                                         },
-                                         {flagged(plain(":recordId", placeholder("RecordDetailScreen")), kBack)})}),
+      branch(
+          recordsNavigatorKey,
+          {plain("/records",
+                 [ref](const RouteState&) -> Gtk::Widget* { return Gtk::make_managed<RecordsScreen>(ref.container()); },
+                 {flagged(plain(":recordId",
+                                [ref](const RouteState& state) -> Gtk::Widget* {
+                                  const auto* record = std::any_cast<RecordItem>(&state.payload);
+                                  return Gtk::make_managed<RecordDetailScreen>(
+                                      ref.container(), state.pathParameter("recordId").value_or(""),
+                                      record ? std::optional<RecordItem>(*record) : std::nullopt);
+                                }),
+                          kBack)})}),
       branch(claimsNavigatorKey,
              {plain("/claims", placeholder("ClaimsScreen"),
                     {flagged(plain(":eventId", placeholderWithRecord<Event>("EventDetailScreen", "event")),

@@ -14,6 +14,7 @@
 #include "tools/dev_backend/integrations_replies.h"
 #include "tools/dev_backend/mailbox_replies.h"
 #include "tools/dev_backend/memories_replies.h"
+#include "tools/dev_backend/record_detail_replies.h"
 #include "tools/dev_backend/records_replies.h"
 
 namespace tessarel::devbackend {
@@ -111,6 +112,7 @@ DevBackend::DevBackend(DevBackendOptions options)
   routes_.serve(rest_, store_, signedIn, [this](const std::string& fileId) { indexing_.start(fileId); });
   serveCadDrawingFiles(rest_, store_, objectStore_, signedIn);
   serveMailbox(rest_, store_, signedIn);
+  serveRecordDetail(rest_, store_, signedIn);
   RecordReplies::serve(rest_, store_, objectStore_, signedIn, summarizeOutcomes_);
   serveContacts(rest_, store_, signedIn);
   serveMemories(rest_, store_, signedIn);

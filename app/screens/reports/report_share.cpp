@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/services/api/public_share_link_once.h"
 #include "app/services/api/reports_api.h"
 #include "app/services/providers/company_members_provider.h"
 #include "app/widgets/share/user_role_team_panel.h"
@@ -23,57 +24,10 @@
 namespace tessarel {
 namespace {
 
-// One answer about the public link per opening of the dialog, whichever of its readers asks first.
-struct PublicLinkCache {
-  std::optional<PublicShareLinkState> state;
-  bool asking = false;
-  std::vector<platform::Completer<PublicShareLinkState>> waiting;
-};
-
-platform::Future<PublicShareLinkState> publicLinkState(std::shared_ptr<PublicLinkCache> cache,
-                                                       std::shared_ptr<HttpClientWrapper> client, std::string id) {
-  if (cache->state) co_return *cache->state;
-  if (cache->asking) {
-    platform::Completer<PublicShareLinkState> waiter;
-    cache->waiting.push_back(waiter);
-    platform::Future<PublicShareLinkState> answer = waiter.future();
-    co_return co_await answer;
-  }
-  cache->asking = true;
-  std::exception_ptr failure;
-  try {
-    platform::Future<PublicShareLinkState> asking = ReportsApi(client).getPublicShareLink(id);
-    cache->state = co_await asking;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  cache->asking = false;
-  for (const auto& waiter : std::exchange(cache->waiting, {})) {
-    if (failure) {
-      waiter.completeError(failure);
-    } else {
-      waiter.complete(*cache->state);
-    }
-  }
-  if (failure) std::rethrow_exception(failure);
-  co_return *cache->state;
-}
-
 platform::Future<std::optional<std::string>> linkOf(platform::Future<ReportShareLink> making) {
   const ReportShareLink link = co_await making;
   if (link.link.empty()) co_return std::nullopt;
   co_return link.link;
-}
-
-platform::Future<ShareLinkMode> modeOf(platform::Future<PublicShareLinkState> state) {
-  const PublicShareLinkState known = co_await state;
-  co_return known.active ? ShareLinkMode::public_ : ShareLinkMode::restricted;
-}
-
-platform::Future<std::optional<std::string>> publicUrlOf(platform::Future<PublicShareLinkState> state) {
-  const PublicShareLinkState known = co_await state;
-  if (!known.active) co_return std::nullopt;
-  co_return known.link;
 }
 
 platform::Future<std::vector<std::shared_ptr<User>>> companyPeople(platform::ProviderContainer* container) {
@@ -98,12 +52,12 @@ std::string reportShareTitle(const Report& report) {
 ShareConfig reportShareConfig(platform::ProviderContainer& container, std::shared_ptr<HttpClientWrapper> client,
                               std::shared_ptr<const Report> report, bool canManage) {
   const std::string id = report->id.value_or("");
-  auto cache = std::make_shared<PublicLinkCache>();
+  auto once = std::make_shared<PublicShareLinkOnce>([client, id] { return ReportsApi(client).getPublicShareLink(id); });
   ShareLinkSection link{
       .allowModeChange = true,
       .initialMode = ShareLinkMode::restricted,
-      .loadMode = [cache, client, id] { return modeOf(publicLinkState(cache, client, id)); },
-      .loadPublicUrl = [cache, client, id] { return publicUrlOf(publicLinkState(cache, client, id)); },
+      .loadMode = [once] { return PublicShareLinkOnce::mode(once); },
+      .loadPublicUrl = [once] { return PublicShareLinkOnce::publicUrl(once); },
       .restrictedUrl = [client, id] { return linkOf(ReportsApi(client).createShareLink(id)); },
       .createPublicLink = [client, id] { return linkOf(ReportsApi(client).createPublicShareLink(id)); },
       .revokePublicLink = [client, id] { return ReportsApi(client).revokePublicShareLink(id); },

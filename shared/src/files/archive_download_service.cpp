@@ -123,9 +123,13 @@ platform::Future<ArchiveBuild> ArchiveDownloadService::buildZip(std::vector<Arch
   return build(std::move(items));
 }
 
-std::string ArchiveDownloadService::zipFileName(const std::string& name) {
+std::string ArchiveDownloadService::safeBaseName(const std::string& name) {
   const std::string collapsedName = collapsed(name, "\\/:*?\"<>|");
-  std::string result(trimText(collapsedName));
+  return std::string(trimText(collapsedName));
+}
+
+std::string ArchiveDownloadService::zipFileName(const std::string& name) {
+  std::string result = safeBaseName(name);
   if (result.empty()) result = "files";
   gchar* lower = g_ascii_strdown(result.c_str(), -1);
   const bool hasExtension = g_str_has_suffix(lower, ".zip");

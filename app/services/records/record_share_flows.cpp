@@ -1,0 +1,42 @@
+#include "app/services/records/record_share_flows.h"
+
+#include "app/services/api/assessment_file_user_role_api.h"
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/models/user.h"
+#include "shared/src/models/user_role.h"
+
+namespace tessarel {
+
+platform::Future<void> shareRecordWithUser(std::shared_ptr<HttpClientWrapper> client,
+                                           std::shared_ptr<AssessmentFile> file, std::shared_ptr<User> user,
+                                           Role role) {
+  AssessmentFileUserRoleApi roles(client);
+  std::shared_ptr<UserRole> existing;
+  for (const auto& candidate : file->userRoles) {
+    if (candidate && candidate->user && user && candidate->user->id && candidate->user->id == user->id) {
+      existing = candidate;
+      break;
+    }
+  }
+  if (existing) {
+    platform::Future<void> changing = roles.updateAssessmentFileUserRole(existing, role);
+    co_await changing;
+  } else {
+    platform::Future<std::shared_ptr<UserRole>> inviting = roles.addAssessmentFileUser(file, role, user);
+    (void)co_await inviting;
+  }
+  Json records = Json::array();
+  records.push_back(Json{{"id", file->id.value_or("")}});
+  platform::Future<Json> linking = user->update(Json{{"records", records}}, Json::object(), false);
+  (void)co_await linking;
+}
+
+platform::Future<void> removeRecordFromUser(std::shared_ptr<HttpClientWrapper> client,
+                                            std::shared_ptr<AssessmentFile> file, std::shared_ptr<UserRole> userRole) {
+  if (!userRole || !userRole->user) co_return;
+  platform::Future<void> removing =
+      AssessmentFileUserRoleApi(std::move(client)).removeAssessmentFileUser(file, userRole);
+  co_await removing;
+}
+
+}  // namespace tessarel

@@ -1,0 +1,204 @@
+#include "tools/dev_backend/record_detail_replies.h"
+
+#include <glib.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessarel::devbackend {
+namespace {
+
+constexpr const char* kDetailRecords = "userRecords";
+constexpr std::string_view kRecordsPrefix = "/go-api/records/";
+constexpr std::string_view kRolesPrefix = "/go-api/user-roles/";
+constexpr const char* kRecordShareHost = "https://share.tessarel.test";
+
+test::FakeResponse recordDetailReply(unsigned status, const Json& body) {
+  return test::FakeResponse{.status = status, .body = body.is_null() ? "" : body.dump()};
+}
+
+test::FakeResponse recordDetailRefusal(unsigned status, const std::string& message) {
+  return recordDetailReply(status, Json{{"error", message}});
+}
+
+// The decoded segments of what follows `prefix` in the raw path.
+std::vector<std::string> recordDetailSegments(const test::FakeRequest& request, std::string_view prefix) {
+  std::vector<std::string> segments;
+  const std::string rest = request.rawPath.substr(std::min(prefix.size(), request.rawPath.size()));
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    std::size_t end = rest.find('/', start);
+    if (end == std::string::npos) end = rest.size();
+    const std::string raw = rest.substr(start, end - start);
+    char* decoded = g_uri_unescape_string(raw.c_str(), nullptr);
+    segments.emplace_back(decoded ? decoded : "");
+    g_free(decoded);
+    start = end + 1;
+  }
+  return segments;
+}
+
+std::optional<Json> recordDetailBody(const test::FakeRequest& request) {
+  std::optional<Json> body = parseJsonOrNone(request.body);
+  if (!body || !body->is_object()) return std::nullopt;
+  return body;
+}
+
+Json recordSummaryPromptsSeed() {
+  return Json{
+      {"prompts", Json::array({
+                      {{"name", "record_summarization"},
+                       {"title", "General summary"},
+                       {"description", "The key points, decisions and follow-ups of the conversation."}},
+                      {{"name", "record_summary_action_items"},
+                       {"title", "Action items"},
+                       {"description", "Who does what, by when, as a checklist."}},
+                      {{"name", "record_summary_client_brief"},
+                       {"title", "Client brief"},
+                       {"description", "A short, plain-language note you can send to the client."}},
+                      {{"name", "record_summary_scope_of_works"},
+                       {"title", "Scope of works"},
+                       {"description", "The repairs discussed, grouped by area, with quantities where mentioned."}},
+                      {{"name", "record_summary_safety"}, {"title", ""}, {"description", ""}},
+                  })}};
+}
+
+struct RecordDetailReplies {
+  SeedStore& store;
+  SeedRoutes::Authorizer signedIn;
+
+  test::FakeResponse records(const test::FakeRequest& request) {
+    if (!signedIn(request)) return recordDetailRefusal(401, "Unauthorized");
+    const std::vector<std::string> parts = recordDetailSegments(request, kRecordsPrefix);
+    if (parts.size() != 2) return recordDetailRefusal(404, "Not found");
+    const std::string& id = parts[0];
+    const Json* record = store.find(kDetailRecords, id);
+    if (record == nullptr) return recordDetailRefusal(404, "Record not found");
+    const std::string& action = parts[1];
+    if (action == "speaker-labels" && request.method == "PUT") return speakerLabels(id, request);
+    if (action == "public-share-link") return publicLink(id, request.method);
+    if (action == "share-link" && request.method == "POST") {
+      return recordDetailReply(
+          200, Json{{"link", std::string(kRecordShareHost) + "/records/" + id}, {"type", "RESTRICTED"}});
+    }
+    if (action == "share-email" && request.method == "POST") {
+      const std::optional<Json> body = recordDetailBody(request);
+      if (!body || !readString(*body, "toEmail")) return recordDetailRefusal(400, "toEmail is required");
+      return recordDetailReply(204, Json());
+    }
+    return recordDetailRefusal(404, "Not found");
+  }
+
+  test::FakeResponse speakerLabels(const std::string& id, const test::FakeRequest& request) {
+    const std::optional<Json> body = recordDetailBody(request);
+    const Json* labels = body ? readObject(*body, "speakerLabels") : nullptr;
+    if (labels == nullptr) return recordDetailRefusal(400, "speakerLabels must be an object");
+    (void)store.update(kDetailRecords, id, Json{{"speakerLabels", labels->dump()}});
+    return recordDetailReply(200, Json{{"speakerLabels", *labels}});
+  }
+
+  test::FakeResponse publicLink(const std::string& id, const std::string& method) {
+    const Json* record = store.find(kDetailRecords, id);
+    const std::optional<std::string> link = readString(*record, "devPublicLink");
+    if (method == "GET") {
+      Json state{{"active", link.has_value()}};
+      if (link) state["link"] = *link;
+      return recordDetailReply(200, state);
+    }
+    if (method == "POST") {
+      const std::string made = link.value_or(std::string(kRecordShareHost) + "/public/" + store.freshUid("shareLinks"));
+      (void)store.update(kDetailRecords, id, Json{{"devPublicLink", made}});
+      return recordDetailReply(200, Json{{"link", made}, {"type", "PUBLIC"}});
+    }
+    if (method == "DELETE") {
+      (void)store.update(kDetailRecords, id, Json{{"devPublicLink", nullptr}});
+      return recordDetailReply(204, Json());
+    }
+    return recordDetailRefusal(404, "Not found");
+  }
+
+  // The record holding the role of that id, and the role's place in its list.
+  std::optional<std::pair<std::string, std::size_t>> roleHolder(const std::string& roleId) const {
+    for (const Json* record : store.select(kDetailRecords, {})) {
+      const Json* roles = readArray(*record, "userRoles");
+      if (roles == nullptr) continue;
+      for (std::size_t i = 0; i < roles->size(); ++i) {
+        if ((*roles)[i].is_object() && readString((*roles)[i], "id") == roleId) {
+          return std::make_pair(readString(*record, "id").value_or(""), i);
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+  test::FakeResponse invite(const test::FakeRequest& request) {
+    if (!signedIn(request)) return recordDetailRefusal(401, "Unauthorized");
+    const std::optional<Json> body = recordDetailBody(request);
+    const std::optional<std::string> entity = body ? readString(*body, "entityId") : std::nullopt;
+    const std::optional<std::string> email = body ? readString(*body, "targetEmail") : std::nullopt;
+    const std::optional<std::string> role = body ? readString(*body, "role") : std::nullopt;
+    if (!entity || !email || email->empty() || !role)
+      return recordDetailRefusal(400, "entityId, targetEmail and role are required");
+    Json* record = store.findMutable(kDetailRecords, *entity);
+    if (record == nullptr) return recordDetailRefusal(404, "Record not found");
+    Json user{{"email", *email}};
+    const std::vector<const Json*> known = store.select("users", {{"email", *email}});
+    if (!known.empty()) {
+      user["id"] = readString(*known.front(), "id").value_or("");
+      if (const auto name = readString(*known.front(), "name")) user["name"] = *name;
+    } else {
+      user["id"] = store.create("users", Json{{"email", *email}}).at("id");
+    }
+    const Json added{{"id", store.freshUid("userRoles")}, {"role", *role}, {"status", "PENDING"}, {"user", user}};
+    Json roles = readArray(*record, "userRoles") ? (*record)["userRoles"] : Json::array();
+    roles.push_back(added);
+    (void)store.update(kDetailRecords, *entity, Json{{"userRoles", roles}});
+    return recordDetailReply(200, added);
+  }
+
+  test::FakeResponse role(const test::FakeRequest& request) {
+    if (!signedIn(request)) return recordDetailRefusal(401, "Unauthorized");
+    const std::vector<std::string> parts = recordDetailSegments(request, kRolesPrefix);
+    const auto holder = parts.empty() ? std::nullopt : roleHolder(parts[0]);
+    if (!holder) return recordDetailRefusal(404, "Role not found");
+    Json roles = store.find(kDetailRecords, holder->first)->at("userRoles");
+    if (request.method == "PATCH" && parts.size() == 2 && parts[1] == "role") {
+      const std::optional<Json> body = recordDetailBody(request);
+      const std::optional<std::string> value = body ? readString(*body, "role") : std::nullopt;
+      if (!value) return recordDetailRefusal(400, "role is required");
+      roles[holder->second]["role"] = *value;
+      (void)store.update(kDetailRecords, holder->first, Json{{"userRoles", roles}});
+      return recordDetailReply(200, roles[holder->second]);
+    }
+    if (request.method == "DELETE" && parts.size() == 1) {
+      roles.erase(roles.begin() + static_cast<std::ptrdiff_t>(holder->second));
+      (void)store.update(kDetailRecords, holder->first, Json{{"userRoles", roles}});
+      return recordDetailReply(204, Json());
+    }
+    return recordDetailRefusal(404, "Not found");
+  }
+};
+
+}  // namespace
+
+void serveRecordDetail(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Authorizer signedIn) {
+  auto replies = std::make_shared<RecordDetailReplies>(RecordDetailReplies{store, std::move(signedIn)});
+  for (const char* method : {"GET", "POST", "PUT", "DELETE"}) {
+    rest.onPrefix(method, std::string(kRecordsPrefix),
+                  [replies](const test::FakeRequest& request) { return replies->records(request); });
+  }
+  rest.on("GET", "/go-api/records/summary-prompts", [replies](const test::FakeRequest& request) {
+    if (!replies->signedIn(request)) return recordDetailRefusal(401, "Unauthorized");
+    return recordDetailReply(200, recordSummaryPromptsSeed());
+  });
+  for (const char* method : {"PATCH", "DELETE"}) {
+    rest.onPrefix(method, std::string(kRolesPrefix),
+                  [replies](const test::FakeRequest& request) { return replies->role(request); });
+  }
+  rest.on("POST", "/go-api/user-roles/invite",
+          [replies](const test::FakeRequest& request) { return replies->invite(request); });
+}
+
+}  // namespace tessarel::devbackend
