@@ -17,7 +17,6 @@
 #include "app/services/providers/calibration_tab_providers.h"
 #include "app/services/providers/current_files_folder_provider.h"
 #include "app/services/providers/files_preview_provider.h"
-#include "app/services/providers/hub_data_providers.h"
 #include "app/services/providers/hub_finance_providers.h"
 #include "app/services/providers/memories_provider.h"
 #include "app/services/providers/report_canvas_refresh_provider.h"
@@ -29,6 +28,7 @@
 #include "app/services/records/records_list_provider.h"
 #include "hub/providers/cadix_attention_provider.h"
 #include "hub/providers/cadix_task_providers.h"
+#include "hub/providers/issue_notifier.h"
 #include "hub/providers/project_notifier.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment.h"
@@ -195,7 +195,7 @@ class RefreshWatch {
     watch("companyMemories", memoriesProvider({.scope = MemoryScope::company}));
     watch("boardMemories", calibrationBoardMemoriesProvider);
     watch("calibrationReport", calibrationReportProvider);
-    watch("issues", issueProvider("p1"));
+    watch("issues", cadix::issueProvider("p1"));
     watch("myTasks", cadix::myTasksProvider);
     watch("todaysTasks", cadix::todaysTasksProvider);
     watch("attention", cadix::cadixAttentionProvider({}));
