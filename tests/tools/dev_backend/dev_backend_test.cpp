@@ -41,6 +41,7 @@
 #include "app/services/api/share_link_mode.h"
 #include "hub/src/cadix_attention_api.h"
 #include "hub/src/cadix_counts_api.h"
+#include "hub/src/cadix_issue_api.h"
 #include "hub/src/cadix_project_api.h"
 #include "hub/src/cadix_task_api.h"
 #include "platform/async/clock.h"
@@ -618,6 +619,31 @@ TEST_F(DevBackendTest, EveryHubProjectSeedsItsIssuesAndScheduleAndTheAttentionTa
     ASSERT_TRUE(task.issue->timeStart) << *task.issue->id;
     EXPECT_EQ(task.issue->timeStart->toIso8601Utc(), startDay + "T12:00:00.000Z") << *task.issue->id;
   }
+}
+
+TEST_F(DevBackendTest, IssueWritesApplyTheSetAndRemoveBodyAndAnswerTheWholeIssue) {
+  const cadix::CadixIssueApi api(signedInClient(), "prj-3001");
+  const Json body = cadix::issueUpdateBody(
+      Json{{"assignedUser", {{{"id", "user-colleague"}}}},
+           {"parentLineItem", {{"id", "story-3001-1"}}},
+           {"status", "IN_PROGRESS"}},
+      Json{{"assignedUser", {{{"id", "user-demo"}}}}, {"parentLineItem", {{"id", "story-3001-2"}}}, {"timeEnd", true}});
+  const cadix::IssueReply moved = runUntilComplete(api.update("task-3001-3", body, "updatePMIssue"), kBound);
+  ASSERT_EQ(moved.issue->assignedUser.size(), 1u);
+  EXPECT_EQ(moved.issue->assignedUser[0]->firstName, "Priya");
+  ASSERT_TRUE(moved.issue->parentLineItem);
+  EXPECT_EQ(moved.issue->parentLineItem->id, "story-3001-1");
+  EXPECT_FALSE(moved.issue->timeEnd);
+  EXPECT_EQ(moved.issue->status, ProcessingStatus::inProgress);
+  EXPECT_EQ(moved.issue->name, "Dry out ceiling") << "what the body does not name stays";
+
+  const cadix::IssueReply created =
+      runUntilComplete(api.create(Json{{"name", "Check gutters"}, {"lineItemType", "TASK"}}), kBound);
+  ASSERT_TRUE(created.issue->id);
+  runUntilComplete(api.remove(*created.issue->id), kBound);
+  const auto issues = runUntilComplete(api.list(), kBound);
+  EXPECT_TRUE(std::ranges::none_of(issues, [&created](const auto& issue) { return issue->id == created.issue->id; }));
+  EXPECT_TRUE(std::ranges::any_of(issues, [](const auto& issue) { return issue->id == "task-3001-roof"; }));
 }
 
 TEST_F(DevBackendTest, TheKitchenAssessmentSeedsWhatTheDetailsPageSorts) {
