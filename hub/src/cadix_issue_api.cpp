@@ -60,4 +60,16 @@ platform::Future<void> CadixIssueApi::remove(std::string issueId) const {
       client_->delete_(issuesUrl("/" + platform::encodePathSegment(issueId)), std::nullopt, "deletePMIssue"));
 }
 
+platform::Future<IssueReply> fetchIssueDetail(std::shared_ptr<tessarel::HttpClientWrapper> client,
+                                              std::string issueId) {
+  return issueOf(
+      client->get(tessarel::goApiUrl("/go-api/pm/issues/" + platform::encodePathSegment(issueId)), "getPMIssueDetail"));
+}
+
+platform::Future<IssueReply> updateIssueDetail(std::shared_ptr<tessarel::HttpClientWrapper> client, std::string issueId,
+                                               Json body, std::string operationName) {
+  return issueOf(client->put(tessarel::goApiUrl("/go-api/pm/issues/" + platform::encodePathSegment(issueId)),
+                             std::move(operationName), std::move(body)));
+}
+
 }  // namespace cadix

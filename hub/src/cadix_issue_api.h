@@ -51,4 +51,13 @@ class CadixIssueApi {
   std::string projectId_;
 };
 
+// One issue on the project-independent path "/go-api/pm/issues/{id}": GET ("getPMIssueDetail"), the body a JSON
+// object.
+[[nodiscard]] tessarel::platform::Future<IssueReply> fetchIssueDetail(
+    std::shared_ptr<tessarel::HttpClientWrapper> client, std::string issueId);
+// PUT of the update body there, "updatePMIssueDetail" unless the caller names its own; the reply is the whole issue.
+[[nodiscard]] tessarel::platform::Future<IssueReply> updateIssueDetail(
+    std::shared_ptr<tessarel::HttpClientWrapper> client, std::string issueId, tessarel::Json body,
+    std::string operationName = "updatePMIssueDetail");
+
 }  // namespace cadix
