@@ -10,6 +10,7 @@
 #include "shared/src/utils/split_text.h"
 #include "tools/dev_backend/clarification_replies.h"
 #include "tools/dev_backend/customer_quote_replies.h"
+#include "tools/dev_backend/issue_update_replies.h"
 #include "tools/dev_backend/line_item_tree_reply.h"
 #include "tools/dev_backend/quote_request_replies.h"
 #include "tools/dev_backend/report_render_payload.h"
@@ -25,7 +26,7 @@ namespace {
 using test::FakeRequest;
 using test::FakeResponse;
 
-constexpr std::array<const char*, 28> kReplyKinds = {"value",
+constexpr std::array<const char*, 29> kReplyKinds = {"value",
                                                      "field",
                                                      "record",
                                                      "first",
@@ -34,6 +35,7 @@ constexpr std::array<const char*, 28> kReplyKinds = {"value",
                                                      "object",
                                                      "create",
                                                      "update",
+                                                     "setRemoveUpdate",
                                                      "delete",
                                                      "deleteListed",
                                                      "updateListed",
@@ -387,6 +389,15 @@ class Evaluation {
       Json changes = body_;
       giveAnnotationIds(reply, changes);
       return update(*collection, idOf(reply, record), std::move(changes), reply);
+    }
+    if (const auto collection = readString(reply, "setRemoveUpdate")) {
+      const std::string id = idOf(reply, record);
+      const Json* stored = store_.find(*collection, id);
+      if (stored == nullptr) return {404, std::nullopt};
+      const Json* refs = findValue(reply, "refs");
+      const std::optional<Json> changes = issueUpdateChanges(*stored, body_, refs ? *refs : Json::object());
+      if (!changes) return {400, Json{{"error", "The body must be {\"set\": {...}, \"remove\": {...}}"}}};
+      return {200, present(*collection, reply, *store_.update(*collection, id, *changes))};
     }
     if (const auto collection = readString(reply, "delete")) {
       if (!store_.remove(*collection, idOf(reply, record))) return {404, std::nullopt};

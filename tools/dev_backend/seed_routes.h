@@ -34,6 +34,9 @@ namespace tessarel::devbackend {
 //                                         "$path" templates read the stored record (a role for a new report);
 //                                         with "uid": true the new record's id is a fresh "0x<hex>" one
 //   {"update": C, "id": T, "removeKey": K} sets the request's fields; the fields named in the list under K go
+//   {"setRemoveUpdate": C, "id": T, "refs": {"field": C2}}
+//                                         applies an issue update body {"set", "remove"} (issue_update_replies.h)
+//                                         and answers the whole record
 //   {"delete": C, "id": T}                removes the record (204)
 //   {"batchUpdate": C, "itemsKey": K, "idKey": I} updates each object of the list under K by its id under I and
 //                                         answers {K: [the updated records]}

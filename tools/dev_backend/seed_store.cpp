@@ -6,6 +6,7 @@
 
 #include "platform/async/clock.h"
 #include "shared/src/utils/date_time.h"
+#include "tools/dev_backend/seed_relative_dates.h"
 
 namespace tessarel::devbackend {
 
@@ -60,8 +61,10 @@ std::string nowText() {
 
 SeedStore SeedStore::load(const std::filesystem::path& recordsDir) {
   SeedStore store;
+  const std::int64_t startWallMillis = platform::Clock::current().wallMillis();
   for (const std::filesystem::path& file : seedFilesIn(recordsDir)) {
-    const Json records = readSeedFile(file);
+    Json records = readSeedFile(file);
+    resolveRelativeDates(records, startWallMillis);
     if (!records.is_array()) throw SeedError("Seed file " + file.string() + " must hold a JSON array of records");
     Collection& collection = store.collections_[file.stem().string()];
     for (const Json& record : records) {

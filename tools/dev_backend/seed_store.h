@@ -37,7 +37,8 @@ using Conditions = std::vector<std::pair<std::string, Json>>;
 // change as the application writes them and are lost when the backend stops. Main loop only.
 class SeedStore {
  public:
-  // Reads every "*.json" file of `recordsDir`. Throws SeedError for a file that is no JSON array of objects with
+  // Reads every "*.json" file of `recordsDir`, with the dates relative to the start day ("@today+2d") resolved
+  // (seed_relative_dates.h). Throws SeedError for a file that is no JSON array of objects with
   // unique text ids.
   [[nodiscard]] static SeedStore load(const std::filesystem::path& recordsDir);
 

@@ -4,9 +4,11 @@
 #include <array>
 #include <string_view>
 
-#include "app/services/providers/hub_data_providers.h"
 #include "app/services/providers/hub_finance_providers.h"
 #include "hub/providers/cadix_attention_provider.h"
+#include "hub/providers/cadix_task_providers.h"
+#include "hub/providers/issue_notifier.h"
+#include "hub/providers/project_notifier.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
 
@@ -24,16 +26,16 @@ constexpr std::array<std::string_view, 3> kProjectTools = {"pm_create_project", 
 void ProjectChatContext::onToolCompleted(const platform::Ref& ref, const std::string& toolName) const {
   platform::ProviderContainer& container = ref.container();
   if (std::ranges::find(kWorkTools, toolName) != kWorkTools.end()) {
-    container.invalidate(issueProvider(projectId));
-    container.invalidate(myTasksProvider);
-    container.invalidate(todaysTasksProvider);
+    container.invalidate(cadix::issueProvider(projectId));
+    container.invalidate(cadix::myTasksProvider);
+    container.invalidate(cadix::todaysTasksProvider);
     container.invalidateFamily(cadix::cadixAttentionProvider);
     container.invalidate(cadixFinanceMoneyStateProvider(projectId));
     container.invalidate(cadixFinanceLineItemsProvider(projectId));
     container.invalidate(cadixFinanceBackCostChartProvider(projectId));
-    container.invalidate(cadixScheduleProjectionProvider(projectId));
+    container.invalidate(cadix::cadixScheduleProjectionProvider(projectId));
   } else if (std::ranges::find(kProjectTools, toolName) != kProjectTools.end()) {
-    container.invalidate(projectProvider);
+    container.invalidate(cadix::projectProvider);
     container.invalidateFamily(cadix::cadixAttentionProvider);
   } else if (toolName == "pm_create_daily_log") {
     container.invalidate(cadixFinanceDailyLogsProvider(projectId));

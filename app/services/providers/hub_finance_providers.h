@@ -8,7 +8,7 @@
 
 namespace tessarel {
 
-// The hub's finance and schedule data of a project (by id). Until the hub brings its own, empty values that agent
+// The hub's finance data of a project (by id). Until the hub brings its own, empty values that agent
 // tools invalidate so that they reload on their next read.
 inline const auto cadixFinanceMoneyStateProvider = platform::ProviderFamily<Json, std::string>(
     "cadixFinanceMoneyStateProvider", [](platform::Ref&, const std::string&) { return Json::object(); });
@@ -16,8 +16,6 @@ inline const auto cadixFinanceLineItemsProvider = platform::ProviderFamily<Json,
     "cadixFinanceLineItemsProvider", [](platform::Ref&, const std::string&) { return Json::array(); });
 inline const auto cadixFinanceBackCostChartProvider = platform::ProviderFamily<Json, std::string>(
     "cadixFinanceBackCostChartProvider", [](platform::Ref&, const std::string&) { return Json::object(); });
-inline const auto cadixScheduleProjectionProvider = platform::ProviderFamily<Json, std::string>(
-    "cadixScheduleProjectionProvider", [](platform::Ref&, const std::string&) { return Json::object(); });
 inline const auto cadixFinanceDailyLogsProvider = platform::ProviderFamily<Json, std::string>(
     "cadixFinanceDailyLogsProvider", [](platform::Ref&, const std::string&) { return Json::array(); });
 inline const auto cadixFinanceProjectBundleProvider = platform::ProviderFamily<Json, std::string>(

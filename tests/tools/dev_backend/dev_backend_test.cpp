@@ -42,6 +42,9 @@
 #include "app/services/api/share_link_mode.h"
 #include "hub/src/cadix_attention_api.h"
 #include "hub/src/cadix_counts_api.h"
+#include "hub/src/cadix_issue_api.h"
+#include "hub/src/cadix_project_api.h"
+#include "hub/src/cadix_task_api.h"
 #include "platform/async/clock.h"
 #include "platform/http/http_transport.h"
 #include "platform/identity/credential_store.h"
@@ -587,6 +590,61 @@ TEST_F(DevBackendTest, TheAttentionFeedServesOneItemOfEachActionAndEachProjectIt
   ASSERT_EQ(project.items.size(), 1u);
   EXPECT_EQ(project.total, 1);
   EXPECT_EQ(project.items[0].sources.size(), 2u);
+}
+
+TEST_F(DevBackendTest, EveryHubProjectSeedsItsIssuesAndScheduleAndTheAttentionTaskIsAmongThem) {
+  const auto client = signedInClient();
+  const cadix::CadixProjectApi::Projects projects = runUntilComplete(cadix::CadixProjectApi(client).list(), kBound);
+  ASSERT_EQ(projects.size(), 4u);
+  const std::vector<cadix::MyTask> mine =
+      runUntilComplete(cadix::fetchAssignedTasks(client, projects, "user-demo"), kBound);
+  const std::vector<cadix::MyTask> today =
+      runUntilComplete(cadix::fetchAssignedTasks(client, projects, "user-demo",
+                                                 std::vector<ProcessingStatus>{ProcessingStatus::todayActive}),
+                       kBound);
+  EXPECT_EQ(today.size(), 4u) << "one task for today in each project";
+  std::set<std::string> ids;
+  for (const cadix::MyTask& task : mine) ids.insert(task.issue->id.value_or(""));
+  EXPECT_TRUE(ids.contains("task-3001-roof"));
+  for (const auto& project : projects) {
+    const cadix::CadixScheduleProjection schedule =
+        runUntilComplete(cadix::fetchScheduleProjection(client, project->id.value_or("")), kBound);
+    EXPECT_EQ(schedule.workingDays.size(), 5u) << *project->id;
+    EXPECT_EQ(schedule.baselineCount(), 2u) << *project->id;
+    EXPECT_TRUE(schedule.forecastFinish) << *project->id;
+  }
+  // Dates are seeded relative to the day the backend started.
+  const std::string startDay =
+      cadix::localDateOnly(DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true));
+  for (const cadix::MyTask& task : today) {
+    ASSERT_TRUE(task.issue->timeStart) << *task.issue->id;
+    EXPECT_EQ(task.issue->timeStart->toIso8601Utc(), startDay + "T12:00:00.000Z") << *task.issue->id;
+  }
+}
+
+TEST_F(DevBackendTest, IssueWritesApplyTheSetAndRemoveBodyAndAnswerTheWholeIssue) {
+  const cadix::CadixIssueApi api(signedInClient(), "prj-3001");
+  const Json body = cadix::issueUpdateBody(
+      Json{{"assignedUser", {{{"id", "user-colleague"}}}},
+           {"parentLineItem", {{"id", "story-3001-1"}}},
+           {"status", "IN_PROGRESS"}},
+      Json{{"assignedUser", {{{"id", "user-demo"}}}}, {"parentLineItem", {{"id", "story-3001-2"}}}, {"timeEnd", true}});
+  const cadix::IssueReply moved = runUntilComplete(api.update("task-3001-3", body, "updatePMIssue"), kBound);
+  ASSERT_EQ(moved.issue->assignedUser.size(), 1u);
+  EXPECT_EQ(moved.issue->assignedUser[0]->firstName, "Priya");
+  ASSERT_TRUE(moved.issue->parentLineItem);
+  EXPECT_EQ(moved.issue->parentLineItem->id, "story-3001-1");
+  EXPECT_FALSE(moved.issue->timeEnd);
+  EXPECT_EQ(moved.issue->status, ProcessingStatus::inProgress);
+  EXPECT_EQ(moved.issue->name, "Dry out ceiling") << "what the body does not name stays";
+
+  const cadix::IssueReply created =
+      runUntilComplete(api.create(Json{{"name", "Check gutters"}, {"lineItemType", "TASK"}}), kBound);
+  ASSERT_TRUE(created.issue->id);
+  runUntilComplete(api.remove(*created.issue->id), kBound);
+  const auto issues = runUntilComplete(api.list(), kBound);
+  EXPECT_TRUE(std::ranges::none_of(issues, [&created](const auto& issue) { return issue->id == created.issue->id; }));
+  EXPECT_TRUE(std::ranges::any_of(issues, [](const auto& issue) { return issue->id == "task-3001-roof"; }));
 }
 
 TEST_F(DevBackendTest, TheKitchenAssessmentSeedsWhatTheDetailsPageSorts) {

@@ -17,7 +17,6 @@
 #include "app/services/providers/calibration_tab_providers.h"
 #include "app/services/providers/current_files_folder_provider.h"
 #include "app/services/providers/files_preview_provider.h"
-#include "app/services/providers/hub_data_providers.h"
 #include "app/services/providers/hub_finance_providers.h"
 #include "app/services/providers/memories_provider.h"
 #include "app/services/providers/report_canvas_refresh_provider.h"
@@ -28,6 +27,9 @@
 #include "app/services/providers/user_products_version_provider.h"
 #include "app/services/records/records_list_provider.h"
 #include "hub/providers/cadix_attention_provider.h"
+#include "hub/providers/cadix_task_providers.h"
+#include "hub/providers/issue_notifier.h"
+#include "hub/providers/project_notifier.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
@@ -193,15 +195,15 @@ class RefreshWatch {
     watch("companyMemories", memoriesProvider({.scope = MemoryScope::company}));
     watch("boardMemories", calibrationBoardMemoriesProvider);
     watch("calibrationReport", calibrationReportProvider);
-    watch("issues", issueProvider("p1"));
-    watch("myTasks", myTasksProvider);
-    watch("todaysTasks", todaysTasksProvider);
+    watch("issues", cadix::issueProvider("p1"));
+    watch("myTasks", cadix::myTasksProvider);
+    watch("todaysTasks", cadix::todaysTasksProvider);
     watch("attention", cadix::cadixAttentionProvider({}));
     watch("money", cadixFinanceMoneyStateProvider("p1"));
     watch("financeLineItems", cadixFinanceLineItemsProvider("p1"));
     watch("backCost", cadixFinanceBackCostChartProvider("p1"));
-    watch("schedule", cadixScheduleProjectionProvider("p1"));
-    watch("project", projectProvider);
+    watch("schedule", cadix::cadixScheduleProjectionProvider("p1"));
+    watch("project", cadix::projectProvider);
     watch("dailyLogs", cadixFinanceDailyLogsProvider("p1"));
     watch("bundle", cadixFinanceProjectBundleProvider("p1"));
     watch("proposals", proposalProvider("p1"));
@@ -256,14 +258,22 @@ TEST_F(ScreenChatAdaptersTest, WhatEachToolRefreshes) {
        {"userMemories", "companyMemories", "boardMemories", "calibrationReport"}},
       {std::make_shared<ProjectChatAdapter>("p1"), "pm_update_tasks", work},
       {std::make_shared<ProjectChatAdapter>("p1"), "move_line_items", work},
-      {std::make_shared<ProjectChatAdapter>("p1"), "pm_delete_project", {"project", "attention"}},
+      // The task lists watch the project list, so they recompute after it.
+      {std::make_shared<ProjectChatAdapter>("p1"),
+       "pm_delete_project",
+       {"project", "attention", "myTasks", "todaysTasks"}},
       {std::make_shared<ProjectChatAdapter>("p1"), "pm_create_daily_log", {"dailyLogs", "bundle", "attention"}},
       {std::make_shared<ProjectChatAdapter>("p1"), "pm_submit_proposals", {"proposals", "attention"}},
       {std::make_shared<ProjectChatAdapter>("p1"), "save_file", {}},
   };
-  backend_.on("GET", "/go-api/pm/attention", [](const test::FakeRequest&) {
-    return test::FakeResponse{.status = 200, .body = R"({"contractVersion": 1, "items": []})"};
-  });
+  for (const auto& [path, body] : std::vector<std::pair<std::string, std::string>>{
+           {"/go-api/pm/attention", R"({"contractVersion": 1, "items": []})"},
+           {"/go-api/pm/projects", R"([{"id": "p1"}])"},
+           {"/go-api/pm/projects/p1/issues", "[]"},
+           {"/go-api/pm/projects/p1/schedule", "{}"}}) {
+    backend_.on("GET", path,
+                [body](const test::FakeRequest&) { return test::FakeResponse{.status = 200, .body = body}; });
+  }
   for (const auto& c : cases) {
     pinReportBlock("r1", "b1");
     container_.notifier(reportDocumentTaskProvider("r1")).set(ReportDocumentTask{"Recolour headings"});

@@ -1,0 +1,127 @@
+#include "hub/providers/cadix_task_providers.h"
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "hub/providers/project_notifier.h"
+#include "hub/src/cadix_task_api.h"
+#include "platform/async/clock.h"
+#include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/utils/local_date_time_fields.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+using platform::Future;
+using Tasks = std::vector<MyTask>;
+using Client = std::shared_ptr<tessarel::HttpClientWrapper>;
+
+int dateNumber(int year, int month, int day) { return year * 10000 + month * 100 + day; }
+
+// Days since 1970-01-01 to the civil date (proleptic Gregorian).
+int civilDate(std::int64_t days) {
+  days += 719468;
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const std::int64_t dayOfEra = days - era * 146097;
+  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const std::int64_t monthIndex = (5 * dayOfYear + 2) / 153;
+  const int day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
+  const int month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
+  const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+  return dateNumber(year, month, day);
+}
+
+int localDate(const tessarel::DateTime& moment) {
+  const std::optional<tessarel::LocalDateTimeFields> local = tessarel::localDateTimeFields(moment);
+  return local ? dateNumber(local->year, local->month, local->day) : calendarDateAsRead(moment.toUtc());
+}
+
+// The signed-in user's id, watched; none without a sign-in seam.
+std::optional<std::string> watchedUserId(const platform::Ref& ref) {
+  return tessarel::hasAuthControllerSeam() ? tessarel::authControllerSeam().watchSignedInUserId(ref) : std::nullopt;
+}
+
+Future<Tasks> loadMyTasks(platform::Ref ref) {
+  const std::optional<std::string> userId = watchedUserId(ref);
+  if (!userId) co_return Tasks{};
+  Future<ProjectNotifier::Projects> projectsLoad = ref.watchFuture(projectProvider);
+  ProjectNotifier::Projects projects = co_await projectsLoad;
+  if (projects.empty()) co_return Tasks{};
+  Future<Client> clientLoad = ref.watchFuture(tessarel::httpClientProvider);
+  Client client = co_await clientLoad;
+  Future<Tasks> fetching = fetchAssignedTasks(std::move(client), std::move(projects), *userId);
+  co_return co_await fetching;
+}
+
+Future<Tasks> loadTodaysTasks(platform::Ref ref) {
+  const std::optional<std::string> userId = watchedUserId(ref);
+  if (!userId) co_return Tasks{};
+  Future<ProjectNotifier::Projects> projectsLoad = ref.watchFuture(projectProvider);
+  ProjectNotifier::Projects projects = co_await projectsLoad;
+  if (projects.empty()) co_return Tasks{};
+  Future<Client> clientLoad = ref.watchFuture(tessarel::httpClientProvider);
+  Client client = co_await clientLoad;
+  const int today =
+      localDate(tessarel::DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true));
+  Future<Tasks> active = fetchAssignedTasks(
+      client, projects, *userId, std::vector<tessarel::ProcessingStatus>{tessarel::ProcessingStatus::todayActive});
+  Future<Tasks> inProgress = fetchAssignedTasks(
+      client, projects, *userId, std::vector<tessarel::ProcessingStatus>{tessarel::ProcessingStatus::inProgress});
+  Tasks tasks = co_await active;
+  const Tasks spanning = co_await inProgress;
+  std::set<std::string> seen;
+  Tasks result;
+  const auto add = [&seen, &result](const MyTask& task) {
+    if (seen.insert(task.issue->id.value_or("")).second) result.push_back(task);
+  };
+  for (const MyTask& task : tasks) add(task);
+  for (const MyTask& task : spanning) {
+    const tessarel::LineItem& issue = *task.issue;
+    if (!issue.timeStart || !issue.timeEnd) continue;
+    if (calendarDateAsRead(*issue.timeStart) > today || calendarDateAsRead(*issue.timeEnd) < today) continue;
+    add(task);
+  }
+  co_return result;
+}
+
+Future<CadixScheduleProjection> loadSchedule(platform::Ref ref, std::string projectId) {
+  Future<Client> clientLoad = ref.watchFuture(tessarel::httpClientProvider);
+  Client client = co_await clientLoad;
+  Future<CadixScheduleProjection> fetching = fetchScheduleProjection(std::move(client), std::move(projectId));
+  co_return co_await fetching;
+}
+
+}  // namespace
+
+int calendarDateAsRead(const tessarel::DateTime& moment) {
+  if (!moment.isUtc()) return localDate(moment);
+  constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
+  const std::int64_t micros = moment.microsecondsSinceEpoch();
+  const std::int64_t days = micros >= 0 ? micros / kMicrosPerDay : -((-micros + kMicrosPerDay - 1) / kMicrosPerDay);
+  return civilDate(days);
+}
+
+const platform::FutureProvider<Tasks> myTasksProvider =
+    platform::FutureProvider<Tasks>("myTasksProvider", [](platform::Ref& ref) {
+      return loadMyTasks(ref);
+    }).autoDispose(false);
+
+const platform::FutureProvider<Tasks> todaysTasksProvider =
+    platform::FutureProvider<Tasks>("todaysTasksProvider", [](platform::Ref& ref) {
+      return loadTodaysTasks(ref);
+    }).autoDispose(false);
+
+const platform::FutureProviderFamily<CadixScheduleProjection, std::string> cadixScheduleProjectionProvider =
+    platform::FutureProviderFamily<CadixScheduleProjection, std::string>(
+        "cadixScheduleProjectionProvider",
+        [](platform::Ref& ref, const std::string& projectId) { return loadSchedule(ref, projectId); })
+        .autoDispose(false);
+
+}  // namespace cadix

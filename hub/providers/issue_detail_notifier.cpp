@@ -1,0 +1,101 @@
+#include "hub/providers/issue_detail_notifier.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <string_view>
+#include <utility>
+
+#include "hub/providers/cadix_task_providers.h"
+#include "hub/providers/issue_notifier.h"
+#include "hub/src/cadix_issue_api.h"
+#include "platform/state/async_notifier_provider.h"
+#include "platform/state/async_value.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/models/line_item.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+using platform::Future;
+using tessarel::Json;
+using Issue = IssueDetailNotifier::Issue;
+using IssueValue = platform::AsyncValue<Issue>;
+using Client = std::shared_ptr<tessarel::HttpClientWrapper>;
+
+constexpr std::array<std::string_view, 3> kTaskListSetKeys = {"status", "priority", "assignedUser"};
+constexpr std::array<std::string_view, 2> kTaskListRemoveKeys = {"priority", "assignedUser"};
+
+template <std::size_t N>
+bool hasAnyKey(const std::optional<Json>& object, const std::array<std::string_view, N>& keys) {
+  if (!object || !object->is_object()) return false;
+  return std::ranges::any_of(keys, [&object](std::string_view key) { return object->contains(key); });
+}
+
+std::shared_ptr<IssueDetailNotifier> mountedOf(const std::weak_ptr<IssueDetailNotifier>& self) {
+  auto notifier = self.lock();
+  return notifier && notifier->mounted() ? notifier : nullptr;
+}
+
+}  // namespace
+
+Future<Issue> IssueDetailNotifier::build() { return load(ref(), issueId_); }
+
+Future<Issue> IssueDetailNotifier::load(platform::Ref ref, std::string issueId) {
+  Future<Client> reading = ref.future(tessarel::httpClientProvider);
+  Client client = co_await reading;
+  Future<IssueReply> fetching = fetchIssueDetail(std::move(client), std::move(issueId));
+  const IssueReply reply = co_await fetching;
+  co_return reply.issue;
+}
+
+Future<void> IssueDetailNotifier::refresh() { return reloading(weak_from_this(), ref(), issueId_); }
+
+Future<void> IssueDetailNotifier::reloading(Self self, platform::Ref ref, std::string issueId) {
+  std::exception_ptr failure;
+  try {
+    Future<Issue> loading = load(ref, std::move(issueId));
+    Issue issue = co_await loading;
+    if (auto notifier = mountedOf(self)) notifier->setState(IssueValue::data(std::move(issue)));
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (auto notifier = mountedOf(self)) notifier->setState(IssueValue::error({failure, {}}));
+}
+
+Future<void> IssueDetailNotifier::updateField(Json fields, std::optional<Json> removeInput) {
+  const IssueValue& current = state();
+  const Issue* held = current.isLoading() || current.hasError() ? nullptr : current.value();
+  if (!held || !*held) return Future<void>::ready();
+  return updating(weak_from_this(), ref(), *held, std::move(fields), std::move(removeInput));
+}
+
+Future<void> IssueDetailNotifier::updating(Self self, platform::Ref ref, Issue held, Json set,
+                                           std::optional<Json> remove) {
+  const bool taskLists =
+      hasAnyKey(std::optional<Json>(set), kTaskListSetKeys) || hasAnyKey(remove, kTaskListRemoveKeys);
+  const std::optional<std::string> parentId = held->parentLineItem ? held->parentLineItem->id : std::nullopt;
+  Future<Client> reading = ref.future(tessarel::httpClientProvider);
+  Client client = co_await reading;
+  Future<IssueReply> sending =
+      updateIssueDetail(std::move(client), held->id.value_or(""), issueUpdateBody(std::move(set), std::move(remove)));
+  IssueReply updated = co_await sending;
+  auto notifier = mountedOf(self);
+  if (!notifier) co_return;
+  notifier->setState(IssueValue::data(std::move(updated.issue)));
+  platform::ProviderContainer& container = ref.container();
+  container.invalidateFamily(issueProvider);
+  if (taskLists) {
+    container.invalidate(myTasksProvider);
+    container.invalidate(todaysTasksProvider);
+  }
+  if (parentId) container.invalidate(issueDetailProvider(*parentId));
+}
+
+const platform::AsyncNotifierProviderFamily<IssueDetailNotifier, std::string> issueDetailProvider =
+    platform::AsyncNotifierProviderFamily<IssueDetailNotifier, std::string>("issueDetailProvider").autoDispose(false);
+
+}  // namespace cadix

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/async/future.h"
+#include "platform/json/json_reader.h"
+#include "platform/state/async_notifier.h"
+#include "platform/state/provider_family.h"
+
+namespace tessarel {
+class LineItem;
+}
+
+namespace cadix {
+
+// One issue for the detail views, by id, on the project-independent path. A write holds the reply (notifying even
+// when it compares equal), makes every project's issue list refetch, and the parent's detail too; a change of
+// status, priority or assignees also the task lists (dates do not count here). Failures reach the caller with the
+// held issue unchanged. Main loop only; each call takes the current HTTP client; after disposal an answer changes
+// nothing.
+class IssueDetailNotifier : public tessarel::platform::AsyncNotifier<std::shared_ptr<tessarel::LineItem>>,
+                            public std::enable_shared_from_this<IssueDetailNotifier> {
+ public:
+  using Issue = std::shared_ptr<tessarel::LineItem>;
+
+  explicit IssueDetailNotifier(std::string issueId) : issueId_(std::move(issueId)) {}
+
+  [[nodiscard]] tessarel::platform::Future<Issue> build() override;
+  // Fetches again without a loading state; holds the issue or the error. Never fails.
+  [[nodiscard]] tessarel::platform::Future<void> refresh();
+  // Sends {"set": fields, "remove": removeInput}; nothing while no issue is held (loading, failed or none).
+  [[nodiscard]] tessarel::platform::Future<void> updateField(tessarel::Json fields,
+                                                             std::optional<tessarel::Json> removeInput = std::nullopt);
+
+ private:
+  using Self = std::weak_ptr<IssueDetailNotifier>;
+
+  [[nodiscard]] static tessarel::platform::Future<Issue> load(tessarel::platform::Ref ref, std::string issueId);
+  [[nodiscard]] static tessarel::platform::Future<void> reloading(Self self, tessarel::platform::Ref ref,
+                                                                  std::string issueId);
+  [[nodiscard]] static tessarel::platform::Future<void> updating(Self self, tessarel::platform::Ref ref, Issue held,
+                                                                 tessarel::Json set,
+                                                                 std::optional<tessarel::Json> remove);
+
+  std::string issueId_;
+};
+
+// One member per issue id, kept for the life of the program.
+extern const tessarel::platform::AsyncNotifierProviderFamily<IssueDetailNotifier, std::string> issueDetailProvider;
+
+}  // namespace cadix

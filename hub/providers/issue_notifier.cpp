@@ -1,0 +1,240 @@
+#include "hub/providers/issue_notifier.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <string_view>
+#include <utility>
+
+#include "hub/providers/cadix_attention_provider.h"
+#include "hub/providers/cadix_task_providers.h"
+#include "hub/src/cadix_issue_api.h"
+#include "platform/state/async_notifier_provider.h"
+#include "platform/state/async_value.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/models/user.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+using platform::Future;
+using tessarel::Json;
+using Issue = IssueNotifier::Issue;
+using Issues = IssueNotifier::Issues;
+using IssuesValue = platform::AsyncValue<Issues>;
+
+constexpr std::array<std::string_view, 5> kTaskListSetKeys = {"status", "priority", "assignedUser", "timeStart",
+                                                              "timeEnd"};
+constexpr std::array<std::string_view, 4> kTaskListRemoveKeys = {"priority", "assignedUser", "timeStart", "timeEnd"};
+
+template <std::size_t N>
+bool hasAnyKey(const std::optional<Json>& object, const std::array<std::string_view, N>& keys) {
+  if (!object || !object->is_object()) return false;
+  return std::ranges::any_of(keys, [&object](std::string_view key) { return object->contains(key); });
+}
+
+Future<CadixIssueApi> issueApiOf(platform::Ref ref, std::string projectId) {
+  Future<std::shared_ptr<tessarel::HttpClientWrapper>> reading = ref.future(tessarel::httpClientProvider);
+  std::shared_ptr<tessarel::HttpClientWrapper> client = co_await reading;
+  co_return CadixIssueApi(std::move(client), std::move(projectId));
+}
+
+// The notifier when it is still there.
+std::shared_ptr<IssueNotifier> mountedOf(const std::weak_ptr<IssueNotifier>& self) {
+  auto notifier = self.lock();
+  return notifier && notifier->mounted() ? notifier : nullptr;
+}
+
+// The held list, or an empty one while none is held.
+Issues heldOf(const IssueNotifier& notifier) {
+  const Issues* held = notifier.state().value();
+  return held ? *held : Issues{};
+}
+
+Issues replacing(Issues issues, const Issue& updated) {
+  std::ranges::replace_if(
+      issues, [&updated](const Issue& entry) { return entry->id == updated->id; }, updated);
+  return issues;
+}
+
+void invalidateTaskLists(platform::ProviderContainer& container) {
+  container.invalidate(myTasksProvider);
+  container.invalidate(todaysTasksProvider);
+}
+
+std::optional<std::string> parentIdOf(const tessarel::LineItem& issue) {
+  return issue.parentLineItem ? issue.parentLineItem->id : std::nullopt;
+}
+
+Json parentReference(const std::string& id) { return Json{{"parentLineItem", {{"id", id}}}}; }
+
+}  // namespace
+
+Future<Issues> IssueNotifier::build() { return load(ref(), projectId_); }
+
+Future<Issues> IssueNotifier::load(platform::Ref ref, std::string projectId) {
+  Future<CadixIssueApi> reading = issueApiOf(ref, std::move(projectId));
+  const CadixIssueApi api = co_await reading;
+  Future<Issues> listing = api.list();
+  co_return co_await listing;
+}
+
+Future<void> IssueNotifier::refresh() { return reloading(weak_from_this(), ref(), projectId_); }
+
+Future<void> IssueNotifier::reloading(Self self, platform::Ref ref, std::string projectId) {
+  if (auto notifier = mountedOf(self)) notifier->setState(IssuesValue::loading());
+  std::exception_ptr failure;
+  try {
+    Future<Issues> loading = load(ref, std::move(projectId));
+    Issues issues = co_await loading;
+    if (auto notifier = mountedOf(self)) notifier->setState(IssuesValue::data(std::move(issues)));
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (auto notifier = mountedOf(self)) notifier->setState(IssuesValue::error({failure, {}}));
+}
+
+Future<Issue> IssueNotifier::createIssue(std::string name, Issue parent, std::shared_ptr<tessarel::Assessment> project,
+                                         std::optional<tessarel::DateTime> timeEnd,
+                                         std::optional<tessarel::DateTime> timeStart, IssueCreateOptions options) {
+  Json body = {{"name", std::move(name)}, {"lineItemType", options.lineItemType}};
+  if (options.description && !options.description->empty()) body["description"] = *options.description;
+  body["status"] = std::string(options.status.toJson());
+  Json assignees = Json::array();
+  if (options.assignedUsers) {
+    for (const auto& user : *options.assignedUsers) {
+      if (user && user->id) assignees.push_back({{"id", *user->id}});
+    }
+  } else if (tessarel::hasAuthControllerSeam()) {
+    if (const auto userId = tessarel::authControllerSeam().readSignedInUserId(ref())) {
+      assignees.push_back({{"id", *userId}});
+    }
+  }
+  if (!assignees.empty()) body["assignedUser"] = std::move(assignees);
+  if (timeStart) body["timeStart"] = timeStart->toIso8601Utc();
+  if (timeEnd) body["timeEnd"] = timeEnd->toIso8601Utc();
+  if (parent && parent->id) body["parentLineItem"] = {{"id", *parent->id}};
+  return creating(weak_from_this(), ref(), project ? project->id.value_or(projectId_) : projectId_, std::move(body));
+}
+
+Future<Issue> IssueNotifier::creating(Self self, platform::Ref ref, std::string projectId, Json body) {
+  Future<CadixIssueApi> reading = issueApiOf(ref, std::move(projectId));
+  const CadixIssueApi api = co_await reading;
+  Future<IssueReply> sending = api.create(std::move(body));
+  IssueReply created = co_await sending;
+  if (auto notifier = mountedOf(self)) {
+    Issues issues = heldOf(*notifier);
+    issues.push_back(created.issue);
+    notifier->setState(IssuesValue::data(std::move(issues)));
+    ref.container().invalidateFamily(cadixAttentionProvider);
+  }
+  co_return created.issue;
+}
+
+Future<void> IssueNotifier::updateIssue(Issue issue, Json fields, std::optional<Json> removeInput) {
+  return updating(weak_from_this(), ref(), projectId_, std::move(issue), std::move(fields), std::move(removeInput),
+                  "updatePMIssue");
+}
+
+Future<void> IssueNotifier::updating(Self self, platform::Ref ref, std::string projectId, Issue issue,
+                                     std::optional<Json> set, std::optional<Json> remove, std::string operationName) {
+  Future<CadixIssueApi> reading = issueApiOf(ref, std::move(projectId));
+  const CadixIssueApi api = co_await reading;
+  const bool taskLists = hasAnyKey(set, kTaskListSetKeys) || hasAnyKey(remove, kTaskListRemoveKeys);
+  const bool parentChange = operationName == "reorderPMIssueParent";
+  Future<IssueReply> sending = api.update(issue->id.value_or(""), issueUpdateBody(set, remove), operationName);
+  const IssueReply updated = co_await sending;
+  issue->updateFromJson(updated.json);
+  auto notifier = mountedOf(self);
+  if (!notifier) co_return;
+  notifier->setState(IssuesValue::data(replacing(heldOf(*notifier), updated.issue)));
+  if (taskLists || parentChange) invalidateTaskLists(ref.container());
+  if (taskLists) ref.container().invalidateFamily(cadixAttentionProvider);
+}
+
+Future<void> IssueNotifier::deleteIssue(Issue issue) {
+  return deleting(weak_from_this(), ref(), projectId_, issue->id.value_or(""));
+}
+
+Future<void> IssueNotifier::deleting(Self self, platform::Ref ref, std::string projectId, std::string issueId) {
+  Future<CadixIssueApi> reading = issueApiOf(ref, std::move(projectId));
+  const CadixIssueApi api = co_await reading;
+  Future<void> sending = api.remove(issueId);
+  co_await sending;
+  auto notifier = mountedOf(self);
+  if (!notifier) co_return;
+  Issues issues = heldOf(*notifier);
+  std::erase_if(issues, [&issueId](const Issue& entry) { return entry->id == issueId; });
+  notifier->setState(IssuesValue::data(std::move(issues)));
+  ref.container().invalidateFamily(cadixAttentionProvider);
+}
+
+Future<void> IssueNotifier::reorderIssue(Issue moved, Issue target, IssueDropPosition position) {
+  IssueReorderPlan plan = planIssueReorder(heldOf(*this), moved, *target, position);
+  if (plan.nothing) return Future<void>::ready();
+  return reordering(weak_from_this(), ref(), projectId_, std::move(moved), std::move(plan));
+}
+
+Future<void> IssueNotifier::reordering(Self self, platform::Ref ref, std::string projectId, Issue moved,
+                                       IssueReorderPlan plan) {
+  for (const IssueReorderPlan::KeyWrite& write : plan.keyWrites) {
+    Future<void> writing =
+        updating(self, ref, projectId, write.issue, Json{{"orderKey", write.orderKey}}, std::nullopt, "updatePMIssue");
+    co_await writing;
+    if (!mountedOf(self)) co_return;
+  }
+  const std::optional<std::string> oldParent = parentIdOf(*moved);
+  if (oldParent == plan.parentId) co_return;
+  std::optional<Json> set;
+  if (plan.parentId) set = parentReference(*plan.parentId);
+  std::optional<Json> remove;
+  if (oldParent) remove = parentReference(*oldParent);
+  Future<void> moving =
+      updating(self, ref, projectId, moved, std::move(set), std::move(remove), "reorderPMIssueParent");
+  co_await moving;
+}
+
+Future<void> IssueNotifier::reparentIssue(Issue issue, Issue newParent) {
+  return reparenting(weak_from_this(), ref(), projectId_, std::move(issue), std::move(newParent));
+}
+
+Future<void> IssueNotifier::reparenting(Self self, platform::Ref ref, std::string projectId, Issue issue,
+                                        Issue newParent) {
+  const std::optional<std::string> oldParent = parentIdOf(*issue);
+  const std::string newParentId = newParent->id.value_or("");
+  std::optional<Json> remove;
+  if (oldParent) remove = parentReference(*oldParent);
+  Future<CadixIssueApi> reading = issueApiOf(ref, std::move(projectId));
+  const CadixIssueApi api = co_await reading;
+  Future<IssueReply> sending =
+      api.update(issue->id.value_or(""), issueUpdateBody(parentReference(newParentId), remove), "reparentPMIssue");
+  const IssueReply updated = co_await sending;
+  issue->updateFromJson(updated.json);
+  auto notifier = mountedOf(self);
+  if (!notifier) co_return;
+  Issues issues = heldOf(*notifier);
+  for (Issue& entry : issues) {
+    if (entry->id == issue->id) {
+      entry = updated.issue;
+    } else if (entry->id == newParentId) {
+      const bool holds = std::ranges::any_of(
+          entry->childLineItems, [&updated](const Issue& child) { return child && child->id == updated.issue->id; });
+      if (!holds) entry->childLineItems.push_back(updated.issue);
+    } else if (oldParent && entry->id == oldParent) {
+      std::erase_if(entry->childLineItems, [&issue](const Issue& child) { return child && child->id == issue->id; });
+    }
+  }
+  notifier->setState(IssuesValue::data(std::move(issues)));
+  invalidateTaskLists(ref.container());
+}
+
+const platform::AsyncNotifierProviderFamily<IssueNotifier, std::string> issueProvider =
+    platform::AsyncNotifierProviderFamily<IssueNotifier, std::string>("issueProvider").autoDispose(false);
+
+}  // namespace cadix

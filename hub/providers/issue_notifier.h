@@ -1,0 +1,101 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hub/utils/issue_reorder.h"
+#include "platform/async/future.h"
+#include "platform/json/json_reader.h"
+#include "platform/state/async_notifier.h"
+#include "platform/state/provider_family.h"
+#include "shared/src/models/processing_status.h"
+#include "shared/src/utils/date_time.h"
+
+namespace tessarel {
+class Assessment;
+class LineItem;
+class User;
+}  // namespace tessarel
+
+namespace cadix {
+
+struct IssueReply;
+
+// What createIssue sends besides the name, parent and dates.
+struct IssueCreateOptions {
+  // None: the signed-in user (nobody while signed out); an empty list sends no assignees.
+  std::optional<std::vector<std::shared_ptr<tessarel::User>>> assignedUsers;
+  std::optional<std::string> description;  // sent only when not empty
+  std::string lineItemType = "TASK";
+  tessarel::ProcessingStatus status = tessarel::ProcessingStatus::backlog;
+};
+
+// The issues of one project, in the server's order with created ones appended. Writes change the list only after
+// the server answered (no loading state, nothing optimistic); while no list is held they start from an empty one.
+// A reply is merged into the issue object the caller passed, by the reply's own members, and replaces the held
+// issue with its id. Failures reach the caller unchanged with the list and the object as they were; a renumbering
+// that fails stops there, keys already written staying written. Main loop only; each call takes the current HTTP
+// client; after disposal an answer changes nothing.
+class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::shared_ptr<tessarel::LineItem>>>,
+                      public std::enable_shared_from_this<IssueNotifier> {
+ public:
+  using Issue = std::shared_ptr<tessarel::LineItem>;
+  using Issues = std::vector<Issue>;
+
+  explicit IssueNotifier(std::string projectId) : projectId_(std::move(projectId)) {}
+
+  [[nodiscard]] tessarel::platform::Future<Issues> build() override;
+  // Loading, then the list or the error; never fails.
+  [[nodiscard]] tessarel::platform::Future<void> refresh();
+
+  // POSTs to the given project's path (callers pass that project's notifier); appends the issue and invalidates
+  // the attention feed.
+  [[nodiscard]] tessarel::platform::Future<Issue> createIssue(std::string name, Issue parent,
+                                                              std::shared_ptr<tessarel::Assessment> project,
+                                                              std::optional<tessarel::DateTime> timeEnd,
+                                                              std::optional<tessarel::DateTime> timeStart,
+                                                              IssueCreateOptions options = {});
+  // PUTs {"set": fields, "remove": removeInput}. A change of status, priority, assignees or dates (a removal of
+  // status excepted) invalidates my tasks, today's tasks and the attention feed; any other change nothing.
+  [[nodiscard]] tessarel::platform::Future<void> updateIssue(Issue issue, tessarel::Json fields,
+                                                             std::optional<tessarel::Json> removeInput = std::nullopt);
+  // Drops the issue from the list and invalidates the attention feed.
+  [[nodiscard]] tessarel::platform::Future<void> deleteIssue(Issue issue);
+  // The key writes of planIssueReorder one at a time through updateIssue, then, when the target has another
+  // parent, the parent change ("reorderPMIssueParent"), which invalidates the task lists.
+  [[nodiscard]] tessarel::platform::Future<void> reorderIssue(Issue moved, Issue target, IssueDropPosition position);
+  // Moves the issue under `newParent` ("reparentPMIssue"), keeping the held parents' child lists in step without
+  // repeats; invalidates the task lists.
+  [[nodiscard]] tessarel::platform::Future<void> reparentIssue(Issue issue, Issue newParent);
+
+ private:
+  using Self = std::weak_ptr<IssueNotifier>;
+
+  [[nodiscard]] static tessarel::platform::Future<Issues> load(tessarel::platform::Ref ref, std::string projectId);
+  [[nodiscard]] static tessarel::platform::Future<void> reloading(Self self, tessarel::platform::Ref ref,
+                                                                  std::string projectId);
+  [[nodiscard]] static tessarel::platform::Future<Issue> creating(Self self, tessarel::platform::Ref ref,
+                                                                  std::string projectId, tessarel::Json body);
+  [[nodiscard]] static tessarel::platform::Future<void> updating(Self self, tessarel::platform::Ref ref,
+                                                                 std::string projectId, Issue issue,
+                                                                 std::optional<tessarel::Json> set,
+                                                                 std::optional<tessarel::Json> remove,
+                                                                 std::string operationName);
+  [[nodiscard]] static tessarel::platform::Future<void> deleting(Self self, tessarel::platform::Ref ref,
+                                                                 std::string projectId, std::string issueId);
+  [[nodiscard]] static tessarel::platform::Future<void> reordering(Self self, tessarel::platform::Ref ref,
+                                                                   std::string projectId, Issue moved,
+                                                                   IssueReorderPlan plan);
+  [[nodiscard]] static tessarel::platform::Future<void> reparenting(Self self, tessarel::platform::Ref ref,
+                                                                    std::string projectId, Issue issue,
+                                                                    Issue newParent);
+
+  std::string projectId_;
+};
+
+// One member per project id, kept for the life of the program.
+extern const tessarel::platform::AsyncNotifierProviderFamily<IssueNotifier, std::string> issueProvider;
+
+}  // namespace cadix

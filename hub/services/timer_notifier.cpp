@@ -1,0 +1,157 @@
+#include "hub/services/timer_notifier.h"
+
+#include <chrono>
+#include <exception>
+#include <utility>
+
+#include "hub/providers/issue_detail_notifier.h"
+#include "hub/providers/issue_notifier.h"
+#include "hub/services/timer_service.h"
+#include "hub/src/cadix_issue_api.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/line_item.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+using platform::Future;
+using tessarel::Json;
+using tessarel::ProcessingStatus;
+
+Future<TimerService> serviceOf(platform::Ref ref) {
+  Future<std::shared_ptr<tessarel::HttpClientWrapper>> reading = ref.future(tessarel::httpClientProvider);
+  std::shared_ptr<tessarel::HttpClientWrapper> client = co_await reading;
+  co_return TimerService(std::move(client));
+}
+
+bool startsWork(const std::optional<ProcessingStatus>& status) {
+  return !status || *status == ProcessingStatus::notStarted || *status == ProcessingStatus::queued ||
+         *status == ProcessingStatus::draft;
+}
+
+constexpr std::int64_t kSaveEverySeconds = 60;
+
+std::shared_ptr<TimerNotifier> mountedOf(const std::weak_ptr<TimerNotifier>& self) {
+  auto notifier = self.lock();
+  return notifier && notifier->mounted() ? notifier : nullptr;
+}
+
+}  // namespace
+
+Future<void> TimerNotifier::start(Issue issue) {
+  if (state().issueId && state().issueId == issue->id) return Future<void>::ready();
+  return starting(weak_from_this(), ref(), std::move(issue));
+}
+
+Future<void> TimerNotifier::starting(Self self, platform::Ref ref, Issue issue) {
+  if (auto notifier = mountedOf(self); notifier && notifier->state().issueId) {
+    Future<void> stopping = stoppingCurrent(self, ref);
+    co_await stopping;
+  }
+  Future<TimerService> reading = serviceOf(ref);
+  const TimerService service = co_await reading;
+  Future<Issue> startingTimer = service.startTimer(issue);
+  co_await startingTimer;
+  if (startsWork(issue->status)) {
+    try {
+      Future<IssueReply> moving = service.updateIssue(issue, Json{{"status", "IN_PROGRESS"}});
+      const IssueReply moved = co_await moving;
+      issue->updateFromJson(moved.json);
+      issue->status = ProcessingStatus::inProgress;
+    } catch (const platform::CancelledError&) {
+      throw;
+    } catch (...) {
+      // Best effort: the timer runs whatever the status.
+    }
+  }
+  auto notifier = mountedOf(self);
+  if (!notifier) co_return;
+  notifier->issue_ = issue;
+  notifier->setState(TimerState{issue->id, 0, issue->timeSpent.value_or(0.0)});
+  notifier->startTickers();
+}
+
+void TimerNotifier::startTickers() {
+  cancelTickers();
+  Self self = weak_from_this();
+  ticker_ = platform::Clock::current().periodic(std::chrono::seconds(1), [self] {
+    auto notifier = mountedOf(self);
+    if (!notifier) return;
+    const std::int64_t elapsed = notifier->state().elapsedSeconds + 1;
+    notifier->setState(notifier->state().copyWith(elapsed));
+    // The save rides on the tick, so that the one due at the same instant counts that second too.
+    if (elapsed % kSaveEverySeconds == 0) notifier->saveElapsed();
+  });
+}
+
+void TimerNotifier::cancelTickers() { ticker_.cancel(); }
+
+void TimerNotifier::saveElapsed() {
+  if (!issue_ || saveInFlight_) return;
+  saveInFlight_ = true;
+  platform::spawn(scope_, saving(weak_from_this(), ref(), issue_, state().totalSeconds()));
+}
+
+Future<void> TimerNotifier::saving(Self self, platform::Ref ref, Issue issue, double seconds) {
+  try {
+    Future<TimerService> reading = serviceOf(ref);
+    const TimerService service = co_await reading;
+    Future<void> writing = service.updateElapsed(issue, seconds);
+    co_await writing;
+  } catch (const platform::CancelledError&) {
+  } catch (const std::exception& error) {
+    tessarel::logWarning(std::string("Task timer save failed: ") + error.what());
+  }
+  if (auto notifier = mountedOf(self)) notifier->saveInFlight_ = false;
+}
+
+Future<void> TimerNotifier::stop(Issue issue) {
+  if (!state().issueId || state().issueId != issue->id) return Future<void>::ready();
+  return stoppingCurrent(weak_from_this(), ref());
+}
+
+Future<void> TimerNotifier::stoppingCurrent(Self self, platform::Ref ref) {
+  auto notifier = mountedOf(self);
+  if (!notifier) co_return;
+  notifier->cancelTickers();
+  Issue issue = notifier->issue_;
+  if (!issue) co_return;
+  const double total = notifier->state().totalSeconds();
+  notifier.reset();
+  Future<TimerService> reading = serviceOf(ref);
+  const TimerService service = co_await reading;
+  Future<Issue> stopping = service.stopTimerWithTotal(issue, total);
+  co_await stopping;
+  notifier = mountedOf(self);
+  if (!notifier) co_return;
+  notifier->issue_.reset();
+  notifier->setState({});
+  ref.container().invalidateFamily(issueProvider);
+  ref.container().invalidateFamily(issueDetailProvider);
+}
+
+Future<void> TimerNotifier::reset(Issue issue) {
+  if (state().issueId && state().issueId == issue->id) {
+    cancelTickers();
+    issue_.reset();
+    setState({});
+  }
+  return resetting(ref(), std::move(issue));
+}
+
+Future<void> TimerNotifier::resetting(platform::Ref ref, Issue issue) {
+  Future<TimerService> reading = serviceOf(ref);
+  const TimerService service = co_await reading;
+  Future<Issue> resettingTimer = service.resetTimer(std::move(issue));
+  co_await resettingTimer;
+}
+
+const platform::NotifierProvider<TimerNotifier> timerProvider =
+    platform::NotifierProvider<TimerNotifier>("timerProvider").autoDispose(false);
+
+}  // namespace cadix

@@ -1,0 +1,75 @@
+#include "hub/src/cadix_issue_api.h"
+
+#include <utility>
+
+#include "app/services/api/api_reply.h"
+#include "platform/http/url_encoding.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/models/line_item.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+using tessarel::Json;
+using tessarel::LineItem;
+
+platform::Future<IssueReply> issueOf(platform::Future<tessarel::HttpResponse> sending) {
+  const tessarel::HttpResponse response = co_await sending;
+  Json json = tessarel::replyObject(response, "issue");
+  auto issue = std::make_shared<LineItem>(LineItem::fromJson(json));
+  co_return IssueReply{std::move(issue), std::move(json)};
+}
+
+platform::Future<std::vector<std::shared_ptr<LineItem>>> issuesOf(platform::Future<tessarel::HttpResponse> sending) {
+  const tessarel::HttpResponse response = co_await sending;
+  co_return tessarel::decodeStrictList<LineItem>(tessarel::replyArray(response, "issues"), "issue");
+}
+
+}  // namespace
+
+Json issueUpdateBody(std::optional<Json> set, std::optional<Json> remove) {
+  Json body = Json::object();
+  if (set) body["set"] = std::move(*set);
+  if (remove) body["remove"] = std::move(*remove);
+  return body;
+}
+
+CadixIssueApi::CadixIssueApi(std::shared_ptr<tessarel::HttpClientWrapper> client, std::string projectId)
+    : client_(std::move(client)), projectId_(std::move(projectId)) {}
+
+std::string CadixIssueApi::issuesUrl(const std::string& tail) const {
+  return tessarel::goApiUrl("/go-api/pm/projects/" + platform::encodePathSegment(projectId_) + "/issues" + tail);
+}
+
+platform::Future<std::vector<std::shared_ptr<LineItem>>> CadixIssueApi::list() const {
+  return issuesOf(client_->get(issuesUrl(""), "listPMIssues"));
+}
+
+platform::Future<IssueReply> CadixIssueApi::create(Json body) const {
+  return issueOf(client_->post(issuesUrl(""), std::move(body), "createPMIssue"));
+}
+
+platform::Future<IssueReply> CadixIssueApi::update(std::string issueId, Json body, std::string operationName) const {
+  return issueOf(
+      client_->put(issuesUrl("/" + platform::encodePathSegment(issueId)), std::move(operationName), std::move(body)));
+}
+
+platform::Future<void> CadixIssueApi::remove(std::string issueId) const {
+  return tessarel::emptyReply(
+      client_->delete_(issuesUrl("/" + platform::encodePathSegment(issueId)), std::nullopt, "deletePMIssue"));
+}
+
+platform::Future<IssueReply> fetchIssueDetail(std::shared_ptr<tessarel::HttpClientWrapper> client,
+                                              std::string issueId) {
+  return issueOf(
+      client->get(tessarel::goApiUrl("/go-api/pm/issues/" + platform::encodePathSegment(issueId)), "getPMIssueDetail"));
+}
+
+platform::Future<IssueReply> updateIssueDetail(std::shared_ptr<tessarel::HttpClientWrapper> client, std::string issueId,
+                                               Json body, std::string operationName) {
+  return issueOf(client->put(tessarel::goApiUrl("/go-api/pm/issues/" + platform::encodePathSegment(issueId)),
+                             std::move(operationName), std::move(body)));
+}
+
+}  // namespace cadix

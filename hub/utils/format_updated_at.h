@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "shared/src/utils/date_time.h"
+
+namespace cadix {
+
+// The last-update text of the module's labels, in local time: "Updated Mar 3, 2:05 PM", with ", 2023" after the day
+// when the year is not the current local year (the installed Clock's), "Updated unknown" for none.
+[[nodiscard]] std::string formatUpdatedAt(const std::optional<tessarel::DateTime>& moment);
+
+// "2:05 PM": the local hour on a 12-hour clock (0 gives 12), minutes padded to two digits.
+[[nodiscard]] std::string formatTime(const tessarel::DateTime& moment);
+
+}  // namespace cadix

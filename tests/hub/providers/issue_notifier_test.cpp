@@ -1,0 +1,244 @@
+#include "hub/providers/issue_notifier.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hub/providers/cadix_attention_provider.h"
+#include "hub/providers/cadix_task_providers.h"
+#include "hub/providers/project_notifier.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/models/user.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
+#include "tests/support/gtk_test_helpers.h"
+
+namespace cadix {
+namespace {
+
+using tessarel::Json;
+using tessarel::test::FakeRequest;
+using tessarel::test::FakeResponse;
+using Issues = IssueNotifier::Issues;
+
+constexpr const char* kIssues = "/go-api/pm/projects/p%2F1/issues";    // as sent
+constexpr const char* kIssuesPath = "/go-api/pm/projects/p/1/issues";  // as routed
+
+Json issueJson(const std::string& id, std::optional<std::int64_t> key, std::optional<std::string> parent = {}) {
+  Json item = {{"id", id}, {"name", "Issue " + id}, {"lineItemType", "TASK"}};
+  if (key) item["orderKey"] = *key;
+  if (parent) item["parentLineItem"] = {{"id", *parent}};
+  return item;
+}
+
+// Project "p/1" on the fake backend: a PUT answers the issue with the sent "set" applied, and the task lists and
+// the attention feed are watched so that an invalidation shows as a new request.
+class IssueNotifierTest : public tessarel::test::SignedInBackendTest {
+ protected:
+  IssueNotifierTest() {
+    answer("/go-api/pm/projects", Json::array({{{"id", "p/1"}}}));
+    answer("/go-api/pm/attention", Json{{"contractVersion", 1}, {"items", Json::array()}});
+    backend_.on("GET", kIssuesPath,
+                [this](const FakeRequest&) { return FakeResponse{.status = 200, .body = listed.dump()}; });
+    for (const char* method : {"PUT"}) {
+      backend_.onPrefix(method, std::string(kIssuesPath) + "/", [this](const FakeRequest& request) {
+        const std::string id = request.path.substr(std::string(kIssuesPath).size() + 1);
+        if (failing == id) return FakeResponse{.status = 409, .body = R"({"message": "conflict"})"};
+        // The whole stored issue with the change applied, as the server answers.
+        Json* stored = nullptr;
+        for (Json& entry : listed) {
+          if (entry["id"] == id) stored = &entry;
+        }
+        if (!stored) stored = &listed.emplace_back(issueJson(id, std::nullopt));
+        const Json body = Json::parse(request.body);
+        if (body.contains("remove")) {
+          for (const auto& [key, value] : body["remove"].items()) stored->erase(key);
+        }
+        if (body.contains("set")) stored->update(body["set"]);
+        return FakeResponse{.status = 200, .body = stored->dump()};
+      });
+    }
+  }
+
+  void answer(const std::string& path, Json body) {
+    backend_.on("GET", path, [body](const FakeRequest&) { return FakeResponse{.status = 200, .body = body.dump()}; });
+  }
+  Issues loaded() { return tessarel::test::runUntilComplete(container_.future(issueProvider("p/1"))); }
+  IssueNotifier& notifier() { return container_.notifier(issueProvider("p/1")); }
+  IssueNotifier::Issue held(const std::string& id) {
+    for (const auto& issue : *container_.read(issueProvider("p/1")).value()) {
+      if (issue->id == id) return issue;
+    }
+    return nullptr;
+  }
+  // The PUTs sent, as "<id> <body>".
+  std::vector<std::string> puts() const {
+    std::vector<std::string> sent;
+    for (const FakeRequest& request : backend_.requests()) {
+      if (request.method == "PUT")
+        sent.push_back(request.rawPath.substr(std::string(kIssues).size() + 1) + " " + request.body);
+    }
+    return sent;
+  }
+  // Loads the dependants once, then reports which of them asked the backend again after `write`.
+  template <class F>
+  std::vector<std::string> refetchedAfter(F write) {
+    using Tasks = tessarel::platform::AsyncValue<std::vector<MyTask>>;
+    using Feed = tessarel::platform::AsyncValue<CadixAttentionResponse>;
+    auto mine = container_.listen(myTasksProvider, [](const Tasks*, const Tasks&) {});
+    auto today = container_.listen(todaysTasksProvider, [](const Tasks*, const Tasks&) {});
+    auto feed = container_.listen(cadixAttentionProvider({}), [](const Feed*, const Feed&) {});
+    tessarel::test::runLoopUntil([this] {
+      return !container_.read(todaysTasksProvider).isLoading() && !container_.read(myTasksProvider).isLoading() &&
+             !container_.read(cadixAttentionProvider({})).isLoading();
+    });
+    backend_.clearRequests();
+    write();
+    tessarel::test::pumpEvents();
+    tessarel::test::runLoopUntil([this] {
+      return !container_.read(todaysTasksProvider).isLoading() && !container_.read(myTasksProvider).isLoading() &&
+             !container_.read(cadixAttentionProvider({})).isLoading();
+    });
+    std::vector<std::string> refetched;
+    int issueLists = 0;
+    for (const FakeRequest& request : backend_.requests()) {
+      if (request.method != "GET") continue;
+      if (request.path == "/go-api/pm/attention") refetched.push_back("attention");
+      if (request.rawPath == kIssues) ++issueLists;
+    }
+    // Each task list sweep asks the one project's issues: my tasks once, today's tasks twice.
+    if (issueLists >= 3) refetched.push_back("tasks");
+    return refetched;
+  }
+
+  Json listed = Json::array();
+  std::string failing;
+};
+
+TEST_F(IssueNotifierTest, CreateSendsItsKeysInOrderWithTheSignedInUserByDefault) {
+  (void)loaded();
+  Json bodies = Json::array();
+  backend_.on("POST", "/go-api/pm/projects/p/2/issues", [&bodies](const FakeRequest& request) {
+    bodies.push_back(Json::parse(request.body));
+    return FakeResponse{.status = 200, .body = issueJson("new", std::nullopt).dump()};
+  });
+  auto project = std::make_shared<tessarel::Assessment>(tessarel::Assessment::fromJson(Json{{"id", "p/2"}}));
+  auto parent = std::make_shared<tessarel::LineItem>("P1");
+  const auto start = tessarel::DateTime::utc(2025, 3, 1, 9);
+  (void)tessarel::test::runUntilComplete(
+      notifier().createIssue("Tarp", parent, project, start, start, {.description = "Before rain"}));
+  (void)tessarel::test::runUntilComplete(notifier().createIssue(
+      "Bare", nullptr, project, std::nullopt, std::nullopt,
+      {.assignedUsers = std::vector<std::shared_ptr<tessarel::User>>{}, .description = "", .lineItemType = "BUG"}));
+  ASSERT_EQ(bodies.size(), 2u);
+  EXPECT_EQ(bodies[0].dump(), R"({"name":"Tarp","lineItemType":"TASK","description":"Before rain","status":"BACKLOG",)"
+                              R"("assignedUser":[{"id":"user-a"}],"timeStart":"2025-03-01T09:00:00.000Z",)"
+                              R"("timeEnd":"2025-03-01T09:00:00.000Z","parentLineItem":{"id":"P1"}})");
+  EXPECT_EQ(bodies[1].dump(), R"({"name":"Bare","lineItemType":"BUG","status":"BACKLOG"})");
+  EXPECT_EQ(container_.read(issueProvider("p/1")).value()->size(), 2u);
+}
+
+TEST_F(IssueNotifierTest, OnlyChangesTheTaskListsShowInvalidateThemAndTheAttentionFeed) {
+  listed = Json::array({issueJson("i1", 1000)});
+  (void)loaded();
+  using Write = std::function<void()>;
+  const auto update = [this](Json set, std::optional<Json> remove) -> Write {
+    return [this, set, remove] {
+      (void)tessarel::test::runUntilComplete(notifier().updateIssue(held("i1"), set, remove));
+    };
+  };
+  const struct {
+    const char* label;
+    Write write;
+    std::vector<std::string> refetched;
+  } cases[] = {
+      {"an order key", update({{"orderKey", 5000}}, std::nullopt), {}},
+      {"a name", update({{"name", "Renamed"}}, std::nullopt), {}},
+      {"a due date", update({{"timeEnd", "2025-03-01T00:00:00.000Z"}}, std::nullopt), {"attention", "tasks"}},
+      {"a removed priority", update(Json::object(), Json{{"priority", "HIGH"}}), {"attention", "tasks"}},
+      {"a removed status alone", update(Json::object(), Json{{"status", true}}), {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(refetchedAfter(c.write), c.refetched) << c.label;
+}
+
+TEST_F(IssueNotifierTest, AReplyIsMergedIntoTheCallersObjectAndReplacesTheHeldIssue) {
+  listed = Json::array({issueJson("i1", 1000), issueJson("i2", 2000)});
+  (void)loaded();
+  auto mine = held("i1");
+  mine->description = "kept";
+  tessarel::test::runUntilComplete(notifier().updateIssue(mine, Json{{"name", "Renamed"}}));
+  EXPECT_EQ(mine->name, "Renamed");
+  EXPECT_EQ(mine->description, "kept") << "a member the reply did not carry stays";
+  EXPECT_EQ(held("i1")->name, "Renamed");
+  EXPECT_EQ(*container_.read(issueProvider("p/1")).value()->at(1)->id, "i2");
+
+  failing = "i2";
+  EXPECT_EQ(
+      tessarel::test::failureOf<tessarel::ApiError>(notifier().updateIssue(held("i2"), Json{{"name", "X"}})).code(),
+      "HTTP_409");
+  EXPECT_EQ(held("i2")->name, "Issue i2");
+}
+
+TEST_F(IssueNotifierTest, ReorderRenumbersOnePutAtATimeThenChangesTheParent) {
+  listed = Json::array({issueJson("a", 1000, "P1"), issueJson("b", 1001, "P1"), issueJson("P1", 1000),
+                        issueJson("m", 5000), issueJson("P1x", std::nullopt)});
+  (void)loaded();
+  tessarel::test::runUntilComplete(notifier().reorderIssue(held("m"), held("a"), IssueDropPosition::below));
+  EXPECT_EQ(puts(), (std::vector<std::string>{R"(m {"set":{"orderKey":2000}})", R"(b {"set":{"orderKey":3000}})",
+                                              R"(m {"set":{"parentLineItem":{"id":"P1"}}})"}));
+
+  backend_.clearRequests();
+  tessarel::test::runUntilComplete(notifier().reorderIssue(held("m"), held("P1x"), IssueDropPosition::below));
+  EXPECT_EQ(puts(), (std::vector<std::string>{R"(P1x {"set":{"orderKey":2000}})", R"(m {"set":{"orderKey":3000}})",
+                                              R"(m {"remove":{"parentLineItem":{"id":"P1"}}})"}));
+
+  backend_.clearRequests();
+  tessarel::test::runUntilComplete(notifier().reorderIssue(held("m"), held("m"), IssueDropPosition::below));
+  EXPECT_TRUE(puts().empty());
+}
+
+TEST_F(IssueNotifierTest, ARenumberingThatFailsStopsThereWithoutTheParentChange) {
+  listed = Json::array({issueJson("a", 1000, "P1"), issueJson("b", 1001, "P1"), issueJson("c", std::nullopt, "P1"),
+                        issueJson("P1", 1000), issueJson("m", 5000)});
+  (void)loaded();
+  failing = "b";
+  (void)tessarel::test::failureOf<tessarel::ApiError>(
+      notifier().reorderIssue(held("m"), held("a"), IssueDropPosition::below));
+  std::vector<std::string> ids;
+  for (const std::string& put : puts()) ids.push_back(put.substr(0, put.find(' ')));
+  EXPECT_EQ(ids, (std::vector<std::string>{"m", "b"}));
+  EXPECT_EQ(held("m")->orderKey, 2000);
+  EXPECT_EQ(held("c")->orderKey, std::nullopt);
+}
+
+TEST_F(IssueNotifierTest, ReparentingKeepsTheHeldParentsChildListsWithoutRepeats) {
+  Json p1 = issueJson("P1", 1000);
+  p1["childLineItems"] = Json::array({{{"id", "c"}}, {{"id", "d"}}});
+  Json p2 = issueJson("P2", 2000);
+  p2["childLineItems"] = Json::array({{{"id", "c"}}});
+  listed = Json::array({p1, p2, issueJson("c", 1000, "P1")});
+  (void)loaded();
+  tessarel::test::runUntilComplete(notifier().reparentIssue(held("c"), held("P2")));
+  EXPECT_EQ(puts(), std::vector<std::string>{
+                        R"(c {"set":{"parentLineItem":{"id":"P2"}},"remove":{"parentLineItem":{"id":"P1"}}})"});
+  ASSERT_EQ(held("P1")->childLineItems.size(), 1u);
+  EXPECT_EQ(held("P1")->childLineItems[0]->id, "d");
+  EXPECT_EQ(held("P2")->childLineItems.size(), 1u);
+  ASSERT_TRUE(held("c")->parentLineItem);
+  EXPECT_EQ(held("c")->parentLineItem->id, "P2");
+}
+
+TEST_F(IssueNotifierTest, DeleteDropsTheIssueOnItsEncodedPath) {
+  listed = Json::array({issueJson("a/b", 1000), issueJson("c", 2000)});
+  (void)loaded();
+  backend_.on("DELETE", std::string(kIssuesPath) + "/a/b",
+              [](const FakeRequest&) { return FakeResponse{.status = 204}; });
+  tessarel::test::runUntilComplete(notifier().deleteIssue(held("a/b")));
+  EXPECT_EQ(container_.read(issueProvider("p/1")).value()->size(), 1u);
+  EXPECT_EQ(backend_.requests().back().rawPath, std::string(kIssues) + "/a%2Fb");
+}
+
+}  // namespace
+}  // namespace cadix
