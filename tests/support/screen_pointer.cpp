@@ -13,7 +13,10 @@
 
 namespace tessarel::test {
 
-bool clickOnScreen(Gtk::Widget& widget, int x, int y) {
+namespace {
+
+// Moves the pointer over the point (x, y) of `widget` and presses and releases `button` `times` times.
+bool pressOnScreen(Gtk::Widget& widget, int x, int y, unsigned button, int times) {
   if (!widget.get_mapped()) return false;
   GdkDisplay* display = gdk_display_get_default();
   if (!GDK_IS_X11_DISPLAY(display)) return false;
@@ -33,16 +36,27 @@ bool clickOnScreen(Gtk::Widget& widget, int x, int y) {
   XTestFakeMotionEvent(server, -1, originX + inTop, originY + inTopY, CurrentTime);
   XSync(server, False);
   pumpEvents();
-  for (const Bool press : {True, False}) {
-    XTestFakeButtonEvent(server, 1, press, CurrentTime);
-    XSync(server, False);
-    // The server's events reach the loop through the connection: give them a moment to arrive.
-    for (int round = 0; round < 5; ++round) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      pumpEvents();
+  for (int time = 0; time < times; ++time) {
+    for (const Bool press : {True, False}) {
+      XTestFakeButtonEvent(server, button, press, CurrentTime);
+      XSync(server, False);
+      // The server's events reach the loop through the connection: give them a moment to arrive.
+      for (int round = 0; round < 5; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pumpEvents();
+      }
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool clickOnScreen(Gtk::Widget& widget, int x, int y) { return pressOnScreen(widget, x, y, 1, 1); }
+
+bool scrollOnScreen(Gtk::Widget& widget, int x, int y, int notches) {
+  // X reports the wheel as buttons 4 (up) and 5 (down).
+  return pressOnScreen(widget, x, y, notches < 0 ? 4 : 5, notches < 0 ? -notches : notches);
 }
 
 bool clickOnScreen(Gtk::Widget& widget) {

@@ -17,4 +17,7 @@ bool clickOnScreen(Gtk::Widget& widget, int x, int y);
 // The same at the widget's centre.
 bool clickOnScreen(Gtk::Widget& widget);
 
+// Turns the wheel by `notches` over the point (x, y) of `widget`: down for a positive count, up for a negative one.
+bool scrollOnScreen(Gtk::Widget& widget, int x, int y, int notches);
+
 }  // namespace tessarel::test

@@ -5,7 +5,9 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
+#include <gtkmm/window.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -73,6 +75,12 @@ bool MainContent::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   return Gtk::Box::on_draw(cr);
 }
 
+void MainContent::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
+  Gtk::Box::on_hierarchy_changed(previousToplevel);
+  // Built before it had a window, the view could not tell its width class and left the totals out.
+  if (dynamic_cast<Gtk::Window*>(get_toplevel()) && builtMobile_ != isMobile(*this)) scheduleBuild();
+}
+
 void MainContent::registerExitBoxMode() {
   if (!inputs_.onRegisterExitBoxMode) return;
   // The operation may outlive the view: it checks the view's scope first.
@@ -123,6 +131,8 @@ void MainContent::scheduleBuild() {
 
 void MainContent::build() {
   buildPending_ = false;
+  if (scroll_ && !restoringScroll_) keptScrollTop_ = scroll_->get_vadjustment()->get_value();
+  scroll_ = nullptr;
   discardChildren(*this);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const auto& tree = container_.read(assessmentLineItemsProvider(inputs_.assessmentId));
@@ -144,7 +154,13 @@ void MainContent::build() {
   column->pack_start(*buildScopeOfWorks(), false, false);
   scroll->add(*column);
   page->pack_start(*scroll, true, true);
-  if (mainContentShowsTotalBar(isMobile(*this), visible_.empty(), tableMode)) {
+  keepScrollPosition(*scroll);
+  if (dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    builtMobile_ = isMobile(*this);
+  } else {
+    builtMobile_.reset();
+  }
+  if (builtMobile_ && mainContentShowsTotalBar(*builtMobile_, visible_.empty(), tableMode)) {
     auto* bar = Gtk::make_managed<LineItemTotalBar>();
     bar->set_name("main_content_total_bar");
     bar->bind(mainContentTotals(visible_, inputs_.tax,
@@ -154,6 +170,27 @@ void MainContent::build() {
   }
   pack_start(*page, true, true);
   show_all();
+}
+
+void MainContent::keepScrollPosition(Gtk::ScrolledWindow& scroll) {
+  scroll_ = &scroll;
+  restoringScroll_ = keptScrollTop_ > 0;
+  Glib::RefPtr<Gtk::Adjustment> adjustment = scroll.get_vadjustment();
+  // The adjustment goes with its scroll area, which a later build replaces; only the current one is followed.
+  adjustment->signal_changed().connect([this, token = scope_.token(), scroll = &scroll] {
+    if (token.isCancelled() || scroll != scroll_ || !restoringScroll_) return;
+    const Glib::RefPtr<Gtk::Adjustment> shown = scroll->get_vadjustment();
+    const double top = std::min(keptScrollTop_, shown->get_upper() - shown->get_page_size());
+    settingScroll_ = true;
+    shown->set_value(top);
+    settingScroll_ = false;
+    if (top >= keptScrollTop_) restoringScroll_ = false;
+  });
+  adjustment->signal_value_changed().connect([this, token = scope_.token(), scroll = &scroll] {
+    if (token.isCancelled() || scroll != scroll_ || settingScroll_) return;
+    // The user's own scroll (or the toolkit's, to a focused row) wins over the one being restored.
+    if (restoringScroll_ && scroll->get_vadjustment()->get_value() > 0) restoringScroll_ = false;
+  });
 }
 
 Gtk::Widget* MainContent::buildHeader() {

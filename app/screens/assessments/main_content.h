@@ -18,6 +18,7 @@
 namespace Gtk {
 class Button;
 class Label;
+class ScrolledWindow;
 }  // namespace Gtk
 
 namespace tessarel {
@@ -105,10 +106,14 @@ class MainContent : public Gtk::Box {
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
 
  private:
   void scheduleBuild();
   void build();
+  // Each build makes a new scroll area: it is brought back to where the last one stood once its content is tall
+  // enough, unless the user scrolls first.
+  void keepScrollPosition(Gtk::ScrolledWindow& scroll);
   [[nodiscard]] Gtk::Widget* buildHeader();
   [[nodiscard]] Gtk::Widget* buildViewer();
   [[nodiscard]] Gtk::Widget* buildTags();
@@ -133,6 +138,12 @@ class MainContent : public Gtk::Box {
   bool boxMode_ = false;
   bool registered_ = false;
   bool buildPending_ = false;
+  // The width class the last build laid the totals out for; none before the view was in a window.
+  std::optional<bool> builtMobile_;
+  Gtk::ScrolledWindow* scroll_ = nullptr;
+  double keptScrollTop_ = 0;
+  bool restoringScroll_ = false;
+  bool settingScroll_ = false;
   // Closes the enlarged view while it is open.
   std::function<void()> closeEnlarged_;
   std::vector<std::shared_ptr<LineItem>> visible_;

@@ -1,5 +1,6 @@
 #include "app/widgets/layouts/tab_bar.h"
 
+#include <gtkmm/adjustment.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/cssprovider.h>
@@ -24,6 +25,7 @@ constexpr int kBottomTabHeight = 50;
 constexpr int kBottomIconSize = 16;
 constexpr int kSelectedWeight = 600;
 constexpr int kTabPadding = 12;
+constexpr int kClosedUpPadding = 6;
 
 // The tab buttons' own style, above the screen's sheet: no padding or minimum height of the toolkit's buttons, so a
 // tab is as high as its bar.
@@ -62,6 +64,8 @@ TabBar::TabBar(std::shared_ptr<TabController> controller, std::vector<TabBarItem
   set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
   set_shadow_type(Gtk::SHADOW_NONE);
   set_propagate_natural_width(true);
+  // An overlay bar shows only under the pointer: a cut strip would give no sign that more tabs follow.
+  if (form_ == TabBarForm::text) set_overlay_scrolling(false);
   platform::softAssert(static_cast<int>(items_.size()) == controller_->length(),
                        "a tab bar has as many tabs as its controller");
   primary_ = theme.colorScheme.primary;
@@ -109,12 +113,57 @@ TabBar::TabBar(std::shared_ptr<TabController> controller, std::vector<TabBarItem
     tabs_.push_back(tab);
   }
   add(*row);
+  row_ = row;
   showSelection();
-  changed_ = controller_->signalChanged().connect([this] { showSelection(); });
+  changed_ = controller_->signalChanged().connect([this] {
+    showSelection();
+    revealSelected();
+  });
+  resized_ = get_hadjustment()->signal_changed().connect([this] { revealSelected(); });
   show_all();
 }
 
-TabBar::~TabBar() { changed_.disconnect(); }
+TabBar::~TabBar() {
+  changed_.disconnect();
+  resized_.disconnect();
+}
+
+void TabBar::on_size_allocate(Gtk::Allocation& allocation) {
+  if (form_ == TabBarForm::text && row_) {
+    int minimum = 0;
+    int natural = 0;
+    row_->get_preferred_width(minimum, natural);
+    const int saved = closedUp_ ? 2 * (kTabPadding - kClosedUpPadding) * static_cast<int>(tabs_.size()) : 0;
+    const bool closeUp = natural + saved > allocation.get_width();
+    if (closeUp != closedUp_) {
+      closedUp_ = closeUp;
+      const int padding = closeUp ? kClosedUpPadding : kTabPadding;
+      for (Tab& tab : tabs_) {
+        tab.label->set_margin_start(padding);
+        tab.label->set_margin_end(padding);
+      }
+    }
+  }
+  Gtk::ScrolledWindow::on_size_allocate(allocation);
+}
+
+void TabBar::revealSelected() {
+  const int selected = controller_->index();
+  if (selected < 0 || selected >= static_cast<int>(tabs_.size())) return;
+  Gtk::Button& tab = *tabs_[static_cast<std::size_t>(selected)].button;
+  // Inside the viewport a tab's allocation is measured from the row's start, whatever the scroll.
+  const Gtk::Allocation box = tab.get_allocation();
+  const Glib::RefPtr<Gtk::Adjustment> sideways = get_hadjustment();
+  const double start = box.get_x();
+  const double end = start + box.get_width();
+  const double shown = sideways->get_page_size();
+  if (shown <= 0 || box.get_width() <= 1) return;
+  if (start < sideways->get_value()) {
+    sideways->set_value(start);
+  } else if (end > sideways->get_value() + shown) {
+    sideways->set_value(end - shown);
+  }
+}
 
 void TabBar::showSelection() {
   const int selected = controller_->index();

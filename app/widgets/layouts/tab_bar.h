@@ -40,9 +40,11 @@ enum class TabBarForm {
 };
 
 // The tabs of one tab set, driven by its controller: a horizontally scrollable row, start-aligned, with no divider
-// under it. A tab's press animates the controller to it; every change of the controller restyles the tabs. Tab
-// buttons are named `keyPrefix` + the label in snake case ("assessment_tab_material_list"). Colours come from
-// `theme` when the bar is built. Main loop only; the bar shares the controller, so either may go first.
+// under it; text tabs that overflow show their scrollbar, and the selected tab is kept on the strip as it changes and
+// as the strip is resized. Text tabs that do not fit at their padding take a narrower one first. A tab's press animates
+// the controller to it; every change of the controller restyles the tabs. Tab buttons are named `keyPrefix` + the label
+// in snake case ("assessment_tab_material_list"). Colours come from `theme` when the bar is built. Main loop only; the
+// bar shares the controller, so either may go first.
 class TabBar : public Gtk::ScrolledWindow {
  public:
   TabBar(std::shared_ptr<TabController> controller, std::vector<TabBarItem> items, TabBarForm form,
@@ -50,6 +52,9 @@ class TabBar : public Gtk::ScrolledWindow {
   ~TabBar() override;
 
   [[nodiscard]] const std::shared_ptr<TabController>& controller() const { return controller_; }
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
   struct Tab {
@@ -60,6 +65,8 @@ class TabBar : public Gtk::ScrolledWindow {
   };
 
   void showSelection();
+  // Scrolls the strip just far enough that the selected tab is wholly on it.
+  void revealSelected();
 
   std::shared_ptr<TabController> controller_;
   std::vector<TabBarItem> items_;
@@ -70,6 +77,10 @@ class TabBar : public Gtk::ScrolledWindow {
   TextStyle labelStyle_;
   BoxDecoration selectedMark_;
   sigc::connection changed_;
+  sigc::connection resized_;
+  Gtk::Box* row_ = nullptr;
+  // Text tabs that would overflow at their full padding close up to the narrow one before the strip scrolls.
+  bool closedUp_ = false;
 };
 
 // The pages of one tab set, one per tab in tab order, showing the controller's page: pages change only through the

@@ -667,11 +667,24 @@ LineItemTable::LineItemTable(LineItemTableOptions options)
     rowsScroller_.add(rowList_);
   }
   rowList_.setFixedRowHeight(kRowHeight);
+  sidewaysBar_.set_name("line_item_table_sideways_bar");
+  if (options_.embedded) {
+    scroller_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
+    sidewaysBar_.set_orientation(Gtk::ORIENTATION_HORIZONTAL);
+    sidewaysBar_.set_adjustment(scroller_.get_hadjustment());
+    scroller_.get_hadjustment()->signal_changed().connect([this] {
+      const Glib::RefPtr<Gtk::Adjustment> sideways = scroller_.get_hadjustment();
+      sidewaysBar_.set_visible(sideways->get_upper() - sideways->get_page_size() >= 1);
+    });
+    pack_start(sidewaysBar_, Gtk::PACK_SHRINK);
+  }
   pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
   pack_start(totalBar_, Gtk::PACK_SHRINK);
   buildHeader();
   show_all();
   totalBar_.set_visible(false);
+  sidewaysBar_.set_no_show_all(true);
+  sidewaysBar_.set_visible(false);
   applyWidths();
   signal_hierarchy_changed().connect([this](Gtk::Widget*) {
     if (options_.embedded) embedInOwner();

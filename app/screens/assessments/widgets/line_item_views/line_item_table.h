@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
+#include <gtkmm/scrollbar.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 
@@ -97,6 +98,7 @@ class LineItemTable : public Gtk::Box, private RecyclingRowSource, private LineI
   [[nodiscard]] LineItemTableEditState& state() { return state_; }
   [[nodiscard]] RecyclingRowList& rowList() { return rowList_; }
   [[nodiscard]] Gtk::ScrolledWindow& scroller() { return scroller_; }
+  [[nodiscard]] Gtk::Scrollbar& sidewaysBar() { return sidewaysBar_; }
   [[nodiscard]] Gtk::Widget& grid() { return grid_; }
   [[nodiscard]] LineItemTotalBar& totalBar() { return totalBar_; }
   [[nodiscard]] const LineItemTableColumnWidths& columnWidths() const { return widths_; }
@@ -159,6 +161,9 @@ class LineItemTable : public Gtk::Box, private RecyclingRowSource, private LineI
   Gtk::Widget* owner_ = nullptr;
   platform::Navigator navigator_;
 
+  // Embedded, the rows run down the owner's page, so the scroller's own bar would sit below the last row, out of
+  // view: this one, on the same adjustment, stands above the header instead, shown while the columns overflow.
+  Gtk::Scrollbar sidewaysBar_;
   Gtk::ScrolledWindow scroller_;  // sideways, for header and rows alike
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL};
   DecoratedBox headerFrame_{BoxDecoration{}};

@@ -19,6 +19,8 @@ bool LineItemTableMode::bind(LineItemTableModeInputs inputs) {
   if (!table_ || signature != signature_) {
     if (table_ && table_->get_parent() == &body_) body_.remove(*table_);
     table_ = std::make_unique<LineItemTable>(inputs.options);
+    // Shown by bind alone: a page's show_all would bring back a hidden grid, stale, beside the cards.
+    table_->set_no_show_all(true);
     body_.pack_start(*table_, Gtk::PACK_EXPAND_WIDGET);
     signature_ = signature;
   }
