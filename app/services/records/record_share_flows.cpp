@@ -1,6 +1,7 @@
 #include "app/services/records/record_share_flows.h"
 
 #include "app/services/api/assessment_file_user_role_api.h"
+#include "shared/src/api/records/user_api.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
@@ -27,7 +28,7 @@ platform::Future<void> shareRecordWithUser(std::shared_ptr<HttpClientWrapper> cl
   }
   Json records = Json::array();
   records.push_back(Json{{"id", file->id.value_or("")}});
-  platform::Future<Json> linking = user->update(Json{{"records", records}}, Json::object(), false);
+  platform::Future<Json> linking = UserApi::update(*user, Json{{"records", records}}, Json::object(), false);
   (void)co_await linking;
 }
 
