@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "shared/src/widgets/chat/chat_markdown_body.h"
 #include "shared/src/widgets/chat/chat_streaming_message.h"
 
 namespace tessarel {
@@ -32,6 +33,17 @@ const std::string& reply() {
   return text;
 }
 
+// The same reply with no blank line: one block that grows to a megabyte.
+const std::string& oneBlockReply() {
+  static const std::string text = [] {
+    std::string all = reply();
+    for (std::size_t at = all.find("\n\n"); at != std::string::npos; at = all.find("\n\n", at)) all.erase(at, 1);
+    all.resize(kReplyBytes, 'x');
+    return all;
+  }();
+  return text;
+}
+
 void layOut(Gtk::Window& window) {
   while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
   window.check_resize();
@@ -39,7 +51,7 @@ void layOut(Gtk::Window& window) {
 
 // Streams the whole reply; each iteration is one frame of tokens. Counts the frames over 16 ms and the parses.
 template <class Show>
-void streamReply(benchmark::State& state, Show show) {
+void streamReply(benchmark::State& state, Show show, const std::string& text = reply()) {
   Gtk::Window window;
   Gtk::ScrolledWindow scroller;
   window.set_default_size(420, 650);
@@ -50,7 +62,7 @@ void streamReply(benchmark::State& state, Show show) {
   auto* shown = show(scroller);
   window.show_all();
   for (auto _ : state) {
-    if (offset >= reply().size()) {
+    if (offset >= text.size()) {
       state.PauseTiming();
       scroller.remove();
       shown = show(scroller);
@@ -59,8 +71,8 @@ void streamReply(benchmark::State& state, Show show) {
       state.ResumeTiming();
     }
     const auto start = std::chrono::steady_clock::now();
-    const std::size_t length = std::min(kTokenBytes * kTokensPerFrame, reply().size() - offset);
-    shown->frame(std::string_view(reply()).substr(offset, length));
+    const std::size_t length = std::min(kTokenBytes * kTokensPerFrame, text.size() - offset);
+    shown->frame(std::string_view(text).substr(offset, length));
     layOut(window);
     offset += length;
     ++frames;
@@ -81,6 +93,19 @@ struct StreamingBubble {
   }
   [[nodiscard]] double parsesPerFrame(std::size_t frames) const {
     return static_cast<double>(message->body().parseCount()) / static_cast<double>(std::max<std::size_t>(frames, 1));
+  }
+};
+
+// The way before the streaming body: a markdown body given the whole text each frame, its last block parsed anew.
+struct ParsedLastBlock {
+  ChatMarkdownBody* body;
+  std::string text;
+  void frame(std::string_view tokens) {
+    text.append(tokens);
+    body->setMarkdown(text);
+  }
+  [[nodiscard]] double parsesPerFrame(std::size_t frames) const {
+    return static_cast<double>(body->parseCount()) / static_cast<double>(std::max<std::size_t>(frames, 1));
   }
 };
 
@@ -107,6 +132,36 @@ void BM_StreamingBubbleFrame(benchmark::State& state) {
 BENCHMARK(BM_StreamingBubbleFrame)
     ->Iterations(kReplyBytes / (kTokenBytes * kTokensPerFrame))
     ->Unit(benchmark::kMicrosecond);
+
+// One block: the whole reply, and its first 128 KiB beside the body that parses its last block each frame.
+void BM_StreamingBubbleFrameOneBlock(benchmark::State& state) {
+  StreamingBubble bubble{};
+  streamReply(
+      state,
+      [&bubble](Gtk::ScrolledWindow& scroller) {
+        bubble = {Gtk::make_managed<ChatStreamingMessage>(TESSAREL_BENCH_SOURCE_DIR, nullptr)};
+        scroller.add(*bubble.message);
+        return &bubble;
+      },
+      oneBlockReply());
+}
+BENCHMARK(BM_StreamingBubbleFrameOneBlock)
+    ->Iterations(kReplyBytes / (kTokenBytes * kTokensPerFrame))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StreamingBubbleFrameOneBlock)->Iterations(128)->Unit(benchmark::kMicrosecond);
+
+void BM_ParsedLastBlockFrameOneBlock(benchmark::State& state) {
+  ParsedLastBlock parsed{};
+  streamReply(
+      state,
+      [&parsed](Gtk::ScrolledWindow& scroller) {
+        parsed = {Gtk::make_managed<ChatMarkdownBody>()};
+        scroller.add(*parsed.body);
+        return &parsed;
+      },
+      oneBlockReply());
+}
+BENCHMARK(BM_ParsedLastBlockFrameOneBlock)->Iterations(128)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainLabelFrameBaseline(benchmark::State& state) {
   PlainLabel plain{};

@@ -127,12 +127,12 @@ std::optional<Json> HttpResponse::json() const {
 namespace {
 
 Json replyOf(const HttpResponse& response, std::string_view what, bool array) {
-  const std::optional<Json> body = response.json();
+  std::optional<Json> body = response.json();
   const char* expected = array ? "array" : "object";
   if (!body) throw JsonTypeError(std::string(what), expected, "null");
   if (array ? !body->is_array() : !body->is_object())
     throw JsonTypeError(std::string(what), expected, jsonTypeName(*body));
-  return *body;
+  return std::move(*body);
 }
 
 }  // namespace

@@ -3,9 +3,14 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace tessarel {
@@ -18,6 +23,233 @@ std::size_t officeXmlMarkupCount(const std::vector<std::uint8_t>& bytes) {
       std::count_if(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return byte == '<' || byte == '='; }));
 }
 
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool isAllSpace(std::string_view text) { return std::ranges::all_of(text, isXmlSpace); }
+
+void appendUtf8(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The code point of a character reference's digits, or none for digits that name no character.
+std::optional<std::uint32_t> characterReference(std::string_view digits) {
+  const bool hex = digits.starts_with('x');
+  if (hex) digits.remove_prefix(1);
+  if (digits.empty() || digits.size() > 8) return std::nullopt;
+  std::uint32_t code = 0;
+  for (const char c : digits) {
+    std::uint32_t digit = 0;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<std::uint32_t>(c - '0');
+    } else if (hex && c >= 'a' && c <= 'f') {
+      digit = static_cast<std::uint32_t>(c - 'a' + 10);
+    } else if (hex && c >= 'A' && c <= 'F') {
+      digit = static_cast<std::uint32_t>(c - 'A' + 10);
+    } else {
+      return std::nullopt;
+    }
+    code = code * (hex ? 16 : 10) + digit;
+  }
+  if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+  return code;
+}
+
+// Text or an attribute value as a parsed tree holds it: the five entities and character references decoded, any
+// other reference kept as written (nothing declared is ever expanded), line ends as "\n", and in an attribute every
+// white space character as a blank. Returns `raw` itself when nothing changes.
+std::string_view decodeXmlText(std::string_view raw, bool attribute, std::string& out) {
+  if (raw.find_first_of(attribute ? "&\t\n\r" : "&\r") == std::string_view::npos) return raw;
+  out.clear();
+  for (std::size_t at = 0; at < raw.size(); ++at) {
+    const char c = raw[at];
+    if (c == '\r') {
+      out += attribute ? ' ' : '\n';
+      if (at + 1 < raw.size() && raw[at + 1] == '\n') ++at;
+      continue;
+    }
+    if (attribute && (c == '\t' || c == '\n')) {
+      out += ' ';
+      continue;
+    }
+    if (c != '&') {
+      out += c;
+      continue;
+    }
+    const std::size_t semicolon = raw.find(';', at);
+    const std::string_view name =
+        semicolon == std::string_view::npos ? std::string_view() : raw.substr(at + 1, semicolon - at - 1);
+    static constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+    const auto entity = std::ranges::find(kEntities, name, &std::pair<std::string_view, char>::first);
+    if (entity != std::end(kEntities)) {
+      out += entity->second;
+    } else if (const std::optional<std::uint32_t> code =
+                   name.starts_with('#') ? characterReference(name.substr(1)) : std::nullopt) {
+      appendUtf8(out, *code);
+    } else {
+      out += c;
+      continue;
+    }
+    at = semicolon;
+  }
+  return out;
+}
+
+// One pass over a part's text, reporting its elements and text to `events` without building anything.
+class XmlStreamReader {
+ public:
+  XmlStreamReader(std::string_view xml, const std::string& partName, OfficeXml::Events& events)
+      : xml_(xml), partName_(partName), events_(events) {}
+
+  void read() {
+    while (at_ < xml_.size()) {
+      if (xml_[at_] != '<') {
+        const std::size_t end = std::min(xml_.find('<', at_), xml_.size());
+        const std::string_view raw = xml_.substr(at_, end - at_);
+        if (!isAllSpace(raw)) {
+          if (open_.empty()) fail("text outside the root element");
+          events_.text(decodeXmlText(raw, false, text_));
+        }
+        at_ = end;
+      } else if (startsWith("<?")) {
+        skipPast("?>");
+      } else if (startsWith("<!--")) {
+        skipPast("-->");
+      } else if (startsWith("<![CDATA[")) {
+        if (open_.empty()) fail("CDATA outside the root element");
+        const std::size_t start = at_ + 9;
+        skipPast("]]>");
+        if (const std::string_view data = xml_.substr(start, at_ - 3 - start); !data.empty()) events_.text(data);
+      } else if (startsWith("<!DOCTYPE")) {
+        skipDoctype();
+      } else if (startsWith("</")) {
+        readEndTag();
+      } else {
+        readStartTag();
+      }
+    }
+    if (!open_.empty()) fail("an element is not closed");
+    if (!rootSeen_) fail("no root element");
+  }
+
+ private:
+  [[noreturn]] void fail(const char* what) const {
+    throw std::runtime_error("Malformed XML in " + partName_ + " at offset " + std::to_string(at_) + ": " + what);
+  }
+
+  [[nodiscard]] bool startsWith(std::string_view prefix) const { return xml_.substr(at_).starts_with(prefix); }
+
+  void skipPast(std::string_view end) {
+    const std::size_t found = xml_.find(end, at_);
+    if (found == std::string_view::npos) fail("a declaration, comment or CDATA is not closed");
+    at_ = found + end.size();
+  }
+
+  // A document type declaration is passed over unread, its internal subset too.
+  void skipDoctype() {
+    const std::size_t close = xml_.find('>', at_);
+    const std::size_t subset = xml_.find('[', at_);
+    if (subset != std::string_view::npos && subset < close) {
+      const std::size_t subsetEnd = xml_.find(']', subset);
+      if (subsetEnd == std::string_view::npos) fail("a document type declaration is not closed");
+      at_ = subsetEnd + 1;
+    }
+    skipPast(">");
+  }
+
+  void skipSpace() {
+    while (at_ < xml_.size() && isXmlSpace(xml_[at_])) ++at_;
+  }
+
+  std::string_view readName() {
+    const std::size_t start = at_;
+    while (at_ < xml_.size() && !isXmlSpace(xml_[at_]) && xml_[at_] != '/' && xml_[at_] != '>' && xml_[at_] != '=' &&
+           xml_[at_] != '<') {
+      ++at_;
+    }
+    if (at_ == start) fail("a name is missing");
+    return xml_.substr(start, at_ - start);
+  }
+
+  void readEndTag() {
+    at_ += 2;
+    const std::string_view name = readName();
+    skipSpace();
+    if (at_ >= xml_.size() || xml_[at_] != '>') fail("an end tag is not closed");
+    if (open_.empty() || open_.back() != name) fail("an end tag does not match its element");
+    ++at_;
+    open_.pop_back();
+    events_.end(name);
+  }
+
+  void readStartTag() {
+    ++at_;
+    const std::string_view name = readName();
+    attributes_.clear();
+    std::size_t decoded = 0;
+    while (true) {
+      skipSpace();
+      if (at_ >= xml_.size()) fail("a start tag is not closed");
+      if (xml_[at_] == '>' || startsWith("/>")) break;
+      const std::string_view attribute = readName();
+      skipSpace();
+      if (at_ >= xml_.size() || xml_[at_] != '=') fail("an attribute has no value");
+      ++at_;
+      skipSpace();
+      const char quote = at_ < xml_.size() ? xml_[at_] : '\0';
+      if (quote != '"' && quote != '\'') fail("an attribute value is not quoted");
+      const std::size_t end = xml_.find(quote, at_ + 1);
+      if (end == std::string_view::npos) fail("an attribute value is not closed");
+      const std::string_view raw = xml_.substr(at_ + 1, end - at_ - 1);
+      if (raw.find('<') != std::string_view::npos) fail("an attribute value holds \"<\"");
+      if (values_.size() <= decoded) values_.emplace_back();
+      attributes_.push_back({attribute, decodeXmlText(raw, true, values_[decoded])});
+      if (attributes_.back().value.data() == values_[decoded].data()) ++decoded;
+      at_ = end + 1;
+    }
+    const bool empty = xml_[at_] == '/';
+    at_ += empty ? 2 : 1;
+    if (open_.empty() && rootSeen_) fail("a second root element");
+    rootSeen_ = true;
+    if (!empty && open_.size() >= OfficeXml::kMaxStreamDepth) {
+      throw FileBoundError("The part " + partName_ + " nests more than " + std::to_string(OfficeXml::kMaxStreamDepth) +
+                           " elements");
+    }
+    events_.start(name, attributes_);
+    if (empty) {
+      events_.end(name);
+    } else {
+      open_.push_back(name);
+    }
+  }
+
+  std::string_view xml_;
+  const std::string& partName_;
+  OfficeXml::Events& events_;
+  std::size_t at_ = 0;
+  bool rootSeen_ = false;
+  std::vector<std::string_view> open_;
+  std::vector<OfficeXml::Attribute> attributes_;
+  // The decoded values of the attributes of one tag, kept from tag to tag to reuse their room; a deque, as the
+  // attributes point into them while more are added.
+  std::deque<std::string> values_;
+  std::string text_;
+};
+
 }  // namespace
 
 OfficeXml::OfficeXml(std::span<const std::uint8_t> bytes) : archive_(bytes) {}
@@ -27,9 +259,9 @@ bool OfficeXml::has(std::string_view name) const {
          std::find(archive_.names().begin(), archive_.names().end(), name) != archive_.names().end();
 }
 
-bool OfficeXml::parse(std::string_view name, pugi::xml_document& document) {
+std::optional<std::vector<std::uint8_t>> OfficeXml::readPart(std::string_view name) {
   std::optional<std::vector<std::uint8_t>> part = archive_.read(name, kMaxPartBytes);
-  if (!part) return false;
+  if (!part) return std::nullopt;
   const std::string partName(name);
   const auto* data = reinterpret_cast<const char*>(part->data());
   if (!g_utf8_validate_len(data, part->size(), nullptr)) throw std::runtime_error("Invalid UTF-8 in " + partName);
@@ -37,6 +269,13 @@ bool OfficeXml::parse(std::string_view name, pugi::xml_document& document) {
     throw FileBoundError("The part " + partName + " has more than " + std::to_string(kMaxPartMarkup) +
                          " elements and attributes");
   }
+  return part;
+}
+
+bool OfficeXml::parse(std::string_view name, pugi::xml_document& document) {
+  std::optional<std::vector<std::uint8_t>> part = readPart(name);
+  if (!part) return false;
+  const std::string partName(name);
   // The tree is built over a buffer of its own, so that the inflated bytes need not stay beside it.
   void* buffer = pugi::get_memory_allocation_function()(std::max<std::size_t>(part->size(), 1));
   if (!buffer) throw std::bad_alloc();
@@ -50,6 +289,15 @@ bool OfficeXml::parse(std::string_view name, pugi::xml_document& document) {
     throw std::runtime_error("Malformed XML in " + partName + " at offset " + std::to_string(result.offset) + ": " +
                              result.description());
   }
+  return true;
+}
+
+bool OfficeXml::stream(std::string_view name, Events& events) {
+  const std::optional<std::vector<std::uint8_t>> part = readPart(name);
+  if (!part) return false;
+  const std::string partName(name);
+  const std::string_view xml(reinterpret_cast<const char*>(part->data()), part->size());
+  XmlStreamReader(xml, partName, events).read();
   return true;
 }
 

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/src/files/zip_archive.h"
 
@@ -33,6 +35,29 @@ class OfficeXml {
   // ZipArchiveError for a damaged entry, std::runtime_error naming the part for malformed UTF-8 or XML.
   bool parse(std::string_view name, pugi::xml_document& document);
 
+  // An attribute of an element as the stream gives it: its value decoded, valid during the call only.
+  struct Attribute {
+    std::string_view name;
+    std::string_view value;
+  };
+  // What reading a part without a tree reports, in document order; views are valid during the call only.
+  class Events {
+   public:
+    virtual ~Events() = default;
+    virtual void start(std::string_view name, std::span<const Attribute> attributes) = 0;
+    // A run of text inside an element, decoded (CDATA as it is); runs of white space alone are left out, as in a
+    // parsed tree.
+    virtual void text(std::string_view text) = 0;
+    virtual void end(std::string_view name) = 0;
+  };
+  // The most elements open at once in a part read as a stream.
+  static constexpr std::size_t kMaxStreamDepth = 1024;
+
+  // The part named exactly `name` read as a stream of events rather than a tree (a sheet's rows): the same bounds,
+  // reading and entities as parse(), and well-formed elements. False when the archive has no such part. Throws as
+  // parse() does, and FileBoundError past kMaxStreamDepth; what `events` throws ends the reading.
+  bool stream(std::string_view name, Events& events);
+
   // Calls `visit` for every element named `name` below `node`, in document order, without recursion.
   static void forEachDescendant(const pugi::xml_node& node, const char* name,
                                 const std::function<void(const pugi::xml_node&)>& visit);
@@ -42,6 +67,9 @@ class OfficeXml {
   [[nodiscard]] static std::string joinedRuns(const pugi::xml_node& node);
 
  private:
+  // The part's bytes within the bounds, checked as UTF-8; none when the archive has no such part.
+  std::optional<std::vector<std::uint8_t>> readPart(std::string_view name);
+
   ZipArchiveReader archive_;
 };
 

@@ -26,6 +26,23 @@ bool startsAsCode(std::string_view block) {
   return start >= 4 || block.substr(start).starts_with("```") || block.substr(start).starts_with("~~~");
 }
 
+bool startsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
+// Where the first piece of `text` (longer than `limit`) ends, and where the next one starts: after its last line
+// break within the limit, else after its last blank, which goes, else before the character at the limit.
+std::pair<std::size_t, std::size_t> chunkEnd(std::string_view text, std::size_t limit) {
+  const std::string_view head = text.substr(0, limit + 1);
+  if (const std::size_t newline = head.rfind('\n'); newline != std::string_view::npos && newline > 0) {
+    return {newline, newline + 1};
+  }
+  if (const std::size_t blank = head.find_last_of(" \t"); blank != std::string_view::npos && blank > 0) {
+    return {blank, blank + 1};
+  }
+  std::size_t at = limit;
+  while (at > 0 && !startsCharacter(text[at])) --at;
+  return {at, at};
+}
+
 // Pango markup (escaped text with tags) as the text it shows.
 std::string plainTextOf(const std::string& markup) {
   char* text = nullptr;
@@ -57,8 +74,8 @@ std::optional<std::string> linkTextFor(const std::string& markup, const std::str
 
 }  // namespace
 
-ChatMarkdownBody::ChatMarkdownBody(CitationHandler onCitation)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6), onCitation_(std::move(onCitation)) {
+ChatMarkdownBody::ChatMarkdownBody(CitationHandler onCitation, bool streaming)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6), onCitation_(std::move(onCitation)), streaming_(streaming) {
   get_style_context()->add_class("chat_markdown_body");
   addScreenStyleOnce(".chat_code_block { padding: 8px; border-radius: 6px; }");
   followScreenTheme(*this, [this](const ThemeData& theme) {
@@ -89,14 +106,23 @@ void ChatMarkdownBody::setMarkdown(std::string_view markdown) {
   // A text that only grew keeps every block but its last: only that one is split and compared again.
   std::size_t from = 0;
   std::size_t offset = 0;
-  if (!blocks_.empty() && markdown.starts_with(text_)) {
+  const bool grown = markdown.starts_with(text_);
+  if (grown && !blocks_.empty()) {
     from = blocks_.size() - 1;
     offset = blocks_.back().offset;
+  } else if (grown && tail_) {
+    offset = tailOffset_;
   }
   text_.assign(markdown);
   const std::string_view rest = std::string_view(text_).substr(offset);
   const std::vector<std::string_view> parts = splitMarkdownBlocks(rest);
-  const std::size_t count = from + parts.size();
+  // While streaming the last block is unfinished: it is no block yet but the tail.
+  const std::size_t finished = streaming_ && !parts.empty() ? parts.size() - 1 : parts.size();
+  if (streaming_ && parts.empty()) dropTail();
+  if (streaming_ && !parts.empty()) {
+    showTail(parts.back(), offset + static_cast<std::size_t>(parts.back().data() - rest.data()), grown);
+  }
+  const std::size_t count = from + finished;
   while (blocks_.size() > count) {
     dropLastBlock();
   }
@@ -148,6 +174,7 @@ ChatMarkdownBody::Block ChatMarkdownBody::makeBlock(bool isCode) {
   if (blocks_.size() % kBlocksPerGroup == 0) {
     auto* group = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, get_spacing());
     pack_start(*group, false, false);
+    if (tail_) reorder_child(*tail_, -1);
     group->show();
     groups_.push_back(group);
   }
@@ -163,6 +190,55 @@ void ChatMarkdownBody::dropLastBlock() {
     discardChild(*this, *groups_.back());
     groups_.pop_back();
   }
+}
+
+void ChatMarkdownBody::showTail(std::string_view part, std::size_t offset, bool grown) {
+  if (!tail_) {
+    tail_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    tail_->set_name("chat_streaming_tail");
+    pack_start(*tail_, false, false);
+    tail_->show();
+  } else if (!grown || offset != tailOffset_ || part.size() < tailBytes_) {
+    // Another block: its first piece takes the first label, which a reply of short blocks keeps.
+    while (tailChunks_.size() > 1) {
+      discardChild(*tail_, *tailChunks_.back());
+      tailChunks_.pop_back();
+    }
+    lastChunkStart_ = 0;
+  }
+  tailOffset_ = offset;
+  tailBytes_ = part.size();
+  // A text that only grew at the same start holds what the tail shows as its beginning: the pieces before the last
+  // stay as they are.
+  const auto addChunk = [this] {
+    auto* chunk = Gtk::make_managed<Gtk::Label>();
+    chunk->set_selectable(true);
+    chunk->set_line_wrap(true);
+    chunk->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+    chunk->set_xalign(0);
+    chunk->set_halign(Gtk::ALIGN_FILL);
+    tail_->pack_start(*chunk, false, false);
+    chunk->show();
+    tailChunks_.push_back(chunk);
+  };
+  if (tailChunks_.empty()) addChunk();
+  std::string_view rest = part.substr(lastChunkStart_);
+  while (rest.size() > kTailChunkBytes) {
+    const auto [end, next] = chunkEnd(rest, kTailChunkBytes);
+    tailChunks_.back()->set_text(std::string(rest.substr(0, end)));
+    rest.remove_prefix(next);
+    lastChunkStart_ += next;
+    addChunk();
+  }
+  if (tailChunks_.back()->get_text().raw() != rest) tailChunks_.back()->set_text(std::string(rest));
+}
+
+void ChatMarkdownBody::dropTail() {
+  if (!tail_) return;
+  discardChild(*this, *tail_);
+  tail_ = nullptr;
+  tailChunks_.clear();
+  lastChunkStart_ = 0;
 }
 
 void ChatMarkdownBody::render(Block& block) {

@@ -20,18 +20,27 @@ namespace tessarel {
 // longer text parses again only the blocks that changed, so a streamed reply costs one parse of its last block.
 // Links keep their text and go through "activate-link": "citation:" targets to `onCitation` with the link's text,
 // web and mail addresses to the desktop (openExternalUrl), anything else nowhere. Follows the screen's theme.
-// Main loop only.
+// A streaming body shows its unfinished last block as plain text (streamingTail) in labels of at most
+// kTailChunkBytes, of which only the last one changes as the block grows, and parses a block once the next one has
+// started: a frame's work stays that of the text it adds however long the block grows. Main loop only.
 class ChatMarkdownBody : public Gtk::Box {
  public:
   using CitationHandler = std::function<void(const std::string& target, const std::string& text)>;
 
-  explicit ChatMarkdownBody(CitationHandler onCitation = {});
+  // A piece of the unfinished block laid out again while it grows. It ends at a line break or a blank where there
+  // is one, so a very long line shows broken there until its block is finished.
+  static constexpr std::size_t kTailChunkBytes = 2048;
+
+  explicit ChatMarkdownBody(CitationHandler onCitation = {}, bool streaming = false);
 
   void setMarkdown(std::string_view markdown);
   // Drawn on the user's bubble (the primary colour) rather than on a surface.
   void setOnUserBubble(bool onUserBubble);
 
+  // The finished blocks (all of them unless streaming).
   [[nodiscard]] const std::vector<Gtk::Label*>& blockLabels() const { return labels_; }
+  // The unfinished last block as plain text while streaming, in pieces; empty while there is none.
+  [[nodiscard]] const std::vector<Gtk::Label*>& streamingTail() const { return tailChunks_; }
   // Markdown parses since the view was made.
   [[nodiscard]] std::size_t parseCount() const { return parses_; }
   // What a tap on the link `target` of block `index` does; false when that block has no such link.
@@ -49,6 +58,9 @@ class ChatMarkdownBody : public Gtk::Box {
   Block makeBlock(bool isCode);
   void dropLastBlock();
   void render(Block& block);
+  // The unfinished last block, at `offset` in text_, in the tail; `grown` when text_ only grew since the last show.
+  void showTail(std::string_view part, std::size_t offset, bool grown);
+  void dropTail();
   void dispatchLink(const std::string& target, const std::string& text);
   // The link and code colours for the theme and the bubble; draws the blocks again when they changed.
   void applyColours();
@@ -63,6 +75,13 @@ class ChatMarkdownBody : public Gtk::Box {
   std::vector<Gtk::Box*> groups_;
   std::vector<Gtk::Label*> labels_;
   std::size_t parses_ = 0;
+  bool streaming_ = false;
+  Gtk::Box* tail_ = nullptr;
+  std::vector<Gtk::Label*> tailChunks_;
+  // Where the tail's block starts in text_, how many of its bytes the tail shows, and where its last piece starts.
+  std::size_t tailOffset_ = 0;
+  std::size_t tailBytes_ = 0;
+  std::size_t lastChunkStart_ = 0;
   bool onUserBubble_ = false;
   Color primary_;
   Color onPrimary_;

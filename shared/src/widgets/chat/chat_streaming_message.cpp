@@ -19,7 +19,7 @@ ChatStreamingMessage::ChatStreamingMessage(const std::filesystem::path& assetsDi
   auto* avatar = Gtk::make_managed<DailyTuvoAvatar>(assetsDir, 28);
   avatar->set_valign(Gtk::ALIGN_START);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  body_ = Gtk::make_managed<ChatMarkdownBody>(std::move(onCitation));
+  body_ = Gtk::make_managed<ChatMarkdownBody>(std::move(onCitation), true);
   auto* spinner = Gtk::make_managed<Gtk::Spinner>();
   spinner->set_name("chat_streaming_spinner");
   spinner->get_style_context()->add_class("chat-streaming-spinner");

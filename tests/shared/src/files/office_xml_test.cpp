@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/support/hostile_files.h"
@@ -82,6 +85,64 @@ TEST(OfficeXmlTest, MalformedTextOrXmlNamesThePart) {
       ADD_FAILURE() << error;
     } catch (const std::runtime_error& thrown) {
       EXPECT_NE(std::string(thrown.what()).find(error), std::string::npos) << thrown.what();
+    }
+  }
+}
+
+// The events of a part as one line: "<name a=value>", "[text]", "</name>".
+class RecordedEvents final : public OfficeXml::Events {
+ public:
+  void start(std::string_view name, std::span<const OfficeXml::Attribute> attributes) override {
+    line += "<" + std::string(name);
+    for (const OfficeXml::Attribute& attribute : attributes) {
+      line += " " + std::string(attribute.name) + "=" + std::string(attribute.value);
+    }
+    line += ">";
+  }
+  void text(std::string_view text) override { line += "[" + std::string(text) + "]"; }
+  void end(std::string_view name) override { line += "</" + std::string(name) + ">"; }
+  std::string line;
+};
+
+std::string streamed(const std::string& xml) {
+  const Bytes bytes = archiveOf("p.xml", xml);
+  OfficeXml archive(bytes);
+  RecordedEvents events;
+  EXPECT_TRUE(archive.stream("p.xml", events));
+  return events.line;
+}
+
+TEST(OfficeXmlTest, AStreamedPartGivesItsElementsAndDecodedTextInOrder) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"<?xml version=\"1.0\"?>\n<a x='1' y=\"&lt;&amp;&#65;&#x42;\"><b/> <c>t&gt;<![CDATA[<raw>&amp;]]></c></a>",
+       "<a x=1 y=<&AB><b></b><c>[t>][<raw>&amp;]</c></a>"},
+      {"<a><!-- <b> --><t>line\r\nend</t><t z=\"p\tq\"> </t></a>", "<a><t>[line\nend]</t><t z=p q></t></a>"},
+      // Nothing declared is expanded: an unknown reference stays as written, the declaration is passed over.
+      {"<!DOCTYPE a [<!ENTITY e \"boom\">]><a>&e;&#0;</a>", "<a>[&e;&#0;]</a>"},
+  };
+  for (const auto& [xml, events] : cases) EXPECT_EQ(streamed(xml), events) << xml;
+  OfficeXml archive(archiveOf("p.xml", "<a/>"));
+  RecordedEvents none;
+  EXPECT_FALSE(archive.stream("q.xml", none));
+}
+
+TEST(OfficeXmlTest, AStreamedPartThatIsNotWellFormedOrNestsTooDeepIsRefused) {
+  std::string deep;
+  for (std::size_t i = 0; i <= OfficeXml::kMaxStreamDepth; ++i) deep += "<d>";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"<a><b></a>", "does not match"},   {"<a><b>", "not closed"},         {"<a x=1/>", "not quoted"},
+      {"<a x=\"<\"/>", "holds \"<\""},    {"<a/>text", "outside the root"}, {"<a/><b/>", "a second root"},
+      {"<a><!-- open</a>", "not closed"}, {"", "no root element"},          {deep, "nests more than 1024 elements"},
+  };
+  for (const auto& [xml, error] : cases) {
+    const Bytes bytes = archiveOf("p.xml", xml);
+    OfficeXml archive(bytes);
+    RecordedEvents events;
+    try {
+      (void)archive.stream("p.xml", events);
+      ADD_FAILURE() << xml << " was read";
+    } catch (const std::runtime_error& thrown) {
+      EXPECT_NE(std::string(thrown.what()).find(error), std::string::npos) << xml << ": " << thrown.what();
     }
   }
 }

@@ -96,6 +96,13 @@ TEST_F(GoAgentRestServiceTest, EveryOperationSendsItsRequestAndReadsItsReply) {
                           [](const SessionStateBuffer& b) { return b.agentType; });
        },
        "build"},
+      {"getState fails with the reader's error for a reply that is no object", "GET", path + "/state", "", "",
+       reply(200, "[1]"),
+       [](ClientPtr c) {
+         return described(GoAgentRestService(c).getState("s1"),
+                          [](const SessionStateBuffer& b) { return b.agentType; });
+       },
+       "JsonTypeError reply"},
       {"getChatSyncBootstrap takes an empty body as an empty object", "GET", path + "/chat-sync/bootstrap",
        "messages_limit=100", "", reply(200),
        [](ClientPtr c) {

@@ -58,6 +58,66 @@ TEST_F(ChatMarkdownBodyTest, AGrowingTextParsesOnlyItsChangedLastBlock) {
   EXPECT_EQ(body_.blockLabels()[0]->get_text(), "Only");
 }
 
+TEST_F(ChatMarkdownBodyTest, StreamingTheUnfinishedLastBlockGrowsAsPlainTextAndAFinishedOneIsParsedOnce) {
+  ChatMarkdownBody body(nullptr, true);
+  const auto tailText = [&body] {
+    std::string text;
+    for (Gtk::Label* chunk : body.streamingTail()) text += std::string(chunk->get_text()) + "|";
+    return text;
+  };
+  std::string text = "Intro **bold**";
+  body.setMarkdown(text);
+  EXPECT_EQ(tailText(), "Intro **bold**|");
+  // A block of a megabyte that only grows: no parse, and only the tail's last piece changes in a frame.
+  Gtk::Label* first = nullptr;
+  std::string firstText;
+  for (int frame = 0; frame < 1024; ++frame) {
+    text += (frame % 7 == 6 ? "\n" : " ") + std::string(1023, 'w');
+    body.setMarkdown(text);
+    if (frame == 4) {
+      first = body.streamingTail().front();
+      firstText = first->get_text();
+    }
+  }
+  EXPECT_EQ(body.parseCount(), 0U);
+  EXPECT_TRUE(body.blockLabels().empty());
+  ASSERT_GT(body.streamingTail().size(), 500U);
+  EXPECT_EQ(body.streamingTail().front(), first);
+  EXPECT_EQ(first->get_text(), firstText);
+  std::size_t shown = 0;
+  for (Gtk::Label* chunk : body.streamingTail()) {
+    EXPECT_LE(chunk->get_text().bytes(), ChatMarkdownBody::kTailChunkBytes);
+    shown += chunk->get_text().bytes();
+  }
+  EXPECT_EQ(shown + body.streamingTail().size() - 1, text.size()) << "each cut drops only its break or blank";
+  text += "\n\n- item";
+  body.setMarkdown(text);
+  ASSERT_EQ(body.blockLabels().size(), 1U);
+  EXPECT_EQ(body.parseCount(), 1U);
+  EXPECT_EQ(std::string(body.blockLabels()[0]->get_text()).substr(0, 11), "Intro bold ");
+  EXPECT_EQ(tailText(), "- item|");
+  EXPECT_EQ(body.get_children().back()->get_name(), "chat_streaming_tail") << "the tail stays below the blocks";
+  // A text that did not grow (a snapshot) is laid out anew; an empty one leaves no tail.
+  body.setMarkdown("Other\n\nLast");
+  ASSERT_EQ(body.blockLabels().size(), 1U);
+  EXPECT_EQ(body.blockLabels()[0]->get_text(), "Other");
+  EXPECT_EQ(tailText(), "Last|");
+  body.setMarkdown("");
+  EXPECT_TRUE(body.streamingTail().empty());
+  EXPECT_TRUE(body.blockLabels().empty());
+}
+
+TEST_F(ChatMarkdownBodyTest, AStreamedLineWithoutBlanksIsCutBetweenCharacters) {
+  ChatMarkdownBody body(nullptr, true);
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "€";
+  body.setMarkdown(text);
+  std::string joined;
+  for (Gtk::Label* chunk : body.streamingTail()) joined += chunk->get_text();
+  EXPECT_EQ(joined, text);
+  EXPECT_GT(body.streamingTail().size(), 4U);
+}
+
 TEST_F(ChatMarkdownBodyTest, CitationLinksReachTheHandlerWithTheirTextAndOtherSchemesOpenNothing) {
   const std::string citation = "citation:?type=assessment_file&file=file-1001-1&page=1";
   body_.setMarkdown("Per [Insurer instructions, p. 1](" + citation + ") and [run](file:///bin/sh).");

@@ -122,7 +122,9 @@ TEST_F(ChatPanelTranscriptTest, AConversationGivenToAShownPanelHasAMappedInputTh
 }
 
 TEST_F(ChatPanelTranscriptTest, ATurnStreamsIntoTheStreamingBubbleThenTheTranscriptShowsItsBubbles) {
-  const std::string reply = std::string("Per [Insurer instructions, p. 1](") + kCitation + ") the roof needs work.";
+  // The link's block is finished once the next one starts; the one still streaming is plain text.
+  const std::string reply =
+      std::string("Per [Insurer instructions, p. 1](") + kCitation + ") the roof needs work.\n\nThe gutter";
   send("runtime.snapshot", {{"status", "running"}, {"streaming_text", ""}, {"streaming_text_offset", 0}});
   send("token", {{"content", reply.substr(0, 10)}, {"stream_offset", 0}});
   send("token", {{"content", reply.substr(10)}, {"stream_offset", 10}});

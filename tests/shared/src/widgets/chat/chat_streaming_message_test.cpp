@@ -22,18 +22,27 @@ class ChatStreamingMessageTest : public testing::Test, protected test::GtkFirst 
   }
 };
 
-TEST_F(ChatStreamingMessageTest, TokensOfOneFrameAreShownWithOneParse) {
+TEST_F(ChatStreamingMessageTest, TokensOfOneFrameAreShownTogetherAndABlockIsParsedOnceFinished) {
   Gtk::Window window;
   auto message = std::make_unique<ChatStreamingMessage>(TESSAREL_SOURCE_DIR, nullptr);
   window.add(*message);
   window.show_all();
   for (const char* token : {"Hel", "lo ", "**wor", "ld**"}) message->append(token);
-  EXPECT_TRUE(message->body().blockLabels().empty()) << "nothing is drawn inside the frame";
+  EXPECT_TRUE(message->body().streamingTail().empty()) << "nothing is drawn inside the frame";
+  ASSERT_TRUE(test::waitForPaintedFrame(*message));
+  test::pumpEvents();
+  ASSERT_EQ(message->body().streamingTail().size(), 1U);
+  EXPECT_EQ(message->body().streamingTail()[0]->get_text(), "Hello **world**") << "unfinished: plain";
+  EXPECT_EQ(message->body().parseCount(), 0U);
+  message->append("\n\nNext");
   ASSERT_TRUE(test::waitForPaintedFrame(*message));
   test::pumpEvents();
   ASSERT_EQ(message->body().blockLabels().size(), 1U);
   EXPECT_EQ(message->body().blockLabels()[0]->get_text(), "Hello world");
   EXPECT_EQ(message->body().parseCount(), 1U);
+  ASSERT_EQ(message->body().streamingTail().size(), 1U);
+  EXPECT_EQ(message->body().streamingTail()[0]->get_text(), "Next");
+  static_cast<void>(test::saveScreenshot(window, "chat_streaming_message_tail"));
   window.remove();
 }
 

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <span>
+#include <string_view>
 
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_readers.h"
 #include "shared/src/files/file_bound_error.h"
@@ -56,6 +59,158 @@ Styles readStyles(OfficeXml& workbook) {
   return styles;
 }
 
+std::optional<std::string_view> attributeOf(std::span<const OfficeXml::Attribute> attributes, std::string_view name) {
+  for (const OfficeXml::Attribute& attribute : attributes) {
+    if (attribute.name == name) return attribute.value;
+  }
+  return std::nullopt;
+}
+
+// A sheet's rows read from its part as a stream, without its tree: the cells of
+// the rows of the worksheet's first sheetData, each cell's first "v" or "is".
+class SheetRows final : public OfficeXml::Events {
+ public:
+  SheetRows(XlsxSheet& sheet, const Styles& styles, const SpreadsheetReaders::SharedStrings& sharedStrings,
+            std::size_t& cells, std::size_t& textBytes)
+      : sheet_(sheet), styles_(styles), sharedStrings_(sharedStrings), cells_(cells), textBytes_(textBytes) {}
+
+  void start(std::string_view name, std::span<const OfficeXml::Attribute> attributes) override {
+    ++depth_;
+    if (depth_ == 1) {
+      inWorksheet_ = name == "worksheet";
+    } else if (depth_ == 2 && inWorksheet_ && name == "sheetData" && !sheetDataSeen_) {
+      inSheetData_ = sheetDataSeen_ = true;
+    } else if (depth_ == 3 && inSheetData_ && name == "row") {
+      inRow_ = true;
+      startRow(attributeOf(attributes, "r"));
+    } else if (depth_ == 4 && inRow_ && name == "c") {
+      inCell_ = true;
+      const std::optional<std::string_view> reference = attributeOf(attributes, "r");
+      hasReference_ = reference.has_value();
+      reference_.assign(reference.value_or(""));
+      type_.assign(attributeOf(attributes, "t").value_or(""));
+      style_.assign(attributeOf(attributes, "s").value_or(""));
+      value_.clear();
+      inlineText_.clear();
+      valueSeen_ = inlineSeen_ = false;
+    } else if (depth_ == 5 && inCell_ && name == "v" && !valueSeen_) {
+      inValue_ = valueSeen_ = true;
+    } else if (depth_ == 5 && inCell_ && name == "is" && !inlineSeen_) {
+      inInline_ = inlineSeen_ = true;
+    } else if (depth_ > 5 && inInline_ && name == "t") {
+      ++inRun_;
+    }
+  }
+
+  void text(std::string_view text) override {
+    if (inValue_) value_ += text;
+    if (inRun_ > 0) inlineText_ += text;
+  }
+
+  void end(std::string_view name) override {
+    if (depth_ > 5 && inInline_ && name == "t") --inRun_;
+    if (depth_ == 5) inValue_ = inInline_ = false;
+    if (depth_ == 4 && inCell_) {
+      finishCell();
+      inCell_ = false;
+    }
+    if (depth_ == 3) inRow_ = false;
+    if (depth_ == 2) inSheetData_ = false;
+    --depth_;
+  }
+
+ private:
+  void startRow(std::optional<std::string_view> reference) {
+    std::size_t rowIndex = sheet_.rows.size();
+    if (reference) {
+      const std::optional<long> number = integerOf(*reference);
+      if (!number || *number < 1 || static_cast<std::size_t>(*number) > XlsxReader::kMaxRows ||
+          static_cast<std::size_t>(*number) <= sheet_.rows.size()) {
+        throw XlsxReaderError("Row " + std::string(*reference) + " is out of order or out of range");
+      }
+      rowIndex = static_cast<std::size_t>(*number - 1);
+    }
+    cells_ += rowIndex + 1 - sheet_.rows.size();
+    if (cells_ > XlsxReader::kMaxCells) {
+      throw FileBoundError("The workbook has more than " + std::to_string(XlsxReader::kMaxCells) + " cells");
+    }
+    sheet_.rows.resize(rowIndex + 1);
+  }
+
+  void finishCell() {
+    std::vector<TextCell>& row = sheet_.rows.back();
+    std::size_t column = row.size();
+    if (hasReference_) column = SpreadsheetReaders::columnRefToIndex(reference_);
+    if (column >= XlsxReader::kMaxColumns || column < row.size()) {
+      throw XlsxReaderError("Cell " + reference_ + " is out of order or out of range");
+    }
+    cells_ += column + 1 - row.size();
+    if (cells_ > XlsxReader::kMaxCells) {
+      throw FileBoundError("The workbook has more than " + std::to_string(XlsxReader::kMaxCells) + " cells");
+    }
+    row.resize(column + 1);
+    if (type_ == "s") {
+      const std::optional<long> index = integerOf(value_);
+      if (!index || *index < 0 || static_cast<std::size_t>(*index) >= sharedStrings_.size()) {
+        throw XlsxReaderError("Shared string index " + value_ + " is out of range");
+      }
+      row[column] = TextCell(sharedStrings_[static_cast<std::size_t>(*index)]);
+      return;
+    }
+    std::string text;
+    if (type_ == "b") {
+      text = value_ == "1" ? "TRUE" : "FALSE";
+    } else if (type_ == "inlineStr") {
+      text = inlineText_;
+    } else if (type_ == "str" || type_ == "e" || type_ == "d") {
+      text = value_;
+    } else if (!value_.empty()) {
+      double number = 0;
+      const auto [ptr, error] = std::from_chars(value_.data(), value_.data() + value_.size(), number);
+      if (error != std::errc() || ptr != value_.data() + value_.size()) {
+        throw XlsxReaderError("Cell " + reference_ + " holds no number: " + value_.substr(0, 40));
+      }
+      bool isDate = false;
+      if (const std::optional<long> style = integerOf(style_)) {
+        if (*style >= 0 && static_cast<std::size_t>(*style) < styles_.cellFormatIds.size()) {
+          const long formatId = styles_.cellFormatIds[static_cast<std::size_t>(*style)];
+          const auto custom = styles_.customFormats.find(formatId);
+          isDate = XlsxReader::isDateFormat(static_cast<int>(formatId),
+                                            custom == styles_.customFormats.end() ? std::string() : custom->second);
+        }
+      }
+      text = XlsxReader::numberText(number, isDate);
+    }
+    SpreadsheetReaders::countCellText(textBytes_, text.size());
+    row[column] = TextCell(std::move(text));
+  }
+
+  XlsxSheet& sheet_;
+  const Styles& styles_;
+  const SpreadsheetReaders::SharedStrings& sharedStrings_;
+  std::size_t& cells_;
+  std::size_t& textBytes_;
+  std::size_t depth_ = 0;
+  bool inWorksheet_ = false;
+  bool sheetDataSeen_ = false;
+  bool inSheetData_ = false;
+  bool inRow_ = false;
+  bool inCell_ = false;
+  bool inValue_ = false;
+  bool inInline_ = false;
+  int inRun_ = 0;
+  // The open cell's attributes and texts, kept from cell to cell to reuse their
+  // room.
+  bool hasReference_ = false;
+  bool valueSeen_ = false;
+  bool inlineSeen_ = false;
+  std::string reference_;
+  std::string type_;
+  std::string style_;
+  std::string value_;
+  std::string inlineText_;
+};
+
 }  // namespace
 
 bool XlsxReader::isDateFormat(int numFmtId, const std::string& formatCode) {
@@ -90,8 +245,9 @@ std::string XlsxReader::numberText(double value, bool isDate) {
       whole += 1;
       seconds = 0;
     }
-    // Serial 1 is 1900-01-01, 25,567 days before 1970; past the format's fictitious 29 February 1900 every serial
-    // is one day ahead. Serial 0 is the format's 1900-01-00.
+    // Serial 1 is 1900-01-01, 25,567 days before 1970; past the format's
+    // fictitious 29 February 1900 every serial is one day ahead. Serial 0 is
+    // the format's 1900-01-00.
     const long long serial = static_cast<long long>(whole);
     long long year = 0;
     unsigned month = 0;
@@ -144,76 +300,10 @@ XlsxWorkbook XlsxReader::decode(std::span<const std::uint8_t> bytes) {
     if (target == targets.end())
       throw XlsxReaderError(std::string("Sheet ") + sheetNode.attribute("name").value() + " has no part");
     const std::string partName = target->second.starts_with('/') ? target->second.substr(1) : "xl/" + target->second;
-    pugi::xml_document document;
-    if (!archive.parse(partName, document)) throw XlsxReaderError("Missing sheet part " + partName);
     XlsxSheet sheet;
     sheet.name = sheetNode.attribute("name").value();
-    const pugi::xml_node sheetData = document.child("worksheet").child("sheetData");
-    for (const pugi::xml_node& rowNode : sheetData.children("row")) {
-      std::size_t rowIndex = sheet.rows.size();
-      if (const pugi::xml_attribute r = rowNode.attribute("r")) {
-        const std::optional<long> number = integerOf(r.value());
-        if (!number || *number < 1 || static_cast<std::size_t>(*number) > kMaxRows ||
-            static_cast<std::size_t>(*number) <= sheet.rows.size()) {
-          throw XlsxReaderError(std::string("Row ") + r.value() + " is out of order or out of range");
-        }
-        rowIndex = static_cast<std::size_t>(*number - 1);
-      }
-      cells += rowIndex + 1 - sheet.rows.size();
-      if (cells > kMaxCells) throw FileBoundError("The workbook has more than " + std::to_string(kMaxCells) + " cells");
-      sheet.rows.resize(rowIndex + 1);
-      std::vector<TextCell>& row = sheet.rows.back();
-      for (const pugi::xml_node& cell : rowNode.children("c")) {
-        std::size_t column = row.size();
-        if (const pugi::xml_attribute r = cell.attribute("r")) column = SpreadsheetReaders::columnRefToIndex(r.value());
-        if (column >= kMaxColumns || column < row.size()) {
-          throw XlsxReaderError(std::string("Cell ") + cell.attribute("r").value() +
-                                " is out of order or out of range");
-        }
-        cells += column + 1 - row.size();
-        if (cells > kMaxCells) {
-          throw FileBoundError("The workbook has more than " + std::to_string(kMaxCells) + " cells");
-        }
-        const std::string value = OfficeXml::textContent(cell.child("v"));
-        const std::string_view type = cell.attribute("t").value();
-        row.resize(column + 1);
-        if (type == "s") {
-          const std::optional<long> index = integerOf(value);
-          if (!index || *index < 0 || static_cast<std::size_t>(*index) >= sharedStrings.size()) {
-            throw XlsxReaderError("Shared string index " + value + " is out of range");
-          }
-          row[column] = TextCell(sharedStrings[static_cast<std::size_t>(*index)]);
-          continue;
-        }
-        std::string text;
-        if (type == "b") {
-          text = value == "1" ? "TRUE" : "FALSE";
-        } else if (type == "inlineStr") {
-          text = OfficeXml::joinedRuns(cell.child("is"));
-        } else if (type == "str" || type == "e" || type == "d") {
-          text = value;
-        } else if (!value.empty()) {
-          double number = 0;
-          const auto [ptr, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-          if (error != std::errc() || ptr != value.data() + value.size()) {
-            throw XlsxReaderError("Cell " + std::string(cell.attribute("r").value()) +
-                                  " holds no number: " + value.substr(0, 40));
-          }
-          bool isDate = false;
-          if (const std::optional<long> style = integerOf(cell.attribute("s").value())) {
-            if (*style >= 0 && static_cast<std::size_t>(*style) < styles.cellFormatIds.size()) {
-              const long formatId = styles.cellFormatIds[static_cast<std::size_t>(*style)];
-              const auto custom = styles.customFormats.find(formatId);
-              isDate = isDateFormat(static_cast<int>(formatId),
-                                    custom == styles.customFormats.end() ? std::string() : custom->second);
-            }
-          }
-          text = numberText(number, isDate);
-        }
-        SpreadsheetReaders::countCellText(textBytes, text.size());
-        row[column] = TextCell(std::move(text));
-      }
-    }
+    SheetRows rows(sheet, styles, sharedStrings, cells, textBytes);
+    if (!archive.stream(partName, rows)) throw XlsxReaderError("Missing sheet part " + partName);
     workbook.sheets.push_back(std::move(sheet));
   }
   if (workbook.sheets.empty()) throw XlsxReaderError("The workbook has no sheets");
