@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "shared/src/utils/utf8_append.h"
+
 namespace tessarel {
 
 namespace {
@@ -26,24 +28,6 @@ std::size_t officeXmlMarkupCount(const std::vector<std::uint8_t>& bytes) {
 bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool isAllSpace(std::string_view text) { return std::ranges::all_of(text, isXmlSpace); }
-
-void appendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 // The code point of a character reference's digits, or none for digits that name no character.
 std::optional<std::uint32_t> characterReference(std::string_view digits) {
