@@ -102,12 +102,20 @@ struct ToastWatchHook {
   }
 };
 
-ToastWatch::ToastWatch() {
-  hook_ = g_signal_add_emission_hook(g_signal_lookup("parent-set", GTK_TYPE_WIDGET), 0, &ToastWatchHook::parentSet,
-                                     this, nullptr);
+// The widget class may not have been made yet when a watch starts, and its signals come with it.
+guint parentSetSignal() {
+  static const guint id = [] {
+    g_type_class_unref(g_type_class_ref(GTK_TYPE_WIDGET));
+    return g_signal_lookup("parent-set", GTK_TYPE_WIDGET);
+  }();
+  return id;
 }
 
-ToastWatch::~ToastWatch() { g_signal_remove_emission_hook(g_signal_lookup("parent-set", GTK_TYPE_WIDGET), hook_); }
+ToastWatch::ToastWatch() {
+  hook_ = g_signal_add_emission_hook(parentSetSignal(), 0, &ToastWatchHook::parentSet, this, nullptr);
+}
+
+ToastWatch::~ToastWatch() { g_signal_remove_emission_hook(parentSetSignal(), hook_); }
 
 bool ToastWatch::saw(const std::string& text, std::chrono::milliseconds bound) {
   return runLoopUntil([&] { return std::find(shown_.begin(), shown_.end(), text) != shown_.end(); }, bound);
