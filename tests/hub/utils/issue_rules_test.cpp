@@ -49,6 +49,8 @@ TEST(IssueRollupTest, CountsTaskAndBugLeavesOnceAndSkipsCycles) {
       {"an untyped leaf reads as material", issue("x", std::nullopt, ProcessingStatus::succeeded), {0, 0}},
   };
   for (const auto& c : cases) EXPECT_EQ(IssueRollup::of(*c.issue), c.rollup) << c.label;
+  // The cycle holds itself: undone, it would outlive the test.
+  cyclic->childLineItems.clear();
 }
 
 TEST(LineItemTypeRulesTest, ChildTypesAndHeadingsFollowTheTable) {
