@@ -117,15 +117,16 @@ TabBar::TabBar(std::shared_ptr<TabController> controller, std::vector<TabBarItem
   showSelection();
   changed_ = controller_->signalChanged().connect([this] {
     showSelection();
-    revealSelected();
+    revealSelectedSoon();
   });
-  resized_ = get_hadjustment()->signal_changed().connect([this] { revealSelected(); });
+  resized_ = get_hadjustment()->signal_changed().connect([this] { revealSelectedSoon(); });
   show_all();
 }
 
 TabBar::~TabBar() {
   changed_.disconnect();
   resized_.disconnect();
+  if (revealTick_ != 0) remove_tick_callback(revealTick_);
 }
 
 void TabBar::on_size_allocate(Gtk::Allocation& allocation) {
@@ -145,6 +146,17 @@ void TabBar::on_size_allocate(Gtk::Allocation& allocation) {
     }
   }
   Gtk::ScrolledWindow::on_size_allocate(allocation);
+  // The tabs may have moved (closed up or opened out) while the strip kept its width.
+  revealSelectedSoon();
+}
+
+void TabBar::revealSelectedSoon() {
+  if (revealTick_ != 0) return;
+  revealTick_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
+    revealTick_ = 0;
+    revealSelected();
+    return false;
+  });
 }
 
 void TabBar::revealSelected() {

@@ -65,6 +65,8 @@ class TabBar : public Gtk::ScrolledWindow {
   };
 
   void showSelection();
+  // On the next frame, once this one has placed the tabs: a reveal during a resize would read the old places.
+  void revealSelectedSoon();
   // Scrolls the strip just far enough that the selected tab is wholly on it.
   void revealSelected();
 
@@ -78,6 +80,7 @@ class TabBar : public Gtk::ScrolledWindow {
   BoxDecoration selectedMark_;
   sigc::connection changed_;
   sigc::connection resized_;
+  guint revealTick_ = 0;
   Gtk::Box* row_ = nullptr;
   // Text tabs that would overflow at their full padding close up to the narrow one before the strip scrolls.
   bool closedUp_ = false;

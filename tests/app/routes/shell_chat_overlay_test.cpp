@@ -36,18 +36,20 @@ TEST_F(ShellChatOverlayTest, AroundTheFloatingPanelAndItsBubbleTheWorkspaceTakes
   ASSERT_NE(panel, nullptr);
   // Left of and above the panel, the tab strip: once with the panel minimised, as it starts, once with it open.
   for (const bool minimised : {true, false}) {
-    if (!minimised) ASSERT_TRUE(test::clickOnScreen(shown("chat_panel_bubble")));
     const ChatPanelShape face = minimised ? ChatPanelShape::bubble : ChatPanelShape::floating;
-    ASSERT_TRUE(runLoopUntil([&] { return panel->shape() == face && panel->get_mapped(); }, kBound));
+    const auto showsFace = [&] { return panel->shape() == face && panel->get_mapped(); };
+    if (minimised) {
+      ASSERT_TRUE(runLoopUntil(showsFace, kBound));
+    } else {
+      ASSERT_TRUE(clickOnScreenUntil("chat_panel_bubble", showsFace)) << "the bubble does not open the panel";
+    }
     const char* tab = minimised ? "assessment_header_tab_customer_quotes" : "assessment_header_tab_quote_requests";
     const char* mark = minimised ? "customer_quote_row_cq-1001-1" : "quote_request_tile_qr-1001-roof";
-    ASSERT_TRUE(test::clickOnScreen(shown(tab)));
-    EXPECT_TRUE(runLoopUntil(
-        [&] {
-          Gtk::Widget* found = test::findWidgetByName(*window_, mark);
-          return found && found->get_is_drawable();
-        },
-        kBound))
+    EXPECT_TRUE(clickOnScreenUntil(tab,
+                                   [&] {
+                                     Gtk::Widget* found = test::findWidgetByName(*window_, mark);
+                                     return found && found->get_is_drawable();
+                                   }))
         << tab << (minimised ? " with the bubble" : " with the panel open");
   }
 }

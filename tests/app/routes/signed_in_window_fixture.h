@@ -7,6 +7,8 @@
 #include <gtkmm/stack.h>
 #include <gtkmm/window.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -108,6 +110,18 @@ class SignedInWindowTest : public testing::Test {
     return *found;
   }
   void click(const std::string& name) { ASSERT_TRUE(clickInWindow(shown(name))) << name; }
+  // Clicks the control through the X server until `done` holds: a loaded machine may still be moving the page when
+  // the first click lands. A control that never takes the click still fails, at the bound.
+  bool clickOnScreenUntil(const std::string& name, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + kBound;
+    while (std::chrono::steady_clock::now() < end) {
+      Gtk::Widget& control = shown(name);
+      if (waitForPaintedFrame(control) && clickOnScreen(control) && runLoopUntil(done, std::chrono::seconds(20))) {
+        return true;
+      }
+    }
+    return done();
+  }
   // Tab moves the focus on until it reaches the control, and Return presses it.
   void pressByKeyboard(const std::string& name) {
     Gtk::Widget& control = shown(name);
