@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hub/providers/cadix_membership.h"
+#include "platform/state/provider.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/user.h"
@@ -141,6 +142,20 @@ TEST_F(CompanyNotifierTest, FailuresAreLoggedAndRaisedAsTheOperationsOwnErrorAro
   const auto update = tessarel::test::failureOf<tessarel::ApiError>(notifier().updateCompany(company(), "X"));
   EXPECT_EQ(update.code(), "COMPANY_UPDATE_ERROR");
   EXPECT_TRUE(update.message().starts_with("Failed to update company: ")) << update.message();
+}
+
+TEST_F(CompanyNotifierTest, AViewsMembershipFollowsTheSignedInUser) {
+  const auto project = std::make_shared<tessarel::Assessment>(tessarel::Assessment::fromJson(Json{
+      {"id", "p1"},
+      {"userRoles",
+       Json::array({Json{{"id", "r1"}, {"role", "admin"}, {"status", "ACTIVE"}, {"user", {{"id", "user-a"}}}}})}}));
+  const tessarel::platform::Provider<CadixProjectMembership> membership(
+      "membership", [project](tessarel::platform::Ref& ref) { return cadixProjectMembership(ref, *project); });
+  auto listening = container_.listen(membership, [](const CadixProjectMembership*, const CadixProjectMembership&) {});
+  EXPECT_TRUE(container_.read(membership).canManage());
+  EXPECT_EQ(container_.read(membership).roleNames(), std::set<std::string>{"ADMIN"});
+  signOut();
+  EXPECT_EQ(container_.read(membership), CadixProjectMembership::none());
 }
 
 TEST(CadixProjectMembershipTest, ActiveRolesOfTheUserCountAndPendingOnesGiveNothing) {
