@@ -25,14 +25,8 @@ using Issue = IssueDetailNotifier::Issue;
 using IssueValue = platform::AsyncValue<Issue>;
 using Client = std::shared_ptr<tessarel::HttpClientWrapper>;
 
-constexpr std::array<std::string_view, 3> kTaskListSetKeys = {"status", "priority", "assignedUser"};
-constexpr std::array<std::string_view, 2> kTaskListRemoveKeys = {"priority", "assignedUser"};
-
-template <std::size_t N>
-bool hasAnyKey(const std::optional<Json>& object, const std::array<std::string_view, N>& keys) {
-  if (!object || !object->is_object()) return false;
-  return std::ranges::any_of(keys, [&object](std::string_view key) { return object->contains(key); });
-}
+constexpr std::array<std::string_view, 3> kDetailTaskListSetKeys = {"status", "priority", "assignedUser"};
+constexpr std::array<std::string_view, 2> kDetailTaskListRemoveKeys = {"priority", "assignedUser"};
 
 std::shared_ptr<IssueDetailNotifier> mountedOf(const std::weak_ptr<IssueDetailNotifier>& self) {
   auto notifier = self.lock();
@@ -75,8 +69,8 @@ Future<void> IssueDetailNotifier::updateField(Json fields, std::optional<Json> r
 
 Future<void> IssueDetailNotifier::updating(Self self, platform::Ref ref, Issue held, Json set,
                                            std::optional<Json> remove) {
-  const bool taskLists =
-      hasAnyKey(std::optional<Json>(set), kTaskListSetKeys) || hasAnyKey(remove, kTaskListRemoveKeys);
+  const bool taskLists = updateNamesAnyOf(std::optional<Json>(set), kDetailTaskListSetKeys) ||
+                         updateNamesAnyOf(remove, kDetailTaskListRemoveKeys);
   const std::optional<std::string> parentId = held->parentLineItem ? held->parentLineItem->id : std::nullopt;
   Future<Client> reading = ref.future(tessarel::httpClientProvider);
   Client client = co_await reading;

@@ -32,12 +32,6 @@ constexpr std::array<std::string_view, 5> kTaskListSetKeys = {"status", "priorit
                                                               "timeEnd"};
 constexpr std::array<std::string_view, 4> kTaskListRemoveKeys = {"priority", "assignedUser", "timeStart", "timeEnd"};
 
-template <std::size_t N>
-bool hasAnyKey(const std::optional<Json>& object, const std::array<std::string_view, N>& keys) {
-  if (!object || !object->is_object()) return false;
-  return std::ranges::any_of(keys, [&object](std::string_view key) { return object->contains(key); });
-}
-
 Future<CadixIssueApi> issueApiOf(platform::Ref ref, std::string projectId) {
   Future<std::shared_ptr<tessarel::HttpClientWrapper>> reading = ref.future(tessarel::httpClientProvider);
   std::shared_ptr<tessarel::HttpClientWrapper> client = co_await reading;
@@ -146,7 +140,7 @@ Future<void> IssueNotifier::updating(Self self, platform::Ref ref, std::string p
                                      std::optional<Json> set, std::optional<Json> remove, std::string operationName) {
   Future<CadixIssueApi> reading = issueApiOf(ref, std::move(projectId));
   const CadixIssueApi api = co_await reading;
-  const bool taskLists = hasAnyKey(set, kTaskListSetKeys) || hasAnyKey(remove, kTaskListRemoveKeys);
+  const bool taskLists = updateNamesAnyOf(set, kTaskListSetKeys) || updateNamesAnyOf(remove, kTaskListRemoveKeys);
   const bool parentChange = operationName == "reorderPMIssueParent";
   Future<IssueReply> sending = api.update(issue->id.value_or(""), issueUpdateBody(set, remove), operationName);
   const IssueReply updated = co_await sending;

@@ -1,5 +1,6 @@
 #include "hub/src/cadix_issue_api.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/services/api/api_reply.h"
@@ -33,6 +34,11 @@ Json issueUpdateBody(std::optional<Json> set, std::optional<Json> remove) {
   if (set) body["set"] = std::move(*set);
   if (remove) body["remove"] = std::move(*remove);
   return body;
+}
+
+bool updateNamesAnyOf(const std::optional<Json>& half, std::span<const std::string_view> keys) {
+  if (!half || !half->is_object()) return false;
+  return std::ranges::any_of(keys, [&half](std::string_view key) { return half->contains(key); });
 }
 
 CadixIssueApi::CadixIssueApi(std::shared_ptr<tessarel::HttpClientWrapper> client, std::string projectId)

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/async/future.h"
@@ -25,6 +27,8 @@ struct IssueReply {
 // The update body of every issue write: {"set": set, "remove": remove}; "set" is left out only when `set` is none
 // (the parent change of a reorder to the top level), "remove" when `remove` is none.
 [[nodiscard]] tessarel::Json issueUpdateBody(std::optional<tessarel::Json> set, std::optional<tessarel::Json> remove);
+// Whether one half of an update body names any of `keys` (what a write changes decides what it invalidates).
+[[nodiscard]] bool updateNamesAnyOf(const std::optional<tessarel::Json>& half, std::span<const std::string_view> keys);
 
 // The issues of one project under "/go-api/pm/projects/{pid}/issues", ids as one encoded segment each. Holds only
 // the HTTP client and the project id; failures are the client's errors unchanged, a reply that is not the expected

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "shared/src/utils/date_time.h"
 #include "shared/src/utils/split_text.h"
 #include "tools/dev_backend/clarification_replies.h"
 #include "tools/dev_backend/customer_quote_replies.h"
@@ -380,15 +381,27 @@ class Evaluation {
         if (const Json* set = readObject(*also, "set")) {
           for (const auto& [key, value] : set->items()) linked[key] = resolve(value, &stored);
         }
-        (void)store_.create(readString(*also, "create").value_or(""), std::move(linked));
+        const std::string alsoCollection = readString(*also, "create").value_or("");
+        const Json alsoStored = store_.create(alsoCollection, std::move(linked));
+        // "answerAlso": the reply is the second record (the creator's role in a new company).
+        if (readBool(reply, "answerAlso").value_or(false)) return {200, present(alsoCollection, *also, alsoStored)};
       }
       return {200, present(*collection, reply, stored)};
     }
     if (const auto collection = readString(reply, "update")) {
-      if (!body_.is_object()) return {400, Json{{"error", "The body must be a JSON object"}}};
-      Json changes = body_;
+      const Json* set = readObject(reply, "set");
+      // A route that sets its own fields takes a request without a body.
+      if (!body_.is_object() && (set == nullptr || !body_.is_null())) {
+        return {400, Json{{"error", "The body must be a JSON object"}}};
+      }
+      Json changes = body_.is_object() ? body_ : Json::object();
+      if (set != nullptr) {
+        for (const auto& [key, value] : set->items()) changes[key] = resolve(value, record);
+      }
       giveAnnotationIds(reply, changes);
-      return update(*collection, idOf(reply, record), std::move(changes), reply);
+      const std::string id = idOf(reply, record);
+      if (const std::optional<Outcome> conflict = staleWrite(*collection, id, reply, changes)) return *conflict;
+      return update(*collection, id, std::move(changes), reply);
     }
     if (const auto collection = readString(reply, "setRemoveUpdate")) {
       const std::string id = idOf(reply, record);
@@ -517,6 +530,35 @@ class Evaluation {
       result = replies.shareLink(action);
     }
     return {result.status, std::move(result.body)};
+  }
+
+  // "expect": {"bodyKey": "field"}: a write whose body carries the moment under bodyKey, when the stored field holds
+  // another moment, is refused with 409 as the record changed since the writer read it; the key is never stored.
+  std::optional<Outcome> staleWrite(const std::string& collection, const std::string& id, const Json& reply,
+                                    Json& changes) const {
+    const Json* expect = readObject(reply, "expect");
+    if (expect == nullptr) return std::nullopt;
+    const Json* stored = store_.find(collection, id);
+    for (const auto& [bodyKey, field] : expect->items()) {
+      if (!changes.contains(bodyKey)) continue;
+      const Json expected = changes[bodyKey];
+      changes.erase(bodyKey);
+      const Json* current =
+          stored != nullptr && field.is_string() ? SeedStore::at(*stored, field.get<std::string>()) : nullptr;
+      if (current == nullptr || sameMoment(*current, expected)) continue;
+      return Outcome{409, Json{{"error", "The record changed since " + expected.dump()}}};
+    }
+    return std::nullopt;
+  }
+
+  static bool sameMoment(const Json& a, const Json& b) {
+    if (!a.is_string() || !b.is_string()) return a == b;
+    try {
+      return DateTime::parse(a.get<std::string>()).microsecondsSinceEpoch() ==
+             DateTime::parse(b.get<std::string>()).microsecondsSinceEpoch();
+    } catch (const std::exception&) {
+      return a == b;
+    }
   }
 
   Outcome update(const std::string& collection, const std::string& id, Json changes, const Json& reply) {

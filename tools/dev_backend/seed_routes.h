@@ -32,8 +32,12 @@ namespace tessarel::devbackend {
 //   {"create": C, "set": {"field": T}}    stores the request's JSON object with the fields of "set"; with
 //                                         "alsoCreate": {"create": C2, "set": {...}} also a record of C2 whose
 //                                         "$path" templates read the stored record (a role for a new report);
-//                                         with "uid": true the new record's id is a fresh "0x<hex>" one
-//   {"update": C, "id": T, "removeKey": K} sets the request's fields; the fields named in the list under K go
+//                                         with "uid": true the new record's id is a fresh "0x<hex>" one; with
+//                                         "answerAlso": true the reply is the record of C2
+//   {"update": C, "id": T, "removeKey": K} sets the request's fields; the fields named in the list under K go;
+//                                         "set": {"field": T} sets fields of the route's own (then the request
+//                                         may have no body); "expect": {"bodyKey": "field"} refuses with 409 a
+//                                         body whose moment under bodyKey is not the stored field's
 //   {"setRemoveUpdate": C, "id": T, "refs": {"field": C2}}
 //                                         applies an issue update body {"set", "remove"} (issue_update_replies.h)
 //                                         and answers the whole record

@@ -3,6 +3,7 @@
 #include "app/services/api/api_reply.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
 
 namespace tessarel {
@@ -20,6 +21,16 @@ platform::Future<std::vector<std::shared_ptr<UserRole>>> CompanyDataApi::listCom
 
 platform::Future<UserRole> CompanyDataApi::createCompany(Json body) {
   return recordReply<UserRole>(client_->post(goApiUrl("/go-api/companies"), std::move(body), "createCompany"));
+}
+
+platform::Future<User> CompanyDataApi::updateCompany(std::string companyId, Json body) {
+  const std::string url = goApiUrl("/go-api/companies/" + platform::encodePathSegment(companyId));
+  return recordReply<User>(client_->patch(url, std::move(body), "updateCompanyProfile"));
+}
+
+platform::Future<void> CompanyDataApi::deleteCompany(std::string companyId) {
+  const std::string url = goApiUrl("/go-api/companies/" + platform::encodePathSegment(companyId));
+  return emptyReply(client_->delete_(url, std::nullopt, "deleteCompany"));
 }
 
 }  // namespace tessarel

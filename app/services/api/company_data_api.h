@@ -10,6 +10,7 @@
 namespace tessarel {
 
 class HttpClientWrapper;
+class User;
 class UserRole;
 
 // The companies of the signed-in user and their members; a company is a user of type "COMPANY" and membership a
@@ -24,6 +25,10 @@ class CompanyDataApi {
   [[nodiscard]] platform::Future<std::vector<std::shared_ptr<UserRole>>> listCompanyMembers(std::string companyId);
   // The creator's role in the new company, whose entity is the company.
   [[nodiscard]] platform::Future<UserRole> createCompany(Json body);
+  // PATCH of the given fields; the reply is the company.
+  [[nodiscard]] platform::Future<User> updateCompany(std::string companyId, Json body);
+  // The reply is not read.
+  [[nodiscard]] platform::Future<void> deleteCompany(std::string companyId);
 
  private:
   std::shared_ptr<HttpClientWrapper> client_;

@@ -42,6 +42,7 @@
 #include "app/services/api/share_link_mode.h"
 #include "hub/src/cadix_attention_api.h"
 #include "hub/src/cadix_counts_api.h"
+#include "hub/src/cadix_custom_field_api.h"
 #include "hub/src/cadix_issue_api.h"
 #include "hub/src/cadix_project_api.h"
 #include "hub/src/cadix_task_api.h"
@@ -64,6 +65,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/brand_logo.h"
+#include "shared/src/models/custom_field_definition.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/models/image_measurement_result.h"
@@ -645,6 +647,118 @@ TEST_F(DevBackendTest, IssueWritesApplyTheSetAndRemoveBodyAndAnswerTheWholeIssue
   const auto issues = runUntilComplete(api.list(), kBound);
   EXPECT_TRUE(std::ranges::none_of(issues, [&created](const auto& issue) { return issue->id == created.issue->id; }));
   EXPECT_TRUE(std::ranges::any_of(issues, [](const auto& issue) { return issue->id == "task-3001-roof"; }));
+}
+
+// Every read of the hub's stores, decoded by the clients the stores use.
+TEST_F(DevBackendTest, EveryHubReadDecodesFromTheSeed) {
+  const auto client = signedInClient();
+  const cadix::CadixProjectApi::Projects projects = runUntilComplete(cadix::CadixProjectApi(client).list(), kBound);
+  ASSERT_EQ(projects.size(), 4u);
+  std::map<std::string, std::size_t> rolesByProject;
+  for (const auto& project : projects) {
+    const std::string id = project->id.value_or("");
+    rolesByProject[id] = project->userRoles.size();
+    const auto issues = runUntilComplete(cadix::CadixIssueApi(client, id).list(), kBound);
+    ASSERT_FALSE(issues.empty()) << id;
+    const cadix::IssueReply detail =
+        runUntilComplete(cadix::fetchIssueDetail(client, issues.front()->id.value_or("")), kBound);
+    EXPECT_EQ(detail.issue->id, issues.front()->id) << id;
+    const auto fields = runUntilComplete(cadix::CadixCustomFieldApi(client, id).list(), kBound);
+    ASSERT_EQ(fields.size(), 6u) << id << ": the deleted one is not listed";
+    EXPECT_EQ(fields.front()->optionsList().size(), 3u) << id;
+    EXPECT_EQ(fields[4]->orderKey, std::nullopt) << id << ": one definition without a key";
+    (void)runUntilComplete(cadix::CadixAttentionApi(client).list(id, cadix::DayRailScope::team), kBound);
+    (void)runUntilComplete(cadix::fetchScheduleProjection(client, id), kBound);
+  }
+  EXPECT_EQ(rolesByProject["prj-3002"], 3u);
+  const auto managed = std::ranges::find_if(projects, [](const auto& p) { return p->id == "prj-3002"; });
+  ASSERT_NE(managed, projects.end());
+  const auto manager = std::ranges::find_if((*managed)->userRoles, [](const auto& role) {
+    return role->role == Role::manager && role->user && role->user->id == "user-demo";
+  });
+  ASSERT_NE(manager, (*managed)->userRoles.end());
+  EXPECT_EQ((*manager)->status, UserRoleStatus::active);
+
+  CompanyDataApi companies(client);
+  const auto roles = runUntilComplete(companies.listCurrentUserCompanies(), kBound);
+  ASSERT_EQ(roles.size(), 1u);
+  ASSERT_TRUE(roles[0]->entity);
+  EXPECT_EQ(roles[0]->entity->userType, UserType::company);
+  const auto members = runUntilComplete(companies.listCompanyMembers(roles[0]->entity->id.value_or("")), kBound);
+  std::vector<std::string> names;
+  for (const auto& member : members) names.push_back(member->user ? member->user->firstName.value_or("") : "");
+  EXPECT_EQ(names, (std::vector<std::string>{"Sam", "Priya"}));
+}
+
+TEST_F(DevBackendTest, HubProjectWritesStarLocateAndRebaseAndAStaleBaselineIsAConflict) {
+  const cadix::CadixProjectApi api(signedInClient());
+  const auto starred = runUntilComplete(api.setStarred("prj-3001", true), kBound);
+  EXPECT_EQ(starred->starred, true);
+  EXPECT_FALSE(starred->userRoles.empty()) << "a written project keeps its roles";
+  EXPECT_EQ(runUntilComplete(api.setStarred("prj-3001", false), kBound)->starred, false);
+  (void)runUntilComplete(api.setLocation("prj-3001", "14 Kurrajong St, North Parramatta", -33.8, 151.0), kBound);
+
+  const auto before = runUntilComplete(api.update("prj-3002", Json{{"status", "ACTIVE"}}), kBound);
+  ASSERT_TRUE(before->updatedAt);
+  const auto rebased =
+      runUntilComplete(api.updateProgrammeBaseline("prj-3002", DateTime::local(2025, 3, 1, 9, 0),
+                                                   DateTime::local(2025, 6, 30, 17, 0), before->updatedAt),
+                       kBound);
+  ASSERT_TRUE(rebased->commencementDate);
+  EXPECT_EQ(cadix::localDateOnly(*rebased->commencementDate), "2025-03-01");
+  try {
+    (void)runUntilComplete(api.updateProgrammeBaseline("prj-3002", DateTime::local(2025, 3, 2, 9, 0),
+                                                       DateTime::local(2025, 7, 1, 17, 0), before->updatedAt),
+                           kBound);
+    ADD_FAILURE() << "a baseline from before the last write must be refused";
+  } catch (const ApiError& error) {
+    EXPECT_EQ(error.code(), "HTTP_409");
+  }
+
+  const auto created =
+      runUntilComplete(api.create("Gutter replacement", std::nullopt, ProcessingStatus::inProgress), kBound);
+  ASSERT_TRUE(created->id);
+  EXPECT_EQ(created->userRoles.size(), 1u) << "the creator owns it";
+  runUntilComplete(api.remove(*created->id), kBound);
+  EXPECT_EQ(runUntilComplete(api.list(), kBound).size(), 4u);
+}
+
+TEST_F(DevBackendTest, HubIssueDetailCustomFieldAndCompanyWritesRoundTrip) {
+  const auto client = signedInClient();
+  const cadix::IssueReply updated = runUntilComplete(
+      cadix::updateIssueDetail(
+          client, "task-3001-roof",
+          cadix::issueUpdateBody(Json{{"status", "UNDER_REVIEW"}, {"priority", "HIGH"}}, Json{{"timeEnd", true}})),
+      kBound);
+  EXPECT_EQ(updated.issue->status, ProcessingStatus::underReview);
+  EXPECT_EQ(updated.issue->priority, "HIGH");
+  EXPECT_FALSE(updated.issue->timeEnd);
+  EXPECT_EQ(runUntilComplete(cadix::fetchIssueDetail(client, "task-3001-roof"), kBound).issue->priority, "HIGH");
+
+  const cadix::CadixCustomFieldApi fields(client, "prj-3001");
+  const cadix::CustomFieldReply created =
+      runUntilComplete(fields.create(Json{{"name", "Permit"}, {"fieldType", "TEXT"}, {"orderKey", 6}}), kBound);
+  const std::string id = created.field->id.value_or("");
+  EXPECT_EQ(runUntilComplete(fields.update(id, Json{{"name", "Permit number"}}), kBound).field->name, "Permit number");
+  (void)runUntilComplete(fields.update(id, Json{{"deletedAt", "2025-03-05T00:00:00.000Z"}}), kBound);
+  EXPECT_EQ(runUntilComplete(fields.list(), kBound).size(), 6u);
+
+  CompanyDataApi companies(client);
+  const UserRole role =
+      runUntilComplete(companies.createCompany(Json{
+                           {"firstName", "Ridge Roofing"}, {"legalName", "Ridge Roofing"}, {"userType", "COMPANY"}}),
+                       kBound);
+  ASSERT_TRUE(role.entity);
+  EXPECT_EQ(role.entity->firstName, "Ridge Roofing");
+  EXPECT_EQ(role.role, Role::owner);
+  const std::string companyId = role.entity->id.value_or("");
+  EXPECT_EQ(runUntilComplete(companies.updateCompany(companyId, Json{{"industry", "Roofing"}}), kBound).firstName,
+            "Ridge Roofing");
+  runUntilComplete(companies.deleteCompany(companyId), kBound);
+  const auto roles = runUntilComplete(companies.listCurrentUserCompanies(), kBound);
+  EXPECT_EQ(
+      std::ranges::count_if(roles, [](const auto& r) { return r->entity && r->entity->userType == UserType::company; }),
+      1);
 }
 
 TEST_F(DevBackendTest, TheKitchenAssessmentSeedsWhatTheDetailsPageSorts) {

@@ -59,6 +59,15 @@ TEST_F(CompanyDataApiTest, CompanyCallsSendTheirRequestsAndDecodeTheirReplies) {
        "JsonTypeError reply"},
       {"an HTTP failure passes unchanged", "GET", "/go-api/companies", "", "", reply(403, R"({"error":"no"})"),
        companies, "AuthorizationError FORBIDDEN"},
+      {"updateCompany patches the given fields and answers the company", "PATCH", "/go-api/companies/c/1?", "",
+       R"({"industry":"Roofing"})", reply(200, R"({"id":"c/1?","firstName":"Acme","userType":"COMPANY"})"),
+       [](ClientPtr c) {
+         return described(CompanyDataApi(c).updateCompany("c/1?", Json{{"industry", "Roofing"}}),
+                          [](const User& user) { return user.firstName.value_or("-"); });
+       },
+       "Acme"},
+      {"deleteCompany sends a delete and reads no reply", "DELETE", "/go-api/companies/c/1?", "", "", reply(204),
+       [](ClientPtr c) { return done(CompanyDataApi(c).deleteCompany("c/1?")); }, "done"},
   });
 }
 

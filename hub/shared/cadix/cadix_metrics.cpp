@@ -1,0 +1,9 @@
+#include "hub/shared/cadix/cadix_metrics.h"
+
+#include "app/widgets/context_extensions.h"
+
+namespace cadix {
+
+bool CadixMetrics::isCompact(const Gtk::Widget& context) { return isCompactWidth(tessarel::screenWidth(context)); }
+
+}  // namespace cadix
