@@ -28,9 +28,9 @@ struct FigureLoad {
 
 constexpr FigureLoad kStatsLoad{"/go-api/dashboard/stats", "dashboardStats", std::nullopt,
                                 "Error fetching dashboard stats: ", "Failed to load dashboard stats: "};
-constexpr FigureLoad kWorkingHoursLoad{"/go-api/dashboard/working-hours", "dashboardWorkingHours",
-                                       kDashboardWorkingHoursTimeout, "Error fetching dashboard working hours: ",
-                                       "Failed to load dashboard working hours: "};
+constexpr FigureLoad kWorkingHoursLoad{
+    "/go-api/dashboard/working-hours", "dashboardWorkingHours", kDashboardWorkingHoursTimeout,
+    "Error fetching dashboard working hours: ", "Failed to load dashboard working hours: "};
 
 // The counter and the client are watched before the first suspension, so a rise of either runs the load again.
 template <class Figures>

@@ -32,18 +32,18 @@ inline const auto dashboardWorkingHoursRefreshProvider =
 
 // Kept for the run; the HTTP client's retries are the only ones.
 inline const auto dashboardStatsProvider =
-    platform::FutureProvider<DashboardStats>("dashboardStatsProvider",
-                                             [](platform::Ref& ref) { return loadDashboardStats(ref); })
-        .noRetry();
+    platform::FutureProvider<DashboardStats>("dashboardStatsProvider", [](platform::Ref& ref) {
+      return loadDashboardStats(ref);
+    }).noRetry();
 inline const auto dashboardWorkingHoursProvider =
-    platform::FutureProvider<DashboardWorkingHours>("dashboardWorkingHoursProvider",
-                                                    [](platform::Ref& ref) { return loadDashboardWorkingHours(ref); })
-        .noRetry();
+    platform::FutureProvider<DashboardWorkingHours>("dashboardWorkingHoursProvider", [](platform::Ref& ref) {
+      return loadDashboardWorkingHours(ref);
+    }).noRetry();
 // Disposed when unwatched.
 inline const auto damageTypeDistributionProvider =
-    platform::FutureProvider<DamageTypeDistribution>(
-        "damageTypeDistributionProvider", [](platform::Ref& ref) { return loadDamageTypeDistribution(ref); })
-        .autoDispose();
+    platform::FutureProvider<DamageTypeDistribution>("damageTypeDistributionProvider", [](platform::Ref& ref) {
+      return loadDamageTypeDistribution(ref);
+    }).autoDispose();
 
 inline const auto assessmentsViewModeProvider = platform::StateProvider<AssessmentsViewMode>(
     "assessmentsViewModeProvider", [](platform::Ref&) { return AssessmentsViewMode::grid; });

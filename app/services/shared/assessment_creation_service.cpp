@@ -15,7 +15,7 @@ namespace {
 
 // The fallbacks, in the order of the defaults map.
 Json fallbackDefaults() {
-  return Json{{"labourRate", 50.0}, {"materialRate", 100.0}, {"marginRate", 1.3},       {"taxRate", 0.15},
+  return Json{{"labourRate", 50.0}, {"materialRate", 100.0}, {"marginRate", 1.3},    {"taxRate", 0.15},
               {"taxName", "GST"},   {"currency", "NZD"},     {"currencySymbol", "$"}};
 }
 

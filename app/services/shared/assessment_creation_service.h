@@ -23,12 +23,10 @@ class AssessmentCreationService {
   [[nodiscard]] platform::Future<Json> loadDefaultConfigs(std::string country) const;
   // The body of a new draft assessment, its fourteen keys in wire order; a key missing from `defaults` takes the
   // fallback of loadDefaultConfigs. "dateInspected" is the clock's local time without a zone.
-  [[nodiscard]] Json prepareDefaultAssessmentData(const AssessmentCreationContext& context,
-                                                  const Json& defaults) const;
+  [[nodiscard]] Json prepareDefaultAssessmentData(const AssessmentCreationContext& context, const Json& defaults) const;
 };
 
 inline const auto assessmentCreationServiceProvider = platform::Provider<std::shared_ptr<AssessmentCreationService>>(
-    "assessmentCreationServiceProvider",
-    [](platform::Ref&) { return std::make_shared<AssessmentCreationService>(); });
+    "assessmentCreationServiceProvider", [](platform::Ref&) { return std::make_shared<AssessmentCreationService>(); });
 
 }  // namespace tessarel

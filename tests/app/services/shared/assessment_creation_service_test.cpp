@@ -77,8 +77,7 @@ TEST(AssessmentCreationContextTest, TheCountryFallsThroughOnlyWhenMissingAndEnds
   };
   const std::vector<Case> cases{
       {"property without country, no user", {Type::property, property("a"), nullptr, "n", "c"}, "NZ"},
-      {"property's country over the user's", {Type::property, property("a", {}, "NZ"), nullptr, "n", "c", "AU"},
-       "NZ"},
+      {"property's country over the user's", {Type::property, property("a", {}, "NZ"), nullptr, "n", "c", "AU"}, "NZ"},
       {"property without country, user's", {Type::property, property("a"), nullptr, "n", "c", "AU"}, "AU"},
       {"no property, user's", {Type::property, nullptr, nullptr, "n", "c", "AU"}, "AU"},
       {"a present empty country is kept", {Type::property, property("a", {}, ""), nullptr, "n", "c", "AU"}, ""},
@@ -101,11 +100,13 @@ TEST(AssessmentCreationContextTest, ValidationGivesAtMostOneErrorAndNeverAWarnin
   const std::vector<Case> cases{
       {"standalone", AssessmentCreationContext::standalone(), {}},
       {"property", AssessmentCreationContext::forProperty(property("a")), {}},
-      {"property missing", {Type::property, nullptr, nullptr, "n", "c"},
+      {"property missing",
+       {Type::property, nullptr, nullptr, "n", "c"},
        {"Property is required for property-based assessment"}},
       {"event", AssessmentCreationContext::forEvent(event("e", property("a")), "c"), {}},
       {"event missing", {Type::event, nullptr, nullptr, "n", "c"}, {"Event is required for event-based assessment"}},
-      {"event without property", AssessmentCreationContext::forEvent(event(std::nullopt, nullptr), "c"),
+      {"event without property",
+       AssessmentCreationContext::forEvent(event(std::nullopt, nullptr), "c"),
        {"Event must have an associated property"}},
   };
   for (const Case& c : cases) {
