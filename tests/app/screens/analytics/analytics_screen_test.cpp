@@ -129,10 +129,13 @@ TEST_F(AnalyticsScreenTest, TheOverviewDrawsTheTrendTheDistributionAndTheFixedCa
   EXPECT_EQ(labelText("analytics_distribution_row_2_percent"), "54%");
   ASSERT_TRUE(test::saveScreenshot(*window_, "analytics_overview_1280"));
   window_.reset();
-  show(1920, 1200);
+  AnalyticsScreen& wide = show(1920, 1200);
   ASSERT_TRUE(test::saveScreenshot(*window_, "analytics_overview_1920"));
+  const std::size_t rebuilds = wide.rebuildCount();
   (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
   settle();
+  // The theme switch rebuilt the page once, recolouring the charts.
+  EXPECT_EQ(wide.rebuildCount(), rebuilds + 1);
   ASSERT_TRUE(test::saveScreenshot(*window_, "analytics_overview_1920_dark"));
 }
 
@@ -193,6 +196,25 @@ TEST_F(AnalyticsScreenTest, AMalformedTrendShowsTheErrorViewInPlaceOfThePage) {
   EXPECT_NE(find("analytics_page"), nullptr);
   EXPECT_NE(findErrorView(), nullptr);
   EXPECT_EQ(find("analytics_trend_chart"), nullptr);
+}
+
+TEST_F(AnalyticsScreenTest, ClosingThePageWhileTheFiguresLoadDropsThemAndShowsNothingMore) {
+  test::FakeHold slow;
+  backend_.on("GET", "/go-api/dashboard/analytics",
+              [slow](const test::FakeRequest&) { return test::FakeResponse{.body = kAnalytics, .hold = slow}; });
+  window_ = std::make_unique<Gtk::Window>();
+  screen_ = Gtk::make_managed<AnalyticsScreen>(container_);
+  window_->add(*screen_);
+  window_->show_all();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("analytics_loading") != nullptr; }));
+  ASSERT_TRUE(test::runLoopUntil([this] { return backend_.requestCount("GET", "/go-api/dashboard/analytics") == 1; }));
+  window_.reset();
+  test::pumpEvents();
+  slow.release();
+  test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  // Nothing watches the figures any more: the next page loads them afresh.
+  EXPECT_FALSE(container_.read(enhancedAnalyticsProvider).hasValue());
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/dashboard/stats"), 0U);
 }
 
 }  // namespace

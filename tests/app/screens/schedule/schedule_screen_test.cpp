@@ -5,6 +5,9 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menubutton.h>
+#include <gtkmm/menuitem.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/stack.h>
 #include <gtkmm/window.h>
@@ -127,8 +130,10 @@ TEST_F(ScheduleScreenTest, May2025ShowsItsBadgesAndChipsAndDimsTheOtherMonths) {
   EXPECT_NEAR(find("schedule_day_2025-06-07_number")->get_opacity(), 0.5, 0.01);
   EXPECT_DOUBLE_EQ(find("schedule_day_2025-05-31_number")->get_opacity(), 1.0);
   ASSERT_TRUE(test::saveScreenshot(*window_, "schedule_calendar_may_2025_1280"));
+  const std::size_t rebuilds = screen_->rebuildCount();
   (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
   settle();
+  EXPECT_EQ(screen_->rebuildCount(), rebuilds + 1);
   ASSERT_TRUE(test::saveScreenshot(*window_, "schedule_calendar_may_2025_1280_dark"));
 }
 
@@ -196,6 +201,14 @@ TEST_F(ScheduleScreenTest, TheSwitcherMovesThePagerAndTheListShowsEveryAppointme
   // The row actions change nothing.
   click("schedule_list_row_3_reschedule");
   click("schedule_filter");
+  for (const char* item : {"details", "edit", "cancel"}) {
+    auto* entry = dynamic_cast<Gtk::MenuItem*>(
+        test::findWidgetByName(*dynamic_cast<Gtk::MenuButton*>(find("schedule_list_row_3_more"))->get_popup(),
+                               std::string("schedule_list_row_3_menu_") + item));
+    ASSERT_NE(entry, nullptr) << item;
+    entry->activate();
+  }
+  settle();
   EXPECT_EQ(rowIds("schedule_list_row_"), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8"}));
   EXPECT_EQ(container_.read(focusedDayProvider), (LocalDateTimeFields{2026, 3, 1}));
   EXPECT_EQ(search->get_text(), "Team");
