@@ -17,6 +17,7 @@
 #include "shared/src/widgets/error_view.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/screen_window.h"
 
 namespace tessarel {
 namespace {
@@ -44,13 +45,8 @@ class AnalyticsScreenTest : public test::ProvidersTest {
   }
 
   AnalyticsScreen& show(int width, int height = 1000) {
-    window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(width, height);
     screen_ = Gtk::make_managed<AnalyticsScreen>(container_);
-    auto* overlay = Gtk::make_managed<Gtk::Overlay>();
-    overlay->add(*screen_);
-    window_->add(*overlay);
-    window_->show_all();
+    window_ = test::showInWindow(*screen_, width, height);
     settle();
     return *screen_;
   }
@@ -63,10 +59,7 @@ class AnalyticsScreenTest : public test::ProvidersTest {
     }
   }
   [[nodiscard]] Gtk::Widget* find(const std::string& name) const { return test::findWidgetByName(*screen_, name); }
-  [[nodiscard]] std::string labelText(const std::string& name) const {
-    auto* label = dynamic_cast<Gtk::Label*>(find(name));
-    return label ? std::string(label->get_text()) : "<none>";
-  }
+  [[nodiscard]] std::string labelText(const std::string& name) const { return test::labelTextOf(*screen_, name); }
   [[nodiscard]] ErrorView* findErrorView() const {
     ErrorView* found = nullptr;
     const std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
@@ -202,10 +195,8 @@ TEST_F(AnalyticsScreenTest, ClosingThePageWhileTheFiguresLoadDropsThemAndShowsNo
   test::FakeHold slow;
   backend_.on("GET", "/go-api/dashboard/analytics",
               [slow](const test::FakeRequest&) { return test::FakeResponse{.body = kAnalytics, .hold = slow}; });
-  window_ = std::make_unique<Gtk::Window>();
   screen_ = Gtk::make_managed<AnalyticsScreen>(container_);
-  window_->add(*screen_);
-  window_->show_all();
+  window_ = test::showInWindow(*screen_, 1280, 1000);
   ASSERT_TRUE(test::runLoopUntil([this] { return find("analytics_loading") != nullptr; }));
   ASSERT_TRUE(test::runLoopUntil([this] { return backend_.requestCount("GET", "/go-api/dashboard/analytics") == 1; }));
   window_.reset();

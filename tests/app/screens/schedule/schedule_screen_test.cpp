@@ -22,6 +22,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
+#include "tests/support/screen_window.h"
 
 namespace tessarel {
 namespace {
@@ -50,13 +51,8 @@ class ScheduleScreenTest : public testing::Test {
   }
 
   ScheduleScreen& show(int width = 1280, int height = 900) {
-    window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(width, height);
     screen_ = Gtk::make_managed<ScheduleScreen>(container_);
-    auto* overlay = Gtk::make_managed<Gtk::Overlay>();
-    overlay->add(*screen_);
-    window_->add(*overlay);
-    window_->show_all();
+    window_ = test::showInWindow(*screen_, width, height);
     settle();
     return *screen_;
   }
@@ -81,10 +77,7 @@ class ScheduleScreenTest : public testing::Test {
     settle();
   }
   [[nodiscard]] Gtk::Widget* find(const std::string& name) const { return test::findWidgetByName(*screen_, name); }
-  [[nodiscard]] std::string labelText(const std::string& name) const {
-    auto* label = dynamic_cast<Gtk::Label*>(find(name));
-    return label ? std::string(label->get_text()) : "<none>";
-  }
+  [[nodiscard]] std::string labelText(const std::string& name) const { return test::labelTextOf(*screen_, name); }
   // The ids of the rows under the page, top to bottom.
   [[nodiscard]] std::vector<std::string> rowIds(const std::string& prefix) const {
     std::vector<std::string> ids;
