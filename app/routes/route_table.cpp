@@ -12,6 +12,7 @@
 #include "app/core/route_paths.h"
 #include "app/router/auth_router.h"
 #include "app/router/pending_deep_link_notifier.h"
+#include "app/screens/analytics/analytics_screen.h"
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/assessment_route_resolver.h"
 #include "app/screens/assessments/quotes/customer_quote_detail_screen.h"
@@ -29,6 +30,7 @@
 #include "app/screens/records/records_screen.h"
 #include "app/screens/reports/global_reports_screen.h"
 #include "app/screens/reports/report_detail_screen.h"
+#include "app/screens/schedule/schedule_screen.h"
 #include "app/screens/voice_recording/voice_recording_screen.h"
 #include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/shell_layout.h"
@@ -389,8 +391,14 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
              {plain("/claims", placeholder("ClaimsScreen"),
                     {flagged(plain(":eventId", placeholderWithRecord<Event>("EventDetailScreen", "event")),
                              kOwnHeader)})}),
-      branch(scheduleNavigatorKey, {plain("/schedule", placeholder("ScheduleScreen"))}),
-      branch(analyticsNavigatorKey, {plain("/analytics", placeholder("AnalyticsScreen"))}),
+      branch(scheduleNavigatorKey, {plain("/schedule",
+                                          [ref](const RouteState&) -> Gtk::Widget* {
+                                            return Gtk::make_managed<ScheduleScreen>(ref.container());
+                                          })}),
+      branch(analyticsNavigatorKey, {plain("/analytics",
+                                           [ref](const RouteState&) -> Gtk::Widget* {
+                                             return Gtk::make_managed<AnalyticsScreen>(ref.container());
+                                           })}),
       branch(settingsNavigatorKey,
              {flagged(plain("/settings/profile", placeholder("ProfileScreen")), kBack), settings}),
       branch(ticketsNavigatorKey, {plain("/tickets", placeholder("TicketsScreen"))}),

@@ -10,6 +10,7 @@
 #include "tools/dev_backend/agent_board_events.h"
 #include "tools/dev_backend/cad_drawing_files.h"
 #include "tools/dev_backend/contacts_replies.h"
+#include "tools/dev_backend/dashboard_replies.h"
 #include "tools/dev_backend/generated_line_items.h"
 #include "tools/dev_backend/integrations_replies.h"
 #include "tools/dev_backend/mailbox_replies.h"
@@ -116,6 +117,7 @@ DevBackend::DevBackend(DevBackendOptions options)
   RecordReplies::serve(rest_, store_, objectStore_, signedIn, summarizeOutcomes_);
   serveContacts(rest_, store_, signedIn);
   serveMemories(rest_, store_, signedIn);
+  serveDashboard(rest_, store_, signedIn);
   serveIntegrations(rest_, store_, signedIn);
   agent_ = std::make_unique<ScriptedAgent>(rest_, store_, signedIn);
   serveAgentTeammates(rest_, signedIn);

@@ -8,6 +8,7 @@
 #include "app/services/api/assessments_api.h"
 #include "app/services/providers/all_assessments_provider.h"
 #include "app/services/providers/assessment_ordering.h"
+#include "app/services/providers/dashboard_providers.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
@@ -58,6 +59,13 @@ Json updateBody(const AssessmentUpdates& changes) {
     }
   }
   return body;
+}
+
+// What counts or sorts the user's assessments is stale once one was created or deleted.
+void invalidateDerivedFigures(const platform::Ref& ref) {
+  ref.container().invalidate(allAssessmentsProvider);
+  ref.container().invalidate(dashboardStatsProvider);
+  ref.container().invalidate(damageTypeDistributionProvider);
 }
 
 template <class List, class Drop>
@@ -182,7 +190,7 @@ platform::Future<std::shared_ptr<Assessment>> AssessmentController::createAndRef
   AssessmentState lists = co_await refetching;
   if (self->mounted()) {
     self->setState(State::data(std::move(lists)));
-    ref.container().invalidate(allAssessmentsProvider);
+    invalidateDerivedFigures(ref);
   }
   logInfo("Assessment created successfully",
           {{"assessmentId", role.assessment->id.value_or("")}, {"propertyId", propertyIdOf(property)}});
@@ -245,7 +253,7 @@ platform::Future<void> AssessmentController::runDelete(Self self, platform::Ref 
       // Setting the lists drops a fetch under way, whose answer would otherwise be lost: it runs again.
       if (current.isLoading()) ref.invalidateSelf();
     }
-    ref.container().invalidate(allAssessmentsProvider);
+    invalidateDerivedFigures(ref);
     co_return;
   } catch (...) {
     failure = std::current_exception();

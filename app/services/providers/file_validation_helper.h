@@ -4,20 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/services/shared/validation_result.h"
 #include "platform/async/future.h"
 #include "shared/src/files/platform_file.h"
 
 namespace tessarel {
-
-struct ValidationResult {
-  [[nodiscard]] static ValidationResult invalid(std::vector<std::string> errors) {
-    return ValidationResult{false, std::move(errors), {}};
-  }
-
-  bool isValid = true;
-  std::vector<std::string> errors;
-  std::vector<std::string> warnings;
-};
 
 // The checks a picked photo passes before it is uploaded.
 class FileValidationHelper {

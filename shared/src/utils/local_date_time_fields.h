@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <optional>
 #include <string_view>
 
@@ -15,7 +16,8 @@ struct LocalDateTimeFields {
   int day = 1;
   int hour = 0;
   int minute = 0;
-  bool operator==(const LocalDateTimeFields&) const = default;
+  // Field by field, which is the order in time.
+  auto operator<=>(const LocalDateTimeFields&) const = default;
 };
 
 // None when GLib cannot place the instant in local time (far outside its range). Whole seconds, rounded down.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/services/providers/all_assessments_provider.h"
+#include "app/services/providers/dashboard_providers.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
@@ -144,6 +145,31 @@ TEST_F(AssessmentControllerTest, CreatingSendsTheFieldsWithThePropertyRefetchesA
   ASSERT_NE(logged, nullptr);
   EXPECT_EQ((*logged)["assessmentDataKeys"], "name");
   EXPECT_EQ((*logged)["propertyId"], "p1");
+}
+
+TEST_F(AssessmentControllerTest, ACreateAndADeleteEachLoadTheDashboardFiguresAndTheDistributionAgain) {
+  (void)loaded();
+  backend_.respond("GET", "/go-api/dashboard/stats", 200, "{}");
+  backend_.respond("GET", "/go-api/dashboard/damage-type-distribution", 200, R"({"distribution":{}})");
+  const auto stats = watch(dashboardStatsProvider);
+  const auto distribution = watch(damageTypeDistributionProvider);
+  (void)test::runUntilComplete(container_.future(dashboardStatsProvider));
+  (void)test::runUntilComplete(container_.future(damageTypeDistributionProvider));
+  const auto loads = [this](std::size_t count) {
+    return test::runLoopUntil([this, count] {
+      return backend_.requestCount("GET", "/go-api/dashboard/stats") == count &&
+             backend_.requestCount("GET", "/go-api/dashboard/damage-type-distribution") == count;
+    });
+  };
+  ASSERT_TRUE(loads(1));
+
+  backend_.respond("POST", "/go-api/assessments/create", 200, R"({"id":"role","assessment":{"id":"new"}})");
+  (void)test::runUntilComplete(controller().createAssessment(Json{{"name", "House"}}));
+  EXPECT_TRUE(loads(2));
+
+  backend_.respond("DELETE", "/go-api/assessments/new", 204, "");
+  test::runUntilComplete(controller().deleteAssessment(Assessment("new")));
+  EXPECT_TRUE(loads(3));
 }
 
 TEST_F(AssessmentControllerTest, AFailedCreateGivesBackTheListsItHeldAndFailsForTheCaller) {

@@ -10,6 +10,7 @@
 
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/tender_assessment_controller.h"
+#include "shared/src/models/assessment_file.h"
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
 
 namespace tessarel::test {

@@ -1,0 +1,82 @@
+#include "app/services/providers/dashboard_providers.h"
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app/services/api/api_reply.h"
+#include "platform/async/cancellation.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+
+namespace tessarel {
+namespace {
+
+// What differs between the two figures' loads.
+struct FigureLoad {
+  const char* path;
+  const char* operationName;
+  std::optional<std::chrono::milliseconds> timeout;
+  const char* logPrefix;
+  const char* errorPrefix;
+};
+
+constexpr FigureLoad kStatsLoad{"/go-api/dashboard/stats", "dashboardStats", std::nullopt,
+                                "Error fetching dashboard stats: ", "Failed to load dashboard stats: "};
+constexpr FigureLoad kWorkingHoursLoad{
+    "/go-api/dashboard/working-hours", "dashboardWorkingHours", kDashboardWorkingHoursTimeout,
+    "Error fetching dashboard working hours: ", "Failed to load dashboard working hours: "};
+
+// The counter and the client are watched before the first suspension, so a rise of either runs the load again.
+template <class Figures>
+platform::Future<Figures> loadFigures(platform::Ref ref, int refreshCounter, FigureLoad load) {
+  const bool refresh = refreshCounter > 0;
+  std::exception_ptr failure;
+  try {
+    auto clientLoad = ref.watchFuture(httpClientControllerProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    const std::string url = goApiUrl(load.path) + (refresh ? "?refresh=true" : "");
+    platform::Future<HttpResponse> fetching = client->get(url, load.operationName, {}, load.timeout);
+    const HttpResponse response = co_await fetching;
+    co_return Figures::fromJson(replyObject(response, "reply"));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  // No stack travels with a C++ exception: the type of what was thrown stands in its place.
+  const ExceptionText described = describeException(failure);
+  logError(load.logPrefix + described.text + ", " + described.typeName);
+  throw std::runtime_error(load.errorPrefix + described.text);
+}
+
+}  // namespace
+
+platform::Future<DashboardStats> loadDashboardStats(platform::Ref ref) {
+  return loadFigures<DashboardStats>(ref, ref.watch(dashboardStatsRefreshProvider), kStatsLoad);
+}
+
+platform::Future<DashboardWorkingHours> loadDashboardWorkingHours(platform::Ref ref) {
+  return loadFigures<DashboardWorkingHours>(ref, ref.watch(dashboardWorkingHoursRefreshProvider), kWorkingHoursLoad);
+}
+
+platform::Future<DamageTypeDistribution> loadDamageTypeDistribution(platform::Ref ref) {
+  std::exception_ptr failure;
+  try {
+    auto clientLoad = ref.watchFuture(httpClientControllerProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    platform::Future<DamageTypeDistribution> fetching = DashboardApi(client).getDamageTypeDistribution();
+    co_return co_await fetching;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  logError("Error fetching damage type distribution: " + describeException(failure).text);
+  co_return DamageTypeDistribution{{"No Data", 100.0}};
+}
+
+}  // namespace tessarel
