@@ -14,6 +14,7 @@
 #include "tools/dev_backend/integrations_replies.h"
 #include "tools/dev_backend/mailbox_replies.h"
 #include "tools/dev_backend/memories_replies.h"
+#include "tools/dev_backend/todos_replies.h"
 #include "tools/dev_backend/record_detail_replies.h"
 #include "tools/dev_backend/records_replies.h"
 
@@ -116,6 +117,7 @@ DevBackend::DevBackend(DevBackendOptions options)
   RecordReplies::serve(rest_, store_, objectStore_, signedIn, summarizeOutcomes_);
   serveContacts(rest_, store_, signedIn);
   serveMemories(rest_, store_, signedIn);
+  serveTodos(rest_, store_, signedIn);
   serveIntegrations(rest_, store_, signedIn);
   agent_ = std::make_unique<ScriptedAgent>(rest_, store_, signedIn);
   serveAgentTeammates(rest_, signedIn);

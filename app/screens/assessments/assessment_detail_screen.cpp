@@ -21,7 +21,7 @@
 #include "app/core/route_paths.h"
 #include "app/screens/assessments/assessment_chat_clearing.h"
 #include "app/screens/assessments/assessment_header.h"
-#include "app/screens/assessments/assessment_todo_banner.h"
+#include "app/screens/assessments/widgets/todos/assessment_todo_banner.h"
 #include "app/screens/assessments/details_content_rules.h"
 #include "app/screens/assessments/flexible_details_panel.h"
 #include "app/screens/assessments/handlers/damage_item_handler.h"
@@ -271,7 +271,7 @@ void AssessmentDetailScreen::rebuild() {
       page_->pack_start(*headerSlot_, false, false);
       // The frame at the tap: images, width class and edit right as they are then.
       page_->pack_start(
-          *makeAssessmentTodoBanner([this] { openTodos(frame_.hasImages, frame_.isMobile, !frame_.canEdit); }), false,
+          *makeAssessmentTodoBanner(container_, assessmentId_, [this] { openTodos(frame_.hasImages, frame_.isMobile, !frame_.canEdit); }), false,
           false);
       bodySlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
       bodySlot_->set_name("assessment_workspace_body");

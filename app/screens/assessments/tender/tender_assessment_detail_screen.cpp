@@ -19,7 +19,7 @@
 #include "app/router/auth_router.h"
 #include "app/screens/assessments/assessment_chat_clearing.h"
 #include "app/screens/assessments/assessment_detail_screen.h"
-#include "app/screens/assessments/assessment_todo_banner.h"
+#include "app/screens/assessments/widgets/todos/assessment_todo_banner.h"
 #include "app/screens/assessments/details_content_rules.h"
 #include "app/screens/assessments/handlers/line_item_handler.h"
 #include "app/screens/assessments/quotes/customer_quotes_tab.h"
@@ -160,7 +160,7 @@ TenderAssessmentDetailScreen::TenderAssessmentDetailScreen(platform::ProviderCon
   platform::bindProvider(*this, container_, tenderAssessmentControllerProvider(assessmentId_),
                          [this](const TenderAssessmentState& state) { show(state); });
   platform::bindProvider(*this, container_, assessmentTodosProvider(assessmentId_),
-                         [this](const platform::AsyncValue<AssessmentTodosPage>&) {
+                         [this](const platform::AsyncValue<AssessmentTodosState>&) {
                            show(container_.read(tenderAssessmentControllerProvider(assessmentId_)));
                          });
   // The cards and the chip paint theme colours of their own: a new theme builds them again.
@@ -256,7 +256,7 @@ TenderAssessmentDetailScreen::Shape TenderAssessmentDetailScreen::shapeOf(const 
   shape.canEdit = access.canEdit;
   shape.chatAllowed = access.chatAllowed;
   const auto& todos = container_.read(assessmentTodosProvider(assessmentId_));
-  const AssessmentTodosPage* page = todos.hasError() ? nullptr : todos.value();
+  const AssessmentTodosState* page = todos.hasError() ? nullptr : todos.value();
   shape.todosVisible = page && page->allTotal > 0;
   return shape;
 }
@@ -405,7 +405,7 @@ void TenderAssessmentDetailScreen::buildWorkspace(const TenderAssessmentState& s
   headerSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   pack_start(*headerSlot_, false, false);
   updateHeader(state);
-  pack_start(*makeAssessmentTodoBanner([this] { moveTo(TenderPage::todos); }), false, false);
+  pack_start(*makeAssessmentTodoBanner(container_, assessmentId_, [this] { moveTo(TenderPage::todos); }), false, false);
 
   const TenderTabLayout layout = currentLayout();
   std::vector<Gtk::Widget*> pages;
