@@ -14,9 +14,9 @@
 #include "tools/dev_backend/integrations_replies.h"
 #include "tools/dev_backend/mailbox_replies.h"
 #include "tools/dev_backend/memories_replies.h"
-#include "tools/dev_backend/todos_replies.h"
 #include "tools/dev_backend/record_detail_replies.h"
 #include "tools/dev_backend/records_replies.h"
+#include "tools/dev_backend/todos_replies.h"
 
 namespace tessarel::devbackend {
 

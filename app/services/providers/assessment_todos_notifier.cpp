@@ -101,16 +101,14 @@ Future<void> AssessmentTodosNotifier::refresh() {
   return refreshing(weak_from_this(), ref(), assessmentId_);
 }
 
-Future<void> AssessmentTodosNotifier::awaitFirstLoad(Future<AssessmentTodosState> loading) {
-  (void)co_await loading;
-}
+Future<void> AssessmentTodosNotifier::awaitFirstLoad(Future<AssessmentTodosState> loading) { (void)co_await loading; }
 
 Future<void> AssessmentTodosNotifier::refreshing(Self self, platform::Ref ref, std::string assessmentId) {
   const std::optional<AssessmentTodosState> before = dataOf(self);
   std::exception_ptr failure;
   try {
-    Future<AssessmentTodosState> loading = loadThroughPage(ref, assessmentId, before ? before->loadedPage : 1,
-                                                           before ? before->includeCompleted : false);
+    Future<AssessmentTodosState> loading =
+        loadThroughPage(ref, assessmentId, before ? before->loadedPage : 1, before ? before->includeCompleted : false);
     AssessmentTodosState loaded = co_await loading;
     setIfAlive(self, TodosValue::data(std::move(loaded)));
   } catch (...) {

@@ -64,9 +64,8 @@ class AssessmentTodosNotifier : public platform::AsyncNotifier<AssessmentTodosSt
                                                           AssessmentTodosState from);
   [[nodiscard]] static platform::Future<void> switchingFilter(Self self, platform::Ref ref, std::string assessmentId,
                                                               bool includeCompleted);
-  [[nodiscard]] static platform::Future<LineItem> updatingStatus(Self self, platform::Ref ref,
-                                                                 std::string assessmentId, std::string todoId,
-                                                                 ProcessingStatus status);
+  [[nodiscard]] static platform::Future<LineItem> updatingStatus(Self self, platform::Ref ref, std::string assessmentId,
+                                                                 std::string todoId, ProcessingStatus status);
   [[nodiscard]] static platform::Future<void> addingMessage(Self self, platform::Ref ref, std::string assessmentId,
                                                             std::string todoId, std::string text);
   [[nodiscard]] static platform::Future<void> uploading(Self self, platform::Ref ref, std::string assessmentId,

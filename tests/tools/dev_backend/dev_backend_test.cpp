@@ -62,13 +62,13 @@
 #include "shared/src/models/annotation.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
-#include "shared/src/models/line_item.h"
-#include "shared/src/models/message.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/brand_logo.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/models/image_measurement_result.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/models/message.h"
 #include "shared/src/models/pdf_page.h"
 #include "shared/src/models/plain_http_request.h"
 #include "shared/src/models/report.h"
@@ -454,19 +454,22 @@ TEST_F(DevBackendTest, TodosPageByTwentyCountTheDoneOnesAndTakeStatusesMessagesA
     }
   }
 
-  const LineItem done = runUntilComplete(todos.updateStatus("asm-1001", "todo-1001-4", ProcessingStatus::succeeded),
-                                         kBound);
+  const LineItem done =
+      runUntilComplete(todos.updateStatus("asm-1001", "todo-1001-4", ProcessingStatus::succeeded), kBound);
   EXPECT_EQ(done.status, ProcessingStatus::succeeded);
   EXPECT_EQ(runUntilComplete(todos.list("asm-1001"), kBound).completedTotal, 3);
   const LineItem messaged = runUntilComplete(todos.addMessage("asm-1001", "todo-1001-3", "Ceiling is dry"), kBound);
   ASSERT_FALSE(messaged.messages.empty());
   EXPECT_EQ(messaged.messages.back()->content, "Ceiling is dry");
   EXPECT_EQ(messaged.messages.back()->sender, "Sam Whitfield");
-  const AssessmentFile attached = runUntilComplete(
-      todos.createAttachment("asm-1001", "todo-1001-3",
-                             Json{{"name", "ceiling.jpg"}, {"bucket", "b"}, {"key", "content/sha256/ab"},
-                                  {"contentType", "image/jpeg"}, {"size", 3}, {"fileHash", "ab"}}),
-      kBound);
+  const AssessmentFile attached = runUntilComplete(todos.createAttachment("asm-1001", "todo-1001-3",
+                                                                          Json{{"name", "ceiling.jpg"},
+                                                                               {"bucket", "b"},
+                                                                               {"key", "content/sha256/ab"},
+                                                                               {"contentType", "image/jpeg"},
+                                                                               {"size", 3},
+                                                                               {"fileHash", "ab"}}),
+                                                   kBound);
   ASSERT_TRUE(attached.id && !attached.id->empty());
   EXPECT_NE(backend.store().find("files", *attached.id), nullptr) << "a file of the assessment";
   EXPECT_EQ(backend.store().find("todos", "todo-1001-3")->at("attachments").size(), 1u);

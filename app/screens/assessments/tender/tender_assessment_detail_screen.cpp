@@ -19,7 +19,6 @@
 #include "app/router/auth_router.h"
 #include "app/screens/assessments/assessment_chat_clearing.h"
 #include "app/screens/assessments/assessment_detail_screen.h"
-#include "app/screens/assessments/widgets/todos/assessment_todo_banner.h"
 #include "app/screens/assessments/details_content_rules.h"
 #include "app/screens/assessments/handlers/line_item_handler.h"
 #include "app/screens/assessments/quotes/customer_quotes_tab.h"
@@ -42,6 +41,8 @@
 #include "app/screens/assessments/widgets/run_menu/deferred_run_description.h"
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
 #include "app/screens/assessments/widgets/run_menu/run_detection_prompt_dialog.h"
+#include "app/screens/assessments/widgets/todos/assessment_todo_banner.h"
+#include "app/screens/assessments/widgets/todos/assessment_todos_tab.h"
 #include "app/screens/assessments/workspace_placeholder_dialog.h"
 #include "app/screens/memory/memory_tab.h"
 #include "app/services/api/assessment_files_api.h"
@@ -444,8 +445,7 @@ Gtk::Widget& TenderAssessmentDetailScreen::page(TenderPage page) {
     case TenderPage::materialList:
       return *materialListTab_;
     case TenderPage::todos:
-      return *makeWorkspacePlaceholder("assessment_todos_tab", "AssessmentTodosTab",
-                                       {{"assessment", assessmentId_}, {"readOnly", shape_->canEdit ? "no" : "yes"}});
+      return *Gtk::make_managed<AssessmentTodosTab>(container_, assessmentId_, !shape_->canEdit);
     case TenderPage::chat:
       return chatPage();
     case TenderPage::files: {

@@ -29,9 +29,9 @@ Json todoJson(const std::string& id, const std::string& name = "Check the gutter
 }
 
 Json pageJson(int page, std::vector<Json> todos, bool hasMore, bool includeCompleted = false) {
-  return Json{{"todos", todos},  {"page", page},        {"pageSize", 20},      {"total", 45},
-              {"allTotal", 47},  {"completedTotal", 2}, {"remainingTotal", 45}, {"hasMore", hasMore},
-              {"includeCompleted", includeCompleted}};
+  return Json{{"todos", todos},       {"page", page},       {"pageSize", 20},
+              {"total", 45},          {"allTotal", 47},     {"completedTotal", 2},
+              {"remainingTotal", 45}, {"hasMore", hasMore}, {"includeCompleted", includeCompleted}};
 }
 
 std::string queryOf(int page, bool includeCompleted) {
@@ -125,8 +125,7 @@ TEST_F(AssessmentTodosNotifierTest, ARefreshReloadsThroughTheLoadedPageAndStopsW
   EXPECT_EQ(todoQueries(), (std::vector<std::string>{queryOf(1, false), queryOf(2, false)}));
   EXPECT_EQ(data().loadedPage, 2);
   EXPECT_FALSE(data().hasMore);
-  EXPECT_EQ(itemNames(),
-            (std::vector<std::string>{"t1:Gutter checked", "t2:Check the gutter", "t3:Check the gutter"}));
+  EXPECT_EQ(itemNames(), (std::vector<std::string>{"t1:Gutter checked", "t2:Check the gutter", "t3:Check the gutter"}));
 }
 
 TEST_F(AssessmentTodosNotifierTest, ARefreshWhoseLaterPagesAreEmptyKeepsTheLastPageWithTodos) {
@@ -155,7 +154,6 @@ TEST_F(AssessmentTodosNotifierTest, LoadMoreAsksOnceWhileItRunsAndNeverWithoutAF
   ASSERT_FALSE(data().hasMore);
   runUntilComplete(notifier().loadMore());
   EXPECT_EQ(todoQueries().size(), 3U);
-
 }
 
 TEST_F(AssessmentTodosNotifierTest, ALoadMoreWhosePageHasNoNumberIsOnPageOne) {
@@ -246,7 +244,8 @@ TEST_F(AssessmentTodosNotifierTest, AStatusIsPutTheTodoReplacedInPlaceAndTheList
     auto listening = container_.listen(
         assessmentTodosProvider("a1"),
         [&](const platform::AsyncValue<AssessmentTodosState>*, const platform::AsyncValue<AssessmentTodosState>& now) {
-          if (now.value() && now.value()->items.size() > 1 && now.value()->items[1]->name == "Now " + std::string(c.wire))
+          if (now.value() && now.value()->items.size() > 1 &&
+              now.value()->items[1]->name == "Now " + std::string(c.wire))
             seenInPlace = true;
         });
     const LineItem updated = runUntilComplete(notifier().updateStatus(data().items[1], c.status));
@@ -266,8 +265,9 @@ TEST_F(AssessmentTodosNotifierTest, AStatusTheServerTookIsNotReportedAsFailedWhe
   const LineItem updated = runUntilComplete(notifier().updateStatus(data().items[0], ProcessingStatus::succeeded));
   EXPECT_EQ(updated.status, ProcessingStatus::succeeded);
   EXPECT_EQ(itemNames()[0], "t1:Done") << "the replaced todo stays";
-  EXPECT_NE(lastRecordMatching({.level = "warn", .startsWith = "Failed to refresh assessment Todos after a status change"}),
-            nullptr);
+  EXPECT_NE(
+      lastRecordMatching({.level = "warn", .startsWith = "Failed to refresh assessment Todos after a status change"}),
+      nullptr);
 
   backend_.respond("PUT", "/go-api/assessments/a1/todos/t2/status", 400, R"({"error":"locked"})");
   EXPECT_ANY_THROW(runUntilComplete(notifier().updateStatus(data().items[1], ProcessingStatus::succeeded)));
@@ -289,7 +289,8 @@ TEST_F(AssessmentTodosNotifierTest, AMessageIsPostedAndItsTodoReplacedWithoutARe
 class AssessmentTodoUploadTest : public AssessmentTodosNotifierTest {
  protected:
   AssessmentTodoUploadTest() {
-    backend_.on("GET", "/go-api/user/files", [](const FakeRequest&) { return FakeResponse{.body = R"({"files":[]})"}; });
+    backend_.on("GET", "/go-api/user/files",
+                [](const FakeRequest&) { return FakeResponse{.body = R"({"files":[]})"}; });
     backend_.respond("POST", "/go-api/assessment/a1/file/f1/index", 200, "{}");
   }
   static PlatformFile sitePlan() {

@@ -68,9 +68,9 @@ void AssessmentTodoBanner::rebuild() {
   auto* words = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   TextStyle titleStyle = theme.textTheme.titleSmall;
   titleStyle.fontWeight = 700;
-  words->pack_start(*makeSingleLineLabel(todoBannerText(count_), titleStyle, scheme.onSurface,
-                                         "assessment_todo_banner_text"),
-                    Gtk::PACK_SHRINK);
+  words->pack_start(
+      *makeSingleLineLabel(todoBannerText(count_), titleStyle, scheme.onSurface, "assessment_todo_banner_text"),
+      Gtk::PACK_SHRINK);
   words->pack_start(*makeSingleLineLabel("Review the reason and recommended next steps", theme.textTheme.bodySmall,
                                          scheme.onSurfaceVariant, "assessment_todo_banner_hint"),
                     Gtk::PACK_SHRINK);

@@ -51,8 +51,8 @@ struct AssessmentTodoGuidance {
 // The distinct owner labels, ascending.
 [[nodiscard]] std::vector<std::string> ownerLabels(const std::vector<std::shared_ptr<LineItem>>& todos);
 // The todos shown for the selected owner; a selection that names no owner shows everyone.
-[[nodiscard]] std::vector<std::shared_ptr<LineItem>> todosForOwner(const std::vector<std::shared_ptr<LineItem>>& ordered,
-                                                                   const std::optional<std::string>& owner);
+[[nodiscard]] std::vector<std::shared_ptr<LineItem>> todosForOwner(
+    const std::vector<std::shared_ptr<LineItem>>& ordered, const std::optional<std::string>& owner);
 // "42%": completed over all, rounded; "0%" without todos.
 [[nodiscard]] std::string todoProgressText(std::int64_t completed, std::int64_t all);
 [[nodiscard]] double todoProgressFraction(std::int64_t completed, std::int64_t all);

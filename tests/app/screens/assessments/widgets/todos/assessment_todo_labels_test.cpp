@@ -29,11 +29,10 @@ TEST(AssessmentTodoLabelsTest, PrioritiesRankAndColourByTheirLowerCasedTextAndLa
     Color color;
     const char* label;
   } cases[] = {
-      {"blocker", 0, c.error, "Blocker"},   {"BLOCKER", 0, c.error, "Blocker"},
-      {"HIGH", 1, c.tertiary, "High"},      {"high", 1, c.tertiary, "High"},
-      {" high ", 4, c.primary, "High"},     {"Medium", 2, c.primary, "Medium"},
-      {"low", 3, c.secondary, "Low"},       {"later", 4, c.primary, "Later"},
-      {std::nullopt, 4, c.primary, "Medium"}, {"   ", 4, c.primary, "Medium"},
+      {"blocker", 0, c.error, "Blocker"}, {"BLOCKER", 0, c.error, "Blocker"}, {"HIGH", 1, c.tertiary, "High"},
+      {"high", 1, c.tertiary, "High"},    {" high ", 4, c.primary, "High"},   {"Medium", 2, c.primary, "Medium"},
+      {"low", 3, c.secondary, "Low"},     {"later", 4, c.primary, "Later"},   {std::nullopt, 4, c.primary, "Medium"},
+      {"   ", 4, c.primary, "Medium"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.priority.value_or("<none>"));
@@ -48,9 +47,14 @@ TEST(AssessmentTodoLabelsTest, StatusesReadAsTheListShowsThem) {
     Json status;
     const char* label;
     bool done;
-  } cases[] = {{"QUEUED", "Pending", false},     {nullptr, "Not started", false},  {"IN_PROGRESS", "Processing", false},
-               {"SUCCEEDED", "Completed", true}, {"APPROVED", "Approved", true},   {"CANCELLED", "Cancelled", true},
-               {"UNDER_REVIEW", "Under Review", false}, {"TODAY_ACTIVE", "Today", false}};
+  } cases[] = {{"QUEUED", "Pending", false},
+               {nullptr, "Not started", false},
+               {"IN_PROGRESS", "Processing", false},
+               {"SUCCEEDED", "Completed", true},
+               {"APPROVED", "Approved", true},
+               {"CANCELLED", "Cancelled", true},
+               {"UNDER_REVIEW", "Under Review", false},
+               {"TODAY_ACTIVE", "Today", false}};
   for (const auto& row : cases) {
     SCOPED_TRACE(row.label);
     const auto item = todo({{"status", row.status}});
@@ -67,7 +71,8 @@ TEST(AssessmentTodoLabelsTest, TheAssigneeIsTheFirstUsersNameElseMailElseAssigne
     const char* owner;
   } cases[] = {
       {Json::array(), "", "Unassigned"},
-      {Json::array({{{"id", "u1"}, {"firstName", "Priya"}, {"lastName", "Nair"}}, {{"id", "u2"}, {"firstName", "Sam"}}}),
+      {Json::array(
+           {{{"id", "u1"}, {"firstName", "Priya"}, {"lastName", "Nair"}}, {{"id", "u2"}, {"firstName", "Sam"}}}),
        "Priya Nair", "Priya Nair"},
       {Json::array({{{"id", "u1"}, {"firstName", " "}, {"email", "p@example.com"}}}), "p@example.com", "p@example.com"},
       {Json::array({{{"id", "u1"}}}), "Assigned", "Assigned"},
@@ -111,7 +116,7 @@ TEST(AssessmentTodoLabelsTest, TheListPutsOpenBeforeDoneThenPriorityThenNewestFi
       todo({{"id", "medium"}, {"priority", "medium"}}),
   };
   EXPECT_EQ(idsOf(orderedTodos(todos)), (std::vector<std::string>{"blocker", "high-new", "high-old", "high-undated",
-                                                                   "medium", "low", "other", "done-blocker"}));
+                                                                  "medium", "low", "other", "done-blocker"}));
 }
 
 TEST(AssessmentTodoLabelsTest, OwnersFilterOnlyWhileTheSelectedOneOccurs) {
