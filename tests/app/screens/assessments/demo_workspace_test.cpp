@@ -140,10 +140,10 @@ class DemoWorkspaceTest : public testing::Test {
     useBuiltInDeploymentSettings();
   }
 
-  void show(const std::string& location, int width = 1280) {
+  void show(const std::string& location, int width = 1280, int height = 800) {
     g_setenv("TESSAREL_START_LOCATION", location.c_str(), TRUE);
     window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(width, 800);
+    window_->set_default_size(width, height);
     auto* root = Gtk::make_managed<Gtk::Overlay>();
     root->add(*Gtk::make_managed<platform::RouterView>(container_.read(authRouterProvider)));
     window_->add(*root);
@@ -330,7 +330,8 @@ TEST_F(DemoWorkspaceTest, TheLineItemsAreReviewedStepByStepAndTheApprovalsComeBa
 }
 
 TEST_F(DemoWorkspaceTest, TheTableViewShowsTheLineItemsAsAGridWhoseEditGoesToTheBackend) {
-  show("/assessments/asm-1001");
+  // Tall enough for the grid's rows under the todo banner.
+  show("/assessments/asm-1001", 1280, 1000);
   ASSERT_TRUE(runLoopUntil([&] { return find("line_item_row_li-1001-01") != nullptr; }, kBound));
   auto* list = dynamic_cast<HierarchicalLineItemsList*>(find("hierarchical_line_items_list"));
   auto* toggle = dynamic_cast<Gtk::ToggleButton*>(find("line_item_display_mode"));
