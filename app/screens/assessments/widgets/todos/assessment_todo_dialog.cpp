@@ -440,7 +440,8 @@ platform::Future<void> AssessmentTodoDialog::picking(AssessmentTodoDialog* self,
 
 platform::Future<void> showAssessmentTodoDialog(Gtk::Widget& context, platform::ProviderContainer& container,
                                                 std::string assessmentId, std::string todoId, bool readOnly) {
-  Gtk::Overlay* overlay = detail::nearestOverlay(context);
+  // Over the whole window, past the small overlays of the controls around the list.
+  Gtk::Overlay* overlay = detail::outermostOverlay(context);
   const int overlayWidth = overlay ? overlay->get_allocated_width() : kMaxWidth;
   const int overlayHeight = overlay ? overlay->get_allocated_height() : kMaxHeight;
   const bool wide = overlayWidth >= kWideScreen;
@@ -453,7 +454,8 @@ platform::Future<void> showAssessmentTodoDialog(Gtk::Widget& context, platform::
     dialog->set_size_request(width, height);
     return dialog;
   };
-  platform::Future<std::optional<bool>> shown = showOverlayDialog<bool>(context, std::move(builder));
+  platform::Future<std::optional<bool>> shown =
+      showOverlayDialog<bool>(overlay ? static_cast<Gtk::Widget&>(*overlay) : context, std::move(builder));
   co_await shown;
 }
 

@@ -108,6 +108,7 @@ void AssessmentTodosTab::scheduleRebuild() {
 }
 
 void AssessmentTodosTab::rebuild() {
+  if (get_allocated_width() > 1) wide_ = get_allocated_width() >= kOneRowPanelWidth;
   discardChildren(body_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const ColorScheme& scheme = theme.colorScheme;
