@@ -16,6 +16,8 @@
 #include "app/screens/assessments/widgets/todos/assessment_todo_dialog.h"
 #include "app/services/providers/assessment_todos_notifier.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/decorated_box.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 #include "tests/support/window_clicks.h"
 
@@ -121,13 +123,15 @@ class AssessmentTodosViewsTest : public test::QuoteDialogsTest {
   }
   Gtk::Widget* dialog() { return find("assessment_todo_dialog"); }
   void openDialogOf(const std::string& id) {
+    // Cards are built again on each change of the list: look the card up after the frame, then click it at once.
+    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+    settle();
     auto* card = dynamic_cast<AssessmentTodoCard*>(find("todo_card_" + id));
     ASSERT_NE(card, nullptr) << id;
-    ASSERT_TRUE(test::waitForPaintedFrame(*card));
     ASSERT_TRUE(test::clickInWindow(*card));
     ASSERT_TRUE(appears("assessment_todo_dialog"));
     settle();
-    ASSERT_TRUE(test::waitForPaintedFrame(*dialog()));
+    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
   }
 
   Json todos = seededTodos();
@@ -287,6 +291,28 @@ TEST_F(AssessmentTodosViewsTest, TheBannerKeepsItsCountWhileTheFilterSwitchesAnd
   settle();
   EXPECT_EQ(find("assessment_todo_banner_text"), nullptr);
   EXPECT_TRUE(!banner->get_visible() || banner->get_allocated_height() <= 1) << "no space at 0";
+}
+
+TEST_F(AssessmentTodosViewsTest, TheBannerAndTheCardsFollowTheThemeAsItChanges) {
+  openTab(1280);
+  const auto stripColour = [this] {
+    auto* strip = dynamic_cast<DecoratedBox*>(find("assessment_todo_banner_strip"));
+    return strip ? strip->decoration().color.argb : 0U;
+  };
+  const auto cardColour = [this] {
+    auto* card = dynamic_cast<AssessmentTodoCard*>(find("todo_card_t-high"));
+    auto* face = card ? dynamic_cast<DecoratedBox*>(card->get_child()) : nullptr;
+    return face ? face->decoration().color.argb : 0U;
+  };
+  const auto lightStrip = stripColour();
+  const auto lightCard = cardColour();
+  (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+  settle();
+  EXPECT_NE(stripColour(), lightStrip);
+  EXPECT_NE(cardColour(), lightCard);
+  (void)ThemeStyleProvider::applyToScreen({});
+  settle();
+  EXPECT_EQ(stripColour(), lightStrip);
 }
 
 TEST_F(AssessmentTodosViewsTest, TheDialogShowsTheTodoAndHoldsItsActionsBehindPrerequisites) {
