@@ -17,6 +17,7 @@
 #include "tools/dev_backend/memories_replies.h"
 #include "tools/dev_backend/record_detail_replies.h"
 #include "tools/dev_backend/records_replies.h"
+#include "tools/dev_backend/todos_replies.h"
 
 namespace tessarel::devbackend {
 
@@ -118,6 +119,7 @@ DevBackend::DevBackend(DevBackendOptions options)
   serveContacts(rest_, store_, signedIn);
   serveMemories(rest_, store_, signedIn);
   serveDashboard(rest_, store_, signedIn);
+  serveTodos(rest_, store_, signedIn);
   serveIntegrations(rest_, store_, signedIn);
   agent_ = std::make_unique<ScriptedAgent>(rest_, store_, signedIn);
   serveAgentTeammates(rest_, signedIn);

@@ -21,7 +21,6 @@
 #include "app/core/route_paths.h"
 #include "app/screens/assessments/assessment_chat_clearing.h"
 #include "app/screens/assessments/assessment_header.h"
-#include "app/screens/assessments/assessment_todo_banner.h"
 #include "app/screens/assessments/details_content_rules.h"
 #include "app/screens/assessments/flexible_details_panel.h"
 #include "app/screens/assessments/handlers/damage_item_handler.h"
@@ -46,6 +45,8 @@
 #include "app/screens/assessments/widgets/run_menu/error_alert_dialog.h"
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
 #include "app/screens/assessments/widgets/run_menu/run_error_message.h"
+#include "app/screens/assessments/widgets/todos/assessment_todo_banner.h"
+#include "app/screens/assessments/widgets/todos/assessment_todos_tab.h"
 #include "app/screens/assessments/workspace_placeholder_dialog.h"
 #include "app/screens/memory/memory_tab.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
@@ -271,8 +272,9 @@ void AssessmentDetailScreen::rebuild() {
       page_->pack_start(*headerSlot_, false, false);
       // The frame at the tap: images, width class and edit right as they are then.
       page_->pack_start(
-          *makeAssessmentTodoBanner([this] { openTodos(frame_.hasImages, frame_.isMobile, !frame_.canEdit); }), false,
-          false);
+          *makeAssessmentTodoBanner(container_, assessmentId_,
+                                    [this] { openTodos(frame_.hasImages, frame_.isMobile, !frame_.canEdit); }),
+          false, false);
       bodySlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
       bodySlot_->set_name("assessment_workspace_body");
       page_->pack_start(*bodySlot_, true, true);
@@ -505,9 +507,7 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
     } else if (tab.label == "Memory") {
       pages.push_back(Gtk::make_managed<MemoryTab>(container_, MemoryScope::assessment, assessmentId_, false));
     } else {
-      // The todos until their own tab comes.
-      pages.push_back(
-          makeWorkspacePlaceholder("assessment_todos_tab", "AssessmentTodosTab", {{"assessment", assessmentId_}}));
+      pages.push_back(Gtk::make_managed<AssessmentTodosTab>(container_, assessmentId_, !frame_.canEdit));
     }
     // A stack shows only a visible page.
     pages.back()->show_all();
@@ -1013,7 +1013,8 @@ platform::Future<void> AssessmentDetailScreen::showTodosDialog(AssessmentDetailS
   Gtk::Overlay* overlay = detail::nearestOverlay(self);
   const int width = std::min(920, (overlay ? overlay->get_allocated_width() : 920) - 48);
   const int height = std::min(760, (overlay ? overlay->get_allocated_height() : 760) - 48);
-  OverlayDialogBuilder<bool> builder = [id, readOnly, width, height](OverlayDialogComplete<bool> complete) {
+  platform::ProviderContainer* container = &self.container_;
+  OverlayDialogBuilder<bool> builder = [container, id, readOnly, width, height](OverlayDialogComplete<bool> complete) {
     const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
     auto card = std::make_unique<DecoratedBox>(BoxDecoration{.color = scheme.surface, .radius = AppShape::smBorder});
     card->set_name("assessment_todos_dialog");
@@ -1023,9 +1024,7 @@ platform::Future<void> AssessmentDetailScreen::showTodosDialog(AssessmentDetailS
     close->set_halign(Gtk::ALIGN_END);
     close->signal_clicked().connect([complete] { complete(true); });
     card->pack_start(*close, Gtk::PACK_SHRINK);
-    card->pack_start(*makeWorkspacePlaceholder("assessment_todos_tab", "AssessmentTodosTab",
-                                               {{"assessment", id}, {"readOnly", readOnly ? "true" : "false"}}),
-                     true, true);
+    card->pack_start(*Gtk::make_managed<AssessmentTodosTab>(*container, id, readOnly), true, true);
     card->show_all();
     return card;
   };

@@ -69,6 +69,8 @@
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/models/image_measurement_result.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/models/message.h"
 #include "shared/src/models/pdf_page.h"
 #include "shared/src/models/plain_http_request.h"
 #include "shared/src/models/report.h"
@@ -424,9 +426,55 @@ TEST_F(DevBackendTest, TheWorkspaceFindsARapidAssessmentWithImagesOneWithoutAndT
   EXPECT_TRUE(runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles("asm-1005"), kBound).images.empty());
 
   const AssessmentTodosPage todos = runUntilComplete(AssessmentTodosApi(client).list("asm-1001"), kBound);
-  ASSERT_EQ(todos.todos.size(), 2u);
-  EXPECT_EQ(todos.allTotal, 2);
+  ASSERT_EQ(todos.todos.size(), 5u) << "the open ones";
+  EXPECT_EQ(todos.allTotal, 7);
   EXPECT_EQ(runUntilComplete(AssessmentTodosApi(client).list("asm-1002"), kBound).allTotal, 0);
+}
+
+TEST_F(DevBackendTest, TodosPageByTwentyCountTheDoneOnesAndTakeStatusesMessagesAndAttachments) {
+  const auto client = signedInClient();
+  AssessmentTodosApi todos(client);
+  const AssessmentTodosPage first = runUntilComplete(todos.list("asm-1006", 1, false), kBound);
+  EXPECT_EQ(first.todos.size(), 20u);
+  EXPECT_TRUE(first.hasMore);
+  EXPECT_EQ(first.remainingTotal, 23);
+  const AssessmentTodosPage second = runUntilComplete(todos.list("asm-1006", 2, false), kBound);
+  EXPECT_EQ(second.todos.size(), 3u);
+  EXPECT_EQ(second.page, 2);
+  EXPECT_FALSE(second.hasMore);
+
+  const AssessmentTodosPage all = runUntilComplete(todos.list("asm-1001", 1, true), kBound);
+  EXPECT_TRUE(all.includeCompleted);
+  EXPECT_EQ(all.todos.size(), 7u);
+  EXPECT_EQ(std::make_tuple(all.allTotal, all.completedTotal, all.remainingTotal), std::make_tuple(7, 2, 5));
+  for (const auto& todo : all.todos) {
+    if (todo->id == "todo-1001-2") {
+      ASSERT_EQ(todo->dependencyLineItems.size(), 1u) << "its prerequisite";
+      EXPECT_EQ(todo->dependencyLineItems[0]->id, "todo-1001-1");
+      EXPECT_EQ(todo->attachments.size(), 1u);
+      EXPECT_EQ(todo->messages.size(), 2u);
+    }
+  }
+
+  const LineItem done =
+      runUntilComplete(todos.updateStatus("asm-1001", "todo-1001-4", ProcessingStatus::succeeded), kBound);
+  EXPECT_EQ(done.status, ProcessingStatus::succeeded);
+  EXPECT_EQ(runUntilComplete(todos.list("asm-1001"), kBound).completedTotal, 3);
+  const LineItem messaged = runUntilComplete(todos.addMessage("asm-1001", "todo-1001-3", "Ceiling is dry"), kBound);
+  ASSERT_FALSE(messaged.messages.empty());
+  EXPECT_EQ(messaged.messages.back()->content, "Ceiling is dry");
+  EXPECT_EQ(messaged.messages.back()->sender, "Sam Whitfield");
+  const AssessmentFile attached = runUntilComplete(todos.createAttachment("asm-1001", "todo-1001-3",
+                                                                          Json{{"name", "ceiling.jpg"},
+                                                                               {"bucket", "b"},
+                                                                               {"key", "content/sha256/ab"},
+                                                                               {"contentType", "image/jpeg"},
+                                                                               {"size", 3},
+                                                                               {"fileHash", "ab"}}),
+                                                   kBound);
+  ASSERT_TRUE(attached.id && !attached.id->empty());
+  EXPECT_NE(backend.store().find("files", *attached.id), nullptr) << "a file of the assessment";
+  EXPECT_EQ(backend.store().find("todos", "todo-1001-3")->at("attachments").size(), 1u);
 }
 
 TEST_F(DevBackendTest, TheSeededFilesDownloadWithTheIdentityPoolsCredentials) {

@@ -55,7 +55,7 @@ TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
                                                           {"assessments", 10},
                                                           {"images", 18},
                                                           {"files", 21},
-                                                          {"todos", 4},
+                                                          {"todos", 32},
                                                           {"damageItems", 13},
                                                           {"lineItems", 60},
                                                           {"s3Objects", 65},

@@ -19,7 +19,6 @@
 #include "app/router/auth_router.h"
 #include "app/screens/assessments/assessment_chat_clearing.h"
 #include "app/screens/assessments/assessment_detail_screen.h"
-#include "app/screens/assessments/assessment_todo_banner.h"
 #include "app/screens/assessments/details_content_rules.h"
 #include "app/screens/assessments/handlers/line_item_handler.h"
 #include "app/screens/assessments/quotes/customer_quotes_tab.h"
@@ -42,6 +41,8 @@
 #include "app/screens/assessments/widgets/run_menu/deferred_run_description.h"
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
 #include "app/screens/assessments/widgets/run_menu/run_detection_prompt_dialog.h"
+#include "app/screens/assessments/widgets/todos/assessment_todo_banner.h"
+#include "app/screens/assessments/widgets/todos/assessment_todos_tab.h"
 #include "app/screens/assessments/workspace_placeholder_dialog.h"
 #include "app/screens/memory/memory_tab.h"
 #include "app/services/api/assessment_files_api.h"
@@ -160,7 +161,7 @@ TenderAssessmentDetailScreen::TenderAssessmentDetailScreen(platform::ProviderCon
   platform::bindProvider(*this, container_, tenderAssessmentControllerProvider(assessmentId_),
                          [this](const TenderAssessmentState& state) { show(state); });
   platform::bindProvider(*this, container_, assessmentTodosProvider(assessmentId_),
-                         [this](const platform::AsyncValue<AssessmentTodosPage>&) {
+                         [this](const platform::AsyncValue<AssessmentTodosState>&) {
                            show(container_.read(tenderAssessmentControllerProvider(assessmentId_)));
                          });
   // The cards and the chip paint theme colours of their own: a new theme builds them again.
@@ -256,7 +257,7 @@ TenderAssessmentDetailScreen::Shape TenderAssessmentDetailScreen::shapeOf(const 
   shape.canEdit = access.canEdit;
   shape.chatAllowed = access.chatAllowed;
   const auto& todos = container_.read(assessmentTodosProvider(assessmentId_));
-  const AssessmentTodosPage* page = todos.hasError() ? nullptr : todos.value();
+  const AssessmentTodosState* page = todos.hasError() ? nullptr : todos.value();
   shape.todosVisible = page && page->allTotal > 0;
   return shape;
 }
@@ -405,7 +406,7 @@ void TenderAssessmentDetailScreen::buildWorkspace(const TenderAssessmentState& s
   headerSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   pack_start(*headerSlot_, false, false);
   updateHeader(state);
-  pack_start(*makeAssessmentTodoBanner([this] { moveTo(TenderPage::todos); }), false, false);
+  pack_start(*makeAssessmentTodoBanner(container_, assessmentId_, [this] { moveTo(TenderPage::todos); }), false, false);
 
   const TenderTabLayout layout = currentLayout();
   std::vector<Gtk::Widget*> pages;
@@ -444,8 +445,7 @@ Gtk::Widget& TenderAssessmentDetailScreen::page(TenderPage page) {
     case TenderPage::materialList:
       return *materialListTab_;
     case TenderPage::todos:
-      return *makeWorkspacePlaceholder("assessment_todos_tab", "AssessmentTodosTab",
-                                       {{"assessment", assessmentId_}, {"readOnly", shape_->canEdit ? "no" : "yes"}});
+      return *Gtk::make_managed<AssessmentTodosTab>(container_, assessmentId_, !shape_->canEdit);
     case TenderPage::chat:
       return chatPage();
     case TenderPage::files: {

@@ -90,6 +90,7 @@
 #include "tests/support/accessible_names.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
+#include "tests/support/window_clicks.h"
 #include "tools/dev_backend/dev_backend.h"
 
 namespace tessarel {
@@ -140,10 +141,10 @@ class DemoWorkspaceTest : public testing::Test {
     useBuiltInDeploymentSettings();
   }
 
-  void show(const std::string& location, int width = 1280) {
+  void show(const std::string& location, int width = 1280, int height = 800) {
     g_setenv("TESSAREL_START_LOCATION", location.c_str(), TRUE);
     window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(width, 800);
+    window_->set_default_size(width, height);
     auto* root = Gtk::make_managed<Gtk::Overlay>();
     root->add(*Gtk::make_managed<platform::RouterView>(container_.read(authRouterProvider)));
     window_->add(*root);
@@ -330,7 +331,8 @@ TEST_F(DemoWorkspaceTest, TheLineItemsAreReviewedStepByStepAndTheApprovalsComeBa
 }
 
 TEST_F(DemoWorkspaceTest, TheTableViewShowsTheLineItemsAsAGridWhoseEditGoesToTheBackend) {
-  show("/assessments/asm-1001");
+  // Tall enough for the grid's rows under the todo banner.
+  show("/assessments/asm-1001", 1280, 1000);
   ASSERT_TRUE(runLoopUntil([&] { return find("line_item_row_li-1001-01") != nullptr; }, kBound));
   auto* list = dynamic_cast<HierarchicalLineItemsList*>(find("hierarchical_line_items_list"));
   auto* toggle = dynamic_cast<Gtk::ToggleButton*>(find("line_item_display_mode"));
@@ -541,6 +543,39 @@ TEST_F(DemoWorkspaceTest, TheSeedHasAnAssessmentWithoutImagesAndTheTodosOfTheFir
       kBound));
   EXPECT_EQ(loadedWorkspace()->tabController()->length(), 10);
   EXPECT_EQ(loadedWorkspace()->frame().imageCount, 6u);
+
+  // The banner counts the open todos and opens the Todos tab; a card opens its todo.
+  ASSERT_TRUE(runLoopUntil([&] { return find("assessment_todo_banner_text") != nullptr; }, kBound));
+  EXPECT_EQ(std::string(dynamic_cast<Gtk::Label*>(find("assessment_todo_banner_text"))->get_text()),
+            "5 assessment todos need attention");
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  ASSERT_TRUE(test::clickInWindow(*find("AssessmentTodoBanner")));
+  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace()->tabController()->index() == 1; }, kBound));
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        Gtk::Widget* card = find("todo_card_todo-1001-1");
+        return card && card->get_mapped();
+      },
+      kBound));
+  // The tab slides in, and its cards are built again on each change of the todos: the card is looked up afresh and
+  // clicked once it stays where it is between two frames.
+  int lastX = -1;
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        if (!test::waitForPaintedFrame(*window_)) return false;
+        Gtk::Widget* card = find("todo_card_todo-1001-2");
+        int x = 0;
+        int y = 0;
+        if (!card || !card->translate_coordinates(*window_, 0, 0, x, y)) return false;
+        return std::exchange(lastX, x) == x;
+      },
+      kBound));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_assessment_todos"));
+  ASSERT_TRUE(test::clickInWindow(*find("todo_card_todo-1001-2")));
+  ASSERT_TRUE(runLoopUntil([&] { return find("assessment_todo_dialog_title") != nullptr; }, kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*find("assessment_todo_dialog")));
+  EXPECT_NE(find("assessment_todo_dependency_0"), nullptr) << "its prerequisite";
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_assessment_todo_dialog"));
 }
 
 TEST_F(DemoWorkspaceTest, TheKitchenPhotoListsTheItemsOfAllThreeKitchenPhotosButNotTheOneOnAFile) {

@@ -38,7 +38,8 @@ inline std::string ownedAssessment(const std::string& category = "DAMAGEASSESSME
 inline FakeResponse todosAnswer(int count) {
   Json todos = Json::array();
   for (int i = 0; i < count; ++i) todos.push_back({{"id", "t" + std::to_string(i)}, {"name", "Todo"}});
-  return FakeResponse{.body = Json{{"todos", todos}, {"allTotal", count}, {"total", count}}.dump()};
+  return FakeResponse{
+      .body = Json{{"todos", todos}, {"allTotal", count}, {"total", count}, {"remainingTotal", count}}.dump()};
 }
 
 class WorkspaceTest : public AssessmentBackendTest {

@@ -607,7 +607,7 @@ std::shared_ptr<ReviewActionHost> HierarchicalLineItemsList::reviewHost() {
 std::string HierarchicalLineItemsList::reviewKeyOf(const LineItemVisibleRow& row) const {
   if (!reviewLayout_.on) return "";
   const std::optional<ReviewApproval> approval =
-      reviewApprovalForRow(*row.lineItem, row.isDependency, row.level > 0 && row.parentIsGroup);
+      reviewApprovalForRow(*row.lineItem, row.isDependency, row.level == 0 || row.parentIsGroup);
   if (!approval) return "-";
   return std::string(approval->approved ? "A" : "O") + approval->caption.value_or("");
 }
@@ -617,7 +617,7 @@ std::optional<ReviewApprovalButtonInputs> HierarchicalLineItemsList::reviewButto
   if (!reviewLayout_.on) return std::nullopt;
   const std::shared_ptr<LineItem>& item = visible.lineItem;
   const std::optional<ReviewApproval> approval =
-      reviewApprovalForRow(*item, visible.isDependency, visible.level > 0 && visible.parentIsGroup);
+      reviewApprovalForRow(*item, visible.isDependency, visible.level == 0 || visible.parentIsGroup);
   if (!approval) return std::nullopt;
   ReviewApprovalButtonInputs button{
       .id = idOf(*item), .scope = approval->scope, .approved = approval->approved, .caption = approval->caption};

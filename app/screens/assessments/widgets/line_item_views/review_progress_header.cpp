@@ -99,11 +99,12 @@ void ReviewProgressHeader::rebind() {
                  theme.textTheme.labelLarge, scheme.onSurface));
   TextStyle semibold = theme.textTheme.titleSmall;
   semibold.fontWeight = 600;
-  title_.set_markup(styledText(step.title, semibold, scheme.onSurface));
+  std::string pathText;
+  for (const std::string& part : step.path) pathText += part + " \u203A ";
+  title_.set_markup(styledText(pathText, theme.textTheme.titleSmall, scheme.onSurfaceVariant) +
+                    styledText(step.title, semibold, scheme.onSurface));
   const std::size_t total = step.reviewable.size();
-  const auto reviewed =
-      static_cast<std::size_t>(std::count_if(step.reviewable.begin(), step.reviewable.end(),
-                                             [](const auto& item) { return item && isLineItemApproved(*item); }));
+  const std::size_t reviewed = step.reviewedCount();
   const bool allReviewed = total > 0 && reviewed == total;
   reviewedIcon_->set_visible(allReviewed);
   unmark_.set_visible(allReviewed);
@@ -111,8 +112,8 @@ void ReviewProgressHeader::rebind() {
   markNext_.set_visible(total > 0 && !allReviewed);
   std::string info = total > 0 ? std::to_string(reviewed) + "/" + std::to_string(total) + " reviewed"
                                : std::string("No items to review");
-  info +=
-      " · " + LineItemsComponents::formatMoney(environment_.currencySymbol(), calculateLineItemsTotalCost(step.items));
+  info += " · " + LineItemsComponents::formatMoney(environment_.currencySymbol(), step.cost);
+  if (step.warningCount > 0) info += " · \u26A0 " + std::to_string(step.warningCount);
   info_.set_markup(styledText(info, theme.textTheme.bodySmall, scheme.onSurfaceVariant));
 }
 

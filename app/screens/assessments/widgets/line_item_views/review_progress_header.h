@@ -29,9 +29,11 @@ struct ReviewProgressHeaderInputs {
 };
 
 // The bar above the rows in review mode ("review_progress_header"): "Step 2 of 7" between "Previous step"
-// ("review_prev") and "Next step" ("review_next"), the step's title, then "Mark all reviewed & next"
+// ("review_prev") and "Next step" ("review_next"), the step's path ("Roof › ") and title, then "Mark all reviewed &
+// next"
 // ("review_mark_next") while an item is open or "Unmark all" ("review_unmark") once all are approved; below, how
-// many are reviewed and the step's amount. Holds nothing beyond its inputs; every change goes through them.
+// many are reviewed, the step's amount and "⚠ <n>" for its items with warnings. Holds nothing beyond its inputs; every
+// change goes through them.
 class ReviewProgressHeader : public Gtk::Box {
  public:
   ReviewProgressHeader();
@@ -40,6 +42,7 @@ class ReviewProgressHeader : public Gtk::Box {
 
   [[nodiscard]] std::string stepText() const { return position_.get_text(); }
   [[nodiscard]] std::string infoText() const { return info_.get_text(); }
+  [[nodiscard]] std::string titleText() const { return title_.get_text(); }
 
  private:
   void rebind();

@@ -21,8 +21,9 @@ struct ReviewApproval {
   bool operator==(const ReviewApproval&) const = default;
 };
 
-// A group with reviewable items approves them all (approved when every one is); an item directly under a group
-// approves itself; dependency rows, top-level items that are no groups and items under an item have none.
+// A group with reviewable items approves them all (approved when every one is); an item directly under a group, or
+// at the top level (`parentIsGroup` set for it too), approves itself; dependency rows and items under an item have
+// none.
 [[nodiscard]] std::optional<ReviewApproval> reviewApprovalForRow(const LineItem& item, bool isDependency,
                                                                  bool parentIsGroup);
 

@@ -24,6 +24,8 @@ void ReviewModeController::toggle() {
 void ReviewModeController::next(const std::vector<ReviewStep>& steps) {
   if (steps.empty()) return;
   std::optional<std::size_t> index = indexOf(steps, state().currentStepId);
+  // A current step that is gone waits for reconcileAfterRefresh rather than jumping to the start.
+  if (!index && state().currentStepId) return;
   if (!index) return goTo(steps.front().id);
   if (*index + 1 < steps.size()) goTo(steps[*index + 1].id);
 }

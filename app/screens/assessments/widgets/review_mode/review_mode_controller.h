@@ -25,7 +25,8 @@ class ReviewModeController : public platform::Notifier<ReviewModeState> {
   [[nodiscard]] ReviewModeState build() override { return {}; }
 
   void toggle();
-  // The following step (the first when none is current) and the preceding one; nothing at the ends.
+  // The following step (the first when none is current) and the preceding one; nothing at the ends, nor while the
+  // current step is gone.
   void next(const std::vector<ReviewStep>& steps);
   void previous(const std::vector<ReviewStep>& steps);
   void goTo(std::string id);
@@ -39,8 +40,10 @@ class ReviewModeController : public platform::Notifier<ReviewModeState> {
   std::string assessmentId_;
 };
 
-// "reviewModeControllerProvider(<assessment id>)"; kept while something watches it.
+// "reviewModeControllerProvider(<assessment id>)"; kept while the container lives, so that leaving and reopening the
+// assessment finds review mode as it was.
 inline const auto reviewModeControllerProvider =
-    platform::NotifierProviderFamily<ReviewModeController, std::string>("reviewModeControllerProvider");
+    platform::NotifierProviderFamily<ReviewModeController, std::string>("reviewModeControllerProvider")
+        .autoDispose(false);
 
 }  // namespace tessarel

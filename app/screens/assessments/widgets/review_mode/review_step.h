@@ -22,10 +22,15 @@ struct ReviewStep {
   std::string id;
   std::string title;
   std::vector<std::shared_ptr<LineItem>> items;       // what the list shows for the step
-  std::vector<std::shared_ptr<LineItem>> reviewable;  // what takes an approval
+  std::vector<std::shared_ptr<LineItem>> reviewable;  // what takes an approval, in display order
+  std::vector<std::string> path;                      // the titles of the outline nodes above it, outermost first
+  std::vector<std::shared_ptr<LineItem>> children;    // the group's children as stored; the ungrouped items
+  double cost = 0;                                    // the group's cost; the ungrouped items' costs summed
+  int warningCount = 0;                               // reviewable items with a warning in their subtree
 
   // Every reviewable item is approved (a step with none counts as reviewed).
   [[nodiscard]] bool isReviewed() const;
+  [[nodiscard]] std::size_t reviewedCount() const;
 };
 
 struct ReviewSteps {
@@ -36,7 +41,7 @@ struct ReviewSteps {
 // An item counts as approved while someone's approval is on it.
 [[nodiscard]] bool isLineItemApproved(const LineItem& item);
 
-// The items of a group that take an approval, in display order: its children that are no groups, and the
+// The items of a group that take an approval, in stored child order: its children that are no groups, and the
 // reviewable items of every group nested below it, also below children that are no groups. Each item once; a group
 // that contains itself ends the walk.
 [[nodiscard]] std::vector<std::shared_ptr<LineItem>> reviewableItemsInGroup(const LineItem& group);
@@ -49,7 +54,8 @@ struct ReviewSteps {
 [[nodiscard]] std::size_t resolveCurrentStepIndex(const std::vector<ReviewStep>& steps,
                                                   const std::optional<std::string>& id);
 
-// The first step after the one with the id that still has an unapproved reviewable item; none when there is none.
+// The first step after the one with the id that still has an unapproved reviewable item besides those of that step
+// (which are being approved); none when there is none.
 [[nodiscard]] std::optional<std::string> nextUnreviewedStepAfter(const std::vector<ReviewStep>& steps,
                                                                  std::string_view id);
 

@@ -776,7 +776,7 @@ TEST_F(TenderAssessmentDetailScreenTest, AttachingExistingFilesCountsThemAndAFai
 
 TEST_F(TenderAssessmentDetailScreenTest, ThePagesAreTheWorkspacesOwnAndTheTodoBannerOpensTheTodos) {
   files = Json::array({test::fileJson("f1")});
-  backend_.respond("GET", test::kTodosPath, 200, R"({"todos":[],"allTotal":1})");
+  backend_.respond("GET", test::kTodosPath, 200, R"({"todos":[],"allTotal":1,"remainingTotal":1})");
   showLoaded();
   ASSERT_TRUE(test::runLoopUntil([this] { return host_->showsTodosTab(); }));
   for (const char* name :

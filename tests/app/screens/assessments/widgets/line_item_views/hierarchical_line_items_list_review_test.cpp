@@ -130,6 +130,32 @@ TEST_F(HierarchicalLineItemsListReviewTest, ReviewModeShowsTheStepsRowsTheHeader
   EXPECT_EQ(list->totalBar().inputs().total, 999) << "outside review mode the owner's figure";
 }
 
+TEST_F(HierarchicalLineItemsListReviewTest, ANestedStepShowsItsPathBeforeItsTitleAndCountsItsWarnings) {
+  auto list = showList({}, "asm-1", R"([
+    {"id": "O", "name": "Roof", "lineItemType": "GROUP", "orderKey": 1000, "childLineItems": [
+      {"id": "I", "name": "Ridge", "lineItemType": "GROUP", "childLineItems": [
+        {"id": "i1", "name": "Capping", "cost": 80, "warningMessage": "Check the length"},
+        {"id": "i2", "name": "Bedding", "cost": 30, "warningMessage": "No rate"}]}]}])");
+  switchOn(*list);
+  ASSERT_TRUE(shown("review_progress_header"));
+  EXPECT_EQ(list->reviewHeader().titleText(), "Roof");
+  press("review_next");
+  settle();
+  EXPECT_EQ(list->reviewHeader().titleText(), "Roof \u203A Ridge");
+  EXPECT_EQ(list->reviewHeader().infoText(), "0/2 reviewed · $110.00 · \u26A0 2");
+  EXPECT_TRUE(test::saveScreenshot(window_, "line_items_review_header_path"));
+}
+
+TEST_F(HierarchicalLineItemsListReviewTest, ATopLevelItemOfTheUngroupedStepHasItsOwnApprovalButton) {
+  auto list = showList();
+  switchOn(*list);
+  container_.notifier(reviewModeControllerProvider("asm-1")).goTo(ReviewStep::kUngroupedId);
+  settle();
+  settle();
+  ASSERT_NE(approval("review_item_L"), nullptr);
+  EXPECT_EQ(approval("review_item_L")->labelText(), "Approve");
+}
+
 // Off, the list works out no steps; switching on takes them from the items as they are by then.
 TEST_F(HierarchicalLineItemsListReviewTest, ItemsChangedWhileOffGiveTheirOwnStepsWhenSwitchedOn) {
   auto list = showList({}, "asm-1", treeJson(false));

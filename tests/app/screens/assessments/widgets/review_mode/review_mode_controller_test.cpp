@@ -37,6 +37,17 @@ TEST_F(ReviewModeControllerTest, NextAndPreviousWalkTheStepsAndStopAtTheEnds) {
   EXPECT_EQ(current(), "s2");
   controller().next({});
   EXPECT_EQ(current(), "s2");
+  controller().next(stepsOf({"s1", "s3"}));
+  EXPECT_EQ(current(), "s2") << "a current step that is gone stays until the refresh reconciles it";
+}
+
+TEST_F(ReviewModeControllerTest, TheReviewStateOutlivesTheScreenThatWatchedIt) {
+  controller().toggle();
+  controller().goTo("s2");
+  keep_.close();
+  container_.read(reviewModeControllerProvider("asm-1"));
+  EXPECT_TRUE(container_.read(reviewModeControllerProvider("asm-1")).enabled);
+  EXPECT_EQ(current(), "s2");
 }
 
 TEST_F(ReviewModeControllerTest, ARefreshKeepsTheStepOrMovesToItsNearestRemainingNeighbour) {

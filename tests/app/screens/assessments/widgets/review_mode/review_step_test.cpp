@@ -61,12 +61,38 @@ TEST(ReviewStepTest, TheCurrentIndexFallsBackToTheFirstStep) {
 TEST(ReviewStepTest, MarkingReviewedMovesToTheNextStepThatStillNeedsApprovals) {
   auto items = reviewStepTree();
   auto steps = computeReviewSteps(items).steps;
-  EXPECT_EQ(nextUnreviewedStepAfter(steps, "G1"), "G2");
+  EXPECT_EQ(nextUnreviewedStepAfter(steps, "G1"), "__ungrouped__") << "G2 and G3 hold only what G1 approves";
+  EXPECT_EQ(nextUnreviewedStepAfter(steps, "G2"), "G3");
   LineItemsComponents::findLineItemByUid(items, "c")->approvedBy = items[2]->approvedBy;
   LineItemsComponents::findLineItemByUid(items, "d")->approvedBy = items[2]->approvedBy;
   LineItemsComponents::findLineItemByUid(items, "L1")->approvedBy = items[2]->approvedBy;
   EXPECT_EQ(nextUnreviewedStepAfter(steps, "G1"), std::nullopt);
   EXPECT_EQ(nextUnreviewedStepAfter(steps, "gone"), std::nullopt);
+}
+
+TEST(ReviewStepTest, StepsCarryTheirPathChildrenCostWarningsAndReviewedCount) {
+  auto items = itemsFrom(R"([
+    {"id": "G1", "name": "Roof", "lineItemType": "GROUP", "childLineItems": [
+      {"id": "x", "orderKey": 2000, "warningMessage": "check"},
+      {"id": "G2", "name": "Ridge", "lineItemType": "GROUP", "orderKey": 1000, "cost": 400, "childLineItems": [
+        {"id": "y", "warningMessage": " "}, {"id": "z", "childLineItems": [{"id": "w", "warningMessage": "low"}]}]}]},
+    {"id": "L1", "cost": 50}, {"id": "L2", "cost": 25, "warningMessage": "odd"}])");
+  LineItemsComponents::findLineItemByUid(items, "x")->approvedBy =
+      itemsFrom(std::string(R"([{"id": "q", "approvedBy": )") + kReviewStepApproval + "}]")[0]->approvedBy;
+  const auto steps = computeReviewSteps(items).steps;
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].path, Texts{});
+  EXPECT_EQ(steps[1].path, Texts{"Roof"});
+  EXPECT_EQ(idsOf(steps[0].children), (Texts{"x", "G2"})) << "as stored";
+  EXPECT_EQ(idsOf(steps[0].reviewable), (Texts{"y", "z", "x"})) << "in display order";
+  EXPECT_EQ(idsOf(reviewableItemsInGroup(*items[0])), (Texts{"x", "y", "z"})) << "in stored order";
+  EXPECT_DOUBLE_EQ(steps[0].cost, 400) << "a group costs what it holds";
+  EXPECT_EQ(steps[0].warningCount, 2) << "x, and z for w below it";
+  EXPECT_EQ(steps[0].reviewedCount(), 1u);
+  EXPECT_EQ(steps[1].warningCount, 1);
+  EXPECT_DOUBLE_EQ(steps[2].cost, 75);
+  EXPECT_EQ(steps[2].warningCount, 1);
+  EXPECT_EQ(idsOf(steps[2].children), (Texts{"L1", "L2"}));
 }
 
 TEST(ReviewStepTest, ApprovalEditsGoOnlyToItemsWhoseApprovalDiffers) {

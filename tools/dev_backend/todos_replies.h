@@ -1,0 +1,21 @@
+#pragma once
+
+#include "tests/support/fake_backend.h"
+#include "tools/dev_backend/seed_routes.h"
+#include "tools/dev_backend/seed_store.h"
+
+namespace tessarel::devbackend {
+
+// An assessment's todos, answered from the store's "todos" records (each with its "assessment"), for signed-in
+// requests only (401 otherwise). Done is SUCCEEDED, APPROVED or CANCELLED; the signed-in user is the demo user.
+//   GET  /go-api/assessments/<a>/todos?page=N&includeCompleted=B   twenty todos a page, open ones only unless B is
+//        "true", ordered by "orderKey": {"todos", "page", "pageSize", "total" (of the filter), "allTotal",
+//        "completedTotal", "remainingTotal", "hasMore", "includeCompleted"}
+//   PUT  /go-api/assessments/<a>/todos/<t>/status        {"status"}: the todo as stored
+//   POST /go-api/assessments/<a>/todos/<t>/messages      {"content"} (blank: 400): the todo with the message added
+//   POST /go-api/assessments/<a>/todos/<t>/attachments   {"name", "bucket", "key", "contentType", "size",
+//        "fileHash"}: 201 with a new file of the assessment, also listed on the todo
+// The routes are laid for the assessments and todos of the store at the call. `store` must outlive `rest`'s routes.
+void serveTodos(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Authorizer signedIn);
+
+}  // namespace tessarel::devbackend
