@@ -23,12 +23,17 @@ IntegrationsSettings::IntegrationsSettings(platform::ProviderContainer& containe
   set_name("integrations_settings");
   integrations_ = container_.listen(integrationsControllerProvider,
                                     [this](const IntegrationsState*, const IntegrationsState&) { rebuild(); });
+  theme_ = ThemeStyleProvider::signalScreenThemeChanged().connect([this](const ThemeData& theme) {
+    if (header_) header_->setDecoration(ContentCard::decorationFor(theme));
+  });
   rebuild();
   platform::runAfterFrame(scope_, [this] {
     awaitingStart_ = false;
     platform::spawn(scope_, container_.notifier(integrationsControllerProvider).loadIntegrations());
   });
 }
+
+IntegrationsSettings::~IntegrationsSettings() { theme_.disconnect(); }
 
 void IntegrationsSettings::rebuild() {
   if (container_.isDisposed()) return;
@@ -39,6 +44,7 @@ void IntegrationsSettings::rebuild() {
   view_ = next;
   if (shown_) delete shown_;
   shown_ = nullptr;
+  header_ = nullptr;
   switch (next) {
     case IntegrationsTabView::progress:
       showProgress();
@@ -102,9 +108,8 @@ void IntegrationsSettings::showCards() {
       *makeExportText("Connect Tessarel with your business tools to streamline workflows and export data.",
                       ExportTextRole::muted),
       false, false);
-  column->pack_start(
-      *Gtk::make_managed<ContentCard>(*header, theme, ContentCardOptions{.padding = EdgeInsets::all(20)}), false,
-      false);
+  header_ = Gtk::make_managed<ContentCard>(*header, theme, ContentCardOptions{.padding = EdgeInsets::all(20)});
+  column->pack_start(*header_, false, false);
   for (std::string_view id : IntegrationRegistry::availableIntegrations()) {
     column->pack_start(*Gtk::make_managed<IntegrationCard>(container_, std::string(id)), false, false);
   }

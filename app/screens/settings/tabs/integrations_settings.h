@@ -1,12 +1,17 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <sigc++/connection.h>
+
+#include <string>
 
 #include "app/screens/settings/tabs/integrations_tab_view.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/state/provider_container.h"
 
 namespace tessarel {
+
+class ContentCard;
 
 // The settings screen's "Integrations" tab: a centred progress indicator ("integrations_loading") until the first
 // load has answered, the error view ("integrations_error", "Retry" as "integrations_retry") when it failed, else the
@@ -15,6 +20,7 @@ namespace tessarel {
 class IntegrationsSettings : public Gtk::Box {
  public:
   explicit IntegrationsSettings(platform::ProviderContainer& container);
+  ~IntegrationsSettings() override;
 
   [[nodiscard]] IntegrationsTabView view() const { return view_; }
 
@@ -29,6 +35,8 @@ class IntegrationsSettings : public Gtk::Box {
   bool awaitingStart_ = true;
   bool cardsShown_ = false;
   Gtk::Widget* shown_ = nullptr;
+  ContentCard* header_ = nullptr;
+  sigc::connection theme_;
   platform::ProviderSubscription integrations_;
   platform::CancellationScope scope_;
 };

@@ -272,6 +272,48 @@ TEST_F(IntegrationsSettingsTest, ATokenTypedForOneAccountIsClearedWhenAnotherIsC
   EXPECT_EQ(fergus()->field("displayName").get_text(), "Northern Branch");
 }
 
+// One account after another: made the default, tested, then the integration disabled after its question, which
+// leaves the account configured and offers its enabling; a delete asks too.
+TEST_F(IntegrationsSettingsTest, TheAccountActionsSayWhatTheyDidAndAskFirstWhereTheyRemove) {
+  open(1280);
+  card("fergus")->setExpanded(true);
+  ASSERT_TRUE(runLoopUntil([this] { return fergus() && fergus()->selectedInstanceId() == "fergus-main"; }, kBound));
+  EXPECT_FALSE(find("fergus_set_default")) << "the default account is the default";
+  dynamic_cast<Gtk::Button*>(widgetsNamed(*fergus(), "fergus_account_chip")[1])->clicked();
+  ASSERT_TRUE(runLoopUntil([this] { return fergus()->selectedInstanceId() == "fergus-north"; }, kBound));
+  click("fergus_set_default");
+  EXPECT_TRUE(runLoopUntil([this] { return toasted("Default account updated"); }, kBound));
+  ASSERT_TRUE(
+      runLoopUntil([this] { return chips().size() == 2 && chips()[1] == "\u2605 Northern Branch \u2714"; }, kBound));
+  click("fergus_test_connection");
+  EXPECT_TRUE(runLoopUntil([this] { return toasted("Connection successful!"); }, kBound));
+
+  click("fergus_disable");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("fergus_disable_confirmation_confirm"); }, kBound));
+  EXPECT_EQ(findAs<Gtk::Label>("fergus_disable_confirmation_title")->get_text(), "Disable Northern Branch");
+  click("fergus_disable_confirmation_confirm");
+  EXPECT_TRUE(runLoopUntil([this] { return toasted("Northern Branch disabled"); }, kBound));
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("fergus_disabled_banner"); }, kBound));
+  EXPECT_EQ(badgeOf("fergus"), "") << "no account is enabled";
+  // A disabled account with the stored token is not tested.
+  click("fergus_test_connection");
+  EXPECT_TRUE(runLoopUntil([this] { return toasted("Please enter a valid API token before testing"); }, kBound));
+  shoot("integrations_fergus_disabled_1280");
+
+  click("fergus_delete");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("fergus_delete_confirmation_cancel"); }, kBound));
+  click("fergus_delete_confirmation_cancel");
+  ASSERT_TRUE(runLoopUntil([this] { return !find("fergus_delete_confirmation_cancel"); }, kBound));
+  EXPECT_EQ(state().getInstanceCount("fergus"), 2U) << "a cancelled question removes nothing";
+  click("fergus_delete");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("fergus_delete_confirmation_confirm"); }, kBound));
+  click("fergus_delete_confirmation_confirm");
+  EXPECT_TRUE(runLoopUntil([this] { return toasted("Northern Branch deleted"); }, kBound));
+  ASSERT_TRUE(
+      runLoopUntil([this] { return chips().size() == 1 && fergus()->selectedInstanceId() == "fergus-main"; }, kBound));
+  EXPECT_FALSE(find("fergus_delete")) << "the last account cannot be deleted";
+}
+
 TEST_F(IntegrationsSettingsTest, TheCardsFollowTheThemeLive) {
   open(1280);
   const ThemeData dark = ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark}).theme;
