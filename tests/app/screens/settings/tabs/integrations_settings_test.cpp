@@ -15,25 +15,19 @@
 #include <string>
 #include <vector>
 
-#include "app/core/auth_controller.h"
-#include "app/core/auth_controller_provider_seam.h"
-#include "app/core/cloud_clients.h"
 #include "app/core/cloud_identity_session.h"
 #include "app/routes/route_table.h"
 #include "app/screens/settings/tabs/settings_tabs_stand_in.h"
 #include "app/screens/settings/widgets/integration_cards/fergus_integration_settings.h"
 #include "app/screens/settings/widgets/integration_cards/integration_card.h"
 #include "app/widgets/context_extensions.h"
-#include "platform/identity/credential_store.h"
 #include "platform/router/router_view.h"
-#include "platform/state/global_provider_container.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/auth_controller_seam.h"
-#include "shared/src/config/deployment_settings.h"
 #include "shared/src/models/identity_session.h"
 #include "shared/src/models/integration.h"
 #include "shared/src/providers/integrations/integrations_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 #include "tools/dev_backend/dev_backend.h"
@@ -41,10 +35,8 @@
 namespace tessarel {
 namespace {
 
+using test::kBound;
 using test::runLoopUntil;
-using test::runUntilComplete;
-
-constexpr auto kBound = std::chrono::seconds(60);
 
 // Every widget under `root` named `name`, in the order drawn.
 void collectNamed(Gtk::Widget& root, const std::string& name, std::vector<Gtk::Widget*>& found) {
@@ -82,31 +74,17 @@ TEST(IntegrationCardBadgeTest, TheBadgeCountsEveryAccountOnceOneIsEnabled) {
   EXPECT_EQ(integrationBadgeText(true, 2), "2 Active");
 }
 
-class IntegrationsSettingsTest : public testing::Test {
+class IntegrationsSettingsTest : public test::SignedInWindowTest {
  protected:
+  // The cards' plain requests take the session's token.
   void SetUp() override {
-    TESSAREL_REQUIRE_DISPLAY();
-    useDeploymentSettings(backend_.deployment());
-    auto store = std::make_shared<platform::MemoryCredentialStore>();
-    CloudClients::install(
-        CloudClients::create({.storeFactory = [store] { return store; }, .launcher = {}, .configText = {}}));
-    runUntilComplete(CloudClients::instance().configureForCurrentEnvironment(), kBound);
-    runUntilComplete(CloudClients::instance().identity()->signIn(backend_.demoEmail(), backend_.demoPassword()),
-                     kBound);
-    AuthControllerProviderSeam::install();
+    SignedInWindowTest::SetUp();
     installIdentitySession(std::make_shared<CloudIdentitySession>());
-    platform::setGlobalProviderContainer(container_);
-    runUntilComplete(container_.notifier(authControllerProvider).initializeFromSession(), kBound);
   }
   void TearDown() override {
     window_.reset();
-    runLoopUntil([] { return !g_main_context_pending(nullptr); });
     installIdentitySession(nullptr);
-    container_.dispose();
-    platform::clearGlobalProviderContainer();
-    installAuthControllerSeam(nullptr);
-    CloudClients::install(nullptr);
-    useBuiltInDeploymentSettings();
+    SignedInWindowTest::TearDown();
   }
 
   // The application's routes at "/settings?tab=Integrations", `width` wide, with the cards up.
@@ -163,10 +141,6 @@ class IntegrationsSettingsTest : public testing::Test {
     settle();
     EXPECT_TRUE(test::saveScreenshot(*window_, name));
   }
-
-  devbackend::DevBackend backend_{{.seedDir = TESSAREL_DEV_BACKEND_SEED}};
-  platform::ProviderContainer container_;
-  std::unique_ptr<Gtk::Window> window_;
 };
 
 TEST_F(IntegrationsSettingsTest, TheTabListsTheFourCardsWithTheirBadgesAndEachCardAtBothWidths) {
