@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "app/screens/assessments/widgets/integrations/accounting_choice_views.h"
 #include "app/screens/assessments/widgets/integrations/export_text.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
@@ -31,19 +32,6 @@ std::unique_ptr<Gtk::Box> labelledColumn(const std::string& label, Gtk::Widget& 
   column->pack_start(*makeExportText(label, ExportTextRole::label), false, false);
   column->pack_start(field, false, false);
   return column;
-}
-
-// The entries of a lookup; a saved value that none of them holds shows the hint but stays chosen.
-void fillLookup(Gtk::ComboBoxText& combo, const std::vector<AccountingChoice>& choices,
-                const std::optional<std::string>& chosen, const std::string& hint) {
-  combo.remove_all();
-  combo.append("", hint);
-  bool found = false;
-  for (const AccountingChoice& choice : choices) {
-    combo.append(choice.value, choice.text);
-    found = found || (chosen && choice.value == *chosen);
-  }
-  combo.set_active_id(found ? *chosen : "");
 }
 
 Gtk::Button* busyButton(const std::string& name, const std::string& label, bool busy) {
@@ -220,8 +208,8 @@ void AccountingIntegrationSettings::fillLookups() {
   const AccountingConnectionTexts& texts = controller_->texts();
   AccountingExportOptionsController& defaults = controller_->defaults();
   filling_ = true;
-  fillLookup(*first_, defaults.firstList(), defaults.first(), std::string(texts.firstHint));
-  fillLookup(*second_, defaults.secondList(), defaults.second(), std::string(texts.secondHint));
+  fillAccountingLookup(*first_, defaults.firstList(), defaults.first(), std::string(texts.firstHint));
+  fillAccountingLookup(*second_, defaults.secondList(), defaults.second(), std::string(texts.secondHint));
   filling_ = false;
   offerSearchResults();
 }
@@ -229,23 +217,17 @@ void AccountingIntegrationSettings::fillLookups() {
 void AccountingIntegrationSettings::offerSearchResults() {
   for (Gtk::Widget* child : offered_->get_children()) delete child;
   if (search_->get_text().empty()) return;
-  for (const AccountingChoice& choice : controller_->defaults().searchResults()) {
-    auto* row = Gtk::make_managed<Gtk::Button>(choice.text);
-    row->set_name("accounting_settings_search_result");
-    row->set_relief(Gtk::RELIEF_NONE);
-    row->signal_clicked().connect([this, value = choice.value, text = choice.text] {
-      // The row goes after its own click has run.
-      platform::runLater(scope_, [this, value, text] {
-        controller_->defaults().pickCustomer(value);
-        filling_ = true;
-        search_->set_text(text);
-        filling_ = false;
-        for (Gtk::Widget* child : offered_->get_children()) delete child;
-      });
-    });
-    offered_->pack_start(*row, false, false);
-  }
-  offered_->show_all();
+  offerAccountingChoices(*offered_, controller_->defaults().searchResults(), "accounting_settings_search_result",
+                         [this](const AccountingChoice& choice) {
+                           // The row goes after its own click has run.
+                           platform::runLater(scope_, [this, value = choice.value, text = choice.text] {
+                             controller_->defaults().pickCustomer(value);
+                             filling_ = true;
+                             search_->set_text(text);
+                             filling_ = false;
+                             for (Gtk::Widget* child : offered_->get_children()) delete child;
+                           });
+                         });
 }
 
 platform::Future<void> AccountingIntegrationSettings::disconnect() {

@@ -288,6 +288,31 @@ TEST_F(IntegrationsSettingsTest, TheAccountActionsSayWhatTheyDidAndAskFirstWhere
   EXPECT_FALSE(find("fergus_delete")) << "the last account cannot be deleted";
 }
 
+TEST_F(IntegrationsSettingsTest, AContactPickedFromTheSearchIsSavedWithTheOtherDefaults) {
+  open(1280);
+  card("xero")->setExpanded(true);
+  ASSERT_TRUE(runLoopUntil(
+      [this] {
+        return laidOut("accounting_settings_first") &&
+               findAs<Gtk::ComboBoxText>("accounting_settings_first")->get_active_id() == "200";
+      },
+      kBound));
+  findAs<Gtk::Entry>("accounting_settings_search")->set_text("Harbour");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("accounting_settings_search_result"); }, kBound));
+  click("accounting_settings_search_result");
+  ASSERT_TRUE(runLoopUntil(
+      [this] { return findAs<Gtk::Entry>("accounting_settings_search")->get_text() == "Harbour Builds"; }, kBound));
+  click("accounting_settings_save");
+  EXPECT_TRUE(runLoopUntil([this] { return toasted("Xero integration settings saved successfully!"); }, kBound));
+  ASSERT_TRUE(runLoopUntil(
+      [this] {
+        const auto xero = std::dynamic_pointer_cast<const XeroIntegration>(state().getIntegration("xero"));
+        return xero && xero->settings() && xero->settings()->defaultContactId() == "c-2";
+      },
+      kBound))
+      << "the reload shows the saved contact";
+}
+
 TEST_F(IntegrationsSettingsTest, TheCardsFollowTheThemeLive) {
   open(1280);
   const ThemeData dark = ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark}).theme;
