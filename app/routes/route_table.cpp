@@ -31,6 +31,7 @@
 #include "app/screens/reports/global_reports_screen.h"
 #include "app/screens/reports/report_detail_screen.h"
 #include "app/screens/schedule/schedule_screen.h"
+#include "app/screens/settings/tabs/settings_tabs_stand_in.h"
 #include "app/screens/voice_recording/voice_recording_screen.h"
 #include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/shell_layout.h"
@@ -336,7 +337,11 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                       ProfileDialog::show(context, *container, ProfileDialog::Closing::dismissible));
     });
   };
-  Route settings = plain("/settings", placeholder("SettingsScreen"),
+  Route settings = plain("/settings",
+                         [ref](const RouteState& state) -> Gtk::Widget* {
+                           // Until the settings screen is built, its stand-in holds the tab list.
+                           return Gtk::make_managed<SettingsTabsStandIn>(ref.container(), state.queryParameter("tab"));
+                         },
                          {redirectOnly("templates", reportTemplatesLegacyRedirect),
                           aboveShell(standard("triggers", placeholder("TriggersSettingsScreen"))),
                           flagged(plain("policies/:policyId", placeholder("PolicyDetailScreen")), kBack),

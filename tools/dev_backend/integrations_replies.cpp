@@ -337,15 +337,64 @@ struct IntegrationsReplies {
     return integrationsReply(200, Json{{integrationId == "xero" ? "contacts" : "customers", found}});
   }
 
+  // The sign-in address of the system: the backend's own loopback page, which connects the account when fetched.
+  static test::FakeResponse oauthStart(const test::FakeRequest& request, const std::string& integrationId) {
+    const std::string host = request.headers.get("Host").value_or("");
+    if (host.empty()) return integrationsRefusal(400, "Host header is required");
+    return integrationsReply(200, Json{{"authUrl", "http://" + host + std::string(kIntegrationsPath) + "/" +
+                                                       integrationId + "/oauth/callback?code=demo"}});
+  }
+
+  test::FakeResponse oauthCallback(const std::string& integrationId) {
+    std::vector<Json*> found = accounts(integrationId);
+    if (found.empty()) return integrationsRefusal(404, "No such integration");
+    for (Json* account : found) {
+      (*account)["isConfigured"] = true;
+      (*account)["isEnabled"] = true;
+      (*account)["isDefault"] = true;
+      Json& custom = (*account)["customSettings"];
+      if (!custom.is_object()) custom = Json::object();
+      custom[integrationId == "xero" ? "tenantName" : "companyName"] = "Demo Builders Ltd";
+    }
+    test::FakeResponse page{.status = 200,
+                            .body =
+                                "<!doctype html><title>Connected</title><p>Connected. You can close this page "
+                                "and return to Tessarel.</p>"};
+    page.contentType = "text/html";
+    return page;
+  }
+
+  test::FakeResponse saveSettings(const test::FakeRequest& request, const std::string& integrationId) {
+    const std::optional<Json> body = parseJsonOrNone(request.body);
+    const Json* custom = body && body->is_object() ? readObject(*body, "customSettings") : nullptr;
+    if (custom == nullptr) return integrationsRefusal(400, "customSettings is required");
+    std::vector<Json*> found = accounts(integrationId);
+    if (found.empty()) return integrationsRefusal(404, "No such integration");
+    for (Json* account : found) {
+      Json& stored = (*account)["customSettings"];
+      if (!stored.is_object()) stored = Json::object();
+      for (const auto& [key, value] : custom->items()) stored[key] = value;
+    }
+    return integrationsReply(200, Json{{"success", true}});
+  }
+
   test::FakeResponse answer(const test::FakeRequest& request) {
     const std::vector<std::string> s = integrationsSegments(request.rawPath, kIntegrationsPath);
     const std::string& method = request.method;
     if (s.empty()) return method == "GET" ? list() : integrationsRefusal(405, "Method not allowed");
     const std::string& id = s[0];
     if (s.size() == 1 && method == "DELETE") {
-      for (Json* account : accounts(id)) (*account)["isEnabled"] = false;
+      // Fergus keeps its credentials for a later enable; an accounting system is disconnected.
+      for (Json* account : accounts(id)) {
+        (*account)["isEnabled"] = false;
+        if (id != "fergus") (*account)["isConfigured"] = false;
+      }
       return integrationsReply(200, Json{{"success", true}});
     }
+    if (id != "fergus" && s.size() == 3 && s[1] == "oauth" && s[2] == "start" && method == "POST") {
+      return oauthStart(request, id);
+    }
+    if (id != "fergus" && s.size() == 2 && s[1] == "settings" && method == "POST") return saveSettings(request, id);
     if (s.size() >= 3 && s[s.size() - 2] == "export" && method == "POST") return exported(id, s.back());
     if (s.size() == 2 && s[1] == "instances") {
       if (method == "GET") return instances(id);
@@ -407,6 +456,12 @@ void serveIntegrations(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Au
       if (!signedIn(request)) return integrationsRefusal(401, "Unauthorized");
       return replies->answer(request);
     });
+  }
+  // The OAuth page is opened in the browser, without the user's token; later routes win over the prefix.
+  for (const char* integrationId : {"xero", "quickbooks", "myob"}) {
+    rest.on(
+        "GET", std::string(kIntegrationsPath) + "/" + integrationId + "/oauth/callback",
+        [replies, id = std::string(integrationId)](const test::FakeRequest&) { return replies->oauthCallback(id); });
   }
   for (const Json* assessment : store.select("assessments", {})) {
     const std::string id = assessment->value("id", "");

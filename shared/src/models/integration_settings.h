@@ -111,6 +111,7 @@ class XeroSettings final : public IntegrationSettings {
 class QuickBooksSettings final : public IntegrationSettings {
  public:
   [[nodiscard]] static QuickBooksSettings fromJson(const Json& object) { return QuickBooksSettings(object); }
+  [[nodiscard]] std::optional<std::string> companyName() const { return customText("companyName"); }
   [[nodiscard]] std::optional<std::string> defaultCustomerId() const { return customText("defaultCustomerId"); }
   [[nodiscard]] std::optional<std::string> defaultItemId() const { return customText("defaultItemId"); }
   [[nodiscard]] std::optional<std::string> defaultTaxCodeRef() const { return customText("defaultTaxCodeRef"); }

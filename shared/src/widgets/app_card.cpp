@@ -85,13 +85,16 @@ bool AppCard::on_leave_notify_event(GdkEventCrossing* event) {
   return Gtk::EventBox::on_leave_notify_event(event);
 }
 
+BoxDecoration ContentCard::decorationFor(const ThemeData& theme) {
+  return BoxDecoration{
+      .color = theme.cardTheme.color,
+      .radius = AppShape::smBorder,
+      .shadows = {BoxShadow{.color = theme.colorScheme.shadow.withOpacity(0.05), .offsetY = 1, .blurRadius = 3}},
+  };
+}
+
 ContentCard::ContentCard(Gtk::Widget& child, const ThemeData& theme, ContentCardOptions options)
-    : DecoratedBox(BoxDecoration{
-          .color = theme.cardTheme.color,
-          .radius = AppShape::smBorder,
-          .shadows = {BoxShadow{.color = theme.colorScheme.shadow.withOpacity(0.05), .offsetY = 1, .blurRadius = 3}},
-      }),
-      child_(child) {
+    : DecoratedBox(decorationFor(theme)), child_(child) {
   set_name("content_card");
   packPadded(padding_, child_, options.padding);
   pack_start(padding_, Gtk::PACK_EXPAND_WIDGET);

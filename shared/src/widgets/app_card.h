@@ -59,6 +59,9 @@ class ContentCard : public DecoratedBox {
   ContentCard(Gtk::Widget& child, const ThemeData& theme, ContentCardOptions options = {});
   ~ContentCard() override;
 
+  // The frame in `theme`'s colours, for a card that follows the theme.
+  [[nodiscard]] static BoxDecoration decorationFor(const ThemeData& theme);
+
  private:
   Gtk::Box padding_;
   Gtk::Widget& child_;

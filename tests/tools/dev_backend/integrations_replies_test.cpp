@@ -13,6 +13,7 @@
 #include "platform/async/clock.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
+#include "shared/src/models/plain_http_request.h"
 #include "shared/src/services/integrations/integrations_service.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
@@ -84,6 +85,37 @@ TEST_F(IntegrationsRepliesTest, FergusCustomersComeInPagesAndAnExportAnswersWith
   EXPECT_TRUE(answer->externalUrl());
   EXPECT_TRUE(fergusAnswer->fergusJobId());
   EXPECT_FALSE(answer->metadata().empty());
+}
+
+// What scripts/run's browser does: the start names the backend's own page, whose visit connects the account.
+TEST_F(IntegrationsRepliesTest, TheOAuthPageConnectsTheAccountAndSettingsSavesAreKept) {
+  const auto send = [](std::string method, std::string path, std::string body, bool signedIn) {
+    platform::HttpRequest request{
+        .method = std::move(method),
+        .url = path.starts_with("http") ? path : Config::goRestUrl() + path,
+        .headers = signedIn ? plainBearerHeaders(kIntegrationsToken) : platform::HttpHeaderList{},
+        .body = std::move(body)};
+    return runUntilComplete(sendPlainHttpRequest(std::move(request)), 10s);
+  };
+  const auto start = send("POST", "/go-api/integrations/quickbooks/oauth/start", "", true);
+  ASSERT_EQ(start.statusCode, 200) << start.body;
+  const std::string authUrl = Json::parse(start.body).at("authUrl").get<std::string>();
+  EXPECT_TRUE(authUrl.starts_with("http://127.0.0.1:")) << authUrl;
+  EXPECT_EQ(send("GET", authUrl, "", false).statusCode, 200);
+  const IntegrationsService service(client_);
+  const auto books = runUntilComplete(service.listInstances("quickbooks"), 10s);
+  ASSERT_EQ(books.size(), 1U);
+  EXPECT_TRUE(books[0]->isConfigured());
+  EXPECT_EQ(std::dynamic_pointer_cast<const QuickBooksSettings>(books[0])->companyName(), "Demo Builders Ltd");
+
+  EXPECT_EQ(
+      send("POST", "/go-api/integrations/quickbooks/settings", R"({"customSettings":{"defaultItemId":"1"}})", true)
+          .statusCode,
+      200);
+  const auto saved = runUntilComplete(service.listInstances("quickbooks"), 10s);
+  EXPECT_EQ(std::dynamic_pointer_cast<const QuickBooksSettings>(saved[0])->defaultItemId(), "1");
+  EXPECT_EQ(send("DELETE", "/go-api/integrations/quickbooks", "", true).statusCode, 200);
+  EXPECT_TRUE(runUntilComplete(service.listInstances("quickbooks"), 10s).empty()) << "disconnected";
 }
 
 TEST_F(IntegrationsRepliesTest, AnUnsignedRequestIsRefused) {

@@ -73,7 +73,8 @@ void logAccountingFailure(std::string_view message, const std::exception_ptr& fa
   logError(message, {{"error", accountingFailureText(failure)}});
 }
 
-// The signed-in user's access token, or none (logged) when it cannot be had.
+}  // namespace
+
 platform::Future<std::optional<std::string>> accountingAccessToken() {
   std::exception_ptr failure;
   try {
@@ -87,6 +88,8 @@ platform::Future<std::optional<std::string>> accountingAccessToken() {
   logAccountingFailure("Failed to get access token", failure);
   co_return std::nullopt;
 }
+
+namespace {
 
 // The list under `key` (absent or null: empty), each element an object.
 template <class Record, class Convert>

@@ -41,6 +41,10 @@ struct AccountingExportTexts {
 };
 [[nodiscard]] const AccountingExportTexts& accountingExportTexts(AccountingExportKind kind);
 
+// The signed-in user's access token for the plain accounting requests, or none (logged "Failed to get access token")
+// when it cannot be had. A cancellation passes through.
+[[nodiscard]] platform::Future<std::optional<std::string>> accountingAccessToken();
+
 // One entry of a lookup list or of the search results: the value sent and the text shown.
 struct AccountingChoice {
   std::string value;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/screens/assessments/widgets/integrations/accounting_choice_views.h"
 #include "app/screens/assessments/widgets/integrations/export_text.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
@@ -30,17 +31,6 @@ Gtk::ComboBoxText* lookupCombo(const std::string& name) {
   auto* combo = Gtk::make_managed<Gtk::ComboBoxText>();
   combo->set_name(name);
   return combo;
-}
-
-// The entries of a lookup; a chosen value that none of them holds shows as no choice but stays set.
-void fillCombo(Gtk::ComboBoxText& combo, const std::vector<AccountingChoice>& choices,
-               const std::optional<std::string>& chosen, const std::string& hint) {
-  combo.remove_all();
-  combo.append("", hint);
-  for (const AccountingChoice& choice : choices) combo.append(choice.value, choice.text);
-  bool found = false;
-  for (const AccountingChoice& choice : choices) found = found || (chosen && choice.value == *chosen);
-  combo.set_active_id(found ? *chosen : "");
 }
 
 }  // namespace
@@ -120,8 +110,8 @@ void AccountingExportOptions::rebuild() {
   progress_->set_visible(loading);
   fields_->set_visible(!loading);
   filling_ = true;
-  fillCombo(*first_, controller_->firstList(), controller_->first(), std::string(texts.firstHint));
-  fillCombo(*second_, controller_->secondList(), controller_->second(), std::string(texts.secondHint));
+  fillAccountingLookup(*first_, controller_->firstList(), controller_->first(), std::string(texts.firstHint));
+  fillAccountingLookup(*second_, controller_->secondList(), controller_->second(), std::string(texts.secondHint));
   if (groupBy_) groupBy_->set_active_id(controller_->groupBy());
   filling_ = false;
 }
@@ -130,23 +120,17 @@ void AccountingExportOptions::rebuild() {
 void AccountingExportOptions::offerSearchResults() {
   for (Gtk::Widget* child : offered_->get_children()) delete child;
   if (search_->get_text().empty()) return;
-  for (const AccountingChoice& choice : controller_->searchResults()) {
-    auto* row = Gtk::make_managed<Gtk::Button>(choice.text);
-    row->set_name("accounting_export_search_result");
-    row->set_relief(Gtk::RELIEF_NONE);
-    row->signal_clicked().connect([this, value = choice.value, text = choice.text] {
-      controller_->pickCustomer(value);
-      // The row goes after its own click has run.
-      platform::runLater(scope_, [this, text] {
-        filling_ = true;
-        search_->set_text(text);
-        filling_ = false;
-        for (Gtk::Widget* child : offered_->get_children()) delete child;
-      });
-    });
-    offered_->pack_start(*row, false, false);
-  }
-  offered_->show_all();
+  offerAccountingChoices(*offered_, controller_->searchResults(), "accounting_export_search_result",
+                         [this](const AccountingChoice& choice) {
+                           controller_->pickCustomer(choice.value);
+                           // The row goes after its own click has run.
+                           platform::runLater(scope_, [this, text = choice.text] {
+                             filling_ = true;
+                             search_->set_text(text);
+                             filling_ = false;
+                             for (Gtk::Widget* child : offered_->get_children()) delete child;
+                           });
+                         });
 }
 
 }  // namespace tessarel

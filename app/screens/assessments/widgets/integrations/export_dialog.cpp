@@ -15,6 +15,7 @@
 #include "app/screens/assessments/widgets/integrations/fergus_export_options.h"
 #include "app/screens/assessments/widgets/integrations/line_item_export_options.h"
 #include "app/screens/assessments/widgets/run_menu/dialog_card.h"
+#include "app/services/providers/assessment_by_id_provider.h"
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/material_list.h"
 #include "app/services/providers/signed_in_user_provider.h"
@@ -106,6 +107,17 @@ ExportDialog::ExportDialog(platform::ProviderContainer& container, std::string a
   using Materials = platform::AsyncValue<MaterialListData>;
   materials_ = container_.listen(assessmentMaterialListProvider(assessmentId_),
                                  [this](const Materials*, const Materials&) { rebuild(); });
+  using Company = platform::AsyncValue<std::shared_ptr<User>>;
+  company_ = container_.listen(companyProvider, [this](const Company*, const Company&) { followTaxDefaults(); });
+  user_ = container_.listen(signedInUserProvider, [this](const std::shared_ptr<User>*, const std::shared_ptr<User>&) {
+    followTaxDefaults();
+  });
+  if (!assessment_) {
+    // Without the caller's record, the assessment's own rate comes from its load, which the workspace also watches.
+    using Found = platform::AsyncValue<std::shared_ptr<Assessment>>;
+    assessmentLoad_ = container_.listen(assessmentByIdProvider(assessmentId_),
+                                        [this](const Found*, const Found&) { followTaxDefaults(); });
+  }
   const IntegrationsState& state = container_.read(integrationsControllerProvider);
   awaitingFirstLoad_ = state.integrations().empty() && !state.isLoading() && !state.error();
   rebuild();
@@ -163,9 +175,23 @@ ExportTaxDefaults ExportDialog::taxDefaults() const {
     userRate = user->taxRate;
     userName = user->taxName;
   }
-  return exportTaxDefaults(assessment_ ? assessment_->taxRate : std::nullopt,
-                           assessment_ ? assessment_->taxName : std::nullopt, companyRate, companyName, userRate,
+  std::shared_ptr<Assessment> assessment = assessment_;
+  if (!assessment && assessmentLoad_.isActive()) {
+    if (const std::shared_ptr<Assessment>* loaded = container_.read(assessmentByIdProvider(assessmentId_)).value()) {
+      assessment = *loaded;
+    }
+  }
+  return exportTaxDefaults(assessment ? assessment->taxRate : std::nullopt,
+                           assessment ? assessment->taxName : std::nullopt, companyRate, companyName, userRate,
                            userName);
+}
+
+void ExportDialog::followTaxDefaults() {
+  if (container_.isDisposed() || !panelTax_ || !selectedIntegrationId_) return;
+  const ExportTaxDefaults tax = taxDefaults();
+  if (tax.rate == panelTax_->rate && tax.name == panelTax_->name) return;
+  panelKey_.clear();
+  showOptions();
 }
 
 void ExportDialog::rebuild() {
@@ -254,6 +280,7 @@ void ExportDialog::showOptions() {
   }
   for (Gtk::Widget* child : optionsHost_->get_children()) delete child;
   optionsPanel_ = nullptr;
+  panelTax_.reset();
   panelKey_ = key;
   optionsHost_->pack_start(*heading("Export Options"), false, false);
   auto onOptions = [this](const Json& options) { optionsChanged(options); };
@@ -264,6 +291,7 @@ void ExportDialog::showOptions() {
       optionsPanel_ = note;
     } else {
       const ExportTaxDefaults tax = taxDefaults();
+      panelTax_ = tax;
       optionsPanel_ = Gtk::make_managed<LineItemExportOptions>(std::string(format->label), tax.rate, tax.name,
                                                                std::move(onOptions));
     }

@@ -61,6 +61,9 @@ class ExportDialog : public Gtk::Box {
   [[nodiscard]] platform::Future<void> runExport();
   [[nodiscard]] bool hasMaterialList() const;
   [[nodiscard]] ExportTaxDefaults taxDefaults() const;
+  // The line-item panel is made again when the tax rate or name it shows changed (a company or an assessment that
+  // arrived after the dialog opened).
+  void followTaxDefaults();
 
   platform::ProviderContainer& container_;
   std::string assessmentId_;
@@ -77,6 +80,8 @@ class ExportDialog : public Gtk::Box {
   Gtk::Box* optionsHost_ = nullptr;
   Gtk::Widget* optionsPanel_ = nullptr;
   std::string panelKey_;
+  // What the line-item panel was made with.
+  std::optional<ExportTaxDefaults> panelTax_;
   Gtk::Button* cancel_ = nullptr;
   Gtk::Button* export_ = nullptr;
   Gtk::Spinner* exportSpinner_ = nullptr;
@@ -84,6 +89,9 @@ class ExportDialog : public Gtk::Box {
   bool awaitingFirstLoad_ = false;
   platform::ProviderSubscription integrations_;
   platform::ProviderSubscription materials_;
+  platform::ProviderSubscription company_;
+  platform::ProviderSubscription user_;
+  platform::ProviderSubscription assessmentLoad_;
   platform::CancellationScope scope_;
 };
 

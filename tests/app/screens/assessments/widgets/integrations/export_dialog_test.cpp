@@ -230,6 +230,30 @@ TEST_F(ExportDialogTest, TheDialogFillsANarrowWindowAndFollowsTheThemeLive) {
   (void)ThemeStyleProvider::applyToScreen({});
 }
 
+// Opened without the assessment's record, the dialog shows the tax option once the record's rate has loaded: the
+// seed's company and user carry none, so only the late assessment can offer it.
+TEST_F(ExportDialogTest, TheLineItemPanelFollowsATaxRateThatArrivesAfterTheDialogOpened) {
+  window_ = std::make_unique<Gtk::Window>();
+  window_->set_default_size(900, 800);
+  auto* root = Gtk::make_managed<Gtk::Overlay>();
+  auto* dialog =
+      Gtk::make_managed<ExportDialog>(container_, "asm-1001", nullptr, [](std::optional<ExportDialogOutcome>) {});
+  root->add(*dialog);
+  window_->add(*root);
+  window_->show_all();
+  ASSERT_TRUE(runLoopUntil([this] { return targets() && !targets()->get_active_id().empty(); }, kBound));
+  targets()->set_active_id("csv");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("line_item_export_options"); }, kBound));
+  EXPECT_TRUE(runLoopUntil([this] { return laidOut("line_item_export_include_total_with_tax"); }, kBound));
+  EXPECT_TRUE(runLoopUntil(
+      [dialog] {
+        const Json& options = dialog->exportOptions();
+        return options.contains("includeTotalWithTax") && options["includeTotalWithTax"] == true;
+      },
+      kBound))
+      << dialog->exportOptions().dump();
+}
+
 // QuickBooks and MYOB are not connected in the seed: their panels show their fields at once, with empty lists.
 TEST_F(ExportDialogTest, TheUnconnectedAccountingPanelsShowTheirFieldsAt767) {
   for (const auto kind : {AccountingExportKind::quickBooks, AccountingExportKind::myob}) {

@@ -1,0 +1,95 @@
+#include "app/screens/settings/tabs/settings_tabs_stand_in.h"
+
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/separator.h>
+#include <gtkmm/togglebutton.h>
+
+#include <utility>
+
+#include "app/screens/settings/tabs/integrations_settings.h"
+#include "app/widgets/route_placeholder.h"
+#include "platform/async/owned_work.h"
+
+namespace tessarel {
+
+const std::vector<SettingsTabEntry>& settingsTabEntries() {
+  static const std::vector<SettingsTabEntry> entries{
+      {"Calibration", "CalibrationTab"},
+      {"Users", "UserSettings"},
+      {"Invites", "PendingInvites"},
+      {"Company", "CompanySettings"},
+      {"Integrations", "IntegrationsSettings"},
+      {"Security", "SecuritySettings"},
+      {"MCP Servers", "McpServersSettings"},
+      {"Notifications", "NotificationSettings"},
+      {"UI", "UICustomization"},
+      {"About", "AboutTab"},
+  };
+  return entries;
+}
+
+SettingsTabsStandIn::SettingsTabsStandIn(platform::ProviderContainer& container,
+                                         std::optional<std::string> requestedTab)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
+  set_name("SettingsScreen");
+  tabs_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  tabs_->set_name("settings_tabs");
+  tabs_->property_margin() = 8;
+  // The titles scroll sideways, so that they never hold a narrow window wider than its layout.
+  auto* row = Gtk::make_managed<Gtk::ScrolledWindow>();
+  row->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+  row->set_propagate_natural_height(true);
+  row->add(*tabs_);
+  pack_start(*row, false, false);
+  pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
+  page_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  pack_start(*page_, true, true);
+  std::string first(settingsTabEntries().front().title);
+  for (const SettingsTabEntry& entry : settingsTabEntries()) {
+    if (requestedTab && *requestedTab == entry.title) first = *requestedTab;
+  }
+  select(first);
+  show_all();
+}
+
+void SettingsTabsStandIn::select(const std::string& title) {
+  selected_ = title;
+  for (Gtk::Widget* child : tabs_->get_children()) delete child;
+  for (const SettingsTabEntry& entry : settingsTabEntries()) {
+    auto* tab = Gtk::make_managed<Gtk::ToggleButton>(std::string(entry.title));
+    tab->set_name("settings_tab_" + std::string(entry.title));
+    tab->set_relief(Gtk::RELIEF_NONE);
+    tab->set_active(entry.title == title);
+    tab->signal_clicked().connect([this, chosen = std::string(entry.title)] {
+      // The row is made again, so not from inside the button's own click.
+      platform::runLater(scope_, [this, chosen] { select(chosen); });
+    });
+    tabs_->pack_start(*tab, false, false);
+  }
+  tabs_->show_all();
+  for (Gtk::Widget* child : page_->get_children()) delete child;
+  Gtk::Widget* view = nullptr;
+  if (title == "Integrations") {
+    view = Gtk::make_managed<IntegrationsSettings>(container_);
+  } else {
+    for (const SettingsTabEntry& entry : settingsTabEntries()) {
+      if (entry.title != title) continue;
+      const PlaceholderWords words = placeholderWords(std::string(entry.view));
+      auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+      box->set_name(std::string(entry.view));
+      box->set_valign(Gtk::ALIGN_CENTER);
+      box->pack_start(*Gtk::make_managed<Gtk::Label>(words.heading), false, false);
+      auto* sentence = Gtk::make_managed<Gtk::Label>(words.sentence);
+      sentence->set_line_wrap(true);
+      sentence->set_max_width_chars(48);
+      sentence->set_justify(Gtk::JUSTIFY_CENTER);
+      box->pack_start(*sentence, false, false);
+      view = box;
+    }
+  }
+  page_->pack_start(*view, true, true);
+  page_->show_all();
+}
+
+}  // namespace tessarel
