@@ -37,6 +37,7 @@
 #include "shared/src/models/fergus_records.h"
 #include "shared/src/models/identity_session.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/platform/channels/plugin_host.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -49,23 +50,16 @@ namespace {
 using test::runLoopUntil;
 using test::runUntilComplete;
 
-constexpr auto kBound = std::chrono::seconds(60);
+using test::kBound;
 
-class ExportDialogTest : public testing::Test {
+// The signed-in window of the route tests, with the identity session the plain lookups take their token from and
+// the file selection plugin behind the save dialog.
+class ExportDialogTest : public test::SignedInWindowTest {
  protected:
   void SetUp() override {
-    TESSAREL_REQUIRE_DISPLAY();
-    useDeploymentSettings(backend_.deployment());
-    auto store = std::make_shared<platform::MemoryCredentialStore>();
-    CloudClients::install(
-        CloudClients::create({.storeFactory = [store] { return store; }, .launcher = {}, .configText = {}}));
-    runUntilComplete(CloudClients::instance().configureForCurrentEnvironment(), kBound);
-    runUntilComplete(CloudClients::instance().identity()->signIn(backend_.demoEmail(), backend_.demoPassword()),
-                     kBound);
-    AuthControllerProviderSeam::install();
+    test::SignedInWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     installIdentitySession(std::make_shared<CloudIdentitySession>());
-    platform::setGlobalProviderContainer(container_);
-    runUntilComplete(container_.notifier(authControllerProvider).initializeFromSession(), kBound);
     host_.registerPlugin(file_selector_plugin_register_with_registrar);
     InstalledFileSelector::install(&selector_);
   }
@@ -74,11 +68,7 @@ class ExportDialogTest : public testing::Test {
     runLoopUntil([] { return !g_main_context_pending(nullptr); });
     InstalledFileSelector::install(nullptr);
     installIdentitySession(nullptr);
-    container_.dispose();
-    platform::clearGlobalProviderContainer();
-    installAuthControllerSeam(nullptr);
-    CloudClients::install(nullptr);
-    useBuiltInDeploymentSettings();
+    test::SignedInWindowTest::TearDown();
   }
 
   // asm-1001's workspace, `width` wide, with the dialog open and its first target chosen.
@@ -128,11 +118,8 @@ class ExportDialogTest : public testing::Test {
   }
   void settle() { ASSERT_TRUE(test::waitForPaintedFrame(*window_)); }
 
-  devbackend::DevBackend backend_{{.seedDir = TESSAREL_DEV_BACKEND_SEED}};
-  platform::ProviderContainer container_;
   test::PluginHost host_;
   platform::FileSelectorClient selector_{host_.transport()};
-  std::unique_ptr<Gtk::Window> window_;
   platform::Future<void> shown_ = platform::Future<void>::ready();
 };
 
