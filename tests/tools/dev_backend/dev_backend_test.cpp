@@ -247,7 +247,7 @@ TEST_F(DevBackendTest, AssessmentsComeWithTheirImagesFilesAndDamageItems) {
   EXPECT_EQ(files.files[0]->file->contentType, "application/pdf");
 
   const auto damage =
-      runUntilComplete(DamageItemsApi(client).listAssessmentDamageItems("asm-1001", "img-1001-1"), kBound);
+      runUntilComplete(DamageItemsApi(client).listAssessmentDamageItems("asm-1001", "im1001-1"), kBound);
   ASSERT_EQ(damage.size(), 2u);
   EXPECT_EQ(damage[0]->name, "Dislodged ridge capping");
 }
@@ -479,7 +479,7 @@ TEST_F(DevBackendTest, TodosPageByTwentyCountTheDoneOnesAndTakeStatusesMessagesA
 
 TEST_F(DevBackendTest, TheSeededFilesDownloadWithTheIdentityPoolsCredentials) {
   (void)signedInClient();
-  const Json* record = backend.store().find("s3Objects", "s3-img-1001-1");
+  const Json* record = backend.store().find("s3Objects", "s3-im1001-1");
   ASSERT_NE(record, nullptr);
   const S3Object object = S3Object::fromJson(*record);
   const platform::Bytes bytes = runUntilComplete(storage->s3().getObject(object.bucket, object.key), kBound);
@@ -827,7 +827,7 @@ TEST_F(DevBackendTest, TheKitchenAssessmentSeedsWhatTheDetailsPageSorts) {
     if (root.contains("assessmentFile")) onFile = &root;
   }
   ASSERT_NE(joinery, nullptr);
-  EXPECT_EQ((*joinery)["assessmentImage"]["id"], "img-1003-1");
+  EXPECT_EQ((*joinery)["assessmentImage"]["id"], "im1003-1");
   ASSERT_EQ((*joinery)["childLineItems"].size(), 3u);
   int dependencies = 0;
   for (const Json& child : (*joinery)["childLineItems"]) {
@@ -1051,19 +1051,19 @@ namespace {
 TEST_F(DevBackendTest, TheRidgeCappingPhotoHoldsADrawingAndAnAgentResultAndTheAgentAddsOneWhenAsked) {
   const auto client = signedInClient();
   ImageMeasurementResultsApi api(client);
-  const auto results = runUntilComplete(api.listForAssessmentImage("img-1001-1"), kBound);
+  const auto results = runUntilComplete(api.listForAssessmentImage("im1001-1"), kBound);
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[0]->source, "drawing_tool");
   EXPECT_EQ(results[0]->annotations.size(), 2u);
   EXPECT_EQ(results[1]->source, "ai_agent");
   EXPECT_EQ(results[1]->annotations[0]->label, "Ridge line");
 
-  runUntilComplete(api.triggerMeasurementAnalysis("img-1001-1", "1:100 A1"), kBound);
-  const auto after = runUntilComplete(api.listForAssessmentImage("img-1001-1"), kBound);
+  runUntilComplete(api.triggerMeasurementAnalysis("im1001-1", "1:100 A1"), kBound);
+  const auto after = runUntilComplete(api.listForAssessmentImage("im1001-1"), kBound);
   ASSERT_EQ(after.size(), 3u);
   EXPECT_EQ(after[2]->source, "ai_agent");
-  runUntilComplete(api.triggerMeasurementAnalysis("img-1001-1", "1:100 A1"), kBound);
-  const auto again = runUntilComplete(api.listForAssessmentImage("img-1001-1"), kBound);
+  runUntilComplete(api.triggerMeasurementAnalysis("im1001-1", "1:100 A1"), kBound);
+  const auto again = runUntilComplete(api.listForAssessmentImage("im1001-1"), kBound);
   ASSERT_EQ(again.size(), 4u);
   ASSERT_TRUE(again[2]->annotations[0]->id && again[3]->annotations[0]->id);
   EXPECT_TRUE(again[2]->annotations[0]->id->starts_with("0x"));
@@ -1072,12 +1072,12 @@ TEST_F(DevBackendTest, TheRidgeCappingPhotoHoldsADrawingAndAnAgentResultAndTheAg
   const ImageMeasurementResult created = runUntilComplete(api.create(Json{{"method", "manual_drawing"},
                                                                           {"source", "drawing_tool"},
                                                                           {"annotations", Json::array()},
-                                                                          {"assessmentImage", {{"id", "img-1001-2"}}}}),
+                                                                          {"assessmentImage", {{"id", "im1001-2"}}}}),
                                                           kBound);
   ASSERT_TRUE(created.id);
   EXPECT_EQ(runUntilComplete(api.getById(*created.id), kBound).source, "drawing_tool");
   runUntilComplete(api.delete_(*created.id), kBound);
-  EXPECT_TRUE(runUntilComplete(api.listForAssessmentImage("img-1001-2"), kBound).empty());
+  EXPECT_TRUE(runUntilComplete(api.listForAssessmentImage("im1001-2"), kBound).empty());
 }
 
 TEST_F(DevBackendTest, TheRoofPlansSecondPageHoldsADrawingAnAgentAndACadResultAndItsRoutesGiveAndTakeAnnotationIds) {
@@ -1349,13 +1349,13 @@ TEST_F(DevBackendTest, LinksToAnnotationsAreKeptOnTheLineItemAndARenameOnTheResu
                                     {"resultId", "0xmr1002"},
                                     {"label", "Ridge line"},
                                     {"source", "ai_agent"},
-                                    {"imageId", "img-1001-1"}}}));
+                                    {"imageId", "im1001-1"}}}));
   EXPECT_FALSE(runUntilComplete(lineItems.unlinkAnnotation("li-1001-02", "0xan1003"), kBound));
   EXPECT_EQ(refsOf(), Json::array());
   EXPECT_THROW(runUntilComplete(lineItems.linkAnnotation("li-1001-02", "0xnone"), kBound), ApiError);
 
   runUntilComplete(results.updateAnnotation("0xan1003", Json{{"label", "Ridge cap"}}), kBound);
-  const auto listed = runUntilComplete(results.listForAssessmentImage("img-1001-1"), kBound);
+  const auto listed = runUntilComplete(results.listForAssessmentImage("im1001-1"), kBound);
   ASSERT_EQ(listed.size(), 2u);
   EXPECT_EQ(listed[1]->annotations[0]->label, "Ridge cap");
   EXPECT_EQ(listed[1]->annotations[0]->id, "0xan1003");
@@ -1374,7 +1374,7 @@ TEST_F(DevBackendTest, ARenameReachesTheMetadataOfAnAnnotationTheApplicationStor
   const ImageMeasurementResult created = runUntilComplete(api.create(Json{{"method", "manual_drawing"},
                                                                           {"source", "drawing_tool"},
                                                                           {"annotations", Json::array({drawn})},
-                                                                          {"assessmentImage", {{"id", "img-1001-2"}}}}),
+                                                                          {"assessmentImage", {{"id", "im1001-2"}}}}),
                                                           kBound);
   ASSERT_EQ(created.annotations.size(), 1u);
   const std::optional<std::string> id = created.annotations[0]->id;

@@ -371,7 +371,7 @@ TEST_F(DemoWorkspaceTest, TheDetailsTabOpensTheDamageDetailsTheCodeComplianceAnd
   AssessmentDetailController& controller = container_.notifier(assessmentDetailControllerProvider("asm-1001"));
   std::shared_ptr<AssessmentImage> ceiling;
   for (const auto& image : controller.current().images) {
-    if (image->id == "img-1001-2") ceiling = image;
+    if (image->id == "im1001-2") ceiling = image;
   }
   ASSERT_TRUE(ceiling);
   runUntilComplete(controller.selectImage(ceiling), kBound);
@@ -513,8 +513,20 @@ TEST_F(DemoWorkspaceTest, ADrawnBoxBecomesADamageItemWhoseDetailsEditAndDeleteGo
   EXPECT_EQ(text("damage_item_details_compliance_2_category"), "PLUMBING");
 
   // "Edit Metadata" on the photo's tile.
-  auto* tile = find("image_tile_img-1001-1");
+  auto* tile = find("image_tile_im1001-1");
   ASSERT_TRUE(tile);
+  // The tiles' short ids tell the photos apart.
+  std::set<std::string> uids;
+  int tiles = 0;
+  for (int n = 1; n <= 6; ++n) {
+    Gtk::Widget* each = find("image_tile_im1001-" + std::to_string(n));
+    auto* uid = each ? test::findWidgetAs<Gtk::Label>(*each, "image_tile_uid_text") : nullptr;
+    if (!uid) continue;
+    ++tiles;
+    uids.insert(uid->get_text());
+  }
+  EXPECT_GE(tiles, 2);
+  EXPECT_EQ(static_cast<int>(uids.size()), tiles) << "two photos show the same id";
   auto* menu = test::findWidgetAs<ImageActionMenuButton>(*tile, "image_tile_menu");
   ASSERT_TRUE(menu);
   menu->clicked();
