@@ -52,15 +52,15 @@ ShareConfig recordShareConfig(platform::ProviderContainer& container, std::share
   if (id.empty()) return config;
   std::shared_ptr<ShareLinkFlows> flows = ShareLinkFlows::forRecord(client, id);
   config.link = ShareLinkSection{
-      .allowModeChange = true,
+      .canChangeMode = true,
       .initialMode = ShareLinkMode::restricted,
       .loadMode = [flows] { return flows->mode(); },
       .loadPublicUrl = [flows] { return flows->publicUrl(); },
       .restrictedUrl = [flows] { return flows->restrictedUrl(); },
       .createPublicLink = [flows] { return flows->createPublicLink(); },
       .revokePublicLink = [flows] { return flows->revokePublicLink(); },
-      .restrictedDescription = "Only people with access can open the link",
-      .publicDescription = "Anyone on the internet with the link can view",
+      .restrictedHelpText = "Only people with access can open the link",
+      .publicHelpText = "Anyone on the internet with the link can view",
   };
   config.email = ShareEmailSection{.send = [flows](std::string address, std::string message, ShareLinkMode mode) {
     return flows->sendEmail(std::move(address), std::move(message), mode);

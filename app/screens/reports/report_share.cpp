@@ -34,15 +34,15 @@ ShareConfig reportShareConfig(platform::ProviderContainer& container, std::share
   const std::string id = report->id.value_or("");
   std::shared_ptr<ShareLinkFlows> flows = ShareLinkFlows::forReport(client, id);
   ShareLinkSection link{
-      .allowModeChange = true,
+      .canChangeMode = true,
       .initialMode = ShareLinkMode::restricted,
       .loadMode = [flows] { return flows->mode(); },
       .loadPublicUrl = [flows] { return flows->publicUrl(); },
       .restrictedUrl = [flows] { return flows->restrictedUrl(); },
       .createPublicLink = [flows] { return flows->createPublicLink(); },
       .revokePublicLink = [flows] { return flows->revokePublicLink(); },
-      .restrictedDescription = "Only people with access can open the link.",
-      .publicDescription = "Anyone with the link can view this report.",
+      .restrictedHelpText = "Only people with access can open the link.",
+      .publicHelpText = "Anyone with the link can view this report.",
   };
   ShareEmailSection email{.send = [flows](std::string address, std::string message, ShareLinkMode mode) {
     return flows->sendEmail(std::move(address), std::move(message), mode);
