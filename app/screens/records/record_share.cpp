@@ -24,25 +24,25 @@ ShareConfig recordShareConfig(platform::ProviderContainer& container, std::share
   ShareAccessSection access{.builder = [&container, client, file, id, canManage]() -> Gtk::Widget* {
     UserRoleTeamPanelOptions options{
         .texts = {.title = "Shared Users",
-                  .manageSubtitle = "Manage users and their access levels for this recording.",
-                  .viewSubtitle = "View shared users. Only owners and admins can manage recording access.",
+                  .subtitle = "Manage users and their access levels for this recording.",
+                  .readOnlySubtitle = "View shared users. Only owners and admins can manage recording access.",
                   .emptyText = "No shared users yet",
                   .addHint = "Add people by name or email",
                   .duplicateMessage = "This user already has access to this recording",
                   .removeTitle = "Remove Recording Access",
-                  .removeMessage = "Are you sure you want to remove {name} from this recording?"},
+                  .removeConfirmation = "Are you sure you want to remove {name} from this recording?"},
         .embedded = true,
         .canManage = canManage,
-        .roles = [file] { return file ? file->userRoles : std::vector<std::shared_ptr<UserRole>>{}; },
+        .loadUsers = [file] { return file ? file->userRoles : std::vector<std::shared_ptr<UserRole>>{}; },
         .candidates = [&container] { return companyMemberUsers(&container); },
-        .add = [client, file](std::shared_ptr<User> user,
-                              Role role) { return shareRecordWithUser(client, file, std::move(user), role); },
-        .remove =
+        .onAddUser = [client, file](std::shared_ptr<User> user,
+                                    Role role) { return shareRecordWithUser(client, file, std::move(user), role); },
+        .onRemoveUser =
             [client, file](std::shared_ptr<UserRole> userRole) {
               return removeRecordFromUser(client, file, std::move(userRole));
             },
-        .changeRole = [client](std::shared_ptr<UserRole> userRole,
-                               Role role) { return changeRecordUserRole(client, std::move(userRole), role); },
+        .onUpdateRole = [client](std::shared_ptr<UserRole> userRole,
+                                 Role role) { return changeRecordUserRole(client, std::move(userRole), role); },
         .inviteTarget =
             ShareInviteTarget{.entityType = ShareInviteEntityType::record, .entityId = id, .label = "this recording"},
     };

@@ -116,27 +116,27 @@ void ReportUserRoleTeamPanel::showRoster() {
   }
   UserRoleTeamPanelOptions options{
       .texts = {.title = "Report Access",
-                .manageSubtitle = "Manage who has access to this report.",
-                .viewSubtitle = "View who has access to this report.",
+                .subtitle = "Manage who has access to this report.",
+                .readOnlySubtitle = "View who has access to this report.",
                 .emptyText = "No users have been added to this report.",
                 .addHint = "Add people by name or email",
                 .duplicateMessage = "This user already has access to this report.",
                 .removeTitle = "Remove User",
-                .removeMessage = "Remove {name} from this report? They will lose access immediately."},
+                .removeConfirmation = "Remove {name} from this report? They will lose access immediately."},
       .embedded = true,
       .canManage = canManage_,
-      .roles = [this] { return roles_; },
+      .loadUsers = [this] { return roles_; },
       .candidates = [this] { return companyMemberUsers(&container_); },
       // Each change completes only once the list was read again, so the roster shows the new one.
-      .add =
+      .onAddUser =
           [this](std::shared_ptr<User> user, Role role) {
             return reloadAfter(this, grantReportAccess(client_, reportId_, std::move(user), role), scope_.token());
           },
-      .remove =
+      .onRemoveUser =
           [this](std::shared_ptr<UserRole> userRole) {
             return reloadAfter(this, removeReportAccess(client_, reportId_, std::move(userRole)), scope_.token());
           },
-      .changeRole =
+      .onUpdateRole =
           [this](std::shared_ptr<UserRole> userRole, Role role) {
             return reloadAfter(this, changeReportAccess(client_, reportId_, std::move(userRole), role), scope_.token());
           },

@@ -13,15 +13,18 @@
 
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
+#include "app/widgets/share/share_commit_scope.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/api/records/share_invite_api.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/date_skeleton_format.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -55,10 +58,21 @@ std::string personName(const User* user) {
 std::string roleId(const UserRole& role) { return role.id.value_or(""); }
 
 bool matches(const User* user, const std::string& query) {
-  if (query.empty()) return true;
   if (user == nullptr) return false;
-  return lowered(personName(user)).find(query) != std::string::npos ||
+  if (query.empty()) return true;
+  return lowered(user->name().value_or("")).find(query) != std::string::npos ||
          lowered(user->email.value_or("")).find(query) != std::string::npos;
+}
+
+// An ApiError's message, else the error as text.
+std::string inviteLoadError(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ApiError& error) {
+    return error.message();
+  } catch (...) {
+    return describeException(failure).text;
+  }
 }
 
 Gtk::Label* userRoleTeamPanelLabel(const std::string& text, const TextStyle& style, Color color,
@@ -82,13 +96,21 @@ UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
     pack_start(*userRoleTeamPanelLabel(options_.texts.title, theme.textTheme.titleMedium, theme.colorScheme.onSurface,
                                        "user_role_team_panel_title"),
                false, false);
-    pack_start(*userRoleTeamPanelLabel(options_.canManage ? options_.texts.manageSubtitle : options_.texts.viewSubtitle,
+    pack_start(*userRoleTeamPanelLabel(options_.canManage ? options_.texts.subtitle : options_.texts.readOnlySubtitle,
                                        theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant,
                                        "user_role_team_panel_subtitle"),
                false, false);
-  } else if (!options_.canManage) {
-    auto* badge = userRoleTeamPanelLabel("View only", theme.textTheme.labelSmall, theme.colorScheme.onSurfaceVariant,
-                                         "user_role_team_panel_read_only");
+  }
+  if (!options_.canManage) {
+    auto* badge = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    badge->set_name("user_role_team_panel_read_only_badge");
+    badge->set_halign(options_.embedded ? Gtk::ALIGN_START : Gtk::ALIGN_END);
+    auto* eye = Gtk::make_managed<Gtk::Label>();
+    eye->set_markup(materialIconMarkup("visibility", 16, theme.colorScheme.onSurfaceVariant));
+    badge->pack_start(*eye, false, false);
+    badge->pack_start(*userRoleTeamPanelLabel("Read Only", theme.textTheme.labelSmall,
+                                              theme.colorScheme.onSurfaceVariant, "user_role_team_panel_read_only"),
+                      false, false);
     pack_start(*badge, false, false);
   }
 
@@ -97,8 +119,10 @@ UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
     addField_ = Gtk::make_managed<Gtk::Entry>();
     addField_->set_name("user_role_team_panel_add");
     addField_->set_placeholder_text(options_.texts.addHint);
+    // What is typed to add someone filters the roster too.
     addField_->signal_changed().connect([this] {
       addError_->hide();
+      rebuildRows();
       rebuildCandidates();
     });
     adding->pack_start(*addField_, true, true);
@@ -122,11 +146,13 @@ UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
     pack_start(*candidateList_, false, false);
   }
 
-  filter_ = Gtk::make_managed<Gtk::Entry>();
-  filter_->set_name("user_role_team_panel_filter");
-  filter_->set_placeholder_text("Search people");
-  filter_->signal_changed().connect([this] { rebuildRows(); });
-  pack_start(*filter_, false, false);
+  if (!options_.canManage) {
+    filter_ = Gtk::make_managed<Gtk::Entry>();
+    filter_->set_name("user_role_team_panel_filter");
+    filter_->set_placeholder_text("Search users...");
+    filter_->signal_changed().connect([this] { rebuildRows(); });
+    pack_start(*filter_, false, false);
+  }
   rows_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   rows_->set_name("user_role_team_panel_rows");
   pack_start(*rows_, false, false);
@@ -137,13 +163,21 @@ UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
   show_all();
   refresh();
   if (options_.canManage && options_.candidates) platform::spawn(scope_, runLoadCandidates(this, scope_.token()));
-  if (options_.canManage && options_.inviteTarget) platform::spawn(scope_, runLoadInvites(this, scope_.token()));
+  if (options_.canManage && options_.inviteTarget) {
+    loadInvites();
+    // Inside the share dialog, an invitation sent by e-mail shows here once the dialog asks for it.
+    commitLink_ = ShareCommitLink::forReload(*this, [this] { return reloadInvites(); });
+  }
 }
 
 UserRoleTeamPanel::~UserRoleTeamPanel() = default;
 
+void UserRoleTeamPanel::loadInvites() { platform::spawn(scope_, runLoadInvites(this, scope_.token())); }
+
+platform::Future<void> UserRoleTeamPanel::reloadInvites() { return runLoadInvites(this, scope_.token()); }
+
 void UserRoleTeamPanel::refresh() {
-  roles_ = options_.roles ? options_.roles() : std::vector<std::shared_ptr<UserRole>>{};
+  roles_ = options_.loadUsers ? options_.loadUsers() : std::vector<std::shared_ptr<UserRole>>{};
   rebuildRows();
   rebuildCandidates();
 }
@@ -151,8 +185,8 @@ void UserRoleTeamPanel::refresh() {
 void UserRoleTeamPanel::rebuildRows() {
   for (Gtk::Widget* child : rows_->get_children()) rows_->remove(*child), delete child;
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const std::string filterText = filter_->get_text();
-  const std::string query = lowered(trimText(filterText));
+  const std::string filterText = filter_ != nullptr ? filter_->get_text() : addField_->get_text();
+  const std::string query = lowered(filterText);
   std::size_t shown = 0;
   for (const std::shared_ptr<UserRole>& role : roles_) {
     if (!role || !matches(role->user.get(), query)) continue;
@@ -162,7 +196,7 @@ void UserRoleTeamPanel::rebuildRows() {
     row->set_name("user_role_team_panel_row_" + id);
     auto* names = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
     const std::string name = personName(role->user.get());
-    names->pack_start(*userRoleTeamPanelLabel(name.empty() ? "Unknown user" : name, theme.textTheme.bodyMedium,
+    names->pack_start(*userRoleTeamPanelLabel(name.empty() ? "Unknown" : name, theme.textTheme.bodyMedium,
                                               theme.colorScheme.onSurface),
                       false, false);
     if (role->user && role->user->email && *role->user->email != name) {
@@ -270,6 +304,7 @@ platform::Future<void> UserRoleTeamPanel::runLoadCandidates(UserRoleTeamPanel* s
 }
 
 platform::Future<void> UserRoleTeamPanel::runLoadInvites(UserRoleTeamPanel* self, platform::CancellationToken token) {
+  if (!self->options_.canManage || !self->options_.inviteTarget) co_return;
   const ShareInviteTarget target = *self->options_.inviteTarget;
   std::vector<ShareInvite> invites;
   std::exception_ptr failure;
@@ -283,31 +318,78 @@ platform::Future<void> UserRoleTeamPanel::runLoadInvites(UserRoleTeamPanel* self
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   if (failure) {
     logWarning("UserRoleTeamPanel: invitations load error: " + describeException(failure).text);
+    self->showInvites({}, inviteLoadError(failure));
     co_return;
   }
   std::erase_if(invites, [](const ShareInvite& invite) { return invite.status != ShareInviteStatus::pending; });
-  if (invites.empty()) co_return;
+  self->showInvites(invites, std::nullopt);
+}
+
+void UserRoleTeamPanel::showInvites(const std::vector<ShareInvite>& invites, const std::optional<std::string>& error) {
+  for (Gtk::Widget* child : invites_->get_children()) invites_->remove(*child), delete child;
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  self->invites_->pack_start(
-      *userRoleTeamPanelLabel("Pending invitations", theme.textTheme.titleSmall, theme.colorScheme.onSurface), false,
-      false);
-  for (const ShareInvite& invite : invites) {
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    row->set_name("user_role_team_panel_invite_" + invite.id);
-    row->pack_start(
-        *userRoleTeamPanelLabel(invite.invitedEmail, theme.textTheme.bodyMedium, theme.colorScheme.onSurface), true,
-        true);
-    row->pack_start(*userRoleTeamPanelLabel(roleLabel(Role::fromString(invite.role)), theme.textTheme.labelMedium,
-                                            theme.colorScheme.onSurfaceVariant),
-                    false, false);
-    self->invites_->pack_start(*row, false, false);
+  if (error) {
+    invites_->pack_start(
+        *userRoleTeamPanelLabel("Unable to load pending invitations: " + *error, theme.textTheme.bodySmall,
+                                theme.colorScheme.error, "user_role_team_panel_invites_error"),
+        false, false);
+  } else if (!invites.empty()) {
+    invites_->pack_start(*userRoleTeamPanelLabel("Pending invitations", theme.textTheme.titleSmall,
+                                                 theme.colorScheme.onSurface, "user_role_team_panel_invites_heading"),
+                         false, false);
+    for (const ShareInvite& invite : invites) {
+      auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+      row->set_name("user_role_team_panel_invite_" + invite.id);
+      auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+      lines->pack_start(
+          *userRoleTeamPanelLabel(invite.invitedEmail, theme.textTheme.bodyMedium, theme.colorScheme.onSurface), false,
+          false);
+      std::string detail = invite.role;
+      for (char& c : detail) c = static_cast<char>(g_ascii_toupper(c));
+      if (invite.expiresAt) detail += " — expires " + formatDatePattern(*invite.expiresAt, "yyyy-MM-dd");
+      lines->pack_start(*userRoleTeamPanelLabel(detail, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant,
+                                                "user_role_team_panel_invite_detail_" + invite.id),
+                        false, false);
+      row->pack_start(*lines, true, true);
+      auto* revoke = Gtk::make_managed<Gtk::Button>();
+      revoke->set_name("user_role_team_panel_revoke_" + invite.id);
+      nameIconControl(*revoke, "Revoke invitation");
+      revoke->set_relief(Gtk::RELIEF_NONE);
+      auto* icon = Gtk::make_managed<Gtk::Label>();
+      icon->set_markup(materialIconMarkup("cancel", 18, theme.colorScheme.error));
+      revoke->add(*icon);
+      revoke->signal_clicked().connect(
+          [this, invite] { platform::spawn(scope_, runRevoke(this, invite, scope_.token())); });
+      row->pack_start(*revoke, false, false);
+      invites_->pack_start(*row, false, false);
+    }
   }
-  self->invites_->show_all();
-  self->invites_->show();
+  // The box itself is left out of show_all(), so its rows are shown one by one.
+  for (Gtk::Widget* child : invites_->get_children()) child->show_all();
+  invites_->set_visible(error.has_value() || !invites.empty());
+}
+
+platform::Future<void> UserRoleTeamPanel::runRevoke(UserRoleTeamPanel* self, ShareInvite invite,
+                                                    platform::CancellationToken token) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<void> revoking = ShareInviteApi::revoke(invite.id);
+    co_await revoking;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  if (failure) {
+    showErrorToast(*self, "Error revoking invitation: " + describeException(failure).text);
+    co_return;
+  }
+  showInfoToast(*self, "Invitation to " + invite.invitedEmail + " revoked");
+  platform::Future<void> reloading = runLoadInvites(self, token);
+  co_await reloading;
 }
 
 void UserRoleTeamPanel::addSelected() {
-  if (busy_ || selected_.empty() || !options_.add) return;
+  if (busy_ || selected_.empty() || !options_.onAddUser) return;
   std::vector<std::shared_ptr<User>> users;
   for (const std::string& id : selected_) {
     for (const std::shared_ptr<User>& user : candidates_) {
@@ -325,7 +407,7 @@ platform::Future<void> UserRoleTeamPanel::runAdd(UserRoleTeamPanel* self, std::v
   std::exception_ptr failure;
   try {
     for (const std::shared_ptr<User>& user : users) {
-      platform::Future<void> adding = self->options_.add(user, role);
+      platform::Future<void> adding = self->options_.onAddUser(user, role);
       co_await adding;
       if (token.isCancelled()) co_return;
       std::erase(self->selected_, user->id.value_or(""));
@@ -336,24 +418,24 @@ platform::Future<void> UserRoleTeamPanel::runAdd(UserRoleTeamPanel* self, std::v
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   self->busy_ = false;
   if (failure) {
-    self->addError_->set_text(describeException(failure).text);
+    self->addError_->set_text("Error adding users: " + describeException(failure).text);
     self->addError_->show();
   } else {
     self->addField_->set_text("");
-    showSuccessToast(*self, "User added successfully");
+    showInfoToast(*self, "User added successfully");
   }
   self->refresh();
 }
 
 void UserRoleTeamPanel::askRemoval(std::shared_ptr<UserRole> userRole) {
-  if (busy_ || !options_.remove) return;
+  if (busy_ || !options_.onRemoveUser) return;
   busy_ = true;
   platform::spawn(scope_, runRemove(this, std::move(userRole), scope_.token()));
 }
 
 platform::Future<void> UserRoleTeamPanel::runRemove(UserRoleTeamPanel* self, std::shared_ptr<UserRole> userRole,
                                                     platform::CancellationToken token) {
-  std::string message = self->options_.texts.removeMessage;
+  std::string message = self->options_.texts.removeConfirmation;
   const std::string name = personName(userRole->user.get());
   if (const std::size_t at = message.find("{name}"); at != std::string::npos) {
     message.replace(at, 6, name.empty() ? "this user" : name);
@@ -374,7 +456,7 @@ platform::Future<void> UserRoleTeamPanel::runRemove(UserRoleTeamPanel* self, std
   }
   std::exception_ptr failure;
   try {
-    platform::Future<void> removing = self->options_.remove(userRole);
+    platform::Future<void> removing = self->options_.onRemoveUser(userRole);
     co_await removing;
   } catch (...) {
     failure = std::current_exception();
@@ -384,13 +466,13 @@ platform::Future<void> UserRoleTeamPanel::runRemove(UserRoleTeamPanel* self, std
   if (failure) {
     showErrorToast(*self, "Error removing user: " + describeException(failure).text);
   } else {
-    showSuccessToast(*self, "User removed successfully");
+    showInfoToast(*self, "User removed successfully");
   }
   self->refresh();
 }
 
 void UserRoleTeamPanel::changeRole(std::shared_ptr<UserRole> userRole, Role role) {
-  if (busy_ || !options_.changeRole) return;
+  if (busy_ || !options_.onUpdateRole) return;
   busy_ = true;
   platform::spawn(scope_, runChangeRole(this, std::move(userRole), role, scope_.token()));
 }
@@ -399,7 +481,7 @@ platform::Future<void> UserRoleTeamPanel::runChangeRole(UserRoleTeamPanel* self,
                                                         Role role, platform::CancellationToken token) {
   std::exception_ptr failure;
   try {
-    platform::Future<void> changing = self->options_.changeRole(userRole, role);
+    platform::Future<void> changing = self->options_.onUpdateRole(userRole, role);
     co_await changing;
   } catch (...) {
     failure = std::current_exception();
@@ -409,7 +491,7 @@ platform::Future<void> UserRoleTeamPanel::runChangeRole(UserRoleTeamPanel* self,
   if (failure) {
     showErrorToast(*self, "Error updating role: " + describeException(failure).text);
   } else {
-    showSuccessToast(*self, "User role updated successfully");
+    showInfoToast(*self, "User role updated successfully");
   }
   // A failed change shows the stored role again.
   self->refresh();

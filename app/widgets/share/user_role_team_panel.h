@@ -22,19 +22,20 @@ class Label;
 
 namespace tessarel {
 
+class ShareCommitLink;
 class User;
 class UserRole;
 
 struct UserRoleTeamPanelTexts {
   std::string title;
-  std::string manageSubtitle;
-  std::string viewSubtitle;
+  std::string subtitle;
+  std::string readOnlySubtitle;
   std::string emptyText;
   std::string addHint;
   std::string duplicateMessage;
   std::string removeTitle;
   // "{name}" stands for the person's name ("this user" without one).
-  std::string removeMessage;
+  std::string removeConfirmation;
 };
 
 // Whom an e-mail invitation is for: the kind of thing, its id and how the invitation names it.
@@ -46,16 +47,16 @@ struct ShareInviteTarget {
 
 struct UserRoleTeamPanelOptions {
   UserRoleTeamPanelTexts texts;
-  // Embedded: no card and no heading; a viewer sees a read-only badge.
+  // Embedded: no card and no heading; a viewer sees the read-only badge above the filter.
   bool embedded = true;
   bool canManage = false;
-  // The roles as they stand now; read again after every change that succeeded.
-  std::function<std::vector<std::shared_ptr<UserRole>>()> roles;
+  // The roster as it stands now; read again on every rebind and after every change that succeeded.
+  std::function<std::vector<std::shared_ptr<UserRole>>()> loadUsers;
   // The people who may be added (those on the roster are left out).
   std::function<platform::Future<std::vector<std::shared_ptr<User>>>()> candidates;
-  std::function<platform::Future<void>(std::shared_ptr<User> user, Role role)> add;
-  std::function<platform::Future<void>(std::shared_ptr<UserRole> userRole)> remove;
-  std::function<platform::Future<void>(std::shared_ptr<UserRole> userRole, Role role)> changeRole;
+  std::function<platform::Future<void>(std::shared_ptr<User> user, Role role)> onAddUser;
+  std::function<platform::Future<void>(std::shared_ptr<UserRole> userRole)> onRemoveUser;
+  std::function<platform::Future<void>(std::shared_ptr<UserRole> userRole, Role role)> onUpdateRole;
   std::optional<ShareInviteTarget> inviteTarget;
 };
 
@@ -63,9 +64,12 @@ struct UserRoleTeamPanelOptions {
 // row per role ("user_role_team_panel_row_<role id>") with the name, the e-mail and, for managers, a role menu of
 // admin, manager, editor, user, viewer and guest ("..._role_<role id>", none for owners) and a remove button
 // ("..._remove_<role id>") that asks first; managers also get the add field ("user_role_team_panel_add") listing
-// matching candidates to tick, the role to give and "Add". The empty text reads "No users match your search" while
-// a filter is typed. Managers also see the target's pending e-mail invitations ("user_role_team_panel_invites"),
-// read when the panel opens. Work it started dies with it. Main loop only.
+// matching candidates to tick, the role to give and "Add". The filter matches as typed; the empty text reads "No
+// users match your search" while a filter is typed. A viewer sees "Read Only" ("user_role_team_panel_read_only").
+// Managers also see the target's pending e-mail invitations ("user_role_team_panel_invites", each
+// "user_role_team_panel_invite_<id>" with "..._revoke_<id>"), read when the panel opens, when the share dialog
+// around it asks after an invitation, and after a revoke; a failed read shows "Unable to load pending invitations:
+// <error>" in their place. Work it started dies with it. Main loop only.
 class UserRoleTeamPanel : public Gtk::Box {
  public:
   explicit UserRoleTeamPanel(UserRoleTeamPanelOptions options);
@@ -91,6 +95,12 @@ class UserRoleTeamPanel : public Gtk::Box {
   [[nodiscard]] static platform::Future<void> runChangeRole(UserRoleTeamPanel* self, std::shared_ptr<UserRole> userRole,
                                                             Role role, platform::CancellationToken token);
 
+  void loadInvites();
+  [[nodiscard]] platform::Future<void> reloadInvites();
+  void showInvites(const std::vector<ShareInvite>& invites, const std::optional<std::string>& error);
+  [[nodiscard]] static platform::Future<void> runRevoke(UserRoleTeamPanel* self, ShareInvite invite,
+                                                        platform::CancellationToken token);
+
   UserRoleTeamPanelOptions options_;
   std::vector<std::shared_ptr<UserRole>> roles_;
   std::vector<std::shared_ptr<User>> candidates_;
@@ -104,6 +114,7 @@ class UserRoleTeamPanel : public Gtk::Box {
   Gtk::Button* addButton_ = nullptr;
   Gtk::Label* addError_ = nullptr;
   bool busy_ = false;
+  std::unique_ptr<ShareCommitLink> commitLink_;
   platform::CancellationScope scope_;
 };
 

@@ -55,7 +55,7 @@ class ShareDialogTest : public testing::Test {
       return Gtk::make_managed<UserRoleTeamPanel>(UserRoleTeamPanelOptions{
           .texts = {.emptyText = "No users have been added to this report."},
           .canManage = true,
-          .roles =
+          .loadUsers =
               [] {
                 return std::vector<std::shared_ptr<UserRole>>{
                     roleOf("r-1", "Sam", "sam@example.com", Role::owner),
