@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/providers/company_members_provider.h"
 #include "app/services/records/record_item.h"
 #include "app/services/records/record_share_flows.h"
 #include "app/services/share_link_flows.h"
@@ -34,7 +33,7 @@ ShareConfig recordShareConfig(platform::ProviderContainer& container, std::share
         .embedded = true,
         .canManage = canManage,
         .loadUsers = [file] { return file ? file->userRoles : std::vector<std::shared_ptr<UserRole>>{}; },
-        .candidates = [&container] { return companyMemberUsers(&container); },
+        .container = &container,
         .onAddUser = [client, file](std::shared_ptr<User> user,
                                     Role role) { return shareRecordWithUser(client, file, std::move(user), role); },
         .onRemoveUser =

@@ -6,7 +6,6 @@
 #include <optional>
 #include <utility>
 
-#include "app/services/providers/company_members_provider.h"
 #include "app/services/report_controllers/report_share_flows.h"
 #include "app/services/share_link_flows.h"
 #include "app/widgets/share/user_role_team_panel.h"
@@ -126,7 +125,7 @@ void ReportUserRoleTeamPanel::showRoster() {
       .embedded = true,
       .canManage = canManage_,
       .loadUsers = [this] { return roles_; },
-      .candidates = [this] { return companyMemberUsers(&container_); },
+      .container = &container_,
       // Each change completes only once the list was read again, so the roster shows the new one.
       .onAddUser =
           [this](std::shared_ptr<User> user, Role role) {

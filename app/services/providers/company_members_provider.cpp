@@ -39,14 +39,4 @@ platform::Future<std::vector<std::shared_ptr<UserRole>>> loadCompanyMembers(plat
   std::rethrow_exception(failure);
 }
 
-platform::Future<std::vector<std::shared_ptr<User>>> companyMemberUsers(platform::ProviderContainer* container) {
-  platform::Future<std::vector<std::shared_ptr<UserRole>>> loading = container->future(companyMembersProvider);
-  const std::vector<std::shared_ptr<UserRole>> members = co_await loading;
-  std::vector<std::shared_ptr<User>> people;
-  for (const auto& member : members) {
-    if (member && member->user && member->user->id && !member->user->id->empty()) people.push_back(member->user);
-  }
-  co_return people;
-}
-
 }  // namespace tessarel

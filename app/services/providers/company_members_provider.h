@@ -8,11 +8,6 @@
 
 namespace tessarel {
 
-namespace platform {
-class ProviderContainer;
-}
-
-class User;
 class UserRole;
 
 // The members of the signed-in user's company. Without a company, or when the user may not see the members, an
@@ -22,10 +17,5 @@ inline const auto companyMembersProvider =
     platform::FutureProvider<std::vector<std::shared_ptr<UserRole>>>("companyMembersProvider", [](platform::Ref& ref) {
       return loadCompanyMembers(ref);
     }).autoDispose();
-
-// The accounts of the company's members that carry a user id, in the members' order: whom a roster may add.
-// `container` outlives the answer.
-[[nodiscard]] platform::Future<std::vector<std::shared_ptr<User>>> companyMemberUsers(
-    platform::ProviderContainer* container);
 
 }  // namespace tessarel

@@ -1,7 +1,6 @@
 #include "app/widgets/share/user_role_team_panel.h"
 
 #include <gtkmm/button.h>
-#include <gtkmm/checkbutton.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
@@ -42,12 +41,7 @@ std::string lowered(std::string_view text) {
   return out;
 }
 
-std::string roleLabel(Role role) {
-  std::string wire(role.toJson());
-  std::string label = lowered(wire);
-  if (!label.empty()) label[0] = static_cast<char>(g_ascii_toupper(label[0]));
-  return label;
-}
+std::string roleLabel(Role role) { return std::string(role.toJson()); }
 
 std::string personName(const User* user) {
   if (user == nullptr) return {};
@@ -115,35 +109,29 @@ UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
   }
 
   if (options_.canManage) {
-    auto* adding = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    addField_ = Gtk::make_managed<Gtk::Entry>();
-    addField_->set_name("user_role_team_panel_add");
-    addField_->set_placeholder_text(options_.texts.addHint);
-    // What is typed to add someone filters the roster too.
-    addField_->signal_changed().connect([this] {
-      addError_->hide();
-      rebuildRows();
-      rebuildCandidates();
+    addPeople_ = Gtk::make_managed<AddPeopleField>(AddPeopleFieldOptions{
+        .container = options_.container,
+        .existingRoles = options_.loadUsers ? options_.loadUsers() : std::vector<std::shared_ptr<UserRole>>{},
+        .duplicateMessage = options_.texts.duplicateMessage,
+        .onAdd = options_.onAddUser,
+        .onAdded =
+            [this] {
+              refresh();
+              showInfoToast(*this, "User added successfully");
+            },
+        .onQueryChanged =
+            [this](const std::string& text) {
+              query_ = text;
+              rebuildRows();
+            },
+        .inviteTarget = options_.inviteTarget,
+        .onInviteSent =
+            [this](const ShareInvite& invite) {
+              showInfoToast(*this, "Invitation sent to " + invite.invitedEmail);
+              loadInvites();
+            },
     });
-    adding->pack_start(*addField_, true, true);
-    addRole_ = Gtk::make_managed<Gtk::ComboBoxText>();
-    addRole_->set_name("user_role_team_panel_add_role");
-    for (const Role role : kAssignable) addRole_->append(std::string(Role(role).toJson()), roleLabel(role));
-    addRole_->set_active_id(std::string(Role(Role::viewer).toJson()));
-    adding->pack_start(*addRole_, false, false);
-    addButton_ = Gtk::make_managed<Gtk::Button>("Add");
-    addButton_->set_name("user_role_team_panel_add_button");
-    addButton_->set_sensitive(false);
-    addButton_->signal_clicked().connect([this] { addSelected(); });
-    adding->pack_start(*addButton_, false, false);
-    pack_start(*adding, false, false);
-    addError_ = userRoleTeamPanelLabel("", theme.textTheme.bodySmall, theme.colorScheme.error,
-                                       "user_role_team_panel_add_error");
-    addError_->set_no_show_all(true);
-    pack_start(*addError_, false, false);
-    candidateList_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    candidateList_->set_name("user_role_team_panel_candidates");
-    pack_start(*candidateList_, false, false);
+    pack_start(*addPeople_, false, false);
   }
 
   if (!options_.canManage) {
@@ -162,7 +150,6 @@ UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
   pack_start(*invites_, false, false);
   show_all();
   refresh();
-  if (options_.canManage && options_.candidates) platform::spawn(scope_, runLoadCandidates(this, scope_.token()));
   if (options_.canManage && options_.inviteTarget) {
     loadInvites();
     // Inside the share dialog, an invitation sent by e-mail shows here once the dialog asks for it.
@@ -179,13 +166,13 @@ platform::Future<void> UserRoleTeamPanel::reloadInvites() { return runLoadInvite
 void UserRoleTeamPanel::refresh() {
   roles_ = options_.loadUsers ? options_.loadUsers() : std::vector<std::shared_ptr<UserRole>>{};
   rebuildRows();
-  rebuildCandidates();
+  if (addPeople_ != nullptr) addPeople_->setExistingRoles(roles_);
 }
 
 void UserRoleTeamPanel::rebuildRows() {
   for (Gtk::Widget* child : rows_->get_children()) rows_->remove(*child), delete child;
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const std::string filterText = filter_ != nullptr ? filter_->get_text() : addField_->get_text();
+  const std::string filterText = filter_ != nullptr ? std::string(filter_->get_text()) : query_;
   const std::string query = lowered(filterText);
   std::size_t shown = 0;
   for (const std::shared_ptr<UserRole>& role : roles_) {
@@ -205,7 +192,7 @@ void UserRoleTeamPanel::rebuildRows() {
           false, false);
     }
     row->pack_start(*names, true, true);
-    const Role current = role->role.value_or(Role::guest);
+    const Role current = role->role.value_or(Role::user);
     if (options_.canManage && current != Role::owner) {
       auto* menu = Gtk::make_managed<Gtk::ComboBoxText>();
       menu->set_name("user_role_team_panel_role_" + id);
@@ -214,14 +201,14 @@ void UserRoleTeamPanel::rebuildRows() {
       menu->set_sensitive(!busy_);
       menu->signal_changed().connect([this, menu, role] {
         const std::string chosen = menu->get_active_id();
-        if (!chosen.empty() && chosen != role->role.value_or(Role::guest).toJson()) {
+        if (!chosen.empty() && chosen != role->role.value_or(Role::user).toJson()) {
           changeRole(role, Role::fromString(chosen));
         }
       });
       row->pack_start(*menu, false, false);
       auto* remove = Gtk::make_managed<Gtk::Button>();
       remove->set_name("user_role_team_panel_remove_" + id);
-      nameIconControl(*remove, "Remove");
+      nameIconControl(*remove, "Remove user");
       remove->set_relief(Gtk::RELIEF_NONE);
       remove->add(*makeMaterialIcon("person_remove", 18));
       remove->set_sensitive(!busy_);
@@ -241,66 +228,6 @@ void UserRoleTeamPanel::rebuildRows() {
                       false, false);
   }
   rows_->show_all();
-}
-
-void UserRoleTeamPanel::rebuildCandidates() {
-  if (candidateList_ == nullptr) return;
-  for (Gtk::Widget* child : candidateList_->get_children()) candidateList_->remove(*child), delete child;
-  const std::string fieldText = addField_->get_text();
-  const std::string typed(trimText(fieldText));
-  const std::string query = lowered(typed);
-  const auto onRoster = [this](const User& user) {
-    return std::any_of(roles_.begin(), roles_.end(), [&user](const std::shared_ptr<UserRole>& role) {
-      return role && role->user && role->user->id == user.id;
-    });
-  };
-  std::erase_if(selected_, [this, &onRoster](const std::string& id) {
-    return std::none_of(candidates_.begin(), candidates_.end(),
-                        [&](const std::shared_ptr<User>& user) { return user && user->id == id && !onRoster(*user); });
-  });
-  if (!query.empty()) {
-    bool duplicate = false;
-    for (const std::shared_ptr<User>& user : candidates_) {
-      if (!user || !matches(user.get(), query)) continue;
-      if (onRoster(*user)) {
-        duplicate = duplicate || lowered(user->email.value_or("")) == query;
-        continue;
-      }
-      const std::string id = user->id.value_or("");
-      const std::string shown = personName(user.get());
-      auto* tick = Gtk::make_managed<Gtk::CheckButton>(shown.empty() ? id : shown);
-      tick->set_name("user_role_team_panel_candidate_" + id);
-      tick->set_active(std::find(selected_.begin(), selected_.end(), id) != selected_.end());
-      tick->signal_toggled().connect([this, tick, id] {
-        std::erase(selected_, id);
-        if (tick->get_active()) selected_.push_back(id);
-        addButton_->set_sensitive(!busy_ && !selected_.empty());
-      });
-      candidateList_->pack_start(*tick, false, false);
-    }
-    if (duplicate) {
-      addError_->set_text(options_.texts.duplicateMessage);
-      addError_->show();
-    }
-  }
-  addButton_->set_sensitive(!busy_ && !selected_.empty());
-  candidateList_->show_all();
-}
-
-platform::Future<void> UserRoleTeamPanel::runLoadCandidates(UserRoleTeamPanel* self,
-                                                            platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::vector<std::shared_ptr<User>>> loading = self->options_.candidates();
-    std::vector<std::shared_ptr<User>> people = co_await loading;
-    if (token.isCancelled()) co_return;
-    self->candidates_ = std::move(people);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
-  if (failure) logWarning("UserRoleTeamPanel: candidates load error: " + describeException(failure).text);
-  self->rebuildCandidates();
 }
 
 platform::Future<void> UserRoleTeamPanel::runLoadInvites(UserRoleTeamPanel* self, platform::CancellationToken token) {
@@ -386,45 +313,6 @@ platform::Future<void> UserRoleTeamPanel::runRevoke(UserRoleTeamPanel* self, Sha
   showInfoToast(*self, "Invitation to " + invite.invitedEmail + " revoked");
   platform::Future<void> reloading = runLoadInvites(self, token);
   co_await reloading;
-}
-
-void UserRoleTeamPanel::addSelected() {
-  if (busy_ || selected_.empty() || !options_.onAddUser) return;
-  std::vector<std::shared_ptr<User>> users;
-  for (const std::string& id : selected_) {
-    for (const std::shared_ptr<User>& user : candidates_) {
-      if (user && user->id == id) users.push_back(user);
-    }
-  }
-  busy_ = true;
-  addButton_->set_sensitive(false);
-  platform::spawn(
-      scope_, runAdd(this, std::move(users), Role::fromString(std::string(addRole_->get_active_id())), scope_.token()));
-}
-
-platform::Future<void> UserRoleTeamPanel::runAdd(UserRoleTeamPanel* self, std::vector<std::shared_ptr<User>> users,
-                                                 Role role, platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
-    for (const std::shared_ptr<User>& user : users) {
-      platform::Future<void> adding = self->options_.onAddUser(user, role);
-      co_await adding;
-      if (token.isCancelled()) co_return;
-      std::erase(self->selected_, user->id.value_or(""));
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
-  self->busy_ = false;
-  if (failure) {
-    self->addError_->set_text("Error adding users: " + describeException(failure).text);
-    self->addError_->show();
-  } else {
-    self->addField_->set_text("");
-    showInfoToast(*self, "User added successfully");
-  }
-  self->refresh();
 }
 
 void UserRoleTeamPanel::askRemoval(std::shared_ptr<UserRole> userRole) {

@@ -103,7 +103,7 @@ TEST_F(ReportShareTest, TheAccessPanelShowsTheReportsTextsAndRemovesByTheRolesId
   showPanel(false);
   EXPECT_EQ(labelText("user_role_team_panel_empty"), "No users have been added to this report.");
   EXPECT_NE(test::findWidgetByName(*window_, "user_role_team_panel_read_only"), nullptr);
-  EXPECT_EQ(test::findWidgetByName(*window_, "user_role_team_panel_add"), nullptr) << "a viewer cannot add";
+  EXPECT_EQ(test::findWidgetByName(*window_, "add_people_field_input"), nullptr) << "a viewer cannot add";
 
   backend_.script("GET", kRoles,
                   {{.status = 200,

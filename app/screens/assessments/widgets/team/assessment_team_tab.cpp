@@ -9,7 +9,6 @@
 
 #include "app/core/record_permissions.h"
 #include "app/services/providers/assessment_team_flows.h"
-#include "app/services/providers/company_members_provider.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/clipboard.h"
@@ -100,7 +99,7 @@ void AssessmentTeamTab::rebuild() {
       .embedded = false,
       .canManage = shownCanManage_.value_or(false),
       .loadUsers = [assessment] { return assessment->getAssessmentUsers(); },
-      .candidates = [container] { return companyMemberUsers(container); },
+      .container = container,
       .onAddUser = [container, assessment](
                        std::shared_ptr<User> user,
                        Role role) { return addAssessmentTeamMember(container, assessment, std::move(user), role); },

@@ -73,7 +73,7 @@ TEST_F(AssessmentTeamTabTest, AnOwnerManagesTheTeamAndSeesThePendingInvitations)
   open(assessment(Role::owner));
   EXPECT_EQ(text("user_role_team_panel_title"), "Team Members");
   EXPECT_EQ(text("user_role_team_panel_subtitle"), "Manage users and their access levels for this assessment.");
-  EXPECT_NE(find("user_role_team_panel_add"), nullptr);
+  EXPECT_NE(find("add_people_field_input"), nullptr);
   EXPECT_EQ(find("user_role_team_panel_read_only"), nullptr);
   EXPECT_NE(find("user_role_team_panel_role_r-2"), nullptr);
   EXPECT_EQ(find("user_role_team_panel_row_r-4"), nullptr) << "an entry without a user is never listed";
@@ -97,7 +97,7 @@ TEST_F(AssessmentTeamTabTest, AViewerReadsTheTeamLoadsNoInvitationsAndStillCopie
   auto* filter = test::findWidgetAs<Gtk::Entry>(*window_, "user_role_team_panel_filter");
   ASSERT_NE(filter, nullptr);
   EXPECT_EQ(filter->get_placeholder_text(), "Search users...");
-  EXPECT_EQ(find("user_role_team_panel_add"), nullptr);
+  EXPECT_EQ(find("add_people_field_input"), nullptr);
   EXPECT_EQ(find("user_role_team_panel_role_r-2"), nullptr);
   filter->set_text(" priya");
   settle();
