@@ -50,16 +50,6 @@ std::string lowerCased(std::string_view text) {
 
 std::string emailOf(const User& user) { return user.email.value_or(""); }
 
-std::string failureText(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ApiError& error) {
-    return error.message();
-  } catch (...) {
-    return describeException(failure).text;
-  }
-}
-
 Gtk::Label* fieldLabel(const std::string& text, const TextStyle& style, Color color, const std::string& name = {}) {
   auto* made = Gtk::make_managed<Gtk::Label>();
   made->set_markup(styledText(text, style, color));
@@ -462,7 +452,7 @@ platform::Future<void> AddPeopleField::runSearch(AddPeopleField* self, std::stri
   if (token.isCancelled() || request != self->requests_ || (failure && platform::isCancellation(failure))) co_return;
   self->lookedUp_.reset();
   if (failure) {
-    self->showError("Error loading users: " + failureText(failure));
+    self->showError("Error loading users: " + apiErrorMessageOr(failure));
   } else if (!found) {
     self->showError(std::string("No user found with this email"));
   } else if (self->onRoster(found->id.value_or(""))) {
@@ -532,7 +522,7 @@ platform::Future<void> AddPeopleField::runInvite(AddPeopleField* self, std::stri
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   self->inviting_ = false;
   if (failure) {
-    self->showError("Could not invite " + email + ": " + failureText(failure));
+    self->showError("Could not invite " + email + ": " + apiErrorMessageOr(failure));
     self->rebuild();
     co_return;
   }

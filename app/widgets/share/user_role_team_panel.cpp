@@ -58,17 +58,6 @@ bool matches(const User* user, const std::string& query) {
          lowered(user->email.value_or("")).find(query) != std::string::npos;
 }
 
-// An ApiError's message, else the error as text.
-std::string inviteLoadError(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ApiError& error) {
-    return error.message();
-  } catch (...) {
-    return describeException(failure).text;
-  }
-}
-
 Gtk::Label* userRoleTeamPanelLabel(const std::string& text, const TextStyle& style, Color color,
                                    const std::string& name = {}) {
   auto* made = Gtk::make_managed<Gtk::Label>();
@@ -245,7 +234,7 @@ platform::Future<void> UserRoleTeamPanel::runLoadInvites(UserRoleTeamPanel* self
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   if (failure) {
     logWarning("UserRoleTeamPanel: invitations load error: " + describeException(failure).text);
-    self->showInvites({}, inviteLoadError(failure));
+    self->showInvites({}, apiErrorMessageOr(failure));
     co_return;
   }
   std::erase_if(invites, [](const ShareInvite& invite) { return invite.status != ShareInviteStatus::pending; });

@@ -3,8 +3,8 @@
 // and the Measure page's one frame of loading.
 
 #include <gtest/gtest.h>
-#include <gtkmm/entry.h>
 #include <gtkmm/bin.h>
+#include <gtkmm/entry.h>
 
 #include <memory>
 #include <string>
