@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # check_includes_test.sh SOURCE_DIR: the include check passes includes from the same or a lower folder and from a
-# subfolder's nearest listed parent, and fails an include from a folder above, a test header, and an unplaced folder.
+# subfolder's nearest listed parent, and fails an include from a folder above, a test header, an unplaced folder, and
+# a REST client included by a view folder (or one inside it).
 set -euo pipefail
 source_dir=$1
 work=$(mktemp -d)
@@ -34,4 +35,15 @@ rm "$work/shared/src/api/fake.cpp"
 write_source nowhere/thing.cpp platform/async/future.h
 if output=$(check); then echo "FAIL: an unplaced folder passed"; exit 1; fi
 grep -q "nowhere is not placed" <<<"$output" || { echo "FAIL: unexpected report: $output"; exit 1; }
+rm "$work/nowhere/thing.cpp"
+
+write_source app/screens/records/card.cpp app/services/api/record_share_link.h app/services/records/flows.h
+check >/dev/null || { echo "FAIL: a view including a record type and flows failed: $(check)"; exit 1; }
+for client in app/services/api/records_share_api.h app/services/api/public_share_link_once.h \
+  shared/src/api/http_client_wrapper.h; do
+  write_source app/screens/reports/widgets/tab.cpp "$client"
+  if output=$(check); then echo "FAIL: a view including $client passed"; exit 1; fi
+  grep -q "tab.cpp:1: the view folder app/screens/reports/widgets includes the REST client $client" <<<"$output" ||
+    { echo "FAIL: unexpected report: $output"; exit 1; }
+done
 echo "ok"

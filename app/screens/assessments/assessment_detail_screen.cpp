@@ -35,7 +35,6 @@
 #include "app/screens/assessments/report_generation_options_dialog.h"
 #include "app/screens/assessments/reports_tab.h"
 #include "app/screens/assessments/responsive_assessment_layout.h"
-#include "app/screens/assessments/team_tab_view.h"
 #include "app/screens/assessments/widgets/image_views/edit_image_metadata_dialog.h"
 #include "app/screens/assessments/widgets/image_views/empty_state_upload_widget.h"
 #include "app/screens/assessments/widgets/image_views/grouped_image_panel.h"
@@ -45,6 +44,7 @@
 #include "app/screens/assessments/widgets/run_menu/error_alert_dialog.h"
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
 #include "app/screens/assessments/widgets/run_menu/run_error_message.h"
+#include "app/screens/assessments/widgets/team/assessment_team_tab.h"
 #include "app/screens/assessments/widgets/todos/assessment_todo_banner.h"
 #include "app/screens/assessments/widgets/todos/assessment_todos_tab.h"
 #include "app/screens/assessments/workspace_placeholder_dialog.h"
@@ -497,7 +497,7 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
     } else if (tab.label == "Files") {
       pages.push_back(filesTab_ = Gtk::make_managed<FilesTabView>());
     } else if (tab.label == "Team") {
-      pages.push_back(teamTab_ = Gtk::make_managed<TeamTabView>());
+      pages.push_back(teamTab_ = Gtk::make_managed<AssessmentTeamTab>(container_));
     } else if (tab.label == "Reports") {
       pages.push_back(Gtk::make_managed<ReportsTab>(container_, assessment_, !isSnapshot_));
     } else if (tab.label == "Quote Requests") {

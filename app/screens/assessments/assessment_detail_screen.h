@@ -35,7 +35,7 @@ class MeasurementsTabView;
 class GroupedImagePanel;
 class MobileItemsTab;
 class ResponsiveAssessmentLayout;
-class TeamTabView;
+class AssessmentTeamTab;
 struct AssessmentDetailState;
 struct MainContentInputs;
 class CurrencyScope;
@@ -239,7 +239,7 @@ class AssessmentDetailScreen : public Gtk::Box {
   ResponsiveAssessmentLayout* detailsLayout_ = nullptr;
   FlexibleDetailsPanel* detailsPanel_ = nullptr;
   FilesTabView* filesTab_ = nullptr;
-  TeamTabView* teamTab_ = nullptr;
+  AssessmentTeamTab* teamTab_ = nullptr;
   MeasurementsTabView* measureTab_ = nullptr;
   MobileItemsTab* itemsTab_ = nullptr;
   GroupedImagePanel* imagePanel_ = nullptr;

@@ -8,9 +8,9 @@
 #include <string>
 #include <variant>
 
-#include "app/services/api/record_summary_prompt.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "shared/src/models/record_summary_prompt.h"
 
 namespace tessarel {
 

@@ -18,10 +18,10 @@
 #include "app/screens/reports/report_starter_options_view.h"
 #include "app/screens/reports/report_view_parts.h"
 #include "app/services/api/report_template.h"
-#include "app/services/api/reports_api.h"
 #include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/providers/report_controller.h"
 #include "app/services/report_controllers/report_detail_controller.h"
+#include "app/services/report_controllers/report_start_request.h"
 #include "app/services/report_renderer/renderer_state_views.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation.h"
@@ -368,26 +368,11 @@ platform::Future<void> ReportEmptyStartView::runCreate(ReportEmptyStartView* sel
     platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = container.future(httpClientProvider);
     std::shared_ptr<HttpClientWrapper> client = co_await obtaining;
     if (token.isCancelled()) co_return;
-    ReportsApi api(std::move(client));
-    std::optional<Report> reply;
-    if (option.isBlank()) {
-      Json fields = Json::object();
-      fields["reportContent"] = blankStartBody(reportStartTitle(*report));
-      platform::Future<Report> updating = api.updateReport(id, std::move(fields));
-      reply = co_await updating;
-    } else {
-      std::optional<std::string> styleName;
-      std::optional<std::string> templateId;
-      if (option.reportTemplate) {
-        templateId = option.reportTemplate->id;
-      } else {
-        styleName = option.style->name;
-      }
-      platform::Future<Report> applying = api.applyStartingPoint(id, std::move(styleName), std::move(templateId));
-      reply = co_await applying;
-    }
+    platform::Future<Report> starting =
+        startReport(std::move(client), id, option, blankStartBody(reportStartTitle(*report)));
+    Report reply = co_await starting;
     if (token.isCancelled()) co_return;
-    started = std::make_shared<Report>(std::move(*reply));
+    started = std::make_shared<Report>(std::move(reply));
     container.notifier(reportControllerProvider).applyReportUpdate(started);
     const std::string prompt = startDescriptionPrompt(option, description);
     if (!prompt.empty()) {

@@ -4,12 +4,10 @@
 
 #include <exception>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
-#include "app/services/api/public_share_link_once.h"
-#include "app/services/api/reports_api.h"
-#include "app/services/providers/company_members_provider.h"
+#include "app/services/report_controllers/report_share_flows.h"
+#include "app/services/share_link_flows.h"
 #include "app/widgets/share/user_role_team_panel.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -22,25 +20,6 @@
 #include "shared/src/models/user_role.h"
 
 namespace tessarel {
-namespace {
-
-platform::Future<std::optional<std::string>> linkOf(platform::Future<ReportShareLink> making) {
-  const ReportShareLink link = co_await making;
-  if (link.link.empty()) co_return std::nullopt;
-  co_return link.link;
-}
-
-platform::Future<std::vector<std::shared_ptr<User>>> companyPeople(platform::ProviderContainer* container) {
-  platform::Future<std::vector<std::shared_ptr<UserRole>>> loading = container->future(companyMembersProvider);
-  const std::vector<std::shared_ptr<UserRole>> members = co_await loading;
-  std::vector<std::shared_ptr<User>> people;
-  for (const auto& member : members) {
-    if (member && member->user && member->user->id && !member->user->id->empty()) people.push_back(member->user);
-  }
-  co_return people;
-}
-
-}  // namespace
 
 std::string reportShareTitle(const Report& report) {
   if (report.assessment && report.assessment->name && !report.assessment->name->empty()) {
@@ -52,20 +31,20 @@ std::string reportShareTitle(const Report& report) {
 ShareConfig reportShareConfig(platform::ProviderContainer& container, std::shared_ptr<HttpClientWrapper> client,
                               std::shared_ptr<const Report> report, bool canManage) {
   const std::string id = report->id.value_or("");
-  auto once = std::make_shared<PublicShareLinkOnce>([client, id] { return ReportsApi(client).getPublicShareLink(id); });
+  std::shared_ptr<ShareLinkFlows> flows = ShareLinkFlows::forReport(client, id);
   ShareLinkSection link{
-      .allowModeChange = true,
+      .canChangeMode = true,
       .initialMode = ShareLinkMode::restricted,
-      .loadMode = [once] { return PublicShareLinkOnce::mode(once); },
-      .loadPublicUrl = [once] { return PublicShareLinkOnce::publicUrl(once); },
-      .restrictedUrl = [client, id] { return linkOf(ReportsApi(client).createShareLink(id)); },
-      .createPublicLink = [client, id] { return linkOf(ReportsApi(client).createPublicShareLink(id)); },
-      .revokePublicLink = [client, id] { return ReportsApi(client).revokePublicShareLink(id); },
-      .restrictedDescription = "Only people with access can open the link.",
-      .publicDescription = "Anyone with the link can view this report.",
+      .loadMode = [flows] { return flows->mode(); },
+      .loadPublicUrl = [flows] { return flows->publicUrl(); },
+      .restrictedUrl = [flows] { return flows->restrictedUrl(); },
+      .createPublicLink = [flows] { return flows->createPublicLink(); },
+      .revokePublicLink = [flows] { return flows->revokePublicLink(); },
+      .restrictedHelpText = "Only people with access can open the link.",
+      .publicHelpText = "Anyone with the link can view this report.",
   };
-  ShareEmailSection email{.send = [client, id](std::string address, std::string message, ShareLinkMode mode) {
-    return ReportsApi(client).shareByEmail(id, std::move(address), std::move(message), mode);
+  ShareEmailSection email{.send = [flows](std::string address, std::string message, ShareLinkMode mode) {
+    return flows->sendEmail(std::move(address), std::move(message), mode);
   }};
   ShareAccessSection access{.builder = [&container, client, id, canManage]() -> Gtk::Widget* {
     return Gtk::make_managed<ReportUserRoleTeamPanel>(container, client, id, canManage);
@@ -99,8 +78,8 @@ ReportUserRoleTeamPanel::~ReportUserRoleTeamPanel() = default;
 
 platform::Future<void> ReportUserRoleTeamPanel::load() { return runLoad(this, scope_.token()); }
 
-template <class T>
-platform::Future<void> ReportUserRoleTeamPanel::reloadAfter(ReportUserRoleTeamPanel* self, platform::Future<T> change,
+platform::Future<void> ReportUserRoleTeamPanel::reloadAfter(ReportUserRoleTeamPanel* self,
+                                                            platform::Future<void> change,
                                                             platform::CancellationToken token) {
   co_await change;
   if (token.isCancelled()) co_return;
@@ -112,8 +91,7 @@ platform::Future<void> ReportUserRoleTeamPanel::runLoad(ReportUserRoleTeamPanel*
                                                         platform::CancellationToken token) {
   std::exception_ptr failure;
   try {
-    platform::Future<std::vector<std::shared_ptr<UserRole>>> listing =
-        ReportsApi(self->client_).listReportUserRoles(self->reportId_);
+    platform::Future<std::vector<std::shared_ptr<UserRole>>> listing = listReportAccess(self->client_, self->reportId_);
     std::vector<std::shared_ptr<UserRole>> roles = co_await listing;
     if (token.isCancelled()) co_return;
     self->roles_ = std::move(roles);
@@ -137,35 +115,29 @@ void ReportUserRoleTeamPanel::showRoster() {
   }
   UserRoleTeamPanelOptions options{
       .texts = {.title = "Report Access",
-                .manageSubtitle = "Manage who has access to this report.",
-                .viewSubtitle = "View who has access to this report.",
+                .subtitle = "Manage who has access to this report.",
+                .readOnlySubtitle = "View who has access to this report.",
                 .emptyText = "No users have been added to this report.",
                 .addHint = "Add people by name or email",
                 .duplicateMessage = "This user already has access to this report.",
                 .removeTitle = "Remove User",
-                .removeMessage = "Remove {name} from this report? They will lose access immediately."},
+                .removeConfirmation = "Remove {name} from this report? They will lose access immediately."},
       .embedded = true,
       .canManage = canManage_,
-      .roles = [this] { return roles_; },
-      .candidates = [this] { return companyPeople(&container_); },
+      .loadUsers = [this] { return roles_; },
+      .container = &container_,
       // Each change completes only once the list was read again, so the roster shows the new one.
-      .add = [this](std::shared_ptr<User> user, Role role) -> platform::Future<void> {
-        const std::string userId = user ? user->id.value_or("") : "";
-        if (userId.empty()) {
-          return platform::Future<void>::failed(std::make_exception_ptr(std::runtime_error("User ID is required")));
-        }
-        return reloadAfter(this, ReportsApi(client_).addReportUserRole(reportId_, userId, role), scope_.token());
-      },
-      .remove =
-          [this](std::shared_ptr<UserRole> userRole) {
-            return reloadAfter(this, ReportsApi(client_).deleteReportUserRole(reportId_, userRole->id.value_or("")),
-                               scope_.token());
+      .onAddUser =
+          [this](std::shared_ptr<User> user, Role role) {
+            return reloadAfter(this, grantReportAccess(client_, reportId_, std::move(user), role), scope_.token());
           },
-      .changeRole =
+      .onRemoveUser =
+          [this](std::shared_ptr<UserRole> userRole) {
+            return reloadAfter(this, removeReportAccess(client_, reportId_, std::move(userRole)), scope_.token());
+          },
+      .onUpdateRole =
           [this](std::shared_ptr<UserRole> userRole, Role role) {
-            return reloadAfter(this,
-                               ReportsApi(client_).updateReportUserRole(reportId_, userRole->id.value_or(""), role),
-                               scope_.token());
+            return reloadAfter(this, changeReportAccess(client_, reportId_, std::move(userRole), role), scope_.token());
           },
       .inviteTarget =
           ShareInviteTarget{.entityType = ShareInviteEntityType::report, .entityId = reportId_, .label = "this report"},

@@ -48,8 +48,7 @@ class ReportUserRoleTeamPanel : public Gtk::Box {
  private:
   [[nodiscard]] platform::Future<void> load();
   void showRoster();
-  template <class T>
-  [[nodiscard]] static platform::Future<void> reloadAfter(ReportUserRoleTeamPanel* self, platform::Future<T> change,
+  [[nodiscard]] static platform::Future<void> reloadAfter(ReportUserRoleTeamPanel* self, platform::Future<void> change,
                                                           platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runLoad(ReportUserRoleTeamPanel* self, platform::CancellationToken token);
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/api/report_templates_api.h"
+#include "app/services/api/report_template.h"
 #include "platform/json/json_reader.h"
 
 namespace tessarel {

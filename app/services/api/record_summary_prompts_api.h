@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/services/api/record_summary_prompt.h"
 #include "platform/async/future.h"
+#include "shared/src/models/record_summary_prompt.h"
 
 namespace tessarel {
 

@@ -66,4 +66,22 @@ struct ReportTemplate {
   std::string scope = "user";
 };
 
+// What the template editor saves. `sections`, `renderTheme`, `renderLayout` and `metadata` are JSON texts;
+// an empty `brandLogoId` means no logo.
+struct ReportTemplateInput {
+  std::string brandLogoId;
+  std::string description;
+  std::string metadata;
+  std::string name;
+  std::string renderLayout;
+  std::string renderTemplate;
+  std::string renderTheme;
+  std::string sections;
+  std::string styleGuide;
+  std::string title;
+  std::vector<std::string> reportSnippetIds;
+
+  bool operator==(const ReportTemplateInput&) const = default;
+};
+
 }  // namespace tessarel

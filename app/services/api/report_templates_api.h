@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/services/api/report_template.h"
 #include "platform/async/future.h"
 
 namespace tessarel {
@@ -11,25 +12,6 @@ namespace tessarel {
 class HttpClientWrapper;
 class ReportTemplateHtmlRenderPayload;
 struct RenderTemplateInfo;
-struct ReportTemplate;
-
-// What the template editor saves. `sections`, `renderTheme`, `renderLayout` and `metadata` are JSON texts;
-// an empty `brandLogoId` means no logo.
-struct ReportTemplateInput {
-  std::string brandLogoId;
-  std::string description;
-  std::string metadata;
-  std::string name;
-  std::string renderLayout;
-  std::string renderTemplate;
-  std::string renderTheme;
-  std::string sections;
-  std::string styleGuide;
-  std::string title;
-  std::vector<std::string> reportSnippetIds;
-
-  bool operator==(const ReportTemplateInput&) const = default;
-};
 
 // The saved report templates and the render templates on offer. Holds only the HTTP client. Errors of the HTTP
 // client pass unchanged; a reply of the wrong shape is a JsonTypeError. Main loop only.

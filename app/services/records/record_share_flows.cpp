@@ -40,4 +40,9 @@ platform::Future<void> removeRecordFromUser(std::shared_ptr<HttpClientWrapper> c
   co_await removing;
 }
 
+platform::Future<void> changeRecordUserRole(std::shared_ptr<HttpClientWrapper> client,
+                                            std::shared_ptr<UserRole> userRole, Role role) {
+  return AssessmentFileUserRoleApi(std::move(client)).updateAssessmentFileUserRole(std::move(userRole), role);
+}
+
 }  // namespace tessarel

@@ -24,5 +24,8 @@ class UserRole;
 [[nodiscard]] platform::Future<void> removeRecordFromUser(std::shared_ptr<HttpClientWrapper> client,
                                                           std::shared_ptr<AssessmentFile> file,
                                                           std::shared_ptr<UserRole> userRole);
+// Gives a person already on the file another role.
+[[nodiscard]] platform::Future<void> changeRecordUserRole(std::shared_ptr<HttpClientWrapper> client,
+                                                          std::shared_ptr<UserRole> userRole, Role role);
 
 }  // namespace tessarel

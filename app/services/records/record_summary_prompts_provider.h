@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/services/api/record_summary_prompt.h"
 #include "platform/async/future.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/ref.h"
+#include "shared/src/models/record_summary_prompt.h"
 
 namespace tessarel {
 

@@ -21,15 +21,15 @@ struct ShareAccessSection {
 // The link to the shared thing, restricted to people with access or public. A callback that yields none (or an
 // empty text) has no link to give.
 struct ShareLinkSection {
-  bool allowModeChange = false;
+  bool canChangeMode = false;
   ShareLinkMode initialMode = ShareLinkMode::restricted;
   std::function<platform::Future<ShareLinkMode>()> loadMode;
   std::function<platform::Future<std::optional<std::string>>()> loadPublicUrl;
   std::function<platform::Future<std::optional<std::string>>()> restrictedUrl;
   std::function<platform::Future<std::optional<std::string>>()> createPublicLink;
   std::function<platform::Future<void>()> revokePublicLink;
-  std::string restrictedDescription;
-  std::string publicDescription;
+  std::string restrictedHelpText;
+  std::string publicHelpText;
 };
 
 struct ShareEmailSection {

@@ -12,24 +12,34 @@
 
 namespace Gtk {
 class Button;
-class ComboBoxText;
 class Entry;
 class Label;
+class MenuButton;
+class Spinner;
+class TextView;
 }  // namespace Gtk
 
 namespace tessarel {
 
+class DecoratedBox;
+
 // The one share dialog ("share_dialog"), at most 560 by 720: the header Share "<title>" with a close button
 // ("share_dialog_close", tooltip "Close"); the access section's panel in a box of clamp(0.38 × height, 140, 360)
-// ("share_dialog_access"); the link section with the mode menu ("share_dialog_mode", only when the mode may
-// change), the mode's help text ("share_dialog_link_description"), the public link when known
-// ("share_dialog_link") and "Copy link" ("share_dialog_copy"); the e-mail section with the address
-// ("share_dialog_email"), the message ("share_dialog_message") and "Send" ("share_dialog_send"). It loads the link
-// state when it opens. Work it started dies with it. Main loop only.
+// ("share_dialog_access"), inside the `ShareCommitScope` through which its panels take part in "Done"; the link
+// section ("share_dialog_link_section"), a spinner while its state loads ("share_dialog_link_loading"), with the
+// mode ("share_dialog_mode_label"), its help text ("share_dialog_link_description"), the public link when known
+// ("share_dialog_link") and, when the mode may change, the "Change" pill ("share_dialog_mode") whose menu offers
+// "share_dialog_mode_restricted" and "share_dialog_mode_public"; the e-mail section ("share_dialog_email_section")
+// with the recipient ("share_dialog_email"), the send button ("share_dialog_send") and "Add a message"
+// ("share_dialog_add_message") revealing "Message" ("share_dialog_message"); a divider above each section that has
+// one above it; the footer with the copy button ("share_dialog_copy") and "Done" ("share_dialog_done"), which
+// commits and closes only on true. It loads the link state when it opens. Work it started dies with it. Main loop
+// only.
 class ShareDialog : public Gtk::Box {
  public:
   static constexpr int kMaxWidth = 560;
   static constexpr int kMaxHeight = 720;
+  static constexpr int kWindowMargin = 24;
 
   ShareDialog(ShareConfig config, int height, std::function<void()> close);
   ~ShareDialog() override;
@@ -38,24 +48,50 @@ class ShareDialog : public Gtk::Box {
   [[nodiscard]] static platform::Future<void> show(Gtk::Widget& context, ShareConfig config);
 
   [[nodiscard]] ShareDialogController& controller() { return controller_; }
+  // The height of the access box for a dialog content of `height`: clamp(0.38 × height, 140, 360).
+  [[nodiscard]] static int accessHeightFor(int height);
 
  private:
   void sync();
   void copyLink();
   void sendEmail();
+  void done();
+  void chooseMode(ShareLinkMode mode);
   [[nodiscard]] static platform::Future<void> runCopy(ShareDialog* self, platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runSend(ShareDialog* self, platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runDone(ShareDialog* self, platform::CancellationToken token);
 
   ShareDialogController controller_;
   std::function<void()> close_;
-  Gtk::ComboBoxText* mode_ = nullptr;
+  Gtk::Widget* linkBody_ = nullptr;
+  Gtk::Widget* linkLoading_ = nullptr;
+  DecoratedBox* modeBox_ = nullptr;
+  Gtk::Label* modeIcon_ = nullptr;
+  Gtk::Label* modeLabel_ = nullptr;
   Gtk::Label* description_ = nullptr;
   Gtk::Label* link_ = nullptr;
+  Gtk::MenuButton* mode_ = nullptr;
+  Gtk::Label* modePill_ = nullptr;
+  Gtk::Label* entryLabel_[2] = {nullptr, nullptr};
+  Gtk::Label* entryCheck_[2] = {nullptr, nullptr};
   Gtk::Button* copy_ = nullptr;
+  Gtk::Label* copyIcon_ = nullptr;
+  Gtk::Label* copyLabel_ = nullptr;
+  Gtk::Spinner* copySpinner_ = nullptr;
+  Gtk::Label* emailIcon_ = nullptr;
+  Gtk::Label* emailTitle_ = nullptr;
+  Gtk::Label* emailNote_ = nullptr;
   Gtk::Entry* email_ = nullptr;
-  Gtk::Entry* message_ = nullptr;
+  Gtk::TextView* message_ = nullptr;
+  Gtk::Widget* messageBox_ = nullptr;
+  Gtk::Button* addMessage_ = nullptr;
   Gtk::Button* send_ = nullptr;
-  bool syncing_ = false;
+  Gtk::Label* sendLabel_ = nullptr;
+  Gtk::Spinner* sendSpinner_ = nullptr;
+  Gtk::Button* done_ = nullptr;
+  Gtk::Label* doneLabel_ = nullptr;
+  Gtk::Spinner* doneSpinner_ = nullptr;
+  bool copying_ = false;
   platform::CancellationScope scope_;
 };
 

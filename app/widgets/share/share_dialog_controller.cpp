@@ -34,6 +34,9 @@ platform::Future<void> ShareDialogController::loadInitialLinkState() { return ru
 platform::Future<void> ShareDialogController::runLoad(ShareDialogController* self, platform::CancellationToken token) {
   if (!self->config_.link) co_return;
   const ShareLinkSection& link = *self->config_.link;
+  if (!link.loadMode && !link.loadPublicUrl) co_return;
+  // Shown by the owner's next look at the state; nothing is told before the first answer.
+  self->loading_ = true;
   std::exception_ptr failure;
   try {
     if (link.loadMode) {
@@ -53,6 +56,7 @@ platform::Future<void> ShareDialogController::runLoad(ShareDialogController* sel
   }
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   if (failure) logWarning(kShareLoadFailedLog + describeException(failure).text);
+  self->loading_ = false;
   self->changed();
 }
 
@@ -62,7 +66,7 @@ platform::Future<void> ShareDialogController::switchMode(ShareLinkMode mode, Rem
 
 platform::Future<void> ShareDialogController::runSwitch(ShareDialogController* self, ShareLinkMode mode,
                                                         RemovalQuestion askRemoval, platform::CancellationToken token) {
-  if (!self->config_.link || !self->config_.link->allowModeChange || self->busy_ || mode == self->mode_) co_return;
+  if (!self->config_.link || !self->config_.link->canChangeMode || self->busy_ || mode == self->mode_) co_return;
   const ShareLinkSection link = *self->config_.link;
   if (mode == ShareLinkMode::restricted && hasLink(self->publicLink_) && askRemoval) {
     platform::Future<bool> asking = askRemoval();
@@ -70,6 +74,8 @@ platform::Future<void> ShareDialogController::runSwitch(ShareDialogController* s
     if (token.isCancelled() || !agreed) co_return;
   }
   self->busy_ = true;
+  // A restricted link belongs to the mode it was fetched in.
+  self->restrictedLink_.reset();
   self->changed();
   std::exception_ptr failure;
   try {
@@ -92,6 +98,7 @@ platform::Future<void> ShareDialogController::runSwitch(ShareDialogController* s
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   self->busy_ = false;
   if (failure) {
+    logError("ShareDialog link mode change failed: " + describeException(failure).text);
     // The mode never changed, so the menu shows the previous one again.
     self->changed();
     self->toast(UserNotificationSeverity::error, "Failed to update link: " + describeException(failure).text);
@@ -123,15 +130,20 @@ platform::Future<std::optional<std::string>> ShareDialogController::runCopy(Shar
         if (token.isCancelled()) co_return std::nullopt;
         if (hasLink(url)) self->publicLink_ = url;
       }
+    } else if (hasLink(self->restrictedLink_)) {
+      url = self->restrictedLink_;
     } else if (link.restrictedUrl) {
       platform::Future<std::optional<std::string>> making = link.restrictedUrl();
       url = co_await making;
+      if (token.isCancelled()) co_return std::nullopt;
+      if (hasLink(url) && self->mode_ == ShareLinkMode::restricted) self->restrictedLink_ = url;
     }
   } catch (...) {
     failure = std::current_exception();
   }
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return std::nullopt;
   if (failure) {
+    logError("ShareDialog copy link failed: " + describeException(failure).text);
     self->toast(UserNotificationSeverity::error, "Failed to copy link: " + describeException(failure).text);
     co_return std::nullopt;
   }
@@ -152,7 +164,7 @@ platform::Future<bool> ShareDialogController::runSend(ShareDialogController* sel
   if (!self->config_.email || !self->config_.email->send || self->busy_) co_return false;
   const std::string trimmed(trimText(address));
   if (trimmed.find('@') == std::string::npos) {
-    self->toast(UserNotificationSeverity::warning, "Enter a valid email address");
+    self->toast(UserNotificationSeverity::error, "Enter a valid email address");
     co_return false;
   }
   const ShareLinkMode mode = self->mode_;
@@ -166,15 +178,51 @@ platform::Future<bool> ShareDialogController::runSend(ShareDialogController* sel
     failure = std::current_exception();
   }
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return false;
-  self->busy_ = false;
-  self->changed();
   if (failure) {
+    logError("ShareDialog send email failed: " + describeException(failure).text);
+    self->busy_ = false;
+    self->changed();
     self->toast(UserNotificationSeverity::error, "Failed to send email");
     co_return false;
   }
+  if (mode == ShareLinkMode::restricted) {
+    // The invitation went out; a roster that cannot show it yet is no failure of the send.
+    try {
+      platform::Future<void> reloading = self->commits_->reload();
+      co_await reloading;
+    } catch (...) {
+      if (!token.isCancelled())
+        logWarning("ShareDialog reload after invitation failed: " + describeException(std::current_exception()).text);
+    }
+    if (token.isCancelled()) co_return false;
+  }
+  self->busy_ = false;
+  self->changed();
   self->toast(UserNotificationSeverity::success,
               mode == ShareLinkMode::public_ ? "Email sent" : "Invitation sent to " + trimmed);
   co_return true;
+}
+
+platform::Future<bool> ShareDialogController::commit() { return runCommit(this, scope_.token()); }
+
+platform::Future<bool> ShareDialogController::runCommit(ShareDialogController* self,
+                                                        platform::CancellationToken token) {
+  if (self->committing_) co_return false;
+  self->committing_ = true;
+  self->changed();
+  std::exception_ptr failure;
+  bool committed = false;
+  try {
+    platform::Future<bool> committing = self->commits_->commit();
+    committed = co_await committing;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled()) co_return false;
+  self->committing_ = false;
+  self->changed();
+  if (failure) std::rethrow_exception(failure);
+  co_return committed;
 }
 
 }  // namespace tessarel

@@ -1,7 +1,6 @@
 #include "app/widgets/share/user_role_team_panel.h"
 
 #include <gtkmm/button.h>
-#include <gtkmm/checkbutton.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
@@ -13,15 +12,18 @@
 
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
+#include "app/widgets/share/share_commit_scope.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/api/records/share_invite_api.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/date_skeleton_format.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -39,12 +41,7 @@ std::string lowered(std::string_view text) {
   return out;
 }
 
-std::string roleLabel(Role role) {
-  std::string wire(role.toJson());
-  std::string label = lowered(wire);
-  if (!label.empty()) label[0] = static_cast<char>(g_ascii_toupper(label[0]));
-  return label;
-}
+std::string roleLabel(Role role) { return std::string(role.toJson()); }
 
 std::string personName(const User* user) {
   if (user == nullptr) return {};
@@ -55,9 +52,9 @@ std::string personName(const User* user) {
 std::string roleId(const UserRole& role) { return role.id.value_or(""); }
 
 bool matches(const User* user, const std::string& query) {
-  if (query.empty()) return true;
   if (user == nullptr) return false;
-  return lowered(personName(user)).find(query) != std::string::npos ||
+  if (query.empty()) return true;
+  return lowered(user->name().value_or("")).find(query) != std::string::npos ||
          lowered(user->email.value_or("")).find(query) != std::string::npos;
 }
 
@@ -82,51 +79,57 @@ UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
     pack_start(*userRoleTeamPanelLabel(options_.texts.title, theme.textTheme.titleMedium, theme.colorScheme.onSurface,
                                        "user_role_team_panel_title"),
                false, false);
-    pack_start(*userRoleTeamPanelLabel(options_.canManage ? options_.texts.manageSubtitle : options_.texts.viewSubtitle,
+    pack_start(*userRoleTeamPanelLabel(options_.canManage ? options_.texts.subtitle : options_.texts.readOnlySubtitle,
                                        theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant,
                                        "user_role_team_panel_subtitle"),
                false, false);
-  } else if (!options_.canManage) {
-    auto* badge = userRoleTeamPanelLabel("View only", theme.textTheme.labelSmall, theme.colorScheme.onSurfaceVariant,
-                                         "user_role_team_panel_read_only");
+  }
+  if (!options_.canManage) {
+    auto* badge = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    badge->set_name("user_role_team_panel_read_only_badge");
+    badge->set_halign(options_.embedded ? Gtk::ALIGN_START : Gtk::ALIGN_END);
+    auto* eye = Gtk::make_managed<Gtk::Label>();
+    eye->set_markup(materialIconMarkup("visibility", 16, theme.colorScheme.onSurfaceVariant));
+    badge->pack_start(*eye, false, false);
+    badge->pack_start(*userRoleTeamPanelLabel("Read Only", theme.textTheme.labelSmall,
+                                              theme.colorScheme.onSurfaceVariant, "user_role_team_panel_read_only"),
+                      false, false);
     pack_start(*badge, false, false);
   }
 
   if (options_.canManage) {
-    auto* adding = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    addField_ = Gtk::make_managed<Gtk::Entry>();
-    addField_->set_name("user_role_team_panel_add");
-    addField_->set_placeholder_text(options_.texts.addHint);
-    addField_->signal_changed().connect([this] {
-      addError_->hide();
-      rebuildCandidates();
+    addPeople_ = Gtk::make_managed<AddPeopleField>(AddPeopleFieldOptions{
+        .container = options_.container,
+        .existingRoles = options_.loadUsers ? options_.loadUsers() : std::vector<std::shared_ptr<UserRole>>{},
+        .duplicateMessage = options_.texts.duplicateMessage,
+        .onAdd = options_.onAddUser,
+        .onAdded =
+            [this] {
+              refresh();
+              showInfoToast(*this, "User added successfully");
+            },
+        .onQueryChanged =
+            [this](const std::string& text) {
+              query_ = text;
+              rebuildRows();
+            },
+        .inviteTarget = options_.inviteTarget,
+        .onInviteSent =
+            [this](const ShareInvite& invite) {
+              showInfoToast(*this, "Invitation sent to " + invite.invitedEmail);
+              loadInvites();
+            },
     });
-    adding->pack_start(*addField_, true, true);
-    addRole_ = Gtk::make_managed<Gtk::ComboBoxText>();
-    addRole_->set_name("user_role_team_panel_add_role");
-    for (const Role role : kAssignable) addRole_->append(std::string(Role(role).toJson()), roleLabel(role));
-    addRole_->set_active_id(std::string(Role(Role::viewer).toJson()));
-    adding->pack_start(*addRole_, false, false);
-    addButton_ = Gtk::make_managed<Gtk::Button>("Add");
-    addButton_->set_name("user_role_team_panel_add_button");
-    addButton_->set_sensitive(false);
-    addButton_->signal_clicked().connect([this] { addSelected(); });
-    adding->pack_start(*addButton_, false, false);
-    pack_start(*adding, false, false);
-    addError_ = userRoleTeamPanelLabel("", theme.textTheme.bodySmall, theme.colorScheme.error,
-                                       "user_role_team_panel_add_error");
-    addError_->set_no_show_all(true);
-    pack_start(*addError_, false, false);
-    candidateList_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    candidateList_->set_name("user_role_team_panel_candidates");
-    pack_start(*candidateList_, false, false);
+    pack_start(*addPeople_, false, false);
   }
 
-  filter_ = Gtk::make_managed<Gtk::Entry>();
-  filter_->set_name("user_role_team_panel_filter");
-  filter_->set_placeholder_text("Search people");
-  filter_->signal_changed().connect([this] { rebuildRows(); });
-  pack_start(*filter_, false, false);
+  if (!options_.canManage) {
+    filter_ = Gtk::make_managed<Gtk::Entry>();
+    filter_->set_name("user_role_team_panel_filter");
+    filter_->set_placeholder_text("Search users...");
+    filter_->signal_changed().connect([this] { rebuildRows(); });
+    pack_start(*filter_, false, false);
+  }
   rows_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   rows_->set_name("user_role_team_panel_rows");
   pack_start(*rows_, false, false);
@@ -136,23 +139,30 @@ UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
   pack_start(*invites_, false, false);
   show_all();
   refresh();
-  if (options_.canManage && options_.candidates) platform::spawn(scope_, runLoadCandidates(this, scope_.token()));
-  if (options_.canManage && options_.inviteTarget) platform::spawn(scope_, runLoadInvites(this, scope_.token()));
+  if (options_.canManage && options_.inviteTarget) {
+    loadInvites();
+    // Inside the share dialog, an invitation sent by e-mail shows here once the dialog asks for it.
+    commitLink_ = ShareCommitLink::forReload(*this, [this] { return reloadInvites(); });
+  }
 }
 
 UserRoleTeamPanel::~UserRoleTeamPanel() = default;
 
+void UserRoleTeamPanel::loadInvites() { platform::spawn(scope_, runLoadInvites(this, scope_.token())); }
+
+platform::Future<void> UserRoleTeamPanel::reloadInvites() { return runLoadInvites(this, scope_.token()); }
+
 void UserRoleTeamPanel::refresh() {
-  roles_ = options_.roles ? options_.roles() : std::vector<std::shared_ptr<UserRole>>{};
+  roles_ = options_.loadUsers ? options_.loadUsers() : std::vector<std::shared_ptr<UserRole>>{};
   rebuildRows();
-  rebuildCandidates();
+  if (addPeople_ != nullptr) addPeople_->setExistingRoles(roles_);
 }
 
 void UserRoleTeamPanel::rebuildRows() {
   for (Gtk::Widget* child : rows_->get_children()) rows_->remove(*child), delete child;
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const std::string filterText = filter_->get_text();
-  const std::string query = lowered(trimText(filterText));
+  const std::string filterText = filter_ != nullptr ? std::string(filter_->get_text()) : query_;
+  const std::string query = lowered(filterText);
   std::size_t shown = 0;
   for (const std::shared_ptr<UserRole>& role : roles_) {
     if (!role || !matches(role->user.get(), query)) continue;
@@ -162,7 +172,7 @@ void UserRoleTeamPanel::rebuildRows() {
     row->set_name("user_role_team_panel_row_" + id);
     auto* names = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
     const std::string name = personName(role->user.get());
-    names->pack_start(*userRoleTeamPanelLabel(name.empty() ? "Unknown user" : name, theme.textTheme.bodyMedium,
+    names->pack_start(*userRoleTeamPanelLabel(name.empty() ? "Unknown" : name, theme.textTheme.bodyMedium,
                                               theme.colorScheme.onSurface),
                       false, false);
     if (role->user && role->user->email && *role->user->email != name) {
@@ -171,7 +181,7 @@ void UserRoleTeamPanel::rebuildRows() {
           false, false);
     }
     row->pack_start(*names, true, true);
-    const Role current = role->role.value_or(Role::guest);
+    const Role current = role->role.value_or(Role::user);
     if (options_.canManage && current != Role::owner) {
       auto* menu = Gtk::make_managed<Gtk::ComboBoxText>();
       menu->set_name("user_role_team_panel_role_" + id);
@@ -180,14 +190,14 @@ void UserRoleTeamPanel::rebuildRows() {
       menu->set_sensitive(!busy_);
       menu->signal_changed().connect([this, menu, role] {
         const std::string chosen = menu->get_active_id();
-        if (!chosen.empty() && chosen != role->role.value_or(Role::guest).toJson()) {
+        if (!chosen.empty() && chosen != role->role.value_or(Role::user).toJson()) {
           changeRole(role, Role::fromString(chosen));
         }
       });
       row->pack_start(*menu, false, false);
       auto* remove = Gtk::make_managed<Gtk::Button>();
       remove->set_name("user_role_team_panel_remove_" + id);
-      nameIconControl(*remove, "Remove");
+      nameIconControl(*remove, "Remove user");
       remove->set_relief(Gtk::RELIEF_NONE);
       remove->add(*makeMaterialIcon("person_remove", 18));
       remove->set_sensitive(!busy_);
@@ -209,67 +219,8 @@ void UserRoleTeamPanel::rebuildRows() {
   rows_->show_all();
 }
 
-void UserRoleTeamPanel::rebuildCandidates() {
-  if (candidateList_ == nullptr) return;
-  for (Gtk::Widget* child : candidateList_->get_children()) candidateList_->remove(*child), delete child;
-  const std::string fieldText = addField_->get_text();
-  const std::string typed(trimText(fieldText));
-  const std::string query = lowered(typed);
-  const auto onRoster = [this](const User& user) {
-    return std::any_of(roles_.begin(), roles_.end(), [&user](const std::shared_ptr<UserRole>& role) {
-      return role && role->user && role->user->id == user.id;
-    });
-  };
-  std::erase_if(selected_, [this, &onRoster](const std::string& id) {
-    return std::none_of(candidates_.begin(), candidates_.end(),
-                        [&](const std::shared_ptr<User>& user) { return user && user->id == id && !onRoster(*user); });
-  });
-  if (!query.empty()) {
-    bool duplicate = false;
-    for (const std::shared_ptr<User>& user : candidates_) {
-      if (!user || !matches(user.get(), query)) continue;
-      if (onRoster(*user)) {
-        duplicate = duplicate || lowered(user->email.value_or("")) == query;
-        continue;
-      }
-      const std::string id = user->id.value_or("");
-      const std::string shown = personName(user.get());
-      auto* tick = Gtk::make_managed<Gtk::CheckButton>(shown.empty() ? id : shown);
-      tick->set_name("user_role_team_panel_candidate_" + id);
-      tick->set_active(std::find(selected_.begin(), selected_.end(), id) != selected_.end());
-      tick->signal_toggled().connect([this, tick, id] {
-        std::erase(selected_, id);
-        if (tick->get_active()) selected_.push_back(id);
-        addButton_->set_sensitive(!busy_ && !selected_.empty());
-      });
-      candidateList_->pack_start(*tick, false, false);
-    }
-    if (duplicate) {
-      addError_->set_text(options_.texts.duplicateMessage);
-      addError_->show();
-    }
-  }
-  addButton_->set_sensitive(!busy_ && !selected_.empty());
-  candidateList_->show_all();
-}
-
-platform::Future<void> UserRoleTeamPanel::runLoadCandidates(UserRoleTeamPanel* self,
-                                                            platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::vector<std::shared_ptr<User>>> loading = self->options_.candidates();
-    std::vector<std::shared_ptr<User>> people = co_await loading;
-    if (token.isCancelled()) co_return;
-    self->candidates_ = std::move(people);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
-  if (failure) logWarning("UserRoleTeamPanel: candidates load error: " + describeException(failure).text);
-  self->rebuildCandidates();
-}
-
 platform::Future<void> UserRoleTeamPanel::runLoadInvites(UserRoleTeamPanel* self, platform::CancellationToken token) {
+  if (!self->options_.canManage || !self->options_.inviteTarget) co_return;
   const ShareInviteTarget target = *self->options_.inviteTarget;
   std::vector<ShareInvite> invites;
   std::exception_ptr failure;
@@ -283,77 +234,85 @@ platform::Future<void> UserRoleTeamPanel::runLoadInvites(UserRoleTeamPanel* self
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   if (failure) {
     logWarning("UserRoleTeamPanel: invitations load error: " + describeException(failure).text);
+    self->showInvites({}, apiErrorMessageOr(failure));
     co_return;
   }
   std::erase_if(invites, [](const ShareInvite& invite) { return invite.status != ShareInviteStatus::pending; });
-  if (invites.empty()) co_return;
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  self->invites_->pack_start(
-      *userRoleTeamPanelLabel("Pending invitations", theme.textTheme.titleSmall, theme.colorScheme.onSurface), false,
-      false);
-  for (const ShareInvite& invite : invites) {
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    row->set_name("user_role_team_panel_invite_" + invite.id);
-    row->pack_start(
-        *userRoleTeamPanelLabel(invite.invitedEmail, theme.textTheme.bodyMedium, theme.colorScheme.onSurface), true,
-        true);
-    row->pack_start(*userRoleTeamPanelLabel(roleLabel(Role::fromString(invite.role)), theme.textTheme.labelMedium,
-                                            theme.colorScheme.onSurfaceVariant),
-                    false, false);
-    self->invites_->pack_start(*row, false, false);
-  }
-  self->invites_->show_all();
-  self->invites_->show();
+  self->showInvites(invites, std::nullopt);
 }
 
-void UserRoleTeamPanel::addSelected() {
-  if (busy_ || selected_.empty() || !options_.add) return;
-  std::vector<std::shared_ptr<User>> users;
-  for (const std::string& id : selected_) {
-    for (const std::shared_ptr<User>& user : candidates_) {
-      if (user && user->id == id) users.push_back(user);
+void UserRoleTeamPanel::showInvites(const std::vector<ShareInvite>& invites, const std::optional<std::string>& error) {
+  for (Gtk::Widget* child : invites_->get_children()) invites_->remove(*child), delete child;
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  if (error) {
+    invites_->pack_start(
+        *userRoleTeamPanelLabel("Unable to load pending invitations: " + *error, theme.textTheme.bodySmall,
+                                theme.colorScheme.error, "user_role_team_panel_invites_error"),
+        false, false);
+  } else if (!invites.empty()) {
+    invites_->pack_start(*userRoleTeamPanelLabel("Pending invitations", theme.textTheme.titleSmall,
+                                                 theme.colorScheme.onSurface, "user_role_team_panel_invites_heading"),
+                         false, false);
+    for (const ShareInvite& invite : invites) {
+      auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+      row->set_name("user_role_team_panel_invite_" + invite.id);
+      auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+      lines->pack_start(
+          *userRoleTeamPanelLabel(invite.invitedEmail, theme.textTheme.bodyMedium, theme.colorScheme.onSurface), false,
+          false);
+      std::string detail = invite.role;
+      for (char& c : detail) c = static_cast<char>(g_ascii_toupper(c));
+      if (invite.expiresAt) detail += " — expires " + formatDatePattern(*invite.expiresAt, "yyyy-MM-dd");
+      lines->pack_start(*userRoleTeamPanelLabel(detail, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant,
+                                                "user_role_team_panel_invite_detail_" + invite.id),
+                        false, false);
+      row->pack_start(*lines, true, true);
+      auto* revoke = Gtk::make_managed<Gtk::Button>();
+      revoke->set_name("user_role_team_panel_revoke_" + invite.id);
+      nameIconControl(*revoke, "Revoke invitation");
+      revoke->set_relief(Gtk::RELIEF_NONE);
+      auto* icon = Gtk::make_managed<Gtk::Label>();
+      icon->set_markup(materialIconMarkup("cancel", 18, theme.colorScheme.error));
+      revoke->add(*icon);
+      revoke->signal_clicked().connect(
+          [this, invite] { platform::spawn(scope_, runRevoke(this, invite, scope_.token())); });
+      row->pack_start(*revoke, false, false);
+      invites_->pack_start(*row, false, false);
     }
   }
-  busy_ = true;
-  addButton_->set_sensitive(false);
-  platform::spawn(
-      scope_, runAdd(this, std::move(users), Role::fromString(std::string(addRole_->get_active_id())), scope_.token()));
+  // The box itself is left out of show_all(), so its rows are shown one by one.
+  for (Gtk::Widget* child : invites_->get_children()) child->show_all();
+  invites_->set_visible(error.has_value() || !invites.empty());
 }
 
-platform::Future<void> UserRoleTeamPanel::runAdd(UserRoleTeamPanel* self, std::vector<std::shared_ptr<User>> users,
-                                                 Role role, platform::CancellationToken token) {
+platform::Future<void> UserRoleTeamPanel::runRevoke(UserRoleTeamPanel* self, ShareInvite invite,
+                                                    platform::CancellationToken token) {
   std::exception_ptr failure;
   try {
-    for (const std::shared_ptr<User>& user : users) {
-      platform::Future<void> adding = self->options_.add(user, role);
-      co_await adding;
-      if (token.isCancelled()) co_return;
-      std::erase(self->selected_, user->id.value_or(""));
-    }
+    platform::Future<void> revoking = ShareInviteApi::revoke(invite.id);
+    co_await revoking;
   } catch (...) {
     failure = std::current_exception();
   }
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
-  self->busy_ = false;
   if (failure) {
-    self->addError_->set_text(describeException(failure).text);
-    self->addError_->show();
-  } else {
-    self->addField_->set_text("");
-    showSuccessToast(*self, "User added successfully");
+    showErrorToast(*self, "Error revoking invitation: " + describeException(failure).text);
+    co_return;
   }
-  self->refresh();
+  showInfoToast(*self, "Invitation to " + invite.invitedEmail + " revoked");
+  platform::Future<void> reloading = runLoadInvites(self, token);
+  co_await reloading;
 }
 
 void UserRoleTeamPanel::askRemoval(std::shared_ptr<UserRole> userRole) {
-  if (busy_ || !options_.remove) return;
+  if (busy_ || !options_.onRemoveUser) return;
   busy_ = true;
   platform::spawn(scope_, runRemove(this, std::move(userRole), scope_.token()));
 }
 
 platform::Future<void> UserRoleTeamPanel::runRemove(UserRoleTeamPanel* self, std::shared_ptr<UserRole> userRole,
                                                     platform::CancellationToken token) {
-  std::string message = self->options_.texts.removeMessage;
+  std::string message = self->options_.texts.removeConfirmation;
   const std::string name = personName(userRole->user.get());
   if (const std::size_t at = message.find("{name}"); at != std::string::npos) {
     message.replace(at, 6, name.empty() ? "this user" : name);
@@ -374,7 +333,7 @@ platform::Future<void> UserRoleTeamPanel::runRemove(UserRoleTeamPanel* self, std
   }
   std::exception_ptr failure;
   try {
-    platform::Future<void> removing = self->options_.remove(userRole);
+    platform::Future<void> removing = self->options_.onRemoveUser(userRole);
     co_await removing;
   } catch (...) {
     failure = std::current_exception();
@@ -384,13 +343,13 @@ platform::Future<void> UserRoleTeamPanel::runRemove(UserRoleTeamPanel* self, std
   if (failure) {
     showErrorToast(*self, "Error removing user: " + describeException(failure).text);
   } else {
-    showSuccessToast(*self, "User removed successfully");
+    showInfoToast(*self, "User removed successfully");
   }
   self->refresh();
 }
 
 void UserRoleTeamPanel::changeRole(std::shared_ptr<UserRole> userRole, Role role) {
-  if (busy_ || !options_.changeRole) return;
+  if (busy_ || !options_.onUpdateRole) return;
   busy_ = true;
   platform::spawn(scope_, runChangeRole(this, std::move(userRole), role, scope_.token()));
 }
@@ -399,7 +358,7 @@ platform::Future<void> UserRoleTeamPanel::runChangeRole(UserRoleTeamPanel* self,
                                                         Role role, platform::CancellationToken token) {
   std::exception_ptr failure;
   try {
-    platform::Future<void> changing = self->options_.changeRole(userRole, role);
+    platform::Future<void> changing = self->options_.onUpdateRole(userRole, role);
     co_await changing;
   } catch (...) {
     failure = std::current_exception();
@@ -409,7 +368,7 @@ platform::Future<void> UserRoleTeamPanel::runChangeRole(UserRoleTeamPanel* self,
   if (failure) {
     showErrorToast(*self, "Error updating role: " + describeException(failure).text);
   } else {
-    showSuccessToast(*self, "User role updated successfully");
+    showInfoToast(*self, "User role updated successfully");
   }
   // A failed change shows the stored role again.
   self->refresh();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/widgets/share/add_people_field.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/models/role.h"
@@ -22,50 +23,51 @@ class Label;
 
 namespace tessarel {
 
+namespace platform {
+class ProviderContainer;
+}
+
+class ShareCommitLink;
 class User;
 class UserRole;
 
 struct UserRoleTeamPanelTexts {
   std::string title;
-  std::string manageSubtitle;
-  std::string viewSubtitle;
+  std::string subtitle;
+  std::string readOnlySubtitle;
   std::string emptyText;
   std::string addHint;
   std::string duplicateMessage;
   std::string removeTitle;
   // "{name}" stands for the person's name ("this user" without one).
-  std::string removeMessage;
-};
-
-// Whom an e-mail invitation is for: the kind of thing, its id and how the invitation names it.
-struct ShareInviteTarget {
-  ShareInviteEntityType entityType = ShareInviteEntityType::report;
-  std::string entityId;
-  std::string label;
+  std::string removeConfirmation;
 };
 
 struct UserRoleTeamPanelOptions {
   UserRoleTeamPanelTexts texts;
-  // Embedded: no card and no heading; a viewer sees a read-only badge.
+  // Embedded: no card and no heading; a viewer sees the read-only badge above the filter.
   bool embedded = true;
   bool canManage = false;
-  // The roles as they stand now; read again after every change that succeeded.
-  std::function<std::vector<std::shared_ptr<UserRole>>()> roles;
-  // The people who may be added (those on the roster are left out).
-  std::function<platform::Future<std::vector<std::shared_ptr<User>>>()> candidates;
-  std::function<platform::Future<void>(std::shared_ptr<User> user, Role role)> add;
-  std::function<platform::Future<void>(std::shared_ptr<UserRole> userRole)> remove;
-  std::function<platform::Future<void>(std::shared_ptr<UserRole> userRole, Role role)> changeRole;
+  // The roster as it stands now; read again on every rebind and after every change that succeeded.
+  std::function<std::vector<std::shared_ptr<UserRole>>()> loadUsers;
+  // Where the add-people field reads the company's members; outlives the panel.
+  platform::ProviderContainer* container = nullptr;
+  std::function<platform::Future<void>(std::shared_ptr<User> user, Role role)> onAddUser;
+  std::function<platform::Future<void>(std::shared_ptr<UserRole> userRole)> onRemoveUser;
+  std::function<platform::Future<void>(std::shared_ptr<UserRole> userRole, Role role)> onUpdateRole;
   std::optional<ShareInviteTarget> inviteTarget;
 };
 
 // The roster of the people who hold a role ("user_role_team_panel"): a filter ("user_role_team_panel_filter"), one
 // row per role ("user_role_team_panel_row_<role id>") with the name, the e-mail and, for managers, a role menu of
 // admin, manager, editor, user, viewer and guest ("..._role_<role id>", none for owners) and a remove button
-// ("..._remove_<role id>") that asks first; managers also get the add field ("user_role_team_panel_add") listing
-// matching candidates to tick, the role to give and "Add". The empty text reads "No users match your search" while
-// a filter is typed. Managers also see the target's pending e-mail invitations ("user_role_team_panel_invites"),
-// read when the panel opens. Work it started dies with it. Main loop only.
+// ("..._remove_<role id>") that asks first; managers also get the add-people field, whose text filters the roster
+// too. The filter matches as typed; the empty text reads "No
+// users match your search" while a filter is typed. A viewer sees "Read Only" ("user_role_team_panel_read_only").
+// Managers also see the target's pending e-mail invitations ("user_role_team_panel_invites", each
+// "user_role_team_panel_invite_<id>" with "..._revoke_<id>"), read when the panel opens, when the share dialog
+// around it asks after an invitation, and after a revoke; a failed read shows "Unable to load pending invitations:
+// <error>" in their place. Work it started dies with it. Main loop only.
 class UserRoleTeamPanel : public Gtk::Box {
  public:
   explicit UserRoleTeamPanel(UserRoleTeamPanelOptions options);
@@ -76,34 +78,30 @@ class UserRoleTeamPanel : public Gtk::Box {
 
  private:
   void rebuildRows();
-  void rebuildCandidates();
-  void addSelected();
   void askRemoval(std::shared_ptr<UserRole> userRole);
   void changeRole(std::shared_ptr<UserRole> userRole, Role role);
-  [[nodiscard]] static platform::Future<void> runLoadCandidates(UserRoleTeamPanel* self,
-                                                                platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runLoadInvites(UserRoleTeamPanel* self,
                                                              platform::CancellationToken token);
-  [[nodiscard]] static platform::Future<void> runAdd(UserRoleTeamPanel* self, std::vector<std::shared_ptr<User>> users,
-                                                     Role role, platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runRemove(UserRoleTeamPanel* self, std::shared_ptr<UserRole> userRole,
                                                         platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runChangeRole(UserRoleTeamPanel* self, std::shared_ptr<UserRole> userRole,
                                                             Role role, platform::CancellationToken token);
 
+  void loadInvites();
+  [[nodiscard]] platform::Future<void> reloadInvites();
+  void showInvites(const std::vector<ShareInvite>& invites, const std::optional<std::string>& error);
+  [[nodiscard]] static platform::Future<void> runRevoke(UserRoleTeamPanel* self, ShareInvite invite,
+                                                        platform::CancellationToken token);
+
   UserRoleTeamPanelOptions options_;
   std::vector<std::shared_ptr<UserRole>> roles_;
-  std::vector<std::shared_ptr<User>> candidates_;
-  std::vector<std::string> selected_;  // user ids, in the order ticked
   Gtk::Entry* filter_ = nullptr;
   Gtk::Box* rows_ = nullptr;
   Gtk::Box* invites_ = nullptr;
-  Gtk::Entry* addField_ = nullptr;
-  Gtk::Box* candidateList_ = nullptr;
-  Gtk::ComboBoxText* addRole_ = nullptr;
-  Gtk::Button* addButton_ = nullptr;
-  Gtk::Label* addError_ = nullptr;
+  AddPeopleField* addPeople_ = nullptr;
+  std::string query_;
   bool busy_ = false;
+  std::unique_ptr<ShareCommitLink> commitLink_;
   platform::CancellationScope scope_;
 };
 

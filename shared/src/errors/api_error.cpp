@@ -1,5 +1,7 @@
 #include "shared/src/errors/api_error.h"
 
+#include "shared/src/errors/exception_text.h"
+
 #include <utility>
 
 namespace tessarel {
@@ -26,5 +28,18 @@ const char* ApiError::what() const noexcept {
 
 ServerError::ServerError(std::string message, int statusCode, std::optional<std::string> code, ApiErrorDetails details)
     : ApiError(std::move(message), std::move(code), std::move(details)), statusCode_(statusCode) {}
+
+std::string apiErrorMessageOr(const std::exception_ptr& failure) noexcept {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ApiError& error) {
+    try {
+      return error.message();
+    } catch (...) {
+    }
+  } catch (...) {
+  }
+  return describeException(failure).text;
+}
 
 }  // namespace tessarel

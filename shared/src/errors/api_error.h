@@ -84,4 +84,7 @@ class ServerError : public ApiError {
   int statusCode_;
 };
 
+// How a failure reads to a user: an ApiError's own message, any other failure's text. Never throws.
+[[nodiscard]] std::string apiErrorMessageOr(const std::exception_ptr& failure) noexcept;
+
 }  // namespace tessarel

@@ -220,7 +220,7 @@ TEST_F(DevBackendTest, TheUpdateFeedOffersAnOptionalUpdateWithoutSignIn) {
 TEST_F(DevBackendTest, AssessmentsComeWithTheirImagesFilesAndDamageItems) {
   const auto client = signedInClient();
   const auto assessments = runUntilComplete(AssessmentsApi(client).getTeamAssessments(), kBound);
-  ASSERT_EQ(assessments.size(), 10u);
+  ASSERT_EQ(assessments.size(), 11u);
   std::size_t images = 0;
   for (const auto& assessment : assessments) images += assessment->images.size();
   EXPECT_EQ(images, 18u) << "the list embeds each assessment's images";
@@ -236,8 +236,11 @@ TEST_F(DevBackendTest, AssessmentsComeWithTheirImagesFilesAndDamageItems) {
   const std::optional<Assessment> detail = runUntilComplete(AssessmentsApi(client).getAssessment("asm-1001"), kBound);
   ASSERT_TRUE(detail);
   EXPECT_EQ(detail->country, "AU");
-  ASSERT_EQ(detail->userRoles.size(), 1u);
+  ASSERT_EQ(detail->userRoles.size(), 3u);
   EXPECT_EQ(detail->userRoles[0]->role, Role(Role::owner));
+  ASSERT_TRUE(detail->userRoles[1]->user);
+  EXPECT_EQ(detail->userRoles[1]->user->email, "priya@harbourline.example.com") << "the roles carry their users";
+  EXPECT_EQ(detail->userRoles[1]->role, Role(Role::editor));
 
   const AssessmentFilesData files =
       runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles("asm-1001"), kBound);
@@ -250,6 +253,44 @@ TEST_F(DevBackendTest, AssessmentsComeWithTheirImagesFilesAndDamageItems) {
       runUntilComplete(DamageItemsApi(client).listAssessmentDamageItems("asm-1001", "im1001-1"), kBound);
   ASSERT_EQ(damage.size(), 2u);
   EXPECT_EQ(damage[0]->name, "Dislodged ridge capping");
+}
+
+TEST_F(DevBackendTest, AnAssessmentsTeamChangesThroughItsUserRoleRoutesAndItsInvitationsAreListed) {
+  const auto client = signedInClient();
+  AssessmentsApi api(client);
+  const UserRole added = runUntilComplete(api.addUserRole("asm-1001", Role::user, "user-lena"), kBound);
+  ASSERT_TRUE(added.user);
+  EXPECT_EQ(added.user->email, "lena.ortiz@harbourline.example.com");
+  const UserRole changed = runUntilComplete(api.updateUserRole("asm-1001", Role::admin, added.id.value_or("")), kBound);
+  EXPECT_EQ(changed.role, Role(Role::admin));
+  std::optional<Assessment> detail = runUntilComplete(api.getAssessment("asm-1001"), kBound);
+  ASSERT_TRUE(detail);
+  ASSERT_EQ(detail->userRoles.size(), 4u);
+  EXPECT_EQ(detail->userRoles.back()->id, added.id);
+  runUntilComplete(api.deleteUserRole("asm-1001", added.id.value_or("")), kBound);
+  detail = runUntilComplete(api.getAssessment("asm-1001"), kBound);
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->userRoles.size(), 3u);
+  EXPECT_FALSE(runUntilComplete(api.createShareLink("asm-1001"), kBound).link.empty());
+
+  const Json invites =
+      runUntilComplete(
+          client->get(Config::goRestUrl() + "/go-api/share-invites?entityType=ASSESSMENT&entityId=asm-1001"), kBound)
+          .json()
+          .value_or(Json());
+  ASSERT_EQ(invites["invites"].size(), 2u) << "a pending and an expired invitation";
+  const Json outside =
+      runUntilComplete(
+          client->get(Config::goRestUrl() + "/go-api/users/by-email?email=alex.chen%40coastal-roofing.example.com"),
+          kBound)
+          .json()
+          .value_or(Json());
+  EXPECT_EQ(outside.value("id", ""), "user-outside") << "a user outside the company, found only by e-mail";
+
+  const std::optional<Assessment> colleagues = runUntilComplete(api.getAssessment("asm-1008"), kBound);
+  ASSERT_TRUE(colleagues);
+  ASSERT_EQ(colleagues->userRoles.size(), 2u);
+  EXPECT_EQ(colleagues->userRoles[1]->role, Role(Role::viewer)) << "the demo account only views a colleague's";
 }
 
 TEST_F(DevBackendTest, TheTendersFilesDownloadAsTheirKindsAndItsMessageHasAPreviewOfItsOwn) {

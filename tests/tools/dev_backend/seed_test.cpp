@@ -50,9 +50,9 @@ void expectRefusals(const std::vector<RefusedCase>& cases, Load load) {
 
 TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
   const SeedStore store = SeedStore::load(kSeedSeed / "records");
-  const std::pair<const char*, std::size_t> families[] = {{"users", 2},
+  const std::pair<const char*, std::size_t> families[] = {{"users", 5},
                                                           {"companies", 1},
-                                                          {"assessments", 10},
+                                                          {"assessments", 11},
                                                           {"images", 18},
                                                           {"files", 21},
                                                           {"todos", 32},
@@ -67,7 +67,8 @@ TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
                                                           {"agentSessions", 2},
                                                           {"cadDrawings", 1},
                                                           {"assessmentSummaries", 1},
-                                                          {"clarifications", 7}};
+                                                          {"clarifications", 7},
+                                                          {"shareInvites", 2}};
   for (const auto& [collection, count] : families) {
     EXPECT_EQ(store.size(collection), count) << collection;
   }

@@ -461,11 +461,11 @@ platform::Future<void> CustomerQuoteDetailScreen::copyLink(CustomerQuoteDetailSc
   if (!quote.link || quote.link->empty()) co_return;
   const std::string link = *quote.link;
   ShareLinkSection section;
-  section.allowModeChange = false;
+  section.canChangeMode = false;
   section.initialMode = ShareLinkMode::public_;
   section.createPublicLink = [link] { return platform::Future<std::optional<std::string>>::ready(link); };
-  section.restrictedDescription = "";
-  section.publicDescription = "Anyone with this link can view the quote";
+  section.restrictedHelpText = "";
+  section.publicHelpText = "Anyone with this link can view the quote";
   platform::Future<void> sharing = ShareDialog::show(*self, ShareConfig{.title = quote.title, .link = section});
   co_await sharing;
 }

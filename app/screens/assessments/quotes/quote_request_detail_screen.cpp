@@ -528,13 +528,13 @@ platform::Future<void> QuoteRequestDetailScreen::updateFilesCall(QuoteRequestDet
 
 platform::Future<void> QuoteRequestDetailScreen::copyLink(QuoteRequestDetailScreen* self, ContractorQuote quote) {
   ShareLinkSection section;
-  section.allowModeChange = false;
+  section.canChangeMode = false;
   section.initialMode = ShareLinkMode::public_;
   section.createPublicLink = [container = &self->container_, id = quote.id.value_or("")] {
     return inviteLink(container, id);
   };
-  section.restrictedDescription = "";
-  section.publicDescription = "Anyone with this link can submit a quote";
+  section.restrictedHelpText = "";
+  section.publicHelpText = "Anyone with this link can submit a quote";
   platform::Future<void> sharing =
       ShareDialog::show(*self, ShareConfig{.title = quote.contractorName, .link = section});
   co_await sharing;

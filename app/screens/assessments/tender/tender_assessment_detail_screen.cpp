@@ -25,7 +25,6 @@
 #include "app/screens/assessments/quotes/quote_requests_tab.h"
 #include "app/screens/assessments/report_generation_options_dialog.h"
 #include "app/screens/assessments/reports_tab.h"
-#include "app/screens/assessments/team_tab_view.h"
 #include "app/screens/assessments/tender/agent_instruction_dialog.h"
 #include "app/screens/assessments/tender/agent_instruction_dispatch.h"
 #include "app/screens/assessments/tender/estimation_tab.h"
@@ -41,6 +40,7 @@
 #include "app/screens/assessments/widgets/run_menu/deferred_run_description.h"
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
 #include "app/screens/assessments/widgets/run_menu/run_detection_prompt_dialog.h"
+#include "app/screens/assessments/widgets/team/assessment_team_tab.h"
 #include "app/screens/assessments/widgets/todos/assessment_todo_banner.h"
 #include "app/screens/assessments/widgets/todos/assessment_todos_tab.h"
 #include "app/screens/assessments/workspace_placeholder_dialog.h"
@@ -454,7 +454,7 @@ Gtk::Widget& TenderAssessmentDetailScreen::page(TenderPage page) {
       return *files;
     }
     case TenderPage::team: {
-      auto* team = Gtk::make_managed<TeamTabView>();
+      auto* team = Gtk::make_managed<AssessmentTeamTab>(container_);
       team->bind(loaded);
       return *team;
     }

@@ -1158,6 +1158,19 @@ TEST_F(DemoWorkspaceTest, TheMemoryTabsOfAnAssessmentAndATenderListTheirMemories
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_tender_memory_tab_1280"));
 }
 
+TEST_F(DemoWorkspaceTest, TheTeamPageShowsTheSeededTeamWithItsPendingInvitation) {
+  show("/assessments/asm-1001");
+  ASSERT_TRUE(runLoopUntil([&] { return find("assessment_header_tab_team") != nullptr; }, kBound));
+  test::findWidgetAs<Gtk::Button>(*window_, "assessment_header_tab_team")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return find("user_role_team_panel_role_role-asm-1001-priya") != nullptr; }, kBound));
+  EXPECT_NE(find("user_role_team_panel_role_role-asm-1001-tom"), nullptr);
+  EXPECT_TRUE(runLoopUntil([&] { return find("user_role_team_panel_invite_invite-asm-1001-pending"); }, kBound));
+  EXPECT_FALSE(find("user_role_team_panel_invite_invite-asm-1001-expired"));
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_team_tab_1280"));
+}
+
 TEST_F(DemoWorkspaceTest, TheWorkspacesChatDocksOnAWideWindow) {
   GlobalChatOverlay& chat = showWithChat("/assessments/asm-1001", 1920);
   ASSERT_TRUE(runLoopUntil([&] { return chat.panel().get_visible() && chat.panel().shape() == ChatPanelShape::docked; },

@@ -3,8 +3,8 @@
 // and the Measure page's one frame of loading.
 
 #include <gtest/gtest.h>
-#include <gtkmm/entry.h>
 #include <gtkmm/bin.h>
+#include <gtkmm/entry.h>
 
 #include <memory>
 #include <string>
@@ -209,7 +209,7 @@ TEST_F(DesktopWorkspaceLayoutTest, TheMeasurePageLoadsForOneFrameThenShowsTheSel
   ASSERT_TRUE(runLoopUntil([this] { return shown("image_measurement_view"); }));
   EXPECT_FALSE(find("measurements_tab_loading")) << "after its first frame the loading text is gone";
   EXPECT_TRUE(find("files_tab_view"));
-  EXPECT_TRUE(find("team_tab_view"));
+  EXPECT_TRUE(find("assessment_team_tab"));
 }
 
 TEST_F(DesktopWorkspaceLayoutTest, TheMainContentsExitBoxModeOperationReachesTheScreen) {

@@ -1,4 +1,4 @@
-// The Files, Team and Measure pages of the workspace in a real window: their empty texts, their rebinding without
+// The Files and Measure pages of the workspace in a real window: their empty texts, their rebinding without
 // a rebuild, and the Measure page's one frame of "Loading measurements...".
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/screens/assessments/measurements_tab_view.h"
-#include "app/screens/assessments/team_tab_view.h"
 #include "app/widgets/layouts/files_tab_view.h"
 #include "shared/src/models/assessment.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -37,16 +36,6 @@ TEST(FilesTabViewTest, WithoutAnAssessmentItShowsTheEmptyStateAndWithOneTheFiles
   view.bind(std::make_shared<Assessment>("a1"));
   EXPECT_EQ(test::findWidgetByName(view, "assessment_files_content"), content) << "the same id keeps the page";
   EXPECT_EQ(view.assessment()->id, "a1");
-}
-
-TEST(TeamTabViewTest, WithoutAnAssessmentItReadsAssessmentNotLoaded) {
-  TESSAREL_REQUIRE_DISPLAY();
-  TeamTabView view;
-  view.bind(nullptr);
-  EXPECT_EQ(textOf(view, "team_tab_not_loaded_text"), "Assessment not loaded");
-  view.bind(std::make_shared<Assessment>("a1"));
-  EXPECT_TRUE(test::findWidgetByName(view, "assessment_team_tab"));
-  EXPECT_FALSE(test::findWidgetByName(view, "team_tab_not_loaded"));
 }
 
 TEST(MeasurementsTabViewTest, TheLoadingTextShowsForTheFirstFrameOnlyThenTheChild) {

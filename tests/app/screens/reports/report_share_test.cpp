@@ -76,10 +76,10 @@ TEST_F(ReportShareTest, OneOpeningAsksOnceForThePublicLinkAndTheEmailGoesToAView
   backend_.respond("POST", "/go-api/reports/r1/share-link", 200, R"({"link":"https://share.example/r/1"})");
   const ShareConfig config = reportShareConfig(container_, client(), report(R"({"id":"r1"})"), true);
   ASSERT_TRUE(config.link && config.email && config.access);
-  EXPECT_EQ(config.link->restrictedDescription, "Only people with access can open the link.");
-  EXPECT_EQ(config.link->publicDescription, "Anyone with the link can view this report.");
+  EXPECT_EQ(config.link->restrictedHelpText, "Only people with access can open the link.");
+  EXPECT_EQ(config.link->publicHelpText, "Anyone with the link can view this report.");
   EXPECT_EQ(config.link->initialMode, ShareLinkMode::restricted);
-  EXPECT_TRUE(config.link->allowModeChange);
+  EXPECT_TRUE(config.link->canChangeMode);
   EXPECT_EQ(test::runUntilComplete(config.link->loadMode()), ShareLinkMode::public_);
   EXPECT_EQ(test::runUntilComplete(config.link->loadPublicUrl()), "https://share.example/p/1");
   EXPECT_EQ(backend_.requestCount("GET", "/go-api/reports/r1/public-share-link"), 1U);
@@ -103,7 +103,7 @@ TEST_F(ReportShareTest, TheAccessPanelShowsTheReportsTextsAndRemovesByTheRolesId
   showPanel(false);
   EXPECT_EQ(labelText("user_role_team_panel_empty"), "No users have been added to this report.");
   EXPECT_NE(test::findWidgetByName(*window_, "user_role_team_panel_read_only"), nullptr);
-  EXPECT_EQ(test::findWidgetByName(*window_, "user_role_team_panel_add"), nullptr) << "a viewer cannot add";
+  EXPECT_EQ(test::findWidgetByName(*window_, "add_people_field_input"), nullptr) << "a viewer cannot add";
 
   backend_.script("GET", kRoles,
                   {{.status = 200,

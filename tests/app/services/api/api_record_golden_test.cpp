@@ -22,13 +22,13 @@
 #include "app/services/api/msg_preview.h"
 #include "app/services/api/public_record.h"
 #include "app/services/api/record_share_link.h"
-#include "app/services/api/record_summary_prompt.h"
 #include "app/services/api/report_snippet.h"
 #include "app/services/api/report_template.h"
 #include "app/services/api/reports_api.h"
 #include "app/services/api/share_link_mode.h"
 #include "shared/src/models/brand_logo.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/models/record_summary_prompt.h"
 #include "tests/shared/src/models/golden_file_support.h"
 
 namespace tessarel {

@@ -36,7 +36,7 @@ struct Sharer {
 
   ShareConfig config() {
     ShareLinkSection link{
-        .allowModeChange = true,
+        .canChangeMode = true,
         .loadMode =
             [this] {
               calls.push_back("loadMode");
@@ -62,8 +62,8 @@ struct Sharer {
               calls.push_back("revokePublicLink");
               return platform::Future<void>::ready();
             },
-        .restrictedDescription = "Only people with access can open the link.",
-        .publicDescription = "Anyone with the link can view this report.",
+        .restrictedHelpText = "Only people with access can open the link.",
+        .publicHelpText = "Anyone with the link can view this report.",
     };
     ShareEmailSection email{.send = [this](std::string address, std::string message, ShareLinkMode mode) {
       sent.push_back(address + "|" + message + "|" + std::string(toWire(mode)));
@@ -226,6 +226,54 @@ TEST(ShareDialogControllerTest, AControllerThatGoesMidRequestShowsAndAsksNothing
   EXPECT_EQ(changes, 0);
   EXPECT_TRUE(sharer.calls.empty()) << "the public link was not asked for";
   EXPECT_TRUE(sharer.toasts.empty());
+}
+
+TEST(ShareDialogControllerTest, TheRestrictedLinkIsFetchedOnceAndForgottenOnASwitch) {
+  Sharer sharer;
+  auto controller = sharer.controller();
+  EXPECT_EQ(test::runUntilComplete(controller->linkToCopy()), "https://x/restricted");
+  EXPECT_EQ(test::runUntilComplete(controller->linkToCopy()), "https://x/restricted");
+  EXPECT_EQ(sharer.calls, std::vector<std::string>{"restrictedUrl"});
+  test::runUntilComplete(controller->switchMode(ShareLinkMode::public_, [] { return answer(true); }));
+  test::runUntilComplete(controller->switchMode(ShareLinkMode::restricted, [] { return answer(true); }));
+  sharer.calls.clear();
+  EXPECT_EQ(test::runUntilComplete(controller->linkToCopy()), "https://x/restricted");
+  EXPECT_EQ(sharer.calls, std::vector<std::string>{"restrictedUrl"});
+}
+
+TEST(ShareDialogControllerTest, AnInvitationReloadsTheRosterBeforeItIsConfirmedAndAPublicEmailDoesNot) {
+  for (const ShareLinkMode mode : {ShareLinkMode::restricted, ShareLinkMode::public_}) {
+    Sharer sharer{.serverMode = mode};
+    auto controller = sharer.controller();
+    test::runUntilComplete(controller->loadInitialLinkState());
+    int panel = 0;
+    controller->commits()->registerReload(&panel, [&sharer] {
+      sharer.calls.push_back("reload:" + std::to_string(sharer.toasts.size()));
+      return platform::Future<void>::ready();
+    });
+    sharer.calls.clear();
+    EXPECT_TRUE(test::runUntilComplete(controller->sendEmail("ann@example.com", "")));
+    EXPECT_EQ(sharer.calls,
+              mode == ShareLinkMode::restricted ? std::vector<std::string>{"reload:0"} : std::vector<std::string>{});
+  }
+}
+
+TEST(ShareDialogControllerTest, DoneCommitsThroughThePanelsAndOnlyOnceAtATime) {
+  Sharer sharer;
+  auto controller = sharer.controller();
+  EXPECT_TRUE(test::runUntilComplete(controller->commit())) << "nothing registered";
+  platform::Completer<bool> grants;
+  int field = 0;
+  controller->commits()->registerCommit(&field, [&grants] { return grants.future(); });
+  platform::Future<bool> first = controller->commit();
+  EXPECT_TRUE(controller->committing());
+  EXPECT_FALSE(test::runUntilComplete(controller->commit())) << "a second Done while the first runs";
+  grants.complete(false);
+  EXPECT_FALSE(test::runUntilComplete(std::move(first)));
+  EXPECT_FALSE(controller->committing());
+  controller->commits()->registerCommit(&field, [] { return failing<bool>("grant failed"); });
+  EXPECT_THROW(test::runUntilComplete(controller->commit()), std::runtime_error);
+  EXPECT_FALSE(controller->committing());
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
-#include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
@@ -38,7 +37,7 @@ class ShareDialogTest : public testing::Test {
 
   ShareConfig config() {
     ShareLinkSection link{
-        .allowModeChange = true,
+        .canChangeMode = true,
         .loadMode =
             [this] {
               asked_.push_back("loadMode");
@@ -49,14 +48,14 @@ class ShareDialogTest : public testing::Test {
               asked_.push_back("loadPublicUrl");
               return platform::Future<std::optional<std::string>>::ready(std::string("https://share.example/p/1"));
             },
-        .restrictedDescription = "Only people with access can open the link.",
-        .publicDescription = "Anyone with the link can view this report.",
+        .restrictedHelpText = "Only people with access can open the link.",
+        .publicHelpText = "Anyone with the link can view this report.",
     };
     ShareAccessSection access{.builder = [] {
       return Gtk::make_managed<UserRoleTeamPanel>(UserRoleTeamPanelOptions{
           .texts = {.emptyText = "No users have been added to this report."},
           .canManage = true,
-          .roles =
+          .loadUsers =
               [] {
                 return std::vector<std::shared_ptr<UserRole>>{
                     roleOf("r-1", "Sam", "sam@example.com", Role::owner),
@@ -99,7 +98,9 @@ class ShareDialogTest : public testing::Test {
 TEST_F(ShareDialogTest, ItOpensRestrictedThenShowsThePublicLinkTheServerHolds) {
   open();
   EXPECT_EQ(labelText("share_dialog_title"), "Share \" 12 Harbour St \"");
-  EXPECT_EQ(labelText("share_dialog_link_description"), "Only people with access can open the link.");
+  auto* loading = test::findWidgetByName(*window_, "share_dialog_link_loading");
+  ASSERT_NE(loading, nullptr);
+  EXPECT_TRUE(loading->get_visible()) << "while the mode is read";
   EXPECT_NE(test::findWidgetByName(*window_, "user_role_team_panel_row_r-2"), nullptr);
   EXPECT_EQ(test::findWidgetByName(*window_, "user_role_team_panel_role_r-1"), nullptr) << "an owner keeps the role";
   EXPECT_NE(test::findWidgetByName(*window_, "user_role_team_panel_role_r-2"), nullptr);
@@ -108,9 +109,13 @@ TEST_F(ShareDialogTest, ItOpensRestrictedThenShowsThePublicLinkTheServerHolds) {
   mode_.complete(ShareLinkMode::public_);
   ASSERT_TRUE(test::runLoopUntil([this] { return labelText("share_dialog_link") == "https://share.example/p/1"; }));
   EXPECT_EQ(labelText("share_dialog_link_description"), "Anyone with the link can view this report.");
-  auto* mode = test::findWidgetAs<Gtk::ComboBoxText>(*window_, "share_dialog_mode");
+  EXPECT_FALSE(loading->get_visible());
+  EXPECT_EQ(labelText("share_dialog_mode_label"), "Anyone with the link");
+  EXPECT_EQ(labelText("share_dialog_copy_label"), "Copy public link");
+  EXPECT_EQ(labelText("share_dialog_email_title"), "Send via email");
+  auto* mode = test::findWidgetByName(*window_, "share_dialog_mode");
   ASSERT_NE(mode, nullptr);
-  EXPECT_EQ(mode->get_active_id(), "public");
+  EXPECT_EQ(mode->get_tooltip_text(), "Change who can open this");
   (void)test::waitForPaintedFrame(*window_);
   ASSERT_TRUE(test::saveScreenshot(*window_, "share_dialog"));
 

@@ -26,17 +26,6 @@ namespace {
 
 constexpr int kEditLineItemDialogWidth = 600;
 
-// An ApiError's own message; any other failure's text.
-std::string failureMessage(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ApiError& error) {
-    return error.message();
-  } catch (...) {
-  }
-  return describeException(failure).text;
-}
-
 }  // namespace
 
 EditLineItemDialog::EditLineItemDialog(platform::ProviderContainer& container, std::shared_ptr<const LineItem> item,
@@ -265,7 +254,7 @@ platform::Future<void> EditLineItemDialog::runSave(EditLineItemDialog* self, Jso
   logError(std::string(kEditLineItemStackLog) + "unavailable");
   self->form_.saving = false;
   self->refreshBusy();
-  showErrorToast(*self, EditLineItemForm::kFailurePrefix + failureMessage(failure));
+  showErrorToast(*self, EditLineItemForm::kFailurePrefix + apiErrorMessageOr(failure));
 }
 
 void EditLineItemDialog::startRewrite(Field field) {

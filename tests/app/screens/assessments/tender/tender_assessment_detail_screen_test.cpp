@@ -779,8 +779,8 @@ TEST_F(TenderAssessmentDetailScreenTest, ThePagesAreTheWorkspacesOwnAndTheTodoBa
   backend_.respond("GET", test::kTodosPath, 200, R"({"todos":[],"allTotal":1,"remainingTotal":1})");
   showLoaded();
   ASSERT_TRUE(test::runLoopUntil([this] { return host_->showsTodosTab(); }));
-  for (const char* name :
-       {"files_tab_view", "team_tab_view", "memory_tab", "reports_tab", "quote_requests_tab", "assessment_todos_tab"}) {
+  for (const char* name : {"files_tab_view", "assessment_team_tab", "memory_tab", "reports_tab", "quote_requests_tab",
+                           "assessment_todos_tab"}) {
     EXPECT_NE(find(name), nullptr) << name;
   }
   EXPECT_EQ(find("tender_page_files"), nullptr) << "no stand-in of its own";

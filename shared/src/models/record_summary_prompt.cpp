@@ -1,4 +1,4 @@
-#include "app/services/api/record_summary_prompt.h"
+#include "shared/src/models/record_summary_prompt.h"
 
 #include "platform/json/json_rules.h"
 

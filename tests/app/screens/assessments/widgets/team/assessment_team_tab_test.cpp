@@ -1,0 +1,159 @@
+// The Team page of an assessment in a real window over the fake backend on loopback: the roster as a manager and
+// as a viewer, the pending invitations, the restricted link, and the assessment's roles after each user-role call.
+
+#include "app/screens/assessments/widgets/team/assessment_team_tab.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/clipboard.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/services/providers/assessment_team_flows.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/models/user.h"
+#include "shared/src/models/user_role.h"
+#include "tests/app/widgets/shared/quote_dialogs_test_window.h"
+
+namespace tessarel {
+namespace {
+
+constexpr const char* kInvitesPath = "/go-api/share-invites";
+constexpr const char* kLinkPath = "/go-api/assessments/a1/share-link";
+
+std::shared_ptr<UserRole> teamRole(const std::string& id, const std::string& userId, const std::string& first,
+                                   const std::string& email, Role role) {
+  auto made = std::make_shared<UserRole>(id);
+  if (!userId.empty()) made->user = std::make_shared<User>(userId, email, first, "Nair");
+  made->role = role;
+  return made;
+}
+
+std::vector<std::string> idsOf(const std::vector<std::shared_ptr<UserRole>>& roles) {
+  std::vector<std::string> ids;
+  for (const auto& role : roles) ids.push_back(role->id.value_or("") + ":" + std::string(role->role->toJson()));
+  return ids;
+}
+
+class AssessmentTeamTabTest : public test::QuoteDialogsTest {
+ protected:
+  std::shared_ptr<Assessment> assessment(Role mine) {
+    auto made = std::make_shared<Assessment>("a1");
+    made->userRoles = {teamRole("r-1", "user-a", "Ann", "a@b.nz", mine),
+                       teamRole("r-2", "user-p", "Priya", "priya@example.com", Role::editor),
+                       teamRole("r-3", "user-v", "Vic", "vic@example.com", Role::viewer),
+                       teamRole("r-4", "", "", "", Role::viewer)};
+    return made;
+  }
+  void open(std::shared_ptr<Assessment> shown, int width = 1280) {
+    backend_.respond("GET", kInvitesPath, 200,
+                     R"({"invites":[{"id":"inv-1","invitedEmail":"new@example.com","role":"editor",)"
+                     R"("status":"PENDING","expiresAt":"2031-04-02T03:00:00Z"},)"
+                     R"({"id":"inv-2","invitedEmail":"old@example.com","role":"VIEWER","status":"EXPIRED"}]})");
+    openWindow(width, 900);
+    tab_ = Gtk::make_managed<AssessmentTeamTab>(container_);
+    static_cast<Gtk::Box*>(overlay_->get_child())->pack_start(*tab_, true, true);
+    tab_->bind(std::move(shown));
+    tab_->show_all();
+    settle();
+    (void)test::waitForPaintedFrame(*overlay_);
+  }
+  std::string toast() { return find("toast_text") ? text("toast_text") : ""; }
+  std::size_t requestsTo(const std::string& path) {
+    std::size_t count = 0;
+    for (const auto& request : backend_.requests()) count += request.path == path ? 1 : 0;
+    return count;
+  }
+
+  AssessmentTeamTab* tab_ = nullptr;
+};
+
+TEST_F(AssessmentTeamTabTest, AnOwnerManagesTheTeamAndSeesThePendingInvitations) {
+  open(assessment(Role::owner));
+  EXPECT_EQ(text("user_role_team_panel_title"), "Team Members");
+  EXPECT_EQ(text("user_role_team_panel_subtitle"), "Manage users and their access levels for this assessment.");
+  EXPECT_NE(find("add_people_field_input"), nullptr);
+  EXPECT_EQ(find("user_role_team_panel_read_only"), nullptr);
+  EXPECT_NE(find("user_role_team_panel_role_r-2"), nullptr);
+  EXPECT_EQ(find("user_role_team_panel_row_r-4"), nullptr) << "an entry without a user is never listed";
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("user_role_team_panel_invite_inv-1") != nullptr; }));
+  EXPECT_EQ(text("user_role_team_panel_invite_detail_inv-1"), "EDITOR — expires 2031-04-02");
+  EXPECT_TRUE(find("user_role_team_panel_invite_inv-1")->is_visible());
+  EXPECT_EQ(find("user_role_team_panel_invite_inv-2"), nullptr) << "an expired invitation is not pending";
+  (void)test::waitForPaintedFrame(*overlay_);
+  EXPECT_TRUE(test::saveScreenshot(*window_, "assessment_team_tab_1280"));
+  window_->resize(700, 900);
+  settle();
+  (void)test::waitForPaintedFrame(*overlay_);
+  EXPECT_TRUE(test::saveScreenshot(*window_, "assessment_team_tab_700"));
+}
+
+TEST_F(AssessmentTeamTabTest, AViewerReadsTheTeamLoadsNoInvitationsAndStillCopiesTheLink) {
+  backend_.respond("POST", kLinkPath, 200, R"({"link":"https://app.example/a/a1?ref=x"})");
+  open(assessment(Role::viewer));
+  EXPECT_EQ(text("user_role_team_panel_subtitle"), "View team members. Only owners and admins can manage users.");
+  EXPECT_EQ(text("user_role_team_panel_read_only"), "Read Only");
+  auto* filter = test::findWidgetAs<Gtk::Entry>(*window_, "user_role_team_panel_filter");
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(filter->get_placeholder_text(), "Search users...");
+  EXPECT_EQ(find("add_people_field_input"), nullptr);
+  EXPECT_EQ(find("user_role_team_panel_role_r-2"), nullptr);
+  filter->set_text(" priya");
+  settle();
+  EXPECT_EQ(find("user_role_team_panel_row_r-2"), nullptr) << "the filter is matched as typed";
+  filter->set_text("PRIYA");
+  settle();
+  EXPECT_NE(find("user_role_team_panel_row_r-2"), nullptr);
+  EXPECT_EQ(find("user_role_team_panel_row_r-3"), nullptr);
+  filter->set_text("");
+  settle();
+  (void)test::waitForPaintedFrame(*overlay_);
+  EXPECT_TRUE(test::saveScreenshot(*window_, "assessment_team_tab_read_only"));
+  press("assessment_team_copy_link");
+  ASSERT_TRUE(test::runLoopUntil([this] { return toast() == "Restricted link copied to clipboard"; }));
+  EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text(), "https://app.example/a/a1?ref=x");
+  EXPECT_EQ(requestsTo(kInvitesPath), 0U);
+}
+
+TEST_F(AssessmentTeamTabTest, ThePressesWhileALinkIsMadeAreIgnoredAndAnEmptyLinkFails) {
+  test::FakeHold hold;
+  backend_.on("POST", kLinkPath, [hold](const test::FakeRequest&) {
+    return test::FakeResponse{.status = 200, .body = R"({"link":""})", .hold = hold};
+  });
+  open(assessment(Role::viewer));
+  press("assessment_team_copy_link");
+  ASSERT_TRUE(test::runLoopUntil([&hold] { return hold.held() == 1; }));
+  press("assessment_team_copy_link");
+  press("assessment_team_copy_link");
+  hold.release();
+  ASSERT_TRUE(test::runLoopUntil([this] { return !toast().empty(); }));
+  EXPECT_EQ(toast(), "Failed to copy restricted link: The server returned an empty restricted link");
+  EXPECT_EQ(requestsTo(kLinkPath), 1U);
+}
+
+TEST_F(AssessmentTeamTabTest, TheUserRoleCallsRewriteTheAssessmentsRoles) {
+  auto shown = assessment(Role::owner);
+  backend_.respond("POST", "/go-api/assessments/a1/user-roles", 200,
+                   R"({"id":"r-2","role":"VIEWER","user":{"id":"user-p","email":"priya@example.com"}})");
+  test::runUntilComplete(
+      addAssessmentTeamMember(&container_, shown, std::make_shared<User>("user-p", "priya@example.com"), Role::viewer));
+  EXPECT_EQ(idsOf(shown->userRoles), (std::vector<std::string>{"r-1:OWNER", "r-3:VIEWER", "r-4:VIEWER", "r-2:VIEWER"}))
+      << "a returned existing id ends up once, at the end";
+  EXPECT_EQ(backend_.requests().back().body, R"({"user":{"id":"user-p"},"role":"VIEWER"})");
+
+  backend_.respond("PATCH", "/go-api/assessments/a1/user-roles/r-3", 200, R"({"id":"r-3","role":"EDITOR"})");
+  test::runUntilComplete(changeAssessmentTeamRole(&container_, shown, shown->userRoles[1], Role::editor));
+  EXPECT_EQ(idsOf(shown->userRoles), (std::vector<std::string>{"r-1:OWNER", "r-3:EDITOR", "r-4:VIEWER", "r-2:VIEWER"}));
+
+  backend_.respond("DELETE", "/go-api/assessments/a1/user-roles/r-4", 204, "");
+  test::runUntilComplete(removeAssessmentTeamMember(&container_, shown, shown->userRoles[2]));
+  EXPECT_EQ(idsOf(shown->userRoles), (std::vector<std::string>{"r-1:OWNER", "r-3:EDITOR", "r-2:VIEWER"}));
+
+  backend_.respond("DELETE", "/go-api/assessments/a1/user-roles/r-3", 500, R"({"error":"down"})");
+  EXPECT_ANY_THROW(test::runUntilComplete(removeAssessmentTeamMember(&container_, shown, shown->userRoles[1])));
+  EXPECT_EQ(shown->userRoles.size(), 3U) << "a failed call leaves the roles";
+}
+
+}  // namespace
+}  // namespace tessarel
