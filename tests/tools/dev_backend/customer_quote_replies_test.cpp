@@ -43,9 +43,9 @@ TEST_F(CustomerQuoteRepliesTest, TheSeedHoldsEveryStatusInAustralianDollarsAndRe
 }
 
 TEST_F(CustomerQuoteRepliesTest, ACreatedQuoteIsSentByLinkAndAServerEmailHasNoMailbox) {
-  const CustomerQuoteReply created = replies_.create(
-      "asm-1001", Json::parse(R"({"title":"Gutters","customerName":"Priya",)"
-                              R"("lineItemUIDs":["li-1001-10"],"assessmentImageUIDs":["im1001-4"]})"));
+  const CustomerQuoteReply created =
+      replies_.create("asm-1001", Json::parse(R"({"title":"Gutters","customerName":"Priya",)"
+                                              R"("lineItemUIDs":["li-1001-10"],"assessmentImageUIDs":["im1001-4"]})"));
   ASSERT_EQ(created.status, 200u);
   const std::string id = created.body->at("uid").get<std::string>();
   EXPECT_EQ(quote(id).status, CustomerQuoteStatus::draft);

@@ -94,7 +94,7 @@ Gtk::Button* actionButton(const std::string& name, const std::string& label, boo
     button->add(*text);
   }
   if (busy) {
-    if (Gtk::Widget* child = button->get_child()) button->remove();
+    if (button->get_child()) button->remove();
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_size_request(16, 16);
     spinner->start();
