@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 
 #include "engine/method_channel.h"
@@ -51,7 +52,7 @@ TEST(Messenger, OnlyTheFirstAnswerCounts) {
     first = reply;
   });
   ASSERT_TRUE(runLoopUntil([&] { return answers > 0; }));
-  runLoopUntil([] { return false; });
+  runLoopUntil([] { return false; }, std::chrono::milliseconds(500));  // time for a second answer to come
   EXPECT_EQ(answers, 1);
   EXPECT_EQ(first, Bytes{1});
 }

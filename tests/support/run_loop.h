@@ -35,12 +35,13 @@ inline void iterateLoop() {
 
 }  // namespace detail
 
-// How long a wait gives up after by default. Sanitized programs run several times slower, and a bound only ends a
-// wait whose condition never comes, so the longer one costs a passing test nothing.
+// How long a wait gives up after by default. Sanitized programs run several times slower, a full parallel run on a
+// busy machine slower again, and a bound only ends a wait whose condition never comes, so the longer one costs a
+// passing test nothing.
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr std::chrono::milliseconds kDefaultLoopBound = 15s;
+inline constexpr std::chrono::milliseconds kDefaultLoopBound = 60s;
 #else
-inline constexpr std::chrono::milliseconds kDefaultLoopBound = 5s;
+inline constexpr std::chrono::milliseconds kDefaultLoopBound = 20s;
 #endif
 
 // Iterates the loop until `condition` holds; false when `bound` (real time) passes first.

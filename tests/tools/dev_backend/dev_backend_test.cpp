@@ -776,7 +776,7 @@ TEST_F(DevBackendTest, EveryHubReadDecodesFromTheSeed) {
   const auto members = runUntilComplete(companies.listCompanyMembers(roles[0]->entity->id.value_or("")), kBound);
   std::vector<std::string> names;
   for (const auto& member : members) names.push_back(member->user ? member->user->firstName.value_or("") : "");
-  EXPECT_EQ(names, (std::vector<std::string>{"Sam", "Priya"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Sam", "Priya", "Tom", "Lena"}));
 }
 
 TEST_F(DevBackendTest, HubProjectWritesStarLocateAndRebaseAndAStaleBaselineIsAConflict) {

@@ -26,6 +26,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 
@@ -72,6 +73,8 @@ void AssessmentTeamTab::rebuild() {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   copy_ = Gtk::make_managed<Gtk::Button>();
   copy_->set_name("assessment_team_copy_link");
+  // Its icon's name would otherwise be what a screen reader says first.
+  nameControl(*copy_, "Copy restricted link");
   copy_->get_style_context()->add_class("share-copy-button");
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   copyIcon_ = makeMaterialIcon("link", 18);
