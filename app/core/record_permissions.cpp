@@ -11,6 +11,7 @@
 #include "shared/src/models/report.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/widgets/files/state/files_entry.h"
 
 namespace tessarel {
 namespace {
@@ -51,6 +52,15 @@ bool canManageAssessmentFile(const AssessmentFile& file, const User* user) {
     }
   }
   return false;
+}
+
+bool canManageFilesEntry(const FilesEntry& entry, const platform::Ref& ref) {
+  return canManageFilesEntry(entry, readUser(ref));
+}
+
+bool canManageFilesEntry(const FilesEntry& entry, const User* user) {
+  const AssessmentFile* file = entry.file();
+  return !file || canManageAssessmentFile(*file, user);
 }
 
 bool canManageReportFiles(const Report& report, platform::Ref& ref) {

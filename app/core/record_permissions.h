@@ -9,6 +9,7 @@ namespace tessarel {
 
 class Assessment;
 class AssessmentFile;
+struct FilesEntry;
 class Property;
 class Report;
 class User;
@@ -25,6 +26,9 @@ class User;
 // An owner or admin role of the user's (non-empty) id, of any status.
 [[nodiscard]] bool canManageAssessmentFile(const AssessmentFile& file, const platform::Ref& ref);
 [[nodiscard]] bool canManageAssessmentFile(const AssessmentFile& file, const User* user);
+// A browser entry holding a file: canManageAssessmentFile of it; any other entry (an image): true.
+[[nodiscard]] bool canManageFilesEntry(const FilesEntry& entry, const platform::Ref& ref);
+[[nodiscard]] bool canManageFilesEntry(const FilesEntry& entry, const User* user);
 // An owner, admin or manager role of the user that is active or has no status, among the report's roles and its
 // assessment's. Watches the auth state: `ref` must be a provider's or a binding's that rebuilds on a change.
 [[nodiscard]] bool canManageReportFiles(const Report& report, platform::Ref& ref);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/services/providers/files_preview_provider.h"
+#include "app/services/providers/files_folder_providers.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -41,8 +41,7 @@ std::optional<std::string> openFilesChatCitation(const platform::Ref& ref, const
   }
   ref.container()
       .notifier(filesPreviewProvider)
-      .set(FilesPreviewState{.item = std::make_shared<FileViewerItem>(FileViewerItem::fromAssessmentFile(*found)),
-                             .pageIndex = filesCitationPageIndex(citation->pageNumber)});
+      .set(FilesPreviewState{.file = *found, .pageIndex = filesCitationPageIndex(citation->pageNumber)});
   return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 #include "app/services/chat/files_chat_context.h"
 
-#include "app/services/providers/current_files_folder_provider.h"
+#include "app/services/providers/files_folder_providers.h"
 #include "platform/state/ref.h"
 
 namespace tessarel {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/widgets/files/existing_file_picker_rules.h"
-#include "app/widgets/files/files_source_action.h"
+#include "shared/src/widgets/files/state/files_source_action.h"
 #include "platform/async/cancellation_scope.h"
 
 namespace tessarel {

@@ -9,10 +9,12 @@
 
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/models/assessment_image.h"
 #include "shared/src/models/property.h"
 #include "shared/src/models/report.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/widgets/files/state/files_entry.h"
 #include "tests/app/core/access_test_records.h"
 
 namespace tessarel {
@@ -45,6 +47,18 @@ TEST(RecordPermissionsTest, EditingARecordNeedsAnOwnerOrAdminRoleOfAnyStatus) {
   EXPECT_FALSE(canManageAssessmentFile(file, nullptr));
   const User noId(std::string(""));
   EXPECT_FALSE(canManageAssessmentFile(file, &noId));
+}
+
+TEST(RecordPermissionsTest, AFilesEntryIsManagedByItsFileRolesAndAnImageEntryAlways) {
+  const User me = userWith(UserType::contractor, {});
+  auto file = std::make_shared<AssessmentFile>(nullptr, "f1", "plan.pdf");
+  const FilesEntry fileEntry{.item = file};
+  EXPECT_FALSE(canManageFilesEntry(fileEntry, &me));
+  file->userRoles = {roleOf("me", Role::admin, UserRoleStatus::active, UserRoleType::assessmentFile)};
+  EXPECT_TRUE(canManageFilesEntry(fileEntry, &me));
+  const FilesEntry imageEntry{.item = std::make_shared<AssessmentImage>()};
+  EXPECT_TRUE(canManageFilesEntry(imageEntry, &me));
+  EXPECT_TRUE(canManageFilesEntry(imageEntry, nullptr));
 }
 
 TEST(RecordPermissionsTest, ManagingReportFilesNeedsAStandingOwnerAdminOrManagerRoleOnTheReportOrItsAssessment) {

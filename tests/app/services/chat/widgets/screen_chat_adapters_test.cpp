@@ -15,8 +15,7 @@
 #include "app/services/api/report_library_providers.h"
 #include "app/services/chat/widgets/chat_context_pill.h"
 #include "app/services/providers/calibration_tab_providers.h"
-#include "app/services/providers/current_files_folder_provider.h"
-#include "app/services/providers/files_preview_provider.h"
+#include "app/services/providers/files_folder_providers.h"
 #include "app/services/providers/hub_finance_providers.h"
 #include "app/services/providers/memories_provider.h"
 #include "app/services/providers/report_canvas_refresh_provider.h"
@@ -371,7 +370,7 @@ TEST_F(ScreenChatViewsTest, AFilesCitationOpensThePreviewAtItsPageOrIsLoggedAndI
     adapter.handleCitationLink(providerRef(), view, c.link, "plan");
     const auto& preview = container_.read(filesPreviewProvider);
     ASSERT_TRUE(preview) << c.link;
-    EXPECT_EQ(preview->item->sourceFile->id, "f1");
+    EXPECT_EQ(preview->file->id, "f1");
     EXPECT_EQ(preview->pageIndex, c.pageIndex) << c.link;
   }
 

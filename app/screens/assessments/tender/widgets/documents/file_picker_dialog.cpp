@@ -13,7 +13,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/services/providers/folder_item.h"
+#include "app/services/providers/files_folder_providers.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
@@ -240,7 +240,7 @@ void FilePickerDialog::showFolders(const std::vector<FolderItem>& folders, bool 
   auto scroller = std::make_unique<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  const std::vector<FolderItem> sorted = sortFolderItems(folders, FolderSort::date, false);
+  const std::vector<FolderItem> sorted = sortFolderItems(folders, FilesSortField::date, SortDirection::descending);
   for (std::size_t i = 0; i < sorted.size(); ++i) {
     const FolderItem& folder = sorted[i];
     auto* row = Gtk::make_managed<Gtk::Button>();

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/screens/assessments/tender/widgets/overview_file_panel_rules.h"
-#include "app/widgets/files/files_source_action.h"
+#include "shared/src/widgets/files/state/files_source_action.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/providers/folder_item.h"
+#include "app/services/providers/files_folder_providers.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"

@@ -8,39 +8,21 @@
 
 #include "platform/state/future_provider.h"
 #include "platform/state/provider_family.h"
+#include "platform/state/state_provider.h"
 #include "shared/src/storage/user_files_api.h"
-#include "shared/src/utils/date_time.h"
+#include "shared/src/widgets/files/state/files_entry.h"
+#include "shared/src/widgets/files/state/folder_item.h"
 
 namespace tessarel {
 
-// A virtual folder of the file library, derived from the files' paths and assessments.
-struct FolderItem {
-  std::string name;
-  std::int64_t fileCount = 0;
-  // The earliest creation time of its files; none when no file has one.
-  std::optional<DateTime> createdAt;
-  bool isAssessmentsContainer = false;
-  AssessmentFileList files;
-};
-
+// The file library's container of assessment-linked files.
 inline constexpr const char* kAssessmentsFolderName = "Assessments";
 
-// The library's top level: one folder per non-empty path of the files without assessment, in first-occurrence
-// order, then, when any file is linked to an assessment, the "Assessments" container holding those files.
+// The library's top level: deriveUserFileFolders with the "Assessments" container.
 [[nodiscard]] std::vector<FolderItem> deriveUserFolders(const AssessmentFileList& files);
-// One folder per assessment folder key of the assessment-linked files, in first-occurrence order.
-[[nodiscard]] std::vector<FolderItem> deriveAssessmentSubFolders(const AssessmentFileList& files);
-// The assessment's name when it is not blank (untrimmed), else its id; none for a file without assessment.
-[[nodiscard]] std::optional<std::string> assessmentFolderKey(const AssessmentFile& file);
-// The files without assessment whose path is exactly `path`, in list order.
-[[nodiscard]] AssessmentFileList filterPathFolderFiles(const AssessmentFileList& files, const std::string& path);
-// The assessment-linked files whose folder key is `key`, in list order.
-[[nodiscard]] AssessmentFileList filterAssessmentFolderFiles(const AssessmentFileList& files, const std::string& key);
-
-enum class FolderSort { name, date, fileCount };
-// A sorted copy: by name ignoring case, by creation time (none counting as 1 January 1970, local time) or by count.
-[[nodiscard]] std::vector<FolderItem> sortFolderItems(std::vector<FolderItem> folders, FolderSort by, bool ascending);
-// A sorted copy, newest first; a file without creation time counts as 1 January 1970, local time.
+// One browser entry per file, in list order, without owner or custom id.
+[[nodiscard]] std::vector<FilesEntry> userFileEntries(const AssessmentFileList& files);
+// A sorted copy, newest first, undated files last; the input is left alone.
 [[nodiscard]] AssessmentFileList sortAssessmentFiles(AssessmentFileList files);
 
 // Each follows the user's file list (userFilesProvider): recomputed when it is refreshed, its failure passed on as
@@ -69,5 +51,18 @@ inline const auto assessmentFolderFilesProvider =
         "assessmentFolderFilesProvider",
         [](platform::Ref& ref, const std::string& key) { return loadAssessmentFolderFiles(ref, key); })
         .noRetry();
+
+// The library screen's in-panel preview: the file and the 0-based page it opens at.
+struct FilesPreviewState {
+  std::shared_ptr<AssessmentFile> file;
+  std::int64_t pageIndex = 0;
+};
+
+// Kept alive: the library screen and the files chat adapter write them. The folder path the library shows, or none.
+inline const auto currentFilesFolderProvider = platform::StateProvider<std::optional<std::string>>(
+    "currentFilesFolderProvider", [](platform::Ref&) { return std::optional<std::string>(); });
+// Setting it opens the preview; none shows no preview.
+inline const auto filesPreviewProvider = platform::StateProvider<std::optional<FilesPreviewState>>(
+    "filesPreviewProvider", [](platform::Ref&) { return std::optional<FilesPreviewState>(); });
 
 }  // namespace tessarel
