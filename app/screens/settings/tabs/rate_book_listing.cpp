@@ -11,7 +11,15 @@
 namespace tessarel {
 
 RateBookListing::RateBookListing(FileProcessService service, std::function<void()> onChanged)
-    : service_(std::move(service)), onChanged_(std::move(onChanged)) {}
+    : service_(std::move(service)), onChanged_(std::move(onChanged)) {
+  saves_ = platform::SaveQueue<std::string, Json>::create(
+      [service = service_](std::string productId, Json changes) mutable {
+        return service.updateUserProduct(std::move(productId), std::move(changes));
+      },
+      {.name = "rate book",
+       .describe = [](const std::string& productId) { return "product " + productId; },
+       .merge = [](Json& into, Json next) { into.update(next); }});
+}
 
 std::int64_t RateBookListing::totalPages() const { return rateBookTotalPages(totalCount_); }
 
@@ -172,6 +180,113 @@ void RateBookListing::resetScope() {
   supplierFilter_.reset();
   supplierSummary_.reset();
   changed();
+}
+
+platform::Future<std::optional<RateBookNotice>> RateBookListing::saveProduct(std::string productId) {
+  const platform::CancellationToken owner = scope_.token();
+  Product* rate = product(productId);
+  const RateEditorTexts* texts = editorTexts(productId);
+  if (!rate || !texts) co_return std::nullopt;
+  logInfo("RateBookTab: Updating product \"" + rate->name.value_or("") + "\" (" + productId + ")");
+  RateEdit edit = rateEdit(*rate, *texts);
+  if (edit.refusal) co_return RateBookNotice{UserNotificationSeverity::error, *edit.refusal};
+  if (edit.changes.empty()) {
+    logInfo("RateBookTab: No changes detected for product " + productId);
+    co_return std::nullopt;
+  }
+  logInfo("RateBookTab: Sending update for product " + productId + ": " + edit.changes.dump());
+  std::string failure;
+  try {
+    co_await saves_->putAndWait(productId, edit.changes);
+  } catch (...) {
+    failure = describeException(std::current_exception()).text;
+  }
+  if (!failure.empty()) {
+    logError("RateBookTab: Failed to update product " + productId + ": " + failure);
+    co_return RateBookNotice{UserNotificationSeverity::error, "Failed to update product: " + failure};
+  }
+  if (owner.isCancelled()) co_return std::nullopt;
+  // The page may have been replaced meanwhile; the rate is merged only where it is still shown.
+  if (Product* shown = product(productId)) {
+    shown->updateFromJson(edit.changes);
+    logInfo("RateBookTab: Product \"" + shown->name.value_or("") + "\" updated successfully");
+  }
+  changed();
+  co_return RateBookNotice{UserNotificationSeverity::success, "Product updated successfully"};
+}
+
+platform::Future<std::optional<RateBookNotice>> RateBookListing::setProductSupplier(
+    std::string productId, std::optional<std::string> supplierId, std::optional<std::string> supplierName) {
+  const platform::CancellationToken owner = scope_.token();
+  Product* rate = product(productId);
+  if (!rate || rate->supplierId == supplierId) co_return std::nullopt;
+  const Json changes{{"supplierId", supplierId ? Json(*supplierId) : Json(nullptr)},
+                     {"supplierName", supplierName ? Json(*supplierName) : Json(nullptr)}};
+  std::string failure;
+  try {
+    co_await saves_->putAndWait(productId, changes);
+  } catch (...) {
+    failure = describeException(std::current_exception()).text;
+  }
+  if (!failure.empty()) {
+    logError("RateBookTab: Failed to set supplier for " + productId + ": " + failure);
+    co_return RateBookNotice{UserNotificationSeverity::error, "Failed to set supplier: " + failure};
+  }
+  if (owner.isCancelled()) co_return std::nullopt;
+  if (Product* shown = product(productId)) shown->updateFromJson(changes);
+  co_await reloadAll();
+  co_return RateBookNotice{UserNotificationSeverity::success,
+                           supplierId ? "Attributed to " + supplierName.value_or("") : "Supplier removed"};
+}
+
+platform::Future<RateBookNotice> RateBookListing::deleteProduct(std::string productId) {
+  const platform::CancellationToken owner = scope_.token();
+  const Product* rate = product(productId);
+  const std::string name = rate ? rate->name.value_or("") : "";
+  logInfo("RateBookTab: Deleting product \"" + name + "\" (" + productId + ")");
+  std::string failure;
+  try {
+    co_await service_.deleteUserProduct(productId);
+  } catch (...) {
+    failure = describeException(std::current_exception()).text;
+  }
+  if (!failure.empty()) {
+    logError("RateBookTab: Failed to delete product " + productId + ": " + failure);
+    co_return RateBookNotice{UserNotificationSeverity::error, "Failed to delete product: " + failure};
+  }
+  logInfo("RateBookTab: Product \"" + name + "\" deleted successfully");
+  if (owner.isCancelled()) co_return RateBookNotice{};
+  currentPage_ = pageAfterDeleting(currentPage_, static_cast<std::int64_t>(products_.size()), 1);
+  co_await reloadAll();
+  co_return RateBookNotice{UserNotificationSeverity::success, "Product deleted successfully"};
+}
+
+platform::Future<RateBookNotice> RateBookListing::deleteSelected() {
+  const platform::CancellationToken owner = scope_.token();
+  std::vector<std::string> ids;
+  for (const Product& rate : products_) {
+    if (rate.id && selectedIds_.contains(*rate.id)) ids.push_back(*rate.id);
+  }
+  const auto asked = static_cast<std::int64_t>(ids.size());
+  const auto onPage = static_cast<std::int64_t>(products_.size());
+  logInfo("RateBookTab: Deleting " + std::to_string(selectedIds_.size()) + " selected products");
+  FileProcessService service = service_;
+  std::int64_t deleted = 0;
+  for (const std::string& id : ids) {
+    try {
+      co_await service.deleteUserProduct(id);
+      ++deleted;
+    } catch (...) {
+      logError("RateBookTab: Failed to delete product " + id + ": " + describeException(std::current_exception()).text);
+    }
+  }
+  const RateBookNotice notice{deleted == asked ? UserNotificationSeverity::success : UserNotificationSeverity::warning,
+                              deletedSelectionText(deleted, asked)};
+  if (owner.isCancelled()) co_return notice;
+  selectedIds_.clear();
+  currentPage_ = pageAfterDeleting(currentPage_, onPage, asked);
+  co_await reloadAll();
+  co_return notice;
 }
 
 }  // namespace tessarel

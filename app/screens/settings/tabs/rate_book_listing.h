@@ -13,10 +13,18 @@
 #include "app/services/api/file_process_service.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
+#include "platform/async/save_queue.h"
+#include "shared/src/logging/log_level.h"
 #include "shared/src/models/product.h"
 #include "shared/src/models/rate_book_supplier_summary.h"
 
 namespace tessarel {
+
+// What an operation tells the user, as a toast.
+struct RateBookNotice {
+  UserNotificationSeverity severity = UserNotificationSeverity::success;
+  std::string text;
+};
 
 // What the rate book shows: one page of 50 rates under a search, a sort and a supplier filter, the supplier summary,
 // the editor texts, the ticked rows and the open editors. A page reply older than the newest request is dropped, so
@@ -67,6 +75,16 @@ class RateBookListing {
   // A new scope (personal or company book): page, search, filter, selection, editors and summary start over.
   void resetScope();
 
+  // Saves the changed fields of a rate's editor through the save queue, and merges them into the rate once stored.
+  // None when nothing changed; the editor texts stay as typed.
+  [[nodiscard]] platform::Future<std::optional<RateBookNotice>> saveProduct(std::string productId);
+  // Stores the supplier chosen in the picker (none: "No supplier") and reloads; none when it did not change.
+  [[nodiscard]] platform::Future<std::optional<RateBookNotice>> setProductSupplier(
+      std::string productId, std::optional<std::string> supplierId, std::optional<std::string> supplierName);
+  // After the user confirmed: deletes one rate, or the ticked rates one after the other, and reloads.
+  [[nodiscard]] platform::Future<RateBookNotice> deleteProduct(std::string productId);
+  [[nodiscard]] platform::Future<RateBookNotice> deleteSelected();
+
  private:
   [[nodiscard]] platform::Future<void> startLoad();
   static platform::Future<void> runLoad(platform::CancellationToken owner, RateBookListing* self,
@@ -93,6 +111,7 @@ class RateBookListing {
   std::uint64_t newestRequest_ = 0;
   std::uint64_t summaryRequest_ = 0;
   platform::Timer searchDebounce_;
+  std::shared_ptr<platform::SaveQueue<std::string, Json>> saves_;
   platform::CancellationScope scope_;
 };
 

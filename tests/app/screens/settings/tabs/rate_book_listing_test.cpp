@@ -139,5 +139,87 @@ TEST_F(RateBookListingTest, TheUnattributedFilterClosesEveryEditorAndAResetStart
   EXPECT_FALSE(listing_.supplierSummary().has_value());
 }
 
+std::string noticeText(const std::optional<RateBookNotice>& notice) {
+  if (!notice) return "none";
+  const char* severity = notice->severity == UserNotificationSeverity::success   ? "success"
+                         : notice->severity == UserNotificationSeverity::warning ? "warning"
+                                                                                 : "error";
+  return std::string(severity) + ": " + notice->text;
+}
+
+TEST_F(RateBookListingTest, ASaveSendsOnlyTheChangedFieldsAndMergesThemOnceStored) {
+  test::runUntilComplete(listing_.reloadAll(), std::chrono::seconds(20));
+  backend_.respond("PUT", "/go-api/user-products/p1", 200, "{}");
+  backend_.clearRequests();
+  RateEditorTexts& texts = *listing_.editorTexts("p1");
+  texts.price = "12";
+  texts.unit = " m2 ";
+  EXPECT_EQ(noticeText(test::runUntilComplete(listing_.saveProduct("p1"), std::chrono::seconds(20))),
+            "success: Product updated successfully");
+  ASSERT_EQ(backend_.requests().size(), 1u);
+  // The fake rates carry no brand, unit, country and so on, so those boxes differ from the stored value too.
+  EXPECT_EQ(backend_.requests()[0].body.substr(0, 30), R"({"brand":null,"category":null,)");
+  EXPECT_NE(backend_.requests()[0].body.find(R"("price":12.0,"unit":"m2","country":"NZ")"), std::string::npos);
+  EXPECT_EQ(listing_.product("p1")->unit, "m2");
+  EXPECT_EQ(texts.unit, " m2 ");
+
+  texts.name = "";
+  backend_.clearRequests();
+  EXPECT_EQ(noticeText(test::runUntilComplete(listing_.saveProduct("p1"), std::chrono::seconds(20))),
+            "error: Product name is required");
+  EXPECT_TRUE(backend_.requests().empty());
+
+  backend_.respond("PUT", "/go-api/user-products/p2", 403, "{}");
+  listing_.editorTexts("p2")->name = "Other";
+  EXPECT_EQ(noticeText(test::runUntilComplete(listing_.saveProduct("p2"), std::chrono::seconds(20))).substr(0, 33),
+            "error: Failed to update product: ");
+  EXPECT_EQ(listing_.product("p2")->name, "Rate 2");
+}
+
+TEST_F(RateBookListingTest, NoSupplierSendsBothIdsNullAndReloads) {
+  test::runUntilComplete(listing_.reloadAll(), std::chrono::seconds(20));
+  listing_.product("p3")->supplierId = "s1";
+  backend_.respond("PUT", "/go-api/user-products/p3", 200, "{}");
+  backend_.clearRequests();
+  EXPECT_EQ(noticeText(test::runUntilComplete(listing_.setProductSupplier("p3", std::nullopt, std::nullopt),
+                                              std::chrono::seconds(20))),
+            "success: Supplier removed");
+  ASSERT_FALSE(backend_.requests().empty());
+  EXPECT_EQ(backend_.requests()[0].body, R"({"supplierId":null,"supplierName":null})");
+  EXPECT_EQ(pageQueries().size(), 1u);  // the reload
+
+  backend_.respond("PUT", "/go-api/user-products/p4", 200, "{}");
+  EXPECT_EQ(
+      noticeText(test::runUntilComplete(listing_.setProductSupplier("p4", "s2", "Acme"), std::chrono::seconds(20))),
+      "success: Attributed to Acme");
+  backend_.clearRequests();
+  EXPECT_EQ(noticeText(test::runUntilComplete(listing_.setProductSupplier("p5", std::nullopt, std::nullopt),
+                                              std::chrono::seconds(20))),
+            "none");
+  EXPECT_TRUE(backend_.requests().empty());
+}
+
+TEST_F(RateBookListingTest, DeletingTicksGoesOnPastAFailureAndTheLastRowOfAPageStepsBack) {
+  test::runUntilComplete(listing_.reloadAll(), std::chrono::seconds(20));
+  for (const char* id : {"p0", "p1", "p2"})
+    backend_.respond("DELETE", std::string("/go-api/user-products/") + id, 204, "");
+  backend_.respond("DELETE", "/go-api/user-products/p1", 404, "{}");
+  listing_.selectedIds() = {"p0", "p1", "p2"};
+  EXPECT_EQ(noticeText(test::runUntilComplete(listing_.deleteSelected(), std::chrono::seconds(20))),
+            "warning: Deleted 2 of 3 products");
+  listing_.selectedIds() = {"p2"};
+  EXPECT_EQ(noticeText(test::runUntilComplete(listing_.deleteSelected(), std::chrono::seconds(20))),
+            "success: Deleted 1 of 1 product");
+
+  serveBook(101);
+  listing_.goToPage(2);
+  settle();
+  ASSERT_EQ(listing_.products().size(), 1u);
+  backend_.respond("DELETE", "/go-api/user-products/p100", 204, "");
+  EXPECT_EQ(noticeText(test::runUntilComplete(listing_.deleteProduct("p100"), std::chrono::seconds(20))),
+            "success: Product deleted successfully");
+  EXPECT_EQ(listing_.currentPage(), 1);
+}
+
 }  // namespace
 }  // namespace tessarel
