@@ -15,6 +15,7 @@
 #include "tools/dev_backend/integrations_replies.h"
 #include "tools/dev_backend/mailbox_replies.h"
 #include "tools/dev_backend/memories_replies.h"
+#include "tools/dev_backend/rate_book_replies.h"
 #include "tools/dev_backend/record_detail_replies.h"
 #include "tools/dev_backend/records_replies.h"
 #include "tools/dev_backend/todos_replies.h"
@@ -118,6 +119,7 @@ DevBackend::DevBackend(DevBackendOptions options)
   RecordReplies::serve(rest_, store_, objectStore_, signedIn, summarizeOutcomes_);
   serveContacts(rest_, store_, signedIn);
   serveMemories(rest_, store_, signedIn);
+  serveRateBook(rest_, store_, signedIn);
   serveDashboard(rest_, store_, signedIn);
   serveTodos(rest_, store_, signedIn);
   serveIntegrations(rest_, store_, signedIn);

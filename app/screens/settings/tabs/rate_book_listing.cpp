@@ -1,0 +1,292 @@
+#include "app/screens/settings/tabs/rate_book_listing.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "app/screens/settings/tabs/rate_book_export.h"
+#include "platform/async/owned_work.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+
+namespace tessarel {
+
+RateBookListing::RateBookListing(FileProcessService service, std::function<void()> onChanged)
+    : service_(std::move(service)), onChanged_(std::move(onChanged)) {
+  saves_ = platform::SaveQueue<std::string, Json>::create(
+      [service = service_](std::string productId, Json changes) mutable {
+        return service.updateUserProduct(std::move(productId), std::move(changes));
+      },
+      {.name = "rate book",
+       .describe = [](const std::string& productId) { return "product " + productId; },
+       .merge = [](Json& into, Json next) { into.update(next); }});
+}
+
+std::int64_t RateBookListing::totalPages() const { return rateBookTotalPages(totalCount_); }
+
+RateEditorTexts* RateBookListing::editorTexts(const std::string& productId) {
+  const auto found = editorTexts_.find(productId);
+  return found == editorTexts_.end() ? nullptr : &found->second;
+}
+
+Product* RateBookListing::product(const std::string& productId) {
+  const auto found =
+      std::ranges::find_if(products_, [&productId](const Product& rate) { return rate.id == productId; });
+  return found == products_.end() ? nullptr : &*found;
+}
+
+std::string RateBookListing::showingText() const {
+  const std::int64_t first = currentPage_ * kRateBookPageSize + 1;
+  const std::int64_t last =
+      std::clamp<std::int64_t>(currentPage_ * kRateBookPageSize + static_cast<std::int64_t>(products_.size()), first,
+                               std::max(first, totalCount_));
+  return "Showing " + std::to_string(first) + "\u2013" + std::to_string(last) + " of " + std::to_string(totalCount_);
+}
+
+std::string RateBookListing::pageText() const {
+  return "Page " + std::to_string(currentPage_ + 1) + " of " + std::to_string(totalPages());
+}
+
+void RateBookListing::changed() {
+  if (onChanged_) onChanged_();
+}
+
+void RateBookListing::loadProducts() { platform::spawn(scope_, startLoad()); }
+
+platform::Future<void> RateBookListing::startLoad() {
+  logInfo("RateBookTab: Loading products page " + std::to_string(currentPage_) + "...");
+  loading_ = true;
+  errorMessage_.reset();
+  changed();
+  UserProductQuery query;
+  query.limit = kRateBookPageSize;
+  query.offset = currentPage_ * kRateBookPageSize;
+  query.search = searchQuery_;
+  query.sortAsc = sortAscending_;
+  query.sortBy = sortBy_;
+  query.supplier = supplierFilter_.value_or("");
+  return runLoad(scope_.token(), this, service_, std::move(query), ++newestRequest_);
+}
+
+platform::Future<void> RateBookListing::runLoad(platform::CancellationToken owner, RateBookListing* self,
+                                                FileProcessService service, UserProductQuery query,
+                                                std::uint64_t request) {
+  std::vector<Product> rates;
+  std::int64_t total = 0;
+  std::exception_ptr error;
+  try {
+    const UserProductPage page = co_await service.getUserProducts(std::move(query));
+    for (const Json& product : page.products) rates.push_back(Product::fromJson(product));
+    total = page.total;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (owner.isCancelled() || request != self->newestRequest_) co_return;
+  self->loading_ = false;
+  if (error) {
+    const std::string text = describeException(error).text;
+    logError("RateBookTab: Failed to load products: " + text);
+    self->errorMessage_ = "Failed to load products: " + text;
+  } else {
+    logInfo("RateBookTab: Loaded " + std::to_string(rates.size()) +
+            " rate book products (total: " + std::to_string(total) + ")");
+    self->products_ = std::move(rates);
+    self->totalCount_ = total;
+    self->selectedIds_.clear();
+    self->editorTexts_.clear();
+    for (const Product& rate : self->products_) {
+      if (rate.id) self->editorTexts_[*rate.id] = editorTextsFor(rate);
+    }
+  }
+  self->changed();
+}
+
+void RateBookListing::loadSupplierSummary() { platform::spawn(scope_, runSummary(scope_.token(), this, service_)); }
+
+platform::Future<void> RateBookListing::runSummary(platform::CancellationToken owner, RateBookListing* self,
+                                                   FileProcessService service) {
+  const std::uint64_t request = ++self->summaryRequest_;
+  std::optional<RateBookSupplierSummary> summary;
+  try {
+    summary = co_await service.getSupplierSummary();
+  } catch (...) {
+    logError("RateBookTab: Failed to load supplier summary: " + describeException(std::current_exception()).text);
+  }
+  if (owner.isCancelled() || request != self->summaryRequest_) co_return;
+  self->supplierSummary_ = std::move(summary);
+  self->changed();
+}
+
+platform::Future<void> RateBookListing::reloadAll() {
+  // Both run at once; neither fails, as each reports its own failure.
+  platform::Future<void> page = startLoad();
+  platform::Future<void> summary = runSummary(scope_.token(), this, service_);
+  co_await page;
+  co_await summary;
+}
+
+void RateBookListing::goToPage(std::int64_t page) {
+  currentPage_ = std::clamp<std::int64_t>(page, 0, totalPages() - 1);
+  loadProducts();
+}
+
+void RateBookListing::searchChanged(std::string text) {
+  searchDebounce_ = platform::Clock::current().timer(kSearchDebounce, [this, text = std::move(text)] {
+    searchQuery_ = text;
+    currentPage_ = 0;
+    loadProducts();
+  });
+}
+
+void RateBookListing::sortByColumn(const std::string& field) {
+  if (field == sortBy_) {
+    sortAscending_ = !sortAscending_;
+  } else {
+    sortBy_ = field;
+    sortAscending_ = true;
+  }
+  currentPage_ = 0;
+  loadProducts();
+}
+
+void RateBookListing::chooseSortField(const std::string& field) {
+  if (field.empty() || field == sortBy_) return;
+  sortBy_ = field;
+  sortAscending_ = true;
+  currentPage_ = 0;
+  loadProducts();
+}
+
+void RateBookListing::toggleSortDirection() {
+  sortAscending_ = !sortAscending_;
+  currentPage_ = 0;
+  loadProducts();
+}
+
+void RateBookListing::setSupplierFilter(std::optional<std::string> filter) {
+  if (filter == supplierFilter_) return;
+  supplierFilter_ = std::move(filter);
+  currentPage_ = 0;
+  selectedIds_.clear();
+  expandedIds_.clear();
+  loadProducts();
+}
+
+void RateBookListing::resetScope() {
+  searchDebounce_.cancel();
+  currentPage_ = 0;
+  searchQuery_.clear();
+  selectedIds_.clear();
+  expandedIds_.clear();
+  supplierFilter_.reset();
+  supplierSummary_.reset();
+  changed();
+}
+
+platform::Future<std::optional<RateBookNotice>> RateBookListing::saveProduct(std::string productId) {
+  const platform::CancellationToken owner = scope_.token();
+  Product* rate = product(productId);
+  const RateEditorTexts* texts = editorTexts(productId);
+  if (!rate || !texts) co_return std::nullopt;
+  logInfo("RateBookTab: Updating product \"" + rate->name.value_or("") + "\" (" + productId + ")");
+  RateEdit edit = rateEdit(*rate, *texts);
+  if (edit.refusal) co_return RateBookNotice{UserNotificationSeverity::error, *edit.refusal};
+  if (edit.changes.empty()) {
+    logInfo("RateBookTab: No changes detected for product " + productId);
+    co_return std::nullopt;
+  }
+  logInfo("RateBookTab: Sending update for product " + productId + ": " + edit.changes.dump());
+  std::string failure;
+  try {
+    co_await saves_->putAndWait(productId, edit.changes);
+  } catch (...) {
+    failure = describeException(std::current_exception()).text;
+  }
+  if (!failure.empty()) {
+    logError("RateBookTab: Failed to update product " + productId + ": " + failure);
+    co_return RateBookNotice{UserNotificationSeverity::error, "Failed to update product: " + failure};
+  }
+  if (owner.isCancelled()) co_return std::nullopt;
+  // The page may have been replaced meanwhile; the rate is merged only where it is still shown.
+  if (Product* shown = product(productId)) {
+    shown->updateFromJson(edit.changes);
+    logInfo("RateBookTab: Product \"" + shown->name.value_or("") + "\" updated successfully");
+  }
+  changed();
+  co_return RateBookNotice{UserNotificationSeverity::success, "Product updated successfully"};
+}
+
+platform::Future<std::optional<RateBookNotice>> RateBookListing::setProductSupplier(
+    std::string productId, std::optional<std::string> supplierId, std::optional<std::string> supplierName) {
+  const platform::CancellationToken owner = scope_.token();
+  Product* rate = product(productId);
+  if (!rate || rate->supplierId == supplierId) co_return std::nullopt;
+  const Json changes{{"supplierId", supplierId ? Json(*supplierId) : Json(nullptr)},
+                     {"supplierName", supplierName ? Json(*supplierName) : Json(nullptr)}};
+  std::string failure;
+  try {
+    co_await saves_->putAndWait(productId, changes);
+  } catch (...) {
+    failure = describeException(std::current_exception()).text;
+  }
+  if (!failure.empty()) {
+    logError("RateBookTab: Failed to set supplier for " + productId + ": " + failure);
+    co_return RateBookNotice{UserNotificationSeverity::error, "Failed to set supplier: " + failure};
+  }
+  if (owner.isCancelled()) co_return std::nullopt;
+  if (Product* shown = product(productId)) shown->updateFromJson(changes);
+  co_await reloadAll();
+  co_return RateBookNotice{UserNotificationSeverity::success,
+                           supplierId ? "Attributed to " + supplierName.value_or("") : "Supplier removed"};
+}
+
+platform::Future<RateBookNotice> RateBookListing::deleteProduct(std::string productId) {
+  const platform::CancellationToken owner = scope_.token();
+  const Product* rate = product(productId);
+  const std::string name = rate ? rate->name.value_or("") : "";
+  logInfo("RateBookTab: Deleting product \"" + name + "\" (" + productId + ")");
+  std::string failure;
+  try {
+    co_await service_.deleteUserProduct(productId);
+  } catch (...) {
+    failure = describeException(std::current_exception()).text;
+  }
+  if (!failure.empty()) {
+    logError("RateBookTab: Failed to delete product " + productId + ": " + failure);
+    co_return RateBookNotice{UserNotificationSeverity::error, "Failed to delete product: " + failure};
+  }
+  logInfo("RateBookTab: Product \"" + name + "\" deleted successfully");
+  if (owner.isCancelled()) co_return RateBookNotice{};
+  currentPage_ = pageAfterDeleting(currentPage_, static_cast<std::int64_t>(products_.size()), 1);
+  co_await reloadAll();
+  co_return RateBookNotice{UserNotificationSeverity::success, "Product deleted successfully"};
+}
+
+platform::Future<RateBookNotice> RateBookListing::deleteSelected() {
+  const platform::CancellationToken owner = scope_.token();
+  std::vector<std::string> ids;
+  for (const Product& rate : products_) {
+    if (rate.id && selectedIds_.contains(*rate.id)) ids.push_back(*rate.id);
+  }
+  const auto asked = static_cast<std::int64_t>(ids.size());
+  const auto onPage = static_cast<std::int64_t>(products_.size());
+  logInfo("RateBookTab: Deleting " + std::to_string(selectedIds_.size()) + " selected products");
+  FileProcessService service = service_;
+  std::int64_t deleted = 0;
+  for (const std::string& id : ids) {
+    try {
+      co_await service.deleteUserProduct(id);
+      ++deleted;
+    } catch (...) {
+      logError("RateBookTab: Failed to delete product " + id + ": " + describeException(std::current_exception()).text);
+    }
+  }
+  const RateBookNotice notice{deleted == asked ? UserNotificationSeverity::success : UserNotificationSeverity::warning,
+                              deletedSelectionText(deleted, asked)};
+  if (owner.isCancelled()) co_return notice;
+  selectedIds_.clear();
+  currentPage_ = pageAfterDeleting(currentPage_, onPage, asked);
+  co_await reloadAll();
+  co_return notice;
+}
+
+}  // namespace tessarel

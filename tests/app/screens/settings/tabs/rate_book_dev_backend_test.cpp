@@ -1,0 +1,94 @@
+// The rate book against the development backend's seed, through the application's client.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/screens/settings/tabs/rate_book_export.h"
+#include "app/screens/settings/tabs/rate_book_listing.h"
+#include "platform/async/clock.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/config/config.h"
+#include "tests/support/fake_backend.h"
+#include "tests/support/run_loop.h"
+#include "tools/dev_backend/rate_book_replies.h"
+
+namespace tessarel {
+namespace {
+
+using namespace std::chrono_literals;
+
+class RateBookSeedTest : public testing::Test {
+ protected:
+  RateBookSeedTest() : scoped_(clock_) {
+    Config::overrideRestBaseUrl(rest_.baseUrl());
+    devbackend::serveRateBook(rest_, store_, [](const test::FakeRequest& request) {
+      return request.headers.get("Authorization") == std::string("Bearer rates");
+    });
+  }
+  ~RateBookSeedTest() override { Config::overrideRestBaseUrl(std::nullopt); }
+
+  static std::shared_ptr<HttpClientWrapper> client() {
+    const TokenFunction tokens = [] { return platform::Future<std::optional<std::string>>::ready("rates"); };
+    return std::make_shared<HttpClientWrapper>(tokens, tokens);
+  }
+
+  platform::VirtualClock clock_;
+  platform::ScopedClock scoped_;
+  test::FakeBackend rest_;
+  devbackend::SeedStore store_ =
+      devbackend::SeedStore::load(std::filesystem::path(TESSAREL_DEV_BACKEND_SEED) / "records");
+  FileProcessService service_{client()};
+};
+
+TEST_F(RateBookSeedTest, TheSeededBookPagesFiltersAndSummarisesItself) {
+  RateBookListing listing(service_, [] {});
+  test::runUntilComplete(listing.reloadAll(), 20s);
+  ASSERT_FALSE(listing.errorMessage().has_value()) << *listing.errorMessage();
+  EXPECT_EQ(listing.totalCount(), 70);
+  EXPECT_EQ(listing.products().size(), 50u);
+  EXPECT_EQ(listing.pageText(), "Page 1 of 2");
+  ASSERT_TRUE(listing.supplierSummary().has_value());
+  const RateBookSupplierSummary& summary = *listing.supplierSummary();
+  EXPECT_EQ(summary.total, 70);
+  EXPECT_EQ(summary.unattributed, 20);
+  ASSERT_EQ(summary.suppliers.size(), 4u);
+  EXPECT_EQ(std::ranges::count_if(summary.suppliers, [](const SupplierRateCoverage& s) { return !s.contactExists; }),
+            1);
+
+  listing.setSupplierFilter("none");
+  ASSERT_TRUE(test::runLoopUntil([&listing] { return !listing.loading(); }, 20s));
+  EXPECT_EQ(listing.totalCount(), 20);
+  for (const Product& rate : listing.products()) EXPECT_FALSE(rate.supplierId.has_value());
+
+  listing.setSupplierFilter(std::nullopt);
+  listing.searchChanged("PLASTERBOARD");
+  ASSERT_TRUE(
+      test::runLoopUntil([&listing] { return listing.searchQuery() == "PLASTERBOARD" && !listing.loading(); }, 20s));
+  EXPECT_EQ(listing.totalCount(), 3);
+}
+
+TEST_F(RateBookSeedTest, EditsAndDeletionsReachTheStoreAndTheExportReadsEveryRate) {
+  RateBookListing listing(service_, [] {});
+  test::runUntilComplete(listing.reloadAll(), 20s);
+  const std::string id = *listing.products().front().id;
+  listing.editorTexts(id)->price = "99.5";
+  EXPECT_EQ(test::runUntilComplete(listing.saveProduct(id), 20s)->text, "Product updated successfully");
+  EXPECT_EQ(store_.find("userProducts", id)->at("price").get<double>(), 99.5);
+
+  listing.selectedIds() = {id};
+  EXPECT_EQ(test::runUntilComplete(listing.deleteSelected(), 20s).text, "Deleted 1 of 1 product");
+  EXPECT_EQ(store_.find("userProducts", id), nullptr);
+
+  const std::vector<Product> all = test::runUntilComplete(collectAllRates(service_), 20s);
+  EXPECT_EQ(all.size(), 69u);
+  const std::string csv = rateBookCsv(all);
+  EXPECT_EQ(std::ranges::count(csv, '\n'), 70);
+}
+
+}  // namespace
+}  // namespace tessarel
