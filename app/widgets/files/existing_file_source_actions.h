@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/widgets/files/existing_file_picker_rules.h"
-#include "shared/src/widgets/files/state/files_source_action.h"
 #include "platform/async/cancellation_scope.h"
+#include "shared/src/widgets/files/state/files_source_action.h"
 
 namespace tessarel {
 

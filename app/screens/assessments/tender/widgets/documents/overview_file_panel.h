@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/screens/assessments/tender/widgets/overview_file_panel_rules.h"
-#include "shared/src/widgets/files/state/files_source_action.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "shared/src/widgets/files/state/files_source_action.h"
 
 namespace tessarel {
 

@@ -12,6 +12,7 @@ namespace tessarel {
 namespace {
 
 using test::describe;
+using test::FileRow;
 using test::filesOf;
 using test::idsOf;
 
