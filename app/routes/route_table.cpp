@@ -445,7 +445,10 @@ std::shared_ptr<platform::Router> AuthRouterNotifier::build() {
   if (previous_) {
     router->takeOver(*previous_);
   } else {
-    router->start(platform::launchLocation());
+    const std::string start = platform::launchLocation();
+    keepStartLocationForSignIn(start, isSignedIn(ref().read(authControllerProvider)),
+                               ref().container().notifier(pendingDeepLinkProvider));
+    router->start(start);
   }
   previous_ = router;
   return router;
