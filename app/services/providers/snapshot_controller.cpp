@@ -5,26 +5,10 @@
 
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
-#include "shared/src/errors/api_error.h"
-#include "shared/src/errors/exception_text.h"
+#include "shared/src/errors/failure_message.h"
 #include "shared/src/models/assessment.h"
 
 namespace tessarel {
-namespace {
-
-// An ApiError's message without its type name or code; any other failure's text.
-std::string failureText(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ApiError& error) {
-    return error.message();
-  } catch (...) {
-    return describeException(failure).text;
-  }
-}
-
-}  // namespace
-
 platform::Future<std::shared_ptr<SnapshotService>> loadSnapshotService(platform::Ref ref) {
   auto clientLoad = ref.watchFuture(httpClientControllerProvider);
   std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
@@ -63,7 +47,7 @@ platform::Future<std::string> SnapshotController::run(Self self, platform::Ref r
   } catch (...) {
     failure = std::current_exception();
   }
-  self->setRunning(operation, false, failureText(failure));
+  self->setRunning(operation, false, apiMessageOrText(failure));
   std::rethrow_exception(failure);
 }
 

@@ -9,8 +9,8 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
-#include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/errors/failure_message.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -25,17 +25,6 @@ namespace tessarel {
 namespace {
 
 constexpr int kEditLineItemDialogWidth = 600;
-
-// An ApiError's own message; any other failure's text.
-std::string failureMessage(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ApiError& error) {
-    return error.message();
-  } catch (...) {
-  }
-  return describeException(failure).text;
-}
 
 }  // namespace
 
@@ -265,7 +254,7 @@ platform::Future<void> EditLineItemDialog::runSave(EditLineItemDialog* self, Jso
   logError(std::string(kEditLineItemStackLog) + "unavailable");
   self->form_.saving = false;
   self->refreshBusy();
-  showErrorToast(*self, EditLineItemForm::kFailurePrefix + failureMessage(failure));
+  showErrorToast(*self, EditLineItemForm::kFailurePrefix + apiMessageOrText(failure));
 }
 
 void EditLineItemDialog::startRewrite(Field field) {
