@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtk/gtk.h>
@@ -15,6 +17,7 @@
 #include "app/startup/platform_services.h"
 #include "app/startup/startup_sequence.h"
 #include "engine/entry_point.h"
+#include "platform/router/location.h"
 #include "shared/src/config/deployment_file.h"
 #include "shared/src/logging/app_logging_service.h"
 
@@ -60,6 +63,9 @@ extern "C" __attribute__((visibility("default"))) int engine_app_main(const Engi
   auto& arguments = entryArguments();
   arguments.assign(context->argv, context->argv + context->argc);
   writeEntryRecord();
+  if (std::optional<std::string> start = tessarel::platform::startLocationArgument(arguments)) {
+    tessarel::platform::setLaunchLocation(std::move(*start));
+  }
 
   // Before anything can talk to a backend: a refused file ends the process with its one line on stderr.
   try {

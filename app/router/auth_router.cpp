@@ -39,6 +39,13 @@ std::optional<std::string> authRedirect(const RouteState& state, bool signedIn, 
   return std::nullopt;
 }
 
+void keepStartLocationForSignIn(const std::string& start, bool signedIn, PendingDeepLinkNotifier& pending) {
+  if (signedIn || start == "/" || isPublicShareLocation(start) || start.starts_with("/auth/callback")) return;
+  const std::string path = start.substr(0, start.find_first_of("?#"));
+  if (path == kLoginLocation || path == kSignupLocation || path == kSignInLandingLocation) return;
+  pending.storeStartLocation(start);
+}
+
 bool isSignedIn(const platform::AsyncValue<std::shared_ptr<User>>& state) {
   const std::shared_ptr<User>* user = state.value();
   return user && *user && !state.isLoading();

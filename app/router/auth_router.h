@@ -30,6 +30,9 @@ extern const platform::NavigatorKey rootNavigatorKey;
 // `pending` for after sign-in.
 [[nodiscard]] std::optional<std::string> authRedirect(const platform::RouteState& state, bool signedIn,
                                                       bool testEnvironment, PendingDeepLinkNotifier& pending);
+// Keeps the location the application was started at in `pending` for after sign-in when a signed-out user cannot
+// open it yet; the sign-in pages, the callback, public share links and the root need no keeping.
+void keepStartLocationForSignIn(const std::string& start, bool signedIn, PendingDeepLinkNotifier& pending);
 // Signed in exactly when the state holds a user and is not loading.
 [[nodiscard]] bool isSignedIn(const platform::AsyncValue<std::shared_ptr<User>>& state);
 

@@ -2,15 +2,22 @@
 
 namespace tessarel {
 
+bool PendingDeepLinkNotifier::isInternalLocation(const std::string& location) {
+  return location.starts_with('/') && location.find("//") == std::string::npos &&
+         location.find('\\') == std::string::npos;
+}
+
 bool PendingDeepLinkNotifier::isInternalShareLocation(const std::string& location) {
-  return location.starts_with("/s/") && location.find("//") == std::string::npos;
+  return location.starts_with("/s/") && isInternalLocation(location);
 }
 
 std::optional<std::string> PendingDeepLinkNotifier::consume() {
   std::optional<std::string> stored = state();
   if (!stored) return std::nullopt;
+  const bool fromStart = fromStart_;
+  fromStart_ = false;
   setState(std::nullopt);
-  if (!isInternalShareLocation(*stored)) return std::nullopt;
+  if (!(fromStart ? isInternalLocation(*stored) : isInternalShareLocation(*stored))) return std::nullopt;
   return stored;
 }
 

@@ -14,12 +14,24 @@ class PendingDeepLinkNotifier : public platform::Notifier<std::optional<std::str
  public:
   [[nodiscard]] std::optional<std::string> build() override { return std::nullopt; }
 
-  void store(std::string location) { setState(std::move(location)); }
-  // The stored location, cleared; none when nothing is stored or when it is not an internal share path (a
-  // scheme or "//" would lead the landing out of the application).
+  void store(std::string location) {
+    fromStart_ = false;
+    setState(std::move(location));
+  }
+  // The location the application was started at, for the landing after sign-in like a share link.
+  void storeStartLocation(std::string location) {
+    fromStart_ = true;
+    setState(std::move(location));
+  }
+  // The stored location, cleared; none when nothing is stored or when it is not an internal share path (a start
+  // location: an internal path). A scheme or "//" would lead the landing out of the application.
   [[nodiscard]] std::optional<std::string> consume();
 
   [[nodiscard]] static bool isInternalShareLocation(const std::string& location);
+  [[nodiscard]] static bool isInternalLocation(const std::string& location);
+
+ private:
+  bool fromStart_ = false;
 };
 
 inline const auto pendingDeepLinkProvider =

@@ -32,6 +32,7 @@
 #include "app/screens/reports/report_detail_screen.h"
 #include "app/screens/schedule/schedule_screen.h"
 #include "app/screens/settings/tabs/settings_tabs_stand_in.h"
+#include "app/screens/share/share_resolver_screen.h"
 #include "app/screens/voice_recording/voice_recording_screen.h"
 #include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/shell_layout.h"
@@ -214,7 +215,7 @@ Gtk::Widget* sharePage(const RouteState& state) {
   const std::string ref = state.pathParameter("ref").value_or("");
   if (ref.starts_with("recordpub_")) return makeRoutePlaceholder("PublicRecordScreen", state);
   if (ref.starts_with("reportpub_")) return makeRoutePlaceholder("PublicReportScreen", state);
-  return makeRoutePlaceholder("ShareResolverScreen", state);
+  return Gtk::make_managed<ShareResolverScreen>(ref);
 }
 
 Gtk::Widget* notFoundPage(const RouteState& state) {
@@ -445,7 +446,10 @@ std::shared_ptr<platform::Router> AuthRouterNotifier::build() {
   if (previous_) {
     router->takeOver(*previous_);
   } else {
-    router->start(platform::launchLocation());
+    const std::string start = platform::launchLocation();
+    keepStartLocationForSignIn(start, isSignedIn(ref().read(authControllerProvider)),
+                               ref().container().notifier(pendingDeepLinkProvider));
+    router->start(start);
   }
   previous_ = router;
   return router;

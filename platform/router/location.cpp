@@ -3,11 +3,19 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace tessarel::platform {
 namespace {
 
 constexpr const char* kStartLocationVariable = "TESSAREL_START_LOCATION";
+
+bool isApplicationPath(std::string_view text) { return text.starts_with('/') && !text.starts_with("//"); }
+
+std::optional<std::string>& givenLaunchLocation() {
+  static std::optional<std::string> location;
+  return location;
+}
 
 std::string decodeFormValue(std::string_view value) {
   std::string spaced(value);
@@ -59,7 +67,17 @@ Location Location::parse(std::string_view location) {
   return parsed;
 }
 
+std::optional<std::string> startLocationArgument(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (isApplicationPath(argument)) return argument;
+  }
+  return std::nullopt;
+}
+
+void setLaunchLocation(std::string location) { givenLaunchLocation() = std::move(location); }
+
 std::string launchLocation() {
+  if (const std::optional<std::string>& set = givenLaunchLocation(); set && isApplicationPath(*set)) return *set;
   const char* given = g_getenv(kStartLocationVariable);
   if (!given || given[0] != '/') return "/";
   return given;

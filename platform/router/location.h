@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,15 @@ struct Location {
 // A percent-encoded path segment decoded; a malformed escape leaves the segment as it is.
 [[nodiscard]] std::string decodePathSegment(std::string_view segment);
 
-// The location the platform reports at launch: TESSAREL_START_LOCATION when it holds a path ("/..."), else "/".
+// The first application argument that is a path ("/analytics", "/s/<ref>"); none when no argument is. "//host" is
+// no path of this application.
+[[nodiscard]] std::optional<std::string> startLocationArgument(const std::vector<std::string>& arguments);
+
+// Makes `location` the one the platform reports at launch, ahead of the environment's. Called once, at start.
+void setLaunchLocation(std::string location);
+
+// The location the platform reports at launch: the one set from the command line, else TESSAREL_START_LOCATION when
+// it holds a path ("/..."), else "/".
 [[nodiscard]] std::string launchLocation();
 
 }  // namespace tessarel::platform

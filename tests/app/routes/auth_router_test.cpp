@@ -152,6 +152,46 @@ TEST_F(AuthRouterTest, SigningInOnTheSignInPageGoesToTheLandingAndTheSignInPages
   EXPECT_EQ(pending(), std::nullopt);
 }
 
+TEST_F(AuthRouterTest, AStartLocationThatNeedsSignInIsOpenedAfterSignInAndAPublicOneAtOnce) {
+  const std::vector<Navigation> cases = {
+      {"/analytics", "/login", "/analytics"},
+      {"/schedule?view=week", "/login", "/schedule?view=week"},
+      {"/s/reportpub_abc", "/s/reportpub_abc"},
+      {"/login", "/login"},
+      {"/", "/login"},
+  };
+  for (const Navigation& c : cases) {
+    platform::ProviderContainer container;
+    container.notifier(authControllerProvider).setState(platform::AsyncValue<std::shared_ptr<User>>::data(nullptr));
+    g_setenv("TESSAREL_START_LOCATION", c.location.c_str(), TRUE);
+    EXPECT_EQ(container.read(authRouterProvider)->location(), c.shown) << c.location;
+    g_unsetenv("TESSAREL_START_LOCATION");
+    EXPECT_EQ(container.read(pendingDeepLinkProvider), c.remembered) << c.location;
+    if (c.remembered) EXPECT_EQ(container.notifier(pendingDeepLinkProvider).consume(), c.remembered);
+  }
+
+  // Signed in at start: the page opens at once and nothing waits for a later sign-in.
+  signIn();
+  g_setenv("TESSAREL_START_LOCATION", "/analytics", TRUE);
+  EXPECT_EQ(router()->location(), "/analytics");
+  g_unsetenv("TESSAREL_START_LOCATION");
+  EXPECT_EQ(pending(), std::nullopt);
+}
+
+TEST(PendingDeepLinkNotifierTest, AStartLocationIsHandedToTheLandingWhenItIsAnInternalPath) {
+  platform::ProviderContainer container;
+  PendingDeepLinkNotifier& pending = container.notifier(pendingDeepLinkProvider);
+  pending.storeStartLocation("/analytics");
+  EXPECT_EQ(pending.consume(), "/analytics");
+  for (const std::string location : {"//evil.example", "/a//b", "/\\evil.example"}) {
+    pending.storeStartLocation(location);
+    EXPECT_EQ(pending.consume(), std::nullopt) << location;
+  }
+  pending.storeStartLocation("/analytics");
+  pending.store("/dashboard");
+  EXPECT_EQ(pending.consume(), std::nullopt);
+}
+
 TEST(PendingDeepLinkNotifierTest, OnlyAnInternalSharePathIsHandedToTheLanding) {
   for (const std::string location : {"/s/report_abc", "/s/report_abc?x=1&y=2"}) {
     EXPECT_TRUE(PendingDeepLinkNotifier::isInternalShareLocation(location)) << location;

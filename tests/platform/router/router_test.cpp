@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/router/location.h"
@@ -115,6 +117,25 @@ TEST(LocationTest, TheLaunchLocationIsTheEnvironmentsPathOrTheRoot) {
   EXPECT_EQ(launchLocation(), "/s/report_abc?x=1");
   g_setenv("TESSAREL_START_LOCATION", "https://elsewhere/x", TRUE);
   EXPECT_EQ(launchLocation(), "/");
+  g_unsetenv("TESSAREL_START_LOCATION");
+}
+
+TEST(LocationTest, TheStartLocationIsTheFirstArgumentThatIsAPathAndComesBeforeTheEnvironments) {
+  using Arguments = std::vector<std::string>;
+  const std::vector<std::pair<Arguments, std::optional<std::string>>> cases = {
+      {{}, std::nullopt},
+      {{"--verbose", "/analytics", "/schedule"}, "/analytics"},
+      {{"//elsewhere/x", "https://elsewhere/x", "/s/report_abc?x=1"}, "/s/report_abc?x=1"},
+      {{"analytics", "-"}, std::nullopt},
+  };
+  for (const auto& [arguments, expected] : cases) EXPECT_EQ(startLocationArgument(arguments), expected);
+
+  g_setenv("TESSAREL_START_LOCATION", "/s/report_abc", TRUE);
+  setLaunchLocation("/schedule");
+  EXPECT_EQ(launchLocation(), "/schedule");
+  setLaunchLocation("//elsewhere");
+  EXPECT_EQ(launchLocation(), "/s/report_abc");
+  setLaunchLocation("");
   g_unsetenv("TESSAREL_START_LOCATION");
 }
 

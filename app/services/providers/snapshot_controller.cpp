@@ -1,0 +1,54 @@
+#include "app/services/providers/snapshot_controller.h"
+
+#include <exception>
+#include <utility>
+
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/models/assessment.h"
+
+namespace tessarel {
+platform::Future<std::shared_ptr<SnapshotService>> loadSnapshotService(platform::Ref ref) {
+  auto clientLoad = ref.watchFuture(httpClientControllerProvider);
+  std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+  co_return std::make_shared<SnapshotService>(std::move(client));
+}
+
+platform::Future<std::string> SnapshotController::createSnapshot(std::shared_ptr<Assessment> assessment) {
+  return run(shared_from_this(), ref(), Operation::create, assessment->id.value_or(""), {});
+}
+
+platform::Future<std::string> SnapshotController::restoreFromSnapshot(std::shared_ptr<Assessment> assessment,
+                                                                      std::string snapshotId) {
+  return run(shared_from_this(), ref(), Operation::restore, assessment->id.value_or(""), std::move(snapshotId));
+}
+
+void SnapshotController::setRunning(Operation operation, bool running, std::optional<std::string> error) {
+  SnapshotControllerState next = state();
+  (operation == Operation::create ? next.isCreating : next.isRestoring) = running;
+  next.error = std::move(error);
+  setState(std::move(next));
+}
+
+platform::Future<std::string> SnapshotController::run(Self self, platform::Ref ref, Operation operation,
+                                                      std::string assessmentId, std::string snapshotId) {
+  self->setRunning(operation, true, std::nullopt);
+  std::exception_ptr failure;
+  try {
+    auto serviceLoad = ref.future(snapshotServiceProvider);
+    const std::shared_ptr<SnapshotService> service = co_await serviceLoad;
+    platform::Future<std::string> call = operation == Operation::create
+                                             ? service->createSnapshot(assessmentId)
+                                             : service->restoreFromSnapshot(assessmentId, snapshotId);
+    std::string id = co_await call;
+    self->setRunning(operation, false, std::nullopt);
+    co_return id;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  self->setRunning(operation, false, apiErrorMessageOr(failure));
+  std::rethrow_exception(failure);
+}
+
+}  // namespace tessarel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/services/api/snapshot_service.h"
+#include "platform/async/future.h"
+#include "platform/state/future_provider.h"
+#include "platform/state/notifier.h"
+#include "platform/state/notifier_provider.h"
+
+namespace tessarel {
+
+class Assessment;
+
+// The snapshot service on the current HTTP client; another signed-in user gives a new one. Kept.
+[[nodiscard]] platform::Future<std::shared_ptr<SnapshotService>> loadSnapshotService(platform::Ref ref);
+inline const auto snapshotServiceProvider = platform::FutureProvider<std::shared_ptr<SnapshotService>>(
+    "snapshotServiceProvider", [](platform::Ref& ref) { return loadSnapshotService(ref); });
+
+struct SnapshotControllerState {
+  bool isCreating = false;
+  bool isRestoring = false;
+  // The message of the last failed operation, cleared by the next success.
+  std::optional<std::string> error;
+
+  bool operator==(const SnapshotControllerState&) const = default;
+};
+
+// Creates snapshots and restores assessments from them, one flag per operation for all assessments; the operations
+// may overlap and each clears only its own flag. Kept for the life of the container; main loop only.
+class SnapshotController : public platform::Notifier<SnapshotControllerState>,
+                           public std::enable_shared_from_this<SnapshotController> {
+ public:
+  [[nodiscard]] SnapshotControllerState build() override { return {}; }
+
+  // The new snapshot's id. A failure is recorded in `error` (an ApiError's message alone) and passed on unchanged.
+  [[nodiscard]] platform::Future<std::string> createSnapshot(std::shared_ptr<Assessment> assessment);
+  // The backup snapshot's id; failures as createSnapshot's.
+  [[nodiscard]] platform::Future<std::string> restoreFromSnapshot(std::shared_ptr<Assessment> assessment,
+                                                                  std::string snapshotId);
+
+ private:
+  using Self = std::shared_ptr<SnapshotController>;
+  enum class Operation { create, restore };
+
+  [[nodiscard]] static platform::Future<std::string> run(Self self, platform::Ref ref, Operation operation,
+                                                         std::string assessmentId, std::string snapshotId);
+  void setRunning(Operation operation, bool running, std::optional<std::string> error);
+};
+
+inline const auto snapshotControllerProvider =
+    platform::NotifierProvider<SnapshotController>("snapshotControllerProvider");
+
+}  // namespace tessarel
