@@ -39,14 +39,14 @@ class SignInLandingTest : public test::AuthScreenTest {
 };
 
 TEST_F(SignInLandingTest, AShareLinkOpenedSignedOutIsOpenedAfterSignInWithoutAnyDialog) {
-  showApp("/s/ref-42");
+  showApp("/s/record_rec-42");
   ASSERT_TRUE(waitFor([&] { return shown("sign_in_form"); }));
   EXPECT_EQ(location(), "/login");
   type("sign_in_username", test::kUserEmail);
   type("sign_in_password", test::kUserPassword);
   click("sign_in_button");
-  ASSERT_TRUE(waitFor([&] { return location() == "/s/ref-42"; }));
-  EXPECT_NE(find("ShareResolverScreen"), nullptr);
+  // The link's page resolves the reference in its own place.
+  ASSERT_TRUE(waitFor([&] { return location() == "/records/rec-42"; })) << location();
   EXPECT_EQ(find("profile_dialog"), nullptr);
 }
 
