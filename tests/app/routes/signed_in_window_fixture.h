@@ -110,6 +110,28 @@ class SignedInWindowTest : public testing::Test {
     return *found;
   }
   void click(const std::string& name) { ASSERT_TRUE(clickInWindow(shown(name))) << name; }
+  Gtk::Widget* find(const std::string& name) { return findWidgetByName(*window_, name); }
+  template <class T>
+  T* findAs(const std::string& name) {
+    return findWidgetAs<T>(*window_, name);
+  }
+  bool laidOut(const std::string& name) {
+    Gtk::Widget* widget = find(name);
+    return widget && widget->get_mapped() && widget->get_allocated_width() > 1;
+  }
+  // The button's own click once it is laid out, for controls a test reaches without the pointer.
+  void press(const std::string& name) {
+    ASSERT_TRUE(runLoopUntil([&] { return laidOut(name); }, kBound)) << name;
+    auto* button = dynamic_cast<Gtk::Button*>(find(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->clicked();
+  }
+  bool toasted(const std::string& text) {
+    for (const std::string& toast : toastTexts(*window_)) {
+      if (toast.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
   // Clicks the control through the X server until `done` holds: a loaded machine may still be moving the page when
   // the first click lands. A control that never takes the click still fails, at the bound.
   bool clickOnScreenUntil(const std::string& name, const std::function<bool()>& done) {

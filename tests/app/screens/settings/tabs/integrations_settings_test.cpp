@@ -102,27 +102,8 @@ class IntegrationsSettingsTest : public test::SignedInWindowTest {
   }
 
   const IntegrationsState& state() { return container_.read(integrationsControllerProvider); }
-  Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(*window_, name); }
-  template <class T>
-  T* findAs(const std::string& name) {
-    return test::findWidgetAs<T>(*window_, name);
-  }
-  bool laidOut(const std::string& name) {
-    Gtk::Widget* widget = find(name);
-    return widget && widget->get_mapped() && widget->get_allocated_width() > 1;
-  }
   IntegrationCard* card(const std::string& id) { return findAs<IntegrationCard>("integration_card_" + id); }
   FergusIntegrationSettings* fergus() { return findAs<FergusIntegrationSettings>("fergus_integration_settings"); }
-  void click(const std::string& name) {
-    ASSERT_TRUE(runLoopUntil([&] { return laidOut(name); }, kBound)) << name;
-    dynamic_cast<Gtk::Button*>(find(name))->clicked();
-  }
-  bool toasted(const std::string& text) {
-    for (const std::string& toast : test::toastTexts(*window_)) {
-      if (toast.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
   std::string badgeOf(const std::string& id) {
     Gtk::Widget* badge = test::findWidgetByName(*card(id), "integration_card_badge_text");
     auto* label = dynamic_cast<Gtk::Label*>(badge);
@@ -162,17 +143,17 @@ TEST_F(IntegrationsSettingsTest, TheTabListsTheFourCardsWithTheirBadgesAndEachCa
     EXPECT_FALSE(find("fergus_delete") == nullptr) << "two accounts can lose one";
     shoot("integrations_fergus_two_accounts" + at);
 
-    click("fergus_add_account");
+    press("fergus_add_account");
     ASSERT_TRUE(runLoopUntil([this] { return laidOut("fergus_new_account_chip"); }, kBound));
     EXPECT_EQ(fergus()->field("displayName").get_text(), "");
     shoot("integrations_fergus_adding" + at);
-    click("fergus_cancel_adding");
+    press("fergus_cancel_adding");
     ASSERT_TRUE(runLoopUntil([this] { return !fergus()->isAddingNew() && !find("fergus_new_account_chip"); }, kBound));
 
-    click("fergus_help");
+    press("fergus_help");
     ASSERT_TRUE(runLoopUntil([this] { return laidOut("fergus_help_title"); }, kBound));
     shoot("integrations_fergus_help" + at);
-    click("fergus_help_close");
+    press("fergus_help_close");
     ASSERT_TRUE(runLoopUntil([this] { return !find("fergus_help_title"); }, kBound));
     card("fergus")->setExpanded(false);
 
@@ -204,16 +185,16 @@ TEST_F(IntegrationsSettingsTest, AddingChecksTheTokenThenTheNameAndKeepsTheCards
   IntegrationCard* fergusCard = card("fergus");
   fergusCard->setExpanded(true);
   ASSERT_TRUE(runLoopUntil([this] { return fergus() && fergus()->selectedInstanceId() == "fergus-main"; }, kBound));
-  click("fergus_add_account");
+  press("fergus_add_account");
   ASSERT_TRUE(runLoopUntil([this] { return laidOut("fergus_new_account_chip"); }, kBound));
-  click("fergus_save");
+  press("fergus_save");
   EXPECT_TRUE(runLoopUntil([this] { return toasted("Please enter a valid API token"); }, kBound));
   fergus()->field("apiToken").set_text("tok-123");
-  click("fergus_save");
+  press("fergus_save");
   EXPECT_TRUE(runLoopUntil([this] { return toasted("Please enter a display name for this account"); }, kBound));
   fergus()->field("displayName").set_text("Southern Yard");
   fergus()->field("MATERIAL").set_text("800");
-  click("fergus_save");
+  press("fergus_save");
   EXPECT_TRUE(runLoopUntil([this] { return toasted("New Fergus account added successfully!"); }, kBound));
   ASSERT_TRUE(runLoopUntil([this] { return chips().size() == 3 && !fergus()->isAddingNew(); }, kBound));
   EXPECT_EQ(card("fergus"), fergusCard) << "the reload kept the cards";
@@ -255,33 +236,33 @@ TEST_F(IntegrationsSettingsTest, TheAccountActionsSayWhatTheyDidAndAskFirstWhere
   EXPECT_FALSE(find("fergus_set_default")) << "the default account is the default";
   dynamic_cast<Gtk::Button*>(widgetsNamed(*fergus(), "fergus_account_chip")[1])->clicked();
   ASSERT_TRUE(runLoopUntil([this] { return fergus()->selectedInstanceId() == "fergus-north"; }, kBound));
-  click("fergus_set_default");
+  press("fergus_set_default");
   EXPECT_TRUE(runLoopUntil([this] { return toasted("Default account updated"); }, kBound));
   ASSERT_TRUE(
       runLoopUntil([this] { return chips().size() == 2 && chips()[1] == "\u2605 Northern Branch \u2714"; }, kBound));
-  click("fergus_test_connection");
+  press("fergus_test_connection");
   EXPECT_TRUE(runLoopUntil([this] { return toasted("Connection successful!"); }, kBound));
 
-  click("fergus_disable");
+  press("fergus_disable");
   ASSERT_TRUE(runLoopUntil([this] { return laidOut("fergus_disable_confirmation_confirm"); }, kBound));
   EXPECT_EQ(findAs<Gtk::Label>("fergus_disable_confirmation_title")->get_text(), "Disable Northern Branch");
-  click("fergus_disable_confirmation_confirm");
+  press("fergus_disable_confirmation_confirm");
   EXPECT_TRUE(runLoopUntil([this] { return toasted("Northern Branch disabled"); }, kBound));
   ASSERT_TRUE(runLoopUntil([this] { return laidOut("fergus_disabled_banner"); }, kBound));
   EXPECT_EQ(badgeOf("fergus"), "") << "no account is enabled";
   // A disabled account with the stored token is not tested.
-  click("fergus_test_connection");
+  press("fergus_test_connection");
   EXPECT_TRUE(runLoopUntil([this] { return toasted("Please enter a valid API token before testing"); }, kBound));
   shoot("integrations_fergus_disabled_1280");
 
-  click("fergus_delete");
+  press("fergus_delete");
   ASSERT_TRUE(runLoopUntil([this] { return laidOut("fergus_delete_confirmation_cancel"); }, kBound));
-  click("fergus_delete_confirmation_cancel");
+  press("fergus_delete_confirmation_cancel");
   ASSERT_TRUE(runLoopUntil([this] { return !find("fergus_delete_confirmation_cancel"); }, kBound));
   EXPECT_EQ(state().getInstanceCount("fergus"), 2U) << "a cancelled question removes nothing";
-  click("fergus_delete");
+  press("fergus_delete");
   ASSERT_TRUE(runLoopUntil([this] { return laidOut("fergus_delete_confirmation_confirm"); }, kBound));
-  click("fergus_delete_confirmation_confirm");
+  press("fergus_delete_confirmation_confirm");
   EXPECT_TRUE(runLoopUntil([this] { return toasted("Northern Branch deleted"); }, kBound));
   ASSERT_TRUE(
       runLoopUntil([this] { return chips().size() == 1 && fergus()->selectedInstanceId() == "fergus-main"; }, kBound));
@@ -299,10 +280,10 @@ TEST_F(IntegrationsSettingsTest, AContactPickedFromTheSearchIsSavedWithTheOtherD
       kBound));
   findAs<Gtk::Entry>("accounting_settings_search")->set_text("Harbour");
   ASSERT_TRUE(runLoopUntil([this] { return laidOut("accounting_settings_search_result"); }, kBound));
-  click("accounting_settings_search_result");
+  press("accounting_settings_search_result");
   ASSERT_TRUE(runLoopUntil(
       [this] { return findAs<Gtk::Entry>("accounting_settings_search")->get_text() == "Harbour Builds"; }, kBound));
-  click("accounting_settings_save");
+  press("accounting_settings_save");
   EXPECT_TRUE(runLoopUntil([this] { return toasted("Xero integration settings saved successfully!"); }, kBound));
   ASSERT_TRUE(runLoopUntil(
       [this] {

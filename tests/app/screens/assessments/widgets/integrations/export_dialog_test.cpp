@@ -90,32 +90,13 @@ class ExportDialogTest : public test::SignedInWindowTest {
       ASSERT_TRUE(runLoopUntil([this] { return laidOut("assessment_detail_screen"); }, kBound));
       shown_ = ExportButton::showExportDialog(*find("assessment_detail_screen"), "asm-1001", nullptr);
     } else {
-      click("export_button");
+      press("export_button");
     }
     ASSERT_TRUE(runLoopUntil([this] { return targets() && !targets()->get_active_id().empty(); }, kBound));
   }
 
-  Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(*window_, name); }
-  template <class T>
-  T* findAs(const std::string& name) {
-    return test::findWidgetAs<T>(*window_, name);
-  }
-  bool laidOut(const std::string& name) {
-    Gtk::Widget* widget = find(name);
-    return widget && widget->get_mapped() && widget->get_allocated_width() > 1;
-  }
   Gtk::ComboBoxText* targets() { return findAs<Gtk::ComboBoxText>("export_target"); }
   ExportDialog* dialog() { return findAs<ExportDialog>("export_dialog"); }
-  void click(const std::string& name) {
-    ASSERT_TRUE(runLoopUntil([&] { return laidOut(name); }, kBound)) << name;
-    dynamic_cast<Gtk::Button*>(find(name))->clicked();
-  }
-  bool toasted(const std::string& text) {
-    for (const std::string& toast : test::toastTexts(*window_)) {
-      if (toast.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
   void settle() { ASSERT_TRUE(test::waitForPaintedFrame(*window_)); }
 
   test::PluginHost host_;
@@ -145,27 +126,27 @@ TEST_F(ExportDialogTest, AFergusExportToAPickedCustomerShowsTheSuccessDialog) {
   const auto& pager = findAs<SearchableDropdown<FergusCustomer>>("fergus_customer_picker")->pager();
   EXPECT_EQ(pager.items().size(), 50U) << "the first page";
   const std::string picked = std::to_string(pager.items().front().id);
-  click("searchable_dropdown_item");
+  press("searchable_dropdown_item");
   ASSERT_TRUE(
       runLoopUntil([&] { return dialog()->exportOptions().dump() == "{\"customerId\":\"" + picked + "\"}"; }, kBound));
   EXPECT_TRUE(findAs<Gtk::Widget>("fergus_create_job")->get_sensitive());
 
-  click("fergus_create_site");
+  press("fergus_create_site");
   ASSERT_TRUE(runLoopUntil([this] { return laidOut("fergus_create_dialog"); }, kBound));
   settle();
   EXPECT_TRUE(test::saveScreenshot(*window_, "export_fergus_create_site_1280"));
   findAs<Gtk::Entry>("fergus_create_field_0")->set_text("Yard");
-  click("fergus_create_confirm");
+  press("fergus_create_confirm");
   ASSERT_TRUE(runLoopUntil([this] { return toasted("Please provide contact information (name or company)"); }, kBound));
 
-  click("export_dialog_export");
+  press("export_dialog_export");
   ASSERT_TRUE(runLoopUntil([this] { return laidOut("export_success_dialog"); }, kBound));
   EXPECT_FALSE(find("export_dialog"));
   EXPECT_TRUE(find("export_success_open")) << "the answer's address is a web address";
   EXPECT_TRUE(find("export_success_details"));
   settle();
   EXPECT_TRUE(test::saveScreenshot(*window_, "export_success_1280"));
-  click("export_success_close");
+  press("export_success_close");
   ASSERT_TRUE(runLoopUntil([this] { return !find("export_success_dialog"); }, kBound));
 }
 
@@ -191,7 +172,7 @@ TEST_F(ExportDialogTest, ACsvExportLandsThroughTheSaveDialog) {
   ASSERT_TRUE(runLoopUntil([this] { return dialog()->exportOptions().contains("columns"); }, kBound));
   settle();
   EXPECT_TRUE(test::saveScreenshot(*window_, "export_dialog_csv_1280"));
-  click("export_dialog_export");
+  press("export_dialog_export");
   GtkFileChooserDialog* chooser = test::PluginHost::openDialog();
   ASSERT_NE(chooser, nullptr);
   const std::string target = (test::sandboxDir() / "lineitems.csv").string();
