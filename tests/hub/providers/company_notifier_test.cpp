@@ -149,7 +149,8 @@ TEST_F(CompanyNotifierTest, AViewsMembershipFollowsTheSignedInUser) {
       {"id", "p1"},
       {"userRoles",
        Json::array({Json{{"id", "r1"}, {"role", "admin"}, {"status", "ACTIVE"}, {"user", {{"id", "user-a"}}}}})}}));
-  const tessarel::platform::Provider<CadixProjectMembership> membership(
+  // The container outlives the test's body: its provider must too.
+  static const tessarel::platform::Provider<CadixProjectMembership> membership(
       "membership", [project](tessarel::platform::Ref& ref) { return cadixProjectMembership(ref, *project); });
   auto listening = container_.listen(membership, [](const CadixProjectMembership*, const CadixProjectMembership&) {});
   EXPECT_TRUE(container_.read(membership).canManage());

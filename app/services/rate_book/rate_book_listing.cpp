@@ -1,9 +1,9 @@
-#include "app/screens/settings/tabs/rate_book_listing.h"
+#include "app/services/rate_book/rate_book_listing.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "app/screens/settings/tabs/rate_book_export.h"
+#include "app/services/rate_book/rate_book_export.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"

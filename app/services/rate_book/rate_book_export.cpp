@@ -1,4 +1,4 @@
-#include "app/screens/settings/tabs/rate_book_export.h"
+#include "app/services/rate_book/rate_book_export.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "app/screens/settings/tabs/rate_book_export.h"
-#include "app/screens/settings/tabs/rate_book_listing.h"
+#include "app/services/rate_book/rate_book_export.h"
+#include "app/services/rate_book/rate_book_listing.h"
 #include "platform/async/clock.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
@@ -41,7 +41,7 @@ class RateBookSeedTest : public testing::Test {
   platform::ScopedClock scoped_;
   test::FakeBackend rest_;
   devbackend::SeedStore store_ =
-      devbackend::SeedStore::load(std::filesystem::path(TESSAREL_DEV_BACKEND_SEED) / "records");
+      devbackend::SeedStore::load(std::filesystem::path(TESSAREL_SOURCE_DIR "/tools/dev_backend/seed") / "records");
   FileProcessService service_{client()};
 };
 

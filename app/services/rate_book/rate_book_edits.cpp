@@ -1,4 +1,4 @@
-#include "app/screens/settings/tabs/rate_book_edits.h"
+#include "app/services/rate_book/rate_book_edits.h"
 
 #include "shared/src/utils/number_text.h"
 #include "shared/src/utils/trim_text.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/settings/tabs/rate_book_edits.h"
 #include "app/services/api/file_process_service.h"
+#include "app/services/rate_book/rate_book_edits.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/save_queue.h"
