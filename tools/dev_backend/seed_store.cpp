@@ -1,6 +1,7 @@
 #include "tools/dev_backend/seed_store.h"
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <sstream>
 
@@ -148,7 +149,16 @@ const Json* SeedStore::update(const std::string& collection, const std::string& 
       }
     }
   }
-  (*record)["updatedAt"] = nowText();
+  // Each write moves the record's moment on, even within one millisecond of the last, so that a writer holding
+  // the moment it read before is refused.
+  std::int64_t now = platform::Clock::current().wallMillis() * 1000;
+  if (const auto previous = record->find("updatedAt"); previous != record->end() && previous->is_string()) {
+    try {
+      now = std::max(now, DateTime::parse(previous->get<std::string>()).microsecondsSinceEpoch() + 1000);
+    } catch (const std::exception&) {
+    }
+  }
+  (*record)["updatedAt"] = DateTime::fromMicrosecondsSinceEpoch(now, true).toIso8601Utc();
   return record;
 }
 

@@ -253,7 +253,11 @@ TEST_F(ScaleEditDialogTest, ApplyStaysOpenAndSaysWhyUntilTheFieldReadsAndAFormat
     test::typeText(*window_, c.typed);
     EXPECT_EQ(field().get_text(), c.typed);
     ASSERT_TRUE(test::clickInWindow(*find("scale_edit_dialog_apply")));
-    test::pumpEvents();
+    // The click reaches the dialog through the loop; a loaded machine may take a while.
+    test::runLoopUntil([&] {
+      return visibleText("scale_edit_dialog_denominator_error") == c.fieldMessage &&
+             visibleText("scale_edit_dialog_paper_format_error") == "Choose a paper format";
+    });
     EXPECT_FALSE(shown.isReady());
     ASSERT_NE(find("scale_edit_dialog"), nullptr);
     EXPECT_EQ(visibleText("scale_edit_dialog_denominator_error"), c.fieldMessage);
