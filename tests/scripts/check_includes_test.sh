@@ -37,10 +37,10 @@ if output=$(check); then echo "FAIL: an unplaced folder passed"; exit 1; fi
 grep -q "nowhere is not placed" <<<"$output" || { echo "FAIL: unexpected report: $output"; exit 1; }
 rm "$work/nowhere/thing.cpp"
 
-write_source app/screens/records/card.cpp app/services/api/record_share_link.h app/services/records/flows.h
+write_source app/screens/records/card.cpp shared/src/models/share_link_mode.h app/services/records/flows.h
 check >/dev/null || { echo "FAIL: a view including a record type and flows failed: $(check)"; exit 1; }
 for client in app/services/api/records_share_api.h app/services/api/public_share_link_once.h \
-  shared/src/api/http_client_wrapper.h; do
+  app/services/api/snapshot_service.h shared/src/api/http_client_wrapper.h; do
   write_source app/screens/reports/widgets/tab.cpp "$client"
   if output=$(check); then echo "FAIL: a view including $client passed"; exit 1; fi
   grep -q "tab.cpp:1: the view folder app/screens/reports/widgets includes the REST client $client" <<<"$output" ||

@@ -10,7 +10,7 @@
 
 #include "app/screens/reports/report_snippet_rules.h"
 #include "app/screens/reports/report_view_parts.h"
-#include "app/services/api/report_library_providers.h"
+#include "app/services/providers/report_library_providers.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
 #include "app/widgets/markdown_editor/markdown_rich_editor.h"

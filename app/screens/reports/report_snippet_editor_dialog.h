@@ -12,10 +12,10 @@
 #include <memory>
 #include <optional>
 
-#include "app/services/api/report_snippet.h"
 #include "app/services/report_controllers/report_snippets_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "shared/src/models/report_snippet.h"
 
 namespace tessarel {
 

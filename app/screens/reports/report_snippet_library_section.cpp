@@ -10,7 +10,7 @@
 #include "app/screens/reports/report_snippet_editor_dialog.h"
 #include "app/screens/reports/report_snippet_rules.h"
 #include "app/screens/reports/report_view_parts.h"
-#include "app/services/api/report_library_providers.h"
+#include "app/services/providers/report_library_providers.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"

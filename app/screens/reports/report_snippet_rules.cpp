@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/services/api/report_snippet.h"
+#include "shared/src/models/report_snippet.h"
 #include "shared/src/models/report_snippet_kinds.h"
 #include "shared/src/utils/trim_text.h"
 

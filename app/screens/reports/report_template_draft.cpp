@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/screens/reports/report_templates_rules.h"
-#include "app/services/api/report_template.h"
+#include "shared/src/models/report_template.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {

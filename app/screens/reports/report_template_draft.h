@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/services/api/report_template.h"
 #include "platform/json/json_reader.h"
+#include "shared/src/models/report_template.h"
 
 namespace tessarel {
 

@@ -17,7 +17,7 @@
 
 #include "app/screens/reports/report_view_parts.h"
 #include "app/screens/reports/widgets/report_template_html_body.h"
-#include "app/services/api/report_library_providers.h"
+#include "app/services/providers/report_library_providers.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
 #include "app/widgets/markdown_editor/markdown_rich_editor.h"

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/screens/reports/report_template_draft.h"
-#include "app/services/api/report_template.h"
 #include "app/services/report_controllers/report_templates_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "shared/src/models/report_template.h"
 
 namespace Gtk {
 class ScrolledWindow;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/services/api/report_template.h"
+#include "shared/src/models/report_template.h"
 #include "shared/src/models/user_role.h"
 
 namespace tessarel {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/screens/reports/report_templates_rules.h"
-#include "app/services/api/report_template.h"
 #include "app/services/report_controllers/report_template_extraction.h"
 #include "app/services/report_controllers/report_templates_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "shared/src/models/report_template.h"
 #include "shared/src/widgets/chat/state/global_chat_host.h"
 
 namespace tessarel {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "app/services/api/assessment_todos_page.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
+#include "shared/src/models/assessment_todos_page.h"
 #include "shared/src/models/processing_status.h"
 
 namespace tessarel {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/services/api/share_link_mode.h"
 #include "platform/async/future.h"
+#include "shared/src/models/share_link_mode.h"
 
 namespace tessarel {
 

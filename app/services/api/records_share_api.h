@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/services/api/record_share_link.h"
-#include "app/services/api/share_link_mode.h"
 #include "app/services/api/share_links_api.h"
 #include "platform/async/future.h"
+#include "shared/src/models/share_link_mode.h"
 
 namespace tessarel {
 

@@ -1,10 +1,10 @@
 #include "app/services/api/report_templates_api.h"
 
 #include "app/services/api/api_reply.h"
-#include "app/services/api/report_template.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/html_render_payload.h"
+#include "shared/src/models/report_template.h"
 
 namespace tessarel {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/services/api/report_template.h"
 #include "platform/async/future.h"
+#include "shared/src/models/report_template.h"
 
 namespace tessarel {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/services/api/share_link_mode.h"
 #include "app/services/api/share_links_api.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
 #include "shared/src/models/role.h"
+#include "shared/src/models/share_link_mode.h"
 
 namespace tessarel {
 

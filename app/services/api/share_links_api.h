@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/services/api/api_reply.h"
-#include "app/services/api/share_link_mode.h"
 #include "platform/async/future.h"
+#include "shared/src/models/share_link_mode.h"
 
 namespace tessarel {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <string_view>
 
-#include "app/services/api/report_library_providers.h"
 #include "app/services/chat/pinned_block_label.h"
 #include "app/services/providers/report_canvas_refresh_provider.h"
+#include "app/services/providers/report_library_providers.h"
 #include "app/services/providers/report_template_edit_scope_provider.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"

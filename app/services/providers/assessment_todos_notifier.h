@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/services/api/assessment_todos_page.h"
 #include "platform/async/future.h"
 #include "platform/state/async_notifier.h"
 #include "platform/state/provider_family.h"
 #include "shared/src/files/platform_file.h"
+#include "shared/src/models/assessment_todos_page.h"
 #include "shared/src/models/processing_status.h"
 
 namespace tessarel {

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "app/services/api/report_library_providers.h"
-#include "app/services/api/report_template.h"
 #include "app/services/api/reports_api.h"
+#include "app/services/providers/report_library_providers.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/models/report_template.h"
 
 namespace tessarel {
 namespace {

@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "app/services/api/report_template.h"
 #include "app/services/api/reports_api.h"
 #include "app/services/providers/report_controller.h"
 #include "app/services/report_agent/default_brand_logo_id.h"
@@ -13,6 +12,7 @@
 #include "platform/state/state_error.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/report.h"
+#include "shared/src/models/report_template.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 

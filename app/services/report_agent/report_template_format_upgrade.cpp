@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/services/api/report_template.h"
+#include "shared/src/models/report_template.h"
 #include "shared/src/utils/split_text.h"
 #include "shared/src/utils/trim_text.h"
 

@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "app/services/api/report_template.h"
 #include "app/services/api/report_templates_api.h"
 #include "app/services/api/reports_api.h"
 #include "app/services/report_renderer/report_brand_logo_source.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/models/html_render_payload.h"
+#include "shared/src/models/report_template.h"
 #include "shared/src/widgets/brand_logos_notifier.h"
 
 namespace tessarel {

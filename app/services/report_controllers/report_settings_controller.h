@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/api/report_template.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
 #include "shared/src/logging/log_level.h"
+#include "shared/src/models/report_template.h"
 
 namespace tessarel {
 

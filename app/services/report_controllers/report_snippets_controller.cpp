@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/services/api/report_library_providers.h"
+#include "app/services/providers/report_library_providers.h"
 #include "app/services/report_controllers/report_templates_controller.h"
 #include "platform/async/cancellation.h"
 #include "platform/state/provider_container.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/services/api/report_snippet.h"
 #include "app/services/api/report_snippets_api.h"
 #include "app/services/report_controllers/reports_hub_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "shared/src/models/report_snippet.h"
 
 namespace tessarel {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <utility>
 
-#include "app/services/api/report_template.h"
 #include "app/services/api/reports_api.h"
 #include "shared/src/models/report.h"
+#include "shared/src/models/report_template.h"
 
 namespace tessarel {
 

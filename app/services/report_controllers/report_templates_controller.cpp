@@ -3,14 +3,14 @@
 #include <exception>
 #include <utility>
 
-#include "app/services/api/report_library_providers.h"
-#include "app/services/api/report_template.h"
 #include "app/services/api/report_templates_api.h"
+#include "app/services/providers/report_library_providers.h"
 #include "platform/async/cancellation.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/report_template.h"
 
 namespace tessarel {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/services/api/report_template.h"
 #include "app/services/api/report_templates_api.h"
 #include "app/services/report_controllers/reports_hub_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "shared/src/models/report_template.h"
 
 namespace tessarel {
 

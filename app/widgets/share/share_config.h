@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "app/services/api/share_link_mode.h"
 #include "platform/async/future.h"
+#include "shared/src/models/share_link_mode.h"
 
 namespace Gtk {
 class Widget;

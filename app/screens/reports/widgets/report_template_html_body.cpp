@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "app/services/api/report_template.h"
 #include "app/services/providers/report_canvas_refresh_provider.h"
 #include "app/services/providers/report_template_edit_scope_provider.h"
 #include "app/services/report_agent/report_template_agent_prompts.h"
@@ -18,6 +17,7 @@
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/html_render_payload.h"
+#include "shared/src/models/report_template.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/styled_markup.h"

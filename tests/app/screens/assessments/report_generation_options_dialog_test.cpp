@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "app/services/api/report_template.h"
 #include "app/services/api/reports_api.h"
 #include "app/services/providers/company_provider.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/models/report_template.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
@@ -174,8 +174,8 @@ TEST_F(ReportGenerationOptionsDialogTest, AThemeAppliedWhileItShowsRepaintsItsFa
   auto* card = dynamic_cast<DecoratedBox*>(find("report_generation_options_dialog"));
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->decoration().color, dark.colorScheme.surface);
-  for (const char* name : {"report_generation_title", "report_generation_template_label",
-                           "report_line_item_field_unitPrice_title"}) {
+  for (const char* name :
+       {"report_generation_title", "report_generation_template_label", "report_line_item_field_unitPrice_title"}) {
     const std::string markup = test::findWidgetAs<Gtk::Label>(*window_, name)->get_label();
     EXPECT_NE(markup.find(onSurface), std::string::npos) << name << ": " << markup;
   }

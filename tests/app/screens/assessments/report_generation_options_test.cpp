@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/services/api/report_template.h"
 #include "app/services/api/reports_api.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/models/report_template.h"
 #include "shared/src/models/user.h"
 
 namespace tessarel {

@@ -15,9 +15,9 @@
 
 #include "app/screens/reports/assessment_picker_dialog.h"
 #include "app/screens/reports/report_starter_options_view.h"
-#include "app/services/api/report_template.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/models/report_template.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 

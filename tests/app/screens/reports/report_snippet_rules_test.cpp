@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/api/report_snippet.h"
+#include "shared/src/models/report_snippet.h"
 
 namespace tessarel {
 namespace {

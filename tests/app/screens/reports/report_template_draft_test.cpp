@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/api/report_template.h"
+#include "shared/src/models/report_template.h"
 
 namespace tessarel {
 namespace {

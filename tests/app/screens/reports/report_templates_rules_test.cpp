@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/services/api/report_template.h"
+#include "shared/src/models/report_template.h"
 #include "shared/src/models/user_role.h"
 
 namespace tessarel {

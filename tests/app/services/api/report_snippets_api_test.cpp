@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/services/api/report_snippet.h"
+#include "shared/src/models/report_snippet.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
 namespace tessarel {

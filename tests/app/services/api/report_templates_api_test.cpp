@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/services/api/report_library_providers.h"
-#include "app/services/api/report_template.h"
+#include "app/services/providers/report_library_providers.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/html_render_payload.h"
+#include "shared/src/models/report_template.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 #include "tests/shared/src/api/fake_auth_controller.h"
 

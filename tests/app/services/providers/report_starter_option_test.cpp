@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/services/api/report_template.h"
 #include "app/services/api/reports_api.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/models/report_template.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
 namespace tessarel {

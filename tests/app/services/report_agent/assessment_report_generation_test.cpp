@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/api/report_template.h"
 #include "app/services/api/reports_api.h"
 #include "app/services/report_agent/default_brand_logo_id.h"
 #include "platform/state/state_error.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/report.h"
+#include "shared/src/models/report_template.h"
 #include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/utils/split_text.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/api/report_template.h"
+#include "shared/src/models/report_template.h"
 #include "shared/src/utils/split_text.h"
 
 namespace tessarel {

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "app/services/api/report_template.h"
 #include "app/services/providers/report_controller.h"
 #include "app/services/providers/team_reports_notifier.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/report.h"
+#include "shared/src/models/report_template.h"
 #include "shared/src/widgets/brand_logos_notifier.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/shared/src/widgets/listing_brand_logo_service.h"

@@ -9,10 +9,10 @@
 #include <gtkmm/box.h>
 #include <gtkmm/scrolledwindow.h>
 
-#include "app/services/api/assessment_todos_page.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/async_value.h"
+#include "shared/src/models/assessment_todos_page.h"
 
 namespace tessarel {
 

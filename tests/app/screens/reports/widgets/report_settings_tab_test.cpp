@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/services/api/report_library_providers.h"
 #include "app/services/providers/all_assessments_provider.h"
+#include "app/services/providers/report_library_providers.h"
 #include "app/services/providers/reports_version_provider.h"
 #include "shared/src/models/report.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/services/api/report_library_providers.h"
 #include "app/services/chat/widgets/chat_context_pill.h"
 #include "app/services/providers/calibration_tab_providers.h"
 #include "app/services/providers/files_folder_providers.h"
@@ -21,6 +20,7 @@
 #include "app/services/providers/report_canvas_refresh_provider.h"
 #include "app/services/providers/report_document_task_provider.h"
 #include "app/services/providers/report_edit_scope_provider.h"
+#include "app/services/providers/report_library_providers.h"
 #include "app/services/providers/report_template_edit_scope_provider.h"
 #include "app/services/providers/reports_version_provider.h"
 #include "app/services/providers/user_products_version_provider.h"

@@ -1,4 +1,4 @@
-#include "app/services/api/assessment_todos_page.h"
+#include "shared/src/models/assessment_todos_page.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "app/services/api/report_snippet.h"
+#include "shared/src/models/report_snippet.h"
 
 #include <algorithm>
 

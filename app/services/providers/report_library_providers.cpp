@@ -1,4 +1,4 @@
-#include "app/services/api/report_library_providers.h"
+#include "app/services/providers/report_library_providers.h"
 
 #include "app/services/api/report_snippets_api.h"
 #include "app/services/api/report_templates_api.h"

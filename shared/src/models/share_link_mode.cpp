@@ -1,4 +1,4 @@
-#include "app/services/api/share_link_mode.h"
+#include "shared/src/models/share_link_mode.h"
 
 #include "shared/src/models/record_fields.h"
 

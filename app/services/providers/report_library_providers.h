@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/services/api/report_snippet.h"
-#include "app/services/api/report_template.h"
 #include "platform/async/future.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/ref.h"
 #include "platform/state/state_provider.h"
+#include "shared/src/models/report_snippet.h"
+#include "shared/src/models/report_template.h"
 
 namespace tessarel {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/services/api/report_snippet.h"
 #include "platform/json/json_reader.h"
 #include "shared/src/models/brand_logo.h"
 #include "shared/src/models/content_format.h"
+#include "shared/src/models/report_snippet.h"
 
 namespace tessarel {
 

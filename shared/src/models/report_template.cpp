@@ -1,4 +1,4 @@
-#include "app/services/api/report_template.h"
+#include "shared/src/models/report_template.h"
 
 #include <algorithm>
 
