@@ -11,16 +11,6 @@ namespace {
 constexpr const char* kQuotes = "customerQuotes";
 constexpr const char* kProjects = "linkedProjects";
 
-Json refsOf(const std::string& collection, const Json& body, const std::string& key) {
-  Json refs = Json::array();
-  if (const Json* ids = readArray(body, key)) {
-    for (const Json& id : *ids) {
-      if (id.is_string()) refs.push_back(Json{{"$ref", collection}, {"id", id}});
-    }
-  }
-  return refs;
-}
-
 // The scope as it stands now, copied into the quote: what was quoted stays as it was sent, whatever later edits do
 // to the assessment's line items. A live item that is gone keeps its earlier copy.
 Json scopeSnapshot(const SeedStore& store, const Json& items) {
@@ -66,9 +56,9 @@ CustomerQuoteReply CustomerQuoteReplies::create(const std::string& assessmentId,
                  {"taxRate", 0.1}};
   if (const auto email = readString(body, "customerEmail")) record["customerEmail"] = *email;
   if (const auto notes = readString(body, "notes")) record["notes"] = *notes;
-  record["lineItems"] = scopeSnapshot(store_, refsOf("lineItems", body, "lineItemUIDs"));
-  record["files"] = refsOf("files", body, "assessmentFileUIDs");
-  record["images"] = refsOf("images", body, "assessmentImageUIDs");
+  record["lineItems"] = scopeSnapshot(store_, seedRefsOf("lineItems", body, "lineItemUIDs"));
+  record["files"] = seedRefsOf("files", body, "assessmentFileUIDs");
+  record["images"] = seedRefsOf("images", body, "assessmentImageUIDs");
   record["totalAmount"] = totalOf(record["lineItems"]);
   record["assessment"] = Json{{"$ref", "assessments"}, {"id", assessmentId}};
   const Json& stored = store_.create(kQuotes, std::move(record));

@@ -9,20 +9,8 @@ namespace tessarel::devbackend {
 namespace {
 
 constexpr const char* kRequests = "quoteRequests";
-constexpr const char* kQuotes = "contractorQuotes";
+constexpr const char* kContractorQuotes = "contractorQuotes";
 constexpr const char* kContacts = "contacts";
-
-Json ref(const std::string& collection, const std::string& id) { return Json{{"$ref", collection}, {"id", id}}; }
-
-Json refsOf(const std::string& collection, const Json& body, const std::string& key) {
-  Json refs = Json::array();
-  if (const Json* ids = readArray(body, key)) {
-    for (const Json& id : *ids) {
-      if (id.is_string()) refs.push_back(ref(collection, id.get<std::string>()));
-    }
-  }
-  return refs;
-}
 
 std::string parentIdOf(const Json& item) {
   const auto parent = item.find("parentLineItem");
@@ -66,7 +54,7 @@ Json scopeTree(const Json& items) {
   return roots;
 }
 
-std::string linkOf(const std::string& quoteId) { return "http://127.0.0.1/contractor-quote/" + quoteId; }
+std::string contractorQuoteLinkOf(const std::string& quoteId) { return "http://127.0.0.1/contractor-quote/" + quoteId; }
 
 }  // namespace
 
@@ -82,8 +70,8 @@ CustomerQuoteReply QuoteRequestReplies::reply(const std::string& action, const s
     if (action == "delete") (void)store_.update(kRequests, id, Json{{"deleted", true}});
     if (action == "attachments") {
       (void)store_.update(kRequests, id,
-                          Json{{"files", refsOf("files", body, "assessmentFileUIDs")},
-                               {"images", refsOf("images", body, "assessmentImageUIDs")}});
+                          Json{{"files", seedRefsOf("files", body, "assessmentFileUIDs")},
+                               {"images", seedRefsOf("images", body, "assessmentImageUIDs")}});
     }
     if (action != "detail") return {200, Json::object()};
     Json detail = store_.expanded(kRequests, *store_.find(kRequests, id));
@@ -91,7 +79,7 @@ CustomerQuoteReply QuoteRequestReplies::reply(const std::string& action, const s
     detail.erase("assessment");
     return {200, std::move(detail)};
   }
-  const Json* quote = store_.find(kQuotes, id);
+  const Json* quote = store_.find(kContractorQuotes, id);
   if (quote == nullptr) return {404, std::nullopt};
   if (action == "updateContractor") return updateContractor(id, body);
   if (action == "apply") return apply(id);
@@ -104,22 +92,22 @@ CustomerQuoteReply QuoteRequestReplies::reply(const std::string& action, const s
       }
       (void)store_.update(kRequests, requestId, Json{{"contractorQuotes", kept}});
     }
-    (void)store_.remove(kQuotes, id);
+    (void)store_.remove(kContractorQuotes, id);
     return {200, Json::object()};
   }
   if (action == "resend") {
-    return {200, Json{{"link", linkOf(id)},
+    return {200, Json{{"link", contractorQuoteLinkOf(id)},
                       {"contractorQuoteUID", id},
                       {"emailError", "No mailbox is set up to send from."},
                       {"emailErrorCode", "no_send_from_address"}}};
   }
-  if (action == "inviteLink") return {200, Json{{"link", linkOf(id)}}};
+  if (action == "inviteLink") return {200, Json{{"link", contractorQuoteLinkOf(id)}}};
   if (action == "inviteMessage") {
     const std::string name = readString(*quote, "contractorName").value_or("there");
-    return {200,
-            Json{{"subject", ""},
-                 {"body", "Hi " + name + ",\n\nPlease price the attached scope here:\n" + linkOf(id) + "\n\nThanks"},
-                 {"link", linkOf(id)}}};
+    return {200, Json{{"subject", ""},
+                      {"body", "Hi " + name + ",\n\nPlease price the attached scope here:\n" +
+                                   contractorQuoteLinkOf(id) + "\n\nThanks"},
+                      {"link", contractorQuoteLinkOf(id)}}};
   }
   return {404, std::nullopt};
 }
@@ -135,7 +123,7 @@ CustomerQuoteReply QuoteRequestReplies::list(const std::string& assessmentId) {
                 {"status", (*request)["status"]},
                 {"createdAt", (*request)["createdAt"]}};
     for (const Json& each : *readArray(*request, "contractorQuotes")) {
-      const Json* quote = store_.find(kQuotes, readString(each, "id").value_or(""));
+      const Json* quote = store_.find(kContractorQuotes, readString(each, "id").value_or(""));
       if (quote == nullptr) continue;
       ++contractors;
       const std::string status = readString(*quote, "status").value_or("OPEN");
@@ -154,7 +142,7 @@ CustomerQuoteReply QuoteRequestReplies::contractorQuotes(const std::string& asse
   for (const Json* request : store_.select(kRequests, {{"assessment.id", assessmentId}})) {
     if (readBool(*request, "deleted").value_or(false)) continue;
     for (const Json& each : *readArray(*request, "contractorQuotes")) {
-      const Json* quote = store_.find(kQuotes, readString(each, "id").value_or(""));
+      const Json* quote = store_.find(kContractorQuotes, readString(each, "id").value_or(""));
       if (quote == nullptr) continue;
       Json row = *quote;
       row.erase("quoteLines");
@@ -172,11 +160,11 @@ CustomerQuoteReply QuoteRequestReplies::create(const std::string& assessmentId, 
   if (!title || title->empty()) return {400, Json{{"error", "A quote request needs a title"}}};
   Json record = {{"id", store_.freshUid(kRequests)}, {"title", *title}, {"status", "OPEN"}};
   if (const auto notes = readString(body, "notes")) record["notes"] = *notes;
-  record["lineItems"] = refsOf("lineItems", body, "lineItemUIDs");
-  record["files"] = refsOf("files", body, "assessmentFileUIDs");
-  record["images"] = refsOf("images", body, "assessmentImageUIDs");
+  record["lineItems"] = seedRefsOf("lineItems", body, "lineItemUIDs");
+  record["files"] = seedRefsOf("files", body, "assessmentFileUIDs");
+  record["images"] = seedRefsOf("images", body, "assessmentImageUIDs");
   record["contractorQuotes"] = Json::array();
-  record["assessment"] = ref("assessments", assessmentId);
+  record["assessment"] = seedRef("assessments", assessmentId);
   const Json& stored = store_.create(kRequests, std::move(record));
   return {200, Json{{"uid", stored["id"]}}};
 }
@@ -212,19 +200,19 @@ CustomerQuoteReply QuoteRequestReplies::batch(const std::string& requestId, cons
       if (email) contact["email"] = *email;
       contactId = store_.create(kContacts, std::move(contact))["id"].get<std::string>();
     }
-    Json quote = {{"id", store_.freshUid(kQuotes)},
+    Json quote = {{"id", store_.freshUid(kContractorQuotes)},
                   {"contractorName", name},
                   {"status", "OPEN"},
                   {"contactUID", *contactId},
                   {"quoteLines", Json::array()},
                   {"assessment", assessment},
-                  {"quoteRequest", ref(kRequests, requestId)}};
+                  {"quoteRequest", seedRef(kRequests, requestId)}};
     if (email) quote["contractorEmail"] = *email;
-    const std::string quoteId = store_.create(kQuotes, std::move(quote))["id"].get<std::string>();
-    quotes.push_back(ref(kQuotes, quoteId));
+    const std::string quoteId = store_.create(kContractorQuotes, std::move(quote))["id"].get<std::string>();
+    quotes.push_back(seedRef(kContractorQuotes, quoteId));
     result["contactUID"] = *contactId;
     result["contractorQuoteUID"] = quoteId;
-    result["link"] = linkOf(quoteId);
+    result["link"] = contractorQuoteLinkOf(quoteId);
     if (sendEmail && email && !email->empty()) {
       result["emailError"] = "No mailbox is set up to send from.";
       result["emailErrorCode"] = "no_send_from_address";
@@ -241,7 +229,7 @@ CustomerQuoteReply QuoteRequestReplies::updateContractor(const std::string& quot
   Json changes = {{"contractorName", *name}};
   if (const auto email = readString(body, "email")) changes["contractorEmail"] = *email;
   if (readBool(body, "clearEmail").value_or(false)) changes["contractorEmail"] = nullptr;
-  const Json* quote = store_.update(kQuotes, quoteId, changes);
+  const Json* quote = store_.update(kContractorQuotes, quoteId, changes);
   const std::optional<std::string> contact = readString(*quote, "contactUID");
   if (contact && store_.find(kContacts, *contact)) {
     Json contactChanges = {{"displayName", *name}};
@@ -253,16 +241,16 @@ CustomerQuoteReply QuoteRequestReplies::updateContractor(const std::string& quot
 }
 
 CustomerQuoteReply QuoteRequestReplies::apply(const std::string& quoteId) {
-  const Json quote = *store_.find(kQuotes, quoteId);
+  const Json quote = *store_.find(kContractorQuotes, quoteId);
   const std::string status = readString(quote, "status").value_or("OPEN");
   if (status == "OPEN") return {409, Json{{"error", "Only a submitted quote can be applied"}}};
   const std::string requestId = readString(*store_.at(quote, "quoteRequest"), "id").value_or("");
   if (const Json* request = store_.find(kRequests, requestId)) {
     for (const Json& each : *readArray(*request, "contractorQuotes")) {
       const std::string other = readString(each, "id").value_or("");
-      const Json* found = store_.find(kQuotes, other);
+      const Json* found = store_.find(kContractorQuotes, other);
       if (other != quoteId && found && readString(*found, "status").value_or("") == "APPLIED") {
-        (void)store_.update(kQuotes, other, Json{{"status", "SUBMITTED"}, {"appliedAt", nullptr}});
+        (void)store_.update(kContractorQuotes, other, Json{{"status", "SUBMITTED"}, {"appliedAt", nullptr}});
       }
     }
   }
@@ -271,7 +259,7 @@ CustomerQuoteReply QuoteRequestReplies::apply(const std::string& quoteId) {
     const std::optional<double> price = readDouble(line, "unitPrice");
     if (!source.empty() && price) (void)store_.update("lineItems", source, Json{{"unitPrice", *price}});
   }
-  (void)store_.update(kQuotes, quoteId, Json{{"status", "APPLIED"}, {"appliedAt", nowText()}});
+  (void)store_.update(kContractorQuotes, quoteId, Json{{"status", "APPLIED"}, {"appliedAt", nowText()}});
   return {200, Json::object()};
 }
 

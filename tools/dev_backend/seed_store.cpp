@@ -34,6 +34,18 @@ bool matches(const Json& record, const Conditions& where) {
 
 }  // namespace
 
+Json seedRef(const std::string& collection, const std::string& id) { return Json{{kRefKey, collection}, {"id", id}}; }
+
+Json seedRefsOf(const std::string& collection, const Json& body, const std::string& key) {
+  Json refs = Json::array();
+  if (const Json* ids = readArray(body, key)) {
+    for (const Json& id : *ids) {
+      if (id.is_string()) refs.push_back(seedRef(collection, id.get<std::string>()));
+    }
+  }
+  return refs;
+}
+
 std::vector<std::filesystem::path> seedFilesIn(const std::filesystem::path& folder) {
   if (!std::filesystem::is_directory(folder)) throw SeedError("Seed folder " + folder.string() + " is missing");
   std::vector<std::filesystem::path> files;

@@ -31,6 +31,11 @@ class SeedError : public std::runtime_error {
 // equals one of the values.
 using Conditions = std::vector<std::pair<std::string, Json>>;
 
+// The reference {"$ref": collection, "id": id}.
+[[nodiscard]] Json seedRef(const std::string& collection, const std::string& id);
+// A reference into `collection` for every text id of the list `body[key]`; empty when there is no such list.
+[[nodiscard]] Json seedRefsOf(const std::string& collection, const Json& body, const std::string& key);
+
 // The records of the development backend, one collection per file of the seed's records folder: "images.json"
 // holds the collection "images", a JSON array of objects with a text "id" each. A record refers to another by an
 // object {"$ref": collection, "id": id}; replies carry the referred record in its place (see expanded). Records

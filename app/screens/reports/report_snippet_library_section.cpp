@@ -28,7 +28,7 @@ namespace {
 
 const ThemeData& reportSnippetLibrarySectionTheme() { return ThemeStyleProvider::currentTheme(); }
 
-Gtk::Button* iconButton(const std::string& icon, const std::string& tooltip, const std::string& name) {
+Gtk::Button* snippetIconButton(const std::string& icon, const std::string& tooltip, const std::string& name) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
   nameIconControl(*button, tooltip);
@@ -164,16 +164,16 @@ Gtk::Widget* ReportSnippetLibrarySection::buildSnippetRow(const ReportSnippet& s
   if (!canWrite_) return card;
   if (!snippet.isDefault) {
     auto* makeDefault =
-        iconButton("starred-symbolic", "Make the default version", "report_snippet_default_" + snippet.id);
+        snippetIconButton("starred-symbolic", "Make the default version", "report_snippet_default_" + snippet.id);
     makeDefault->signal_clicked().connect(
         [this, snippet] { platform::spawn(scope_, runSetDefault(this, snippet, scope_.token())); });
     card->pack_start(*makeDefault, Gtk::PACK_SHRINK);
   }
-  auto* derive =
-      iconButton("edit-copy-symbolic", "Create a new version from this one", "report_snippet_derive_" + snippet.id);
+  auto* derive = snippetIconButton("edit-copy-symbolic", "Create a new version from this one",
+                                   "report_snippet_derive_" + snippet.id);
   derive->signal_clicked().connect([this, snippet] { openEditor(snippet); });
   card->pack_start(*derive, Gtk::PACK_SHRINK);
-  auto* remove = iconButton("user-trash-symbolic", "Delete", "report_snippet_delete_" + snippet.id);
+  auto* remove = snippetIconButton("user-trash-symbolic", "Delete", "report_snippet_delete_" + snippet.id);
   remove->get_style_context()->add_class("destructive-action");
   remove->signal_clicked().connect(
       [this, snippet] { platform::spawn(scope_, runDelete(this, snippet, scope_.token())); });

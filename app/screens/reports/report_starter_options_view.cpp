@@ -22,7 +22,7 @@ namespace tessarel {
 namespace {
 
 constexpr int kCardWidth = 264;
-constexpr int kGap = 8;
+constexpr int kStarterGap = 8;
 
 Gtk::Label* textLabel(const std::string& text, const TextStyle& style, Color color, int lines,
                       const std::string& name = {}) {
@@ -60,7 +60,7 @@ ReportStarterOptionsView::ReportStarterOptionsView(platform::ProviderContainer& 
                                                    std::optional<std::size_t> limit,
                                                    std::function<void(ReportStarterOption)> onSelected,
                                                    std::function<void()> onShowAll)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, kGap),
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, kStarterGap),
       selectedId_(std::move(selectedId)),
       limit_(limit),
       onSelected_(std::move(onSelected)),
@@ -102,8 +102,8 @@ void ReportStarterOptionsView::showOptions(const platform::AsyncValue<std::vecto
   const std::size_t shown = limit_ && *limit_ < list->size() ? *limit_ : list->size();
   auto* wrap = Gtk::make_managed<Gtk::FlowBox>();
   wrap->set_selection_mode(Gtk::SELECTION_NONE);
-  wrap->set_row_spacing(kGap);
-  wrap->set_column_spacing(kGap);
+  wrap->set_row_spacing(kStarterGap);
+  wrap->set_column_spacing(kStarterGap);
   wrap->set_homogeneous(true);
   wrap->set_max_children_per_line(4);
   for (std::size_t index = 0; index < shown; ++index) {

@@ -25,7 +25,7 @@ namespace tessarel {
 
 namespace {
 
-constexpr int kWidth = 460;
+constexpr int kPickerWidth = 460;
 constexpr int kListHeight = 280;
 
 using Page = platform::AsyncValue<ContactPage>;
@@ -42,7 +42,7 @@ class SupplierPickerCard : public DecoratedBox {
     set_orientation(Gtk::ORIENTATION_VERTICAL);
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
     column->property_margin() = 20;
-    column->set_size_request(kWidth, -1);
+    column->set_size_request(kPickerWidth, -1);
     title_.set_name("supplier_picker_title");
     title_.set_xalign(0);
     title_.set_line_wrap(true);

@@ -10,7 +10,7 @@ namespace tessarel {
 
 namespace {
 
-constexpr auto kStatuses =
+constexpr auto kComplianceStatuses =
     wireTable<ComplianceStatus>("ComplianceStatus",
                                 {
                                     {ComplianceStatus::compliant, "COMPLIANT", "compliant"},
@@ -45,13 +45,15 @@ constexpr auto kCodeComplianceFields =
 
 }  // namespace
 
-ComplianceStatus ComplianceStatus::fromString(std::optional<std::string_view> text) { return kStatuses.parse(text); }
+ComplianceStatus ComplianceStatus::fromString(std::optional<std::string_view> text) {
+  return kComplianceStatuses.parse(text);
+}
 
-std::span<const ComplianceStatus> ComplianceStatus::values() { return kStatuses.values(); }
+std::span<const ComplianceStatus> ComplianceStatus::values() { return kComplianceStatuses.values(); }
 
-std::string_view ComplianceStatus::toJson() const { return kStatuses[*this].wire; }
+std::string_view ComplianceStatus::toJson() const { return kComplianceStatuses[*this].wire; }
 
-std::string ComplianceStatus::toString() const { return kStatuses.memberText(*this); }
+std::string ComplianceStatus::toString() const { return kComplianceStatuses.memberText(*this); }
 
 ComplianceCategory ComplianceCategory::fromString(std::optional<std::string_view> text) {
   return kCategories.parse(text);

@@ -10,7 +10,7 @@ namespace tessarel {
 
 namespace {
 
-constexpr auto kStatuses =
+constexpr auto kCustomerQuoteStatuses =
     wireTable<CustomerQuoteStatus>("CustomerQuoteStatus",
                                    {
                                        {CustomerQuoteStatus::draft, "DRAFT", "draft"},
@@ -54,14 +54,14 @@ constexpr auto kSummaryFields =
 }  // namespace
 
 CustomerQuoteStatus CustomerQuoteStatus::fromString(std::optional<std::string_view> text) {
-  return kStatuses.parse(text);
+  return kCustomerQuoteStatuses.parse(text);
 }
 
-std::span<const CustomerQuoteStatus> CustomerQuoteStatus::values() { return kStatuses.values(); }
+std::span<const CustomerQuoteStatus> CustomerQuoteStatus::values() { return kCustomerQuoteStatuses.values(); }
 
-std::string_view CustomerQuoteStatus::toJson() const { return kStatuses[*this].wire; }
+std::string_view CustomerQuoteStatus::toJson() const { return kCustomerQuoteStatuses[*this].wire; }
 
-std::string CustomerQuoteStatus::toString() const { return kStatuses.memberText(*this); }
+std::string CustomerQuoteStatus::toString() const { return kCustomerQuoteStatuses.memberText(*this); }
 
 CustomerQuote::CustomerQuote() : SkeletonModel(std::string()), createdAt(localNow()) {}
 

@@ -16,12 +16,6 @@ Json pointsJson(const std::vector<Point2D>& points) {
   return list;
 }
 
-double distance(Point2D a, Point2D b) {
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  return std::sqrt(dx * dx + dy * dy);
-}
-
 constexpr auto kFreeformAnnotationFields =
     annotationFields(false, field("points", &FreeformAnnotation::points, pointsRule, kRequiredShapeValue),
                      field("isClosed", &FreeformAnnotation::isClosed, flag, kShapeValue),
@@ -70,8 +64,8 @@ double FreeformAnnotation::calculateArea() const {
 double FreeformAnnotation::calculatePerimeter() const {
   if (points.size() < 2) return 0;
   double perimeter = 0;
-  for (std::size_t i = 1; i < points.size(); ++i) perimeter += distance(points[i - 1], points[i]);
-  if (isClosed && points.size() >= 3) perimeter += distance(points.back(), points.front());
+  for (std::size_t i = 1; i < points.size(); ++i) perimeter += distanceBetween(points[i - 1], points[i]);
+  if (isClosed && points.size() >= 3) perimeter += distanceBetween(points.back(), points.front());
   return perimeter;
 }
 

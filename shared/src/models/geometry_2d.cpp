@@ -1,6 +1,10 @@
 #include "shared/src/models/geometry_2d.h"
 
+#include <cmath>
+
 namespace tessarel {
+
+double distanceBetween(Point2D a, Point2D b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 Json pointJson(Point2D point) { return {{"x", point.x}, {"y", point.y}}; }
 

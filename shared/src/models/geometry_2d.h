@@ -15,6 +15,9 @@ struct Point2D {
   bool operator==(const Point2D&) const = default;
 };
 
+// The straight-line distance from `a` to `b`.
+[[nodiscard]] double distanceBetween(Point2D a, Point2D b);
+
 // No ordering of the edges is enforced.
 struct Rect2D {
   double left = 0;

@@ -13,12 +13,13 @@ namespace tessarel {
 
 namespace {
 
-constexpr auto kStatuses = wireTable<QuoteRequestStatus>("QuoteRequestStatus",
-                                                         {
-                                                             {QuoteRequestStatus::open, "OPEN", "open"},
-                                                             {QuoteRequestStatus::closed, "CLOSED", "closed"},
-                                                         },
-                                                         {.fallback = QuoteRequestStatus::open});
+constexpr auto kQuoteRequestStatuses =
+    wireTable<QuoteRequestStatus>("QuoteRequestStatus",
+                                  {
+                                      {QuoteRequestStatus::open, "OPEN", "open"},
+                                      {QuoteRequestStatus::closed, "CLOSED", "closed"},
+                                  },
+                                  {.fallback = QuoteRequestStatus::open});
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 bool isDigits(std::string_view text) {
@@ -37,14 +38,14 @@ int daysInMonth(int year, int month) {
 }  // namespace
 
 QuoteRequestStatus QuoteRequestStatus::fromString(std::optional<std::string_view> text) {
-  return kStatuses.parse(text);
+  return kQuoteRequestStatuses.parse(text);
 }
 
-std::span<const QuoteRequestStatus> QuoteRequestStatus::values() { return kStatuses.values(); }
+std::span<const QuoteRequestStatus> QuoteRequestStatus::values() { return kQuoteRequestStatuses.values(); }
 
-std::string_view QuoteRequestStatus::toJson() const { return kStatuses[*this].wire; }
+std::string_view QuoteRequestStatus::toJson() const { return kQuoteRequestStatuses[*this].wire; }
 
-std::string QuoteRequestStatus::toString() const { return kStatuses.memberText(*this); }
+std::string QuoteRequestStatus::toString() const { return kQuoteRequestStatuses.memberText(*this); }
 
 QuoteRequest::QuoteRequest() : SkeletonModel(std::string()), createdAt(localNow()), updatedAt(createdAt) {}
 

@@ -25,7 +25,7 @@ std::vector<ReportTemplateSection> sortedSections(std::vector<ReportTemplateSect
 // The outline as a list (a section of the wrong shape refuses the template) or, as older templates keep it, as the
 // JSON text of one, whose bad content never refuses the template; sorted by order, reply order among equals. Only
 // read.
-struct SectionsRule {
+struct TemplateSectionsRule {
   using Type = std::vector<ReportTemplateSection>;
   static constexpr auto kList = objectEntries<ReportTemplateSection>;
 
@@ -50,7 +50,7 @@ constexpr auto kTemplateFields =
                  field("title", &ReportTemplate::title, text), field("description", &ReportTemplate::description, text),
                  field("body", &ReportTemplate::body, text),
                  field("contentFormat", &ReportTemplate::contentFormat, wireValue<ContentFormat>.orFallback()),
-                 field("sections", &ReportTemplate::sections, SectionsRule{}),
+                 field("sections", &ReportTemplate::sections, TemplateSectionsRule{}),
                  field("styleGuide", &ReportTemplate::styleGuide, text),
                  field("renderTemplate", &ReportTemplate::renderTemplate, text),
                  field("renderTheme", &ReportTemplate::renderTheme, text),

@@ -19,15 +19,16 @@ constexpr auto kEntityTypes = wireTable<ShareInviteEntityType>(
                                  {ShareInviteEntityType::assessment, "ASSESSMENT", "assessment"},
                              });
 // Anything the backend sends besides the three final states is pending.
-constexpr auto kStatuses = wireTable<ShareInviteStatus>("ShareInviteStatus",
-                                                        {
-                                                            {ShareInviteStatus::pending, "PENDING", "pending"},
-                                                            {ShareInviteStatus::claimed, "CLAIMED", "claimed"},
-                                                            {ShareInviteStatus::revoked, "REVOKED", "revoked"},
-                                                            {ShareInviteStatus::expired, "EXPIRED", "expired"},
-                                                        },
-                                                        {.fallback = ShareInviteStatus::pending});
-ShareInviteStatus parseStatus(std::optional<std::string_view> text) { return kStatuses.parse(text); }
+constexpr auto kShareInviteStatuses =
+    wireTable<ShareInviteStatus>("ShareInviteStatus",
+                                 {
+                                     {ShareInviteStatus::pending, "PENDING", "pending"},
+                                     {ShareInviteStatus::claimed, "CLAIMED", "claimed"},
+                                     {ShareInviteStatus::revoked, "REVOKED", "revoked"},
+                                     {ShareInviteStatus::expired, "EXPIRED", "expired"},
+                                 },
+                                 {.fallback = ShareInviteStatus::pending});
+ShareInviteStatus parseStatus(std::optional<std::string_view> text) { return kShareInviteStatuses.parse(text); }
 
 // The other texts and the e-mail match are checked, not kept; an expiry that is no date is none.
 constexpr auto kShareInviteFields = recordFields(

@@ -5,10 +5,10 @@
 namespace tessarel {
 namespace {
 
-using Field = Color AppSemanticColors::*;
+using SemanticColorField = Color AppSemanticColors::*;
 
-// Field order; the dark palette and the interpolation map over it.
-constexpr Field kAppSemanticColorsFields[] = {
+// SemanticColorField order; the dark palette and the interpolation map over it.
+constexpr SemanticColorField kAppSemanticColorsFields[] = {
     &AppSemanticColors::amber,
     &AppSemanticColors::blue,
     &AppSemanticColors::violet,
@@ -34,7 +34,7 @@ static_assert(std::size(kAppSemanticColorsFields) * sizeof(Color) == sizeof(AppS
 template <typename Op>
 AppSemanticColors mapFields(const AppSemanticColors& a, const AppSemanticColors& b, Op op) {
   AppSemanticColors out = a;
-  for (Field field : kAppSemanticColorsFields) out.*field = op(a.*field, b.*field);
+  for (SemanticColorField field : kAppSemanticColorsFields) out.*field = op(a.*field, b.*field);
   return out;
 }
 

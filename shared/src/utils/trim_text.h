@@ -19,6 +19,8 @@ std::string_view trimText(Text&& text) = delete;
 [[nodiscard]] std::string_view trimUnicodeSpace(std::string_view text);
 template <std::same_as<std::string> Text>
 std::string_view trimUnicodeSpace(Text&& text) = delete;
+// Whether `text` holds nothing but the white space trimUnicodeSpace drops.
+[[nodiscard]] inline bool isUnicodeBlank(std::string_view text) { return trimUnicodeSpace(text).empty(); }
 
 // `text` trimmed as trimText, every run of ASCII white space inside it made one space: a one-line preview of a
 // message or a label.

@@ -11,7 +11,7 @@ namespace tessarel {
 
 namespace {
 
-constexpr int kWideFrom = 768;
+constexpr int kMaterialListWideFrom = 768;
 
 bool holds(const std::string& text, const std::string& foldedQuery) {
   return foldCase(text).find(foldedQuery) != std::string::npos;
@@ -91,9 +91,9 @@ std::vector<std::string> materialPurchaseIdsForRows(const MaterialListData& data
   return ids;
 }
 
-bool materialListBodyIsWide(int bodyWidth) { return bodyWidth >= kWideFrom; }
+bool materialListBodyIsWide(int bodyWidth) { return bodyWidth >= kMaterialListWideFrom; }
 
-bool materialListExportIsCompact(int windowWidth) { return windowWidth < kWideFrom; }
+bool materialListExportIsCompact(int windowWidth) { return windowWidth < kMaterialListWideFrom; }
 
 std::optional<std::string> materialSelectionAfterTap(const std::optional<std::string>& selected,
                                                      const std::string& tapped) {

@@ -13,11 +13,7 @@
 
 namespace tessarel {
 
-namespace {
-
-double distance(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-}  // namespace
+namespace {}  // namespace
 
 PdfMeasurementEditOverlay::PdfMeasurementEditOverlay(PdfMeasurementEditorController& editor,
                                                      PdfMeasurementEditOverlayOptions options)
@@ -143,11 +139,11 @@ bool PdfMeasurementEditOverlay::on_button_release_event(GdkEventButton* event) {
   switch (editor_.tool()) {
     case PdfMeasureTool::polygon: {
       // A drag places no vertex.
-      if (!press || distance(*press, position) > kDragThreshold) break;
+      if (!press || distanceBetween(*press, position) > kDragThreshold) break;
       const std::vector<Point2D>& vertices = editor_.polygonVertices();
       const Size2D area = size();
-      if (vertices.size() >= 3 && distance({vertices.front().x * area.width, vertices.front().y * area.height},
-                                           position) <= PdfEditOverlayPainter::kCloseTargetRadius) {
+      if (vertices.size() >= 3 && distanceBetween({vertices.front().x * area.width, vertices.front().y * area.height},
+                                                  position) <= PdfEditOverlayPainter::kCloseTargetRadius) {
         editor_.closePolygon();
       } else {
         editor_.addPolygonVertex(pagePoint(position));
@@ -159,7 +155,7 @@ bool PdfMeasurementEditOverlay::on_button_release_event(GdkEventButton* event) {
       break;
     case PdfMeasureTool::line:
     case PdfMeasureTool::rectangle:
-      if (press && distance(*press, position) >= kDragThreshold) {
+      if (press && distanceBetween(*press, position) >= kDragThreshold) {
         editor_.commitDraft();
       } else {
         editor_.cancelDrafts();

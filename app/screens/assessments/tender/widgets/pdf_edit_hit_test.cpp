@@ -12,8 +12,6 @@ namespace tessarel {
 
 namespace {
 
-double distance(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 bool pathHit(const std::vector<Point2D>& points, bool closed, Point2D point) {
   const double reach = PdfEditHitTest::kHitDistance;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
@@ -42,7 +40,7 @@ std::optional<int> PdfEditHitTest::handleAt(const Annotation* selected, Size2D s
   std::vector<Point2D> handles = selected->toAbsoluteCoordinates(size);
   if (dynamic_cast<const OvalAnnotation*>(selected) && handles.size() > 4) handles.resize(4);
   for (std::size_t i = 0; i < handles.size(); ++i) {
-    if (distance(handles[i], point) <= kHitDistance) return static_cast<int>(i);
+    if (distanceBetween(handles[i], point) <= kHitDistance) return static_cast<int>(i);
   }
   return std::nullopt;
 }

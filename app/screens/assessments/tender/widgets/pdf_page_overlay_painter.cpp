@@ -29,7 +29,6 @@ struct Context {
   std::vector<OverlayPaintOp>& ops;
 };
 
-double distance(Point2D a, Point2D b) { return std::hypot(b.x - a.x, b.y - a.y); }
 Point2D midpoint(Point2D a, Point2D b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
 std::optional<std::string> metadataType(const Annotation& annotation) {
@@ -124,8 +123,9 @@ void paintAnnotation(const Context& context, const Annotation& annotation, bool 
         return;
       }
       const auto* freeform = dynamic_cast<const FreeformAnnotation*>(&annotation);
-      closed = (freeform && freeform->isClosed) || type == "polygon" ||
-               (points.size() >= 3 && distance(points.front(), points.back()) < PdfPageOverlayPainter::kCloseGap);
+      closed =
+          (freeform && freeform->isClosed) || type == "polygon" ||
+          (points.size() >= 3 && distanceBetween(points.front(), points.back()) < PdfPageOverlayPainter::kCloseGap);
       kind = Kind::path;
       shape = points;
       break;
@@ -141,7 +141,7 @@ void paintAnnotation(const Context& context, const Annotation& annotation, bool 
 
   const double minimum = PdfPageOverlayPainter::kMinimumLabelledLength;
   if (kind == Kind::segment) {
-    const double length = distance(shape[0], shape[1]);
+    const double length = distanceBetween(shape[0], shape[1]);
     if (length >= minimum && mmPerUnit) {
       addLabel(context, named(annotation, formatMeasurement(context.unitSystem, length * *mmPerUnit) + cadMark),
                midpoint(shape[0], shape[1]), false, length);
@@ -172,7 +172,7 @@ void paintAnnotation(const Context& context, const Annotation& annotation, bool 
         for (std::size_t i = 0; i < shape.size(); ++i) {
           const Point2D a = shape[i];
           const Point2D b = shape[(i + 1) % shape.size()];
-          const double length = distance(a, b);
+          const double length = distanceBetween(a, b);
           if (length < minimum) continue;
           if (!mmPerUnit) break;
           addLabel(context, formatMeasurement(context.unitSystem, length * *mmPerUnit), midpoint(a, b), false, length);

@@ -39,9 +39,9 @@ constexpr int kPreviewHeight = 180;
 constexpr int kDescriptionLines = 4;
 constexpr int kSuggestionsMaxWidth = 400;
 constexpr int kSuggestionsMaxHeight = 200;
-constexpr const char* kName = "edit_image_metadata_dialog";
+constexpr const char* kMetadataName = "edit_image_metadata_dialog";
 
-std::string part(const char* suffix) { return std::string(kName) + "_" + suffix; }
+std::string part(const char* suffix) { return std::string(kMetadataName) + "_" + suffix; }
 
 std::string counterText(const Gtk::Entry& entry, std::size_t limit) {
   return std::to_string(entry.get_text().length()) + "/" + std::to_string(limit);
@@ -83,7 +83,7 @@ EditImageMetadataDialog::EditImageMetadataDialog(platform::ProviderContainer& co
       image_(std::move(image)),
       onUpdated_(std::move(onUpdated)),
       close_(std::move(close)) {
-  set_name(kName);
+  set_name(kMetadataName);
   set_size_request(kWidth, -1);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const ImageMetadataFields initial = imageMetadataFieldsOf(*image_);
@@ -129,7 +129,7 @@ EditImageMetadataDialog::EditImageMetadataDialog(platform::ProviderContainer& co
   nameError_->set_no_show_all(true);
   nameColumn->pack_start(*nameError_, false, false);
   name_->signal_changed().connect([this] { nameError_->hide(); });
-  form->pack_start(*parts::column("Name", *nameColumn, std::string(kName) + "_", "name"), false, false);
+  form->pack_start(*parts::column("Name", *nameColumn, std::string(kMetadataName) + "_", "name"), false, false);
 
   location_ = Gtk::make_managed<Gtk::Entry>();
   location_->set_name(part("location"));
@@ -166,7 +166,8 @@ EditImageMetadataDialog::EditImageMetadataDialog(platform::ProviderContainer& co
   });
   location_->signal_key_press_event().connect([this](GdkEventKey* event) { return onLocationKey(event); }, false);
   Gtk::Box* locationColumn = countedField(*location_, kImageLocationMaxLength, part("location_counter"));
-  form->pack_start(*parts::column("Location", *locationColumn, std::string(kName) + "_", "location"), false, false);
+  form->pack_start(*parts::column("Location", *locationColumn, std::string(kMetadataName) + "_", "location"), false,
+                   false);
 
   description_ = Gtk::make_managed<Gtk::TextView>();
   description_->set_name(part("description"));
@@ -195,8 +196,8 @@ EditImageMetadataDialog::EditImageMetadataDialog(platform::ProviderContainer& co
   auto* describe = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   describe->pack_start(*hint, false, false);
   describe->pack_start(*frame, false, false);
-  form->pack_start(*parts::column("Describe the task", *describe, std::string(kName) + "_", "description"), false,
-                   false);
+  form->pack_start(*parts::column("Describe the task", *describe, std::string(kMetadataName) + "_", "description"),
+                   false, false);
   form->set_margin_start(24);
   form->set_margin_end(24);
   form->set_margin_top(8);

@@ -28,7 +28,7 @@ namespace {
 constexpr int kDialogWidth = 340;
 constexpr int kSheetListHeight = 320;
 
-Gtk::Label* textLabel(const std::string& name, const std::string& text, const TextStyle& style, Color color) {
+Gtk::Label* locationTextLabel(const std::string& name, const std::string& text, const TextStyle& style, Color color) {
   auto* label = Gtk::make_managed<Gtk::Label>();
   label->set_name(name);
   label->set_xalign(0);
@@ -59,14 +59,14 @@ std::unique_ptr<Gtk::Widget> buildEditDialog(const std::string& currentLocation,
   column->set_margin_end(shadow + 24);
   column->set_margin_top(shadow + 20);
   column->set_margin_bottom(shadow + 16);
-  column->pack_start(
-      *textLabel("edit_location_dialog_title", "Edit Location Name", theme.textTheme.titleLarge, scheme.onSurface),
-      Gtk::PACK_SHRINK);
-  column->pack_start(*textLabel("edit_location_dialog_prompt", editLocationPrompt(imageCount),
-                                theme.textTheme.bodyMedium, scheme.onSurfaceVariant),
+  column->pack_start(*locationTextLabel("edit_location_dialog_title", "Edit Location Name", theme.textTheme.titleLarge,
+                                        scheme.onSurface),
                      Gtk::PACK_SHRINK);
-  Gtk::Label* fieldLabel = textLabel("edit_location_dialog_field_label", "Location Name", theme.textTheme.labelMedium,
-                                     scheme.onSurfaceVariant);
+  column->pack_start(*locationTextLabel("edit_location_dialog_prompt", editLocationPrompt(imageCount),
+                                        theme.textTheme.bodyMedium, scheme.onSurfaceVariant),
+                     Gtk::PACK_SHRINK);
+  Gtk::Label* fieldLabel = locationTextLabel("edit_location_dialog_field_label", "Location Name",
+                                             theme.textTheme.labelMedium, scheme.onSurfaceVariant);
   fieldLabel->set_margin_top(8);
   column->pack_start(*fieldLabel, Gtk::PACK_SHRINK);
   auto* field = Gtk::make_managed<Gtk::Entry>();
@@ -109,12 +109,12 @@ std::unique_ptr<Gtk::Widget> buildMoveSheet(const std::vector<std::string>& exis
   column->set_margin_start(20);
   column->set_margin_end(20);
   column->set_margin_bottom(16);
-  column->pack_start(*textLabel("move_images_sheet_title", moveImagesSheetTitle(imageCount), theme.textTheme.titleLarge,
-                                scheme.onSurface),
+  column->pack_start(*locationTextLabel("move_images_sheet_title", moveImagesSheetTitle(imageCount),
+                                        theme.textTheme.titleLarge, scheme.onSurface),
                      Gtk::PACK_SHRINK);
-  column->pack_start(
-      *textLabel("move_images_sheet_field_label", "New location", theme.textTheme.labelMedium, scheme.onSurfaceVariant),
-      Gtk::PACK_SHRINK);
+  column->pack_start(*locationTextLabel("move_images_sheet_field_label", "New location", theme.textTheme.labelMedium,
+                                        scheme.onSurfaceVariant),
+                     Gtk::PACK_SHRINK);
   auto* field = Gtk::make_managed<Gtk::Entry>();
   field->set_name("move_images_sheet_field");
   field->set_placeholder_text("Enter location name");
@@ -136,8 +136,8 @@ std::unique_ptr<Gtk::Widget> buildMoveSheet(const std::vector<std::string>& exis
   create->signal_clicked().connect(submit);
   column->pack_start(*create, Gtk::PACK_SHRINK);
   if (!existingLocations.empty()) {
-    Gtk::Label* caption = textLabel("move_images_sheet_existing_caption", "Existing locations",
-                                    theme.textTheme.labelMedium, scheme.onSurfaceVariant);
+    Gtk::Label* caption = locationTextLabel("move_images_sheet_existing_caption", "Existing locations",
+                                            theme.textTheme.labelMedium, scheme.onSurfaceVariant);
     caption->set_margin_top(8);
     column->pack_start(*caption, Gtk::PACK_SHRINK);
     auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);

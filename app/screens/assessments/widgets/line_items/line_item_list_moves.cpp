@@ -13,7 +13,7 @@ namespace tessarel {
 
 namespace {
 
-std::string idOf(const LineItem& item) { return std::string(lineItemIdOf(item)); }
+std::string movedIdOf(const LineItem& item) { return std::string(lineItemIdOf(item)); }
 
 platform::Future<void> sendEdits(LineItemEditService service, std::vector<Json> edits) {
   if (edits.empty()) co_return;
@@ -61,7 +61,7 @@ platform::Future<void> setParentForDrop(LineItemEditService service, std::shared
                                         std::optional<std::string> parentId) {
   if (parentId && parentId->empty()) parentId.reset();
   if (!item || lineItemParentIdOf(*item) == parentId) co_return;
-  std::vector<Json> edits{lineItemParentEdit(idOf(*item), parentId)};
+  std::vector<Json> edits{lineItemParentEdit(movedIdOf(*item), parentId)};
   co_await sendEdits(std::move(service), std::move(edits));
   if (parentId) {
     item->parentLineItem = std::make_shared<LineItem>(*parentId);
@@ -73,7 +73,7 @@ platform::Future<void> setParentForDrop(LineItemEditService service, std::shared
 platform::Future<void> moveItemToSiblingPosition(LineItemEditService service, std::optional<std::string> parentId,
                                                  std::shared_ptr<LineItem> moved, LineItemItems newOrder) {
   if (!moved) co_return;
-  const std::string movedId = idOf(*moved);
+  const std::string movedId = movedIdOf(*moved);
   auto at = std::find_if(newOrder.begin(), newOrder.end(),
                          [&movedId](const auto& each) { return each && lineItemIdOf(*each) == movedId; });
   if (at == newOrder.end()) co_return;
@@ -105,7 +105,7 @@ platform::Future<void> applySiblingDrop(LineItemEditService service, LineItemSib
 platform::Future<void> moveItemsToParent(LineItemEditService service, LineItemItems moved,
                                          std::shared_ptr<LineItem> target) {
   if (!target) co_return;
-  const std::string targetId = idOf(*target);
+  const std::string targetId = movedIdOf(*target);
   LineItemItems siblings = sortLineItemsForDisplay(target->childLineItems);
   std::erase_if(siblings, [&moved](const auto& each) {
     return !each || std::any_of(moved.begin(), moved.end(), [&each](const auto& item) {
@@ -114,7 +114,7 @@ platform::Future<void> moveItemsToParent(LineItemEditService service, LineItemIt
   });
   for (const auto& item : moved) {
     if (!item) continue;
-    std::vector<Json> parentEdit{lineItemParentEdit(idOf(*item), targetId)};
+    std::vector<Json> parentEdit{lineItemParentEdit(movedIdOf(*item), targetId)};
     co_await sendEdits(service, std::move(parentEdit));
     item->parentLineItem = std::make_shared<LineItem>(targetId);
     siblings.push_back(item);
@@ -128,7 +128,7 @@ platform::Future<void> moveItemsToParent(LineItemEditService service, LineItemIt
       key = *others.back()->orderKey + kLineItemOrderKeyStep;
     }
     item->orderKey = key;
-    std::vector<Json> keyEdit{lineItemOrderKeyEdit(idOf(*item), key)};
+    std::vector<Json> keyEdit{lineItemOrderKeyEdit(movedIdOf(*item), key)};
     co_await sendEdits(service, std::move(keyEdit));
   }
 }

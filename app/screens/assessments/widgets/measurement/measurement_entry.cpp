@@ -13,11 +13,7 @@
 
 namespace tessarel {
 
-namespace {
-
-double distance(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-}  // namespace
+namespace {}  // namespace
 
 bool MeasurementEntryScale::canComputeMeasurements() const {
   return scaleDenominator && paperFormat && imageSize && viewSize;
@@ -80,7 +76,7 @@ std::vector<MeasurementEntry> rebuildMeasurementEntries(const DrawableList& draw
     } else if (const auto* stroke = dynamic_cast<const FreeStyleDrawable*>(&drawable)) {
       const PathPoints& path = stroke->path();
       if (path.size() <= 2) continue;
-      const double ends = distance(path.front(), path.back());
+      const double ends = distanceBetween(path.front(), path.back());
       if (ends < 0.001) {
         closedLoops.emplace_back(index, path.front());
       } else if (ends <= MeasurementOverlayState::kLoopCloseDistance) {
@@ -95,7 +91,7 @@ std::vector<MeasurementEntry> rebuildMeasurementEntries(const DrawableList& draw
     const std::vector<Point2D>& vertices = completedPolygons[polygon];
     int loop = -1;
     for (const auto& [index, first] : closedLoops) {
-      if (!vertices.empty() && distance(first, vertices.front()) < 2) {
+      if (!vertices.empty() && distanceBetween(first, vertices.front()) < 2) {
         loop = index;
         break;
       }

@@ -16,7 +16,6 @@ namespace {
 
 constexpr double kMinLength = MeasurementLabelPainter::kMinLabelledLength;
 
-double distance(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
 Point2D midpoint(Point2D a, Point2D b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
 std::pair<Point2D, Point2D> lineEnds(const LineDrawable& line) {
@@ -90,7 +89,7 @@ void MeasurementLabelScale::addRectangleLabels(Rect2D rect, const std::string& a
 
 void MeasurementLabelScale::addLengthLabel(Point2D from, Point2D to, const std::string& prefix,
                                            std::vector<MeasurementLabel>& labels) const {
-  const double length = distance(from, to);
+  const double length = distanceBetween(from, to);
   if (length < kMinLength) return;
   labels.push_back({.text = prefix + lengthText(length), .centre = midpoint(from, to), .maxWidth = length});
 }
@@ -132,7 +131,7 @@ MeasurementLabelPainter::MeasurementLabelPainter(const MeasurementOverlayState& 
     } else if (const auto* stroke = dynamic_cast<const FreeStyleDrawable*>(&drawable)) {
       const PathPoints& path = stroke->path();
       if (!labelled || path.size() <= 2) continue;
-      const double ends = distance(path.front(), path.back());
+      const double ends = distanceBetween(path.front(), path.back());
       // Ends that meet are a polygon's fill; ends far apart an open stroke.
       if (ends < 0.001 || ends > MeasurementOverlayState::kLoopCloseDistance) continue;
       const std::vector<Point2D> points(path.begin(), path.end());
@@ -170,7 +169,8 @@ MeasurementLabelPainter::MeasurementLabelPainter(const MeasurementOverlayState& 
     for (std::size_t k = 1; k < vertices.size(); ++k) scale.addLengthLabel(vertices[k - 1], vertices[k], "", labels);
   } else if (params.tool == "draw") {
     const std::vector<Point2D>& points = overlay.liveFreeHandPoints();
-    if (points.size() > 2 && distance(points.front(), points.back()) <= MeasurementOverlayState::kLoopCloseDistance) {
+    if (points.size() > 2 &&
+        distanceBetween(points.front(), points.back()) <= MeasurementOverlayState::kLoopCloseDistance) {
       if (auto area = scale.areaText(points)) {
         labels.push_back({.text = *area, .centre = polygonCentroid(points), .isArea = true});
       }
@@ -209,7 +209,7 @@ PolygonPreviewPainter::PolygonPreviewPainter(const MeasurementOverlayState& over
   if (vertices.empty() || !overlay.pointerPosition()) return;
   const Point2D from = vertices.back();
   const Point2D to = *overlay.pointerPosition();
-  const double length = distance(from, to);
+  const double length = distanceBetween(from, to);
   if (length >= 1) {
     const Point2D unit{(to.x - from.x) / length, (to.y - from.y) / length};
     for (double start = 0; start < length; start += kDash + kGap) {
@@ -226,7 +226,7 @@ PolygonPreviewPainter::PolygonPreviewPainter(const MeasurementOverlayState& over
   }
   if (vertices.size() >= 3) {
     plan_.ringCentre = vertices.front();
-    plan_.closeReady = distance(to, vertices.front()) <= kRingRadius;
+    plan_.closeReady = distanceBetween(to, vertices.front()) <= kRingRadius;
   }
 }
 

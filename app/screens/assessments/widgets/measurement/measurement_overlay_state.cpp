@@ -15,8 +15,6 @@ namespace {
 
 constexpr double kTolerance = MeasurementOverlayState::kHitTolerance;
 
-double measurementOverlayStateDistance(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 bool insideGrownBox(Point2D p, double left, double top, double right, double bottom) {
   return MeasurementOverlayState::insideGrownBox(p, Rect2D{left, top, right, bottom});
 }
@@ -38,7 +36,7 @@ bool hitsDrawable(Point2D p, const Drawable& drawable) {
   if (const auto* stroke = dynamic_cast<const FreeStyleDrawable*>(&drawable)) {
     const PathPoints& path = stroke->path();
     if (path.size() <= 2) return false;
-    const double ends = measurementOverlayStateDistance(path.front(), path.back());
+    const double ends = distanceBetween(path.front(), path.back());
     if (ends < 0.001 || ends > MeasurementOverlayState::kLoopCloseDistance) return false;
     const auto [minX, maxX] = std::ranges::minmax(path | std::views::transform(&Point2D::x));
     const auto [minY, maxY] = std::ranges::minmax(path | std::views::transform(&Point2D::y));
@@ -86,9 +84,9 @@ double MeasurementOverlayState::distToSegment(Point2D p, Point2D a, Point2D b) {
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
   const double lengthSquared = dx * dx + dy * dy;
-  if (lengthSquared == 0) return measurementOverlayStateDistance(p, a);
+  if (lengthSquared == 0) return distanceBetween(p, a);
   const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0, 1.0);
-  return measurementOverlayStateDistance(p, {a.x + t * dx, a.y + t * dy});
+  return distanceBetween(p, {a.x + t * dx, a.y + t * dy});
 }
 
 std::optional<LabelHitTarget> MeasurementOverlayState::hitTestMeasurements(Point2D point) const {
@@ -157,7 +155,7 @@ void MeasurementOverlayState::onPointerUp() {
   } else if (params_.tool == "draw") {
     // A nearly closed loop keeps its live area label until the next stroke or tool.
     if (liveFreeHandPoints_.size() >= 3 &&
-        measurementOverlayStateDistance(liveFreeHandPoints_.front(), liveFreeHandPoints_.back()) > kLoopCloseDistance) {
+        distanceBetween(liveFreeHandPoints_.front(), liveFreeHandPoints_.back()) > kLoopCloseDistance) {
       liveFreeHandPoints_.clear();
     }
   }

@@ -20,8 +20,6 @@ std::size_t codePointCount(std::string_view text) {
   return count;
 }
 
-bool isBlank(std::string_view text) { return trimUnicodeSpace(text).empty(); }
-
 // The end trimmed only: line breaks and indentation at the start stay.
 std::string_view trimEnd(std::string_view text) {
   const std::string_view trimmed = trimUnicodeSpace(text);
@@ -49,7 +47,7 @@ ToolPreviewKind kindForStructuredText(std::string_view text) {
 }
 
 std::optional<Json> objectOf(const std::optional<std::string>& text) {
-  if (!text || isBlank(*text)) return std::nullopt;
+  if (!text || isUnicodeBlank(*text)) return std::nullopt;
   std::optional<Json> decoded = parseJsonOrNone(*text);
   if (!decoded || !decoded->is_object()) return std::nullopt;
   return decoded;
@@ -59,7 +57,7 @@ std::optional<ToolPreview> outputValuePreview(const Json* value, std::string_vie
   if (value == nullptr) return std::nullopt;
   if (value->is_string()) {
     const auto& text = value->get_ref<const std::string&>();
-    if (isBlank(text)) return std::nullopt;
+    if (isUnicodeBlank(text)) return std::nullopt;
     ToolPreviewKind kind = ToolPreviewKind::text;
     if (key == "diff" || key == "patch") {
       kind = ToolPreviewKind::diff;
@@ -84,7 +82,7 @@ ToolPreview errorToolPreview(std::string_view text, std::size_t limit) {
   if (std::optional<Json> object = objectOf(std::string(text))) {
     for (std::string_view key : {"error", "message", "summary", "output"}) {
       const Json* value = findValue(*object, key);
-      if (value != nullptr && value->is_string() && !isBlank(value->get_ref<const std::string&>())) {
+      if (value != nullptr && value->is_string() && !isUnicodeBlank(value->get_ref<const std::string&>())) {
         return {collapseToolPreview(value->get_ref<const std::string&>(), limit), ToolPreviewKind::error};
       }
     }
@@ -130,7 +128,7 @@ const ToolVerbs& verbsFor(std::string_view name) {
 
 }  // namespace
 
-bool ToolPreview::isNotEmpty() const { return !isBlank(text); }
+bool ToolPreview::isNotEmpty() const { return !isUnicodeBlank(text); }
 
 std::string cutToCodePoints(std::string_view text, std::size_t limit) {
   std::size_t seen = 0;
@@ -198,7 +196,7 @@ std::optional<std::string> firstArg(const std::optional<Json>& map, std::initial
     const Json* value = findValue(*map, key);
     if (value == nullptr) continue;
     const std::string text = plainTextForm(*value);
-    if (!isBlank(text)) return collapseToolPreview(text, kToolArgumentLimit);
+    if (!isUnicodeBlank(text)) return collapseToolPreview(text, kToolArgumentLimit);
   }
   return std::nullopt;
 }
@@ -225,7 +223,7 @@ bool toolOutputReportsFailure(const std::optional<std::string>& output) {
   if (denied != nullptr && ((denied->is_boolean() && denied->get<bool>()) || *denied == "true")) return true;
   const Json* error = findValue(*object, "error");
   if (error == nullptr) return false;
-  return !error->is_string() || !isBlank(error->get_ref<const std::string&>());
+  return !error->is_string() || !isUnicodeBlank(error->get_ref<const std::string&>());
 }
 
 bool isFailedToolPart(const Part& part, const ToolPartData& tool) {
@@ -329,13 +327,13 @@ ToolPreview prettyToolPreview(std::string_view text, std::size_t limit, std::opt
 
 std::optional<ToolPreview> toolResultPreview(const ToolPartData& tool) {
   const std::optional<std::string>& raw = tool.error ? tool.error : tool.output;
-  if (!raw || isBlank(*raw)) return std::nullopt;
+  if (!raw || isUnicodeBlank(*raw)) return std::nullopt;
   const bool delegate = tool.name == "delegate_task";
   const std::size_t limit = (tool.error || delegate) ? kToolErrorPreviewLimit : kToolPreviewLimit;
   if (tool.error || toolOutputReportsFailure(tool.output)) return errorToolPreview(*raw, limit);
   if (tool.arguments) {
     const Json* patch = findValue(*tool.arguments, "patch");
-    if (patch != nullptr && patch->is_string() && !isBlank(patch->get_ref<const std::string&>())) {
+    if (patch != nullptr && patch->is_string() && !isUnicodeBlank(patch->get_ref<const std::string&>())) {
       return boundedPreview(patch->get_ref<const std::string&>(), kToolDiffPreviewLimit, ToolPreviewKind::diff);
     }
   }
@@ -352,7 +350,7 @@ std::optional<ToolPreview> toolResultPreview(const ToolPartData& tool) {
     for (std::string_view key : keys) {
       const Json* value = findValue(*decoded, key);
       if (delegate && key == "response") {
-        if (value != nullptr && value->is_string() && !isBlank(value->get_ref<const std::string&>())) {
+        if (value != nullptr && value->is_string() && !isUnicodeBlank(value->get_ref<const std::string&>())) {
           return boundedPreview(value->get_ref<const std::string&>(), limit, ToolPreviewKind::text);
         }
         continue;

@@ -13,8 +13,6 @@ namespace {
 
 using Kind = TranscriptEntry::Kind;
 
-bool isBlank(std::string_view text) { return trimUnicodeSpace(text).empty(); }
-
 TranscriptEntry entryOf(Kind kind, std::string key) {
   TranscriptEntry entry;
   entry.kind = kind;
@@ -42,7 +40,7 @@ class HistoricalTimelineBuilder {
     const std::vector<Part>& parts = message.parts ? *message.parts : kNoParts;
     std::optional<std::size_t> bubbleIndex;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-      if (parts[i].type == PartType::text && parts[i].text && !isBlank(*parts[i].text)) {
+      if (parts[i].type == PartType::text && parts[i].text && !isUnicodeBlank(*parts[i].text)) {
         bubbleIndex = i;
         break;
       }
@@ -89,7 +87,7 @@ class HistoricalTimelineBuilder {
   }
 
   void emitBubble(const ChatMessage& message, bool& emitted) {
-    if (emitted || isBlank(message.content)) return;
+    if (emitted || isUnicodeBlank(message.content)) return;
     emitted = true;
     TranscriptEntry entry = entryOf(Kind::messageBubble, "chat_message_" + message.id);
     entry.message = withoutReasoningParts(message);
@@ -224,7 +222,7 @@ TranscriptContent assembleTranscript(const TranscriptInputs& inputs) {
 TranscriptContent assembleTranscript(const TranscriptInputs& inputs, std::shared_ptr<const StoredConversation> stored) {
   std::vector<const QueuedMessageData*> queued;
   for (const QueuedMessageData& message : inputs.queued) {
-    if (!isBlank(message.content)) queued.push_back(&message);
+    if (!isUnicodeBlank(message.content)) queued.push_back(&message);
   }
   const std::vector<AgentSessionTrigger> triggers = sortedPendingTriggers(inputs.triggers);
   const std::set<std::string>& storedToolKeys = stored->toolKeys;

@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kLoadFailed = "This drawing could not be opened.";
 
-platform::Future<LoadedCadDrawing> loadFromBackend(std::string fileId) {
+platform::Future<LoadedCadDrawing> loadCadDrawingFromBackend(std::string fileId) {
   platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
   std::shared_ptr<HttpClientWrapper> client = co_await reading;
   platform::Future<CadDrawing> getting = CadDrawingsApi(client).getDrawing(std::move(fileId));
@@ -43,7 +43,7 @@ platform::Future<LoadedCadDrawing> loadFromBackend(std::string fileId) {
 CadDrawingViewer::CadDrawingViewer(Options options)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), options_(std::move(options)) {
   set_name("cad_drawing_viewer");
-  if (!options_.loader) options_.loader = &loadFromBackend;
+  if (!options_.loader) options_.loader = &loadCadDrawingFromBackend;
   pack_start(toolbarSlot_, Gtk::PACK_SHRINK);
   pack_start(content_, Gtk::PACK_EXPAND_WIDGET);
   content_.add(*makeCentredProgress("cad_drawing_viewer_loading"), "loading");
