@@ -120,6 +120,7 @@ ShareDialog::ShareDialog(ShareConfig config, int height, std::function<void()> c
   const int dialogHeight = std::min(height - 2 * kWindowMargin, kMaxHeight);
   auto* card = Gtk::make_managed<DecoratedBox>(
       BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(16)});
+  card_ = card;
   card->set_orientation(Gtk::ORIENTATION_VERTICAL);
   card->set_spacing(16);
   set_size_request(kMaxWidth, -1);
@@ -133,6 +134,7 @@ ShareDialog::ShareDialog(ShareConfig config, int height, std::function<void()> c
   header->set_margin_top(20);
   auto* title = shareLabel("Share \"" + shown.title + "\"", theme.textTheme.titleLarge, theme.colorScheme.onSurface,
                            "share_dialog_title");
+  title_ = title;
   title->set_line_wrap(false);
   title->set_ellipsize(Pango::ELLIPSIZE_END);
   header->pack_start(*title, true, true);
@@ -232,16 +234,17 @@ ShareDialog::ShareDialog(ShareConfig config, int height, std::function<void()> c
         entry->set_relief(Gtk::RELIEF_NONE);
         entry->set_size_request(280, 48);
         auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-        auto* icon = Gtk::make_managed<Gtk::Label>();
-        icon->set_markup(materialIconMarkup(style.icon, 20, style.color));
-        row->pack_start(*icon, false, false);
+        entryIcon_[index] = Gtk::make_managed<Gtk::Label>();
+        entryIcon_[index]->set_markup(materialIconMarkup(style.icon, 20, style.color));
+        row->pack_start(*entryIcon_[index], false, false);
         auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
         entryLabel_[index] = shareLabel(style.label, theme.textTheme.bodyMedium, theme.colorScheme.onSurface,
                                         std::string(entry->get_name()) + "_label");
         lines->pack_start(*entryLabel_[index], false, false);
-        lines->pack_start(*shareLabel(style.subtitle, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant,
-                                      std::string(entry->get_name()) + "_subtitle"),
-                          false, false);
+        entrySubtitle_[index] =
+            shareLabel(style.subtitle, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant,
+                       std::string(entry->get_name()) + "_subtitle");
+        lines->pack_start(*entrySubtitle_[index], false, false);
         row->pack_start(*lines, true, true);
         entryCheck_[index] = Gtk::make_managed<Gtk::Label>();
         entryCheck_[index]->set_name(std::string(entry->get_name()) + "_check");
@@ -306,9 +309,9 @@ ShareDialog::ShareDialog(ShareConfig config, int height, std::function<void()> c
     row->pack_start(*send_, false, false);
     mail->pack_start(*row, false, false);
     auto* messageBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-    messageBox->pack_start(*shareLabel("Message", theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant,
-                                       "share_dialog_message_label"),
-                           false, false);
+    messageLabel_ = shareLabel("Message", theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant,
+                               "share_dialog_message_label");
+    messageBox->pack_start(*messageLabel_, false, false);
     message_ = Gtk::make_managed<Gtk::TextView>();
     message_->set_name("share_dialog_message");
     message_->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
@@ -376,9 +379,29 @@ ShareDialog::ShareDialog(ShareConfig config, int height, std::function<void()> c
   show_all();
   platform::spawn(scope_, controller_.loadInitialLinkState());
   sync();
+  theme_ = ThemeStyleProvider::signalScreenThemeChanged().connect([this](const ThemeData&) { restyle(); });
 }
 
-ShareDialog::~ShareDialog() = default;
+ShareDialog::~ShareDialog() { theme_.disconnect(); }
+
+void ShareDialog::restyle() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  card_->setDecoration(BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(16)});
+  title_->set_markup(styledText("Share \"" + controller_.config().title + "\"", theme.textTheme.titleLarge,
+                                theme.colorScheme.onSurface));
+  for (int index = 0; index < 2; ++index) {
+    if (entryIcon_[index] == nullptr) continue;
+    const ModeStyle style = ModeStyle::of(theme, kMenuModes[index]);
+    entryIcon_[index]->set_markup(materialIconMarkup(style.icon, 20, style.color));
+    entrySubtitle_[index]->set_markup(
+        styledText(style.subtitle, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant));
+    entryCheck_[index]->set_markup(materialIconMarkup("check", 20, style.color));
+  }
+  if (messageLabel_ != nullptr) {
+    messageLabel_->set_markup(styledText("Message", theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant));
+  }
+  sync();
+}
 
 void ShareDialog::sync() {
   const ShareConfig& shown = controller_.config();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <sigc++/connection.h>
 
 #include <functional>
 #include <memory>
@@ -53,6 +54,8 @@ class ShareDialog : public Gtk::Box {
 
  private:
   void sync();
+  // Repaints the parts whose colours do not follow the dialog's state, then the rest.
+  void restyle();
   void copyLink();
   void sendEmail();
   void done();
@@ -63,6 +66,11 @@ class ShareDialog : public Gtk::Box {
 
   ShareDialogController controller_;
   std::function<void()> close_;
+  DecoratedBox* card_ = nullptr;
+  Gtk::Label* title_ = nullptr;
+  Gtk::Label* entryIcon_[2] = {nullptr, nullptr};
+  Gtk::Label* entrySubtitle_[2] = {nullptr, nullptr};
+  Gtk::Label* messageLabel_ = nullptr;
   Gtk::Widget* linkBody_ = nullptr;
   Gtk::Widget* linkLoading_ = nullptr;
   DecoratedBox* modeBox_ = nullptr;
@@ -92,6 +100,7 @@ class ShareDialog : public Gtk::Box {
   Gtk::Label* doneLabel_ = nullptr;
   Gtk::Spinner* doneSpinner_ = nullptr;
   bool copying_ = false;
+  sigc::connection theme_;
   platform::CancellationScope scope_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 
 #include <algorithm>
@@ -10,11 +11,13 @@
 #include <exception>
 #include <utility>
 
+#include "app/services/providers/signed_in_user_provider.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/share/share_commit_scope.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
 #include "shared/src/api/records/share_invite_api.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
@@ -25,6 +28,8 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/date_skeleton_format.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -41,12 +46,22 @@ std::string lowered(std::string_view text) {
   return out;
 }
 
-std::string roleLabel(Role role) { return std::string(role.toJson()); }
+std::string roleLabel(Role role) {
+  std::string label(role.toJson());
+  for (char& c : label) c = static_cast<char>(g_ascii_toupper(c));
+  return label;
+}
 
+// The name shown and put into the removal question; empty when the user has no first or last name.
 std::string personName(const User* user) {
   if (user == nullptr) return {};
   if (const std::optional<std::string> name = user->name(); name && !trimText(*name).empty()) return *name;
-  return user->email.value_or("");
+  return {};
+}
+
+TextStyle bold(TextStyle style) {
+  style.fontWeight = 700;
+  return style;
 }
 
 std::string roleId(const UserRole& role) { return role.id.value_or(""); }
@@ -69,32 +84,62 @@ Gtk::Label* userRoleTeamPanelLabel(const std::string& text, const TextStyle& sty
   return made;
 }
 
+// A small label on a surface tinted with the primary colour: the "You" mark and a card's plain role.
+Gtk::Widget* tintedBadge(const std::string& text, const std::string& name) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* badge = Gtk::make_managed<DecoratedBox>(
+      BoxDecoration{.color = theme.colorScheme.primary.withOpacity(0.12), .radius = AppShape::xsBorder});
+  badge->set_valign(Gtk::ALIGN_CENTER);
+  badge->set_halign(Gtk::ALIGN_START);
+  auto* label = userRoleTeamPanelLabel(text, theme.textTheme.labelSmall, theme.colorScheme.primary, name);
+  label->set_margin_start(6);
+  label->set_margin_end(6);
+  label->set_margin_top(1);
+  label->set_margin_bottom(1);
+  badge->pack_start(*label, false, false);
+  return badge;
+}
+
 }  // namespace
 
 UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), options_(std::move(options)) {
   set_name("user_role_team_panel");
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  column_ = this;
+  Gtk::Box* heading = nullptr;
   if (!options_.embedded) {
-    pack_start(*userRoleTeamPanelLabel(options_.texts.title, theme.textTheme.titleMedium, theme.colorScheme.onSurface,
-                                       "user_role_team_panel_title"),
-               false, false);
-    pack_start(*userRoleTeamPanelLabel(options_.canManage ? options_.texts.subtitle : options_.texts.readOnlySubtitle,
-                                       theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant,
-                                       "user_role_team_panel_subtitle"),
-               false, false);
+    column_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+    card_ = Gtk::make_managed<ContentCard>(*column_, theme, ContentCardOptions{.padding = EdgeInsets::all(16)});
+    card_->set_name("user_role_team_panel_card");
+    pack_start(*card_, false, false);
+    heading = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    title_ = userRoleTeamPanelLabel({}, theme.textTheme.titleMedium, theme.colorScheme.onSurface,
+                                    "user_role_team_panel_title");
+    subtitle_ = userRoleTeamPanelLabel({}, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant,
+                                       "user_role_team_panel_subtitle");
+    lines->pack_start(*title_, false, false);
+    lines->pack_start(*subtitle_, false, false);
+    heading->pack_start(*lines, true, true);
+    column_->pack_start(*heading, false, false);
   }
   if (!options_.canManage) {
     auto* badge = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
     badge->set_name("user_role_team_panel_read_only_badge");
     badge->set_halign(options_.embedded ? Gtk::ALIGN_START : Gtk::ALIGN_END);
-    auto* eye = Gtk::make_managed<Gtk::Label>();
-    eye->set_markup(materialIconMarkup("visibility", 16, theme.colorScheme.onSurfaceVariant));
-    badge->pack_start(*eye, false, false);
-    badge->pack_start(*userRoleTeamPanelLabel("Read Only", theme.textTheme.labelSmall,
-                                              theme.colorScheme.onSurfaceVariant, "user_role_team_panel_read_only"),
-                      false, false);
-    pack_start(*badge, false, false);
+    badge->set_valign(Gtk::ALIGN_START);
+    readOnlyEye_ = Gtk::make_managed<Gtk::Label>();
+    badge->pack_start(*readOnlyEye_, false, false);
+    readOnly_ = userRoleTeamPanelLabel({}, theme.textTheme.labelSmall, theme.colorScheme.onSurfaceVariant,
+                                       "user_role_team_panel_read_only");
+    badge->pack_start(*readOnly_, false, false);
+    // Full size, the badge closes the heading row; embedded, it stands alone above the filter.
+    if (heading != nullptr) {
+      heading->pack_end(*badge, false, false);
+    } else {
+      column_->pack_start(*badge, false, false);
+    }
   }
 
   if (options_.canManage) {
@@ -120,7 +165,7 @@ UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
               loadInvites();
             },
     });
-    pack_start(*addPeople_, false, false);
+    column_->pack_start(*addPeople_, false, false);
   }
 
   if (!options_.canManage) {
@@ -128,17 +173,23 @@ UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
     filter_->set_name("user_role_team_panel_filter");
     filter_->set_placeholder_text("Search users...");
     filter_->signal_changed().connect([this] { rebuildRows(); });
-    pack_start(*filter_, false, false);
+    column_->pack_start(*filter_, false, false);
   }
-  rows_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  rows_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, options_.embedded ? 4 : 8);
   rows_->set_name("user_role_team_panel_rows");
-  pack_start(*rows_, false, false);
+  column_->pack_start(*rows_, false, false);
   invites_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   invites_->set_name("user_role_team_panel_invites");
   invites_->set_no_show_all(true);
-  pack_start(*invites_, false, false);
+  column_->pack_start(*invites_, false, false);
+  applyTheme();
   show_all();
   refresh();
+  // The roster turns from table to cards and back as the window crosses the mobile width.
+  // Moved into another window (a page's slide runs off screen), it looks again too.
+  signal_size_allocate().connect([this](Gtk::Allocation&) { scheduleRelayout(); });
+  signal_hierarchy_changed().connect([this](Gtk::Widget*) { scheduleRelayout(); });
+  theme_ = ThemeStyleProvider::signalScreenThemeChanged().connect([this](const ThemeData&) { applyTheme(); });
   if (options_.canManage && options_.inviteTarget) {
     loadInvites();
     // Inside the share dialog, an invitation sent by e-mail shows here once the dialog asks for it.
@@ -146,7 +197,7 @@ UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
   }
 }
 
-UserRoleTeamPanel::~UserRoleTeamPanel() = default;
+UserRoleTeamPanel::~UserRoleTeamPanel() { theme_.disconnect(); }
 
 void UserRoleTeamPanel::loadInvites() { platform::spawn(scope_, runLoadInvites(this, scope_.token())); }
 
@@ -158,63 +209,206 @@ void UserRoleTeamPanel::refresh() {
   if (addPeople_ != nullptr) addPeople_->setExistingRoles(roles_);
 }
 
+void UserRoleTeamPanel::applyTheme() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  if (card_ != nullptr) card_->setDecoration(ContentCard::decorationFor(theme));
+  if (title_ != nullptr) {
+    title_->set_markup(
+        styledText(options_.texts.title, bold(theme.textTheme.titleMedium), theme.colorScheme.onSurface));
+    subtitle_->set_markup(styledText(options_.canManage ? options_.texts.subtitle : options_.texts.readOnlySubtitle,
+                                     theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant));
+  }
+  if (readOnly_ != nullptr) {
+    readOnlyEye_->set_markup(materialIconMarkup("visibility", 16, theme.colorScheme.onSurfaceVariant));
+    readOnly_->set_markup(styledText("Read Only", theme.textTheme.labelSmall, theme.colorScheme.onSurfaceVariant));
+  }
+  if (rows_ != nullptr) rebuildRows();
+  if (invites_ != nullptr && invites_->get_visible()) showInvites(invitesShown_, invitesError_);
+}
+
+void UserRoleTeamPanel::scheduleRelayout() {
+  if (relayoutPending_ || mobileNow() == mobile_) return;
+  relayoutPending_ = true;
+  platform::runLater(scope_, [this] {
+    relayoutPending_ = false;
+    if (mobileNow() != mobile_) rebuildRows();
+  });
+}
+
+bool UserRoleTeamPanel::mobileNow() const {
+  // Out of any window (built, or moved between hosts), the last choice stands until the next allocation.
+  const double width = screenWidth(*this);
+  return width > 0 ? isMobileWidth(width) : mobile_;
+}
+
+bool UserRoleTeamPanel::isCurrentUser(const UserRole& role) const {
+  if (options_.container == nullptr || !role.user || !role.user->id) return false;
+  const std::shared_ptr<User> me = options_.container->read(signedInUserProvider);
+  return me && me->id == role.user->id;
+}
+
+bool UserRoleTeamPanel::editable(const UserRole& role) const {
+  return options_.canManage && !isCurrentUser(role) && role.role.value_or(Role::user) != Role::owner;
+}
+
+Gtk::Widget* UserRoleTeamPanel::roleControl(const std::shared_ptr<UserRole>& role) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const Role current = role->role.value_or(Role::user);
+  if (!editable(*role)) {
+    return userRoleTeamPanelLabel(roleLabel(current), theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant,
+                                  "user_role_team_panel_role_text_" + roleId(*role));
+  }
+  auto* menu = Gtk::make_managed<Gtk::ComboBoxText>();
+  menu->set_name("user_role_team_panel_role_" + roleId(*role));
+  menu->set_valign(Gtk::ALIGN_CENTER);
+  for (const Role each : kAssignable) menu->append(std::string(Role(each).toJson()), roleLabel(each));
+  menu->set_active_id(std::string(current.toJson()));
+  menu->set_sensitive(!busy_);
+  menu->signal_changed().connect([this, menu, role] {
+    const std::string chosen = menu->get_active_id();
+    if (!chosen.empty() && chosen != role->role.value_or(Role::user).toJson()) {
+      changeRole(role, Role::fromString(chosen));
+    }
+  });
+  return menu;
+}
+
+Gtk::Widget* UserRoleTeamPanel::removeControl(const std::shared_ptr<UserRole>& role) {
+  auto* remove = Gtk::make_managed<Gtk::Button>();
+  remove->set_name("user_role_team_panel_remove_" + roleId(*role));
+  nameIconControl(*remove, "Remove user");
+  remove->set_relief(Gtk::RELIEF_NONE);
+  remove->set_valign(Gtk::ALIGN_CENTER);
+  auto* icon = Gtk::make_managed<Gtk::Label>();
+  icon->set_markup(materialIconMarkup("person_remove", 18, ThemeStyleProvider::currentTheme().colorScheme.error));
+  remove->add(*icon);
+  remove->set_sensitive(!busy_);
+  remove->signal_clicked().connect([this, role] { askRemoval(role); });
+  return remove;
+}
+
+Gtk::Widget* UserRoleTeamPanel::nameLine(const UserRole& role) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  const std::string name = personName(role.user.get());
+  line->pack_start(*userRoleTeamPanelLabel(name.empty() ? "Unknown" : name, theme.textTheme.bodyMedium,
+                                           theme.colorScheme.onSurface, "user_role_team_panel_name_" + roleId(role)),
+                   false, false);
+  if (isCurrentUser(role)) {
+    line->pack_start(*tintedBadge("You", "user_role_team_panel_you"), false, false);
+  }
+  return line;
+}
+
+Gtk::Widget* UserRoleTeamPanel::tableRow(Gtk::Widget& name, Gtk::Widget& email, Gtk::Widget& role,
+                                         Gtk::Widget* action) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  // Five equal parts: two for the name, three for the e-mail.
+  auto* texts = Gtk::make_managed<Gtk::Grid>();
+  texts->set_column_homogeneous(true);
+  texts->set_column_spacing(12);
+  texts->set_hexpand(true);
+  name.set_hexpand(true);
+  email.set_hexpand(true);
+  name.set_valign(Gtk::ALIGN_CENTER);
+  email.set_valign(Gtk::ALIGN_CENTER);
+  texts->attach(name, 0, 0, 2, 1);
+  texts->attach(email, 2, 0, 3, 1);
+  row->pack_start(*texts, true, true);
+  auto* roleCell = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  roleCell->pack_start(role, false, false);
+  roleColumn_->add_widget(*roleCell);
+  row->pack_start(*roleCell, false, false);
+  auto* actionCell = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  if (action != nullptr) actionCell->pack_start(*action, false, false);
+  actionColumn_->add_widget(*actionCell);
+  row->pack_start(*actionCell, false, false);
+  return row;
+}
+
+Gtk::Widget* UserRoleTeamPanel::card(const std::shared_ptr<UserRole>& role) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const std::string id = roleId(*role);
+  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  auto* avatar = Gtk::make_managed<DecoratedBox>(
+      BoxDecoration{.color = theme.colorScheme.primary.withOpacity(0.12), .radius = AppShape::smBorder});
+  avatar->set_size_request(40, 40);
+  avatar->set_valign(Gtk::ALIGN_CENTER);
+  const std::string name = personName(role->user.get());
+  const std::string letter = name.empty() ? "U" : Glib::ustring(name).substr(0, 1).uppercase().raw();
+  auto* initial = userRoleTeamPanelLabel(letter, theme.textTheme.titleMedium, theme.colorScheme.primary,
+                                         "user_role_team_panel_avatar_" + id);
+  initial->set_halign(Gtk::ALIGN_CENTER);
+  avatar->pack_start(*initial, true, true);
+  top->pack_start(*avatar, false, false);
+  auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  lines->pack_start(*nameLine(*role), false, false);
+  lines->pack_start(*userRoleTeamPanelLabel(role->user->email.value_or("Unknown"), theme.textTheme.bodySmall,
+                                            theme.colorScheme.onSurfaceVariant),
+                    false, false);
+  top->pack_start(*lines, true, true);
+  content->pack_start(*top, false, false);
+  auto* bottom = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  if (editable(*role)) {
+    bottom->pack_start(*roleControl(role), false, false);
+    bottom->pack_end(*removeControl(role), false, false);
+  } else {
+    bottom->pack_start(*tintedBadge(roleLabel(role->role.value_or(Role::user)), "user_role_team_panel_role_text_" + id),
+                       false, false);
+  }
+  content->pack_start(*bottom, false, false);
+  auto* made = Gtk::make_managed<AppCard>(*content, theme, AppCardOptions{.padding = EdgeInsets::all(12)});
+  made->set_name("user_role_team_panel_row_" + id);
+  return made;
+}
+
 void UserRoleTeamPanel::rebuildRows() {
   for (Gtk::Widget* child : rows_->get_children()) rows_->remove(*child), delete child;
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const std::string filterText = filter_ != nullptr ? std::string(filter_->get_text()) : query_;
   const std::string query = lowered(filterText);
-  std::size_t shown = 0;
+  mobile_ = mobileNow();
+  std::vector<std::shared_ptr<UserRole>> listed;
   for (const std::shared_ptr<UserRole>& role : roles_) {
-    if (!role || !matches(role->user.get(), query)) continue;
-    ++shown;
-    const std::string id = roleId(*role);
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    row->set_name("user_role_team_panel_row_" + id);
-    auto* names = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    const std::string name = personName(role->user.get());
-    names->pack_start(*userRoleTeamPanelLabel(name.empty() ? "Unknown" : name, theme.textTheme.bodyMedium,
-                                              theme.colorScheme.onSurface),
-                      false, false);
-    if (role->user && role->user->email && *role->user->email != name) {
-      names->pack_start(
-          *userRoleTeamPanelLabel(*role->user->email, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant),
-          false, false);
-    }
-    row->pack_start(*names, true, true);
-    const Role current = role->role.value_or(Role::user);
-    if (options_.canManage && current != Role::owner) {
-      auto* menu = Gtk::make_managed<Gtk::ComboBoxText>();
-      menu->set_name("user_role_team_panel_role_" + id);
-      for (const Role each : kAssignable) menu->append(std::string(Role(each).toJson()), roleLabel(each));
-      menu->set_active_id(std::string(current.toJson()));
-      menu->set_sensitive(!busy_);
-      menu->signal_changed().connect([this, menu, role] {
-        const std::string chosen = menu->get_active_id();
-        if (!chosen.empty() && chosen != role->role.value_or(Role::user).toJson()) {
-          changeRole(role, Role::fromString(chosen));
-        }
-      });
-      row->pack_start(*menu, false, false);
-      auto* remove = Gtk::make_managed<Gtk::Button>();
-      remove->set_name("user_role_team_panel_remove_" + id);
-      nameIconControl(*remove, "Remove user");
-      remove->set_relief(Gtk::RELIEF_NONE);
-      remove->add(*makeMaterialIcon("person_remove", 18));
-      remove->set_sensitive(!busy_);
-      remove->signal_clicked().connect([this, role] { askRemoval(role); });
-      row->pack_start(*remove, false, false);
-    } else {
-      row->pack_start(
-          *userRoleTeamPanelLabel(roleLabel(current), theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant),
-          false, false);
-    }
-    rows_->pack_start(*row, false, false);
+    if (role && matches(role->user.get(), query)) listed.push_back(role);
   }
-  if (shown == 0) {
-    rows_->pack_start(*userRoleTeamPanelLabel(query.empty() ? options_.texts.emptyText : "No users match your search",
-                                              theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant,
-                                              "user_role_team_panel_empty"),
-                      false, false);
+  if (listed.empty()) {
+    auto* empty = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+    if (!options_.embedded) {
+      auto* icon = Gtk::make_managed<Gtk::Label>();
+      icon->set_markup(materialIconMarkup("people", 48, theme.colorScheme.onSurfaceVariant));
+      empty->pack_start(*icon, false, false);
+      empty->set_halign(Gtk::ALIGN_CENTER);
+      empty->set_margin_top(24);
+      empty->set_margin_bottom(24);
+    }
+    auto* text = userRoleTeamPanelLabel(query.empty() ? options_.texts.emptyText : "No users match your search",
+                                        theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant,
+                                        "user_role_team_panel_empty");
+    if (!options_.embedded) text->set_halign(Gtk::ALIGN_CENTER);
+    empty->pack_start(*text, false, false);
+    rows_->pack_start(*empty, false, false);
+  } else if (mobile_) {
+    for (const std::shared_ptr<UserRole>& role : listed) rows_->pack_start(*card(role), false, false);
+  } else {
+    roleColumn_ = Gtk::SizeGroup::create(Gtk::SIZE_GROUP_HORIZONTAL);
+    actionColumn_ = Gtk::SizeGroup::create(Gtk::SIZE_GROUP_HORIZONTAL);
+    const auto heading = [&theme](const std::string& text) {
+      return userRoleTeamPanelLabel(text, bold(theme.textTheme.labelMedium), theme.colorScheme.onSurfaceVariant);
+    };
+    Gtk::Widget* header = tableRow(*heading("Name"), *heading("Email"), *heading("Role"), nullptr);
+    header->set_name("user_role_team_panel_table_header");
+    rows_->pack_start(*header, false, false);
+    for (const std::shared_ptr<UserRole>& role : listed) {
+      Gtk::Widget* row =
+          tableRow(*nameLine(*role),
+                   *userRoleTeamPanelLabel(role->user->email.value_or("Unknown"), theme.textTheme.bodyMedium,
+                                           theme.colorScheme.onSurfaceVariant),
+                   *roleControl(role), editable(*role) ? removeControl(role) : nullptr);
+      row->set_name("user_role_team_panel_row_" + roleId(*role));
+      rows_->pack_start(*row, false, false);
+    }
   }
   rows_->show_all();
 }
@@ -242,6 +436,8 @@ platform::Future<void> UserRoleTeamPanel::runLoadInvites(UserRoleTeamPanel* self
 }
 
 void UserRoleTeamPanel::showInvites(const std::vector<ShareInvite>& invites, const std::optional<std::string>& error) {
+  if (&invites != &invitesShown_) invitesShown_ = invites;
+  if (&error != &invitesError_) invitesError_ = error;
   for (Gtk::Widget* child : invites_->get_children()) invites_->remove(*child), delete child;
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   if (error) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/sizegroup.h>
+#include <sigc++/connection.h>
 
 #include <functional>
 #include <memory>
@@ -27,6 +29,7 @@ namespace platform {
 class ProviderContainer;
 }
 
+class ContentCard;
 class ShareCommitLink;
 class User;
 class UserRole;
@@ -59,11 +62,14 @@ struct UserRoleTeamPanelOptions {
 };
 
 // The roster of the people who hold a role ("user_role_team_panel"): a filter ("user_role_team_panel_filter"), one
-// row per role ("user_role_team_panel_row_<role id>") with the name, the e-mail and, for managers, a role menu of
-// admin, manager, editor, user, viewer and guest ("..._role_<role id>", none for owners) and a remove button
-// ("..._remove_<role id>") that asks first; managers also get the add-people field, whose text filters the roster
-// too. The filter matches as typed; the empty text reads "No
-// users match your search" while a filter is typed. A viewer sees "Read Only" ("user_role_team_panel_read_only").
+// entry per role ("user_role_team_panel_row_<role id>") with the name (the signed-in user's marked "You",
+// "user_role_team_panel_you"), the e-mail and, for managers, a role menu of admin, manager, editor, user, viewer and
+// guest ("..._role_<role id>") and a remove button ("..._remove_<role id>") that asks first, neither for owners nor
+// for the signed-in user's own entry; managers also get the add-people field, whose text filters the roster too.
+// From 768 px the entries are a table under "Name", "Email", "Role" ("user_role_team_panel_table_header"), below it
+// cards with an avatar letter ("user_role_team_panel_avatar_<role id>"). The filter matches as typed; the empty
+// text reads "No users match your search" while a filter is typed. A viewer sees "Read Only"
+// ("user_role_team_panel_read_only"). The full layout sits in a content card ("user_role_team_panel_card").
 // Managers also see the target's pending e-mail invitations ("user_role_team_panel_invites", each
 // "user_role_team_panel_invite_<id>" with "..._revoke_<id>"), read when the panel opens, when the share dialog
 // around it asks after an invitation, and after a revoke; a failed read shows "Unable to load pending invitations:
@@ -78,6 +84,16 @@ class UserRoleTeamPanel : public Gtk::Box {
 
  private:
   void rebuildRows();
+  void applyTheme();
+  [[nodiscard]] bool mobileNow() const;
+  void scheduleRelayout();
+  [[nodiscard]] bool editable(const UserRole& role) const;
+  [[nodiscard]] bool isCurrentUser(const UserRole& role) const;
+  [[nodiscard]] Gtk::Widget* roleControl(const std::shared_ptr<UserRole>& role);
+  [[nodiscard]] Gtk::Widget* removeControl(const std::shared_ptr<UserRole>& role);
+  [[nodiscard]] Gtk::Widget* nameLine(const UserRole& role);
+  [[nodiscard]] Gtk::Widget* tableRow(Gtk::Widget& name, Gtk::Widget& email, Gtk::Widget& role, Gtk::Widget* action);
+  [[nodiscard]] Gtk::Widget* card(const std::shared_ptr<UserRole>& role);
   void askRemoval(std::shared_ptr<UserRole> userRole);
   void changeRole(std::shared_ptr<UserRole> userRole, Role role);
   [[nodiscard]] static platform::Future<void> runLoadInvites(UserRoleTeamPanel* self,
@@ -95,6 +111,21 @@ class UserRoleTeamPanel : public Gtk::Box {
 
   UserRoleTeamPanelOptions options_;
   std::vector<std::shared_ptr<UserRole>> roles_;
+  // Where the panel's parts go: the panel itself when embedded, else the column inside the content card.
+  Gtk::Box* column_ = nullptr;
+  ContentCard* card_ = nullptr;
+  Gtk::Label* title_ = nullptr;
+  Gtk::Label* subtitle_ = nullptr;
+  Gtk::Label* readOnlyEye_ = nullptr;
+  Gtk::Label* readOnly_ = nullptr;
+  // The table's role and action columns line up across its rows.
+  Glib::RefPtr<Gtk::SizeGroup> roleColumn_;
+  Glib::RefPtr<Gtk::SizeGroup> actionColumn_;
+  bool mobile_ = false;
+  bool relayoutPending_ = false;
+  std::vector<ShareInvite> invitesShown_;
+  std::optional<std::string> invitesError_;
+  sigc::connection theme_;
   Gtk::Entry* filter_ = nullptr;
   Gtk::Box* rows_ = nullptr;
   Gtk::Box* invites_ = nullptr;

@@ -1171,6 +1171,23 @@ TEST_F(DemoWorkspaceTest, TheTeamPageShowsTheSeededTeamWithItsPendingInvitation)
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_team_tab_1280"));
 }
 
+// The tender's roster is the demo account alone, as its owner: its own row, marked "You", in a table.
+TEST_F(DemoWorkspaceTest, TheTendersTeamPageListsTheAccountAsItsOwner) {
+  show("/assessments/tender-2003");
+  ASSERT_TRUE(runLoopUntil([&] { return find("tender_assessment_detail_screen") && !sliding(*window_); }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return find("assessment_header_tab_team") != nullptr; }, kBound));
+  test::findWidgetAs<Gtk::Button>(*window_, "assessment_header_tab_team")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return find("user_role_team_panel_row_role-tender-2003") != nullptr; }, kBound));
+  EXPECT_NE(find("user_role_team_panel_you"), nullptr) << "the account's own row";
+  EXPECT_EQ(find("user_role_team_panel_role_role-tender-2003"), nullptr) << "an owner's role is not offered";
+  EXPECT_TRUE(runLoopUntil([&] { return find("user_role_team_panel_table_header") != nullptr; }, kBound))
+      << "a table in a wide window";
+  EXPECT_NE(find("add_people_field_input"), nullptr);
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_tender_team_tab_1280"));
+}
+
 TEST_F(DemoWorkspaceTest, TheWorkspacesChatDocksOnAWideWindow) {
   GlobalChatOverlay& chat = showWithChat("/assessments/asm-1001", 1920);
   ASSERT_TRUE(runLoopUntil([&] { return chat.panel().get_visible() && chat.panel().shape() == ChatPanelShape::docked; },

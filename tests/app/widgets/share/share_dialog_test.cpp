@@ -4,7 +4,9 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menubutton.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/popover.h>
 #include <gtkmm/window.h>
 
 #include <memory>
@@ -14,6 +16,7 @@
 #include "app/widgets/share/user_role_team_panel.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
@@ -124,6 +127,42 @@ TEST_F(ShareDialogTest, ItOpensRestrictedThenShowsThePublicLinkTheServerHolds) {
   EXPECT_EQ(close->get_tooltip_text(), "Close");
   close->clicked();
   EXPECT_TRUE(test::runLoopUntil([this] { return closed_.isReady(); }));
+}
+
+// The public mode with its menu open, the current entry bold and checked, and the dialog repainted by a live theme
+// switch.
+TEST_F(ShareDialogTest, ThePublicModesMenuAndALiveThemeSwitch) {
+  open();
+  mode_.complete(ShareLinkMode::public_);
+  ASSERT_TRUE(test::runLoopUntil([this] { return labelText("share_dialog_copy_label") == "Copy public link"; }));
+  auto* mode = test::findWidgetAs<Gtk::MenuButton>(*window_, "share_dialog_mode");
+  ASSERT_NE(mode, nullptr);
+  // Shown at once, so the picture is never taken mid-fade.
+  mode->get_popover()->set_transitions_enabled(false);
+  mode->set_active(true);
+  ASSERT_TRUE(test::runLoopUntil([this] {
+    Gtk::Widget* check = test::findWidgetByName(*window_, "share_dialog_mode_public_check");
+    return check && check->is_visible();
+  }));
+  EXPECT_FALSE(test::findWidgetByName(*window_, "share_dialog_mode_restricted_check")->get_visible());
+  EXPECT_EQ(labelText("share_dialog_mode_restricted_subtitle"), "Only people you invite");
+  EXPECT_EQ(labelText("share_dialog_mode_public_subtitle"), "No sign-in needed");
+  auto* publicLabel = test::findWidgetAs<Gtk::Label>(*window_, "share_dialog_mode_public_label");
+  EXPECT_NE(publicLabel->get_label().find("700"), std::string::npos) << publicLabel->get_label();
+  for (int turn = 0; turn < 3; ++turn) (void)test::waitForPaintedFrame(*window_);
+  EXPECT_TRUE(test::saveScreenshot(*window_, "share_dialog_public_menu"));
+  mode->set_active(false);
+  test::pumpEvents();
+
+  const ThemeData dark = ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark}).theme;
+  test::pumpEvents();
+  auto* title = test::findWidgetAs<Gtk::Label>(*window_, "share_dialog_title");
+  EXPECT_NE(title->get_label().find(dark.colorScheme.onSurface.withOpacity(1).css()), std::string::npos)
+      << title->get_label();
+  EXPECT_NE(test::findWidgetByName(*window_, "user_role_team_panel_row_r-2"), nullptr) << "the roster stays";
+  for (int turn = 0; turn < 3; ++turn) (void)test::waitForPaintedFrame(*window_);
+  EXPECT_TRUE(test::saveScreenshot(*window_, "share_dialog_theme_live"));
+  (void)ThemeStyleProvider::applyToScreen({});
 }
 
 TEST_F(ShareDialogTest, ADialogClosedWhileItLoadsAsksNothingMore) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/core/auth_controller.h"
 #include "app/core/auth_controller_provider_seam.h"
@@ -186,6 +187,19 @@ TEST_F(ExportDialogTest, ACsvExportLandsThroughTheSaveDialog) {
 
 TEST_F(ExportDialogTest, TheDialogFillsANarrowWindowAndFollowsTheThemeLive) {
   openDialog(767);
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("fergus_customer_picker"); }, kBound)) << "the default first";
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "export_dialog_fergus_767"));
+  for (const auto& row : targets()->get_model()->children()) {
+    Glib::ustring id;
+    row.get_value(1, id);
+    if (id.raw().starts_with("xero")) targets()->set_active_id(id);
+  }
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("accounting_export_first"); }, kBound));
+  auto* accountCodes = findAs<Gtk::ComboBoxText>("accounting_export_first");
+  ASSERT_TRUE(runLoopUntil([&] { return !accountCodes->get_active_id().empty(); }, kBound));
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "export_dialog_xero_767"));
   targets()->set_active_id("csv");
   ASSERT_TRUE(runLoopUntil([this] { return laidOut("line_item_export_options"); }, kBound));
   settle();
@@ -222,11 +236,14 @@ TEST_F(ExportDialogTest, TheLineItemPanelFollowsATaxRateThatArrivesAfterTheDialo
       << dialog->exportOptions().dump();
 }
 
-// QuickBooks and MYOB are not connected in the seed: their panels show their fields at once, with empty lists.
-TEST_F(ExportDialogTest, TheUnconnectedAccountingPanelsShowTheirFieldsAt767) {
-  for (const auto kind : {AccountingExportKind::quickBooks, AccountingExportKind::myob}) {
+// QuickBooks and MYOB are not connected in the seed: their panels show their fields at once, with empty lists, in a
+// narrow and a wide window.
+TEST_F(ExportDialogTest, TheUnconnectedAccountingPanelsShowTheirFieldsAtBothWidths) {
+  for (const auto& [kind, width] :
+       {std::pair{AccountingExportKind::quickBooks, 767}, std::pair{AccountingExportKind::myob, 767},
+        std::pair{AccountingExportKind::quickBooks, 1280}, std::pair{AccountingExportKind::myob, 1280}}) {
     window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(767, 600);
+    window_->set_default_size(width, 600);
     auto* panel = Gtk::make_managed<AccountingExportOptions>(container_, kind, [](const Json&) {});
     panel->property_margin() = 24;
     window_->add(*panel);
@@ -235,7 +252,7 @@ TEST_F(ExportDialogTest, TheUnconnectedAccountingPanelsShowTheirFieldsAt767) {
     ASSERT_TRUE(runLoopUntil([this] { return laidOut("accounting_export_group_by"); }, kBound));
     EXPECT_FALSE(find("accounting_export_loading")->get_visible());
     settle();
-    EXPECT_TRUE(test::saveScreenshot(*window_, "export_options_" + name + "_767"));
+    EXPECT_TRUE(test::saveScreenshot(*window_, "export_options_" + name + "_" + std::to_string(width)));
   }
 }
 

@@ -81,12 +81,52 @@ TEST_F(AssessmentTeamTabTest, AnOwnerManagesTheTeamAndSeesThePendingInvitations)
   EXPECT_EQ(text("user_role_team_panel_invite_detail_inv-1"), "EDITOR — expires 2031-04-02");
   EXPECT_TRUE(find("user_role_team_panel_invite_inv-1")->is_visible());
   EXPECT_EQ(find("user_role_team_panel_invite_inv-2"), nullptr) << "an expired invitation is not pending";
+  EXPECT_NE(find("user_role_team_panel_table_header"), nullptr) << "a table from 768 px";
+  EXPECT_EQ(find("user_role_team_panel_avatar_r-2"), nullptr);
+  EXPECT_NE(find("user_role_team_panel_card"), nullptr);
   (void)test::waitForPaintedFrame(*overlay_);
   EXPECT_TRUE(test::saveScreenshot(*window_, "assessment_team_tab_1280"));
   window_->resize(700, 900);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("user_role_team_panel_avatar_r-2") != nullptr; }))
+      << "cards below 768 px";
+  EXPECT_EQ(find("user_role_team_panel_table_header"), nullptr);
+  EXPECT_EQ(text("user_role_team_panel_avatar_r-2"), "P");
+  EXPECT_NE(find("user_role_team_panel_role_r-2"), nullptr);
+  EXPECT_NE(find("user_role_team_panel_remove_r-2"), nullptr);
   settle();
   (void)test::waitForPaintedFrame(*overlay_);
   EXPECT_TRUE(test::saveScreenshot(*window_, "assessment_team_tab_700"));
+}
+
+// An admin manages everyone but themselves: their own row carries "You" and a plain role, a nameless member reads
+// "Unknown" with the avatar letter "U", in the table and on the cards alike.
+TEST_F(AssessmentTeamTabTest, TheUsersOwnRowIsPlainAndANamelessMemberIsUnknown) {
+  auto shown = assessment(Role::admin);
+  auto nameless = std::make_shared<UserRole>("r-5");
+  nameless->user = std::make_shared<User>("user-n", "n@example.com");
+  nameless->role = Role::guest;
+  shown->userRoles.push_back(nameless);
+  for (const int width : {1280, 700}) {
+    open(shown, width);
+    ASSERT_TRUE(test::runLoopUntil([this] { return find("user_role_team_panel_row_r-5") != nullptr; }));
+    EXPECT_EQ(text("user_role_team_panel_you"), "You") << width;
+    EXPECT_EQ(find("user_role_team_panel_role_r-1"), nullptr) << "no menu on one's own row at " << width;
+    EXPECT_EQ(find("user_role_team_panel_remove_r-1"), nullptr) << width;
+    EXPECT_EQ(text("user_role_team_panel_role_text_r-1"), "ADMIN") << width;
+    EXPECT_NE(find("user_role_team_panel_remove_r-2"), nullptr) << width;
+    EXPECT_EQ(text("user_role_team_panel_name_r-5"), "Unknown") << width;
+    if (width < 768) {
+      EXPECT_EQ(text("user_role_team_panel_avatar_r-5"), "U");
+    }
+    press("user_role_team_panel_remove_r-5");
+    ASSERT_TRUE(test::runLoopUntil([this] { return find("user_role_team_panel_remove_question_message") != nullptr; }));
+    EXPECT_EQ(text("user_role_team_panel_remove_question_message"),
+              "Are you sure you want to remove this user from this assessment?");
+    press("user_role_team_panel_remove_question_cancel");
+    ASSERT_TRUE(test::runLoopUntil([this] { return find("user_role_team_panel_remove_question_message") == nullptr; }));
+    window_.reset();
+    settle();
+  }
 }
 
 TEST_F(AssessmentTeamTabTest, AViewerReadsTheTeamLoadsNoInvitationsAndStillCopiesTheLink) {
