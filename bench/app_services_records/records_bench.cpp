@@ -291,7 +291,18 @@ class BundleStorage {
   BundleStorage& operator=(const BundleStorage&) = delete;
   ~BundleStorage() { ObjectStorage::install(nullptr); }
 
-  [[nodiscard]] bool ready() { return storeBundleAudio(s3_); }
+  // False, with the benchmark skipped, when there is no store or no audio in it.
+  [[nodiscard]] bool ready(benchmark::State& state) {
+    if (storeProcess().port == 0) {
+      state.SkipWithError("the object store did not start");
+      return false;
+    }
+    if (!storeBundleAudio(s3_)) {
+      state.SkipWithError("the audio was not stored");
+      return false;
+    }
+    return true;
+  }
 
  private:
   test::FakeCredentialsProvider credentials_{benchCredentials()};
@@ -299,15 +310,8 @@ class BundleStorage {
 };
 
 void BM_RecordBundle200MB(benchmark::State& state) {
-  if (storeProcess().port == 0) {
-    state.SkipWithError("the object store did not start");
-    return;
-  }
   BundleStorage storage;
-  if (!storage.ready()) {
-    state.SkipWithError("the audio was not stored");
-    return;
-  }
+  if (!storage.ready(state)) return;
   const RecordItem record = bundleBenchRecord();
   double longest = 0;
   int overAFrame = 0;
@@ -333,15 +337,8 @@ void BM_RecordBundle200MB(benchmark::State& state) {
 }
 
 void BM_DownloadAudio200MBBare(benchmark::State& state) {
-  if (storeProcess().port == 0) {
-    state.SkipWithError("the object store did not start");
-    return;
-  }
   BundleStorage storage;
-  if (!storage.ready()) {
-    state.SkipWithError("the audio was not stored");
-    return;
-  }
+  if (!storage.ready(state)) return;
   double longest = 0;
   int overAFrame = 0;
   for (auto _ : state) {

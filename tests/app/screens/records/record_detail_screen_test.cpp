@@ -161,6 +161,16 @@ class RecordDetailScreenTest : public test::ProvidersTest {
       return false;
     });
   }
+  [[nodiscard]] bool toastedStartingWith(const std::string& prefix) const {
+    return test::runLoopUntil(
+        [&] {
+          for (const std::string& shown : test::toastTexts(*window_)) {
+            if (shown.starts_with(prefix)) return true;
+          }
+          return false;
+        },
+        20s);
+  }
   [[nodiscard]] RecordDetailScreen& showResolved(int width, const std::string& id) {
     RecordDetailScreen& screen = show(width, id);
     EXPECT_TRUE(test::runLoopUntil([&] { return screen.record().has_value(); }));
@@ -208,13 +218,16 @@ TEST_F(RecordDetailScreenTest, BelowTheBreakpointTheBottomTabsTakeTheirPlace) {
   RecordDetailScreen& screen = show(767, "file-d1");
   ASSERT_TRUE(test::runLoopUntil([&] { return screen.record().has_value(); }));
   settle();
-  EXPECT_NE(find("record_detail_tab_Details"), nullptr);
-  EXPECT_NE(find("record_detail_tab_Mindmap"), nullptr);
-  EXPECT_NE(find("record_detail_tab_Chat"), nullptr);
+  EXPECT_NE(find("record_detail_tab_details"), nullptr);
+  EXPECT_NE(find("record_detail_tab_mindmap"), nullptr);
+  EXPECT_NE(find("record_detail_tab_chat"), nullptr);
   EXPECT_EQ(find("record_detail_overview_tabs"), nullptr);
   EXPECT_EQ(container_.read(pageActionsProvider("/records/file-d1")).size(), 1u);
   ASSERT_TRUE(test::saveScreenshot(*window_, "record_detail_767"));
   darkScreenshot("record_detail_767");
+  click("record_detail_tab_transcript");
+  EXPECT_TRUE(test::runLoopUntil([&] { return screen.mobileTab() == 1; }));
+  EXPECT_TRUE(test::runLoopUntil([&] { return find("record_detail_segment_2") != nullptr; }));
 }
 
 TEST_F(RecordDetailScreenTest, WithoutAMatchTheScreenSaysRecordingNotFound) {
@@ -322,14 +335,7 @@ TEST_F(RecordDetailScreenTest, APickedPromptThatCannotReachTheAgentToastsTheFail
   RecordDetailScreen& screen = showResolved(1280, "file-d1");
   screen.openSummaryPromptPicker(false);
   click("summary_prompt_card_0");
-  ASSERT_TRUE(test::runLoopUntil(
-      [&] {
-        for (const std::string& shown : test::toastTexts(*window_)) {
-          if (shown.starts_with("Failed to start generation: ")) return true;
-        }
-        return false;
-      },
-      20s));
+  ASSERT_TRUE(toastedStartingWith("Failed to start generation: "));
   EXPECT_FALSE(screen.generating());
   ASSERT_NE(screen.chatAdapter(), nullptr);
 }
@@ -445,6 +451,13 @@ TEST_F(RecordDetailScreenTest, TheBundleDownloadSavesTheArchiveAndACancelledSave
   ASSERT_TRUE(test::runLoopUntil([&] { return transport.suggested.size() == 2 && !screen.downloading(); }, 20s));
   settle();
   EXPECT_LE(bundleToasts(), before) << "a cancelled save says nothing";
+
+  // The other record's audio is not in the store.
+  transport.path = saved.string();
+  RecordDetailScreen& missing = showResolved(1280, "file-d2");
+  missing.downloadBundle();
+  ASSERT_TRUE(toastedStartingWith("Download failed: "));
+  EXPECT_EQ(transport.suggested.size(), 2u) << "nothing is offered for saving";
 }
 
 }  // namespace
