@@ -8,6 +8,9 @@
 // - BM_UploadRecordingFile: 200 MB uploaded by the streamed file upload (range 0) and, beside it, by a whole-file
 //   read into memory and putObject (range 1), to an object store in a child process, so that only the uploader's
 //   memory and loop are measured: peak_growth_MiB is how far the peak resident size rose during one upload;
+// - BM_RecordBundle200MB: a record's ZIP bundle around 200 MB of incompressible audio fetched from that object store,
+//   with its summary, mindmap and transcript: peak_over_archive (the peak growth over the archive's size) and the
+//   main loop's longest stall, beside BM_DownloadAudio200MBBare, the same audio only downloaded into memory;
 // - BM_HoldToTalkWav60s: 60 s of captured chunks turned into the WAV of a transcription request, beside
 //   BM_CopyPcm60sBare, one copy of the same bytes; wav_bytes must be 44 + 2n, in one buffer.
 
@@ -29,11 +32,14 @@
 
 #include "app/services/records/pending_recording_store.h"
 #include "app/services/records/pending_recording_uploader.h"
+#include "app/services/records/record_bundle.h"
 #include "bench/support/loop_measures.h"
 #include "platform/async/clock.h"
 #include "platform/async/worker.h"
 #include "platform/storage/s3_client.h"
 #include "shared/src/config/config.h"
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/models/s3_object.h"
 #include "shared/src/services/speech/wav_audio.h"
 #include "shared/src/storage/object_storage.h"
 #include "tests/shared/src/storage/upload_test_support.h"
@@ -226,6 +232,131 @@ void BM_UploadRecordingFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(file)));
 }
 
+constexpr const char* kBundleAudioKey = "files/user-1/records/bundle-audio.m4a";
+constexpr std::size_t kBundleAudioBytes = 200u << 20;
+
+// Stores 200 MB of incompressible bytes, as encoded audio is, once per run; false when the store refused them.
+bool storeBundleAudio(platform::S3Client& s3) {
+  static bool stored = false;
+  if (stored) return true;
+  const fs::path file = scratch() / "bundle-audio.m4a";
+  {
+    std::ofstream out(file, std::ios::binary);
+    std::vector<std::uint64_t> block((1 << 20) / sizeof(std::uint64_t));
+    std::uint64_t value = 0x9e3779b97f4a7c15ULL;
+    for (std::size_t written = 0; written < kBundleAudioBytes; written += block.size() * sizeof(std::uint64_t)) {
+      for (std::uint64_t& word : block) {
+        value ^= value << 13;
+        value ^= value >> 7;
+        value ^= value << 17;
+        word = value;
+      }
+      out.write(reinterpret_cast<const char*>(block.data()),
+                static_cast<std::streamsize>(block.size() * sizeof(std::uint64_t)));
+    }
+  }
+  try {
+    bench::runLoopUntilReady(s3.putFile(kBucket, kBundleAudioKey, file));
+    stored = true;
+  } catch (...) {
+    stored = false;
+  }
+  fs::remove(file);
+  return stored;
+}
+
+RecordItem bundleBenchRecord() {
+  auto object = std::make_shared<S3Object>("s3-bundle", kBucket, kBundleAudioKey);
+  auto file = std::make_shared<AssessmentFile>(object, "file-bundle", std::optional<std::string>("Site visit: roof"));
+  file->summary = "## Summary\n\nRidge capping cracked along 14 lm; 18 broken tiles on the north face.";
+  file->mindmap = "mindmap\n  root((Roof))\n    Ridge capping\n    Broken tiles";
+  std::string transcript = R"({"segments":[)";
+  for (int s = 0; s < 400; ++s) {
+    if (s > 0) transcript += ",";
+    transcript += R"({"speakerId":)" + std::to_string(s % 2) + R"(,"start":)" + std::to_string(4 * s) +
+                  R"(,"text":"The ridge capping on the north face is cracked along its length"})";
+  }
+  file->transcriptJson = transcript + "]}";
+  return RecordItem::fromAssessmentFile(file);
+}
+
+// The object store of the child process installed as the application's storage for one benchmark.
+class BundleStorage {
+ public:
+  BundleStorage()
+      : s3_(platform::S3ClientConfig{.region = kRegion, .endpoint = storeUrl(), .pathStyle = true}, credentials_) {
+    ObjectStorage::install(std::make_shared<test::TestObjectStorage>(s3_, kBucket));
+  }
+  BundleStorage(const BundleStorage&) = delete;
+  BundleStorage& operator=(const BundleStorage&) = delete;
+  ~BundleStorage() { ObjectStorage::install(nullptr); }
+
+  // False, with the benchmark skipped, when there is no store or no audio in it.
+  [[nodiscard]] bool ready(benchmark::State& state) {
+    if (storeProcess().port == 0) {
+      state.SkipWithError("the object store did not start");
+      return false;
+    }
+    if (!storeBundleAudio(s3_)) {
+      state.SkipWithError("the audio was not stored");
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  test::FakeCredentialsProvider credentials_{benchCredentials()};
+  platform::S3Client s3_;
+};
+
+void BM_RecordBundle200MB(benchmark::State& state) {
+  BundleStorage storage;
+  if (!storage.ready(state)) return;
+  const RecordItem record = bundleBenchRecord();
+  double longest = 0;
+  int overAFrame = 0;
+  for (auto _ : state) {
+    const long before = bench::peakResidentKib(true);
+    const bench::LoopStallProbe probe;
+    // Read in place: a copy of the result would be the benchmark's own 200 MB.
+    const platform::Future<RecordBundle> building = buildRecordBundle(record);
+    while (!building.isReady()) g_main_context_iteration(nullptr, TRUE);
+    const RecordBundle& bundle = building.get();
+    longest = std::max(longest, probe.longestMs());
+    overAFrame += probe.gapsOverAFrame();
+    const double growthMiB = static_cast<double>(bench::peakResidentKib(false) - before) / 1024.0;
+    const double archiveMiB = static_cast<double>(bundle.bytes.size()) / (1 << 20);
+    state.counters["peak_growth_MiB"] = growthMiB;
+    state.counters["archive_MiB"] = archiveMiB;
+    state.counters["peak_over_archive"] = growthMiB / archiveMiB;
+    if (bundle.bytes.size() < kBundleAudioBytes) state.SkipWithError("the archive lost the audio");
+  }
+  state.counters["max_loop_stall_ms"] = longest;
+  state.counters["gaps_over_16ms"] = overAFrame;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBundleAudioBytes));
+}
+
+void BM_DownloadAudio200MBBare(benchmark::State& state) {
+  BundleStorage storage;
+  if (!storage.ready(state)) return;
+  double longest = 0;
+  int overAFrame = 0;
+  for (auto _ : state) {
+    const long before = bench::peakResidentKib(true);
+    const bench::LoopStallProbe probe;
+    const platform::Future<platform::Bytes> downloading = ObjectStorage::downloadData(kBundleAudioKey);
+    while (!downloading.isReady()) g_main_context_iteration(nullptr, TRUE);
+    const platform::Bytes& audio = downloading.get();
+    longest = std::max(longest, probe.longestMs());
+    overAFrame += probe.gapsOverAFrame();
+    state.counters["peak_growth_MiB"] = static_cast<double>(bench::peakResidentKib(false) - before) / 1024.0;
+    if (audio.size() != kBundleAudioBytes) state.SkipWithError("the audio came back short");
+  }
+  state.counters["max_loop_stall_ms"] = longest;
+  state.counters["gaps_over_16ms"] = overAFrame;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBundleAudioBytes));
+}
+
 std::vector<PcmChunk> sixtySecondsOfChunks() {
   std::vector<PcmChunk> chunks;
   for (int i = 0; i < 600; ++i) {
@@ -267,6 +398,8 @@ BENCHMARK(BM_ReadQueueDirectoryBare)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_DrainPendingRecordings)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_LoopStallBare)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_UploadRecordingFile)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime()->Arg(0)->Arg(1);
+BENCHMARK(BM_RecordBundle200MB)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_DownloadAudio200MBBare)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_HoldToTalkWav60s)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_CopyPcm60sBare)->Unit(benchmark::kMillisecond)->Iterations(50);
 

@@ -100,6 +100,36 @@ std::optional<Json> reportDocumentTurnOf(const Json& body, const std::string& co
               {"reply", "I wrote a short first draft from your description; rewrite or extend any part of it."}};
 }
 
+// The summary a record's session writes when a message asks for the summary tool: the record named by the message's
+// "assessment_file_id", its transcript's lines under a heading of the prompt named (or "Custom"). The turn writes it
+// as the report turns write a body: {"recordId", "tool", "content", "summary", "reply"}.
+std::optional<Json> recordSummaryTurnOf(const Json& body, const std::string& content, const SeedStore& store) {
+  constexpr std::string_view kTool = "generate_record_summary";
+  const Json* metadata = body.is_object() ? readObject(body, "metadata") : nullptr;
+  const std::optional<std::string> fileId =
+      metadata != nullptr ? readString(*metadata, "assessment_file_id") : std::nullopt;
+  if (!fileId || fileId->empty() || content.find(kTool) == std::string::npos) return std::nullopt;
+  const Json* found = store.find("userRecords", *fileId);
+  if (found == nullptr) return std::nullopt;
+  const Json& record = *found;
+  static const std::regex kPromptName("prompt_name `([^`]+)`");
+  std::smatch named;
+  const std::string heading = std::regex_search(content, named, kPromptName) ? named[1].str() : "Custom";
+  std::string summary = "## Summary (" + heading + ")\n\n";
+  const Json transcript = Json::parse(record.value("transcriptJson", ""), nullptr, false);
+  if (transcript.is_object() && transcript.contains("segments") && transcript["segments"].is_array()) {
+    for (const Json& segment : transcript["segments"]) {
+      if (segment.is_object()) summary += "- " + segment.value("text", "") + "\n";
+    }
+  }
+  summary += "\nWritten by the agent from the recording's transcript.\n";
+  return Json{{"recordId", record.at("id")},
+              {"tool", std::string(kTool)},
+              {"content", summary},
+              {"summary", "Summary written"},
+              {"reply", "I wrote a new summary of the recording; it is on the Summary tab now."}};
+}
+
 test::FakeResponse json(unsigned status, const Json& body) { return {.status = status, .body = body.dump()}; }
 
 Json toolPart(const std::string& id, const std::string& name, const std::string& status, Json arguments,
@@ -480,6 +510,7 @@ test::FakeResponse ScriptedAgent::postMessage(Session& session, const test::Fake
   if (!session.playing) {
     session.reportEdit = reportEditOf(body, content);
     if (!session.reportEdit) session.reportEdit = reportDocumentTurnOf(body, content, store_);
+    if (!session.reportEdit) session.reportEdit = recordSummaryTurnOf(body, content, store_);
   }
   appendMessage(session, {{"id", session.id + "-msg-" + std::to_string(messages(session).size() + 1)},
                           {"role", "user"},
@@ -537,6 +568,9 @@ void ScriptedAgent::startTurn(Session& session) {
 }
 
 bool ScriptedAgent::applyReportEdit(const Json& edit) {
+  if (const std::optional<std::string> recordId = readString(edit, "recordId")) {
+    return store_.update("userRecords", *recordId, Json{{"summary", edit.value("content", "")}}) != nullptr;
+  }
   const std::string reportId = edit.value("reportUid", "");
   const Json* report = store_.find("reports", reportId);
   if (report == nullptr) return false;
@@ -574,7 +608,8 @@ platform::Future<void> ScriptedAgent::playReportEditTurn(ScriptedAgent* self, st
   // An anchored edit names its block; an appearance or start turn carries the whole new body.
   const bool anchored = edit.contains("blockId");
   const std::string tool = edit.value("tool", "edit_report");
-  Json arguments = {{"report_uid", edit["reportUid"]}};
+  Json arguments =
+      edit.contains("recordId") ? Json{{"record_id", edit["recordId"]}} : Json{{"report_uid", edit["reportUid"]}};
   if (anchored) arguments["block_id"] = edit["blockId"];
   emit("part", toolPart(turn + "-edit", tool, "running", arguments));
   co_await clock.delay(1200ms, token);

@@ -30,12 +30,14 @@ namespace tessarel::devbackend {
 // cancels (404 for one it does not hold). A message of subtype "report_anchored_edit" whose metadata names
 // "tool_constraints"."report_edit" {"reportUid", "blockId"} plays a shorter turn instead: the tool "edit_report"
 // running, the block rewritten in the report's stored HTML, the tool completed, a one-line reply and idle (a block
-// it cannot find fails the tool and leaves the report alone). "/go-api/agent/slash-commands" lists the composer's
-// commands, and "/slash-command" answers "context", "status", "btw", "loop" and "goal" with data; "/completion"
-// proposes a continuation after a few endings ("price ", "roof ", "check "); "/suggestions" offers one follow-up. A
-// message with "ask me" ends its turn with a question with three options, one with "save" with a "file_write"
-// permission request; every state read carries a goal at 2/5 and a context past half the compaction threshold. Every
-// route refuses a request the authorizer refuses with 401. Main loop only; turns in flight end with it.
+// it cannot find fails the tool and leaves the report alone). A recording's message (metadata "assessment_file_id")
+// that asks for "generate_record_summary" plays that tool the same way and writes the record's new summary.
+// "/go-api/agent/slash-commands" lists the composer's commands, and "/slash-command" answers "context", "status",
+// "btw", "loop" and "goal" with data; "/completion" proposes a continuation after a few endings ("price ", "roof ",
+// "check "); "/suggestions" offers one follow-up. A message with "ask me" ends its turn with a question with three
+// options, one with "save" with a "file_write" permission request; every state read carries a goal at 2/5 and a context
+// past half the compaction threshold. Every route refuses a request the authorizer refuses with 401. Main loop only;
+// turns in flight end with it.
 class ScriptedAgent {
  public:
   using Authorizer = std::function<bool(const test::FakeRequest&)>;
@@ -60,7 +62,7 @@ class ScriptedAgent {
     std::vector<test::FakeStream> streams;
     std::vector<Json> triggers;
     // The report write the next turn carries out: an anchored edit {"reportUid", "blockId", "instruction"}, or a
-    // new body {"reportUid", "tool", "content", "summary", "reply"}.
+    // new body {"reportUid", "tool", "content", "summary", "reply"}, or a record's new summary {"recordId", ...}.
     std::optional<Json> reportEdit;
     std::optional<Json> question;  // asked and not yet answered
     // A team member's session: listed to the others as a colleague's, never resumed for the demo user.

@@ -29,6 +29,8 @@
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/clipboard.h"
 #include "app/widgets/layouts/content_layout.h"
+#include "app/widgets/layouts/tab_bar.h"
+#include "app/widgets/layouts/tab_controller.h"
 #include "app/widgets/mindmap/mermaid_mindmap.h"
 #include "app/widgets/navigation/bundle_asset.h"
 #include "app/widgets/navigation/material_icon.h"
@@ -46,6 +48,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
+#include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/toast.h"
 
@@ -217,7 +220,6 @@ void RecordDetailScreen::rebuild() {
     } else {
       main_->pack_start(*mobileLayout(), true, true);
     }
-    bottomBar_->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
     bottomBar_->pack_start(*mobileTabBar(), false, false);
   } else {
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -471,29 +473,24 @@ Gtk::Widget* RecordDetailScreen::mobileLayout() {
 
 Gtk::Widget* RecordDetailScreen::mobileTabBar() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  const Color lowest = theme.colorScheme.surfaceContainerLowest.alpha() ? theme.colorScheme.surfaceContainerLowest
+                                                                        : theme.colorScheme.surface;
+  auto* bar = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = lowest});
   bar->set_name("record_detail_bottom_tabs");
-  bar->set_homogeneous(true);
-  std::vector<std::pair<std::string, std::string>> names{{"info", "Details"}, {"subject", "Transcript"}};
-  if (tabs_.hasMindmap) names.emplace_back("account_tree", "Mindmap");
-  names.emplace_back("chat", "Chat");
-  for (int index = 0; index < static_cast<int>(names.size()); ++index) {
-    const bool selected = index == mobileTab_;
-    auto* button = Gtk::make_managed<Gtk::Button>();
-    button->set_name("record_detail_tab_" + names[index].second);
-    button->set_size_request(-1, 50);
-    button->set_relief(selected ? Gtk::RELIEF_NORMAL : Gtk::RELIEF_NONE);
-    auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    const Color color = selected ? theme.colorScheme.primary : theme.colorScheme.onSurfaceVariant;
-    face->pack_start(*makeColoredIcon(names[index].first, 16, color), false, false);
-    TextStyle style = theme.textTheme.labelSmall;
-    style.fontSize = 11;
-    if (selected) style.fontWeight = 600;
-    face->pack_start(*makeStyledLabel(names[index].second, style, color), false, false);
-    button->add(*face);
-    button->signal_clicked().connect([this, index] { selectMobileTab(index); });
-    bar->pack_start(*button, true, true);
-  }
+  bar->set_orientation(Gtk::ORIENTATION_VERTICAL);
+  bar->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
+  std::vector<TabBarItem> items{{"Details", "info"}, {"Transcript", "subject"}};
+  if (tabs_.hasMindmap) items.push_back({"Mindmap", "account_tree"});
+  items.push_back({"Chat", "chat"});
+  // The bar is built again with every rebuild; its controller lives with it and hands a press to the screen.
+  auto controller = std::make_shared<TabController>(static_cast<int>(items.size()), mobileTab_);
+  controller->signalChanged().connect([this, tabs = std::weak_ptr<TabController>(controller)] {
+    if (const auto held = tabs.lock()) selectMobileTab(held->index());
+  });
+  auto* tabBar =
+      Gtk::make_managed<TabBar>(controller, std::move(items), TabBarForm::iconAboveLabel, theme, "record_detail_tab_");
+  // The window's bottom edge is the bar's: a desktop window has no system bar over it to keep clear of.
+  bar->pack_start(*tabBar, false, false);
   return bar;
 }
 

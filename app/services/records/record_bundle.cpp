@@ -1,8 +1,14 @@
 #include "app/services/records/record_bundle.h"
 
 #include <glib.h>
+#include <glib/gstdio.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
 #include <set>
+#include <stdexcept>
 
 #include "app/services/records/diarized_transcript.h"
 #include "platform/async/cancellation.h"
@@ -26,37 +32,95 @@ constexpr const char* kTranscriptEntry = "transcript.txt";
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+// The entries to deflate; with `audioFile`, the first entry's bytes are read from that file, which is removed then.
 struct EncodeJob {
   std::vector<ZipArchiveEntry> entries;
-  std::time_t modified;
+  std::optional<std::filesystem::path> audioFile;
+  std::time_t modified = 0;
 };
 
-Bytes encodeBundle(EncodeJob job) { return ZipArchive::encode(job.entries, job.modified); }
-
-platform::Future<Bytes> storedAudio(std::string key) {
-  platform::Future<platform::Bytes> downloading = ObjectStorage::downloadData(std::move(key));
-  platform::Bytes bytes = co_await downloading;
-  co_return Bytes(std::move(bytes));
+// The archive goes back behind a pointer: awaiting a future copies its value, and 200 MB copied on the main loop
+// would stall it.
+std::shared_ptr<Bytes> encodeBundle(EncodeJob job) {
+  if (job.audioFile) {
+    std::error_code ignored;
+    Bytes audio;
+    bool read = false;
+    {
+      std::ifstream in(*job.audioFile, std::ios::binary);
+      const std::uintmax_t size = std::filesystem::file_size(*job.audioFile, ignored);
+      if (in && !ignored) {
+        audio.resize(static_cast<std::size_t>(size));
+        read = static_cast<bool>(in.read(reinterpret_cast<char*>(audio.data()), static_cast<std::streamsize>(size)));
+      }
+    }
+    std::filesystem::remove(*job.audioFile, ignored);
+    if (!read) throw std::runtime_error("The downloaded audio could not be read");
+    job.entries.front().bytes = std::move(audio);
+  }
+  return std::make_shared<Bytes>(ZipArchive::encode(job.entries, job.modified));
 }
 
-platform::Future<RecordBundle> build(RecordItem record, RecordAudioFetch fetch) {
-  platform::Future<Bytes> fetching = fetch ? fetch(record.s3Key()) : storedAudio(record.s3Key());
-  Bytes audio = co_await fetching;
-  EncodeJob job{.entries = recordBundleEntries(record, std::move(audio)),
-                .modified = static_cast<std::time_t>(platform::Clock::current().wallMillis() / 1000)};
-  platform::Future<Bytes> encoding = platform::runOnWorker(&encodeBundle, std::move(job));
-  Bytes bytes = co_await encoding;
-  co_return RecordBundle{.bytes = std::move(bytes), .fileName = recordBundleFileName(record.displayTitle())};
+// A new private file in the temporary folder (mode 0600) for the audio to stream into.
+std::filesystem::path temporaryAudioFile(int /*unused*/) {
+  gchar* made = nullptr;
+  GError* error = nullptr;
+  const gint fd = g_file_open_tmp("tessarel-record-audio-XXXXXX", &made, &error);
+  if (fd < 0) {
+    const std::string text = error ? error->message : "unknown error";
+    g_clear_error(&error);
+    throw std::runtime_error("No temporary file for the audio: " + text);
+  }
+  g_close(fd, nullptr);
+  std::filesystem::path path(made);
+  g_free(made);
+  return path;
+}
+
+bool removeFile(std::filesystem::path path) {
+  std::error_code ignored;
+  return std::filesystem::remove(path, ignored);
+}
+
+// The bundle behind a pointer, for the reason above; its bytes may be moved out.
+platform::Future<std::shared_ptr<RecordBundle>> build(RecordItem record, RecordAudioFetch fetch) {
+  EncodeJob job{.modified = static_cast<std::time_t>(platform::Clock::current().wallMillis() / 1000)};
+  if (fetch) {
+    platform::Future<Bytes> fetching = fetch(record.s3Key());
+    job.entries = recordBundleEntries(record, co_await fetching);
+  } else {
+    // The object streams to disk, so that only the worker that deflates it holds it in memory.
+    platform::Future<std::filesystem::path> making = platform::runOnWorker(&temporaryAudioFile, 0);
+    const std::filesystem::path file = co_await making;
+    std::exception_ptr failure;
+    try {
+      platform::Future<void> downloading = ObjectStorage::downloadToFile(record.s3Key(), file);
+      co_await downloading;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure) {
+      platform::Future<bool> removing = platform::runOnWorker(&removeFile, file);
+      (void)co_await removing;
+      std::rethrow_exception(failure);
+    }
+    job.entries = recordBundleEntries(record, {});
+    job.audioFile = file;
+  }
+  platform::Future<std::shared_ptr<Bytes>> encoding = platform::runOnWorker(&encodeBundle, std::move(job));
+  const std::shared_ptr<Bytes> bytes = co_await encoding;
+  co_return std::make_shared<RecordBundle>(
+      RecordBundle{.bytes = std::move(*bytes), .fileName = recordBundleFileName(record.displayTitle())});
 }
 
 platform::Future<bool> download(platform::FileSelectorClient* selector, RecordItem record, RecordAudioFetch fetch) {
   std::exception_ptr failure;
   bool saved = false;
   try {
-    platform::Future<RecordBundle> building = build(std::move(record), std::move(fetch));
-    RecordBundle bundle = co_await building;
+    platform::Future<std::shared_ptr<RecordBundle>> building = build(std::move(record), std::move(fetch));
+    const std::shared_ptr<RecordBundle> bundle = co_await building;
     platform::Future<bool> saving =
-        triggerBrowserDownload(*selector, std::move(bundle.bytes), bundle.fileName, "application/zip");
+        triggerBrowserDownload(*selector, std::move(bundle->bytes), bundle->fileName, "application/zip");
     saved = co_await saving;
   } catch (...) {
     failure = std::current_exception();
@@ -107,7 +171,9 @@ std::vector<ZipArchiveEntry> recordBundleEntries(const RecordItem& record, Bytes
 }
 
 platform::Future<RecordBundle> buildRecordBundle(RecordItem record, RecordAudioFetch fetch) {
-  return build(std::move(record), std::move(fetch));
+  platform::Future<std::shared_ptr<RecordBundle>> building = build(std::move(record), std::move(fetch));
+  const std::shared_ptr<RecordBundle> bundle = co_await building;
+  co_return std::move(*bundle);
 }
 
 platform::Future<bool> downloadRecordBundle(platform::FileSelectorClient& selector, RecordItem record,

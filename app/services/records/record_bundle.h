@@ -33,8 +33,9 @@ struct RecordBundle {
 [[nodiscard]] std::vector<ZipArchiveEntry> recordBundleEntries(const RecordItem& record,
                                                                std::vector<std::uint8_t> audio);
 
-// Fetches the audio once (by default the whole object at the record's key from object storage), then deflates the
-// bundle on a worker, so the main loop keeps drawing. Nothing is cached between calls.
+// Fetches the audio once, then deflates the bundle on a worker, so the main loop keeps drawing. By default the object
+// at the record's key streams from object storage into a private temporary file, which the worker reads and removes:
+// the audio is in memory once, beside the archive. Nothing is cached between calls.
 using RecordAudioFetch = std::function<platform::Future<std::vector<std::uint8_t>>(std::string key)>;
 [[nodiscard]] platform::Future<RecordBundle> buildRecordBundle(RecordItem record, RecordAudioFetch fetch = {});
 

@@ -130,20 +130,18 @@ class DevBackendTest : public testing::Test {
     return appContainer.notifier(authControllerProvider);
   }
 
-  // A new agent session of the storm damage report, its stream open and its events gathered into `text`.
-  struct ReportSession {
+  // A new agent session (by default of the storm damage report), its stream open and its events gathered into `text`.
+  struct StreamedSession {
     std::string id;
     std::shared_ptr<HttpStreamingConnection> stream;
     std::string text;
     platform::Subscription reading;
   };
-  static void openStormReportSession(const std::shared_ptr<HttpClientWrapper>& client, const std::string& sessions,
-                                     ReportSession& into) {
+  static void openAgentSession(const std::shared_ptr<HttpClientWrapper>& client, const std::string& sessions,
+                               StreamedSession& into,
+                               const Json& creation = {{"agent_type", "build"}, {"report_uid", "0x5eed0001"}}) {
     into.id =
-        runUntilComplete(client->post(sessions, Json{{"agent_type", "build"}, {"report_uid", "0x5eed0001"}}), kBound)
-            .json()
-            .value_or(Json())
-            .value("session_id", "");
+        runUntilComplete(client->post(sessions, creation), kBound).json().value_or(Json()).value("session_id", "");
     if (into.id.empty()) return;
     into.stream = runUntilComplete(client->openStreamingConnection(
                                        platform::HttpRequest{.method = "GET",
@@ -1567,8 +1565,8 @@ TEST_F(DevBackendTest, AnAnchoredEditOfAReportPlaysAnEditReportTurnThatRewritesO
   const platform::ScopedClock scoped(clock);
   const auto client = signedInClient();
   const std::string sessions = Config::goRestUrl() + "/go-api/agent/sessions";
-  ReportSession session;
-  openStormReportSession(client, sessions, session);
+  StreamedSession session;
+  openAgentSession(client, sessions, session);
   ASSERT_FALSE(session.id.empty());
   const std::string& id = session.id;
   const std::string& text = session.text;
@@ -1679,8 +1677,8 @@ TEST_F(DevBackendTest, TheAgentRemovesAndAddsTheLogoOnAnAppearanceTurnAndDraftsF
   const platform::ScopedClock scoped(clock);
   const auto client = signedInClient();
   const std::string sessions = Config::goRestUrl() + "/go-api/agent/sessions";
-  ReportSession session;
-  openStormReportSession(client, sessions, session);
+  StreamedSession session;
+  openAgentSession(client, sessions, session);
   ASSERT_FALSE(session.id.empty());
   const std::string& id = session.id;
   const std::string& text = session.text;
@@ -1707,6 +1705,45 @@ TEST_F(DevBackendTest, TheAgentRemovesAndAddsTheLogoOnAnAppearanceTurnAndDraftsF
   }
   EXPECT_EQ(tools, (std::vector<std::string>{"update_report", "update_report", "edit_report"}));
   stream->close();
+}
+
+TEST_F(DevBackendTest, ARecordingsSessionWritesANewSummaryWhenAskedForTheSummaryTool) {
+  platform::VirtualClock clock(1767225600000);
+  const platform::ScopedClock scoped(clock);
+  const auto client = signedInClient();
+  const std::string sessions = Config::goRestUrl() + "/go-api/agent/sessions";
+  StreamedSession session;
+  openAgentSession(client, sessions, session,
+                   {{"agent_type", "build"}, {"assessment_category", "record"}, {"record_file_uid", "rec-3002"}});
+  ASSERT_FALSE(session.id.empty());
+  ASSERT_FALSE(backend.store().find("userRecords", "rec-3002")->contains("summary"));
+  const Json metadata = {{"assessment_file_id", "rec-3002"}, {"file_name", "Call with strata manager"}};
+  runUntilComplete(client->post(sessions + "/" + session.id + "/messages",
+                                Json{{"content",
+                                      "Generate a new summary for this recording using the `generate_record_summary` "
+                                      "tool with prompt_name `record_summarization`."},
+                                     {"metadata", metadata}}),
+                   kBound);
+  ASSERT_TRUE(test::runLoopUntil([&] { return turnsEndedIn(session.text) == 1; }, std::chrono::seconds(60)));
+  std::vector<std::string> tools;
+  for (const auto& [type, data] : eventsIn(session.text)) {
+    if (type == "part" && data["part"]["type"] == "tool" && data["part"]["status"] != "running") {
+      tools.push_back(data["part"]["tool"]["name"].get<std::string>() + " " +
+                      data["part"]["status"].get<std::string>());
+    }
+    if (type == "tool_result") tools.push_back("result " + data["tool_result"]["name"].get<std::string>());
+  }
+  EXPECT_EQ(tools, (std::vector<std::string>{"generate_record_summary completed", "result generate_record_summary"}));
+  const std::string summary = backend.store().find("userRecords", "rec-3002")->value("summary", "");
+  EXPECT_TRUE(summary.starts_with("## Summary (record_summarization)\n\n- ")) << summary;
+
+  // A chat message that does not ask for the tool plays the ordinary turn and leaves the summary alone.
+  runUntilComplete(
+      client->post(sessions + "/" + session.id + "/messages", Json{{"content", "Who called?"}, {"metadata", metadata}}),
+      kBound);
+  ASSERT_TRUE(test::runLoopUntil([&] { return turnsEndedIn(session.text) == 2; }, std::chrono::seconds(60)));
+  EXPECT_EQ(backend.store().find("userRecords", "rec-3002")->value("summary", ""), summary);
+  session.stream->close();
 }
 
 TEST_F(DevBackendTest, AnUploadedFileIsRegisteredInTheLibraryListedAndDeleted) {

@@ -1,5 +1,6 @@
 #include "app/screens/records/record_detail_screen.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
@@ -7,16 +8,34 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/window.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/router/page_actions_provider.h"
+#include "app/services/records/record_detail_rules.h"
 #include "app/services/records/records_list_provider.h"
+#include "engine/codec/json_method_codec.h"
+#include "platform/channels/channel_transport.h"
+#include "platform/channels/file_selector_client.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/provider_subscription.h"
+#include "platform/storage/s3_client.h"
+#include "shared/src/files/installed_file_selector.h"
+#include "shared/src/files/zip_archive.h"
+#include "shared/src/storage/object_storage.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
+#include "tests/shared/src/storage/upload_test_support.h"
+#include "tests/support/fake_agent_service.h"
+#include "tests/support/fake_object_store.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/sandbox.h"
 
 namespace tessarel {
 namespace {
@@ -32,6 +51,45 @@ const std::string kDetailRecords =
     R"({"id":"file-d2","name":"Broken","status":"ERRORED","errorMessage":"No speech found",)"
     R"("transcriptJson":"{\"segments\":{\"a\":1}}","file":{"id":"s3-d2","bucket":"b","key":"files/user-a/records/d2.m4a"}}]})";
 
+// The file selection plugin's side of a save: answers the path set (none is a cancelled dialog).
+class SavePathTransport final : public platform::ChannelTransport {
+ public:
+  void send(const std::string&, Bytes message, Reply reply) override {
+    const auto call = engine::JsonMethodCodec::decodeCall(message);
+    if (call && call->method == "saveFile") {
+      suggested.push_back(call->arguments.value("suggestedName", ""));
+      // The plugin writes the bytes it was handed where the user chose.
+      if (path) {
+        gsize length = 0;
+        guchar* decoded = g_base64_decode(call->arguments.value("data", "").c_str(), &length);
+        std::ofstream(*path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(decoded), static_cast<std::streamsize>(length));
+        g_free(decoded);
+      }
+    }
+    const Json answer = path ? Json(*path) : Json(nullptr);
+    reply(engine::JsonMethodCodec::encodeResponse(engine::MethodResponse::success(answer)));
+  }
+  void setHandler(const std::string&, Handler) override {}
+
+  std::optional<std::string> path;
+  std::vector<std::string> suggested;
+};
+
+// The clipboard's text as another X client reads it; GTK serves the selection from the main loop meanwhile.
+std::optional<std::string> clipboardThroughXclip() {
+  auto reading = std::async(std::launch::async, []() -> std::optional<std::string> {
+    FILE* pipe = ::popen("xclip -selection clipboard -o 2>/dev/null", "r");
+    if (pipe == nullptr) return std::nullopt;
+    std::string text;
+    char chunk[256];
+    while (const std::size_t read = std::fread(chunk, 1, sizeof chunk, pipe)) text.append(chunk, read);
+    return ::pclose(pipe) == 0 ? std::optional<std::string>(text) : std::nullopt;
+  });
+  if (!test::runLoopUntil([&] { return reading.wait_for(0s) == std::future_status::ready; }, 30s)) return std::nullopt;
+  return reading.get();
+}
+
 class RecordDetailScreenTest : public test::ProvidersTest {
  protected:
   void SetUp() override {
@@ -41,6 +99,16 @@ class RecordDetailScreenTest : public test::ProvidersTest {
   void TearDown() override {
     window_.reset();
     test::pumpEvents();
+    InstalledFileSelector::install(nullptr);
+    ObjectStorage::install(nullptr);
+    (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::light});
+  }
+  void darkScreenshot(const std::string& name) {
+    (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+    settle();
+    ASSERT_TRUE(test::saveScreenshot(*window_, name + "_dark"));
+    (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::light});
+    settle();
   }
 
   RecordDetailScreen& show(int width, const std::string& id) {
@@ -93,6 +161,16 @@ class RecordDetailScreenTest : public test::ProvidersTest {
       return false;
     });
   }
+  [[nodiscard]] bool toastedStartingWith(const std::string& prefix) const {
+    return test::runLoopUntil(
+        [&] {
+          for (const std::string& shown : test::toastTexts(*window_)) {
+            if (shown.starts_with(prefix)) return true;
+          }
+          return false;
+        },
+        20s);
+  }
   [[nodiscard]] RecordDetailScreen& showResolved(int width, const std::string& id) {
     RecordDetailScreen& screen = show(width, id);
     EXPECT_TRUE(test::runLoopUntil([&] { return screen.record().has_value(); }));
@@ -114,10 +192,12 @@ TEST_F(RecordDetailScreenTest, AFileIdResolvesOnceTheListLoadsAndTheWideTabsFoll
   EXPECT_NE(find("record_detail_overview_Mindmap"), nullptr);
   EXPECT_EQ(container_.read(pageActionsProvider("/records/ file-d1 ")).size(), 2u);
   ASSERT_TRUE(test::saveScreenshot(*window_, "record_detail_summary_1280"));
+  darkScreenshot("record_detail_summary_1280");
   screen.selectOverviewTab(1);
   settle();
   EXPECT_NE(find("record_detail_segment_2"), nullptr);
   ASSERT_TRUE(test::saveScreenshot(*window_, "record_detail_transcript_1280"));
+  darkScreenshot("record_detail_transcript_1280");
   screen.selectOverviewTab(2);
   settle();
   EXPECT_NE(find("record_detail_mindmap"), nullptr);
@@ -138,12 +218,16 @@ TEST_F(RecordDetailScreenTest, BelowTheBreakpointTheBottomTabsTakeTheirPlace) {
   RecordDetailScreen& screen = show(767, "file-d1");
   ASSERT_TRUE(test::runLoopUntil([&] { return screen.record().has_value(); }));
   settle();
-  EXPECT_NE(find("record_detail_tab_Details"), nullptr);
-  EXPECT_NE(find("record_detail_tab_Mindmap"), nullptr);
-  EXPECT_NE(find("record_detail_tab_Chat"), nullptr);
+  EXPECT_NE(find("record_detail_tab_details"), nullptr);
+  EXPECT_NE(find("record_detail_tab_mindmap"), nullptr);
+  EXPECT_NE(find("record_detail_tab_chat"), nullptr);
   EXPECT_EQ(find("record_detail_overview_tabs"), nullptr);
   EXPECT_EQ(container_.read(pageActionsProvider("/records/file-d1")).size(), 1u);
   ASSERT_TRUE(test::saveScreenshot(*window_, "record_detail_767"));
+  darkScreenshot("record_detail_767");
+  click("record_detail_tab_transcript");
+  EXPECT_TRUE(test::runLoopUntil([&] { return screen.mobileTab() == 1; }));
+  EXPECT_TRUE(test::runLoopUntil([&] { return find("record_detail_segment_2") != nullptr; }));
 }
 
 TEST_F(RecordDetailScreenTest, WithoutAMatchTheScreenSaysRecordingNotFound) {
@@ -153,7 +237,7 @@ TEST_F(RecordDetailScreenTest, WithoutAMatchTheScreenSaysRecordingNotFound) {
 
 TEST_F(RecordDetailScreenTest, AnOwnerRenamesTheRecordWithAChangedTitleOnly) {
   backend_.respond("PATCH", "/go-api/user/files/file-d1", 200, R"({"id":"file-d1","name":"Roof walk"})");
-  showResolved(1280, "file-d1");
+  (void)showResolved(1280, "file-d1");
   click("record_detail_rename");
   auto* save = dynamic_cast<Gtk::Button*>(test::findWidgetByName(*window_, "rename_recording_save"));
   ASSERT_NE(save, nullptr);
@@ -171,12 +255,12 @@ TEST_F(RecordDetailScreenTest, AnOwnerRenamesTheRecordWithAChangedTitleOnly) {
 }
 
 TEST_F(RecordDetailScreenTest, OnlyAnOwnerOrAdminOfTheFileSeesRename) {
-  showResolved(1280, "file-d2");
+  (void)showResolved(1280, "file-d2");
   EXPECT_EQ(find("record_detail_rename"), nullptr);
 }
 
 TEST_F(RecordDetailScreenTest, TheFileIdChipCopiesTheId) {
-  showResolved(1280, "file-d1");
+  (void)showResolved(1280, "file-d1");
   click("record_detail_file_id");
   EXPECT_TRUE(toasted("File ID copied"));
 }
@@ -224,6 +308,7 @@ TEST_F(RecordDetailScreenTest, ThePickerIsADialogFrom768AndAPageBelowAndItsFailu
   EXPECT_EQ(dynamic_cast<Gtk::Label*>(test::findWidgetByName(*window_, "summary_prompt_card_3_title"))->get_text(),
             "X");
   ASSERT_TRUE(test::saveScreenshot(*window_, "record_detail_picker_1280"));
+  darkScreenshot("record_detail_picker_1280");
   click("summary_prompt_picker_close");
   EXPECT_FALSE(wide.generating());
 
@@ -250,14 +335,7 @@ TEST_F(RecordDetailScreenTest, APickedPromptThatCannotReachTheAgentToastsTheFail
   RecordDetailScreen& screen = showResolved(1280, "file-d1");
   screen.openSummaryPromptPicker(false);
   click("summary_prompt_card_0");
-  ASSERT_TRUE(test::runLoopUntil(
-      [&] {
-        for (const std::string& shown : test::toastTexts(*window_)) {
-          if (shown.starts_with("Failed to start generation: ")) return true;
-        }
-        return false;
-      },
-      20s));
+  ASSERT_TRUE(toastedStartingWith("Failed to start generation: "));
   EXPECT_FALSE(screen.generating());
   ASSERT_NE(screen.chatAdapter(), nullptr);
 }
@@ -276,6 +354,9 @@ TEST_F(RecordDetailScreenTest, SharingAsksForThePublicLinkOnceSendsTheEmailAndRe
   settle();
   EXPECT_EQ(backend_.requestCount("GET", linkPath), 1u);
   ASSERT_TRUE(test::saveScreenshot(*window_, "record_detail_share_1280"));
+  darkScreenshot("record_detail_share_1280");
+  click("share_dialog_copy");
+  EXPECT_EQ(clipboardThroughXclip(), std::optional<std::string>("https://share.example/public/7"));
   type("share_dialog_email", "b@example.com");
   click("share_dialog_send");
   ASSERT_TRUE(
@@ -289,6 +370,94 @@ TEST_F(RecordDetailScreenTest, SharingAsksForThePublicLinkOnceSendsTheEmailAndRe
   }
   click("share_dialog_close");
   EXPECT_TRUE(test::runLoopUntil([&] { return backend_.requestCount("GET", kRecordsListPath) > listed; }));
+}
+
+TEST_F(RecordDetailScreenTest, APickedPromptReachesTheRecordsSessionAndTheWrittenSummaryReplacesTheOld) {
+  test::FakeAgentService agent(backend_);
+  agent.greetStreams();
+  backend_.respond("GET", "/go-api/records/summary-prompts", 200, R"({"prompts":[{"name":"record_summarization"}]})");
+  RecordDetailScreen& screen = showResolved(1280, "file-d1");
+  screen.openSummaryPromptPicker(true);
+  click("summary_prompt_card_0");
+  EXPECT_TRUE(toasted("Generating summary — check chat for progress"));
+  EXPECT_FALSE(screen.generating());
+  ASSERT_EQ(agent.creations().size(), 1u);
+  EXPECT_EQ(agent.creations()[0].value("record_file_uid", ""), "file-d1");
+  const std::vector<Json> sent = agent.bodies("POST", "s1", "/messages");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].value("content", ""), predefinedSummaryInstruction("record_summarization"));
+  EXPECT_EQ(sent[0]["metadata"].value("assessment_file_id", ""), "file-d1");
+
+  // The agent's summary tool completes: the list is read again and the screen shows what it wrote.
+  std::string written = kDetailRecords;
+  const std::string old = "## Summary\\n\\nRidge capping needs replacing.";
+  written.replace(written.find(old), old.size(), "## Summary\\n\\nA new summary.");
+  backend_.respond("GET", kRecordsListPath, 200, written);
+  ASSERT_TRUE(test::runLoopUntil([&] { return !agent.streams("s1").empty(); }, 20s));
+  agent.sendEvent("s1", "tool_result", {{"tool_result", {{"name", "generate_record_summary"}, {"output", "done"}}}});
+  ASSERT_TRUE(test::runLoopUntil(
+      [&] { return screen.record() && screen.record()->summary() == "## Summary\n\nA new summary."; }, 20s));
+
+  // A phone goes to the chat instead of toasting.
+  RecordDetailScreen& narrow = showResolved(767, "file-d1");
+  narrow.openSummaryPromptPicker(true);
+  click("summary_prompt_card_0");
+  ASSERT_TRUE(test::runLoopUntil([&] { return agent.bodies("POST", "s1", "/messages").size() == 2; }, 20s));
+  settle();
+  EXPECT_TRUE(test::runLoopUntil([&] { return !narrow.generating(); }));
+  EXPECT_EQ(narrow.mobileTab(), 3);
+}
+
+TEST_F(RecordDetailScreenTest, TheBundleDownloadSavesTheArchiveAndACancelledSaveSaysNothing) {
+  test::FakeObjectStore objects(backend_, test::kStoreRegion);
+  objects.addCredentials(test::storeCredentials());
+  objects.createBucket("b");
+  objects.putObject("b", "files/user-a/records/d1.m4a", std::string(1536, 'a'), "audio/mp4");
+  test::FakeCredentialsProvider credentials(test::storeCredentials());
+  platform::S3Client s3(
+      platform::S3ClientConfig{.region = test::kStoreRegion, .endpoint = backend_.baseUrl(), .pathStyle = true},
+      credentials);
+  ObjectStorage::install(std::make_shared<test::TestObjectStorage>(s3, "b"));
+  SavePathTransport transport;
+  platform::FileSelectorClient selector(transport);
+  InstalledFileSelector::install(&selector);
+  const std::filesystem::path saved = test::sandboxDir() / "record_bundle" / "Site visit_ 3_4.zip";
+  std::filesystem::create_directories(saved.parent_path());
+  std::filesystem::remove(saved);
+  transport.path = saved.string();
+
+  RecordDetailScreen& screen = showResolved(1280, "file-d1");
+  screen.downloadBundle();
+  EXPECT_TRUE(screen.downloading());
+  EXPECT_TRUE(toasted("Bundle downloaded"));
+  EXPECT_FALSE(screen.downloading());
+  EXPECT_EQ(transport.suggested, (std::vector<std::string>{"Site visit_ 3_4.zip"}));
+  std::ifstream in(saved, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  std::vector<std::string> names;
+  for (const auto& entry : ZipArchive::read(bytes)) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"d1.m4a", "summary.md", "mindmap.mmd", "transcript.txt"}));
+
+  const auto bundleToasts = [&] {
+    std::size_t told = 0;
+    for (const std::string& shown : test::toastTexts(*window_)) {
+      told += shown == "Bundle downloaded" || shown.starts_with("Download failed: ");
+    }
+    return told;
+  };
+  const std::size_t before = bundleToasts();
+  transport.path.reset();
+  screen.downloadBundle();
+  ASSERT_TRUE(test::runLoopUntil([&] { return transport.suggested.size() == 2 && !screen.downloading(); }, 20s));
+  settle();
+  EXPECT_LE(bundleToasts(), before) << "a cancelled save says nothing";
+
+  // The other record's audio is not in the store.
+  transport.path = saved.string();
+  RecordDetailScreen& missing = showResolved(1280, "file-d2");
+  missing.downloadBundle();
+  ASSERT_TRUE(toastedStartingWith("Download failed: "));
+  EXPECT_EQ(transport.suggested.size(), 2u) << "nothing is offered for saving";
 }
 
 }  // namespace
