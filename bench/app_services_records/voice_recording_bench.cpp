@@ -9,7 +9,8 @@
 // - BM_SixtyMinutesVirtual: a whole recording of 60 min in virtual time, the notifier taking every chunk of a
 //   60-min capture file and handing it to an encoder that only counts: chunks_dropped (expected minus handed on,
 //   which must stay within one chunk), the notifier's wall time per chunk (us_per_chunk, its work with the
-//   recorder's and the loop's) and the allocations per chunk of the whole path;
+//   recorder's and the loop's), the allocations per chunk of the whole path and those of the chunks between the
+//   seconds' ticks (allocations_per_chunk_between_ticks: the file source's chunk and the stream's delivery alone);
 // - BM_DraftWrite: one write of the recording's draft to the preferences file.
 // Needs a display for the plugin host's window (run under xvfb-run) and the ffmpeg program.
 
@@ -188,7 +189,7 @@ class CountingEncoder final : public platform::NativeAudioEncoderPlatform {
   platform::Future<void> start(const std::string&) override { return platform::Future<void>::ready(); }
   platform::Future<void> appendPcm(const std::vector<std::uint8_t>& chunk) override {
     bytes_ += chunk.size();
-    return platform::Future<void>::ready();
+    return appended_;
   }
   platform::Future<void> flush() override { return platform::Future<void>::ready(); }
   platform::Future<void> pause() override { return platform::Future<void>::ready(); }
@@ -202,6 +203,8 @@ class CountingEncoder final : public platform::NativeAudioEncoderPlatform {
 
  private:
   std::uint64_t& bytes_;
+  // One answer for every chunk, so that the encoder's side allocates nothing.
+  platform::Future<void> appended_ = platform::Future<void>::ready();
 };
 
 void BM_SixtyMinutesVirtual(benchmark::State& state) {
@@ -223,10 +226,18 @@ void BM_SixtyMinutesVirtual(benchmark::State& state) {
     bench::runLoopUntilReady(notifier->recovered());
     bench::runLoopUntilReady(notifier->startRecording());
     const long allocationsBefore = benchAllocations.load();
+    long plainSteps = 0;
+    long plainAllocations = 0;
     const auto started = std::chrono::steady_clock::now();
     for (std::int64_t tenth = 0; tenth < kSeconds * 10; ++tenth) {
+      const long stepBefore = benchAllocations.load();
+      const std::int64_t secondsBefore = notifier->state().durationSec;
       clock.advance(std::chrono::milliseconds(100));
       while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+      if (notifier->state().durationSec == secondsBefore) {
+        ++plainSteps;
+        plainAllocations += benchAllocations.load() - stepBefore;
+      }
     }
     const double wallUs = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
     const double chunks = static_cast<double>(handedOn) / kChunkBytes;
@@ -234,6 +245,8 @@ void BM_SixtyMinutesVirtual(benchmark::State& state) {
     state.counters["us_per_chunk"] = wallUs / std::max(1.0, chunks);
     state.counters["allocations_per_chunk"] =
         static_cast<double>(benchAllocations.load() - allocationsBefore) / std::max(1.0, chunks);
+    state.counters["allocations_per_chunk_between_ticks"] =
+        static_cast<double>(plainAllocations) / static_cast<double>(std::max(1L, plainSteps));
     state.counters["duration_s"] = static_cast<double>(notifier->state().durationSec);
     bench::runLoopUntilReady(notifier->discard());
     notifier.reset();

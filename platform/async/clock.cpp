@@ -28,8 +28,18 @@ void runReadyLoopWork() {
 void detail::TimerCore::fire() {
   if (!active) return;
   if (interval.count() > 0) {
-    auto callback_copy = callback;  // the callback may cancel its own timer
-    callback_copy();
+    // Held here while it runs, as it may cancel its own timer, and put back unless it did: moved, not copied, so that
+    // a tick allocates nothing.
+    std::function<void()> running = std::move(callback);
+    callback = nullptr;
+    if (!running) return;
+    try {
+      running();
+    } catch (...) {
+      if (active && !callback) callback = std::move(running);
+      throw;
+    }
+    if (active && !callback) callback = std::move(running);
     return;
   }
   active = false;

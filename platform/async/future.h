@@ -112,6 +112,8 @@ class FutureState {
     return error_;
   }
 
+  void markObserved() { observed_ = true; }
+
  private:
   void finish() {
     done_ = true;
@@ -210,6 +212,9 @@ class [[nodiscard]] Future {
   requires(!std::is_void_v<U>) [[nodiscard]] const U& get() const { return checkedState().value(); }
 
   void get() const requires std::is_void_v<T> { checkedState().value(); }
+
+  // A failure, now or later, is dropped without a report: for work whose outcome nobody waits for, at no cost.
+  void dropFailure() const { checkedState().markObserved(); }
 
   // For code that is not a coroutine: `callback` runs on the main loop with this (complete) future, never inside
   // this call, also when the future is already complete (then in a later iteration).

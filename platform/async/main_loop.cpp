@@ -47,7 +47,9 @@ void schedule(MainLoopQueue& q) {
       source,
       +[](gpointer) -> gboolean {
         MainLoopQueue& q = queue();
-        std::deque<std::function<void()>> batch;
+        // Kept from batch to batch, and the queue takes the emptied one back, so that a post allocates no deque
+        // storage. One batch runs at a time: this source does not recurse, and no other is attached while it is.
+        static std::deque<std::function<void()>> batch;
         {
           std::lock_guard lock(q.mutex);
           batch.swap(q.tasks);
@@ -58,6 +60,8 @@ void schedule(MainLoopQueue& q) {
           LoopCallbackScope scope;
           for (auto& task : batch) runReported(task);
         }
+        // What the tasks held goes outside the lock, as their destructors may post.
+        batch.clear();
         std::lock_guard lock(q.mutex);
         if (!q.tasks.empty()) return G_SOURCE_CONTINUE;
         q.scheduled = false;
@@ -96,24 +100,28 @@ LoopCallbackScope::LoopCallbackScope()
     : previous_(activeScope), depth_(g_main_depth()), outermost_(previous_ == nullptr || previous_->depth_ != depth_) {
   if (!outermost_) return;
   // A loop run inside a continuation: what the suspended scope below holds must not wait for that loop to end.
-  if (previous_ != nullptr && !previous_->continuations_.empty()) {
-    postFirst(std::move(previous_->continuations_));
-    previous_->continuations_.clear();
-  }
+  if (previous_ != nullptr && previous_->ran_ < previous_->continuations_.size()) postFirst(previous_->takeWaiting());
   activeScope = this;
 }
 
 LoopCallbackScope::~LoopCallbackScope() {
   if (!outermost_) return;
   std::size_t ran = 0;
-  while (!continuations_.empty() && ran < kContinuationsPerScope) {
-    std::function<void()> continuation = std::move(continuations_.front());
-    continuations_.pop_front();
+  while (ran_ < continuations_.size() && ran < kContinuationsPerScope) {
+    std::function<void()> continuation = std::move(continuations_[ran_++]);
     runReported(continuation);
     ++ran;
   }
   activeScope = previous_;
-  if (!continuations_.empty()) postFirst(std::move(continuations_));
+  if (ran_ < continuations_.size()) postFirst(takeWaiting());
+}
+
+std::deque<std::function<void()>> LoopCallbackScope::takeWaiting() {
+  std::deque<std::function<void()>> waiting(std::make_move_iterator(continuations_.begin() + std::ptrdiff_t(ran_)),
+                                            std::make_move_iterator(continuations_.end()));
+  continuations_.clear();
+  ran_ = 0;
+  return waiting;
 }
 
 void resumeAfterCompletion(std::vector<std::function<void()>> continuations) {

@@ -25,10 +25,15 @@ class LoopCallbackScope {
 
  private:
   friend void resumeAfterCompletion(std::vector<std::function<void()>> continuations);
+  // The continuations not run yet, handed on; none are left here.
+  std::deque<std::function<void()>> takeWaiting();
+
   LoopCallbackScope* previous_;
   int depth_;
   bool outermost_;
-  std::deque<std::function<void()>> continuations_;
+  // A vector, which takes no storage until a continuation comes: most callbacks complete no future.
+  std::vector<std::function<void()>> continuations_;
+  std::size_t ran_ = 0;  // how many of continuations_ have run
 };
 
 // The continuations of a future that has just completed: they join the run of the LoopCallbackScope around the

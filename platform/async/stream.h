@@ -125,7 +125,9 @@ struct StreamCore : std::enable_shared_from_this<StreamCore<T>> {
       buffered.push_back(std::move(event));
       return;
     }
-    for (const auto& listener : listeners) post(listener, event);
+    // The last listener takes the event itself: a lone listener's events (audio chunks among them) are not copied.
+    for (std::size_t i = 0; i + 1 < listeners.size(); ++i) post(listeners[i], event);
+    if (!listeners.empty()) post(listeners.back(), std::move(event));
     if (done) listeners.clear();
   }
 

@@ -15,37 +15,48 @@ namespace tessarel::test {
 
 namespace {
 
-// Moves the pointer over the point (x, y) of `widget` and presses and releases `button` `times` times.
-bool pressOnScreen(Gtk::Widget& widget, int x, int y, unsigned button, int times) {
-  if (!widget.get_mapped()) return false;
+// The X server with its XTEST extension, the pointer moved over the point (x, y) of `widget`; null when the widget is
+// not on screen or the server has no XTEST.
+Display* pointerOver(Gtk::Widget& widget, int x, int y) {
+  if (!widget.get_mapped()) return nullptr;
   GdkDisplay* display = gdk_display_get_default();
-  if (!GDK_IS_X11_DISPLAY(display)) return false;
+  if (!GDK_IS_X11_DISPLAY(display)) return nullptr;
   Display* server = gdk_x11_display_get_xdisplay(display);
   int event = 0;
   int error = 0;
   int major = 0;
   int minor = 0;
-  if (!XTestQueryExtension(server, &event, &error, &major, &minor)) return false;
+  if (!XTestQueryExtension(server, &event, &error, &major, &minor)) return nullptr;
   GtkWidget* toplevel = gtk_widget_get_toplevel(widget.gobj());
   int inTop = 0;
   int inTopY = 0;
-  if (!gtk_widget_translate_coordinates(widget.gobj(), toplevel, x, y, &inTop, &inTopY)) return false;
+  if (!gtk_widget_translate_coordinates(widget.gobj(), toplevel, x, y, &inTop, &inTopY)) return nullptr;
   int originX = 0;
   int originY = 0;
   gdk_window_get_origin(gtk_widget_get_window(toplevel), &originX, &originY);
   XTestFakeMotionEvent(server, -1, originX + inTop, originY + inTopY, CurrentTime);
   XSync(server, False);
   pumpEvents();
+  return server;
+}
+
+void sendButton(Display* server, unsigned button, bool down) {
+  XTestFakeButtonEvent(server, button, down ? True : False, CurrentTime);
+  XSync(server, False);
+  // The server's events reach the loop through the connection: give them a moment to arrive.
+  for (int round = 0; round < 5; ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    pumpEvents();
+  }
+}
+
+// Moves the pointer over the point (x, y) of `widget` and presses and releases `button` `times` times.
+bool pressOnScreen(Gtk::Widget& widget, int x, int y, unsigned button, int times) {
+  Display* server = pointerOver(widget, x, y);
+  if (!server) return false;
   for (int time = 0; time < times; ++time) {
-    for (const Bool press : {True, False}) {
-      XTestFakeButtonEvent(server, button, press, CurrentTime);
-      XSync(server, False);
-      // The server's events reach the loop through the connection: give them a moment to arrive.
-      for (int round = 0; round < 5; ++round) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        pumpEvents();
-      }
-    }
+    sendButton(server, button, true);
+    sendButton(server, button, false);
   }
   return true;
 }
@@ -61,6 +72,20 @@ bool scrollOnScreen(Gtk::Widget& widget, int x, int y, int notches) {
 
 bool clickOnScreen(Gtk::Widget& widget) {
   return clickOnScreen(widget, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2);
+}
+
+bool holdOnScreen(Gtk::Widget& widget, int x, int y) {
+  Display* server = pointerOver(widget, x, y);
+  if (!server) return false;
+  sendButton(server, 1, true);
+  return true;
+}
+
+bool releaseOnScreen(Gtk::Widget& widget, int x, int y) {
+  Display* server = pointerOver(widget, x, y);
+  if (!server) return false;
+  sendButton(server, 1, false);
+  return true;
 }
 
 }  // namespace tessarel::test

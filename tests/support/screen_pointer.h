@@ -17,6 +17,11 @@ bool clickOnScreen(Gtk::Widget& widget, int x, int y);
 // The same at the widget's centre.
 bool clickOnScreen(Gtk::Widget& widget);
 
+// Moves the pointer to the point (x, y) of `widget` and holds the first button down there, as a finger pressing and
+// holding; `releaseOnScreen` moves it to its point, which may be of another widget, and lifts the button there.
+bool holdOnScreen(Gtk::Widget& widget, int x, int y);
+bool releaseOnScreen(Gtk::Widget& widget, int x, int y);
+
 // Turns the wheel by `notches` over the point (x, y) of `widget`: down for a positive count, up for a negative one.
 bool scrollOnScreen(Gtk::Widget& widget, int x, int y, int notches);
 

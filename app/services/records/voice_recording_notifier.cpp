@@ -295,7 +295,8 @@ Future<std::vector<TranscriptSegment>> recordingEndSpeech(std::shared_ptr<Record
 
 void recordingOnChunk(const std::shared_ptr<RecordingCore>& core, const PcmChunk& chunk) {
   if (core->disposed || core->state.status != VoiceRecordingStatus::recording) return;
-  core->encoder.appendPcm(chunk).onComplete([](const Future<void>&) {});
+  // Nothing waits for a chunk, nor reports each one refused.
+  core->encoder.appendPcm(chunk).dropFailure();
   if (core->services.speech) core->services.speech->pushPcm(chunk);
   if (auto level = pcmLevelDb(chunk)) {
     core->amplitudeDb = *level;

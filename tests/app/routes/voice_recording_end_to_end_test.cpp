@@ -1,6 +1,6 @@
-// The recorder end to end: spoken audio from a private sound server's pipe source, the real capture and encoder
-// plugins behind their channels, the screen in a real window, and the development backend's object store and
-// summaries.
+// The recorder and hold-to-talk end to end: spoken audio from a private sound server's pipe source, the real capture
+// and encoder plugins behind their channels, the screen and the chat panel in a real window, and the development
+// backend's object store, summaries, transcriptions and agent.
 
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
@@ -8,11 +8,14 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,11 +29,15 @@
 #include "plugins/native_audio_encoder/native_audio_encoder_plugin.h"
 #include "shared/src/services/speech/audio_recorder.h"
 #include "shared/src/services/speech/channel_audio_recorder.h"
+#include "shared/src/services/speech/speech_recognition.h"
+#include "shared/src/widgets/chat/floating_chat_panel.h"
+#include "shared/src/widgets/chat/speech_input_button.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/platform/channels/plugin_host.h"
 #include "tests/support/audio_probe.h"
 #include "tests/support/private_sound_server.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/screen_pointer.h"
 
 namespace tessarel::test {
 namespace {
@@ -229,6 +236,89 @@ TEST_F(VoiceRecordingEndToEndTest, ASaveThenADiscardedTakeIsOneSummaryAndLeavesN
   EXPECT_EQ(summarised().size(), 1u);
   EXPECT_EQ(signedPuts_, 1);
   EXPECT_TRUE(filesIn(recordingsDir(), ".tmp.wav").empty());
+}
+
+// Hold-to-talk in a workspace's chat panel, on the same microphone: the speech bar held down through the X server.
+class HoldToTalkEndToEndTest : public VoiceRecordingEndToEndTest {
+ protected:
+  // The open panel's speech bar, in place of its text field.
+  SpeechInputButton& speechBar() {
+    show(kWorkspace, true);
+    panel_ = dynamic_cast<FloatingChatPanel*>(&shown("global_chat_panel"));
+    if (panel_ == nullptr) throw std::runtime_error("global_chat_panel");
+    // The overlay's own panel: the shell's beneath has controls of the same names.
+    const auto opened = [&] { return panel_->shape() == ChatPanelShape::floating; };
+    clickInPanelUntil("chat_panel_bubble", opened);
+    if (!opened()) throw std::runtime_error("the bubble does not open the panel");
+    const auto bar = [&] { return dynamic_cast<SpeechInputButton*>(findWidgetByName(*panel_, "chat_speech_input")); };
+    const auto drawn = [&] {
+      SpeechInputButton* found = bar();
+      auto* label = found ? findWidgetAs<Gtk::Label>(*found, "chat_speech_label") : nullptr;
+      return found && found->get_is_drawable() && label && label->get_text() == "Hold to talk";
+    };
+    clickInPanelUntil("chat_speech_toggle", drawn);
+    if (!drawn()) throw std::runtime_error("chat_speech_input never reads \"Hold to talk\"");
+    EXPECT_TRUE(waitForPaintedFrame(*bar()));
+    return *bar();
+  }
+  // Clicks the panel's control through the X server until `done` holds.
+  void clickInPanelUntil(const std::string& name, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + kBound;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      Gtk::Widget* control = findWidgetByName(*panel_, name);
+      if (control && control->get_is_drawable() && waitForPaintedFrame(*control)) clickOnScreen(*control);
+      runLoopUntil(done, std::chrono::seconds(10));
+    }
+  }
+  // Holds the bar down until it records and `seconds` have run on its clock.
+  void holdFor(SpeechInputButton& bar, int seconds) {
+    ASSERT_TRUE(holdOnScreen(bar, bar.get_allocated_width() / 2, bar.get_allocated_height() / 2));
+    ASSERT_TRUE(runLoopUntil([&] { return bar.recording() && bar.elapsedSeconds() >= seconds; }, kBound))
+        << "recording " << bar.recording() << " for " << bar.elapsedSeconds() << " s";
+  }
+  // The panel's labels that read one of the development backend's transcriptions.
+  std::vector<std::string> heardInPanel() {
+    std::vector<std::string> found;
+    const std::function<void(Gtk::Widget&)> visit = [&](Gtk::Widget& widget) {
+      if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_mapped()) {
+        for (const char* said :
+             {"Check the flashing around the north chimney.", "Ridge capping is cracked along the whole length."})
+          if (label->get_text() == said) found.push_back(said);
+      }
+      if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+        for (Gtk::Widget* child : container->get_children()) visit(*child);
+    };
+    visit(*panel_);
+    return found;
+  }
+
+  FloatingChatPanel* panel_ = nullptr;
+};
+
+TEST_F(HoldToTalkEndToEndTest, SpeechHeldDownIsTranscribedAndSentAsTheUsersMessage) {
+  SpeechInputButton& bar = speechBar();
+  holdFor(bar, 2);
+  ASSERT_NE(bar.overlay(), nullptr);
+  EXPECT_TRUE(saveScreenshot(*window_, "hold_to_talk_recording"));
+  ASSERT_TRUE(releaseOnScreen(bar, bar.get_allocated_width() / 2, bar.get_allocated_height() / 2));
+  EXPECT_TRUE(runLoopUntil([&] { return !bar.recording() && bar.overlay() == nullptr; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return !heardInPanel().empty(); }, kBound)) << "no transcript sent";
+  EXPECT_EQ(heardInPanel(), std::vector<std::string>{"Check the flashing around the north chimney."});
+  EXPECT_FALSE(container_.read(speechRecognitionProvider).isListening);
+}
+
+TEST_F(HoldToTalkEndToEndTest, ReleasedOverTheCancelZoneNothingIsSentAndTheNextHoldIs) {
+  SpeechInputButton& bar = speechBar();
+  holdFor(bar, 1);
+  // The bottom-left corner of the window the overlay covers.
+  ASSERT_TRUE(releaseOnScreen(*window_, 40, window_->get_allocated_height() - 40));
+  ASSERT_TRUE(runLoopUntil([&] { return !bar.recording() && !container_.read(speechRecognitionProvider).isListening; },
+                           kBound));
+  EXPECT_TRUE(bar.inCancelZone());
+  holdFor(bar, 1);
+  ASSERT_TRUE(releaseOnScreen(bar, bar.get_allocated_width() / 2, bar.get_allocated_height() / 2));
+  ASSERT_TRUE(runLoopUntil([&] { return !heardInPanel().empty(); }, kBound)) << "no transcript sent";
+  EXPECT_EQ(heardInPanel().size(), 1u) << "only the second hold is sent";
 }
 
 // A process of this program that records into this test's data directory until it is killed.

@@ -219,7 +219,7 @@ TEST_F(UnobservedErrors, AFailedFutureThatNobodyAwaitsIsReportedWhenItGoes) {
   EXPECT_EQ(reported, std::vector<std::string>{"nobody listens"});
 }
 
-TEST_F(UnobservedErrors, AwaitedAndCancelledFailuresAreNotReported) {
+TEST_F(UnobservedErrors, AwaitedCancelledAndDroppedFailuresAreNotReported) {
   {
     Completer<void> gate;
     Future<void> awaited = failLater(gate.future());
@@ -227,6 +227,14 @@ TEST_F(UnobservedErrors, AwaitedAndCancelledFailuresAreNotReported) {
     EXPECT_THROW(runUntilComplete(awaited), std::runtime_error);
   }
   { Future<void> cancelled = Future<void>::failed(std::make_exception_ptr(CancelledError())); }
+  {
+    Completer<void> gate;
+    Future<void> dropped = failLater(gate.future());
+    dropped.dropFailure();
+    gate.complete();
+    EXPECT_TRUE(test::runLoopUntil([&dropped] { return dropped.isReady(); }));
+  }
+  Future<void>::failed(std::make_exception_ptr(std::runtime_error("dropped at once"))).dropFailure();
   EXPECT_TRUE(reported.empty());
 }
 
