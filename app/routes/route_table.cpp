@@ -26,6 +26,7 @@
 #include "app/screens/auth/profile_dialog.h"
 #include "app/screens/auth/sign_in_landing_screen.h"
 #include "app/screens/auth/signup_screen.h"
+#include "app/screens/files/file_preview_screen.h"
 #include "app/screens/records/record_detail_screen.h"
 #include "app/screens/records/records_screen.h"
 #include "app/screens/reports/global_reports_screen.h"
@@ -257,17 +258,19 @@ Gtk::Widget* filePreviewPage(const RouteState& state) {
       }
     }
   }
-  auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  page->set_name("file_preview_page");
-  auto* title =
-      Gtk::make_managed<Gtk::Label>(item && item->name && !item->name->empty() ? *item->name : "File preview");
-  pageAppBar(*page, *title, "file_preview",
-             assessmentId.empty() ? kDashboardLocation : "/assessments/" + platform::encodePathSegment(assessmentId));
-  Gtk::Widget* body = item ? makeRoutePlaceholder("FilePreviewScreen", state, {{"assessmentId", assessmentId}})
-                           : makeCentredMessagePage("File preview not available");
-  page->pack_start(*body, true, true);
-  body->show_all();
-  return page;
+  if (!item) {
+    auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    page->set_name("file_preview_page");
+    auto* title = Gtk::make_managed<Gtk::Label>("File preview");
+    pageAppBar(*page, *title, "file_preview", kDashboardLocation);
+    Gtk::Widget* body = makeCentredMessagePage("File preview not available");
+    page->pack_start(*body, true, true);
+    body->show_all();
+    return page;
+  }
+  auto* screen = Gtk::make_managed<FilePreviewScreen>(*item, assessmentId);
+  screen->show_all();
+  return screen;
 }
 
 std::vector<Route> topLevelRoutes(platform::Ref ref) {

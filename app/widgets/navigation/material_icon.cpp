@@ -15,13 +15,14 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 namespace {
 
-bool familyAvailable() {
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kMaterialIconsFamily));
+bool familyAvailable(const char* wanted) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(wanted));
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
@@ -29,7 +30,7 @@ bool familyAvailable() {
   bool found = false;
   FcChar8* family = nullptr;
   if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
-    found = std::string(reinterpret_cast<const char*>(family)) == kMaterialIconsFamily;
+    found = std::string(reinterpret_cast<const char*>(family)) == wanted;
   }
   if (match) FcPatternDestroy(match);
   FcPatternDestroy(pattern);
@@ -38,23 +39,33 @@ bool familyAvailable() {
 
 }  // namespace
 
+bool registerIconFontFile(const std::filesystem::path& font, const char* family) {
+  std::error_code error;
+  if (!font.empty() && std::filesystem::exists(font, error)) {
+    if (FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(font.c_str()))) {
+      // Pango keeps the font set it read first; tell it the configuration grew.
+      PangoFontMap* fonts = pango_cairo_font_map_get_default();
+      if (PANGO_IS_FC_FONT_MAP(fonts)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fonts));
+    } else {
+      logWarning("[Icons] could not load " + font.string());
+    }
+  }
+  const bool found = familyAvailable(family);
+  if (!found) logWarning(std::string("[Icons] the icon font ") + family + " is missing; its icons show as boxes");
+  return found;
+}
+
 bool ensureIconFont() {
   static const bool available = [] {
-    const std::filesystem::path font = bundleAssetPath("assets/fonts/MaterialIcons-Regular.ttf");
-    std::error_code error;
-    if (!font.empty() && std::filesystem::exists(font, error)) {
-      if (FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(font.c_str()))) {
-        // Pango keeps the font set it read first; tell it the configuration grew.
-        PangoFontMap* fonts = pango_cairo_font_map_get_default();
-        if (PANGO_IS_FC_FONT_MAP(fonts)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fonts));
-      } else {
-        logWarning("[Icons] could not load " + font.string());
-      }
-    }
-    const bool found = familyAvailable();
-    if (!found) logWarning("[Icons] the icon font is missing; icons show as their names");
-    return found;
+    // Screens that draw chrome icons draw file kinds too: both fonts join before the first label draws.
+    ensureLineIconFont();
+    return registerIconFontFile(bundleAssetPath("assets/fonts/MaterialIcons-Regular.ttf"), kMaterialIconsFamily);
   }();
+  return available;
+}
+
+bool ensureLineIconFont() {
+  static const bool available = registerIconFontFile(bundleAssetPath("assets/fonts/lucide.ttf"), kLineIconsFamily);
   return available;
 }
 

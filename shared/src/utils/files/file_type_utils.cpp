@@ -13,56 +13,44 @@ struct KindRow {
   SupportedFileType type;
   const char* name;
   const char* label;
-  const char* icon;
+  char32_t icon;
   std::uint32_t argb;
   std::initializer_list<std::string_view> extensions;
   std::initializer_list<std::string_view> mimeTypes;
 };
 
-// Icons by role: document, spreadsheet, generic file, image, audio, mail, code, drawing, model.
+// Line-icon glyphs by role: document, spreadsheet, generic file, image, audio, mail, code, drawing, model.
 const std::array<KindRow, 14>& kinds() {
   static const std::array<KindRow, 14> table = {{
-      {SupportedFileType::pdf, "pdf", "PDF", "description", 0xFFF44336, {"pdf"}, {"application/pdf"}},
+      {SupportedFileType::pdf, "pdf", "PDF", U'\uE0CC', 0xFFF44336, {"pdf"}, {"application/pdf"}},
       {SupportedFileType::xlsx,
        "xlsx",
        "Excel",
-       "table_chart",
+       U'\uE0E9',
        0xFF4CAF50,
        {"xlsx"},
        {"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"}},
-      {SupportedFileType::xls,
-       "xls",
-       "Excel (Legacy)",
-       "table_chart",
-       0xFF4CAF50,
-       {"xls"},
-       {"application/vnd.ms-excel"}},
-      {SupportedFileType::csv, "csv", "CSV", "table_chart", 0xFF4CAF50, {"csv"}, {"text/csv", "application/csv"}},
+      {SupportedFileType::xls, "xls", "Excel (Legacy)", U'\uE0E9', 0xFF4CAF50, {"xls"}, {"application/vnd.ms-excel"}},
+      {SupportedFileType::csv, "csv", "CSV", U'\uE0E9', 0xFF4CAF50, {"csv"}, {"text/csv", "application/csv"}},
       {SupportedFileType::docx,
        "docx",
        "Word",
-       "insert_drive_file",
+       U'\uE0C0',
        0xFF2196F3,
        {"docx"},
        {"application/vnd.openxmlformats-officedocument.wordprocessingml.document"}},
-      {SupportedFileType::doc,
-       "doc",
-       "Word (Legacy)",
-       "insert_drive_file",
-       0xFF2196F3,
-       {"doc"},
-       {"application/msword"}},
+      {SupportedFileType::doc, "doc", "Word (Legacy)", U'\uE0C0', 0xFF2196F3, {"doc"}, {"application/msword"}},
       {SupportedFileType::image,
        "image",
        "Image",
-       "image",
+       U'\uE0F6',
        0xFF9C27B0,
        {"jpg", "jpeg", "png", "gif", "webp", "bmp", "tiff"},
        {"image/jpeg", "image/jpg", "image/png", "image/gif", "image/webp", "image/bmp", "image/tiff"}},
       {SupportedFileType::audio,
        "audio",
        "Audio",
-       "audiotrack",
+       U'\uE118',
        0xFFFF9800,
        {"mp3", "wav", "flac", "ogg", "oga", "opus", "m4a", "aac", "amr", "3gp", "3gpp", "aif", "aiff", "caf", "wma",
         "mp4", "webm"},
@@ -71,22 +59,22 @@ const std::array<KindRow, 14>& kinds() {
       {SupportedFileType::markdown,
        "markdown",
        "Markdown",
-       "description",
+       U'\uE0CC',
        0xFF009688,
        {"md", "markdown", "txt"},
        {"text/markdown", "text/x-markdown", "text/plain"}},
-      {SupportedFileType::msg, "msg", "Email", "mail", 0xFF3F51B5, {"msg"}, {"application/vnd.ms-outlook"}},
+      {SupportedFileType::msg, "msg", "Email", U'\uE10F', 0xFF3F51B5, {"msg"}, {"application/vnd.ms-outlook"}},
       {SupportedFileType::html,
        "html",
        "HTML",
-       "code",
+       U'\uE0C3',
        0xFF00BCD4,
        {"html", "htm"},
        {"text/html", "application/xhtml+xml"}},
       {SupportedFileType::cad,
        "cad",
        "CAD Drawing",
-       "architecture",
+       U'\uE4F1',
        0xFFFFC107,
        {"dwg", "dxf"},
        {"image/vnd.dwg", "image/x-dwg", "application/acad", "application/x-acad", "application/dwg", "image/vnd.dxf",
@@ -94,12 +82,12 @@ const std::array<KindRow, 14>& kinds() {
       {SupportedFileType::bim,
        "bim",
        "BIM Model",
-       "view_in_ar",
+       U'\uE061',
        0xFF607D8B,
        {"ifc", "ifcxml", "ifczip"},
        {"application/ifc", "application/ifc+xml", "application/ifc+zip", "model/ifc", "model/ifc+xml",
         "model/ifc+zip"}},
-      {SupportedFileType::unsupported, "unsupported", "File", "insert_drive_file", 0xFF9E9E9E, {}, {}},
+      {SupportedFileType::unsupported, "unsupported", "File", U'\uE0C0', 0xFF9E9E9E, {}, {}},
   }};
   return table;
 }
@@ -161,7 +149,7 @@ SupportedFileType FileTypeUtils::detect(const std::optional<std::string>& fileNa
 
 std::string FileTypeUtils::fileTypeLabel(SupportedFileType type) { return rowOf(type).label; }
 
-std::string FileTypeUtils::fileTypeIcon(SupportedFileType type) { return rowOf(type).icon; }
+char32_t FileTypeUtils::fileTypeIcon(SupportedFileType type) { return rowOf(type).icon; }
 
 Color FileTypeUtils::fileTypeColor(SupportedFileType type) { return Color{rowOf(type).argb}; }
 

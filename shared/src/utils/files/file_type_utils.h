@@ -46,8 +46,8 @@ class FileTypeUtils {
   [[nodiscard]] static bool isGenericMimeType(const std::optional<std::string>& mimeType);
 
   [[nodiscard]] static std::string fileTypeLabel(SupportedFileType type);
-  // The icon by role, as a name of the application's icon font; kinds of one role share it.
-  [[nodiscard]] static std::string fileTypeIcon(SupportedFileType type);
+  // The icon by role, as a code point of the line-icon font; kinds of one role share it.
+  [[nodiscard]] static char32_t fileTypeIcon(SupportedFileType type);
   // The palette hue of the kind (the 500 shades).
   [[nodiscard]] static Color fileTypeColor(SupportedFileType type);
 };

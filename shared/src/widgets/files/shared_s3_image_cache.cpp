@@ -48,8 +48,24 @@ platform::Future<std::shared_ptr<const SharedS3ImageCache::Bytes>> SharedS3Image
 }
 
 void SharedS3ImageCache::put(const std::string& key, std::shared_ptr<const Bytes> bytes) {
+  const std::size_t incoming = bytes ? bytes->size() : 0;
+  if (incoming > kByteBound) {
+    remove(key);
+    return;
+  }
   std::vector<Entry>& cache = entries();
   if (cache.size() >= kCapacity) cache.erase(cache.begin(), cache.begin() + (cache.size() - (kCapacity - 1)));
+  const auto held = std::find_if(cache.begin(), cache.end(), [&](const Entry& entry) { return entry.key == key; });
+  std::size_t others = heldBytes() - (held != cache.end() && held->bytes ? held->bytes->size() : 0);
+  // Oldest first, never the entry that takes the new bytes.
+  for (auto entry = cache.begin(); entry != cache.end() && others + incoming > kByteBound;) {
+    if (entry->key == key) {
+      ++entry;
+      continue;
+    }
+    others -= entry->bytes ? entry->bytes->size() : 0;
+    entry = cache.erase(entry);
+  }
   for (Entry& entry : cache) {
     if (entry.key == key) {
       entry.bytes = std::move(bytes);
@@ -74,6 +90,12 @@ void SharedS3ImageCache::clearForPath(const std::string& bucket, const std::stri
 }
 
 std::size_t SharedS3ImageCache::size() { return entries().size(); }
+
+std::size_t SharedS3ImageCache::heldBytes() {
+  std::size_t total = 0;
+  for (const Entry& entry : entries()) total += entry.bytes ? entry.bytes->size() : 0;
+  return total;
+}
 
 std::vector<std::string> SharedS3ImageCache::keys() {
   std::vector<std::string> keys;

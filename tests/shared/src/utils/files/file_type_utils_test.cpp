@@ -58,24 +58,24 @@ TEST(FileTypeUtilsTest, EveryKindHasItsLabelRoleIconAndColour) {
     SupportedFileType type;
     std::string text;
     std::string label;
-    std::string icon;
+    char32_t icon;
     std::uint32_t argb;
   };
   const std::vector<Row> rows = {
-      {SupportedFileType::pdf, "SupportedFileType.pdf", "PDF", "description", 0xFFF44336},
-      {SupportedFileType::xlsx, "SupportedFileType.xlsx", "Excel", "table_chart", 0xFF4CAF50},
-      {SupportedFileType::xls, "SupportedFileType.xls", "Excel (Legacy)", "table_chart", 0xFF4CAF50},
-      {SupportedFileType::csv, "SupportedFileType.csv", "CSV", "table_chart", 0xFF4CAF50},
-      {SupportedFileType::docx, "SupportedFileType.docx", "Word", "insert_drive_file", 0xFF2196F3},
-      {SupportedFileType::doc, "SupportedFileType.doc", "Word (Legacy)", "insert_drive_file", 0xFF2196F3},
-      {SupportedFileType::image, "SupportedFileType.image", "Image", "image", 0xFF9C27B0},
-      {SupportedFileType::audio, "SupportedFileType.audio", "Audio", "audiotrack", 0xFFFF9800},
-      {SupportedFileType::markdown, "SupportedFileType.markdown", "Markdown", "description", 0xFF009688},
-      {SupportedFileType::msg, "SupportedFileType.msg", "Email", "mail", 0xFF3F51B5},
-      {SupportedFileType::html, "SupportedFileType.html", "HTML", "code", 0xFF00BCD4},
-      {SupportedFileType::cad, "SupportedFileType.cad", "CAD Drawing", "architecture", 0xFFFFC107},
-      {SupportedFileType::bim, "SupportedFileType.bim", "BIM Model", "view_in_ar", 0xFF607D8B},
-      {SupportedFileType::unsupported, "SupportedFileType.unsupported", "File", "insert_drive_file", 0xFF9E9E9E},
+      {SupportedFileType::pdf, "SupportedFileType.pdf", "PDF", U'\uE0CC', 0xFFF44336},
+      {SupportedFileType::xlsx, "SupportedFileType.xlsx", "Excel", U'\uE0E9', 0xFF4CAF50},
+      {SupportedFileType::xls, "SupportedFileType.xls", "Excel (Legacy)", U'\uE0E9', 0xFF4CAF50},
+      {SupportedFileType::csv, "SupportedFileType.csv", "CSV", U'\uE0E9', 0xFF4CAF50},
+      {SupportedFileType::docx, "SupportedFileType.docx", "Word", U'\uE0C0', 0xFF2196F3},
+      {SupportedFileType::doc, "SupportedFileType.doc", "Word (Legacy)", U'\uE0C0', 0xFF2196F3},
+      {SupportedFileType::image, "SupportedFileType.image", "Image", U'\uE0F6', 0xFF9C27B0},
+      {SupportedFileType::audio, "SupportedFileType.audio", "Audio", U'\uE118', 0xFFFF9800},
+      {SupportedFileType::markdown, "SupportedFileType.markdown", "Markdown", U'\uE0CC', 0xFF009688},
+      {SupportedFileType::msg, "SupportedFileType.msg", "Email", U'\uE10F', 0xFF3F51B5},
+      {SupportedFileType::html, "SupportedFileType.html", "HTML", U'\uE0C3', 0xFF00BCD4},
+      {SupportedFileType::cad, "SupportedFileType.cad", "CAD Drawing", U'\uE4F1', 0xFFFFC107},
+      {SupportedFileType::bim, "SupportedFileType.bim", "BIM Model", U'\uE061', 0xFF607D8B},
+      {SupportedFileType::unsupported, "SupportedFileType.unsupported", "File", U'\uE0C0', 0xFF9E9E9E},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(toString(row.type), row.text);

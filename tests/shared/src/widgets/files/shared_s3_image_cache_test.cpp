@@ -46,6 +46,30 @@ TEST_F(SharedS3ImageCacheTest, StoringAHeldKeyReplacesItsBytesInItsPlace) {
   EXPECT_EQ(SharedS3ImageCache::get("k0")->front(), 9);
 }
 
+std::shared_ptr<const Bytes> bytesOfSize(std::size_t size) { return std::make_shared<const Bytes>(size, 7); }
+
+TEST_F(SharedS3ImageCacheTest, HeldBytesStayWithinTheBoundOldestOutFirst) {
+  const std::size_t third = SharedS3ImageCache::kByteBound / 3;
+  SharedS3ImageCache::put("a", bytesOfSize(third));
+  SharedS3ImageCache::put("b", bytesOfSize(third));
+  SharedS3ImageCache::put("c", bytesOfSize(third));
+  EXPECT_EQ(SharedS3ImageCache::keys(), (std::vector<std::string>{"a", "b", "c"}));
+  SharedS3ImageCache::put("d", bytesOfSize(third));
+  EXPECT_EQ(SharedS3ImageCache::keys(), (std::vector<std::string>{"b", "c", "d"}));
+  // A held key that grows keeps its place; the oldest others make room.
+  SharedS3ImageCache::put("d", bytesOfSize(2 * third));
+  EXPECT_EQ(SharedS3ImageCache::keys(), (std::vector<std::string>{"c", "d"}));
+  EXPECT_LE(SharedS3ImageCache::heldBytes(), SharedS3ImageCache::kByteBound);
+}
+
+TEST_F(SharedS3ImageCacheTest, BytesLargerThanTheWholeBoundAreNotKeptAndTakeTheStaleEntryOut) {
+  fill(2);
+  SharedS3ImageCache::put("k0", bytesOfSize(SharedS3ImageCache::kByteBound + 1));
+  SharedS3ImageCache::put("huge", bytesOfSize(SharedS3ImageCache::kByteBound + 1));
+  EXPECT_EQ(SharedS3ImageCache::keys(), (std::vector<std::string>{"k1"}));
+  EXPECT_EQ(SharedS3ImageCache::heldBytes(), 1u);
+}
+
 TEST_F(SharedS3ImageCacheTest, ClearingAnObjectTakesEveryRecordOfItAndNoOtherKey) {
   SharedS3ImageCache::put("b_k_1", bytesOf(1));
   SharedS3ImageCache::put("b_k_2", bytesOf(1));

@@ -24,6 +24,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/files/file_type_utils.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {
@@ -41,7 +42,7 @@ Gtk::Widget* typeBadge(SupportedFileType type, int size) {
   auto* badge = Gtk::make_managed<DecoratedBox>(
       BoxDecoration{.color = color.withOpacity(0.12), .radius = BorderRadius::circular(6)});
   badge->set_size_request(size, size);
-  Gtk::Label* icon = makeColoredIcon(FileTypeUtils::fileTypeIcon(type), size * 6 / 10, color);
+  Gtk::Label* icon = makeLineIcon(FileTypeUtils::fileTypeIcon(type), size * 6 / 10, color);
   icon->set_halign(Gtk::ALIGN_CENTER);
   icon->set_valign(Gtk::ALIGN_CENTER);
   badge->add(*icon);

@@ -33,6 +33,7 @@
 #include "shared/src/widgets/files/cached_s3_image.h"
 #include "shared/src/widgets/files/shared_s3_image_cache.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/toast.h"
 
@@ -451,8 +452,7 @@ Gtk::Widget* OverviewFilePanel::buildPicture(const std::shared_ptr<AssessmentFil
                      Gtk::PACK_EXPAND_WIDGET);
   } else {
     const SupportedFileType type = OverviewFilePanelRules::railTileType(*file);
-    Gtk::Label* icon =
-        makeColoredIcon(FileTypeUtils::fileTypeIcon(type), std::max(iconSize, 1), scheme.onSurfaceVariant);
+    Gtk::Label* icon = makeLineIcon(FileTypeUtils::fileTypeIcon(type), std::max(iconSize, 1), scheme.onSurfaceVariant);
     icon->set_name(name + "_icon");
     icon->set_halign(Gtk::ALIGN_CENTER);
     icon->set_valign(Gtk::ALIGN_CENTER);

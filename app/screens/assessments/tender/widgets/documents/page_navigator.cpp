@@ -25,6 +25,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -36,7 +37,7 @@ constexpr int kSelectorHeight = 36;
 
 const ThemeData& theme() { return ThemeStyleProvider::currentTheme(); }
 
-std::string typeIcon(const AssessmentFile& file) {
+char32_t typeIcon(const AssessmentFile& file) {
   return FileTypeUtils::fileTypeIcon(PageNavigatorRules::kindOf(file).type);
 }
 
@@ -177,7 +178,7 @@ void PageNavigator::buildFileMenu() {
     item->set_name("page_navigator_file_" + std::to_string(i));
     nameControl(*item, PageNavigatorRules::displayName(*entry));
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    row->pack_start(*makeColoredIcon(typeIcon(*entry), 18, typeColor(*entry)), Gtk::PACK_SHRINK);
+    row->pack_start(*makeLineIcon(typeIcon(*entry), 18, typeColor(*entry)), Gtk::PACK_SHRINK);
     row->pack_start(
         *makeSingleLineLabel(PageNavigatorRules::displayName(*entry), t.textTheme.bodyMedium, t.colorScheme.onSurface),
         Gtk::PACK_EXPAND_WIDGET);
@@ -220,7 +221,7 @@ Gtk::Widget* PageNavigator::buildFullControls() {
   nameControl(*dropdown, PageNavigatorRules::displayName(file));
   dropdown->get_style_context()->add_class("outlined");
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  content->pack_start(*makeColoredIcon(typeIcon(file), 18, typeColor(file)), Gtk::PACK_SHRINK);
+  content->pack_start(*makeLineIcon(typeIcon(file), 18, typeColor(file)), Gtk::PACK_SHRINK);
   content->pack_start(
       *makeSingleLineLabel(PageNavigatorRules::displayName(file), t.textTheme.bodyMedium, t.colorScheme.onSurface),
       Gtk::PACK_EXPAND_WIDGET);
@@ -252,7 +253,7 @@ Gtk::Widget* PageNavigator::buildCompactControls() {
   selector->set_size_request(-1, kSelectorHeight);
   nameIconControl(*selector, PageNavigatorRules::selectorTooltip(file));
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  content->pack_start(*makeColoredIcon(typeIcon(file), 18, typeColor(file)), Gtk::PACK_SHRINK);
+  content->pack_start(*makeLineIcon(typeIcon(file), 18, typeColor(file)), Gtk::PACK_SHRINK);
   if (!width_.tiny) {
     content->pack_start(
         *makeSingleLineLabel(PageNavigatorRules::displayName(file), t.textTheme.bodySmall, t.colorScheme.onSurface),
@@ -468,13 +469,13 @@ Gtk::Widget* PageNavigator::buildFileInformation(const PageNavigatorFileKind& ki
   const ThemeData& t = theme();
   const AssessmentFile& file = *inputs_.file;
   const Color color = FileTypeUtils::fileTypeColor(kind.type);
-  const std::string glyph = FileTypeUtils::fileTypeIcon(kind.type);
+  const char32_t glyph = FileTypeUtils::fileTypeIcon(kind.type);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, kGap);
   column->set_name("page_navigator_file_information");
   column->set_halign(Gtk::ALIGN_CENTER);
   column->set_valign(Gtk::ALIGN_CENTER);
   if (width_.compact) {
-    Gtk::Label* only = makeColoredIcon(glyph, 28, color);
+    Gtk::Label* only = makeLineIcon(glyph, 28, color);
     only->set_tooltip_text(PageNavigatorRules::fileInformationTooltip(kind, file));
     column->pack_start(*only, Gtk::PACK_SHRINK);
     return column;
@@ -482,7 +483,7 @@ Gtk::Widget* PageNavigator::buildFileInformation(const PageNavigatorFileKind& ki
   auto* tile = Gtk::make_managed<DecoratedBox>(
       BoxDecoration{.color = color.withOpacity(0.12), .radius = BorderRadius::circular(12)});
   tile->set_halign(Gtk::ALIGN_CENTER);
-  Gtk::Label* big = makeColoredIcon(glyph, 32, color);
+  Gtk::Label* big = makeLineIcon(glyph, 32, color);
   big->set_size_request(64, 64);
   tile->pack_start(*big, Gtk::PACK_SHRINK);
   column->pack_start(*tile, Gtk::PACK_SHRINK);

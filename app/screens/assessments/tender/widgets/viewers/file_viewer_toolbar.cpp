@@ -8,6 +8,7 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -78,7 +79,7 @@ FileViewerToolbar::FileViewerToolbar(Fields fields, std::vector<Gtk::Widget*> ac
     surface_ = theme.colorScheme.surface;
     divider_ = theme.dividerColor;
     const Color kind = FileTypeUtils::fileTypeColor(fields_.fileType);
-    icon_.set_markup(materialIconMarkup(FileTypeUtils::fileTypeIcon(fields_.fileType), kIconSize, kind));
+    icon_.set_markup(lineIconMarkup(FileTypeUtils::fileTypeIcon(fields_.fileType), kIconSize, kind));
     title_.set_markup(styledText(fields_.title.value_or(fields_.fallbackTitle),
                                  weighted(theme.textTheme.titleSmall, 600), theme.colorScheme.onSurface));
     if (fields_.badge) {

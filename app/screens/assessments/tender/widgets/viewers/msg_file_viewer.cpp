@@ -15,6 +15,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/markdown_view.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -214,7 +215,7 @@ void MsgFileViewer::showPreview(const MsgPreview& preview) {
       auto* tile = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
       tile->set_margin_bottom(4);
       tile->pack_start(
-          *markupLabel(materialIconMarkup(FileTypeUtils::fileTypeIcon(kind), 16, FileTypeUtils::fileTypeColor(kind)),
+          *markupLabel(lineIconMarkup(FileTypeUtils::fileTypeIcon(kind), 16, FileTypeUtils::fileTypeColor(kind)),
                        false),
           Gtk::PACK_SHRINK);
       Gtk::Label* name = markupLabel(styledText(attachment.name, theme.textTheme.bodySmall, scheme.onSurface), false);

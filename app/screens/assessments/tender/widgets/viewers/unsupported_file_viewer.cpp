@@ -5,6 +5,7 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -90,7 +91,7 @@ UnsupportedFileViewer::UnsupportedFileViewer(FileViewerItem item, std::function<
   followScreenTheme(*this, [this, kind, extension](const ThemeData& theme) {
     const Color color = FileTypeUtils::fileTypeColor(kind);
     iconBox_.setDecoration(BoxDecoration{.color = color.withOpacity(0.1), .radius = BorderRadius::circular(16)});
-    icon_.set_markup(materialIconMarkup(FileTypeUtils::fileTypeIcon(kind), 40, color));
+    icon_.set_markup(lineIconMarkup(FileTypeUtils::fileTypeIcon(kind), 40, color));
     TextStyle title = theme.textTheme.titleLarge;
     title.fontWeight = 600;
     name_.set_markup(styledText(item_.name.value_or("Unknown file"), title, theme.colorScheme.onSurface));

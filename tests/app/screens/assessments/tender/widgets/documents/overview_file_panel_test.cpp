@@ -18,6 +18,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/files/shared_s3_image_cache.h"
+#include "shared/src/widgets/line_icon.h"
 #include "tests/app/screens/assessments/tender/widgets/documents/document_window_test_support.h"
 #include "tests/shared/src/files/log_records.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
@@ -243,8 +244,8 @@ TEST_F(OverviewFilePanelTest, TheColumnWidthPicksGalleryOrRailAndSizesTheRailsTi
       auto* icon = find<Gtk::Label>("overview_file_panel_rail_tile_1_picture_icon");
       ASSERT_NE(icon, nullptr);
       EXPECT_EQ(std::string(icon->get_label()),
-                materialIconMarkup(FileTypeUtils::fileTypeIcon(SupportedFileType::xlsx), c.tile / 2,
-                                   ThemeStyleProvider::currentTheme().colorScheme.onSurfaceVariant));
+                lineIconMarkup(FileTypeUtils::fileTypeIcon(SupportedFileType::xlsx), c.tile / 2,
+                               ThemeStyleProvider::currentTheme().colorScheme.onSurfaceVariant));
       EXPECT_EQ(find("overview_file_panel_rail_tile_1")->get_tooltip_text(), "rates.xlsx");
       EXPECT_EQ(find("overview_file_panel_rail_tile_2")->get_tooltip_text(), "");
       test::clickAt(*find("overview_file_panel_rail_tile_1"));

@@ -1,0 +1,117 @@
+#include "app/screens/files/file_preview_screen.h"
+
+#include <gtkmm/image.h>
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "app/core/route_paths.h"
+#include "app/screens/assessments/tender/widgets/viewers/file_viewer.h"
+#include "app/widgets/context_extensions.h"
+#include "app/widgets/layouts/page_app_bar.h"
+#include "platform/async/owned_work.h"
+#include "platform/http/url_encoding.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/files/document_download_service.h"
+#include "shared/src/files/installed_file_selector.h"
+#include "shared/src/models/s3_object.h"
+#include "shared/src/storage/s3_object_loader.h"
+
+namespace tessarel {
+namespace {
+
+// The item's name, else the last "/" segment of its object's key.
+std::string downloadName(const FileViewerItem& item) {
+  if (item.name && !item.name->empty()) return *item.name;
+  const std::string& key = item.s3Object->key;
+  const std::size_t slash = key.rfind('/');
+  return slash == std::string::npos ? key : key.substr(slash + 1);
+}
+
+}  // namespace
+
+FilePreviewScreen::FilePreviewScreen(FileViewerItem item, std::string assessmentId)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), item_(std::move(item)), assessmentId_(std::move(assessmentId)) {
+  set_name("file_preview_page");
+  title_.set_text(item_.name && !item_.name->empty() ? *item_.name : "File preview");
+  Gtk::Box& bar = pageAppBar(
+      *this, title_, "file_preview",
+      assessmentId_.empty() ? kDashboardLocation : "/assessments/" + platform::encodePathSegment(assessmentId_));
+  download_.set_name("file_preview_download");
+  download_.set_tooltip_text("Download");
+  download_.set_relief(Gtk::RELIEF_NONE);
+  download_.set_image_from_icon_name("document-save-symbolic");
+  download_.set_sensitive(item_.s3Object != nullptr);
+  download_.signal_clicked().connect([this] { download(); });
+  bar.pack_end(download_, Gtk::PACK_SHRINK);
+  download_.show_all();
+  rebuildViewer();
+}
+
+void FilePreviewScreen::rebuildViewer() {
+  // A viewer may report while it is being built: the values are recorded and the viewer updated once it is there.
+  FileViewer::Options options{
+      .assessmentId = assessmentId_,
+      .item = item_,
+      .selectedPage = page_,
+      .onPageChanged =
+          [this](int page) {
+            if (page == page_) return;
+            page_ = page;
+            if (viewer_) rebuildViewer();
+          },
+      .onTotalPagesChanged =
+          [this](int count) {
+            if (count == totalPages_) return;
+            totalPages_ = count;
+            if (viewer_) rebuildViewer();
+          },
+      .onSheetNamesChanged =
+          [this](const std::vector<std::string>& names) {
+            if (names == sheetNames_) return;
+            sheetNames_ = names;
+            if (viewer_) rebuildViewer();
+          },
+      .onDownload = [this] { download(); },
+      .onMeasure = nullptr,
+      .markdownMode = FileViewerMarkdownMode::editable,
+  };
+  ++viewerBuilds_;
+  if (viewer_) {
+    viewer_->update(std::move(options));
+    return;
+  }
+  auto* viewer = Gtk::make_managed<FileViewer>(std::move(options));
+  viewer_ = viewer;
+  pack_start(*viewer_, Gtk::PACK_EXPAND_WIDGET);
+  viewer_->show_all();
+}
+
+void FilePreviewScreen::download() {
+  if (!item_.s3Object) return;
+  platform::spawn(scope_, runDownload(this, item_, scope_.token()));
+}
+
+platform::Future<void> FilePreviewScreen::runDownload(FilePreviewScreen* self, FileViewerItem item,
+                                                      platform::CancellationToken token) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::shared_ptr<const S3Object::Bytes>> loading = S3ObjectLoader::getBinary(item.s3Object);
+    const std::shared_ptr<const S3Object::Bytes> bytes = co_await loading;
+    if (token.isCancelled()) co_return;
+    platform::FileSelectorClient* selector = InstalledFileSelector::get();
+    if (!selector) throw std::logic_error("No file selection dialogs are installed");
+    platform::Future<bool> saving =
+        triggerBrowserDownload(*selector, std::vector<std::uint8_t>(bytes->begin(), bytes->end()), downloadName(item),
+                               item.s3Object->contentType.value_or("application/octet-stream"));
+    (void)co_await saving;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure && !token.isCancelled() && !platform::isCancellation(failure)) {
+    showErrorToast(*self, "Download failed: " + describeException(failure).text);
+  }
+}
+
+}  // namespace tessarel

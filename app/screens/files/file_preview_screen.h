@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+#include "platform/async/cancellation.h"
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
+#include "shared/src/utils/files/file_viewer_item.h"
+
+namespace tessarel {
+
+class FileViewer;
+
+// The full page of one file: a bar with back, the file's name (else "File preview") and download, over the file
+// viewer. Download is offered only for an item with a stored object. Main loop only.
+//
+// Widget names: "file_preview_page", "file_preview_back", "file_preview_title", "file_preview_download".
+class FilePreviewScreen : public Gtk::Box {
+ public:
+  FilePreviewScreen(FileViewerItem item, std::string assessmentId);
+
+  [[nodiscard]] int currentPage() const { return page_; }
+  [[nodiscard]] int viewerBuilds() const { return viewerBuilds_; }
+
+ private:
+  void rebuildViewer();
+  void download();
+  static platform::Future<void> runDownload(FilePreviewScreen* self, FileViewerItem item,
+                                            platform::CancellationToken token);
+
+  FileViewerItem item_;
+  std::string assessmentId_;
+  int page_ = 0;
+  int totalPages_ = 0;
+  std::vector<std::string> sheetNames_;
+  int viewerBuilds_ = 0;
+  Gtk::Label title_;
+  Gtk::Button download_;
+  FileViewer* viewer_ = nullptr;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel
