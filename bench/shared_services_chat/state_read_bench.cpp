@@ -1,7 +1,6 @@
 // The main loop's cost of reading a 2 MB agent state reply, for the target "off the main loop; no frame over 16 ms".
 // Both read the same reply from the fake backend on loopback (served by the same loop, a copy of a ready body);
-// longest_turn_ms is the longest stretch the loop spent between two polls, that is the longest frame it would have
-// held up.
+// longest_turn_ms is the loop's longest stall, the longest frame it would have held up.
 //   BM_StateReadDecodedOnLoop: the baseline, the reply's JSON parsed and read into its record on the loop.
 //   BM_StateReadThroughTheService: GoAgentRestService::getState, which reads the record on the worker pool.
 //   BM_StateReplyOnly: the same request with no reading at all, the transport's and the fake server's own share.
@@ -14,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/support/loop_measures.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "shared/src/models/chat/session_state_buffer.h"
@@ -54,38 +54,9 @@ const std::string& stateBody() {
   return text;
 }
 
-// The longest stretch between the loop's polls since the last reset.
-struct LoopTurns {
-  static inline gint64 lastPollEnd = 0;
-  static inline gint64 longest = 0;
-  static inline GPollFunc bare = nullptr;
-
-  static gint poll(GPollFD* fds, guint count, gint timeout) {
-    const gint64 now = g_get_monotonic_time();
-    if (lastPollEnd != 0) longest = std::max(longest, now - lastPollEnd);
-    const gint result = bare(fds, count, timeout);
-    lastPollEnd = g_get_monotonic_time();
-    return result;
-  }
-  static void install() {
-    if (!bare) {
-      bare = g_main_context_get_poll_func(nullptr);
-      g_main_context_set_poll_func(nullptr, &poll);
-    }
-    lastPollEnd = 0;
-    longest = 0;
-  }
-};
-
 std::shared_ptr<HttpClientWrapper> tokenClient() {
   const auto token = [] { return platform::Future<std::optional<std::string>>::ready(std::string(kToken)); };
   return std::make_shared<HttpClientWrapper>(token, token);
-}
-
-template <class T>
-T await(platform::Future<T> future) {
-  while (!future.isReady()) g_main_context_iteration(nullptr, TRUE);
-  return future.get();
 }
 
 template <class Read>
@@ -100,10 +71,13 @@ void measureReads(benchmark::State& bench, Read read) {
   // The first read pays for the connection and the pool's threads.
   (void)read(client, backend.baseUrl() + kStatePath);
   for (auto _ : bench) {
-    LoopTurns::install();
-    SessionStateBuffer buffer = read(client, backend.baseUrl() + kStatePath);
-    g_main_context_iteration(nullptr, FALSE);  // a poll ends the stretch the last step spent
-    longest = std::max(longest, static_cast<double>(LoopTurns::longest) / 1000.0);
+    SessionStateBuffer buffer;
+    {
+      const bench::LoopStallProbe probe;
+      buffer = read(client, backend.baseUrl() + kStatePath);
+      g_main_context_iteration(nullptr, FALSE);  // the probe's next turn ends the stall the last step made
+      longest = std::max(longest, probe.longestMs());
+    }
     messages = buffer.messages.size();
   }
   bench.counters["longest_turn_ms"] = longest;
@@ -114,7 +88,7 @@ void measureReads(benchmark::State& bench, Read read) {
 
 void BM_StateReadDecodedOnLoop(benchmark::State& bench) {
   measureReads(bench, [](const std::shared_ptr<HttpClientWrapper>& client, const std::string& url) {
-    const HttpResponse response = await(client->get(url, "getAgentState"));
+    const HttpResponse response = bench::runLoopUntilReady(client->get(url, "getAgentState"));
     return SessionStateBuffer::fromJson(*response.json());
   });
 }
@@ -122,14 +96,14 @@ BENCHMARK(BM_StateReadDecodedOnLoop)->Unit(benchmark::kMillisecond)->UseRealTime
 
 void BM_StateReadThroughTheService(benchmark::State& bench) {
   measureReads(bench, [](const std::shared_ptr<HttpClientWrapper>& client, const std::string&) {
-    return await(GoAgentRestService(client).getState("s1"));
+    return bench::runLoopUntilReady(GoAgentRestService(client).getState("s1"));
   });
 }
 BENCHMARK(BM_StateReadThroughTheService)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StateReplyOnly(benchmark::State& bench) {
   measureReads(bench, [](const std::shared_ptr<HttpClientWrapper>& client, const std::string& url) {
-    benchmark::DoNotOptimize(await(client->get(url, "getAgentState")).body().size());
+    benchmark::DoNotOptimize(bench::runLoopUntilReady(client->get(url, "getAgentState")).body().size());
     return SessionStateBuffer{};
   });
 }
