@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -38,6 +39,7 @@ void push(GThreadPool* pool, std::function<void()> task) {
 }
 
 GThreadPool* sharedPool = nullptr;
+std::atomic<std::size_t> sharedPoolRunning{0};
 
 // The process's statics go at exit while a job may still use them (tables of the HTML sanitiser, say), so exit
 // waits for the jobs already handed over, as a WorkerQueue does when it goes. Their results are posted to a loop
@@ -53,11 +55,18 @@ void detail::submitToSharedPool(std::function<void()> task) {
     return true;
   }();
   if (sharedPool) {
-    push(sharedPool, std::move(task));
+    ++sharedPoolRunning;
+    // The count drops after the task has posted its result, so a reader of 0 finds that result queued.
+    push(sharedPool, [task = std::move(task)] {
+      task();
+      --sharedPoolRunning;
+    });
   } else {
     task();  // handed over by a static's destructor, once the pool is gone
   }
 }
+
+std::size_t sharedPoolJobsRunning() { return sharedPoolRunning.load(); }
 
 WorkerQueue::WorkerQueue() : pool_(newPool(1)) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -50,6 +51,11 @@ std::function<void()> workerTask(Job job, Completer<R> completer) {
 void submitToSharedPool(std::function<void()> task);
 
 }  // namespace detail
+
+// How many jobs handed to the shared pool have not yet ended on their thread. Once it reads 0, every result they
+// hand back is already queued on the main loop, so a caller that runs the loop until it has nothing ready has seen
+// them all (the tests' settle).
+[[nodiscard]] std::size_t sharedPoolJobsRunning();
 
 // Runs `job(input)` on a background thread of the shared pool and completes the future on the main loop. The input
 // is moved into the job; the job must not touch main-loop objects (widgets, futures, providers, GObjects of the UI).

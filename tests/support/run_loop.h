@@ -1,8 +1,8 @@
 #pragma once
 
 // Runs the default GMainContext from a test until a future completes or a condition holds. With a VirtualClock
-// installed (and its auto-advance on), an idle loop jumps straight to the next virtual timer, so waits of seconds
-// take no real time.
+// installed (and its auto-advance on), an idle loop (no worker job running either) jumps straight to the next
+// virtual timer, so waits of seconds take no real time.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
+#include "platform/async/worker.h"
 
 namespace tessarel::test {
 
@@ -28,8 +29,11 @@ inline void iterateLoop() {
     g_main_context_iteration(nullptr, FALSE);
     return;
   }
+  // A loop waiting for a worker job is not idle: its result may come before the next timer would.
   auto* virtual_clock = dynamic_cast<platform::VirtualClock*>(&platform::Clock::current());
-  if (virtual_clock && virtual_clock->autoAdvance() && virtual_clock->advanceToNextTimer()) return;
+  if (virtual_clock && virtual_clock->autoAdvance() && platform::sharedPoolJobsRunning() == 0 &&
+      virtual_clock->advanceToNextTimer())
+    return;
   g_main_context_iteration(nullptr, TRUE);
 }
 
@@ -80,6 +84,13 @@ inline bool pollUntil(const std::function<bool()>& condition, std::chrono::milli
     g_source_unref(wake);
   }
   return condition();
+}
+
+// Runs the loop until it has nothing ready and no job of the shared worker pool is still running (their results
+// reach the loop before the pool's count drops), `rounds` times over so that work the last turn started runs too.
+inline void runUntilIdle(int rounds = 3) {
+  for (int round = 0; round < rounds; ++round)
+    runLoopUntil([] { return platform::sharedPoolJobsRunning() == 0 && !g_main_context_pending(nullptr); });
 }
 
 // Runs what the loop has ready now, without waiting for anything (at most `maxTurns` turns, so that a source that

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <type_traits>
+#include <utility>
 
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
+#include "platform/async/worker.h"
 #include "platform/http/url_encoding.h"
 #include "platform/identity/pkce.h"
 #include "platform/json/format_error.h"
@@ -147,6 +149,21 @@ platform::Future<T> getRecord(Client client, std::string url, const char* operat
   const HttpResponse response = co_await sending;
   logCall(url, "GET", start, response);
   co_return T::fromJson(objectReply(response, failureText));
+}
+
+// A state reply runs to megabytes: its JSON is read into the record on the worker pool, and the loop only gets the
+// record.
+platform::Future<SessionStateBuffer> getStateCall(Client client, std::string url, Start start) {
+  platform::Future<HttpResponse> sending = client->get(url, "getAgentState");
+  HttpResponse response = co_await sending;
+  logCall(url, "GET", start, response);
+  requireSuccess(response, "Failed to get state: ");
+  platform::Future<SessionStateBuffer> decoding = platform::runOnWorker(
+      [](const HttpResponse& reply) {
+        return SessionStateBuffer::fromJson(objectReply(reply, "Failed to get state: "));
+      },
+      std::move(response));
+  co_return co_await decoding;
 }
 
 platform::Future<QueueMessageResult> sendMessageCall(Client client, std::string url, Json body, std::string sessionId,
@@ -461,8 +478,7 @@ platform::Future<SessionStateBuffer> GoAgentRestService::getState(std::string se
              platform::encodeQueryValue(trimText(*parentSessionId));
   }
   const std::string url = sessionUrl(sessionId, "/state" + query);
-  return recordedApiCall(getRecord<SessionStateBuffer>(client_, url, "getAgentState", "Failed to get state: ", start),
-                         url, start);
+  return recordedApiCall(getStateCall(client_, url, start), url, start);
 }
 
 std::string GoAgentRestService::getStreamUrl(const std::string& sessionId, bool readonly,

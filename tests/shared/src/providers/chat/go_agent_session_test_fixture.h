@@ -77,10 +77,9 @@ class GoAgentSessionTest : private ChatTelemetryStarted, public SignedInBackendT
     runUntilComplete(controller().initSession());
     settle();
   }
-  // Runs the loop until nothing is ready: what the server wrote has been read and handled.
-  static void settle() {
-    for (int round = 0; round < 3; ++round) runLoopUntil([] { return !g_main_context_pending(nullptr); });
-  }
+  // Runs the loop and the worker pool until nothing is ready: what the server wrote has been read, decoded and
+  // handled.
+  static void settle() { runUntilIdle(); }
   // Moves virtual time on (the open streams kept alive, as a server keeps them), then lets the work it started reach
   // the backend and back.
   void advance(std::chrono::milliseconds by) {

@@ -59,9 +59,7 @@ class GoAgentSseServiceTest : public testing::Test {
   void connect() { test::runUntilComplete(service_->connect(url())); }
 
   // Runs the loop until nothing is ready: what the server wrote has been read and handled.
-  static void settle() {
-    for (int round = 0; round < 3; ++round) test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
-  }
+  static void settle() { test::runUntilIdle(); }
 
   void waitForRequests(std::size_t count) {
     ASSERT_TRUE(test::runLoopUntil([&] { return backend_.requests().size() >= count; })) << "requests: " << count;
@@ -327,10 +325,11 @@ TEST_F(GoAgentSseServiceTest, AnEventThatFailsToParseIsLoggedWithItsLengthAndNot
   streams_.back().write("event: token\ndata: {\"content\":\"call me on 0401 555 123\"\n\n");
   waitForStatus("reconnecting");
   const auto& records = AppLoggingService::instance().bufferedRecords();
-  const auto failed = std::find_if(records.begin(), records.end(), [](const Json& record) {
+  // The newest such record: an earlier test of the run may have logged one of its own.
+  const auto failed = std::find_if(records.rbegin(), records.rend(), [](const Json& record) {
     return record.contains("message") && record["message"] == "Failed to parse SSE event";
   });
-  ASSERT_NE(failed, records.end());
+  ASSERT_NE(failed, records.rend());
   EXPECT_EQ((*failed)["eventType"], "token");
   EXPECT_EQ((*failed)["dataLength"], 36);
   EXPECT_TRUE(failed->contains("error"));
