@@ -33,6 +33,8 @@
 #include "app/screens/reports/report_detail_screen.h"
 #include "app/screens/schedule/schedule_screen.h"
 #include "app/screens/settings/tabs/settings_tabs_stand_in.h"
+#include "app/screens/share/public_record_screen.h"
+#include "app/screens/share/public_report_screen.h"
 #include "app/screens/share/share_resolver_screen.h"
 #include "app/screens/voice_recording/voice_recording_screen.h"
 #include "app/widgets/layouts/page_app_bar.h"
@@ -212,10 +214,10 @@ Gtk::Widget* makeAssessmentWorkspacePage(platform::ProviderContainer& container,
 
 namespace {
 
-Gtk::Widget* sharePage(const RouteState& state) {
+Gtk::Widget* sharePage(platform::ProviderContainer& container, const RouteState& state) {
   const std::string ref = state.pathParameter("ref").value_or("");
-  if (ref.starts_with("recordpub_")) return makeRoutePlaceholder("PublicRecordScreen", state);
-  if (ref.starts_with("reportpub_")) return makeRoutePlaceholder("PublicReportScreen", state);
+  if (ref.starts_with("recordpub_")) return Gtk::make_managed<PublicRecordScreen>(container, ref);
+  if (ref.starts_with("reportpub_")) return Gtk::make_managed<PublicReportScreen>(container, ref);
   return Gtk::make_managed<ShareResolverScreen>(ref);
 }
 
@@ -290,7 +292,8 @@ std::vector<Route> topLevelRoutes(platform::Ref ref) {
   routes.push_back(plain(kVoiceRecordingLocation, [ref](const RouteState&) -> Gtk::Widget* {
     return Gtk::make_managed<VoiceRecordingScreen>(ref.container());
   }));
-  routes.push_back(plain("/s/:ref", sharePage));
+  routes.push_back(
+      plain("/s/:ref", [ref](const RouteState& state) -> Gtk::Widget* { return sharePage(ref.container(), state); }));
   routes.push_back(aboveShell(redirectOnly("/assessments", always(kDashboardLocation))));
   routes.push_back(aboveShell(standard("/file-preview", filePreviewPage)));
   routes.push_back(aboveShell(standard("/custom-prompts", placeholder("CustomPromptsScreen"))));

@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kDetailRecords = "userRecords";
 constexpr std::string_view kRecordsPrefix = "/go-api/records/";
+constexpr std::string_view kPublicRecordsPrefix = "/go-api/public/records/";
 constexpr std::string_view kRolesPrefix = "/go-api/user-roles/";
 constexpr const char* kRecordShareHost = "https://share.tessarel.test";
 
@@ -119,6 +120,31 @@ struct RecordDetailReplies {
     return recordDetailRefusal(404, "Not found");
   }
 
+  // A record opened by its public token, as a visitor sees it: no sign-in, the audio by its signed URL.
+  test::FakeResponse publicRecord(const test::FakeRequest& request) const {
+    const std::vector<std::string> parts = recordDetailSegments(request, kPublicRecordsPrefix);
+    if (parts.size() != 1 || parts[0].empty()) return recordDetailRefusal(404, "Not found");
+    const std::vector<const Json*> found = store.select(kDetailRecords, {{"publicShareToken", Json(parts[0])}});
+    if (found.size() != 1) return recordDetailRefusal(404, "Not found");
+    const Json& record = *found.front();
+    Json reply{{"id", record.value("id", "")}, {"title", record.value("name", "Voice Recording")}};
+    for (const char* key :
+         {"createdAt", "updatedAt", "status", "summary", "mindmap", "transcriptJson", "speakerCount", "durationSec"}) {
+      if (const auto value = record.find(key); value != record.end()) reply[key] = *value;
+    }
+    if (const Json* file = readObject(record, "file")) {
+      const Json* object = store.find("s3Objects", readString(*file, "id").value_or(""));
+      if (const std::optional<std::string> url = object ? readString(*object, "url") : std::nullopt) {
+        const std::string key = readString(*file, "key").value_or("");
+        reply["audio"] = Json{{"name", key.substr(key.rfind('/') + 1)},
+                              {"signedUrl", *url},
+                              {"contentType", readString(*file, "contentType").value_or("audio/mp4")},
+                              {"size", file->value("size", 0)}};
+      }
+    }
+    return recordDetailReply(200, reply);
+  }
+
   // The record holding the role of that id, and the role's place in its list.
   std::optional<std::pair<std::string, std::size_t>> roleHolder(const std::string& roleId) const {
     for (const Json* record : store.select(kDetailRecords, {})) {
@@ -197,6 +223,8 @@ void serveRecordDetail(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Au
     rest.onPrefix(method, std::string(kRolesPrefix),
                   [replies](const test::FakeRequest& request) { return replies->role(request); });
   }
+  rest.onPrefix("GET", std::string(kPublicRecordsPrefix),
+                [replies](const test::FakeRequest& request) { return replies->publicRecord(request); });
   rest.on("POST", "/go-api/user-roles/invite",
           [replies](const test::FakeRequest& request) { return replies->invite(request); });
 }

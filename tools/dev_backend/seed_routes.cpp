@@ -429,6 +429,12 @@ class Evaluation {
       return {200, Json{{"count", tree["totalCount"]}, {"totalCost", tree["totalCost"]}}};
     }
     if (const auto collection = readString(reply, "reportRenderPayload")) {
+      // By its id, or, for a public link, as the one report that "where" selects.
+      if (findValue(reply, "where") != nullptr) {
+        const std::vector<Json> matching = selected(*collection, reply, record);
+        if (matching.size() != 1) return {404, std::nullopt};
+        return {200, reportRenderPayload(matching.front())};
+      }
       const Json* found = store_.find(*collection, idOf(reply, record));
       if (found == nullptr) return {404, std::nullopt};
       return {200, reportRenderPayload(*found)};

@@ -1,5 +1,7 @@
 #include "app/services/api/api_reply.h"
 
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/models/plain_http_request.h"
 #include "shared/src/models/record_rest.h"
 
 namespace tessarel {
@@ -19,6 +21,17 @@ platform::Future<Json> objectReplyOrEmpty(platform::Future<HttpResponse> sending
   const std::optional<Json> body = response.json();
   if (!body) co_return Json::object();
   co_return expectObject(*body, "reply");
+}
+
+platform::Future<HttpResponse> sendPublicGet(std::string url) {
+  platform::HttpRequest request{.method = "GET",
+                                .url = std::move(url),
+                                .headers = {{"Accept", "application/json"}},
+                                .maxBodyBytes = HttpClientWrapper::kMaxReplyBytes};
+  platform::Future<platform::HttpRawResponse> sending = sendPlainHttpRequest(std::move(request));
+  HttpResponse response(co_await sending);
+  if (const std::exception_ptr error = HttpClientWrapper::handleResponseError(response)) std::rethrow_exception(error);
+  co_return response;
 }
 
 platform::Future<void> emptyReply(platform::Future<HttpResponse> sending) { (void)co_await sending; }

@@ -19,6 +19,11 @@ namespace tessarel {
 // The environment's base URL of the moment followed by `path` ("/go-api/...", its ids already encoded as segments).
 [[nodiscard]] std::string goApiUrl(std::string_view path);
 
+// A GET of a public page's data: no bearer token (it needs none, and a visitor may have none), one attempt, the
+// plain time limit, replies bounded as the signed-in client bounds them, and a non-2xx status failing with the
+// client's own error for it.
+[[nodiscard]] platform::Future<HttpResponse> sendPublicGet(std::string url);
+
 // Replies are decoded by HttpResponse::json, replyObject and replyArray (http_response.h).
 
 // The object elements of `array`, in order; other elements are skipped. The pointers point into `array`.

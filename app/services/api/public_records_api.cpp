@@ -8,7 +8,6 @@
 #include "app/services/api/api_reply.h"
 #include "platform/http/argument_error.h"
 #include "platform/http/url_encoding.h"
-#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -33,8 +32,6 @@ std::vector<std::string> pathSegments(const std::string& encodedPath) {
 }
 
 }  // namespace
-
-PublicRecordsApi::PublicRecordsApi(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
 
 std::string PublicRecordsApi::publicRecordUrl(const std::string& baseUrl, const std::string& trimmedToken) {
   GError* error = nullptr;
@@ -68,7 +65,7 @@ platform::Future<PublicRecord> PublicRecordsApi::getRecord(std::string token) {
   } catch (const std::invalid_argument&) {
     return platform::Future<PublicRecord>::failed(std::current_exception());
   }
-  return recordReply<PublicRecord>(client_->get(url, "getPublicRecord"));
+  return recordReply<PublicRecord>(sendPublicGet(std::move(url)));
 }
 
 }  // namespace tessarel

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "app/services/api/public_record.h"
@@ -8,24 +7,17 @@
 
 namespace tessarel {
 
-class HttpClientWrapper;
-
-// Voice records opened by their public token, for the public record page. Holds only the HTTP client. Main loop
-// only.
+// Voice records opened by their public token, for the public record page, signed in or not. Main loop only.
 class PublicRecordsApi {
  public:
-  explicit PublicRecordsApi(std::shared_ptr<HttpClientWrapper> client);
-
   // The token is trimmed; a blank one fails with ArgumentError ("token", "must not be empty") before anything is
-  // sent. It travels as one path segment after the base URL's own path, whatever characters it holds.
-  [[nodiscard]] platform::Future<PublicRecord> getRecord(std::string token);
+  // sent. It travels as one path segment after the base URL's own path, whatever characters it holds, in a request
+  // without a bearer token (sendPublicGet).
+  [[nodiscard]] static platform::Future<PublicRecord> getRecord(std::string token);
 
   // The request URL: the base URL's scheme, user information, host and port, its non-empty path segments, then
   // "go-api", "public", "records" and `trimmedToken`, each segment encoded on its own; no query.
   [[nodiscard]] static std::string publicRecordUrl(const std::string& baseUrl, const std::string& trimmedToken);
-
- private:
-  std::shared_ptr<HttpClientWrapper> client_;
 };
 
 }  // namespace tessarel

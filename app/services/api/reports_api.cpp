@@ -256,7 +256,7 @@ platform::Future<ReportRenderPayload> ReportsApi::getPublicRenderPayload(std::st
   }
   const std::string url =
       goApiUrl("/go-api/public/reports/" + platform::encodePathSegment(shareToken) + "/render-payload");
-  return renderPayloadReply(client_->get(url, "getPublicReportRenderPayload"));
+  return renderPayloadReply(sendPublicGet(url));
 }
 
 }  // namespace tessarel

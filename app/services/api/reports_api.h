@@ -126,8 +126,9 @@ class ReportsApi {
   [[nodiscard]] platform::Future<void> revokePublicShareLink(std::string reportId);
   // FormatError "HTML render payload must be an object" for a reply that is no object, else the validator's errors.
   [[nodiscard]] platform::Future<ReportRenderPayload> getHtmlRenderPayload(std::string reportId);
-  // The token is trimmed; a blank one fails with ArgumentError("token", "must not be empty") and sends nothing.
-  [[nodiscard]] platform::Future<ReportRenderPayload> getPublicRenderPayload(std::string token);
+  // The token is trimmed; a blank one fails with ArgumentError("token", "must not be empty") and sends nothing. A
+  // visitor's call, signed in or not: it goes out without a bearer token (sendPublicGet).
+  [[nodiscard]] static platform::Future<ReportRenderPayload> getPublicRenderPayload(std::string token);
 
  private:
   // The sharing, as ShareLinksApi shares under "/go-api/reports/".

@@ -52,8 +52,11 @@ TEST_F(ApiKeysApiSecrecyTest, NoSecretOfTheseCallsAppearsInAnyLogLineOrTelemetry
   answer("PUT", "/go-api/account/mcp-servers/m1", 200, "{}");
   answer("POST", "/go-api/account/mcp-servers/test", 200,
          R"({"success":false,"error":"rejected header )" + kHeaderSecret + R"("})");
-  answer("GET", "/go-api/public/records/" + kPublicToken, 200,
-         R"({"id":"p1","audio":{"name":"a.m4a","signedUrl":"https://s3.example/a.m4a?)" + kSignature + R"("}})");
+  // The public call carries no bearer token, so nothing turns it away first.
+  backend_.script("GET", "/go-api/public/records/" + kPublicToken,
+                  {FakeResponse{.status = 200,
+                                .body = R"({"id":"p1","audio":{"name":"a.m4a","signedUrl":"https://s3.example/a.m4a?)" +
+                                        kSignature + R"("}})"}});
 
   const DateTime expiry = DateTime::utc(2026, 1, 1);
   const ApiKeyCreateResponse created =
@@ -77,7 +80,7 @@ TEST_F(ApiKeysApiSecrecyTest, NoSecretOfTheseCallsAppearsInAnyLogLineOrTelemetry
   probe.secretHeaders = McpSecretMap{{"Authorization", kHeaderSecret}};
   (void)test::runUntilComplete(McpServersApi(client_).testMcpServer(probe), std::chrono::seconds(10));
 
-  const PublicRecord record = test::runUntilComplete(PublicRecordsApi(client_).getRecord(kPublicToken));
+  const PublicRecord record = test::runUntilComplete(PublicRecordsApi::getRecord(kPublicToken));
   ASSERT_TRUE(record.audio);
 
   // The secrets did travel, so their absence below is not for want of traffic.
@@ -86,7 +89,11 @@ TEST_F(ApiKeysApiSecrecyTest, NoSecretOfTheseCallsAppearsInAnyLogLineOrTelemetry
   for (const std::string& secret : {kEnvSecret, kHeaderSecret, kPublicToken}) {
     EXPECT_NE(sent.find(secret), std::string::npos) << secret;
   }
-  EXPECT_EQ(backend_.requests().back().headers.get("Authorization"), "Bearer " + refreshedToken());
+  // The signed-in calls carry the refreshed token; the public one carries none.
+  const auto& requests = backend_.requests();
+  ASSERT_GE(requests.size(), 2U);
+  EXPECT_EQ(requests[requests.size() - 2].headers.get("Authorization"), "Bearer " + refreshedToken());
+  EXPECT_FALSE(requests.back().headers.get("Authorization").has_value());
 
   // And the capture works: a line logged now is found.
   logInfo("[secrecy test] capture check");

@@ -1,9 +1,12 @@
 #include "app/services/api/public_records_api.h"
+#include "app/services/api/reports_api.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/http/argument_error.h"
+#include "shared/src/api/api_error_handler.h"
 #include "shared/src/config/config.h"
+#include "shared/src/models/html_render_payload.h"
 #include "shared/src/utils/number_text.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 #include "tests/shared/src/api/http_test_support.h"
@@ -23,7 +26,7 @@ std::string recordText(const PublicRecord& record) {
 class PublicRecordsApiTest : public test::ApiClientTest {};
 
 TEST_F(PublicRecordsApiTest, GetRecordSendsTheTrimmedTokenAsOneSegmentAndDecodesThePublicRecord) {
-  const auto get = [](ClientPtr c) { return described(PublicRecordsApi(c).getRecord("tok"), recordText); };
+  const auto get = [](ClientPtr) { return described(PublicRecordsApi::getRecord("tok"), recordText); };
   const std::string path = "/go-api/public/records/tok";
   const std::string base = backend_.baseUrl();
   runCases({
@@ -46,13 +49,13 @@ TEST_F(PublicRecordsApiTest, GetRecordSendsTheTrimmedTokenAsOneSegmentAndDecodes
       {"an unknown token passes the HTTP error on", "GET", path, "", "", reply(404), get, "ApiError HTTP_404"},
       {"blanks around the token are trimmed and its slash, question mark, hash and percent sign stay in one segment",
        "GET", "/go-api/public/records/a/b?c#d%2F", "", "", reply(200, R"({"id":"p2"})"),
-       [](ClientPtr c) { return described(PublicRecordsApi(c).getRecord("  a/b?c#d%2F \t"), recordText); },
+       [](ClientPtr) { return described(PublicRecordsApi::getRecord("  a/b?c#d%2F \t"), recordText); },
        "p2|Voice Recording|-||||0|0.0|-"},
       {"the base URL's own path is kept, its empty segments dropped", "GET", "/base/v 1/go-api/public/records/tok", "",
        "", reply(200, R"({"id":"p3"})"),
-       [base](ClientPtr c) {
+       [base](ClientPtr) {
          Config::overrideRestBaseUrl(base + "/base//v%201/");
-         platform::Future<PublicRecord> sending = PublicRecordsApi(c).getRecord("tok");
+         platform::Future<PublicRecord> sending = PublicRecordsApi::getRecord("tok");
          Config::overrideRestBaseUrl(base);
          return described(sending, recordText);
        },
@@ -61,12 +64,25 @@ TEST_F(PublicRecordsApiTest, GetRecordSendsTheTrimmedTokenAsOneSegmentAndDecodes
 }
 
 TEST_F(PublicRecordsApiTest, ABlankTokenFailsWithAnArgumentErrorAndSendsNothing) {
-  const platform::ArgumentError error =
-      test::failureOf<platform::ArgumentError>(PublicRecordsApi(client_).getRecord(" \t "));
+  const platform::ArgumentError error = test::failureOf<platform::ArgumentError>(PublicRecordsApi::getRecord(" \t "));
   EXPECT_EQ(error.name(), "token");
   EXPECT_EQ(error.message(), "must not be empty");
   EXPECT_EQ(error.invalidValue(), " \t ");
   EXPECT_TRUE(backend_.requests().empty());
+}
+
+// A visitor's calls go out without a bearer token, signed in or not, and are asked once.
+TEST_F(PublicRecordsApiTest, ThePublicRecordAndReportCallsCarryNoBearerTokenAndAreAskedOnce) {
+  backend_.on("GET", "/go-api/public/records/recordpub_a/b",
+              [](const FakeRequest&) { return reply(200, R"({"id":"p1"})"); });
+  backend_.on("GET", "/go-api/public/reports/reportpub_x/render-payload",
+              [](const FakeRequest&) { return reply(503); });
+  EXPECT_EQ(test::runUntilComplete(PublicRecordsApi::getRecord("recordpub_a/b")).id, "p1");
+  (void)test::failureOf<ApiError>(ReportsApi::getPublicRenderPayload("reportpub_x"));
+  ASSERT_EQ(backend_.requests().size(), 2U);
+  for (const auto& request : backend_.requests()) {
+    EXPECT_FALSE(request.headers.get("Authorization").has_value()) << request.path;
+  }
 }
 
 TEST(PublicRecordUrlTest, EncodesEverySegmentOnItsOwnAfterTheBaseUrlsSchemeUserInformationHostPortAndPath) {

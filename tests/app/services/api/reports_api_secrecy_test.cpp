@@ -45,8 +45,10 @@ class ReportsApiSecrecyTest : public test::ApiSecrecyTest {
 };
 
 TEST_F(ReportsApiSecrecyTest, NoTokenOfTheseCallsAppearsInAnyLogLineOrTelemetryRecord) {
-  answer("GET", "/go-api/public/reports/" + kPublicToken + "/render-payload", 200, kPayload);
-  answer("GET", "/go-api/public/reports/" + kPublicToken + "x/render-payload", 500, "");
+  // The public calls carry no bearer token, so nothing turns them away first.
+  backend_.script("GET", "/go-api/public/reports/" + kPublicToken + "/render-payload",
+                  {FakeResponse{.status = 200, .body = kPayload}});
+  backend_.script("GET", "/go-api/public/reports/" + kPublicToken + "x/render-payload", {FakeResponse{.status = 500}});
   answer("GET", "/go-api/addresses/search", 500, R"({"error":"search down"})");
   answer("POST", "/go-api/file/rate-book-parser", 200, R"({"success":true})");
   answer("GET", "/go-api/report-templates", 422, R"({"code":"BAD"})");
