@@ -1,0 +1,133 @@
+// The rate book as scripts/run shows it: the development backend with its seed in this process, the demo account
+// signed in, "/settings?tab=Calibration" in a real window at the three widths the layout switches at.
+
+#include "app/screens/settings/tabs/rate_book_tab.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <string>
+
+#include "app/core/cloud_identity_session.h"
+#include "app/routes/route_table.h"
+#include "platform/router/router_view.h"
+#include "shared/src/models/identity_session.h"
+#include "tests/app/routes/signed_in_window_fixture.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel {
+namespace {
+
+using test::kBound;
+using test::runLoopUntil;
+
+class RateBookTabTest : public test::SignedInWindowTest {
+ protected:
+  void SetUp() override {
+    SignedInWindowTest::SetUp();
+    installIdentitySession(std::make_shared<CloudIdentitySession>());
+  }
+  void TearDown() override {
+    window_.reset();
+    installIdentitySession(nullptr);
+    SignedInWindowTest::TearDown();
+  }
+
+  // The application's routes at the rate book, `width` wide, with the first page and the summary in.
+  void open(int width) {
+    window_.reset();
+    g_setenv("TESSAREL_START_LOCATION", "/settings?tab=Calibration", TRUE);
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(width, 900);
+    auto* root = Gtk::make_managed<Gtk::Overlay>();
+    root->add(*Gtk::make_managed<platform::RouterView>(container_.read(authRouterProvider)));
+    window_->add(*root);
+    window_->show_all();
+    g_unsetenv("TESSAREL_START_LOCATION");
+    ASSERT_TRUE(runLoopUntil([this] { return laidOut("RateBookTab"); }, kBound));
+    ASSERT_TRUE(runLoopUntil(
+        [this] {
+          RateBookListing* listing = tab()->listing();
+          return listing && !listing->loading() && listing->products().size() == 50 &&
+                 listing->supplierSummary().has_value() && laidOut("rate_book_page");
+        },
+        kBound));
+  }
+
+  RateBookTab* tab() { return findAs<RateBookTab>("RateBookTab"); }
+  std::string text(const std::string& name) {
+    auto* label = findAs<Gtk::Label>(name);
+    return label ? label->get_text().raw() : "";
+  }
+  void shoot(const std::string& name) {
+    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+    EXPECT_TRUE(test::saveScreenshot(*window_, name));
+  }
+};
+
+TEST_F(RateBookTabTest, TheFirstPageShowsAsATableFrom768AndAsCardsBelow) {
+  struct Case {
+    int width;
+    bool cards;
+    std::string header;
+  };
+  for (const Case& c : {Case{1280, false, "rate_book_header_wide"}, Case{1024, false, "rate_book_header_wide"},
+                        Case{768, false, "rate_book_header_stacked"}, Case{767, true, "rate_book_header_stacked"}}) {
+    open(c.width);
+    SCOPED_TRACE(c.width);
+    EXPECT_EQ(text("rate_book_showing"), "Showing 1\u201350 of 70");
+    EXPECT_EQ(text("rate_book_page"), "Page 1 of 2");
+    EXPECT_FALSE(findAs<Gtk::Button>("rate_book_previous_page")->get_sensitive());
+    EXPECT_TRUE(findAs<Gtk::Button>("rate_book_next_page")->get_sensitive());
+    EXPECT_EQ(find("rate_book_cards") != nullptr, c.cards);
+    EXPECT_EQ(find("rate_book_table") != nullptr, !c.cards);
+    EXPECT_NE(find(c.header), nullptr);
+    auto* filter = findAs<Gtk::ComboBoxText>("rate-book-supplier-filter");
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->get_active_text(), "All suppliers");
+    if (c.width == 1280 || c.width == 1024 || c.width == 767) shoot("rate_book_" + std::to_string(c.width));
+  }
+}
+
+TEST_F(RateBookTabTest, TicksSelectAndAnOpenEditorSurvivesPaging) {
+  open(1280);
+  const std::string first = tab()->listing()->products()[0].id.value_or("");
+  const std::string second = tab()->listing()->products()[1].id.value_or("");
+  findAs<Gtk::CheckButton>("rate_book_select_" + first)->set_active(true);
+  ASSERT_TRUE(runLoopUntil(
+      [this] {
+        return find("rate_book_select_all") && findAs<Gtk::CheckButton>("rate_book_select_all")->get_inconsistent();
+      },
+      kBound));
+  if (tab()->rights().canWrite()) {
+    ASSERT_TRUE(runLoopUntil([this] { return laidOut("rate_book_selected_count"); }, kBound));
+    EXPECT_EQ(text("rate_book_selected_count"), "1 selected");
+  }
+  findAs<Gtk::CheckButton>("rate_book_select_all")->clicked();
+  ASSERT_TRUE(runLoopUntil([this] { return tab()->listing()->selectedIds().size() == 50; }, kBound));
+  ASSERT_TRUE(runLoopUntil([this] { return findAs<Gtk::CheckButton>("rate_book_select_all")->get_active(); }, kBound));
+
+  tab()->listing()->expandedIds().insert(second);
+  tab()->listing()->goToPage(1);
+  ASSERT_TRUE(
+      runLoopUntil([this] { return !tab()->listing()->loading() && text("rate_book_page") == "Page 2 of 2"; }, kBound));
+  EXPECT_EQ(text("rate_book_showing"), "Showing 51\u201370 of 70");
+  EXPECT_TRUE(tab()->listing()->expandedIds().count(second));
+  tab()->listing()->goToPage(0);
+  ASSERT_TRUE(runLoopUntil([this, second] { return laidOut("rate_book_editor_" + second); }, kBound));
+  auto* name = findAs<Gtk::Entry>("rate_book_field_" + second + "_name");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->get_text(), tab()->listing()->products()[1].name.value_or(""));
+  shoot("rate_book_editor_open_1280");
+}
+
+}  // namespace
+}  // namespace tessarel

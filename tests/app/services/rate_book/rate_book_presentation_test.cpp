@@ -1,0 +1,77 @@
+#include "app/services/rate_book/rate_book_presentation.h"
+
+#include <gtest/gtest.h>
+
+#include "app/services/rate_book/rate_book_edits.h"
+
+namespace tessarel {
+namespace {
+
+TEST(RateBookPresentationTest, SourcesReadAsLabels) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"", "Not recorded"},
+      {"manual", "Added manually"},
+      {"rate_book_upload", "Rate book upload"},
+      {"agent_extraction", "Extracted by AI"},
+      {"supplier_invoice", "Supplier invoices"},
+      {"quote", "Quotes"},
+      {"price_list", "price list"},
+  };
+  for (const auto& [source, label] : cases) EXPECT_EQ(RateSourceCount{.source = source}.displayLabel(), label);
+}
+
+TEST(RateBookPresentationTest, TheSupplierFilterHidesWhenEveryRateIsUnattributed) {
+  EXPECT_TRUE(supplierFilterEntries(std::nullopt).empty());
+  EXPECT_TRUE(supplierFilterEntries(RateBookSupplierSummary{.total = 12, .unattributed = 12}).empty());
+  RateBookSupplierSummary summary{.total = 27, .unattributed = 12};
+  summary.suppliers.push_back({.supplierId = "s1", .supplierName = "Bolt", .count = 8});
+  summary.suppliers.push_back({.supplierId = "s2", .supplierName = "Acme", .count = 7, .contactExists = false});
+  const std::vector<SupplierFilterEntry> entries = supplierFilterEntries(summary);
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].label, "All suppliers");
+  EXPECT_EQ(entries[0].value, std::nullopt);
+  EXPECT_EQ(entries[1].label, "Bolt (8)");
+  EXPECT_EQ(entries[2].label, "Acme (7) \u2014 deleted");
+  EXPECT_EQ(entries[2].value, "s2");
+  EXPECT_EQ(entries[3].label, "Unattributed (12)");
+  EXPECT_EQ(entries[3].value, "none");
+}
+
+TEST(RateBookPresentationTest, PricesSuppliersAndProvenance) {
+  EXPECT_EQ(ratePriceText(12.0, "$"), "$12.00");
+  EXPECT_EQ(ratePriceText(std::nullopt, "$"), "\u2014");
+  Product rate;
+  EXPECT_EQ(rateSupplierLabel(rate), std::nullopt);
+  EXPECT_EQ(rateProvenanceLabel(rate), std::nullopt);
+  rate.supplierName = "  ";
+  EXPECT_EQ(rateSupplierLabel(rate), std::nullopt);
+  rate.supplierName = " Bolt ";
+  EXPECT_EQ(rateSupplierLabel(rate), "Bolt");
+  rate.source = "rate_book_upload";
+  rate.observedAt = DateTime::local(2024, 3, 5, 12);
+  rate.sourceRef = " invoice-17.pdf ";
+  EXPECT_EQ(rateProvenanceLabel(rate),
+            "Captured from Rate book upload \u00b7 document dated 2024-03-05 \u00b7 invoice-17.pdf");
+  Product listed;
+  listed.source = "price_list";
+  EXPECT_EQ(rateProvenanceLabel(listed), "Captured from price list");
+}
+
+TEST(RateBookPresentationTest, DeletionQuestionsQuoteTheNameOrCountTheRates) {
+  Product rate;
+  rate.name = "Roof";
+  EXPECT_EQ(deleteProductQuestion(rate), "Are you sure you want to delete \"Roof\"? This action cannot be undone.");
+  EXPECT_EQ(deleteProductQuestion(Product{}),
+            "Are you sure you want to delete this rate? This action cannot be undone.");
+  EXPECT_EQ(deleteSelectedQuestion(1), "Are you sure you want to delete 1 product? This action cannot be undone.");
+  EXPECT_EQ(deleteSelectedQuestion(3), "Are you sure you want to delete 3 products? This action cannot be undone.");
+}
+
+TEST(RateBookPresentationTest, OnlyCompanyMembersBelowAdminAreReadOnly) {
+  EXPECT_TRUE((RateBookRights{}.canWrite()));
+  EXPECT_TRUE((RateBookRights{.hasCompanyRole = true, .isCompanyAdmin = true}.canWrite()));
+  EXPECT_FALSE((RateBookRights{.hasCompanyRole = true}.canWrite()));
+}
+
+}  // namespace
+}  // namespace tessarel
