@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "shared/src/models/role.h"
@@ -78,5 +79,50 @@ std::string rateDateText(const DateTime& moment) {
   g_date_time_unref(local);
   return result;
 }
+
+namespace {
+std::string rates(std::int64_t count) { return std::to_string(count) + (count == 1 ? " rate" : " rates"); }
+}  // namespace
+
+std::string coverageHeadline(const RateBookSupplierSummary& summary) {
+  return std::to_string(summary.total - summary.unattributed) + " of " + rates(summary.total) + " name a supplier.";
+}
+
+std::string coverageUnattributedLine(std::int64_t unattributed) {
+  return rates(unattributed) + " cannot be found by supplier.";
+}
+
+std::vector<SupplierRateCoverage> coverageOrder(std::vector<SupplierRateCoverage> suppliers) {
+  static constexpr std::int64_t kNoRank = std::int64_t{1} << 30;
+  std::stable_sort(suppliers.begin(), suppliers.end(),
+                   [](const SupplierRateCoverage& a, const SupplierRateCoverage& b) {
+                     if (a.preferred != b.preferred) return a.preferred;
+                     if (a.preferred) {
+                       const std::int64_t rankA = a.preferenceRank.value_or(kNoRank);
+                       const std::int64_t rankB = b.preferenceRank.value_or(kNoRank);
+                       if (rankA != rankB) return rankA < rankB;
+                     }
+                     return a.count > b.count;
+                   });
+  return suppliers;
+}
+
+std::string coverageDetail(const SupplierRateCoverage& supplier) {
+  std::vector<std::string> parts;
+  if (!supplier.contactExists) parts.emplace_back("contact deleted");
+  if (supplier.preferred) {
+    std::string scope;
+    for (const std::string& entry : supplier.preferenceScope) scope += (scope.empty() ? "" : ", ") + entry;
+    // Without a rank the supplier is still preferred, only not ranked.
+    parts.push_back((supplier.preferenceRank ? "preferred #" + std::to_string(*supplier.preferenceRank) : "preferred") +
+                    " for " + (scope.empty() ? "all categories" : scope));
+  }
+  if (supplier.lastObservedAt) parts.push_back("newest " + rateDateText(*supplier.lastObservedAt));
+  std::string line;
+  for (const std::string& part : parts) line += (line.empty() ? "" : " \u00b7 ") + part;
+  return line;
+}
+
+std::string coverageCount(std::int64_t count) { return count == 0 ? "no rates yet" : rates(count); }
 
 }  // namespace tessarel

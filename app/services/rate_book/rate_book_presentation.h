@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,5 +54,15 @@ struct SupplierFilterEntry {
 
 // A moment as its local date, 2024-03-05.
 [[nodiscard]] std::string rateDateText(const DateTime& moment);
+
+// The supplier coverage card's words. "37 of 40 rates name a supplier."; "3 rates cannot be found by supplier.".
+[[nodiscard]] std::string coverageHeadline(const RateBookSupplierSummary& summary);
+[[nodiscard]] std::string coverageUnattributedLine(std::int64_t unattributed);
+// Preferred suppliers first, by rank (none last), then the ones holding more rates.
+[[nodiscard]] std::vector<SupplierRateCoverage> coverageOrder(std::vector<SupplierRateCoverage> suppliers);
+// "contact deleted · preferred #1 for Timber, Paint · newest 2024-03-05"; empty when nothing applies.
+[[nodiscard]] std::string coverageDetail(const SupplierRateCoverage& supplier);
+// "12 rates", "1 rate", "no rates yet".
+[[nodiscard]] std::string coverageCount(std::int64_t count);
 
 }  // namespace tessarel

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "app/screens/assessments/widgets/integrations/export_text.h"
+#include "app/screens/settings/tabs/calibration_supplier_coverage.h"
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/file_process_service_provider.h"
 #include "app/widgets/context_extensions.h"
@@ -130,6 +131,11 @@ RateBookTab::RateBookTab(platform::ProviderContainer& container)
     if (listing_) listing_->searchChanged(search_->get_text());
   });
   bodySlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  coverage_ = Gtk::make_managed<CalibrationSupplierCoverage>([this]() -> platform::Future<void> {
+    if (listing_) return listing_->reloadAll();
+    return platform::Future<void>::ready();
+  });
+  column->pack_start(*coverage_, false, false);
   column->pack_start(*noticeSlot_, false, false);
   column->pack_start(*headerSlot_, false, false);
   column->pack_start(*search_, false, false);
@@ -202,6 +208,11 @@ void RateBookTab::rebuild() {
   for (Gtk::Box* slot : {noticeSlot_, headerSlot_, bodySlot_}) {
     for (Gtk::Widget* child : slot->get_children()) delete child;
   }
+  std::function<void()> attribute;
+  if (listing_ && rights_.canWrite() && container_.read(companyRoleProvider).hasValue()) {
+    attribute = [this] { listing_->setSupplierFilter(std::string("none")); };
+  }
+  coverage_->show(listing_ ? listing_->supplierSummary() : std::nullopt, std::move(attribute));
   if (rights_.hasCompanyRole && !rights_.isCompanyAdmin) {
     noticeSlot_->pack_start(
         *banner("rate_book_read_only", "lock_outline", "Only company owners and admins can modify company rates.",

@@ -20,10 +20,12 @@ class SearchEntry;
 
 namespace tessarel {
 
-// The rate book ("RateBookTab"): the read-only notice for company members, the header with the scope badge and the
-// refresh button, the search ("rate-book-search"), the sort and supplier filter bar, and a page of rates as a table
-// from 768 wide or as cards below, each opening an editor. It binds RateBookListing and dispatches to it; every
-// save, supplier change and deletion runs there. Main loop only; the container outlives the tab.
+class CalibrationSupplierCoverage;
+
+// The rate book ("RateBookTab"): the supplier coverage card, the read-only notice for company members, the header with
+// the scope badge and the refresh button, the search ("rate-book-search"), the sort and supplier filter bar, and a page
+// of rates as a table from 768 wide or as cards below, each opening an editor. It binds RateBookListing and dispatches
+// to it; every save, supplier change and deletion runs there. Main loop only; the container outlives the tab.
 class RateBookTab : public Gtk::Box {
  public:
   explicit RateBookTab(platform::ProviderContainer& container);
@@ -68,6 +70,7 @@ class RateBookTab : public Gtk::Box {
   bool roleKnown_ = false;
   bool rebuildDue_ = false;
   std::optional<Width> shownWidth_;
+  CalibrationSupplierCoverage* coverage_ = nullptr;
   Gtk::Box* noticeSlot_ = nullptr;
   Gtk::Box* headerSlot_ = nullptr;
   Gtk::SearchEntry* search_ = nullptr;

@@ -73,5 +73,31 @@ TEST(RateBookPresentationTest, OnlyCompanyMembersBelowAdminAreReadOnly) {
   EXPECT_FALSE((RateBookRights{.hasCompanyRole = true}.canWrite()));
 }
 
+TEST(RateBookPresentationTest, CoverageCountsAndOrdersTheSuppliers) {
+  EXPECT_EQ(coverageHeadline({.total = 40, .unattributed = 3}), "37 of 40 rates name a supplier.");
+  EXPECT_EQ(coverageHeadline({.total = 1, .unattributed = 0}), "1 of 1 rate name a supplier.");
+  EXPECT_EQ(coverageUnattributedLine(1), "1 rate cannot be found by supplier.");
+  EXPECT_EQ(coverageUnattributedLine(3), "3 rates cannot be found by supplier.");
+  EXPECT_EQ(coverageCount(0), "no rates yet");
+  EXPECT_EQ(coverageCount(1), "1 rate");
+  const std::vector<SupplierRateCoverage> ordered = coverageOrder({
+      {.supplierId = "A", .count = 3, .preferred = true, .preferenceRank = 2},
+      {.supplierId = "B", .count = 50, .preferred = true},
+      {.supplierId = "C", .count = 80},
+      {.supplierId = "D", .count = 0, .preferred = true, .preferenceRank = 1},
+  });
+  std::string ids;
+  for (const SupplierRateCoverage& supplier : ordered) ids += supplier.supplierId;
+  EXPECT_EQ(ids, "DABC");
+  EXPECT_EQ(coverageDetail({.contactExists = false}), "contact deleted");
+  EXPECT_EQ(coverageDetail({.preferred = true,
+                            .preferenceRank = 1,
+                            .preferenceScope = {"Timber", "Paint"},
+                            .lastObservedAt = DateTime::local(2024, 3, 5, 12)}),
+            "preferred #1 for Timber, Paint \u00b7 newest 2024-03-05");
+  EXPECT_EQ(coverageDetail({.preferred = true}), "preferred for all categories");
+  EXPECT_EQ(coverageDetail({}), "");
+}
+
 }  // namespace
 }  // namespace tessarel

@@ -129,5 +129,18 @@ TEST_F(RateBookTabTest, TicksSelectAndAnOpenEditorSurvivesPaging) {
   shoot("rate_book_editor_open_1280");
 }
 
+TEST_F(RateBookTabTest, TheCoverageCardCountsTheBookAndAttributeThemFiltersToTheUnattributed) {
+  open(1280);
+  EXPECT_EQ(text("supplier-coverage-headline"), "50 of 70 rates name a supplier.");
+  EXPECT_EQ(text("supplier-coverage-line"), "20 rates cannot be found by supplier.");
+  ASSERT_TRUE(tab()->rights().canWrite()) << "the demo account owns its book";
+  press("supplier-coverage-open-rates");
+  ASSERT_TRUE(runLoopUntil([this] { return text("rate_book_showing") == "Showing 1\u201320 of 20"; }, kBound))
+      << text("rate_book_showing");
+  EXPECT_EQ(tab()->listing()->supplierFilter(), "none");
+  EXPECT_EQ(findAs<Gtk::ComboBoxText>("rate-book-supplier-filter")->get_active_text(), "Unattributed (20)");
+  shoot("rate_book_unattributed_1280");
+}
+
 }  // namespace
 }  // namespace tessarel
