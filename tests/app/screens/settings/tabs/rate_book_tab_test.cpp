@@ -9,16 +9,9 @@
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
-#include <gtkmm/overlay.h>
-#include <gtkmm/window.h>
 
-#include <memory>
 #include <string>
 
-#include "app/core/cloud_identity_session.h"
-#include "app/routes/route_table.h"
-#include "platform/router/router_view.h"
-#include "shared/src/models/identity_session.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -31,27 +24,10 @@ using test::runLoopUntil;
 
 class RateBookTabTest : public test::SignedInWindowTest {
  protected:
-  void SetUp() override {
-    SignedInWindowTest::SetUp();
-    installIdentitySession(std::make_shared<CloudIdentitySession>());
-  }
-  void TearDown() override {
-    window_.reset();
-    installIdentitySession(nullptr);
-    SignedInWindowTest::TearDown();
-  }
-
   // The application's routes at the rate book, `width` wide, with the first page and the summary in.
   void open(int width) {
     window_.reset();
-    g_setenv("TESSAREL_START_LOCATION", "/settings?tab=Calibration", TRUE);
-    window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(width, 900);
-    auto* root = Gtk::make_managed<Gtk::Overlay>();
-    root->add(*Gtk::make_managed<platform::RouterView>(container_.read(authRouterProvider)));
-    window_->add(*root);
-    window_->show_all();
-    g_unsetenv("TESSAREL_START_LOCATION");
+    show("/settings?tab=Calibration", false, width);
     ASSERT_TRUE(runLoopUntil([this] { return laidOut("RateBookTab"); }, kBound));
     ASSERT_TRUE(runLoopUntil(
         [this] {
