@@ -20,6 +20,7 @@
 #include "app/screens/settings/tabs/calibration_supplier_coverage.h"
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/file_process_service_provider.h"
+#include "app/services/providers/user_products_version_provider.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/owner_scope_badge.h"
@@ -157,6 +158,12 @@ RateBookTab::RateBookTab(platform::ProviderContainer& container)
                          [this](const auto& role) { roleChanged(RateBookRights::of(role)); });
   platform::bindProvider(*this, container_, fileProcessServiceProvider, [this](const auto& service) {
     if (const std::shared_ptr<FileProcessService>* value = service.value()) serviceChanged(*value);
+  });
+  // Rates the agent wrote; a load under way already brings them, so the change is let go then.
+  platform::bindProvider(*this, container_, userProductsVersionProvider, [this](const int& version) {
+    if (version == productsVersion_) return;
+    productsVersion_ = version;
+    if (listing_ && !listing_->loading()) platform::spawn(scope_, listing_->reloadAll());
   });
   rebuild();
 }

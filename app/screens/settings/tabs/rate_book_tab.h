@@ -24,8 +24,9 @@ class CalibrationSupplierCoverage;
 
 // The rate book ("RateBookTab"): the supplier coverage card, the read-only notice for company members, the header with
 // the scope badge and the refresh button, the search ("rate-book-search"), the sort and supplier filter bar, and a page
-// of rates as a table from 768 wide or as cards below, each opening an editor. It binds RateBookListing and dispatches
-// to it; every save, supplier change and deletion runs there. Main loop only; the container outlives the tab.
+// of rates as a table from 768 wide or as cards below, each opening an editor. A new userProductsVersionProvider value
+// reloads unless a load runs. It binds RateBookListing and dispatches to it; every save, supplier change and deletion
+// runs there. Main loop only; the container outlives the tab.
 class RateBookTab : public Gtk::Box {
  public:
   explicit RateBookTab(platform::ProviderContainer& container);
@@ -68,6 +69,7 @@ class RateBookTab : public Gtk::Box {
   std::unique_ptr<RateBookListing> listing_;
   RateBookRights rights_;
   bool roleKnown_ = false;
+  std::optional<int> productsVersion_;
   bool rebuildDue_ = false;
   std::optional<Width> shownWidth_;
   CalibrationSupplierCoverage* coverage_ = nullptr;

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "app/services/providers/user_products_version_provider.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -116,6 +117,15 @@ TEST_F(RateBookTabTest, TheCoverageCardCountsTheBookAndAttributeThemFiltersToThe
   EXPECT_EQ(tab()->listing()->supplierFilter(), "none");
   EXPECT_EQ(findAs<Gtk::ComboBoxText>("rate-book-supplier-filter")->get_active_text(), "Unattributed (20)");
   shoot("rate_book_unattributed_1280");
+}
+
+TEST_F(RateBookTabTest, RatesTheAgentWroteReloadTheBook) {
+  open(1280);
+  container_.notifier(userProductsVersionProvider).update([](int& version) { ++version; });
+  // The reply needs the loop, so the reload is seen running before it can end.
+  ASSERT_TRUE(runLoopUntil([this] { return tab()->listing()->loading(); }, kBound));
+  ASSERT_TRUE(runLoopUntil([this] { return !tab()->listing()->loading() && laidOut("rate_book_page"); }, kBound));
+  EXPECT_EQ(text("rate_book_showing"), "Showing 1\u201350 of 70");
 }
 
 }  // namespace
