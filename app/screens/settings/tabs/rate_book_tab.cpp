@@ -146,9 +146,9 @@ RateBookTab::RateBookTab(platform::ProviderContainer& container)
                              theme.colorScheme.primary),
                      false, false);
   column->pack_start(*bodySlot_, false, false);
-  auto* card = Gtk::make_managed<ContentCard>(*column, theme, ContentCardOptions{.padding = EdgeInsets::all(16)});
-  card->property_margin() = 16;
-  scroller->add(*card);
+  card_ = Gtk::make_managed<ContentCard>(*column, theme, ContentCardOptions{.padding = EdgeInsets::all(16)});
+  card_->property_margin() = 16;
+  scroller->add(*card_);
   pack_start(*scroller, true, true);
 
   signal_size_allocate().connect([this](Gtk::Allocation&) {
@@ -159,6 +159,11 @@ RateBookTab::RateBookTab(platform::ProviderContainer& container)
   platform::bindProvider(*this, container_, fileProcessServiceProvider, [this](const auto& service) {
     if (const std::shared_ptr<FileProcessService>* value = service.value()) serviceChanged(*value);
   });
+  // The colours are read at each build, so a new theme only needs a new build.
+  theme_ = ThemeStyleProvider::signalScreenThemeChanged().connect([this](const ThemeData& theme) {
+    card_->setDecoration(ContentCard::decorationFor(theme));
+    scheduleRebuild();
+  });
   // Rates the agent wrote; a load under way already brings them, so the change is let go then.
   platform::bindProvider(*this, container_, userProductsVersionProvider, [this](const int& version) {
     if (version == productsVersion_) return;
@@ -167,6 +172,8 @@ RateBookTab::RateBookTab(platform::ProviderContainer& container)
   });
   rebuild();
 }
+
+RateBookTab::~RateBookTab() { theme_.disconnect(); }
 
 void RateBookTab::serviceChanged(const std::shared_ptr<FileProcessService>& service) {
   if (!service || service == service_) return;

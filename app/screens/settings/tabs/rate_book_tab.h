@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <sigc++/connection.h>
 
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@ class SearchEntry;
 namespace tessarel {
 
 class CalibrationSupplierCoverage;
+class ContentCard;
 
 // The rate book ("RateBookTab"): the supplier coverage card, the read-only notice for company members, the header with
 // the scope badge and the refresh button, the search ("rate-book-search"), the sort and supplier filter bar, and a page
@@ -30,6 +32,7 @@ class CalibrationSupplierCoverage;
 class RateBookTab : public Gtk::Box {
  public:
   explicit RateBookTab(platform::ProviderContainer& container);
+  ~RateBookTab() override;
 
   // None until the file-processing client is there.
   [[nodiscard]] RateBookListing* listing() { return listing_.get(); }
@@ -72,11 +75,13 @@ class RateBookTab : public Gtk::Box {
   std::optional<int> productsVersion_;
   bool rebuildDue_ = false;
   std::optional<Width> shownWidth_;
+  ContentCard* card_ = nullptr;
   CalibrationSupplierCoverage* coverage_ = nullptr;
   Gtk::Box* noticeSlot_ = nullptr;
   Gtk::Box* headerSlot_ = nullptr;
   Gtk::SearchEntry* search_ = nullptr;
   Gtk::Box* bodySlot_ = nullptr;
+  sigc::connection theme_;
   platform::CancellationScope scope_;
 };
 

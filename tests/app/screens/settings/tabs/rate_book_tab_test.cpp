@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/services/providers/user_products_version_provider.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -126,6 +127,20 @@ TEST_F(RateBookTabTest, RatesTheAgentWroteReloadTheBook) {
   ASSERT_TRUE(runLoopUntil([this] { return tab()->listing()->loading(); }, kBound));
   ASSERT_TRUE(runLoopUntil([this] { return !tab()->listing()->loading() && laidOut("rate_book_page"); }, kBound));
   EXPECT_EQ(text("rate_book_showing"), "Showing 1\u201350 of 70");
+}
+
+TEST_F(RateBookTabTest, TheTabFollowsTheThemeLive) {
+  open(1280);
+  const ThemeData dark = ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark}).theme;
+  const std::string ink = dark.colorScheme.onSurface.withOpacity(1).css();
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        auto* title = findAs<Gtk::Label>("rate_book_title");
+        return title && title->get_label().find(ink) != std::string::npos;
+      },
+      kBound));
+  shoot("rate_book_dark_1280");
+  (void)ThemeStyleProvider::applyToScreen({});
 }
 
 }  // namespace
