@@ -102,4 +102,14 @@ std::string deleteAllQuestion(bool company, std::int64_t count) {
          (count == 1 ? "" : "s") + "? Only the " + scope + " rate book will be affected. This action cannot be undone.";
 }
 
+std::string deleteProductQuestion(const Product& rate) {
+  const std::string subject = rate.name && !rate.name->empty() ? "\"" + *rate.name + "\"" : "this rate";
+  return "Are you sure you want to delete " + subject + "? This action cannot be undone.";
+}
+
+std::string deleteSelectedQuestion(std::int64_t count) {
+  return "Are you sure you want to delete " + std::to_string(count) + (count == 1 ? " product" : " products") +
+         "? This action cannot be undone.";
+}
+
 }  // namespace tessarel

@@ -44,6 +44,10 @@ struct RateEdit {
 // "Deleted 2 of 3 products", "Deleted 1 of 1 product".
 [[nodiscard]] std::string deletedSelectionText(std::int64_t deleted, std::int64_t asked);
 
+// The questions before deleting one rate (its name quoted, "this rate" without one) or `count` ticked rates.
+[[nodiscard]] std::string deleteProductQuestion(const Product& rate);
+[[nodiscard]] std::string deleteSelectedQuestion(std::int64_t count);
+
 // The question before emptying the personal or the company book of its `count` rates.
 [[nodiscard]] std::string deleteAllTitle(bool company);
 [[nodiscard]] std::string deleteAllQuestion(bool company, std::int64_t count);

@@ -1,5 +1,9 @@
 #include "shared/src/models/rate_book_supplier_summary.h"
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
 #include "shared/src/models/record_fields.h"
 
 namespace tessarel {
@@ -45,6 +49,23 @@ RateSourceCount RateSourceCount::fromJson(const Json& object) {
   RateSourceCount count;
   readFields<kSourceFields>(count, expectObject(object, "RateSourceCount"));
   return count;
+}
+
+std::string RateSourceCount::displayLabel() const {
+  static const std::pair<std::string_view, std::string_view> kLabels[] = {
+      {"", "Not recorded"},
+      {"manual", "Added manually"},
+      {"rate_book_upload", "Rate book upload"},
+      {"agent_extraction", "Extracted by AI"},
+      {"supplier_invoice", "Supplier invoices"},
+      {"quote", "Quotes"},
+  };
+  for (const auto& [code, label] : kLabels) {
+    if (source == code) return std::string(label);
+  }
+  std::string label = source;
+  std::replace(label.begin(), label.end(), '_', ' ');
+  return label;
 }
 
 SupplierRateCoverage SupplierRateCoverage::fromJson(const Json& object) {

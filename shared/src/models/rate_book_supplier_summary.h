@@ -14,6 +14,9 @@ namespace tessarel {
 struct RateSourceCount {
   // "source" defaults to "", "count" (any number, truncated) to 0.
   [[nodiscard]] static RateSourceCount fromJson(const Json& object);
+  // What the user reads for the source: "Rate book upload" for "rate_book_upload", "Not recorded" for none, and an
+  // unknown code with its underscores as spaces.
+  [[nodiscard]] std::string displayLabel() const;
 
   std::string source;
   std::int64_t count = 0;

@@ -79,10 +79,10 @@ class SignedInWindowTest : public testing::Test {
     useBuiltInDeploymentSettings();
   }
 
-  void show(const std::string& location, bool underChat = false) {
+  void show(const std::string& location, bool underChat = false, int width = 1450) {
     g_setenv("TESSAREL_START_LOCATION", location.c_str(), TRUE);
     window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(1450, 1000);
+    window_->set_default_size(width, 1000);
     auto* view = Gtk::make_managed<platform::RouterView>(container_.read(authRouterProvider));
     if (underChat) {
       // As the application mounts it: under the chat panel of the pages without a shell.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/screens/settings/tabs/integrations_settings.h"
+#include "app/screens/settings/tabs/rate_book_tab.h"
 #include "app/widgets/route_placeholder.h"
 #include "platform/async/owned_work.h"
 
@@ -72,6 +73,9 @@ void SettingsTabsStandIn::select(const std::string& title) {
   Gtk::Widget* view = nullptr;
   if (title == "Integrations") {
     view = Gtk::make_managed<IntegrationsSettings>(container_);
+  } else if (title == "Calibration") {
+    // The rate book stands in for the whole calibration tab until that tab is built.
+    view = Gtk::make_managed<RateBookTab>(container_);
   } else {
     for (const SettingsTabEntry& entry : settingsTabEntries()) {
       if (entry.title != title) continue;

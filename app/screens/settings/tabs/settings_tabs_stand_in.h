@@ -20,9 +20,9 @@ struct SettingsTabEntry {
 [[nodiscard]] const std::vector<SettingsTabEntry>& settingsTabEntries();
 
 // What "/settings" shows until the settings screen is built: the row of tab titles ("settings_tab_<title>") over
-// the chosen tab, which is the requested title when it names one, else the first. "Integrations" shows its tab;
-// every other title a stand-in naming its view. A tab's view is made each time it is chosen. Named
-// "SettingsScreen". Main loop only.
+// the chosen tab, which is the requested title when it names one, else the first. "Integrations" shows its tab,
+// "Calibration" the rate book; every other title a stand-in naming its view. A tab's view is made each time it is
+// chosen. Named "SettingsScreen". Main loop only.
 class SettingsTabsStandIn : public Gtk::Box {
  public:
   SettingsTabsStandIn(platform::ProviderContainer& container, std::optional<std::string> requestedTab);

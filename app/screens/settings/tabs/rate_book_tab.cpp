@@ -1,0 +1,811 @@
+#include "app/screens/settings/tabs/rate_book_tab.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/frame.h>
+#include <gtkmm/grid.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/searchentry.h>
+#include <gtkmm/separator.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/textview.h>
+
+#include <utility>
+
+#include "app/screens/assessments/widgets/integrations/export_text.h"
+#include "app/screens/settings/tabs/calibration_supplier_coverage.h"
+#include "app/services/providers/company_provider.h"
+#include "app/services/providers/file_process_service_provider.h"
+#include "app/services/providers/user_products_version_provider.h"
+#include "app/widgets/context_extensions.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
+#include "app/widgets/layouts/owner_scope_badge.h"
+#include "app/widgets/shared/supplier_picker_dialog.h"
+#include "platform/async/owned_work.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/currency_scope.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/toast.h"
+
+namespace tessarel {
+
+namespace {
+
+constexpr int kTabletWidth = 768;
+constexpr int kDesktopWidth = 1024;
+
+struct EditorField {
+  std::string_view key;
+  std::string_view label;
+  std::string RateEditorTexts::*text;
+  bool twoLines = false;
+  bool alwaysReadOnly = false;
+};
+
+const std::vector<EditorField>& editorFields() {
+  static const std::vector<EditorField> fields{
+      {"name", "Name", &RateEditorTexts::name},
+      {"brand", "Brand", &RateEditorTexts::brand},
+      {"category", "Category", &RateEditorTexts::category},
+      {"price", "Price", &RateEditorTexts::price},
+      {"unit", "Unit", &RateEditorTexts::unit},
+      {"country", "Country", &RateEditorTexts::country},
+      {"description", "Description", &RateEditorTexts::description, true},
+      {"specifications", "Specifications", &RateEditorTexts::specifications, true},
+      {"citation", "Citation", &RateEditorTexts::citation, true, true},
+      {"reason", "Reason", &RateEditorTexts::reason, true, true},
+  };
+  return fields;
+}
+
+// The table's columns after the selection box: field, label, relative width, sortable.
+struct TableColumn {
+  std::string_view field;
+  std::string_view label;
+  int width;
+  bool sortable;
+};
+const std::vector<TableColumn>& tableColumns() {
+  static const std::vector<TableColumn> columns{
+      {"name", "Name", 3, true},   {"description", "Description", 3, false}, {"supplier", "Supplier", 2, false},
+      {"brand", "Brand", 2, true}, {"category", "Category", 2, true},        {"price", "Price", 1, true},
+      {"unit", "Unit", 1, true},   {"country", "Country", 1, true},
+  };
+  return columns;
+}
+
+std::string textOr(const std::optional<std::string>& text, std::string fallback) {
+  return text && !text->empty() ? *text : fallback;
+}
+
+Gtk::Label* cellLabel(const std::string& text, const std::string& name = {}) {
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  label->set_xalign(0);
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  label->set_width_chars(1);
+  label->set_hexpand(true);
+  if (!name.empty()) label->set_name(name);
+  return label;
+}
+
+// A control's caption, kept on one line.
+Gtk::Label* oneLine(const std::string& text) {
+  Gtk::Label* label = makeExportText(text, ExportTextRole::label);
+  label->set_line_wrap(false);
+  return label;
+}
+
+Gtk::Widget* banner(const std::string& name, const std::string& icon, const std::string& text, Color color) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  row->set_name(name);
+  row->pack_start(*makeColoredIcon(icon, 18, color), false, false);
+  Gtk::Label* label = makeStyledLabel(text, TextStyle{}, color, name + "_text");
+  label->set_line_wrap(true);
+  label->set_xalign(0);
+  label->set_justify(Gtk::JUSTIFY_LEFT);
+  row->pack_start(*label, true, true);
+  return row;
+}
+
+}  // namespace
+
+RateBookTab::RateBookTab(platform::ProviderContainer& container)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
+  set_name("RateBookTab");
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  noticeSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  headerSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  search_ = Gtk::make_managed<Gtk::SearchEntry>();
+  search_->set_name("rate-book-search");
+  search_->set_placeholder_text("Search rates by name, category, or brand...");
+  search_->signal_changed().connect([this] {
+    if (listing_) listing_->searchChanged(search_->get_text());
+  });
+  bodySlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  coverage_ = Gtk::make_managed<CalibrationSupplierCoverage>([this]() -> platform::Future<void> {
+    if (listing_) return listing_->reloadAll();
+    return platform::Future<void>::ready();
+  });
+  column->pack_start(*coverage_, false, false);
+  column->pack_start(*noticeSlot_, false, false);
+  column->pack_start(*headerSlot_, false, false);
+  column->pack_start(*search_, false, false);
+  column->pack_start(*banner("rate_book_info", "info_outline",
+                             "Upload rate sheets, invoices, quotes, or price lists (PDF, DOCX, XLSX, CSV) and AI will "
+                             "extract rates automatically.",
+                             theme.colorScheme.primary),
+                     false, false);
+  column->pack_start(*bodySlot_, false, false);
+  card_ = Gtk::make_managed<ContentCard>(*column, theme, ContentCardOptions{.padding = EdgeInsets::all(16)});
+  card_->property_margin() = 16;
+  scroller->add(*card_);
+  pack_start(*scroller, true, true);
+
+  signal_size_allocate().connect([this](Gtk::Allocation&) {
+    if (shownWidth_ != widthClass()) scheduleRebuild();
+  });
+  platform::bindProvider(*this, container_, companyRoleProvider,
+                         [this](const auto& role) { roleChanged(RateBookRights::of(role)); });
+  platform::bindProvider(*this, container_, fileProcessServiceProvider, [this](const auto& service) {
+    if (const std::shared_ptr<FileProcessService>* value = service.value()) serviceChanged(*value);
+  });
+  // The colours are read at each build, so a new theme only needs a new build.
+  theme_ = ThemeStyleProvider::signalScreenThemeChanged().connect([this](const ThemeData& theme) {
+    card_->setDecoration(ContentCard::decorationFor(theme));
+    scheduleRebuild();
+  });
+  // Rates the agent wrote; a load under way already brings them, so the change is let go then.
+  platform::bindProvider(*this, container_, userProductsVersionProvider, [this](const int& version) {
+    if (version == productsVersion_) return;
+    productsVersion_ = version;
+    if (listing_ && !listing_->loading()) platform::spawn(scope_, listing_->reloadAll());
+  });
+  rebuild();
+}
+
+RateBookTab::~RateBookTab() { theme_.disconnect(); }
+
+void RateBookTab::serviceChanged(const std::shared_ptr<FileProcessService>& service) {
+  if (!service || service == service_) return;
+  service_ = service;
+  listing_ = std::make_unique<RateBookListing>(*service, [this] { scheduleRebuild(); });
+  listing_->loadProducts();
+  listing_->loadSupplierSummary();
+  scheduleRebuild();
+}
+
+void RateBookTab::roleChanged(const RateBookRights& rights) {
+  const bool scopeChanged = roleKnown_ && rights.hasCompanyRole != rights_.hasCompanyRole;
+  // The first role heard may differ from the "no company" the first load assumed.
+  const bool firstDiffers = !roleKnown_ && rights.hasCompanyRole;
+  rights_ = rights;
+  roleKnown_ = roleKnown_ || rights.hasCompanyRole || container_.read(companyRoleProvider).hasValue();
+  if (listing_ && (scopeChanged || firstDiffers)) {
+    search_->set_text("");
+    listing_->resetScope();
+    platform::spawn(scope_, listing_->reloadAll());
+  }
+  scheduleRebuild();
+}
+
+void RateBookTab::scheduleRebuild() {
+  if (rebuildDue_) return;
+  rebuildDue_ = true;
+  platform::runLater(scope_, [this] {
+    rebuildDue_ = false;
+    rebuild();
+  });
+}
+
+RateBookTab::Width RateBookTab::widthClass() const {
+  const double width = screenWidth(*this);
+  const double shown = width > 0 ? width : 1280;
+  if (shown < kTabletWidth) return Width::mobile;
+  if (shown < kDesktopWidth) return Width::tablet;
+  return Width::desktop;
+}
+
+void RateBookTab::rebuild() {
+  const Width width = widthClass();
+  shownWidth_ = width;
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  for (Gtk::Box* slot : {noticeSlot_, headerSlot_, bodySlot_}) {
+    for (Gtk::Widget* child : slot->get_children()) delete child;
+  }
+  std::function<void()> attribute;
+  if (listing_ && rights_.canWrite() && container_.read(companyRoleProvider).hasValue()) {
+    attribute = [this] { listing_->setSupplierFilter(std::string("none")); };
+  }
+  coverage_->show(listing_ ? listing_->supplierSummary() : std::nullopt, std::move(attribute));
+  if (rights_.hasCompanyRole && !rights_.isCompanyAdmin) {
+    noticeSlot_->pack_start(
+        *banner("rate_book_read_only", "lock_outline", "Only company owners and admins can modify company rates.",
+                theme.colorScheme.secondary),
+        false, false);
+  }
+  headerSlot_->pack_start(*buildHeader(width), false, false);
+  if (!listing_) {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_name("rate_book_loading");
+    spinner->set_size_request(32, 32);
+    spinner->start();
+    bodySlot_->pack_start(*spinner, false, false);
+  } else {
+    if (listing_->errorMessage()) {
+      bodySlot_->pack_start(
+          *banner("rate_book_error", "error_outline", *listing_->errorMessage(), theme.colorScheme.error), false,
+          false);
+    }
+    if (listing_->totalCount() > 0 || !listing_->loading()) bodySlot_->pack_start(*buildSortBar(), false, false);
+    if (listing_->loading()) {
+      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+      spinner->set_name("rate_book_loading");
+      spinner->set_size_request(32, 32);
+      spinner->set_margin_top(24);
+      spinner->start();
+      bodySlot_->pack_start(*spinner, false, false);
+    } else if (listing_->products().empty()) {
+      auto* empty = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+      empty->set_name("rate_book_empty");
+      empty->set_margin_top(32);
+      empty->pack_start(*makeColoredIcon("inventory_2", 64, theme.colorScheme.outline), false, false);
+      Gtk::Label* heading = makeExportText("No products found", ExportTextRole::heading);
+      heading->set_halign(Gtk::ALIGN_CENTER);
+      empty->pack_start(*heading, false, false);
+      Gtk::Label* hint =
+          makeExportText("Create a new product or upload from Excel to get started.", ExportTextRole::muted);
+      hint->set_halign(Gtk::ALIGN_CENTER);
+      empty->pack_start(*hint, false, false);
+      bodySlot_->pack_start(*empty, false, false);
+    } else {
+      if (listing_->totalCount() > 0) bodySlot_->pack_start(*buildPageLine(), false, false);
+      if (width == Width::mobile) {
+        auto* cards = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+        cards->set_name("rate_book_cards");
+        for (const Product& rate : listing_->products()) cards->pack_start(*buildCard(rate), false, false);
+        bodySlot_->pack_start(*cards, false, false);
+      } else {
+        bodySlot_->pack_start(*buildTable(), false, false);
+      }
+    }
+  }
+  for (Gtk::Box* slot : {noticeSlot_, headerSlot_, bodySlot_}) slot->show_all();
+  search_->show();
+}
+
+Gtk::Widget* RateBookTab::buildHeader(Width width) {
+  auto* text = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  auto* title = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  title->pack_start(*makeExportText("Rate Calibration", ExportTextRole::title, "rate_book_title"), false, false);
+  title->pack_start(*Gtk::make_managed<OwnerScopeBadge>(container_), false, false);
+  text->pack_start(*title, false, false);
+  Gtk::Label* about = makeExportText(
+      "Manage your product catalogue and pricing. Upload a rate book file to extract rates automatically, or add "
+      "products manually. Use the search and sort controls to find items quickly, and export your rates to CSV for "
+      "external use.",
+      ExportTextRole::muted);
+  about->set_line_wrap(true);
+  about->set_xalign(0);
+  text->pack_start(*about, false, false);
+
+  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  actions->set_name("rate_book_actions");
+  auto* refresh = Gtk::make_managed<Gtk::Button>();
+  refresh->set_name("rate_book_refresh");
+  refresh->set_tooltip_text("Refresh");
+  if (listing_ && listing_->loading()) {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->start();
+    refresh->add(*spinner);
+  } else {
+    refresh->add(*makeColoredIcon("refresh", 20, ThemeStyleProvider::currentTheme().colorScheme.onSurface));
+  }
+  refresh->signal_clicked().connect([this] {
+    if (listing_) platform::spawn(scope_, listing_->reloadAll());
+  });
+  actions->pack_start(*refresh, false, false);
+
+  auto* header = Gtk::make_managed<Gtk::Box>(
+      width == Width::desktop ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL, 12);
+  header->set_name(width == Width::desktop ? "rate_book_header_wide" : "rate_book_header_stacked");
+  header->pack_start(*text, true, true);
+  actions->set_valign(Gtk::ALIGN_START);
+  header->pack_start(*actions, false, false);
+  return header;
+}
+
+Gtk::Widget* RateBookTab::buildSortBar() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  // Narrow windows put the supplier filter on a line of its own.
+  auto* outer = Gtk::make_managed<Gtk::Box>(
+      shownWidth_ == Width::mobile ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL, 8);
+  outer->set_name("rate_book_sort_bar");
+  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  outer->pack_start(*bar, false, false);
+  bar->pack_start(*makeColoredIcon("sort", 18, theme.colorScheme.onSurfaceVariant), false, false);
+  bar->pack_start(*oneLine("Sort by"), false, false);
+  auto* sort = Gtk::make_managed<Gtk::ComboBoxText>();
+  sort->set_name("rate-book-sort");
+  for (const RateSortField& field : rateSortFields()) sort->append(std::string(field.field), std::string(field.label));
+  sort->set_active_id(listing_->sortBy());
+  sort->signal_changed().connect([this, sort] {
+    const std::string field = sort->get_active_id();
+    platform::runLater(scope_, [this, field] { listing_->chooseSortField(field); });
+  });
+  bar->pack_start(*sort, false, false);
+  const bool ascending = listing_->sortAscending();
+  auto* direction = Gtk::make_managed<Gtk::Button>();
+  direction->set_name("rate-book-sort-direction");
+  direction->set_tooltip_text(ascending ? "Ascending" : "Descending");
+  auto* inside = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  inside->pack_start(*makeColoredIcon(ascending ? "arrow_upward" : "arrow_downward", 16, theme.colorScheme.primary),
+                     false, false);
+  Gtk::Label* order = oneLine(ascending ? "A\u2013Z" : "Z\u2013A");
+  order->set_name("rate-book-sort-direction-text");
+  inside->pack_start(*order, false, false);
+  direction->add(*inside);
+  direction->signal_clicked().connect([this] { listing_->toggleSortDirection(); });
+  bar->pack_start(*direction, false, false);
+  if (Gtk::Widget* filter = buildSupplierFilter()) outer->pack_start(*filter, false, false);
+  return outer;
+}
+
+Gtk::Widget* RateBookTab::buildSupplierFilter() {
+  const std::vector<SupplierFilterEntry> entries = supplierFilterEntries(listing_->supplierSummary());
+  if (entries.empty()) return nullptr;
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  if (shownWidth_ != Width::mobile) box->set_margin_start(12);
+  box->pack_start(
+      *makeColoredIcon("local_shipping", 18, ThemeStyleProvider::currentTheme().colorScheme.onSurfaceVariant), false,
+      false);
+  box->pack_start(*oneLine("Supplier"), false, false);
+  auto* filter = Gtk::make_managed<Gtk::ComboBoxText>();
+  filter->set_name("rate-book-supplier-filter");
+  // "" stands for no filter: a supplier id is never empty.
+  bool shown = false;
+  for (const SupplierFilterEntry& entry : entries) {
+    filter->append(entry.value.value_or(""), entry.label);
+    shown = shown || entry.value == listing_->supplierFilter();
+  }
+  filter->set_active_id(shown ? listing_->supplierFilter().value_or("") : "");
+  filter->signal_changed().connect([this, filter] {
+    const std::string id = filter->get_active_id();
+    std::optional<std::string> value = id.empty() ? std::nullopt : std::optional<std::string>(id);
+    platform::runLater(scope_, [this, value] { listing_->setSupplierFilter(value); });
+  });
+  box->pack_start(*filter, false, false);
+  return box;
+}
+
+Gtk::Widget* RateBookTab::buildPageLine() {
+  auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  line->set_name("rate_book_page_line");
+  line->pack_start(*cellLabel(listing_->showingText(), "rate_book_showing"), true, true);
+  Gtk::Button* previous = makeIconButton("rate_book_previous_page", "chevron_left", "Previous page");
+  previous->set_sensitive(listing_->currentPage() >= 1);
+  previous->signal_clicked().connect([this] { listing_->goToPage(listing_->currentPage() - 1); });
+  Gtk::Button* next = makeIconButton("rate_book_next_page", "chevron_right", "Next page");
+  next->set_sensitive(listing_->currentPage() < listing_->totalPages() - 1);
+  next->signal_clicked().connect([this] { listing_->goToPage(listing_->currentPage() + 1); });
+  auto* page = Gtk::make_managed<Gtk::Label>(listing_->pageText());
+  page->set_name("rate_book_page");
+  line->pack_start(*previous, false, false);
+  line->pack_start(*page, false, false);
+  line->pack_start(*next, false, false);
+  return line;
+}
+
+Gtk::Widget* RateBookTab::buildTable() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* table = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  table->set_name("rate_book_table");
+  std::set<std::string>& selected = listing_->selectedIds();
+  if (!selected.empty() && rights_.canWrite()) {
+    auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    bar->set_name("rate_book_selection_bar");
+    bar->set_margin_bottom(8);
+    bar->pack_start(*cellLabel(std::to_string(selected.size()) + " selected", "rate_book_selected_count"), false,
+                    false);
+    Gtk::Button* remove = makeRaisedButton("rate_book_delete_selected", "Delete Selected");
+    remove->get_style_context()->add_class("destructive-action");
+    remove->signal_clicked().connect([this] { platform::spawn(scope_, runDeleteSelected(scope_.token(), this)); });
+    bar->pack_start(*remove, false, false);
+    auto* clear = Gtk::make_managed<Gtk::Button>("Clear Selection");
+    clear->set_name("rate_book_clear_selection");
+    clear->set_relief(Gtk::RELIEF_NONE);
+    clear->signal_clicked().connect([this] {
+      listing_->selectedIds().clear();
+      scheduleRebuild();
+    });
+    bar->pack_end(*clear, false, false);
+    table->pack_start(*bar, false, false);
+  }
+
+  auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  head->set_name("rate_book_table_header");
+  auto* all = Gtk::make_managed<Gtk::CheckButton>();
+  all->set_name("rate_book_select_all");
+  std::size_t ticked = 0;
+  for (const Product& rate : listing_->products()) ticked += selected.count(rate.id.value_or(""));
+  const bool every = !listing_->products().empty() && ticked == listing_->products().size();
+  all->set_active(every);
+  all->set_inconsistent(ticked > 0 && !every);
+  all->signal_clicked().connect([this, every] {
+    if (every) {
+      listing_->selectedIds().clear();
+    } else {
+      for (const Product& rate : listing_->products()) listing_->selectedIds().insert(rate.id.value_or(""));
+    }
+    scheduleRebuild();
+  });
+  head->pack_start(*all, false, false);
+  auto* cells = Gtk::make_managed<Gtk::Grid>();
+  cells->set_column_homogeneous(true);
+  cells->set_column_spacing(8);
+  cells->set_hexpand(true);
+  int at = 0;
+  for (const TableColumn& column : tableColumns()) {
+    std::string text(column.label);
+    const bool current = column.field == listing_->sortBy();
+    if (current) text += listing_->sortAscending() ? " \u2191" : " \u2193";
+    Gtk::Label* label = makeSingleLineLabel(text, TextStyle{},
+                                            current ? theme.colorScheme.primary : theme.colorScheme.onSurfaceVariant);
+    Gtk::Widget* cell = label;
+    if (column.sortable) {
+      auto* press = Gtk::make_managed<Gtk::EventBox>();
+      press->set_name("rate_book_sort_" + std::string(column.field));
+      press->add(*label);
+      press->signal_button_release_event().connect([this, field = std::string(column.field)](GdkEventButton*) {
+        platform::runLater(scope_, [this, field] { listing_->sortByColumn(field); });
+        return true;
+      });
+      cell = press;
+    }
+    cells->attach(*cell, at, 0, column.width, 1);
+    at += column.width;
+  }
+  head->pack_start(*cells, true, true);
+  auto* chevronSpace = Gtk::make_managed<Gtk::Box>();
+  chevronSpace->set_size_request(24, -1);
+  head->pack_start(*chevronSpace, false, false);
+  table->pack_start(*head, false, false);
+  table->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
+  const std::vector<Product>& rates = listing_->products();
+  for (std::size_t i = 0; i < rates.size(); ++i) {
+    table->pack_start(*buildRow(rates[i], i, i + 1 == rates.size()), false, false);
+  }
+  return table;
+}
+
+Gtk::Widget* RateBookTab::buildRow(const Product& rate, std::size_t index, bool last) {
+  const std::string id = rate.id.value_or("");
+  const bool open = listing_->expandedIds().count(id) > 0;
+  const std::string symbol = currencySymbol(*this);
+  auto* block = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  auto* press = Gtk::make_managed<Gtk::EventBox>();
+  press->set_name("rate_book_row_" + id);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  row->property_margin() = 6;
+  auto* tick = Gtk::make_managed<Gtk::CheckButton>();
+  tick->set_name("rate_book_select_" + id);
+  tick->set_active(listing_->selectedIds().count(id) > 0);
+  tick->signal_toggled().connect([this, id, tick] {
+    if (tick->get_active()) {
+      listing_->selectedIds().insert(id);
+    } else {
+      listing_->selectedIds().erase(id);
+    }
+    scheduleRebuild();
+  });
+  row->pack_start(*tick, false, false);
+  auto* cells = Gtk::make_managed<Gtk::Grid>();
+  cells->set_column_homogeneous(true);
+  cells->set_column_spacing(8);
+  cells->set_hexpand(true);
+  const std::optional<std::string> supplier = rateSupplierLabel(rate);
+  Gtk::Label* supplierCell = cellLabel(supplier.value_or("Unattributed"));
+  if (!supplier) {
+    supplierCell->set_markup("<i>Unattributed</i>");
+    supplierCell->set_opacity(0.45);
+  }
+  Gtk::Label* name = cellLabel(textOr(rate.name, "\u2014"), "rate_book_cell_name_" + id);
+  name->set_markup("<span weight=\"500\">" + Glib::Markup::escape_text(textOr(rate.name, "\u2014")) + "</span>");
+  const std::vector<Gtk::Widget*> values{
+      name,
+      cellLabel(textOr(rate.description, "\u2014")),
+      supplierCell,
+      cellLabel(textOr(rate.brand, "\u2014")),
+      cellLabel(textOr(rate.category, "\u2014")),
+      cellLabel(ratePriceText(rate.price, symbol), "rate_book_cell_price_" + id),
+      cellLabel(textOr(rate.unit, "\u2014")),
+      cellLabel(textOr(rate.country, "\u2014")),
+  };
+  int at = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    cells->attach(*values[i], at, 0, tableColumns()[i].width, 1);
+    at += tableColumns()[i].width;
+  }
+  row->pack_start(*cells, true, true);
+  row->pack_start(*makeColoredIcon(open ? "expand_less" : "expand_more", 20,
+                                   ThemeStyleProvider::currentTheme().colorScheme.onSurfaceVariant),
+                  false, false);
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* band = Gtk::make_managed<DecoratedBox>(
+      BoxDecoration{.color = index % 2 == 1 ? theme.colorScheme.surfaceVariant.withOpacity(0.3) : kTransparent});
+  band->pack_start(*row, true, true);
+  press->add(*band);
+  press->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+  const Color hover = theme.colorScheme.primary.withOpacity(0.06);
+  press->signal_enter_notify_event().connect([band, hover](GdkEventCrossing*) {
+    band->setWash(hover);
+    return false;
+  });
+  press->signal_leave_notify_event().connect([band](GdkEventCrossing* event) {
+    // Moving onto the row's own tick box is still inside the row.
+    if (event->detail != GDK_NOTIFY_INFERIOR) band->setWash(kTransparent);
+    return false;
+  });
+  press->signal_button_release_event().connect([this, id](GdkEventButton*) {
+    toggleExpanded(id);
+    return true;
+  });
+  block->pack_start(*press, false, false);
+  if (open) {
+    block->pack_start(*buildEditor(rate,
+                                   {{"name", "brand", "category"},
+                                    {"price", "unit", "country"},
+                                    {"supplier"},
+                                    {"description"},
+                                    {"specifications"},
+                                    {"citation", "reason"}},
+                                   false),
+                      false, false);
+  }
+  if (!last || open) block->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
+  return block;
+}
+
+Gtk::Widget* RateBookTab::buildCard(const Product& rate) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const std::string id = rate.id.value_or("");
+  const bool open = listing_->expandedIds().count(id) > 0;
+  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  auto* press = Gtk::make_managed<Gtk::EventBox>();
+  press->set_name("rate_book_card_" + id);
+  auto* summary = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto* left = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  Gtk::Label* name = makeExportText(textOr(rate.name, "Unnamed Product"), ExportTextRole::heading);
+  name->set_xalign(0);
+  name->set_ellipsize(Pango::ELLIPSIZE_END);
+  left->pack_start(*name, false, false);
+  if (rate.brand && !rate.brand->empty()) left->pack_start(*cellLabel(*rate.brand), false, false);
+  top->pack_start(*left, true, true);
+  auto* right = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  if (rate.price) {
+    right->pack_start(*makeStyledLabel(ratePriceText(rate.price, currencySymbol(*this)), TextStyle{.fontWeight = 700},
+                                       theme.colorScheme.primary, "rate_book_card_price_" + id),
+                      false, false);
+  }
+  if (rate.country && !rate.country->empty()) right->pack_start(*cellLabel(*rate.country), false, false);
+  top->pack_start(*right, false, false);
+  summary->pack_start(*top, false, false);
+  auto* facts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  const Color dim = theme.colorScheme.onSurfaceVariant;
+  const auto fact = [&](const std::optional<std::string>& text, const std::string& icon) {
+    if (!text || text->empty()) return;
+    facts->pack_start(*makeColoredIcon(icon, 14, dim), false, false);
+    Gtk::Label* label = makeSingleLineLabel(*text, TextStyle{}, dim);
+    facts->pack_start(*label, false, false);
+  };
+  fact(rate.category, "category");
+  fact(rate.unit, "straighten");
+  fact(rate.supplierName, "local_shipping");
+  facts->pack_end(*makeColoredIcon(open ? "expand_less" : "expand_more", 20, dim), false, false);
+  summary->pack_start(*facts, false, false);
+  press->add(*summary);
+  press->signal_button_release_event().connect([this, id](GdkEventButton*) {
+    toggleExpanded(id);
+    return true;
+  });
+  content->pack_start(*press, false, false);
+  if (open) {
+    content->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
+    content->pack_start(*buildEditor(rate,
+                                     {{"name"},
+                                      {"brand", "category"},
+                                      {"price", "unit"},
+                                      {"country"},
+                                      {"supplier"},
+                                      {"description"},
+                                      {"specifications"},
+                                      {"citation"},
+                                      {"reason"}},
+                                     true),
+                        false, false);
+  }
+  return Gtk::make_managed<ContentCard>(*content, theme, ContentCardOptions{.padding = EdgeInsets::all(12)});
+}
+
+Gtk::Widget* RateBookTab::buildEditor(const Product& rate, const std::vector<std::vector<std::string>>& rows,
+                                      bool compact) {
+  const std::string id = rate.id.value_or("");
+  auto* editor = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  editor->set_name("rate_book_editor_" + id);
+  editor->property_margin() = 8;
+  for (const std::vector<std::string>& keys : rows) {
+    auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    line->set_homogeneous(true);
+    for (const std::string& key : keys) {
+      line->pack_start(key == "supplier" ? *buildSupplierBlock(rate) : *buildField(id, key), true, true);
+    }
+    editor->pack_start(*line, false, false);
+  }
+  if (rights_.canWrite()) {
+    auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    Gtk::Button* save = makeRaisedButton("rate_book_save_" + id, compact ? "Save Changes" : "Save");
+    save->get_style_context()->add_class("suggested-action");
+    save->signal_clicked().connect([this, id] { platform::spawn(scope_, runSave(scope_.token(), this, id)); });
+    auto* remove = Gtk::make_managed<Gtk::Button>(compact ? "" : "Delete");
+    remove->set_name("rate_book_delete_" + id);
+    remove->set_tooltip_text("Delete");
+    remove->get_style_context()->add_class("destructive-action");
+    if (compact) remove->set_size_request(48, 48);
+    remove->signal_clicked().connect([this, id] { platform::spawn(scope_, runDelete(scope_.token(), this, id)); });
+    if (compact) {
+      actions->pack_start(*save, true, true);
+      actions->pack_start(*remove, false, false);
+    } else {
+      actions->pack_end(*save, false, false);
+      actions->pack_end(*remove, false, false);
+    }
+    editor->pack_start(*actions, false, false);
+  }
+  return editor;
+}
+
+Gtk::Widget* RateBookTab::buildField(const std::string& productId, const std::string& key) {
+  const EditorField* field = nullptr;
+  for (const EditorField& candidate : editorFields()) {
+    if (candidate.key == key) field = &candidate;
+  }
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  box->pack_start(*makeExportText(std::string(field->label), ExportTextRole::label), false, false);
+  RateEditorTexts* texts = listing_->editorTexts(productId);
+  const std::string current = texts ? texts->*(field->text) : "";
+  const bool readOnly = field->alwaysReadOnly || !rights_.canWrite();
+  const std::string name = "rate_book_field_" + productId + "_" + key;
+  const auto store = [this, productId, member = field->text](std::string text) {
+    if (RateEditorTexts* stored = listing_->editorTexts(productId)) stored->*member = std::move(text);
+  };
+  if (field->twoLines) {
+    auto* frame = Gtk::make_managed<Gtk::Frame>();
+    auto* view = Gtk::make_managed<Gtk::TextView>();
+    view->set_name(name);
+    view->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+    view->set_size_request(-1, 44);
+    view->get_buffer()->set_text(current);
+    view->set_editable(!readOnly);
+    view->set_cursor_visible(!readOnly);
+    view->get_buffer()->signal_changed().connect([view, store] { store(view->get_buffer()->get_text()); });
+    frame->add(*view);
+    box->pack_start(*frame, false, false);
+  } else {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    if (key == "price") row->pack_start(*Gtk::make_managed<Gtk::Label>("$"), false, false);
+    auto* entry = Gtk::make_managed<Gtk::Entry>();
+    entry->set_name(name);
+    entry->set_text(current);
+    entry->set_width_chars(4);
+    entry->set_editable(!readOnly);
+    if (key == "price") entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
+    entry->signal_changed().connect([entry, store] { store(entry->get_text()); });
+    row->pack_start(*entry, true, true);
+    box->pack_start(*row, false, false);
+  }
+  return box;
+}
+
+Gtk::Widget* RateBookTab::buildSupplierBlock(const Product& rate) {
+  const std::string id = rate.id.value_or("");
+  auto* block = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  block->pack_start(*makeExportText("Supplier", ExportTextRole::label), false, false);
+  auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  const std::optional<std::string> supplier = rateSupplierLabel(rate);
+  Gtk::Label* label = cellLabel(supplier.value_or("Unattributed"), "rate_book_supplier_" + id);
+  label->set_hexpand(false);
+  if (!supplier) {
+    label->set_markup("<i>Unattributed</i>");
+    label->set_opacity(0.45);
+  }
+  line->pack_start(*label, false, false);
+  if (rights_.canWrite()) {
+    auto* change = Gtk::make_managed<Gtk::Button>(rate.supplierId ? "Change" : "Attribute");
+    change->set_name("rate-supplier-change-" + id);
+    change->set_relief(Gtk::RELIEF_NONE);
+    change->signal_clicked().connect(
+        [this, id] { platform::spawn(scope_, runChangeSupplier(scope_.token(), this, id)); });
+    line->pack_start(*change, false, false);
+  }
+  block->pack_start(*line, false, false);
+  if (const std::optional<std::string> provenance = rateProvenanceLabel(rate)) {
+    Gtk::Label* note = makeExportText(*provenance, ExportTextRole::muted, "rate_book_provenance_" + id);
+    note->set_xalign(0);
+    note->set_line_wrap(true);
+    block->pack_start(*note, false, false);
+  }
+  return block;
+}
+
+void RateBookTab::toggleExpanded(const std::string& productId) {
+  std::set<std::string>& open = listing_->expandedIds();
+  if (!open.erase(productId)) open.insert(productId);
+  scheduleRebuild();
+}
+
+void RateBookTab::tell(const RateBookNotice& notice) {
+  showToast(*this, notice.text, ToastOptions{.severity = notice.severity});
+}
+
+platform::Future<void> RateBookTab::runSave(platform::CancellationToken owner, RateBookTab* self,
+                                            std::string productId) {
+  std::optional<RateBookNotice> notice = co_await self->listing_->saveProduct(productId);
+  if (owner.isCancelled()) co_return;
+  if (notice) self->tell(*notice);
+}
+
+platform::Future<void> RateBookTab::runDelete(platform::CancellationToken owner, RateBookTab* self,
+                                              std::string productId) {
+  const Product* rate = self->listing_->product(productId);
+  if (!rate) co_return;
+  const bool sure = co_await confirm(*self, ConfirmOptions{.title = "Delete Product",
+                                                           .message = deleteProductQuestion(*rate),
+                                                           .confirmLabel = "Delete",
+                                                           .filledConfirm = true,
+                                                           .name = "rate_book_delete_confirmation"});
+  if (owner.isCancelled() || !sure) co_return;
+  const RateBookNotice notice = co_await self->listing_->deleteProduct(productId);
+  if (owner.isCancelled()) co_return;
+  self->tell(notice);
+}
+
+platform::Future<void> RateBookTab::runDeleteSelected(platform::CancellationToken owner, RateBookTab* self) {
+  const auto count = static_cast<std::int64_t>(self->listing_->selectedIds().size());
+  if (count == 0) co_return;
+  const bool sure = co_await confirm(*self, ConfirmOptions{.title = "Delete Selected Products",
+                                                           .message = deleteSelectedQuestion(count),
+                                                           .confirmLabel = "Delete",
+                                                           .filledConfirm = true,
+                                                           .name = "rate_book_delete_confirmation"});
+  if (owner.isCancelled() || !sure) co_return;
+  const RateBookNotice notice = co_await self->listing_->deleteSelected();
+  if (owner.isCancelled()) co_return;
+  self->tell(notice);
+}
+
+platform::Future<void> RateBookTab::runChangeSupplier(platform::CancellationToken owner, RateBookTab* self,
+                                                      std::string productId) {
+  const Product* rate = self->listing_->product(productId);
+  if (!rate) co_return;
+  const std::string title =
+      "Supplier for " + (rate->name && !rate->name->empty() ? "\"" + *rate->name + "\"" : std::string("this rate"));
+  std::optional<SupplierSelection> chosen =
+      co_await SupplierPickerDialog::show(*self, self->container_, rate->supplierId, title);
+  if (owner.isCancelled() || !chosen) co_return;
+  std::optional<RateBookNotice> notice =
+      co_await self->listing_->setProductSupplier(productId, chosen->supplierId, chosen->supplierName);
+  if (owner.isCancelled()) co_return;
+  if (notice) self->tell(*notice);
+}
+
+}  // namespace tessarel

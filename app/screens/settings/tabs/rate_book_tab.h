@@ -1,0 +1,88 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <sigc++/connection.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/services/rate_book/rate_book_listing.h"
+#include "app/services/rate_book/rate_book_presentation.h"
+#include "platform/async/cancellation_scope.h"
+#include "platform/state/provider_container.h"
+
+namespace Gtk {
+class Entry;
+class Label;
+class SearchEntry;
+}  // namespace Gtk
+
+namespace tessarel {
+
+class CalibrationSupplierCoverage;
+class ContentCard;
+
+// The rate book ("RateBookTab"): the supplier coverage card, the read-only notice for company members, the header with
+// the scope badge and the refresh button, the search ("rate-book-search"), the sort and supplier filter bar, and a page
+// of rates as a table from 768 wide or as cards below, each opening an editor. A new userProductsVersionProvider value
+// reloads unless a load runs. It binds RateBookListing and dispatches to it; every save, supplier change and deletion
+// runs there. Main loop only; the container outlives the tab.
+class RateBookTab : public Gtk::Box {
+ public:
+  explicit RateBookTab(platform::ProviderContainer& container);
+  ~RateBookTab() override;
+
+  // None until the file-processing client is there.
+  [[nodiscard]] RateBookListing* listing() { return listing_.get(); }
+  [[nodiscard]] const RateBookRights& rights() const { return rights_; }
+
+ private:
+  enum class Width { mobile, tablet, desktop };
+
+  void serviceChanged(const std::shared_ptr<FileProcessService>& service);
+  void roleChanged(const RateBookRights& rights);
+  void scheduleRebuild();
+  void rebuild();
+  [[nodiscard]] Width widthClass() const;
+  [[nodiscard]] Gtk::Widget* buildHeader(Width width);
+  [[nodiscard]] Gtk::Widget* buildSortBar();
+  [[nodiscard]] Gtk::Widget* buildSupplierFilter();
+  [[nodiscard]] Gtk::Widget* buildPageLine();
+  [[nodiscard]] Gtk::Widget* buildTable();
+  [[nodiscard]] Gtk::Widget* buildRow(const Product& rate, std::size_t index, bool last);
+  [[nodiscard]] Gtk::Widget* buildCard(const Product& rate);
+  // The editor of a rate: its fields row by row ("supplier" is the supplier block), then the actions.
+  [[nodiscard]] Gtk::Widget* buildEditor(const Product& rate, const std::vector<std::vector<std::string>>& rows,
+                                         bool compact);
+  [[nodiscard]] Gtk::Widget* buildField(const std::string& productId, const std::string& key);
+  [[nodiscard]] Gtk::Widget* buildSupplierBlock(const Product& rate);
+  void toggleExpanded(const std::string& productId);
+  void tell(const RateBookNotice& notice);
+
+  static platform::Future<void> runSave(platform::CancellationToken owner, RateBookTab* self, std::string productId);
+  static platform::Future<void> runDelete(platform::CancellationToken owner, RateBookTab* self, std::string productId);
+  static platform::Future<void> runDeleteSelected(platform::CancellationToken owner, RateBookTab* self);
+  static platform::Future<void> runChangeSupplier(platform::CancellationToken owner, RateBookTab* self,
+                                                  std::string productId);
+
+  platform::ProviderContainer& container_;
+  std::shared_ptr<FileProcessService> service_;
+  std::unique_ptr<RateBookListing> listing_;
+  RateBookRights rights_;
+  bool roleKnown_ = false;
+  std::optional<int> productsVersion_;
+  bool rebuildDue_ = false;
+  std::optional<Width> shownWidth_;
+  ContentCard* card_ = nullptr;
+  CalibrationSupplierCoverage* coverage_ = nullptr;
+  Gtk::Box* noticeSlot_ = nullptr;
+  Gtk::Box* headerSlot_ = nullptr;
+  Gtk::SearchEntry* search_ = nullptr;
+  Gtk::Box* bodySlot_ = nullptr;
+  sigc::connection theme_;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel
