@@ -675,6 +675,9 @@ platform::Future<void> ScriptedAgent::playTurn(ScriptedAgent* self, std::string 
                                           {"status", "SUCCEEDED"}});
   }
   emit("part", toolPart(turn + "-items", "create_line_items", "completed", items, 900, "1 line item created"));
+  emit("tool_result",
+       {{"tool_result",
+         {{"name", "create_line_items"}, {"tool_call_id", turn + "-items-call"}, {"output", "1 line item created"}}}});
   co_await clock.delay(300ms, token);
 
   platform::Future<void> replying = streamReply(self, sessionId, turn, kReply, 4000ms, token);

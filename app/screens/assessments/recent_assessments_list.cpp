@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/screens/assessments/assessment_display_ext.h"
+#include "app/screens/assessments/widgets/todos/assessment_todo_labels.h"
 #include "app/services/providers/all_assessments_provider.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/http/url_encoding.h"
@@ -18,9 +19,21 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/date_skeleton_format.h"
 #include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
+namespace {
+
+// "Feb 21, 2025 · Completed": when the assessment last changed and where it stands, so rows of like names differ.
+std::string recentAssessmentMeta(const Assessment& assessment) {
+  const std::optional<DateTime>& changed = assessment.updatedAt ? assessment.updatedAt : assessment.createdAt;
+  std::string date = changed ? formatDatePattern(*changed, "MMM d, yyyy") : "";
+  std::string status = statusDisplayLabel(assessment.status.value_or(ProcessingStatus::notStarted));
+  return date.empty() ? status : date + " \u00b7 " + status;
+}
+
+}  // namespace
 
 RecentAssessmentsList::RecentAssessmentsList(platform::ProviderContainer& container)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4) {
@@ -43,10 +56,16 @@ RecentAssessmentsList::RecentAssessmentsList(platform::ProviderContainer& contai
             auto* row = Gtk::make_managed<Gtk::Button>();
             row->set_name("recent_assessment_" + id);
             row->set_relief(Gtk::RELIEF_NONE);
+            auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
             auto* text =
                 Gtk::make_managed<Gtk::Label>(assessment.name.value_or(id) + " — " + displayDamageType(assessment));
             text->set_halign(Gtk::ALIGN_START);
-            row->add(*text);
+            lines->pack_start(*text, false, false);
+            auto* meta = makeStyledLabel(recentAssessmentMeta(assessment), theme.textTheme.bodySmall,
+                                         theme.colorScheme.onSurfaceVariant, "recent_assessment_" + id + "_meta");
+            meta->set_halign(Gtk::ALIGN_START);
+            lines->pack_start(*meta, false, false);
+            row->add(*lines);
             row->signal_clicked().connect(
                 [row, id] { platform::Navigator::of(*row).push("/assessments/" + platform::encodePathSegment(id)); });
             pack_start(*row, false, false);

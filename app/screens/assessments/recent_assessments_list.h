@@ -11,7 +11,8 @@ class ProviderContainer;
 }
 
 // The signed-in user's newest assessments (of allAssessmentsProvider, at most kShown), one row each
-// ("recent_assessment_<id>": the name and the display name of the category) that opens "/assessments/<id>" by its
+// ("recent_assessment_<id>": the name and the display name of the category over the day it last changed and its
+// status, "recent_assessment_<id>_meta") that opens "/assessments/<id>" by its
 // path alone, so the route resolves the record. Stands on the dashboard's page until the dashboard has its own
 // screen. Named "recent_assessments_list". Main loop only; `container` outlives the list.
 class RecentAssessmentsList : public Gtk::Box {

@@ -51,6 +51,14 @@ void placeChild(Gtk::Widget& child, int x, int y, int width, int height) {
 void SplitViewController::setFlexes(const std::vector<double>& flexes) {
   if (flexes.size() != areas_.size()) return;
   for (std::size_t i = 0; i < flexes.size(); ++i) areas_[i].flex = flexes[i];
+  sizes_.clear();
+}
+
+void SplitViewController::rememberLayout(const std::vector<double>& sizes) {
+  const double total = sum(sizes);
+  if (total <= 0 || sizes.size() != areas_.size()) return;
+  for (std::size_t i = 0; i < sizes.size(); ++i) areas_[i].flex = sizes[i] / total;
+  sizes_ = sizes;
 }
 
 void SplitViewController::setMinimum(std::size_t area, double minimum) {
@@ -184,6 +192,9 @@ void SplitView::dragDivider(std::size_t divider, double delta) {
 }
 
 void SplitView::applyControllerShares() {
+  std::vector<double> flexes;
+  for (const SplitArea& area : controller_->areas()) flexes.push_back(area.flex);
+  controller_->setFlexes(flexes);
   sizes_.clear();
   queue_resize();
 }
@@ -269,19 +280,16 @@ std::vector<double> SplitView::minimumSizes(double width) const {
   return minimums;
 }
 
-void SplitView::storeFlexes() {
-  const double total = sum(sizes_);
-  if (total <= 0) return;
-  std::vector<double> flexes;
-  for (const double size : sizes_) flexes.push_back(size / total);
-  controller_->setFlexes(flexes);
-}
+void SplitView::storeFlexes() { controller_->rememberLayout(sizes_); }
 
 void SplitView::on_size_allocate(Gtk::Allocation& allocation) {
   set_allocation(allocation);
   const double width = contentWidth();
   const std::vector<double> minimums = minimumSizes(width);
-  if (sizes_.size() != areas_.size()) {
+  if (sizes_.size() != areas_.size() && controller_->laidOutSizes().size() == areas_.size()) {
+    // Built again (a narrow layout between, say): sized as the old split would have been at this width.
+    sizes_ = layoutSplitSizes(controller_->laidOutSizes(), minimums, width);
+  } else if (sizes_.size() != areas_.size()) {
     sizes_.clear();
     for (const SplitArea& area : controller_->areas()) sizes_.push_back(area.flex * width);
     sizes_ = layoutSplitSizes(sizes_, minimums, width);

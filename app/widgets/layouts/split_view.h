@@ -28,22 +28,28 @@ struct SplitArea {
   friend bool operator==(const SplitArea&, const SplitArea&) = default;
 };
 
-// The areas of one split, in order. The split view lays them out and writes the shares back after every layout
-// and drag, so that a split view built again on the same controller (after a rebuild of its screen) shows the same
-// sizes. A screen that wants other defaults makes a new controller. Main loop only.
+// The areas of one split, in order. The split view lays them out and writes the shares and the sizes back after every
+// layout and drag, so that a split view built again on the same controller (after a rebuild of its screen) shows the
+// same sizes, or at another width the sizes a resize of the old one would have given. A screen that wants other
+// defaults makes a new controller. Main loop only.
 class SplitViewController {
  public:
   explicit SplitViewController(std::vector<SplitArea> areas) : areas_(std::move(areas)) {}
 
   [[nodiscard]] const std::vector<SplitArea>& areas() const { return areas_; }
-  // The shares in area order; a list of another length is ignored.
+  // The shares in area order; a list of another length is ignored. The next split view lays out from the shares.
   void setFlexes(const std::vector<double>& flexes);
+  // The sizes in pixels as a split view last laid them out, with their shares; empty before the first layout or after
+  // setFlexes.
+  [[nodiscard]] const std::vector<double>& laidOutSizes() const { return sizes_; }
+  void rememberLayout(const std::vector<double>& sizes);
   // Changes no layout by itself: the split view reads the minimums when it next lays out (queue its resize once).
   // An index past the areas is ignored.
   void setMinimum(std::size_t area, double minimum);
 
  private:
   std::vector<SplitArea> areas_;
+  std::vector<double> sizes_;
 };
 
 // The sizes of a split's areas after its width changed from the sum of `previous` to `total`. Shrinking, the last
@@ -62,8 +68,9 @@ class SplitViewController {
 
 // A horizontal split of the widget `areas`, side by side, with a draggable divider between each two (drawn by
 // buildResizableDivider, thick and tinted while dragged or hovered). Each area's content is clipped to its area.
-// The first layout takes the shares of the controller (minimums recovered as layoutSplitSizes does); later width
-// changes follow layoutSplitSizes. Named "split_view", its dividers "split_view_divider_<n>". Main loop only.
+// The first layout takes the controller's last laid-out sizes through layoutSplitSizes, else its shares (minimums
+// recovered as layoutSplitSizes does); later width changes follow layoutSplitSizes. Named "split_view", its dividers
+// "split_view_divider_<n>". Main loop only.
 class SplitView : public Gtk::Container {
  public:
   static constexpr int kDividerThickness = 8;

@@ -159,7 +159,14 @@ class SignedInWindowTest : public testing::Test {
     auto* title = dynamic_cast<Gtk::Label*>(&shown(prefix + "_title"));
     ASSERT_NE(title, nullptr);
     ASSERT_TRUE(runLoopUntil([&] { return !title->get_text().empty(); }, kBound)) << prefix;
-    EXPECT_TRUE(saveScreenshot(*window_, "pushed_page_" + prefix));
+    // The page at the widths a user meets it at, the title bar and its back in view at each.
+    for (const int width : {1280, 768, 1450}) {
+      window_->resize(width, 1000);
+      ASSERT_TRUE(runLoopUntil([&] { return window_->get_allocated_width() == width; }, kBound)) << width;
+      Gtk::Widget& back = shown(prefix + "_back");
+      ASSERT_TRUE(waitForPaintedFrame(back));
+      EXPECT_TRUE(saveScreenshot(*window_, "pushed_page_" + prefix + "_" + std::to_string(width)));
+    }
     if (keyboard) {
       pressByKeyboard(prefix + "_back");
     } else {

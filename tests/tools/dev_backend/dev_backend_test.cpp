@@ -1237,8 +1237,8 @@ TEST_F(DevBackendTest, TheAgentResumesTheSeededSessionAndItsFirstStreamPlaysATur
   }
   EXPECT_EQ(types, (std::vector<std::string>{"connected", "board.snapshot", "mcp_ready", "mcp_connecting",
                                              "subagents.snapshot", "status_changed", "runtime.snapshot", "thinking",
-                                             "part", "token", "complete", "transcript.snapshot", "chat.changed",
-                                             "status_changed", "runtime.snapshot"}));
+                                             "part", "tool_result", "token", "complete", "transcript.snapshot",
+                                             "chat.changed", "status_changed", "runtime.snapshot"}));
   EXPECT_EQ(tools, (std::vector<std::string>{"search_file_content", "do_rate_search", "create_line_items"}));
   EXPECT_NE(reply.find("(citation:?type=assessment_file&file=file-1001-1&page=1)"), std::string::npos);
   EXPECT_EQ(backend.store().select("lineItems", {{"assessment.id", "asm-1001"}}).size(), items + 1);

@@ -116,5 +116,22 @@ TEST_F(SplitViewTest, ADragStopsAtTheMinimumAndASplitViewBuiltAgainKeepsTheSizes
   EXPECT_DOUBLE_EQ(again.sizes()[1], 300);
 }
 
+TEST_F(SplitViewTest, ASplitViewBuiltAgainAtAnotherWidthKeepsTheSizesAResizeWouldHave) {
+  auto controller = std::make_shared<SplitViewController>(std::vector<SplitArea>{{0.25, 0.1}, {0.75, 0.5}});
+  SplitView& wide = show(1608, controller);
+  EXPECT_DOUBLE_EQ(wide.sizes()[0], 400);
+  resize(808);
+  EXPECT_DOUBLE_EQ(wide.sizes()[0], 400) << "the last area gave way";
+  window_.reset();
+  // As a screen builds its split again when the window is wide once more after a layout without it.
+  SplitView& again = show(1608, controller);
+  EXPECT_DOUBLE_EQ(again.sizes()[0], 400) << "the share of the narrow window made the first area wider";
+  EXPECT_DOUBLE_EQ(again.sizes()[1], 1200);
+  // Shares set on purpose still win.
+  controller->setFlexes({0.5, 0.5});
+  window_.reset();
+  EXPECT_DOUBLE_EQ(show(1608, controller).sizes()[0], 800);
+}
+
 }  // namespace
 }  // namespace tessarel

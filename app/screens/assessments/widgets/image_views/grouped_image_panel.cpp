@@ -280,6 +280,7 @@ int GroupedImagePanel::pendingEdge() const {
 void GroupedImagePanel::buildLegend() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   for (Gtk::Widget* child : legend_.get_children()) legend_.remove(*child);
+  int index = 0;
   for (const auto& [band, text] : {std::pair{AuthenticityBand::high, "90%+ High confidence"},
                                    std::pair{AuthenticityBand::uncertain, "70-89% Uncertain"},
                                    std::pair{AuthenticityBand::low, "<70% Confirmation recommended"}}) {
@@ -289,8 +290,10 @@ void GroupedImagePanel::buildLegend() {
     dot->set_size_request(10, 10);
     dot->set_valign(Gtk::ALIGN_CENTER);
     row->pack_start(*dot, false, false);
-    auto* label = markupLabel({}, groupedImagePanelColoured(text, theme.colorScheme.onSurfaceVariant, "small"));
-    label->set_ellipsize(Pango::ELLIPSIZE_END);
+    auto* label = markupLabel("grouped_image_panel_legend_" + std::to_string(index++),
+                              groupedImagePanelColoured(text, theme.colorScheme.onSurfaceVariant, "small"));
+    label->set_line_wrap(true);
+    label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
     label->set_xalign(0);
     row->pack_start(*label, true, true);
     legend_.pack_start(*row, false, false);
@@ -372,7 +375,9 @@ void GroupedImagePanel::buildHeader() {
   auto* title =
       markupLabel("grouped_image_panel_title",
                   groupedImagePanelColoured("Images by Location", theme.colorScheme.onSurface, "large", "bold"));
-  title->set_ellipsize(Pango::ELLIPSIZE_END);
+  // The rail may be narrow: the title takes a second line rather than being cut.
+  title->set_line_wrap(true);
+  title->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   title->set_xalign(0);
   header_.pack_start(*title, true, true);
   auto* uploadButton = Gtk::make_managed<Gtk::Button>();
