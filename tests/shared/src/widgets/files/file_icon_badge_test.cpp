@@ -5,11 +5,13 @@
 
 #include "shared/src/utils/files/file_type_utils.h"
 #include "shared/src/widgets/line_icon.h"
+#include "tests/support/gtk_test_helpers.h"
 
 namespace tessarel {
 namespace {
 
 TEST(FileIconBadgeTest, ABadgeIsRoundedByAQuarterAndDrawsItsGlyphAtHalfItsSizeInItsColour) {
+  TESSAREL_REQUIRE_DISPLAY();
   struct Case {
     int size;
     double radius;
