@@ -5,6 +5,9 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menubutton.h>
+#include <gtkmm/menuitem.h>
 
 #include <algorithm>
 #include <array>
@@ -274,16 +277,28 @@ Gtk::Widget* UserRoleTeamPanel::roleControl(const std::shared_ptr<UserRole>& rol
 }
 
 Gtk::Widget* UserRoleTeamPanel::removeControl(const std::shared_ptr<UserRole>& role) {
-  auto* remove = Gtk::make_managed<Gtk::Button>();
-  remove->set_name("user_role_team_panel_remove_" + roleId(*role));
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const std::string id = roleId(*role);
+  auto* menu = Gtk::make_managed<Gtk::Menu>();
+  auto* item = Gtk::make_managed<Gtk::MenuItem>();
+  item->set_name("user_role_team_panel_remove_item_" + id);
+  auto* text = Gtk::make_managed<Gtk::Label>();
+  text->set_markup(styledText("Remove user", theme.textTheme.bodyMedium, theme.colorScheme.error));
+  text->set_halign(Gtk::ALIGN_START);
+  item->add(*text);
+  item->signal_activate().connect([this, role] { askRemoval(role); });
+  menu->append(*item);
+  menu->show_all();
+  auto* remove = Gtk::make_managed<Gtk::MenuButton>();
+  remove->set_name("user_role_team_panel_remove_" + id);
   nameIconControl(*remove, "Remove user");
   remove->set_relief(Gtk::RELIEF_NONE);
   remove->set_valign(Gtk::ALIGN_CENTER);
   auto* icon = Gtk::make_managed<Gtk::Label>();
-  icon->set_markup(materialIconMarkup("person_remove", 18, ThemeStyleProvider::currentTheme().colorScheme.error));
+  icon->set_markup(materialIconMarkup("more_vert", 18, theme.colorScheme.onSurfaceVariant));
   remove->add(*icon);
+  remove->set_popup(*menu);
   remove->set_sensitive(!busy_);
-  remove->signal_clicked().connect([this, role] { askRemoval(role); });
   return remove;
 }
 

@@ -64,11 +64,12 @@ struct UserRoleTeamPanelOptions {
 // The roster of the people who hold a role ("user_role_team_panel"): a filter ("user_role_team_panel_filter"), one
 // entry per role ("user_role_team_panel_row_<role id>") with the name (the signed-in user's marked "You",
 // "user_role_team_panel_you"), the e-mail and, for managers, a role menu of admin, manager, editor, user, viewer and
-// guest ("..._role_<role id>") and a remove button ("..._remove_<role id>") that asks first, neither for owners nor
-// for the signed-in user's own entry; managers also get the add-people field, whose text filters the roster too.
-// From 768 px the entries are a table under "Name", "Email", "Role" ("user_role_team_panel_table_header"), below it
-// cards with an avatar letter ("user_role_team_panel_avatar_<role id>"). The filter matches as typed; the empty
-// text reads "No users match your search" while a filter is typed. A viewer sees "Read Only"
+// guest ("..._role_<role id>") and a menu ("..._remove_<role id>") whose one item, "Remove user"
+// ("..._remove_item_<role id>"), asks first, neither for owners nor for the signed-in user's own entry; managers also
+// get the add-people field, whose text filters the roster too. From 768 px the entries are a table under "Name",
+// "Email", "Role" ("user_role_team_panel_table_header"), below it cards with an avatar letter
+// ("user_role_team_panel_avatar_<role id>"). The filter matches as typed; the empty text reads "No users match your
+// search" while a filter is typed. A viewer sees "Read Only"
 // ("user_role_team_panel_read_only"). The full layout sits in a content card ("user_role_team_panel_card").
 // Managers also see the target's pending e-mail invitations ("user_role_team_panel_invites", each
 // "user_role_team_panel_invite_<id>" with "..._revoke_<id>"), read when the panel opens, when the share dialog

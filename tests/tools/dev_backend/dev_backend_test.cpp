@@ -221,7 +221,7 @@ TEST_F(DevBackendTest, AssessmentsComeWithTheirImagesFilesAndDamageItems) {
   ASSERT_EQ(assessments.size(), 11u);
   std::size_t images = 0;
   for (const auto& assessment : assessments) images += assessment->images.size();
-  EXPECT_EQ(images, 18u) << "the list embeds each assessment's images";
+  EXPECT_EQ(images, 19u) << "the list embeds each assessment's images";
   const std::optional<Json> own =
       runUntilComplete(client->post(Config::goRestUrl() + "/go-api/assessments", Json{{"first", 100}, {"offset", 0}}),
                        kBound)

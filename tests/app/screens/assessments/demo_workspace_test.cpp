@@ -1188,6 +1188,28 @@ TEST_F(DemoWorkspaceTest, TheTendersTeamPageListsTheAccountAsItsOwner) {
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_tender_team_tab_1280"));
 }
 
+// A colleague's assessment the demo account only views: the roster is listed, read-only, with nothing to change.
+TEST_F(DemoWorkspaceTest, AColleaguesTeamPageListsTheRosterReadOnly) {
+  show("/assessments/asm-1008");
+  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() && !sliding(*window_); }, kBound));
+  EXPECT_FALSE(loadedWorkspace()->frame().canEdit) << "the demo account is a viewer";
+  ASSERT_TRUE(runLoopUntil([&] { return find("assessment_header_tab_team") != nullptr; }, kBound));
+  test::findWidgetAs<Gtk::Button>(*window_, "assessment_header_tab_team")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return find("user_role_team_panel_row_role-asm-1008-demo") != nullptr; }, kBound));
+  EXPECT_NE(find("user_role_team_panel_row_role-asm-1008"), nullptr) << "the colleague who owns it";
+  EXPECT_NE(find("user_role_team_panel_you"), nullptr);
+  EXPECT_EQ(labelText("user_role_team_panel_read_only"), "Read Only");
+  for (const char* role : {"role-asm-1008", "role-asm-1008-demo"}) {
+    EXPECT_EQ(find(std::string("user_role_team_panel_role_") + role), nullptr) << role;
+    EXPECT_EQ(find(std::string("user_role_team_panel_remove_") + role), nullptr) << role;
+  }
+  EXPECT_EQ(find("add_people_field_input"), nullptr);
+  EXPECT_NE(find("assessment_team_copy_link"), nullptr) << "the restricted link is for everyone";
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_team_tab_read_only_1280"));
+}
+
 TEST_F(DemoWorkspaceTest, TheWorkspacesChatDocksOnAWideWindow) {
   GlobalChatOverlay& chat = showWithChat("/assessments/asm-1001", 1920);
   ASSERT_TRUE(runLoopUntil([&] { return chat.panel().get_visible() && chat.panel().shape() == ChatPanelShape::docked; },

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menubutton.h>
+#include <gtkmm/menuitem.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/window.h>
 
@@ -112,9 +115,11 @@ TEST_F(ReportShareTest, TheAccessPanelShowsTheReportsTextsAndRemovesByTheRolesId
                    {.status = 200, .body = R"({"userRoles":[]})"}});
   backend_.respond("DELETE", "/go-api/reports/r1/user-roles/role-9", 204, "");
   showPanel(true);
-  auto* remove = test::findWidgetAs<Gtk::Button>(*window_, "user_role_team_panel_remove_role-9");
+  auto* remove = test::findWidgetAs<Gtk::MenuButton>(*window_, "user_role_team_panel_remove_role-9");
   ASSERT_NE(remove, nullptr);
-  remove->clicked();
+  ASSERT_NE(remove->get_popup(), nullptr);
+  dynamic_cast<Gtk::MenuItem*>(test::findWidgetByName(*remove->get_popup(), "user_role_team_panel_remove_item_role-9"))
+      ->activate();
   ASSERT_TRUE(test::runLoopUntil(
       [this] { return test::findWidgetByName(*window_, "user_role_team_panel_remove_question_confirm") != nullptr; }));
   EXPECT_EQ(labelText("user_role_team_panel_remove_question_message"),

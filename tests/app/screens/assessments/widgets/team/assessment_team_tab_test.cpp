@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/clipboard.h>
+#include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menubutton.h>
+#include <gtkmm/menuitem.h>
 
 #include <memory>
 #include <string>
@@ -14,6 +18,8 @@
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 
 namespace tessarel {
@@ -118,7 +124,21 @@ TEST_F(AssessmentTeamTabTest, TheUsersOwnRowIsPlainAndANamelessMemberIsUnknown) 
     if (width < 768) {
       EXPECT_EQ(text("user_role_team_panel_avatar_r-5"), "U");
     }
-    press("user_role_team_panel_remove_r-5");
+    // The row's menu holds the one item, in the error colour, which asks before anything goes.
+    auto* menu = dynamic_cast<Gtk::MenuButton*>(find("user_role_team_panel_remove_r-5"));
+    ASSERT_NE(menu, nullptr) << width;
+    ASSERT_NE(menu->get_popup(), nullptr) << width;
+    ASSERT_EQ(menu->get_popup()->get_children().size(), 1u) << width;
+    auto* item = dynamic_cast<Gtk::MenuItem*>(
+        test::findWidgetByName(*menu->get_popup(), "user_role_team_panel_remove_item_r-5"));
+    ASSERT_NE(item, nullptr) << width;
+    EXPECT_EQ(dynamic_cast<Gtk::Label*>(item->get_child())->get_text(), "Remove user") << width;
+    EXPECT_NE(dynamic_cast<Gtk::Label*>(item->get_child())
+                  ->get_label()
+                  .find(ThemeStyleProvider::currentTheme().colorScheme.error.withOpacity(1).css()),
+              std::string::npos)
+        << width;
+    item->activate();
     ASSERT_TRUE(test::runLoopUntil([this] { return find("user_role_team_panel_remove_question_message") != nullptr; }));
     EXPECT_EQ(text("user_role_team_panel_remove_question_message"),
               "Are you sure you want to remove this user from this assessment?");
