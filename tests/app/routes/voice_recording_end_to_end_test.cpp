@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -270,11 +271,31 @@ class HoldToTalkEndToEndTest : public VoiceRecordingEndToEndTest {
       runLoopUntil(done, std::chrono::seconds(10));
     }
   }
-  // Holds the bar down until it records and `seconds` have run on its clock.
+  // Holds the bar down until it records and `seconds` have run on its clock, its overlay drawn and the bar at rest
+  // in the window: the release is aimed at where the bar is, not where a layout in progress had it.
   void holdFor(SpeechInputButton& bar, int seconds) {
+    ASSERT_TRUE(settled(bar));
     ASSERT_TRUE(holdOnScreen(bar, bar.get_allocated_width() / 2, bar.get_allocated_height() / 2));
     ASSERT_TRUE(runLoopUntil([&] { return bar.recording() && bar.elapsedSeconds() >= seconds; }, kBound))
         << "recording " << bar.recording() << " for " << bar.elapsedSeconds() << " s";
+    ASSERT_TRUE(runLoopUntil([&] { return bar.overlay() != nullptr && bar.overlay()->get_mapped(); }, kBound));
+    ASSERT_TRUE(waitForPaintedFrame(*bar.overlay()));
+    ASSERT_TRUE(settled(bar));
+  }
+  // Whether the widget keeps its place in the window over two painted frames in a row (within the bound).
+  bool settled(Gtk::Widget& widget) {
+    std::optional<std::array<int, 4>> last;
+    const auto end = std::chrono::steady_clock::now() + kBound;
+    while (std::chrono::steady_clock::now() < end) {
+      if (!waitForPaintedFrame(widget)) return false;
+      int x = 0;
+      int y = 0;
+      if (!widget.translate_coordinates(*window_, 0, 0, x, y)) return false;
+      const std::array<int, 4> place{x, y, widget.get_allocated_width(), widget.get_allocated_height()};
+      if (last == place) return true;
+      last = place;
+    }
+    return false;
   }
   // The panel's labels that read one of the development backend's transcriptions.
   std::vector<std::string> heardInPanel() {
@@ -301,7 +322,8 @@ TEST_F(HoldToTalkEndToEndTest, SpeechHeldDownIsTranscribedAndSentAsTheUsersMessa
   ASSERT_NE(bar.overlay(), nullptr);
   EXPECT_TRUE(saveScreenshot(*window_, "hold_to_talk_recording"));
   ASSERT_TRUE(releaseOnScreen(bar, bar.get_allocated_width() / 2, bar.get_allocated_height() / 2));
-  EXPECT_TRUE(runLoopUntil([&] { return !bar.recording() && bar.overlay() == nullptr; }, kBound));
+  // Sending puts a new bar in the composer, which may be as soon as the release is taken: the held one is gone.
+  EXPECT_TRUE(runLoopUntil([&] { return findWidgetByName(*window_, "chat_speech_overlay") == nullptr; }, kBound));
   ASSERT_TRUE(runLoopUntil([&] { return !heardInPanel().empty(); }, kBound)) << "no transcript sent";
   EXPECT_EQ(heardInPanel(), std::vector<std::string>{"Check the flashing around the north chimney."});
   EXPECT_FALSE(container_.read(speechRecognitionProvider).isListening);
