@@ -1,6 +1,5 @@
 #include "app/screens/share/public_record_screen.h"
 
-#include <glibmm/main.h>
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
 
@@ -16,6 +15,7 @@
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/mindmap/mermaid_mindmap.h"
+#include "platform/async/owned_work.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -294,8 +294,7 @@ void PublicRecordScreen::showRecord(const PublicRecord& record) {
   scroller->signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
     if (allocation.get_width() == laidOutWidth_) return;
     // Laid out after this allocation, not inside it.
-    Glib::signal_idle().connect_once(
-        sigc::track_obj([this, width = allocation.get_width()] { layoutFor(width); }, *scroller_));
+    platform::runLater(scope_, [this, width = allocation.get_width()] { layoutFor(width); });
   });
   layoutFor(std::max(body_.get_allocated_width(), 1));
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/services/records/diarized_transcript.h"
+#include "platform/async/cancellation_scope.h"
 
 namespace tessarel {
 
@@ -70,6 +71,7 @@ class PublicRecordScreen : public Gtk::Box {
   Gtk::Widget* main_ = nullptr;
   std::optional<bool> wide_;
   int laidOutWidth_ = 0;
+  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel
