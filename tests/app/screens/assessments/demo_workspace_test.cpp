@@ -583,8 +583,15 @@ TEST_F(DemoWorkspaceTest, TheSeedHasAnAssessmentWithoutImagesAndTheTodosOfTheFir
       },
       kBound));
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_assessment_todos"));
-  ASSERT_TRUE(test::clickInWindow(*find("todo_card_todo-1001-2")));
-  ASSERT_TRUE(runLoopUntil([&] { return find("assessment_todo_dialog_title") != nullptr; }, kBound));
+  // A click that lands while the cards are built again once more is lost with its card: the card is looked up and
+  // clicked again until its dialog opens.
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        Gtk::Widget* card = find("todo_card_todo-1001-2");
+        if (card && find("assessment_todo_dialog_title") == nullptr) test::clickInWindow(*card);
+        return runLoopUntil([&] { return find("assessment_todo_dialog_title") != nullptr; }, std::chrono::seconds(3));
+      },
+      kBound));
   ASSERT_TRUE(test::waitForPaintedFrame(*find("assessment_todo_dialog")));
   EXPECT_NE(find("assessment_todo_dependency_0"), nullptr) << "its prerequisite";
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_assessment_todo_dialog"));
