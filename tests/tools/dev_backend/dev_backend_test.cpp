@@ -247,6 +247,23 @@ TEST_F(DevBackendTest, AssessmentsComeWithTheirImagesFilesAndDamageItems) {
   ASSERT_TRUE(files.files[0]->file);
   EXPECT_EQ(files.files[0]->file->contentType, "application/pdf");
 
+  // A thumbnail rendered by the client and attached to the PDF comes back with the file in later listings.
+  const std::string fileId = files.files[0]->id.value_or("");
+  const std::optional<Json> thumbnail =
+      runUntilComplete(client->post(Config::goRestUrl() + "/go-api/s3-objects",
+                                    Json{{"bucket", "b"}, {"key", "content/sha256/thumb"}, {"contentType", "image/png"}}),
+                       kBound)
+          .json();
+  ASSERT_TRUE(thumbnail && thumbnail->contains("id"));
+  const AssessmentFile attached =
+      runUntilComplete(AssessmentFilesApi(client).updateThumbnail(fileId, (*thumbnail)["id"].get<std::string>()), kBound);
+  ASSERT_TRUE(attached.thumbnail);
+  EXPECT_EQ(attached.thumbnail->key, "content/sha256/thumb");
+  const AssessmentFilesData listedAgain =
+      runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles("asm-1001"), kBound);
+  ASSERT_TRUE(listedAgain.files[0]->thumbnail);
+  EXPECT_EQ(listedAgain.files[0]->thumbnail->key, "content/sha256/thumb");
+
   const auto damage =
       runUntilComplete(DamageItemsApi(client).listAssessmentDamageItems("asm-1001", "im1001-1"), kBound);
   ASSERT_EQ(damage.size(), 2u);

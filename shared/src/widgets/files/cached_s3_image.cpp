@@ -19,6 +19,7 @@
 #include "shared/src/widgets/brand_logo_image.h"
 #include "shared/src/widgets/files/shared_s3_image_cache.h"
 #include "shared/src/widgets/gradient_painting.h"
+#include "shared/src/widgets/line_icon.h"
 
 namespace tessarel {
 namespace {
@@ -50,11 +51,23 @@ class Tile : public Gtk::DrawingArea {
   double glyph_;
 };
 
-Gtk::Widget* defaultTile(const char* name, Color fill, const char* icon, std::optional<double> width, bool spinning) {
+// The line-icon font's picture glyph, on the placeholder.
+constexpr char32_t kImageGlyph = U'\uE0F6';
+
+Gtk::Widget* defaultTile(const char* name, Color fill, const char* icon, std::optional<double> width, bool spinning,
+                         char32_t lineIcon = 0) {
   const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
   overlay->set_name(name);
   overlay->add(*Gtk::make_managed<Tile>(fill, icon, scheme.onSurfaceVariant, width));
+  if (lineIcon != 0) {
+    Gtk::Label* glyph =
+        makeLineIcon(lineIcon, static_cast<int>(width ? std::max(1.0, *width * 0.3) : 40.0), scheme.onSurfaceVariant);
+    glyph->set_name(std::string(name) + "_glyph");
+    glyph->set_halign(Gtk::ALIGN_CENTER);
+    glyph->set_valign(Gtk::ALIGN_CENTER);
+    overlay->add_overlay(*glyph);
+  }
   if (spinning) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_size_request(20, 20);
@@ -130,14 +143,14 @@ void CachedS3Image::adoptViews() {
   }
   const int width = options_.width ? static_cast<int>(*options_.width) : -1;
   const int height = options_.height ? static_cast<int>(*options_.height) : -1;
-  const auto tile = [&](const char* name, Color fill, const char* icon, bool spinning) {
-    Gtk::Widget* made = defaultTile(name, fill, icon, options_.width, spinning);
+  const auto tile = [&](const char* name, Color fill, const char* icon, bool spinning, char32_t lineIcon = 0) {
+    Gtk::Widget* made = defaultTile(name, fill, icon, options_.width, spinning, lineIcon);
     made->set_size_request(width, height);
     return made;
   };
   placeholder_ = options_.placeholder ? options_.placeholder
-                                      : tile("cached_s3_image_placeholder", scheme.surfaceContainerHighest,
-                                             "image-x-generic-symbolic", false);
+                                      : tile("cached_s3_image_placeholder", scheme.surfaceContainerHighest, nullptr,
+                                             false, kImageGlyph);
   // A given placeholder stands for the loading view too.
   loading_ =
       options_.placeholder ? nullptr : tile("cached_s3_image_loading", scheme.surfaceContainerLow, nullptr, true);

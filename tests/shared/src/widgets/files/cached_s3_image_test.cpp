@@ -114,6 +114,9 @@ TEST_F(CachedS3ImageTest, NothingGivenShowsThePlaceholder) {
   CachedS3Image view({});
   show(view);
   EXPECT_EQ(shownName(view), "cached_s3_image_placeholder");
+  auto* glyph = test::findWidgetAs<Gtk::Label>(view, "cached_s3_image_placeholder_glyph");
+  ASSERT_TRUE(glyph);
+  EXPECT_EQ(std::string(glyph->get_text()), "\uE0F6") << "the line-icon font's picture";
 }
 
 TEST_F(CachedS3ImageTest, AFetchedObjectIsCachedAndASecondViewTakesItFromTheCache) {
