@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/window.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "shared/src/models/s3_object.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
 
 namespace tessarel {
 namespace {
@@ -51,6 +53,31 @@ TEST(FilePreviewScreenTest, TheBarShowsTheNameElseFilePreviewAndDownloadOnlyWith
       EXPECT_TRUE(test::saveScreenshot(*screen, "file_preview"));
     }
   }
+}
+
+TEST(FilePreviewScreenTest, AFailedDownloadSaysSoAndThePreviewStays) {
+  TESSAREL_REQUIRE_DISPLAY();
+  Gtk::Window window;
+  window.set_default_size(1280, 800);
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  // No object storage is installed here: fetching the stored object fails.
+  auto* screen = Gtk::make_managed<FilePreviewScreen>(storedItem("Roof plan.pdf"), "");
+  overlay->add(*screen);
+  window.add(*overlay);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(*screen));
+  test::findWidgetAs<Gtk::Button>(*screen, "file_preview_download")->clicked();
+
+  std::string said;
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    for (const std::string& shown : test::toastTexts(window)) {
+      if (shown.starts_with("Download failed: ")) said = shown;
+    }
+    return !said.empty();
+  }));
+  EXPECT_GT(said.size(), std::string("Download failed: ").size()) << "the error is named";
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*screen, "file_preview_title")->get_text(), "Roof plan.pdf");
+  EXPECT_TRUE(test::findWidgetAs<Gtk::Button>(*screen, "file_preview_download")->get_sensitive());
 }
 
 }  // namespace
