@@ -1,5 +1,6 @@
 #include "app/services/pdf_thumbnail_persistence.h"
 
+#include <deque>
 #include <set>
 #include <utility>
 
@@ -24,6 +25,50 @@ std::set<std::string>& persistingFileIds() {
   return ids;
 }
 
+// The files attached here: a listing read before the attach still shows the file without its thumbnail, and each
+// new view of it would otherwise upload and attach the same picture again.
+std::set<std::string>& attachedFileIds() {
+  static std::set<std::string> ids;
+  return ids;
+}
+
+// At most three pages render at once: a gallery page of forty drawings would otherwise hold forty documents and
+// their pages in memory together.
+constexpr int kMaxRenders = 3;
+
+struct RenderSlots {
+  int taken = 0;
+  std::deque<platform::Completer<void>> waiting;
+};
+
+RenderSlots& renderSlots() {
+  static RenderSlots slots;
+  return slots;
+}
+
+platform::Future<void> takeRenderSlot() {
+  RenderSlots& slots = renderSlots();
+  if (slots.taken < kMaxRenders) {
+    ++slots.taken;
+    return platform::Future<void>::ready();
+  }
+  platform::Completer<void> turn;
+  slots.waiting.push_back(turn);
+  return turn.future();
+}
+
+// A freed slot passes straight to the render that waited longest.
+void releaseRenderSlot() {
+  RenderSlots& slots = renderSlots();
+  if (slots.waiting.empty()) {
+    --slots.taken;
+    return;
+  }
+  platform::Completer<void> next = std::move(slots.waiting.front());
+  slots.waiting.pop_front();
+  next.complete();
+}
+
 }  // namespace
 
 std::shared_ptr<S3Object> PdfThumbnailPersistence::renderableDocument(const AssessmentFile& file) {
@@ -42,9 +87,18 @@ bool PdfThumbnailPersistence::isPersisting(const std::string& fileId) { return p
 
 platform::Future<PdfThumbnailPersistence::Result> PdfThumbnailPersistence::renderAndPersist(
     std::string fileId, std::shared_ptr<S3Object> document) {
-  const PdfPageService service;
-  platform::Future<std::optional<Bytes>> rendering = service.renderPageToImage(std::move(document));
-  std::optional<Bytes> png = co_await rendering;
+  platform::Future<void> waiting = takeRenderSlot();
+  co_await waiting;
+  std::optional<Bytes> png;
+  try {
+    const PdfPageService service;
+    platform::Future<std::optional<Bytes>> rendering = service.renderPageToImage(std::move(document));
+    png = co_await rendering;
+  } catch (...) {
+    releaseRenderSlot();
+    throw;
+  }
+  releaseRenderSlot();
   Result result;
   if (!png || png->empty()) co_return result;
   result.rendered = std::make_shared<const Bytes>(std::move(*png));
@@ -55,7 +109,7 @@ platform::Future<PdfThumbnailPersistence::Result> PdfThumbnailPersistence::rende
 
 platform::Future<std::shared_ptr<S3Object>> PdfThumbnailPersistence::persist(std::string fileId,
                                                                               std::shared_ptr<const Bytes> png) {
-  if (fileId.empty() || isPersisting(fileId)) co_return nullptr;
+  if (fileId.empty() || isPersisting(fileId) || attachedFileIds().contains(fileId)) co_return nullptr;
   persistingFileIds().insert(fileId);
   std::shared_ptr<S3Object> persisted;
   try {
@@ -69,6 +123,7 @@ platform::Future<std::shared_ptr<S3Object>> PdfThumbnailPersistence::persist(std
       platform::Future<AssessmentFile> attaching = api.updateThumbnail(fileId, uploaded->id.value_or(""));
       const AssessmentFile updated = co_await attaching;
       persisted = updated.thumbnail ? updated.thumbnail : uploaded;
+      attachedFileIds().insert(fileId);
     }
   } catch (const platform::CancelledError&) {
     persistingFileIds().erase(fileId);

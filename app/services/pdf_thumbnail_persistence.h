@@ -29,9 +29,10 @@ class PdfThumbnailPersistence {
   // The document whose first page pictures the file: a PDF's stored object, a drawing's PDF rendition, else none.
   [[nodiscard]] static std::shared_ptr<S3Object> renderableDocument(const AssessmentFile& file);
 
-  // Renders page 1 of the document; a page that rendered is then uploaded and attached to the file, unless the id is
-  // empty or another view is doing that for the same file right now, and the result comes once that has ended. It
-  // runs to its end whoever waits for it. An upload or attach that fails is logged as a warning, never thrown.
+  // Renders page 1 of the document, at most three at once in the process; a page that rendered is then uploaded and
+  // attached to the file, unless the id is empty, another view is doing that for the same file right now or it was
+  // attached here before, and the result comes once that has ended. It runs to its end whoever waits for it. An
+  // upload or attach that fails is logged as a warning, never thrown.
   [[nodiscard]] static platform::Future<Result> renderAndPersist(std::string fileId,
                                                                  std::shared_ptr<S3Object> document);
 

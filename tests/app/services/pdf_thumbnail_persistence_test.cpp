@@ -41,12 +41,41 @@ TEST_F(Thumbnails, ARenderedPageIsStoredUnderItsHashAndAttachedAsTheFilesThumbna
   EXPECT_EQ(result.persisted->key, "content/sha256/x") << "the reply's thumbnail";
   EXPECT_FALSE(PdfThumbnailPersistence::isPersisting("f-1"));
 
-  // A reply without a thumbnail leaves the uploaded object as the file's.
-  backend_.respond("PATCH", kThumbnailPath, 200, Json({{"id", "f-1"}}).dump());
-  const PdfThumbnailPersistence::Result again =
+  // Attached once, the file is not attached again by a later view, whose listing may not carry the thumbnail yet.
+  backend_.clearRequests();
+  const PdfThumbnailPersistence::Result later =
       runUntilComplete(PdfThumbnailPersistence::renderAndPersist("f-1", heldPdf(makePdf(2))));
-  ASSERT_TRUE(again.persisted);
-  EXPECT_EQ(again.persisted->key, contentKeyOf(std::string(again.rendered->begin(), again.rendered->end())));
+  EXPECT_TRUE(later.rendered);
+  EXPECT_FALSE(later.persisted);
+  EXPECT_EQ(requestLines(), std::vector<std::string>{});
+
+  // A reply without a thumbnail leaves the uploaded object as the file's.
+  backend_.respond("PATCH", "/go-api/assessment-files/f-2/thumbnail", 200, Json({{"id", "f-2"}}).dump());
+  const PdfThumbnailPersistence::Result other =
+      runUntilComplete(PdfThumbnailPersistence::renderAndPersist("f-2", heldPdf(makePdf(2))));
+  ASSERT_TRUE(other.persisted);
+  EXPECT_EQ(other.persisted->key, contentKeyOf(std::string(other.rendered->begin(), other.rendered->end())));
+}
+
+TEST_F(Thumbnails, AtMostThreePagesRenderAtOnceAndTheOthersFollow) {
+  // Five stored PDFs not yet loaded: their downloads are held, so each render that started waits on one.
+  FakeHold hold;
+  backend_.onPrefix("GET", "/" + Config::bucket() + "/files/",
+                    [hold](const FakeRequest&) { return FakeResponse{.body = "not a pdf", .hold = hold}; });
+  std::vector<platform::Future<PdfThumbnailPersistence::Result>> renders;
+  for (int i = 0; i < 5; ++i) {
+    auto object = std::make_shared<S3Object>("S3-" + std::to_string(i), Config::bucket(),
+                                             "files/plan-" + std::to_string(i) + ".pdf");
+    renders.push_back(PdfThumbnailPersistence::renderAndPersist("f-" + std::to_string(i), object));
+  }
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 3; }));
+  runUntilIdle();
+  EXPECT_EQ(hold.held(), 3u) << "two wait for a render to end";
+  hold.release();
+  for (auto& render : renders) EXPECT_FALSE(runUntilComplete(std::move(render)).rendered);
+  std::size_t downloads = 0;
+  for (const auto& request : backend_.requests()) downloads += request.method == "GET" ? 1 : 0;
+  EXPECT_EQ(downloads, 5u);
 }
 
 TEST_F(Thumbnails, TwoViewsOfOneFileAtOnceUploadAndAttachOnceAndTheOtherKeepsItsRender) {
