@@ -1,7 +1,7 @@
 // Page 1 of a generated A1 drawing of about 20 MB (a scanned sheet under 5,000 drawn lines), rendered at 48 dpi as
 // a gallery thumbnail through PdfThumbnailPersistence (no file id: nothing is uploaded), awaited on the main loop,
-// beside bare poppler rendering the same page at the same size on the calling thread. How long the main loop was
-// kept from a 10 ms tick meanwhile is the counter "longest_stall_ms". Run with --benchmark_repetitions=5
+// beside bare poppler rendering the same page at the same size on the calling thread. The longest the main loop
+// went without turning meanwhile is the counter "longest_stall_ms". Run with --benchmark_repetitions=5
 // --benchmark_report_aggregates_only=true for the medians.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -9,7 +9,6 @@
 #include <poppler.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "app/services/pdf_page_service.h"
 #include "app/services/pdf_thumbnail_persistence.h"
 #include "shared/src/models/s3_object.h"
+#include "tests/support/main_loop_gaps.h"
 #include "tests/support/pdf_fixture.h"
 
 namespace {
@@ -67,36 +67,19 @@ const std::vector<std::uint8_t>& drawing() {
   return bytes;
 }
 
-// A 10 ms tick on the main loop: how late it comes is how long the loop was kept from it.
-struct TickWatch {
-  static constexpr double kTickMs = 10;
-  std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
-  double longestStallMs = 0;
-
-  static gboolean tick(gpointer data) {
-    auto* watch = static_cast<TickWatch*>(data);
-    const auto now = std::chrono::steady_clock::now();
-    const double gap = std::chrono::duration<double, std::milli>(now - watch->last).count();
-    watch->longestStallMs = std::max(watch->longestStallMs, gap - kTickMs);
-    watch->last = now;
-    return G_SOURCE_CONTINUE;
-  }
-};
-
 void BM_PersistedThumbnail(benchmark::State& state) {
   state.counters["file_mb"] = static_cast<double>(drawing().size()) / (1 << 20);
-  TickWatch watch;
+  double longestStall = 0;
   for (auto _ : state) {
     auto object = std::make_shared<S3Object>("S3-drawing", "bucket", "files/drawing.pdf");
     object->bytes = std::make_shared<const S3Object::Bytes>(drawing());
-    watch.last = std::chrono::steady_clock::now();
-    const guint source = g_timeout_add(static_cast<guint>(TickWatch::kTickMs), &TickWatch::tick, &watch);
+    const tessarel::test::MainLoopGaps gaps;
     auto rendering = PdfThumbnailPersistence::renderAndPersist("", std::move(object));
     while (!rendering.isReady()) g_main_context_iteration(nullptr, TRUE);
-    g_source_remove(source);
+    longestStall = std::max(longestStall, gaps.longest());
     benchmark::DoNotOptimize(rendering.get().rendered);
   }
-  state.counters["longest_stall_ms"] = watch.longestStallMs;
+  state.counters["longest_stall_ms"] = longestStall;
 }
 BENCHMARK(BM_PersistedThumbnail)->Unit(benchmark::kMillisecond);
 

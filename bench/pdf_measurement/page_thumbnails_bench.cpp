@@ -1,7 +1,7 @@
 // The page navigator's thumbnails: all 50 pages of a generated A1 set rendered for cells of 216 × 288 device pixels
 // (a two-column navigator at twice the device scale) through the thumbnail loader, awaited on the main loop, beside
-// bare poppler_page_render of the same sizes on the calling thread. How long the main loop was kept from a 10 ms
-// tick while the loader worked is reported as a counter ("longest_stall_ms"). Run with --benchmark_repetitions=5
+// bare poppler_page_render of the same sizes on the calling thread. The longest the main loop went without turning
+// while the loader worked is reported as a counter ("longest_stall_ms"). Run with --benchmark_repetitions=5
 // --benchmark_report_aggregates_only=true for the medians.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -9,13 +9,13 @@
 #include <poppler.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "app/screens/assessments/tender/widgets/page_navigator_rules.h"
 #include "app/screens/assessments/tender/widgets/page_thumbnail_loader.h"
 #include "platform/pdf/pdf_document.h"
+#include "tests/support/main_loop_gaps.h"
 #include "tests/support/pdf_fixture.h"
 
 namespace {
@@ -57,38 +57,21 @@ T wait(tessarel::platform::Future<T> future) {
   return future.get();
 }
 
-// A 10 ms tick on the main loop: how late it comes is how long the loop was kept from it.
-struct TickWatch {
-  static constexpr double kTickMs = 10;
-  std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
-  double longestStallMs = 0;
-
-  static gboolean tick(gpointer data) {
-    auto* watch = static_cast<TickWatch*>(data);
-    const auto now = std::chrono::steady_clock::now();
-    const double gap = std::chrono::duration<double, std::milli>(now - watch->last).count();
-    watch->longestStallMs = std::max(watch->longestStallMs, gap - kTickMs);
-    watch->last = now;
-    return G_SOURCE_CONTINUE;
-  }
-};
-
 void BM_NavigatorThumbnails(benchmark::State& state) {
   std::shared_ptr<PdfDocument> document = wait(PdfDocument::open(set()));
-  TickWatch watch;
+  double longestStall = 0;
   for (auto _ : state) {
     int delivered = 0;
     PageThumbnailLoader loader(document, [&delivered](int, PdfPageImage image) {
       benchmark::DoNotOptimize(image.surface.get());
       ++delivered;
     });
-    watch.last = std::chrono::steady_clock::now();
-    const guint source = g_timeout_add(static_cast<guint>(TickWatch::kTickMs), &TickWatch::tick, &watch);
+    const tessarel::test::MainLoopGaps gaps;
     for (int page = 0; page < kPages; ++page) loader.show(page, kCellWidth, kCellHeight);
     while (delivered < kPages) g_main_context_iteration(nullptr, TRUE);
-    g_source_remove(source);
+    longestStall = std::max(longestStall, gaps.longest());
   }
-  state.counters["longest_stall_ms"] = watch.longestStallMs;
+  state.counters["longest_stall_ms"] = longestStall;
 }
 BENCHMARK(BM_NavigatorThumbnails)->Unit(benchmark::kMillisecond);
 
