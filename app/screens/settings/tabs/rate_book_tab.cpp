@@ -40,6 +40,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/frame_animation.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/toast.h"
 
 namespace tessarel {
@@ -315,7 +316,7 @@ RateBookTab::RateBookTab(platform::ProviderContainer& container)
     if (const std::shared_ptr<FileProcessService>* value = service.value()) serviceChanged(*value);
   });
   // The colours are read at each build, so a new theme only needs a new build.
-  theme_ = ThemeStyleProvider::signalScreenThemeChanged().connect([this](const ThemeData& theme) {
+  followScreenTheme(*this, [this](const ThemeData& theme) {
     card_->setDecoration(ContentCard::decorationFor(theme));
     scheduleRebuild();
   });
@@ -328,7 +329,7 @@ RateBookTab::RateBookTab(platform::ProviderContainer& container)
   rebuild();
 }
 
-RateBookTab::~RateBookTab() { theme_.disconnect(); }
+RateBookTab::~RateBookTab() = default;
 
 void RateBookTab::serviceChanged(const std::shared_ptr<FileProcessService>& service) {
   if (!service || service == service_) return;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtkmm/box.h>
-#include <sigc++/connection.h>
 
 #include <memory>
 #include <optional>
@@ -95,7 +94,6 @@ class RateBookTab : public Gtk::Box {
   Gtk::Box* headerSlot_ = nullptr;
   Gtk::SearchEntry* search_ = nullptr;
   Gtk::Box* bodySlot_ = nullptr;
-  sigc::connection theme_;
   platform::CancellationScope scope_;
 };
 
