@@ -64,18 +64,27 @@ std::string rateParam(const test::FakeRequest& request, const char* name) {
 constexpr std::size_t kMaxWorkbookBytes = 10U << 20;
 
 constexpr std::pair<std::string_view, std::string_view> kWorkbookColumns[] = {
-    {"name", "name"},         {"brand", "brand"},     {"category", "category"},
-    {"price", "price"},       {"unit", "unit"},       {"country", "country"},
-    {"description", "description"}, {"specifications", "specifications"}, {"supplier", "supplierName"},
+    {"name", "name"},
+    {"brand", "brand"},
+    {"category", "category"},
+    {"price", "price"},
+    {"unit", "unit"},
+    {"country", "country"},
+    {"description", "description"},
+    {"specifications", "specifications"},
+    {"supplier", "supplierName"},
 };
 
 std::string workbookCell(const std::string& reference, const std::string& text, bool number) {
   if (number) return "<c r=\"" + reference + "\"><v>" + text + "</v></c>";
   std::string escaped;
   for (const char c : text) {
-    if (c == '&') escaped += "&amp;";
-    else if (c == '<') escaped += "&lt;";
-    else escaped += c;
+    if (c == '&')
+      escaped += "&amp;";
+    else if (c == '<')
+      escaped += "&lt;";
+    else
+      escaped += c;
   }
   return "<c r=\"" + reference + "\" t=\"inlineStr\"><is><t>" + escaped + "</t></is></c>";
 }
@@ -266,39 +275,53 @@ struct RateBookReplies {
 std::vector<std::uint8_t> rateBookTemplateWorkbook() {
   const std::string header = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
   std::string rows = "<row r=\"1\">";
-  const char* headings[] = {"Name", "Brand", "Category", "Price", "Unit", "Country", "Description", "Specifications",
-                            "Supplier"};
-  const char* example[] = {"Radiata pine framing 90x45 H1.2", "Bayside", "Timber", "6.85", "m", "NZ",
-                           "Kiln-dried structural framing", "SG8, 4.8 m lengths", "Bayside Building Supplies"};
-  for (int i = 0; i < 9; ++i) rows += workbookCell(std::string(1, static_cast<char>('A' + i)) + "1", headings[i], false);
+  const char* headings[] = {"Name",    "Brand",       "Category",       "Price",   "Unit",
+                            "Country", "Description", "Specifications", "Supplier"};
+  const char* example[] = {"Radiata pine framing 90x45 H1.2",
+                           "Bayside",
+                           "Timber",
+                           "6.85",
+                           "m",
+                           "NZ",
+                           "Kiln-dried structural framing",
+                           "SG8, 4.8 m lengths",
+                           "Bayside Building Supplies"};
+  for (int i = 0; i < 9; ++i)
+    rows += workbookCell(std::string(1, static_cast<char>('A' + i)) + "1", headings[i], false);
   rows += "</row><row r=\"2\">";
-  for (int i = 0; i < 9; ++i) rows += workbookCell(std::string(1, static_cast<char>('A' + i)) + "2", example[i], i == 3);
+  for (int i = 0; i < 9; ++i)
+    rows += workbookCell(std::string(1, static_cast<char>('A' + i)) + "2", example[i], i == 3);
   rows += "</row>";
   const std::vector<ZipArchiveEntry> parts{
-      workbookPart("[Content_Types].xml",
-                   header +
-                       R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-                       R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-                       R"(<Default Extension="xml" ContentType="application/xml"/>)"
-                       R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
-                       R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
-                       R"(</Types>)"),
-      workbookPart("_rels/.rels",
-                   header +
-                       R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-                       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
-                       R"(</Relationships>)"),
-      workbookPart("xl/workbook.xml",
-                   header +
-                       R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-                       R"(<sheets><sheet name="Rates" sheetId="1" r:id="rId1"/></sheets></workbook>)"),
-      workbookPart("xl/_rels/workbook.xml.rels",
-                   header +
-                       R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-                       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
-                       R"(</Relationships>)"),
+      workbookPart(
+          "[Content_Types].xml",
+          header +
+              R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+              R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+              R"(<Default Extension="xml" ContentType="application/xml"/>)"
+              R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+              R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+              R"(</Types>)"),
+      workbookPart(
+          "_rels/.rels",
+          header +
+              R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+              R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
+              R"(</Relationships>)"),
+      workbookPart(
+          "xl/workbook.xml",
+          header +
+              R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+              R"(<sheets><sheet name="Rates" sheetId="1" r:id="rId1"/></sheets></workbook>)"),
+      workbookPart(
+          "xl/_rels/workbook.xml.rels",
+          header +
+              R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+              R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+              R"(</Relationships>)"),
       workbookPart("xl/worksheets/sheet1.xml",
-                   header + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+                   header +
+                       R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
                        rows + "</sheetData></worksheet>"),
   };
   // A fixed time, so the template's bytes are the same on every run.

@@ -59,13 +59,11 @@ platform::Future<std::optional<RateBookNotice>> RateBookActions::uploadRateBook(
   std::optional<RateBookNotice> notice;
   try {
     const PlatformFile::Bytes bytes = co_await file->readAsBytes();
-    const Json reply =
-        co_await service.uploadRateBook(file->name(), std::string(bytes.begin(), bytes.end()));
+    const Json reply = co_await service.uploadRateBook(file->name(), std::string(bytes.begin(), bytes.end()));
     const Json* success = findValue(reply, "success");
     if (!success || !success->is_boolean() || !success->get<bool>()) throw RateBookUploadRefused();
     const Json* number = findValue(reply, "num_products");
-    const std::int64_t count =
-        number && number->is_number() ? asTruncatedInt(*number, "num_products").value_or(0) : 0;
+    const std::int64_t count = number && number->is_number() ? asTruncatedInt(*number, "num_products").value_or(0) : 0;
     if (owner.isCancelled()) co_return std::nullopt;
     co_await listing_.reloadFromFirstPage();
     notice = RateBookNotice{UserNotificationSeverity::success,
@@ -90,9 +88,9 @@ platform::Future<std::optional<RateBookNotice>> RateBookActions::downloadTemplat
   try {
     std::string bytes = co_await service.downloadRateBookTemplate();
     if (owner.isCancelled()) co_return std::nullopt;
-    const bool saved = co_await triggerBrowserDownload(
-        selector, actionBytes(bytes), kTemplateName,
-        "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+    const bool saved =
+        co_await triggerBrowserDownload(selector, actionBytes(bytes), kTemplateName,
+                                        "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
     // A cancelled save dialog is no success to report.
     if (saved) notice = RateBookNotice{UserNotificationSeverity::success, "Template downloaded successfully"};
   } catch (...) {
@@ -117,8 +115,8 @@ platform::Future<std::optional<RateBookNotice>> RateBookActions::exportCsv(platf
     if (rates.empty()) {
       notice = RateBookNotice{UserNotificationSeverity::warning, "No rates to export"};
     } else {
-      const bool saved = co_await triggerBrowserDownload(selector, actionBytes(rateBookCsv(rates)), kExportName,
-                                                         "text/csv");
+      const bool saved =
+          co_await triggerBrowserDownload(selector, actionBytes(rateBookCsv(rates)), kExportName, "text/csv");
       if (saved) {
         notice = RateBookNotice{UserNotificationSeverity::success,
                                 "Exported " + std::to_string(rates.size()) + " rates to CSV"};
@@ -148,9 +146,10 @@ platform::Future<RateBookNotice> RateBookActions::deleteAll() {
   }
   if (owner.isCancelled()) co_return RateBookNotice{};
   co_await listing_.reloadFromFirstPage();
-  if (!failure.empty()) co_return RateBookNotice{UserNotificationSeverity::error, "Failed to delete all rates: " + failure};
-  co_return RateBookNotice{UserNotificationSeverity::success,
-                           "Deleted " + std::to_string(deleted) + " rate" + (deleted == 1 ? "" : "s") + " successfully"};
+  if (!failure.empty())
+    co_return RateBookNotice{UserNotificationSeverity::error, "Failed to delete all rates: " + failure};
+  co_return RateBookNotice{UserNotificationSeverity::success, "Deleted " + std::to_string(deleted) + " rate" +
+                                                                  (deleted == 1 ? "" : "s") + " successfully"};
 }
 
 platform::Future<RateBookNotice> RateBookActions::createProduct(RateEditorTexts texts) {
@@ -167,7 +166,8 @@ platform::Future<RateBookNotice> RateBookActions::createProduct(RateEditorTexts 
     failure = actionFailureText(std::current_exception());
     logError("RateBookTab: Failed to create product: " + failure);
   }
-  if (!failure.empty()) co_return RateBookNotice{UserNotificationSeverity::error, "Failed to create product: " + failure};
+  if (!failure.empty())
+    co_return RateBookNotice{UserNotificationSeverity::error, "Failed to create product: " + failure};
   if (owner.isCancelled()) co_return RateBookNotice{};
   co_await listing_.reloadFromFirstPage();
   co_return RateBookNotice{UserNotificationSeverity::success, "Product created successfully"};

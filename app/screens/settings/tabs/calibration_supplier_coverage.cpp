@@ -14,9 +14,9 @@
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_style_provider.h"
-#include "shared/src/widgets/theme_follower.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 

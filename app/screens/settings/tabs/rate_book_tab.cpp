@@ -194,8 +194,8 @@ platform::Future<std::optional<RateEditorTexts>> showCreateProductDialog(Gtk::Wi
         {"specifications", "Specifications", &RateEditorTexts::specifications, true},
     };
     const ThemeData& theme = ThemeStyleProvider::currentTheme();
-    auto card = std::make_unique<DecoratedBox>(
-        BoxDecoration{.color = theme.colorScheme.surface, .radius = AppShape::xlBorder});
+    auto card =
+        std::make_unique<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surface, .radius = AppShape::xlBorder});
     card->set_name("rate_book_create_dialog");
     card->set_size_request(500, -1);
     auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
@@ -985,8 +985,7 @@ void RateBookTab::tell(const RateBookNotice& notice) {
   showToast(*this, notice.text, ToastOptions{.severity = notice.severity});
 }
 
-platform::Future<void> RateBookTab::runAction(platform::CancellationToken owner, RateBookTab* self,
-                                              std::string value) {
+platform::Future<void> RateBookTab::runAction(platform::CancellationToken owner, RateBookTab* self, std::string value) {
   if (value == "delete_all") {
     co_await runDeleteAll(owner, self);
     co_return;

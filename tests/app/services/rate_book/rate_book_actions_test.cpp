@@ -202,7 +202,8 @@ TEST_F(RateBookActionsTest, DeletingAllCountsWhatWentAndReloadsEvenAfterAFailure
       {200, R"({"deleted":3})", "Deleted 3 rates successfully"},
       {200, R"({"deleted":1})", "Deleted 1 rate successfully"},
       {200, R"({})", "Deleted 0 rates successfully"},
-      {403, R"({"error":"Not allowed"})", "Failed to delete all rates: AuthorizationError: Not allowed (code: FORBIDDEN)"},
+      {403, R"({"error":"Not allowed"})",
+       "Failed to delete all rates: AuthorizationError: Not allowed (code: FORBIDDEN)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.reply);

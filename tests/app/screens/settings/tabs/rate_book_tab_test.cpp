@@ -21,8 +21,8 @@
 #include "platform/channels/channel_transport.h"
 #include "platform/channels/file_selector_client.h"
 #include "shared/src/files/installed_file_selector.h"
-#include "shared/src/widgets/app_card.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/app_card.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -205,8 +205,8 @@ TEST_F(RateBookTabTest, AddProductCreatesARateAndABlankNameIsRefused) {
   findAs<Gtk::Entry>("rate_book_create_price")->set_text(" 12 ");
   press("rate_book_create_submit");
   ASSERT_TRUE(runLoopUntil([this] { return toasted("Product created successfully"); }, kBound));
-  ASSERT_TRUE(runLoopUntil(
-      [this] { return !tab()->listing()->loading() && tab()->listing()->totalCount() == 71; }, kBound));
+  ASSERT_TRUE(
+      runLoopUntil([this] { return !tab()->listing()->loading() && tab()->listing()->totalCount() == 71; }, kBound));
   EXPECT_EQ(tab()->listing()->currentPage(), 0);
 
   gone("rate_book_create_dialog");
@@ -273,8 +273,8 @@ TEST_F(RateBookTabTest, AnOpenEditorSavesChangesRemovesTheSupplierAndDeletesTheR
   ASSERT_TRUE(runLoopUntil([this] { return laidOut("rate_book_delete_confirmation_confirm"); }, kBound));
   press("rate_book_delete_confirmation_confirm");
   ASSERT_TRUE(runLoopUntil([this] { return toasted("Product deleted successfully"); }, kBound));
-  ASSERT_TRUE(runLoopUntil(
-      [this] { return !tab()->listing()->loading() && tab()->listing()->totalCount() == 69; }, kBound));
+  ASSERT_TRUE(
+      runLoopUntil([this] { return !tab()->listing()->loading() && tab()->listing()->totalCount() == 69; }, kBound));
   EXPECT_EQ(tab()->listing()->product(id), nullptr);
 }
 
