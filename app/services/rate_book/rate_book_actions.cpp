@@ -20,7 +20,12 @@ class RateBookUploadRefused : public std::runtime_error {
   RateBookUploadRefused() : std::runtime_error("Exception: Upload failed") {}
 };
 
-std::string actionFailureText(const std::exception_ptr& error) { return describeException(error).text; }
+// Logs an operation that failed and words its toast, each "<what>: " and the error's text.
+RateBookNotice actionFailure(const std::string& logged, const std::string& shown, const std::exception_ptr& error) {
+  const std::string text = describeException(error).text;
+  logError("RateBookTab: " + logged + ": " + text);
+  return RateBookNotice{UserNotificationSeverity::error, shown + ": " + text};
+}
 
 std::vector<std::uint8_t> actionBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -69,9 +74,7 @@ platform::Future<std::optional<RateBookNotice>> RateBookActions::uploadRateBook(
     notice = RateBookNotice{UserNotificationSeverity::success,
                             "Successfully uploaded " + std::to_string(count) + " products"};
   } catch (...) {
-    const std::string text = actionFailureText(std::current_exception());
-    logError("RateBookTab: Failed to upload rate book: " + text);
-    notice = RateBookNotice{UserNotificationSeverity::error, "Failed to upload rate book: " + text};
+    notice = actionFailure("Failed to upload rate book", "Failed to upload rate book", std::current_exception());
   }
   if (owner.isCancelled()) co_return std::nullopt;
   setBusy(&importing_, false);
@@ -94,9 +97,7 @@ platform::Future<std::optional<RateBookNotice>> RateBookActions::downloadTemplat
     // A cancelled save dialog is no success to report.
     if (saved) notice = RateBookNotice{UserNotificationSeverity::success, "Template downloaded successfully"};
   } catch (...) {
-    const std::string text = actionFailureText(std::current_exception());
-    logError("RateBookTab: Failed to download template: " + text);
-    notice = RateBookNotice{UserNotificationSeverity::error, "Failed to download template: " + text};
+    notice = actionFailure("Failed to download template", "Failed to download template", std::current_exception());
   }
   if (owner.isCancelled()) co_return std::nullopt;
   setBusy(&downloading_, false);
@@ -123,9 +124,7 @@ platform::Future<std::optional<RateBookNotice>> RateBookActions::exportCsv(platf
       }
     }
   } catch (...) {
-    const std::string text = actionFailureText(std::current_exception());
-    logError("RateBookTab: Failed to export rates to CSV: " + text);
-    notice = RateBookNotice{UserNotificationSeverity::error, "Failed to export rates: " + text};
+    notice = actionFailure("Failed to export rates to CSV", "Failed to export rates", std::current_exception());
   }
   if (owner.isCancelled()) co_return std::nullopt;
   setBusy(&downloading_, false);
@@ -137,17 +136,15 @@ platform::Future<RateBookNotice> RateBookActions::deleteAll() {
   FileProcessService service = service_;
   logInfo("RateBookTab: Deleting all rates (" + std::to_string(listing_.totalCount()) + " total)");
   std::int64_t deleted = 0;
-  std::string failure;
+  std::optional<RateBookNotice> failure;
   try {
     deleted = co_await service.deleteAllUserProducts();
   } catch (...) {
-    failure = actionFailureText(std::current_exception());
-    logError("RateBookTab: Failed to delete all rates: " + failure);
+    failure = actionFailure("Failed to delete all rates", "Failed to delete all rates", std::current_exception());
   }
   if (owner.isCancelled()) co_return RateBookNotice{};
   co_await listing_.reloadFromFirstPage();
-  if (!failure.empty())
-    co_return RateBookNotice{UserNotificationSeverity::error, "Failed to delete all rates: " + failure};
+  if (failure) co_return *failure;
   co_return RateBookNotice{UserNotificationSeverity::success, "Deleted " + std::to_string(deleted) + " rate" +
                                                                   (deleted == 1 ? "" : "s") + " successfully"};
 }
@@ -158,16 +155,14 @@ platform::Future<RateBookNotice> RateBookActions::createProduct(RateEditorTexts 
   const platform::CancellationToken owner = scope_.token();
   FileProcessService service = service_;
   logInfo("RateBookTab: Creating product with data: " + body->dump());
-  std::string failure;
+  std::optional<RateBookNotice> failure;
   try {
     co_await service.createUserProduct(*body);
     logInfo("RateBookTab: Product created successfully");
   } catch (...) {
-    failure = actionFailureText(std::current_exception());
-    logError("RateBookTab: Failed to create product: " + failure);
+    failure = actionFailure("Failed to create product", "Failed to create product", std::current_exception());
   }
-  if (!failure.empty())
-    co_return RateBookNotice{UserNotificationSeverity::error, "Failed to create product: " + failure};
+  if (failure) co_return *failure;
   if (owner.isCancelled()) co_return RateBookNotice{};
   co_await listing_.reloadFromFirstPage();
   co_return RateBookNotice{UserNotificationSeverity::success, "Product created successfully"};

@@ -171,19 +171,11 @@ const std::vector<RateBookMenuEntry>& rateBookMenuEntries() {
   return entries;
 }
 
-// The fields of the "Create New Product" dialog: key, label, two lines.
-struct CreateField {
-  std::string_view key;
-  std::string_view label;
-  std::string RateEditorTexts::*text;
-  bool twoLines = false;
-};
-
 // Asks for a new rate's texts; none on "Cancel" or a tap beside the dialog. Nothing is checked here: the caller
 // refuses a blank name.
 platform::Future<std::optional<RateEditorTexts>> showCreateProductDialog(Gtk::Widget& context) {
   OverlayDialogBuilder<RateEditorTexts> builder = [](OverlayDialogComplete<RateEditorTexts> complete) {
-    static const std::vector<CreateField> fields{
+    static const std::vector<EditorField> fields{
         {"name", "Name *", &RateEditorTexts::name},
         {"brand", "Brand", &RateEditorTexts::brand},
         {"category", "Category", &RateEditorTexts::category},
@@ -213,7 +205,7 @@ platform::Future<std::optional<RateEditorTexts>> showCreateProductDialog(Gtk::Wi
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
     // Each field's reader of its text, in field order.
     auto readers = std::make_shared<std::vector<std::function<void(RateEditorTexts&)>>>();
-    for (const CreateField& field : fields) {
+    for (const EditorField& field : fields) {
       const std::string name = "rate_book_create_" + std::string(field.key);
       auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
       box->pack_start(*makeExportText(std::string(field.label), ExportTextRole::label), false, false);
