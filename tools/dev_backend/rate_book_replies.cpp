@@ -5,9 +5,19 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
+#include "app/screens/assessments/tender/widgets/viewers/xlsx_reader.h"
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
+#include "platform/async/worker.h"
+#include "shared/src/files/zip_archive.h"
+#include "shared/src/utils/date_time.h"
+#include "shared/src/utils/number_text.h"
 #include "shared/src/utils/trim_text.h"
+#include "tests/support/multipart_form_parts.h"
 
 namespace tessarel::devbackend {
 namespace {
@@ -50,8 +60,43 @@ std::string rateParam(const test::FakeRequest& request, const char* name) {
   return found == request.queryParams.end() ? std::string() : found->second;
 }
 
+// The largest upload the parser reads.
+constexpr std::size_t kMaxWorkbookBytes = 10U << 20;
+
+constexpr std::pair<std::string_view, std::string_view> kWorkbookColumns[] = {
+    {"name", "name"},
+    {"brand", "brand"},
+    {"category", "category"},
+    {"price", "price"},
+    {"unit", "unit"},
+    {"country", "country"},
+    {"description", "description"},
+    {"specifications", "specifications"},
+    {"supplier", "supplierName"},
+};
+
+std::string workbookCell(const std::string& reference, const std::string& text, bool number) {
+  if (number) return "<c r=\"" + reference + "\"><v>" + text + "</v></c>";
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '&')
+      escaped += "&amp;";
+    else if (c == '<')
+      escaped += "&lt;";
+    else
+      escaped += c;
+  }
+  return "<c r=\"" + reference + "\" t=\"inlineStr\"><is><t>" + escaped + "</t></is></c>";
+}
+
+ZipArchiveEntry workbookPart(std::string name, const std::string& xml) {
+  return ZipArchiveEntry{.name = std::move(name), .bytes = std::vector<std::uint8_t>(xml.begin(), xml.end())};
+}
+
 struct RateBookReplies {
   SeedStore& store;
+  // Parses still running end with the routes that started them.
+  std::shared_ptr<platform::CancellationScope> scope = std::make_shared<platform::CancellationScope>();
 
   test::FakeResponse list(const test::FakeRequest& request) const {
     const std::string query = rateLowered(rateParam(request, "q"));
@@ -160,6 +205,49 @@ struct RateBookReplies {
     return rateReply(200, Json{{"deleted", ids.size()}});
   }
 
+  // Answers once the workbook is read off the main loop; the rates go into the store back on it.
+  test::FakeResponse parse(const test::FakeRequest& request) const {
+    const std::optional<std::vector<test::FormPart>> parts = test::multipartFormParts(request);
+    const test::FormPart* file = nullptr;
+    if (parts) {
+      for (const test::FormPart& part : *parts) {
+        if (part.name == "file") file = &part;
+      }
+    }
+    if (!file) return rateRefusal(400, "Expected a multipart part \"file\"");
+    if (file->body.size() > kMaxWorkbookBytes) {
+      return rateReply(200, Json{{"success", false}, {"error", "The workbook is larger than 10 MB"}});
+    }
+    test::FakeStream stream;
+    platform::spawn(*scope, storeParsed(scope->token(), stream, &store, file->fileName,
+                                        std::vector<std::uint8_t>(file->body.begin(), file->body.end())));
+    return test::FakeResponse::streaming(stream, "application/json");
+  }
+
+  static platform::Future<void> storeParsed(platform::CancellationToken owner, test::FakeStream stream,
+                                            SeedStore* store, std::string fileName, std::vector<std::uint8_t> bytes) {
+    Json reply;
+    try {
+      const std::vector<Json> rates = co_await platform::runOnWorker(
+          [](std::vector<std::uint8_t> workbook) { return ratesFromWorkbook(workbook); }, std::move(bytes));
+      if (owner.isCancelled()) co_return;
+      const std::string now =
+          DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true).toIso8601Utc();
+      for (Json rate : rates) {
+        rate["source"] = "rate_book_upload";
+        rate["sourceRef"] = fileName;
+        rate["observedAt"] = now;
+        rate["user_uid"] = "user-demo";
+        (void)store->create(kRates, std::move(rate));
+      }
+      reply = Json{{"success", true}, {"num_products", rates.size()}};
+    } catch (const std::exception& error) {
+      reply = Json{{"success", false}, {"error", std::string(error.what()).substr(0, 200)}};
+    }
+    stream.write(reply.dump());
+    stream.close();
+  }
+
   test::FakeResponse answer(const test::FakeRequest& request) const {
     const std::string rest = request.rawPath.substr(kRatesPath.size());
     if (rest.empty()) {
@@ -184,8 +272,112 @@ struct RateBookReplies {
 
 }  // namespace
 
+std::vector<std::uint8_t> rateBookTemplateWorkbook() {
+  const std::string header = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
+  std::string rows = "<row r=\"1\">";
+  const char* headings[] = {"Name",    "Brand",       "Category",       "Price",   "Unit",
+                            "Country", "Description", "Specifications", "Supplier"};
+  const char* example[] = {"Radiata pine framing 90x45 H1.2",
+                           "Bayside",
+                           "Timber",
+                           "6.85",
+                           "m",
+                           "NZ",
+                           "Kiln-dried structural framing",
+                           "SG8, 4.8 m lengths",
+                           "Bayside Building Supplies"};
+  for (int i = 0; i < 9; ++i)
+    rows += workbookCell(std::string(1, static_cast<char>('A' + i)) + "1", headings[i], false);
+  rows += "</row><row r=\"2\">";
+  for (int i = 0; i < 9; ++i)
+    rows += workbookCell(std::string(1, static_cast<char>('A' + i)) + "2", example[i], i == 3);
+  rows += "</row>";
+  const std::vector<ZipArchiveEntry> parts{
+      workbookPart(
+          "[Content_Types].xml",
+          header +
+              R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+              R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+              R"(<Default Extension="xml" ContentType="application/xml"/>)"
+              R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+              R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+              R"(</Types>)"),
+      workbookPart(
+          "_rels/.rels",
+          header +
+              R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+              R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
+              R"(</Relationships>)"),
+      workbookPart(
+          "xl/workbook.xml",
+          header +
+              R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+              R"(<sheets><sheet name="Rates" sheetId="1" r:id="rId1"/></sheets></workbook>)"),
+      workbookPart(
+          "xl/_rels/workbook.xml.rels",
+          header +
+              R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+              R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+              R"(</Relationships>)"),
+      workbookPart("xl/worksheets/sheet1.xml",
+                   header +
+                       R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+                       rows + "</sheetData></worksheet>"),
+  };
+  // A fixed time, so the template's bytes are the same on every run.
+  return ZipArchive::encode(parts, 1'704'067'200);
+}
+
+std::vector<Json> ratesFromWorkbook(std::span<const std::uint8_t> bytes) {
+  const XlsxWorkbook workbook = XlsxReader::decode(bytes);
+  const TextCellRows& rows = workbook.sheets.front().rows;
+  std::size_t first = 0;
+  while (first < rows.size() && std::ranges::all_of(rows[first], [](const TextCell& cell) { return cell.empty(); }))
+    ++first;
+  if (first == rows.size()) throw std::runtime_error("The workbook's first sheet is empty");
+  std::map<std::size_t, std::string_view> fields;
+  for (std::size_t column = 0; column < rows[first].size(); ++column) {
+    const std::string heading = rateLowered(std::string(trimText(rows[first][column].text())));
+    for (const auto& [name, field] : kWorkbookColumns) {
+      if (heading == name) fields[column] = field;
+    }
+  }
+  if (std::ranges::none_of(fields, [](const auto& entry) { return entry.second == "name"; }))
+    throw std::runtime_error("The first row must name the columns, with a Name column");
+  std::vector<Json> rates;
+  for (std::size_t row = first + 1; row < rows.size(); ++row) {
+    Json rate = Json::object();
+    for (const auto& [column, field] : fields) {
+      if (column >= rows[row].size()) continue;
+      const std::string text(trimText(rows[row][column].text()));
+      if (text.empty()) continue;
+      if (field == "price") {
+        if (const std::optional<double> price = parseDecimalDouble(text)) rate["price"] = *price;
+      } else {
+        rate[std::string(field)] = text;
+      }
+    }
+    if (!rate.contains("name")) continue;
+    if (rates.size() == kMaxWorkbookRates) throw std::runtime_error("The workbook holds more than 5000 rates");
+    rates.push_back(std::move(rate));
+  }
+  if (rates.empty()) throw std::runtime_error("The workbook holds no rates");
+  return rates;
+}
+
 void serveRateBook(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Authorizer signedIn) {
   const auto replies = std::make_shared<RateBookReplies>(RateBookReplies{store});
+  rest.on("GET", "/go-api/file/rate-book-template", [signedIn](const test::FakeRequest& request) {
+    if (!signedIn(request)) return rateRefusal(401, "Unauthorized");
+    const std::vector<std::uint8_t> bytes = rateBookTemplateWorkbook();
+    return test::FakeResponse{.status = 200,
+                              .body = std::string(bytes.begin(), bytes.end()),
+                              .contentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"};
+  });
+  rest.on("POST", "/go-api/file/rate-book-parser", [replies, signedIn](const test::FakeRequest& request) {
+    if (!signedIn(request)) return rateRefusal(401, "Unauthorized");
+    return replies->parse(request);
+  });
   for (const char* method : {"GET", "POST", "PUT", "DELETE"}) {
     rest.onPrefix(method, std::string(kRatesPath), [replies, signedIn](const test::FakeRequest& request) {
       if (!signedIn(request)) return rateRefusal(401, "Unauthorized");

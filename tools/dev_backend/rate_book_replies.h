@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/json/json_reader.h"
 #include "tests/support/fake_backend.h"
 #include "tools/dev_backend/seed_routes.h"
 #include "tools/dev_backend/seed_store.h"
@@ -16,7 +21,21 @@ namespace tessarel::devbackend {
 //   PUT    /go-api/user-products/<id>               {"ok": true}: sets the given keys (null clears)
 //   DELETE /go-api/user-products/<id>               {"ok": true}
 //   DELETE /go-api/user-products {"all": true}      {"deleted": n}
+//   GET    /go-api/file/rate-book-template          the template workbook below
+//   POST   /go-api/file/rate-book-parser            multipart part "file": {"success": true, "num_products": n} once
+//          the workbook's rows are stored as rates (read on the worker pool); {"success": false, "error"} for a file
+//          that is no readable workbook or holds no rates
 // An unknown id answers 404. `store` must outlive `rest`'s routes.
+// The empty rate book template: one sheet "Rates" with the column names and an example row.
+[[nodiscard]] std::vector<std::uint8_t> rateBookTemplateWorkbook();
+
+// The rates of a workbook's first sheet: the first row names the columns (any case: Name, Brand, Category, Price,
+// Unit, Country, Description, Specifications, Supplier), each later row with a name is one rate of those fields, a
+// price only where its text is a decimal number. At most kMaxWorkbookRates rates. Throws std::runtime_error (and
+// the reader's bound errors) for a file that is no workbook, has no Name column or too many rows. Pure; any thread.
+inline constexpr std::size_t kMaxWorkbookRates = 5'000;
+[[nodiscard]] std::vector<Json> ratesFromWorkbook(std::span<const std::uint8_t> bytes);
+
 void serveRateBook(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Authorizer signedIn);
 
 }  // namespace tessarel::devbackend

@@ -124,6 +124,11 @@ platform::Future<void> RateBookListing::reloadAll() {
   co_await summary;
 }
 
+platform::Future<void> RateBookListing::reloadFromFirstPage() {
+  currentPage_ = 0;
+  return reloadAll();
+}
+
 void RateBookListing::goToPage(std::int64_t page) {
   currentPage_ = std::clamp<std::int64_t>(page, 0, totalPages() - 1);
   loadProducts();

@@ -62,6 +62,8 @@ class RateBookListing {
   void loadSupplierSummary();
   // The page and the summary together; done when both have settled.
   [[nodiscard]] platform::Future<void> reloadAll();
+  // After the book changed as a whole (an upload, a new rate, emptied): page 0 and the summary.
+  [[nodiscard]] platform::Future<void> reloadFromFirstPage();
   void goToPage(std::int64_t page);
   // Each change of the search box; the search runs 300 ms after the last one, from page 0.
   void searchChanged(std::string text);

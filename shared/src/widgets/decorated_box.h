@@ -38,6 +38,7 @@ class DecoratedBox : public Gtk::Box {
 
   // A translucent wash over the decorated shape, e.g. while pressed; transparent for none.
   void setWash(Color wash);
+  [[nodiscard]] Color wash() const { return wash_; }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;

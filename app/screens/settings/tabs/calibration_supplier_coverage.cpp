@@ -16,6 +16,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 
@@ -36,6 +37,8 @@ Gtk::Label* line(const std::string& text, ExportTextRole role, const std::string
 CalibrationSupplierCoverage::CalibrationSupplierCoverage(std::function<platform::Future<void>()> refresh)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), refresh_(std::move(refresh)) {
   set_name("supplier_coverage");
+  // The card paints its own surface, so it is built again in every new theme, whoever hosts it.
+  followScreenTheme(*this, [this](const ThemeData&) { rebuild(); });
 }
 
 void CalibrationSupplierCoverage::show(const std::optional<RateBookSupplierSummary>& summary,

@@ -8,9 +8,13 @@
 #include <gtkmm/frame.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/searchentry.h>
 #include <gtkmm/separator.h>
+#include <gtkmm/separatormenuitem.h>
+#include <gtkmm/settings.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/textview.h>
 
@@ -27,11 +31,16 @@
 #include "app/widgets/shared/supplier_picker_dialog.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/files/installed_file_selector.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/frame_animation.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/toast.h"
 
 namespace tessarel {
@@ -114,6 +123,145 @@ Gtk::Widget* banner(const std::string& name, const std::string& icon, const std:
   return row;
 }
 
+// A table row's band, whose hover wash fades in and out over 150 ms, or changes at once when the desktop turns
+// animations off.
+class RateRowBand : public DecoratedBox {
+ public:
+  static constexpr platform::Clock::Duration kFade{150};
+
+  explicit RateRowBand(BoxDecoration decoration)
+      : DecoratedBox(decoration), fade_(*this, kFade, [this](double t) { setWash(from_.lerp(to_, t)); }) {}
+
+  void fadeTo(Color target) {
+    if (target == to_) return;
+    from_ = wash();
+    to_ = target;
+    const Glib::RefPtr<Gtk::Settings> settings = Gtk::Settings::get_default();
+    if (!settings || !settings->property_gtk_enable_animations().get_value() || !get_mapped()) {
+      fade_.stop();
+      setWash(to_);
+      return;
+    }
+    fade_.start();
+  }
+
+ private:
+  Color from_ = kTransparent;
+  Color to_ = kTransparent;
+  FrameAnimation fade_;
+};
+
+// The entries of the Actions menu in their order; an empty value is a divider.
+struct RateBookMenuEntry {
+  std::string_view value;
+  std::string_view title;
+  std::string_view subtitle;
+  std::string_view icon;
+  bool destructive = false;
+};
+const std::vector<RateBookMenuEntry>& rateBookMenuEntries() {
+  static const std::vector<RateBookMenuEntry> entries{
+      {"upload_excel", "Upload Excel Template", "Import from .xlsx/.xls template", "upload_file"},
+      {},
+      {"download_template", "Download Template", "Get the .xlsx template file", "download"},
+      {"export_csv", "Export All to CSV", "Export all rates as .csv", "table_view"},
+      {},
+      {"delete_all", "Delete All Rates", "Remove all rate book entries", "delete_sweep", true},
+  };
+  return entries;
+}
+
+// Asks for a new rate's texts; none on "Cancel" or a tap beside the dialog. Nothing is checked here: the caller
+// refuses a blank name.
+platform::Future<std::optional<RateEditorTexts>> showCreateProductDialog(Gtk::Widget& context) {
+  OverlayDialogBuilder<RateEditorTexts> builder = [](OverlayDialogComplete<RateEditorTexts> complete) {
+    static const std::vector<EditorField> fields{
+        {"name", "Name *", &RateEditorTexts::name},
+        {"brand", "Brand", &RateEditorTexts::brand},
+        {"category", "Category", &RateEditorTexts::category},
+        {"country", "Country", &RateEditorTexts::country},
+        {"price", "Price", &RateEditorTexts::price},
+        {"unit", "Unit", &RateEditorTexts::unit},
+        {"description", "Description", &RateEditorTexts::description, true},
+        {"specifications", "Specifications", &RateEditorTexts::specifications, true},
+    };
+    const ThemeData& theme = ThemeStyleProvider::currentTheme();
+    auto card =
+        std::make_unique<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surface, .radius = AppShape::xlBorder});
+    card->set_name("rate_book_create_dialog");
+    card->set_size_request(500, -1);
+    auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
+    body->set_margin_start(24);
+    body->set_margin_end(24);
+    body->set_margin_top(20);
+    body->set_margin_bottom(20);
+    body->pack_start(*makeStyledLabel("Create New Product", theme.textTheme.titleLarge, theme.colorScheme.onSurface,
+                                      "rate_book_create_dialog_title"),
+                     false, false);
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    scroller->set_propagate_natural_height(true);
+    scroller->set_max_content_height(460);
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+    // Each field's reader of its text, in field order.
+    auto readers = std::make_shared<std::vector<std::function<void(RateEditorTexts&)>>>();
+    for (const EditorField& field : fields) {
+      const std::string name = "rate_book_create_" + std::string(field.key);
+      auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+      box->pack_start(*makeExportText(std::string(field.label), ExportTextRole::label), false, false);
+      if (field.twoLines) {
+        auto* frame = Gtk::make_managed<Gtk::Frame>();
+        auto* view = Gtk::make_managed<Gtk::TextView>();
+        view->set_name(name);
+        view->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+        view->set_size_request(-1, 44);
+        frame->add(*view);
+        box->pack_start(*frame, false, false);
+        readers->push_back([view, member = field.text](RateEditorTexts& texts) {
+          texts.*member = view->get_buffer()->get_text().raw();
+        });
+      } else {
+        auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+        if (field.key == "price") row->pack_start(*Gtk::make_managed<Gtk::Label>("$"), false, false);
+        auto* entry = Gtk::make_managed<Gtk::Entry>();
+        entry->set_name(name);
+        if (field.key == "country") {
+          entry->set_text("NZ");
+          entry->set_placeholder_text("e.g., NZ, AU, US");
+        }
+        if (field.key == "price") entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
+        row->pack_start(*entry, true, true);
+        box->pack_start(*row, false, false);
+        readers->push_back(
+            [entry, member = field.text](RateEditorTexts& texts) { texts.*member = entry->get_text().raw(); });
+      }
+      column->pack_start(*box, false, false);
+    }
+    scroller->add(*column);
+    body->pack_start(*scroller, true, true);
+    auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    buttons->set_halign(Gtk::ALIGN_END);
+    auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
+    cancel->set_name("rate_book_create_cancel");
+    cancel->signal_clicked().connect([complete] { complete(std::nullopt); });
+    auto* create = Gtk::make_managed<Gtk::Button>("Create");
+    create->set_name("rate_book_create_submit");
+    create->get_style_context()->add_class("suggested-action");
+    create->signal_clicked().connect([complete, readers] {
+      RateEditorTexts texts;
+      for (const auto& read : *readers) read(texts);
+      complete(std::move(texts));
+    });
+    buttons->pack_start(*cancel, false, false);
+    buttons->pack_start(*create, false, false);
+    body->pack_start(*buttons, false, false);
+    card->pack_start(*body, true, true);
+    card->show_all();
+    return std::unique_ptr<Gtk::Widget>(std::move(card));
+  };
+  return showOverlayDialog<RateEditorTexts>(context, std::move(builder));
+}
+
 }  // namespace
 
 RateBookTab::RateBookTab(platform::ProviderContainer& container)
@@ -160,7 +308,7 @@ RateBookTab::RateBookTab(platform::ProviderContainer& container)
     if (const std::shared_ptr<FileProcessService>* value = service.value()) serviceChanged(*value);
   });
   // The colours are read at each build, so a new theme only needs a new build.
-  theme_ = ThemeStyleProvider::signalScreenThemeChanged().connect([this](const ThemeData& theme) {
+  followScreenTheme(*this, [this](const ThemeData& theme) {
     card_->setDecoration(ContentCard::decorationFor(theme));
     scheduleRebuild();
   });
@@ -173,12 +321,14 @@ RateBookTab::RateBookTab(platform::ProviderContainer& container)
   rebuild();
 }
 
-RateBookTab::~RateBookTab() { theme_.disconnect(); }
+RateBookTab::~RateBookTab() = default;
 
 void RateBookTab::serviceChanged(const std::shared_ptr<FileProcessService>& service) {
   if (!service || service == service_) return;
   service_ = service;
+  actions_.reset();
   listing_ = std::make_unique<RateBookListing>(*service, [this] { scheduleRebuild(); });
+  actions_ = std::make_unique<RateBookActions>(*service, *listing_, [this] { scheduleRebuild(); });
   listing_->loadProducts();
   listing_->loadSupplierSummary();
   scheduleRebuild();
@@ -314,6 +464,7 @@ Gtk::Widget* RateBookTab::buildHeader(Width width) {
     if (listing_) platform::spawn(scope_, listing_->reloadAll());
   });
   actions->pack_start(*refresh, false, false);
+  if (listing_ && actions_ && rights_.canWrite()) addWriterActions(*actions);
 
   auto* header = Gtk::make_managed<Gtk::Box>(
       width == Width::desktop ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL, 12);
@@ -322,6 +473,74 @@ Gtk::Widget* RateBookTab::buildHeader(Width width) {
   actions->set_valign(Gtk::ALIGN_START);
   header->pack_start(*actions, false, false);
   return header;
+}
+
+void RateBookTab::addWriterActions(Gtk::Box& actions) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  Gtk::Button* add = makeRaisedButton("rate_book_add_product", "Add Product");
+  add->get_style_context()->add_class("suggested-action");
+  add->signal_clicked().connect([this] { platform::spawn(scope_, runCreate(scope_.token(), this)); });
+  actions.pack_start(*add, false, false);
+
+  auto* menu = Gtk::make_managed<Gtk::Button>();
+  menu->set_name("rate_book_actions_menu");
+  auto* inside = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  if (actions_->locked()) {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_name("rate_book_actions_busy");
+    spinner->set_size_request(16, 16);
+    spinner->start();
+    inside->pack_start(*spinner, false, false);
+  } else {
+    inside->pack_start(*makeColoredIcon("more_vert", 18, theme.colorScheme.primary), false, false);
+  }
+  Gtk::Label* label = oneLine(actions_->menuLabel());
+  label->set_name("rate_book_actions_menu_text");
+  inside->pack_start(*label, false, false);
+  menu->add(*inside);
+  // While an import or a download runs the menu stays shut.
+  menu->signal_clicked().connect([this, menu] {
+    if (actions_ && !actions_->locked()) openActionsMenu(*menu);
+  });
+  actions.pack_start(*menu, false, false);
+}
+
+void RateBookTab::openActionsMenu(Gtk::Widget& anchor) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  actionsMenu_ = std::make_unique<Gtk::Menu>();
+  actionsMenu_->set_name("rate_book_actions_popup");
+  for (const RateBookMenuEntry& entry : rateBookMenuEntries()) {
+    if (entry.value.empty()) {
+      auto* divider = Gtk::make_managed<Gtk::SeparatorMenuItem>();
+      divider->set_name("rate_book_action_divider");
+      actionsMenu_->append(*divider);
+      continue;
+    }
+    const Color color = entry.destructive ? theme.colorScheme.error : theme.colorScheme.onSurface;
+    auto* item = Gtk::make_managed<Gtk::MenuItem>();
+    const std::string value(entry.value);
+    item->set_name("rate_book_action_" + value);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    row->pack_start(*makeColoredIcon(std::string(entry.icon), 20, color), false, false);
+    auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    texts->pack_start(*makeStyledLabel(std::string(entry.title), TextStyle{.fontWeight = 500}, color), false, false);
+    texts->pack_start(*makeStyledLabel(std::string(entry.subtitle), TextStyle{}, theme.colorScheme.onSurfaceVariant),
+                      false, false);
+    for (Gtk::Widget* text : texts->get_children()) static_cast<Gtk::Label*>(text)->set_xalign(0);
+    row->pack_start(*texts, true, true);
+    item->add(*row);
+    // The operation starts once the menu is gone.
+    item->signal_activate().connect([this, value] {
+      platform::runLater(scope_, [this, value] { platform::spawn(scope_, runAction(scope_.token(), this, value)); });
+    });
+    actionsMenu_->append(*item);
+  }
+  actionsMenu_->show_all();
+  actionsMenu_->property_rect_anchor_dy() = 40;
+  // The press that opened it, so that the menu takes the pointer from it.
+  GdkEvent* trigger = gtk_get_current_event();
+  actionsMenu_->popup_at_widget(&anchor, Gdk::GRAVITY_NORTH_WEST, Gdk::GRAVITY_NORTH_WEST, trigger);
+  if (trigger) gdk_event_free(trigger);
 }
 
 Gtk::Widget* RateBookTab::buildSortBar() {
@@ -540,19 +759,20 @@ Gtk::Widget* RateBookTab::buildRow(const Product& rate, std::size_t index, bool 
                                    ThemeStyleProvider::currentTheme().colorScheme.onSurfaceVariant),
                   false, false);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  auto* band = Gtk::make_managed<DecoratedBox>(
+  auto* band = Gtk::make_managed<RateRowBand>(
       BoxDecoration{.color = index % 2 == 1 ? theme.colorScheme.surfaceVariant.withOpacity(0.3) : kTransparent});
+  band->set_name("rate_book_row_band_" + id);
   band->pack_start(*row, true, true);
   press->add(*band);
   press->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
   const Color hover = theme.colorScheme.primary.withOpacity(0.06);
   press->signal_enter_notify_event().connect([band, hover](GdkEventCrossing*) {
-    band->setWash(hover);
+    band->fadeTo(hover);
     return false;
   });
   press->signal_leave_notify_event().connect([band](GdkEventCrossing* event) {
     // Moving onto the row's own tick box is still inside the row.
-    if (event->detail != GDK_NOTIFY_INFERIOR) band->setWash(kTransparent);
+    if (event->detail != GDK_NOTIFY_INFERIOR) band->fadeTo(kTransparent);
     return false;
   });
   press->signal_button_release_event().connect([this, id](GdkEventButton*) {
@@ -757,6 +977,53 @@ void RateBookTab::tell(const RateBookNotice& notice) {
   showToast(*this, notice.text, ToastOptions{.severity = notice.severity});
 }
 
+platform::Future<void> RateBookTab::runAction(platform::CancellationToken owner, RateBookTab* self, std::string value) {
+  if (value == "delete_all") {
+    co_await runDeleteAll(owner, self);
+    co_return;
+  }
+  RateBookActions* actions = self->actions_.get();
+  platform::FileSelectorClient* selector = InstalledFileSelector::get();
+  if (!actions || !selector) {
+    logWarning("RateBookTab: No file dialogs to run " + value);
+    co_return;
+  }
+  std::optional<RateBookNotice> notice;
+  if (value == "upload_excel") {
+    notice = co_await actions->uploadRateBook(*selector);
+  } else if (value == "download_template") {
+    notice = co_await actions->downloadTemplate(*selector);
+  } else if (value == "export_csv") {
+    notice = co_await actions->exportCsv(*selector);
+  }
+  if (owner.isCancelled()) co_return;
+  if (notice) self->tell(*notice);
+}
+
+platform::Future<void> RateBookTab::runDeleteAll(platform::CancellationToken owner, RateBookTab* self) {
+  if (!self->actions_) co_return;
+  const bool company = self->rights_.hasCompanyRole;
+  // Named, not braced inside the await: GCC 12 frees a braced temporary's strings twice there.
+  ConfirmOptions question{.title = deleteAllTitle(company),
+                          .message = deleteAllQuestion(company, self->listing_->totalCount()),
+                          .confirmLabel = "Delete All",
+                          .filledConfirm = true,
+                          .name = "rate_book_delete_all_confirmation"};
+  const bool sure = co_await confirm(*self, std::move(question));
+  if (owner.isCancelled() || !sure || !self->actions_) co_return;
+  const RateBookNotice notice = co_await self->actions_->deleteAll();
+  if (owner.isCancelled()) co_return;
+  self->tell(notice);
+}
+
+platform::Future<void> RateBookTab::runCreate(platform::CancellationToken owner, RateBookTab* self) {
+  std::optional<RateEditorTexts> texts = co_await showCreateProductDialog(*self);
+  if (owner.isCancelled() || !texts || !self->actions_) co_return;
+  const RateBookNotice notice = co_await self->actions_->createProduct(std::move(*texts));
+  if (owner.isCancelled()) co_return;
+  self->tell(notice);
+}
+
 platform::Future<void> RateBookTab::runSave(platform::CancellationToken owner, RateBookTab* self,
                                             std::string productId) {
   std::optional<RateBookNotice> notice = co_await self->listing_->saveProduct(productId);
@@ -768,11 +1035,12 @@ platform::Future<void> RateBookTab::runDelete(platform::CancellationToken owner,
                                               std::string productId) {
   const Product* rate = self->listing_->product(productId);
   if (!rate) co_return;
-  const bool sure = co_await confirm(*self, ConfirmOptions{.title = "Delete Product",
-                                                           .message = deleteProductQuestion(*rate),
-                                                           .confirmLabel = "Delete",
-                                                           .filledConfirm = true,
-                                                           .name = "rate_book_delete_confirmation"});
+  ConfirmOptions question{.title = "Delete Product",
+                          .message = deleteProductQuestion(*rate),
+                          .confirmLabel = "Delete",
+                          .filledConfirm = true,
+                          .name = "rate_book_delete_confirmation"};
+  const bool sure = co_await confirm(*self, std::move(question));
   if (owner.isCancelled() || !sure) co_return;
   const RateBookNotice notice = co_await self->listing_->deleteProduct(productId);
   if (owner.isCancelled()) co_return;
@@ -782,11 +1050,12 @@ platform::Future<void> RateBookTab::runDelete(platform::CancellationToken owner,
 platform::Future<void> RateBookTab::runDeleteSelected(platform::CancellationToken owner, RateBookTab* self) {
   const auto count = static_cast<std::int64_t>(self->listing_->selectedIds().size());
   if (count == 0) co_return;
-  const bool sure = co_await confirm(*self, ConfirmOptions{.title = "Delete Selected Products",
-                                                           .message = deleteSelectedQuestion(count),
-                                                           .confirmLabel = "Delete",
-                                                           .filledConfirm = true,
-                                                           .name = "rate_book_delete_confirmation"});
+  ConfirmOptions question{.title = "Delete Selected Products",
+                          .message = deleteSelectedQuestion(count),
+                          .confirmLabel = "Delete",
+                          .filledConfirm = true,
+                          .name = "rate_book_delete_confirmation"};
+  const bool sure = co_await confirm(*self, std::move(question));
   if (owner.isCancelled() || !sure) co_return;
   const RateBookNotice notice = co_await self->listing_->deleteSelected();
   if (owner.isCancelled()) co_return;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <gtkmm/box.h>
-#include <sigc++/connection.h>
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/services/rate_book/rate_book_actions.h"
 #include "app/services/rate_book/rate_book_listing.h"
 #include "app/services/rate_book/rate_book_presentation.h"
 #include "platform/async/cancellation_scope.h"
@@ -16,6 +16,7 @@
 namespace Gtk {
 class Entry;
 class Label;
+class Menu;
 class SearchEntry;
 }  // namespace Gtk
 
@@ -36,6 +37,9 @@ class RateBookTab : public Gtk::Box {
 
   // None until the file-processing client is there.
   [[nodiscard]] RateBookListing* listing() { return listing_.get(); }
+  [[nodiscard]] RateBookActions* actions() { return actions_.get(); }
+  // The Actions menu last opened, or null.
+  [[nodiscard]] Gtk::Menu* actionsMenu() { return actionsMenu_.get(); }
   [[nodiscard]] const RateBookRights& rights() const { return rights_; }
 
  private:
@@ -47,6 +51,9 @@ class RateBookTab : public Gtk::Box {
   void rebuild();
   [[nodiscard]] Width widthClass() const;
   [[nodiscard]] Gtk::Widget* buildHeader(Width width);
+  // "Add Product" and the Actions menu, for those who may change the book.
+  void addWriterActions(Gtk::Box& actions);
+  void openActionsMenu(Gtk::Widget& anchor);
   [[nodiscard]] Gtk::Widget* buildSortBar();
   [[nodiscard]] Gtk::Widget* buildSupplierFilter();
   [[nodiscard]] Gtk::Widget* buildPageLine();
@@ -61,6 +68,9 @@ class RateBookTab : public Gtk::Box {
   void toggleExpanded(const std::string& productId);
   void tell(const RateBookNotice& notice);
 
+  static platform::Future<void> runAction(platform::CancellationToken owner, RateBookTab* self, std::string value);
+  static platform::Future<void> runDeleteAll(platform::CancellationToken owner, RateBookTab* self);
+  static platform::Future<void> runCreate(platform::CancellationToken owner, RateBookTab* self);
   static platform::Future<void> runSave(platform::CancellationToken owner, RateBookTab* self, std::string productId);
   static platform::Future<void> runDelete(platform::CancellationToken owner, RateBookTab* self, std::string productId);
   static platform::Future<void> runDeleteSelected(platform::CancellationToken owner, RateBookTab* self);
@@ -70,6 +80,9 @@ class RateBookTab : public Gtk::Box {
   platform::ProviderContainer& container_;
   std::shared_ptr<FileProcessService> service_;
   std::unique_ptr<RateBookListing> listing_;
+  // Goes before the listing it reloads.
+  std::unique_ptr<RateBookActions> actions_;
+  std::unique_ptr<Gtk::Menu> actionsMenu_;
   RateBookRights rights_;
   bool roleKnown_ = false;
   std::optional<int> productsVersion_;
@@ -81,7 +94,6 @@ class RateBookTab : public Gtk::Box {
   Gtk::Box* headerSlot_ = nullptr;
   Gtk::SearchEntry* search_ = nullptr;
   Gtk::Box* bodySlot_ = nullptr;
-  sigc::connection theme_;
   platform::CancellationScope scope_;
 };
 

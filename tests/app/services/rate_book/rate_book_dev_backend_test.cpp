@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "app/services/rate_book/rate_book_export.h"
@@ -88,6 +89,34 @@ TEST_F(RateBookSeedTest, EditsAndDeletionsReachTheStoreAndTheExportReadsEveryRat
   EXPECT_EQ(all.size(), 69u);
   const std::string csv = rateBookCsv(all);
   EXPECT_EQ(std::ranges::count(csv, '\n'), 70);
+}
+
+TEST_F(RateBookSeedTest, TheTemplateIsAWorkbookThatTheParserReadsBackAsRates) {
+  const std::string bytes = test::runUntilComplete(service_.downloadRateBookTemplate(), 20s);
+  ASSERT_EQ(bytes.substr(0, 2), "PK");
+  const std::vector<Json> rates =
+      devbackend::ratesFromWorkbook(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  ASSERT_EQ(rates.size(), 1u);
+  EXPECT_EQ(rates[0].dump(),
+            R"({"name":"Radiata pine framing 90x45 H1.2","brand":"Bayside","category":"Timber","price":6.85,)"
+            R"("unit":"m","country":"NZ","description":"Kiln-dried structural framing",)"
+            R"("specifications":"SG8, 4.8 m lengths","supplierName":"Bayside Building Supplies"})");
+
+  const Json stored = test::runUntilComplete(service_.uploadRateBook("filled.xlsx", bytes), 20s);
+  EXPECT_EQ(stored.dump(), R"({"success":true,"num_products":1})");
+  const std::vector<const Json*> book = store_.select("userProducts", {});
+  EXPECT_EQ(book.size(), 71u);
+  const auto uploaded =
+      std::ranges::find_if(book, [](const Json* rate) { return rate->value("sourceRef", "") == "filled.xlsx"; });
+  ASSERT_NE(uploaded, book.end());
+  EXPECT_EQ((*uploaded)->at("source"), "rate_book_upload");
+
+  for (const std::string& refused : {std::string("not a workbook"), std::string()}) {
+    const Json reply = test::runUntilComplete(service_.uploadRateBook("old.xls", refused), 20s);
+    EXPECT_EQ(reply.at("success"), false) << reply.dump();
+    EXPECT_TRUE(reply.at("error").is_string());
+  }
+  EXPECT_EQ(store_.select("userProducts", {}).size(), 71u);
 }
 
 }  // namespace

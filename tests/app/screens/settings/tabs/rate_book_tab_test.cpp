@@ -9,11 +9,20 @@
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+#include <gtkmm/settings.h>
 
 #include <string>
+#include <vector>
 
 #include "app/services/providers/user_products_version_provider.h"
+#include "engine/codec/json_method_codec.h"
+#include "platform/channels/channel_transport.h"
+#include "platform/channels/file_selector_client.h"
+#include "shared/src/files/installed_file_selector.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/app_card.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -24,8 +33,28 @@ namespace {
 using test::kBound;
 using test::runLoopUntil;
 
+// The file selection plugin's side of a save: keeps the name offered and answers a path in the sandbox.
+class RateBookSaveDialogs final : public platform::ChannelTransport {
+ public:
+  void send(const std::string&, Bytes message, Reply reply) override {
+    const auto call = engine::JsonMethodCodec::decodeCall(message);
+    const bool saving = call && call->method == "saveFile";
+    if (saving) suggested.push_back(call->arguments.value("suggestedName", ""));
+    const Json answer = saving ? Json("/dev/null") : Json(nullptr);
+    reply(engine::JsonMethodCodec::encodeResponse(engine::MethodResponse::success(answer)));
+  }
+  void setHandler(const std::string&, Handler) override {}
+
+  std::vector<std::string> suggested;
+};
+
 class RateBookTabTest : public test::SignedInWindowTest {
  protected:
+  void TearDown() override {
+    InstalledFileSelector::install(nullptr);
+    test::SignedInWindowTest::TearDown();
+  }
+
   // The application's routes at the rate book, `width` wide, with the first page and the summary in.
   void open(int width) {
     window_.reset();
@@ -44,6 +73,28 @@ class RateBookTabTest : public test::SignedInWindowTest {
   std::string text(const std::string& name) {
     auto* label = findAs<Gtk::Label>(name);
     return label ? label->get_text().raw() : "";
+  }
+  // Waits for the named widget to be gone (an overlay dialog leaves a turn after it closed).
+  void gone(const std::string& name) {
+    ASSERT_TRUE(runLoopUntil([&] { return find(name) == nullptr; }, kBound)) << name;
+  }
+  // The item of the Actions menu, once pressing the button opened it.
+  Gtk::MenuItem* menuItem(const std::string& value) {
+    press("rate_book_actions_menu");
+    if (!runLoopUntil([this] { return tab()->actionsMenu() && tab()->actionsMenu()->get_visible(); }, kBound)) {
+      return nullptr;
+    }
+    for (Gtk::Widget* item : tab()->actionsMenu()->get_children()) {
+      if (item->get_name() == "rate_book_action_" + value) return dynamic_cast<Gtk::MenuItem*>(item);
+    }
+    return nullptr;
+  }
+  // The first rate of the page that names a supplier.
+  std::string attributedRate() {
+    for (const Product& rate : tab()->listing()->products()) {
+      if (rate.supplierId && rate.id) return *rate.id;
+    }
+    return {};
   }
   void shoot(const std::string& name) {
     ASSERT_TRUE(test::waitForPaintedFrame(*window_));
@@ -140,6 +191,135 @@ TEST_F(RateBookTabTest, TheTabFollowsTheThemeLive) {
       },
       kBound));
   shoot("rate_book_dark_1280");
+  (void)ThemeStyleProvider::applyToScreen({});
+}
+
+TEST_F(RateBookTabTest, AddProductCreatesARateAndABlankNameIsRefused) {
+  open(1280);
+  press("rate_book_add_product");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("rate_book_create_dialog"); }, kBound));
+  EXPECT_EQ(text("rate_book_create_dialog_title"), "Create New Product");
+  EXPECT_EQ(findAs<Gtk::Entry>("rate_book_create_country")->get_text(), "NZ");
+  shoot("rate_book_create_dialog_1280");
+  findAs<Gtk::Entry>("rate_book_create_name")->set_text("  Window test batten ");
+  findAs<Gtk::Entry>("rate_book_create_price")->set_text(" 12 ");
+  press("rate_book_create_submit");
+  ASSERT_TRUE(runLoopUntil([this] { return toasted("Product created successfully"); }, kBound));
+  ASSERT_TRUE(
+      runLoopUntil([this] { return !tab()->listing()->loading() && tab()->listing()->totalCount() == 71; }, kBound));
+  EXPECT_EQ(tab()->listing()->currentPage(), 0);
+
+  gone("rate_book_create_dialog");
+  press("rate_book_add_product");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("rate_book_create_dialog"); }, kBound));
+  press("rate_book_create_submit");
+  ASSERT_TRUE(runLoopUntil([this] { return toasted("Product name is required"); }, kBound));
+  gone("rate_book_create_dialog");
+  EXPECT_EQ(tab()->listing()->totalCount(), 71);
+}
+
+TEST_F(RateBookTabTest, TheActionsMenuExportsTheBookAndAsksBeforeEmptyingIt) {
+  RateBookSaveDialogs dialogs;
+  platform::FileSelectorClient selector(dialogs);
+  InstalledFileSelector::install(&selector);
+  open(1280);
+  EXPECT_EQ(text("rate_book_actions_menu_text"), "Actions");
+  Gtk::MenuItem* exportItem = menuItem("export_csv");
+  ASSERT_NE(exportItem, nullptr);
+  std::vector<std::string> names;
+  for (Gtk::Widget* item : tab()->actionsMenu()->get_children()) names.push_back(item->get_name());
+  EXPECT_EQ(names, (std::vector<std::string>{"rate_book_action_upload_excel", "rate_book_action_divider",
+                                             "rate_book_action_download_template", "rate_book_action_export_csv",
+                                             "rate_book_action_divider", "rate_book_action_delete_all"}));
+  exportItem->activate();
+  ASSERT_TRUE(runLoopUntil([this] { return toasted("Exported 70 rates to CSV"); }, kBound));
+  EXPECT_EQ(dialogs.suggested, std::vector<std::string>{"rate_book_export.csv"});
+  ASSERT_TRUE(runLoopUntil([this] { return !tab()->actions()->locked(); }, kBound));
+
+  Gtk::MenuItem* deleteItem = menuItem("delete_all");
+  ASSERT_NE(deleteItem, nullptr);
+  deleteItem->activate();
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("rate_book_delete_all_confirmation_message"); }, kBound));
+  EXPECT_EQ(text("rate_book_delete_all_confirmation_message").rfind("Are you sure you want to delete all 70 ", 0), 0u)
+      << text("rate_book_delete_all_confirmation_message");
+  shoot("rate_book_delete_all_1280");
+  press("rate_book_delete_all_confirmation_cancel");
+  gone("rate_book_delete_all_confirmation_message");
+  EXPECT_EQ(tab()->listing()->totalCount(), 70);
+}
+
+TEST_F(RateBookTabTest, AnOpenEditorSavesChangesRemovesTheSupplierAndDeletesTheRate) {
+  open(1280);
+  const std::string id = attributedRate();
+  ASSERT_FALSE(id.empty());
+  const std::string name = tab()->listing()->product(id)->name.value_or("");
+  click("rate_book_row_" + id);
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("rate_book_field_" + id + "_price"); }, kBound));
+  findAs<Gtk::Entry>("rate_book_field_" + id + "_price")->set_text("99.5");
+  press("rate_book_save_" + id);
+  ASSERT_TRUE(runLoopUntil([this] { return toasted("Product updated successfully"); }, kBound));
+  EXPECT_EQ(tab()->listing()->product(id)->price, 99.5);
+
+  press("rate-supplier-change-" + id);
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("supplier-picker-none"); }, kBound));
+  EXPECT_EQ(text("supplier_picker_title"), "Supplier for \"" + name + "\"");
+  shoot("rate_book_supplier_picker_1280");
+  press("supplier-picker-none");
+  ASSERT_TRUE(runLoopUntil([this] { return toasted("Supplier removed"); }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return tab()->listing()->product(id) && !tab()->listing()->loading(); }, kBound));
+  EXPECT_EQ(tab()->listing()->product(id)->supplierId, std::nullopt);
+
+  press("rate_book_delete_" + id);
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("rate_book_delete_confirmation_confirm"); }, kBound));
+  press("rate_book_delete_confirmation_confirm");
+  ASSERT_TRUE(runLoopUntil([this] { return toasted("Product deleted successfully"); }, kBound));
+  ASSERT_TRUE(
+      runLoopUntil([this] { return !tab()->listing()->loading() && tab()->listing()->totalCount() == 69; }, kBound));
+  EXPECT_EQ(tab()->listing()->product(id), nullptr);
+}
+
+TEST_F(RateBookTabTest, AHoveredRowFadesItsWashInUnlessAnimationsAreOff) {
+  open(1280);
+  const std::string id = tab()->listing()->products()[0].id.value_or("");
+  const auto hover = [&](GdkEventType type) {
+    Gtk::Widget& row = shown("rate_book_row_" + id);
+    GdkEvent* event = gdk_event_new(type);
+    event->crossing.window = GDK_WINDOW(g_object_ref(row.get_window()->gobj()));
+    event->crossing.detail = GDK_NOTIFY_ANCESTOR;
+    gtk_widget_event(row.gobj(), event);
+    gdk_event_free(event);
+  };
+  const auto band = [&] { return findAs<DecoratedBox>("rate_book_row_band_" + id); };
+  const Color washed = ThemeStyleProvider::currentTheme().colorScheme.primary.withOpacity(0.06);
+  Glib::RefPtr<Gtk::Settings> settings = Gtk::Settings::get_default();
+  settings->property_gtk_enable_animations() = true;
+  hover(GDK_ENTER_NOTIFY);
+  EXPECT_EQ(band()->wash(), kTransparent) << "the fade starts from no wash";
+  ASSERT_TRUE(runLoopUntil([&] { return band()->wash() == washed; }, kBound));
+  hover(GDK_LEAVE_NOTIFY);
+  ASSERT_TRUE(runLoopUntil([&] { return band()->wash() == kTransparent; }, kBound));
+
+  settings->property_gtk_enable_animations() = false;
+  hover(GDK_ENTER_NOTIFY);
+  EXPECT_EQ(band()->wash(), washed) << "without animations the wash is there at once";
+  hover(GDK_LEAVE_NOTIFY);
+  EXPECT_EQ(band()->wash(), kTransparent);
+  settings->property_gtk_enable_animations() = true;
+}
+
+TEST_F(RateBookTabTest, TheCoverageCardTakesTheDarkSurfaceLive) {
+  open(1280);
+  const auto coverageCard = [this]() -> ContentCard* {
+    auto* coverage = dynamic_cast<Gtk::Box*>(find("supplier_coverage"));
+    if (!coverage || coverage->get_children().empty()) return nullptr;
+    return dynamic_cast<ContentCard*>(coverage->get_children().front());
+  };
+  ASSERT_NE(coverageCard(), nullptr);
+  const ThemeData dark = ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark}).theme;
+  const Color darkSurface = ContentCard::decorationFor(dark).color;
+  ASSERT_TRUE(runLoopUntil([&] { return coverageCard() && coverageCard()->decoration().color == darkSurface; }, kBound))
+      << "the coverage card keeps " << (coverageCard() ? coverageCard()->decoration().color.css() : "nothing");
+  shoot("rate_book_coverage_dark_1280");
   (void)ThemeStyleProvider::applyToScreen({});
 }
 

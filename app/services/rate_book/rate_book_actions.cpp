@@ -1,0 +1,171 @@
+#include "app/services/rate_book/rate_book_actions.h"
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "app/services/rate_book/rate_book_export.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/files/document_download_service.h"
+#include "shared/src/files/file_picker_lock.h"
+#include "shared/src/logging/string_logging_extension.h"
+
+namespace tessarel {
+
+namespace {
+
+// A reply that does not say the parse succeeded; its text is what the user reads after "Failed to upload rate book: ".
+class RateBookUploadRefused : public std::runtime_error {
+ public:
+  RateBookUploadRefused() : std::runtime_error("Exception: Upload failed") {}
+};
+
+// Logs an operation that failed and words its toast, each "<what>: " and the error's text.
+RateBookNotice actionFailure(const std::string& logged, const std::string& shown, const std::exception_ptr& error) {
+  const std::string text = describeException(error).text;
+  logError("RateBookTab: " + logged + ": " + text);
+  return RateBookNotice{UserNotificationSeverity::error, shown + ": " + text};
+}
+
+std::vector<std::uint8_t> actionBytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+}  // namespace
+
+RateBookActions::RateBookActions(FileProcessService service, RateBookListing& listing, std::function<void()> onChanged)
+    : service_(std::move(service)), listing_(listing), onChanged_(std::move(onChanged)) {}
+
+std::string RateBookActions::menuLabel() const {
+  if (importing_) return "Importing...";
+  if (downloading_) return "Downloading...";
+  return "Actions";
+}
+
+void RateBookActions::setBusy(bool* flag, bool value) {
+  *flag = value;
+  if (onChanged_) onChanged_();
+}
+
+platform::Future<std::optional<RateBookNotice>> RateBookActions::uploadRateBook(
+    platform::FileSelectorClient& selector) {
+  if (locked()) co_return std::nullopt;
+  const platform::CancellationToken owner = scope_.token();
+  FileProcessService service = service_;
+  PickFilesOptions spreadsheets;
+  spreadsheets.type = PickerFileType::custom;
+  spreadsheets.allowedExtensions = std::vector<std::string>{"xlsx", "xls"};
+  std::optional<PlatformFile> file;
+  try {
+    file = co_await FilePickerLock::pickFile(selector, spreadsheets);
+  } catch (...) {
+    // The picker logged its failure; nothing was chosen.
+  }
+  if (owner.isCancelled() || !file) co_return std::nullopt;
+  setBusy(&importing_, true);
+  std::optional<RateBookNotice> notice;
+  try {
+    const PlatformFile::Bytes bytes = co_await file->readAsBytes();
+    const Json reply = co_await service.uploadRateBook(file->name(), std::string(bytes.begin(), bytes.end()));
+    const Json* success = findValue(reply, "success");
+    if (!success || !success->is_boolean() || !success->get<bool>()) throw RateBookUploadRefused();
+    const Json* number = findValue(reply, "num_products");
+    const std::int64_t count = number && number->is_number() ? asTruncatedInt(*number, "num_products").value_or(0) : 0;
+    if (owner.isCancelled()) co_return std::nullopt;
+    co_await listing_.reloadFromFirstPage();
+    notice = RateBookNotice{UserNotificationSeverity::success,
+                            "Successfully uploaded " + std::to_string(count) + " products"};
+  } catch (...) {
+    notice = actionFailure("Failed to upload rate book", "Failed to upload rate book", std::current_exception());
+  }
+  if (owner.isCancelled()) co_return std::nullopt;
+  setBusy(&importing_, false);
+  co_return notice;
+}
+
+platform::Future<std::optional<RateBookNotice>> RateBookActions::downloadTemplate(
+    platform::FileSelectorClient& selector) {
+  if (locked()) co_return std::nullopt;
+  const platform::CancellationToken owner = scope_.token();
+  FileProcessService service = service_;
+  setBusy(&downloading_, true);
+  std::optional<RateBookNotice> notice;
+  try {
+    std::string bytes = co_await service.downloadRateBookTemplate();
+    if (owner.isCancelled()) co_return std::nullopt;
+    const bool saved =
+        co_await triggerBrowserDownload(selector, actionBytes(bytes), kTemplateName,
+                                        "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+    // A cancelled save dialog is no success to report.
+    if (saved) notice = RateBookNotice{UserNotificationSeverity::success, "Template downloaded successfully"};
+  } catch (...) {
+    notice = actionFailure("Failed to download template", "Failed to download template", std::current_exception());
+  }
+  if (owner.isCancelled()) co_return std::nullopt;
+  setBusy(&downloading_, false);
+  co_return notice;
+}
+
+platform::Future<std::optional<RateBookNotice>> RateBookActions::exportCsv(platform::FileSelectorClient& selector) {
+  if (locked()) co_return std::nullopt;
+  const platform::CancellationToken owner = scope_.token();
+  FileProcessService service = service_;
+  setBusy(&downloading_, true);
+  std::optional<RateBookNotice> notice;
+  try {
+    const std::vector<Product> rates = co_await collectAllRates(service);
+    if (owner.isCancelled()) co_return std::nullopt;
+    if (rates.empty()) {
+      notice = RateBookNotice{UserNotificationSeverity::warning, "No rates to export"};
+    } else {
+      const bool saved =
+          co_await triggerBrowserDownload(selector, actionBytes(rateBookCsv(rates)), kExportName, "text/csv");
+      if (saved) {
+        notice = RateBookNotice{UserNotificationSeverity::success,
+                                "Exported " + std::to_string(rates.size()) + " rates to CSV"};
+      }
+    }
+  } catch (...) {
+    notice = actionFailure("Failed to export rates to CSV", "Failed to export rates", std::current_exception());
+  }
+  if (owner.isCancelled()) co_return std::nullopt;
+  setBusy(&downloading_, false);
+  co_return notice;
+}
+
+platform::Future<RateBookNotice> RateBookActions::deleteAll() {
+  const platform::CancellationToken owner = scope_.token();
+  FileProcessService service = service_;
+  logInfo("RateBookTab: Deleting all rates (" + std::to_string(listing_.totalCount()) + " total)");
+  std::int64_t deleted = 0;
+  std::optional<RateBookNotice> failure;
+  try {
+    deleted = co_await service.deleteAllUserProducts();
+  } catch (...) {
+    failure = actionFailure("Failed to delete all rates", "Failed to delete all rates", std::current_exception());
+  }
+  if (owner.isCancelled()) co_return RateBookNotice{};
+  co_await listing_.reloadFromFirstPage();
+  if (failure) co_return *failure;
+  co_return RateBookNotice{UserNotificationSeverity::success, "Deleted " + std::to_string(deleted) + " rate" +
+                                                                  (deleted == 1 ? "" : "s") + " successfully"};
+}
+
+platform::Future<RateBookNotice> RateBookActions::createProduct(RateEditorTexts texts) {
+  const std::optional<Json> body = newProductBody(texts);
+  if (!body) co_return RateBookNotice{UserNotificationSeverity::error, "Product name is required"};
+  const platform::CancellationToken owner = scope_.token();
+  FileProcessService service = service_;
+  logInfo("RateBookTab: Creating product with data: " + body->dump());
+  std::optional<RateBookNotice> failure;
+  try {
+    co_await service.createUserProduct(*body);
+    logInfo("RateBookTab: Product created successfully");
+  } catch (...) {
+    failure = actionFailure("Failed to create product", "Failed to create product", std::current_exception());
+  }
+  if (failure) co_return *failure;
+  if (owner.isCancelled()) co_return RateBookNotice{};
+  co_await listing_.reloadFromFirstPage();
+  co_return RateBookNotice{UserNotificationSeverity::success, "Product created successfully"};
+}
+
+}  // namespace tessarel
