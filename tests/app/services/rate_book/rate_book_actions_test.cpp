@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -119,6 +120,21 @@ TEST_F(RateBookActionsTest, ExportingAHundredTwentyRatesReadsThreePagesAndSavesT
   EXPECT_EQ(csv.find('\r'), std::string::npos);
   EXPECT_NE(csv.substr(0, 3), "\xEF\xBB\xBF");
   EXPECT_EQ(csv.back(), '\n');
+
+  // Python's csv module reads it as the header and 120 records of nine fields, the quoted name intact.
+  const std::filesystem::path file = test::sandboxDir() / "rate_book_export.csv";
+  std::ofstream(file, std::ios::binary) << csv;
+  const std::string script =
+      "import csv, sys\n"
+      "rows = list(csv.reader(open(sys.argv[1], newline='')))\n"
+      "print(len(rows), {len(r) for r in rows} == {9}, rows[1][0], rows[1][3], rows[2][3])\n";
+  std::vector<const char*> argv{"python3", "-c", script.c_str(), file.c_str(), nullptr};
+  gchar* output = nullptr;
+  gint status = 0;
+  ASSERT_TRUE(g_spawn_sync(nullptr, const_cast<gchar**>(argv.data()), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+                           &output, nullptr, &status, nullptr));
+  EXPECT_EQ(std::string(output ? output : ""), "121 True Roof, \"A\" 42.0 1e+21\n");
+  g_free(output);
 }
 
 TEST_F(RateBookActionsTest, AnEmptyBookOrACancelledSaveTellsNoSuccess) {
