@@ -1,5 +1,6 @@
 #include "plugins/file_selector/file_selector_plugin.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -77,6 +78,35 @@ TEST_F(FileSelectorPlugin, SavingWritesTheGivenBytesToTheChosenPlace) {
   std::stringstream content;
   content << std::ifstream(target).rdbuf();
   EXPECT_EQ(content.str(), "hello world");
+}
+
+TEST_F(FileSelectorPlugin, SavingALocalFileCopiesItToTheChosenPlaceAndKeepsTheSource) {
+  const auto source = write("bundle-source.zip", "zip bytes");
+  const auto target = (sandboxDir() / "bundle.zip").string();
+  auto save = call(kChannel, "saveFile", {{"suggestedName", "bundle.zip"}, {"sourcePath", source}});
+  GtkFileChooserDialog* dialog = openFileChooserDialog();
+  ASSERT_NE(dialog, nullptr);
+  answer(dialog, GTK_RESPONSE_ACCEPT, target);
+  auto saved = await(save);
+  ASSERT_EQ(saved.kind, engine::MethodResponse::Kind::success) << saved.message;
+  EXPECT_EQ(saved.result, target);
+  std::stringstream content;
+  content << std::ifstream(target).rdbuf();
+  EXPECT_EQ(content.str(), "zip bytes");
+  EXPECT_TRUE(std::filesystem::exists(source));
+}
+
+TEST_F(FileSelectorPlugin, ALocalFileThatCannotBeCopiedFailsTheSave) {
+  const auto target = (sandboxDir() / "lost.zip").string();
+  auto save =
+      call(kChannel, "saveFile", {{"suggestedName", "lost.zip"}, {"sourcePath", (sandboxDir() / "gone.zip").string()}});
+  GtkFileChooserDialog* dialog = openFileChooserDialog();
+  ASSERT_NE(dialog, nullptr);
+  answer(dialog, GTK_RESPONSE_ACCEPT, target);
+  auto saved = await(save);
+  EXPECT_EQ(saved.kind, engine::MethodResponse::Kind::error);
+  EXPECT_EQ(saved.code, "write_failed");
+  EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST_F(FileSelectorPlugin, PickingAFolderAnswersItsPath) {
