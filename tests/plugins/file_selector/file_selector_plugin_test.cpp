@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/plugins/file_chooser_dialogs.h"
 #include "tests/plugins/plugin_channel_fixture.h"
@@ -66,34 +68,32 @@ TEST_F(FileSelectorPlugin, ACancelledDialogAnswersNoneAndFreesTheNextRequest) {
   EXPECT_EQ(await(many).result, nlohmann::json::array());
 }
 
-TEST_F(FileSelectorPlugin, SavingWritesTheGivenBytesToTheChosenPlace) {
-  const auto target = (sandboxDir() / "quote.txt").string();
-  auto save = call(kChannel, "saveFile", {{"suggestedName", "quote.txt"}, {"data", "aGVsbG8gd29ybGQ="}});
-  GtkFileChooserDialog* dialog = openFileChooserDialog();
-  ASSERT_NE(dialog, nullptr);
-  answer(dialog, GTK_RESPONSE_ACCEPT, target);
-  auto saved = await(save);
-  ASSERT_EQ(saved.kind, engine::MethodResponse::Kind::success) << saved.message;
-  EXPECT_EQ(saved.result, target);
-  std::stringstream content;
-  content << std::ifstream(target).rdbuf();
-  EXPECT_EQ(content.str(), "hello world");
-}
-
-TEST_F(FileSelectorPlugin, SavingALocalFileCopiesItToTheChosenPlaceAndKeepsTheSource) {
+TEST_F(FileSelectorPlugin, SavingWritesTheGivenBytesOrCopiesTheGivenFileToTheChosenPlace) {
   const auto source = write("bundle-source.zip", "zip bytes");
-  const auto target = (sandboxDir() / "bundle.zip").string();
-  auto save = call(kChannel, "saveFile", {{"suggestedName", "bundle.zip"}, {"sourcePath", source}});
-  GtkFileChooserDialog* dialog = openFileChooserDialog();
-  ASSERT_NE(dialog, nullptr);
-  answer(dialog, GTK_RESPONSE_ACCEPT, target);
-  auto saved = await(save);
-  ASSERT_EQ(saved.kind, engine::MethodResponse::Kind::success) << saved.message;
-  EXPECT_EQ(saved.result, target);
-  std::stringstream content;
-  content << std::ifstream(target).rdbuf();
-  EXPECT_EQ(content.str(), "zip bytes");
-  EXPECT_TRUE(std::filesystem::exists(source));
+  struct Case {
+    std::string name;
+    nlohmann::json content;
+    std::string expected;
+  };
+  const std::vector<Case> cases{{"quote.txt", {{"data", "aGVsbG8gd29ybGQ="}}, "hello world"},
+                                {"bundle.zip", {{"sourcePath", source}}, "zip bytes"}};
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const auto target = (sandboxDir() / row.name).string();
+    nlohmann::json arguments = row.content;
+    arguments["suggestedName"] = row.name;
+    auto save = call(kChannel, "saveFile", arguments);
+    GtkFileChooserDialog* dialog = openFileChooserDialog();
+    ASSERT_NE(dialog, nullptr);
+    answer(dialog, GTK_RESPONSE_ACCEPT, target);
+    auto saved = await(save);
+    ASSERT_EQ(saved.kind, engine::MethodResponse::Kind::success) << saved.message;
+    EXPECT_EQ(saved.result, target);
+    std::stringstream content;
+    content << std::ifstream(target).rdbuf();
+    EXPECT_EQ(content.str(), row.expected);
+  }
+  EXPECT_TRUE(std::filesystem::exists(source)) << "the copied file stays where it was";
 }
 
 TEST_F(FileSelectorPlugin, ALocalFileThatCannotBeCopiedFailsTheSave) {

@@ -169,10 +169,11 @@ void SpeechInputButton::showOverlay() {
   refreshOverlay();
   if (GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(host_->gobj()))) {
     layoutClock_ = GDK_FRAME_CLOCK(g_object_ref(clock));
-    layoutHandler_ = g_signal_connect_swapped(clock, "layout", G_CALLBACK(+[](SpeechInputButton* self) {
-                                                if (self->overlayContent_) detail::raiseToTop(*self->overlayContent_);
-                                              }),
-                                              this);
+    // After the handlers that lay the window out, which may raise a panel's window again.
+    layoutHandler_ = g_signal_connect_data(clock, "layout", G_CALLBACK(+[](SpeechInputButton* self) {
+                                             if (self->overlayContent_) detail::raiseToTop(*self->overlayContent_);
+                                           }),
+                                           this, nullptr, GConnectFlags(G_CONNECT_SWAPPED | G_CONNECT_AFTER));
   }
 }
 
