@@ -9,8 +9,9 @@
 //   read into memory and putObject (range 1), to an object store in a child process, so that only the uploader's
 //   memory and loop are measured: peak_growth_MiB is how far the peak resident size rose during one upload;
 // - BM_RecordBundle200MB: a record's ZIP bundle around 200 MB of incompressible audio fetched from that object store,
-//   with its summary, mindmap and transcript: peak_over_archive (the peak growth over the archive's size) and the
-//   main loop's longest stall, beside BM_DownloadAudio200MBBare, the same audio only downloaded into memory;
+//   with its summary, mindmap and transcript, written to its file: peak_over_archive (the peak growth over the
+//   archive's size) and the main loop's longest stall, beside BM_DownloadAudio200MBBare, the same audio only
+//   downloaded into memory;
 // - BM_HoldToTalkWav60s: 60 s of captured chunks turned into the WAV of a transcription request, beside
 //   BM_CopyPcm60sBare, one copy of the same bytes; wav_bytes must be 44 + 2n, in one buffer.
 
@@ -318,18 +319,18 @@ void BM_RecordBundle200MB(benchmark::State& state) {
   for (auto _ : state) {
     const long before = bench::peakResidentKib(true);
     const bench::LoopStallProbe probe;
-    // Read in place: a copy of the result would be the benchmark's own 200 MB.
-    const platform::Future<RecordBundle> building = buildRecordBundle(record);
-    while (!building.isReady()) g_main_context_iteration(nullptr, TRUE);
-    const RecordBundle& bundle = building.get();
+    const RecordBundle bundle = bench::runLoopUntilReady(buildRecordBundle(record));
     longest = std::max(longest, probe.longestMs());
     overAFrame += probe.gapsOverAFrame();
     const double growthMiB = static_cast<double>(bench::peakResidentKib(false) - before) / 1024.0;
-    const double archiveMiB = static_cast<double>(bundle.bytes.size()) / (1 << 20);
+    const double archiveMiB = static_cast<double>(bundle.size) / (1 << 20);
     state.counters["peak_growth_MiB"] = growthMiB;
     state.counters["archive_MiB"] = archiveMiB;
     state.counters["peak_over_archive"] = growthMiB / archiveMiB;
-    if (bundle.bytes.size() < kBundleAudioBytes) state.SkipWithError("the archive lost the audio");
+    if (bundle.size < kBundleAudioBytes) state.SkipWithError("the archive lost the audio");
+    state.PauseTiming();
+    (void)bench::runLoopUntilReady(removeRecordBundleFile(bundle.file));
+    state.ResumeTiming();
   }
   state.counters["max_loop_stall_ms"] = longest;
   state.counters["gaps_over_16ms"] = overAFrame;

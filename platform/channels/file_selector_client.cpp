@@ -57,9 +57,13 @@ Future<std::vector<std::string>> FileSelectorClient::openFiles(FileDialogOptions
 Future<std::optional<std::string>> FileSelectorClient::saveFile(SaveFileOptions options) {
   nlohmann::json arguments = argumentsOf(options.dialog);
   if (!options.suggestedName.empty()) arguments["suggestedName"] = options.suggestedName;
-  gchar* encoded = g_base64_encode(options.data.data(), options.data.size());
-  arguments["data"] = encoded;
-  g_free(encoded);
+  if (!options.sourcePath.empty()) {
+    arguments["sourcePath"] = options.sourcePath;
+  } else {
+    gchar* encoded = g_base64_encode(options.data.data(), options.data.size());
+    arguments["data"] = encoded;
+    g_free(encoded);
+  }
   return pathOf(channel_.invoke("saveFile", std::move(arguments)));
 }
 

@@ -30,6 +30,9 @@ struct SaveFileOptions {
   std::string suggestedName;
   // Written by the plugin to the chosen place before it answers.
   std::vector<std::uint8_t> data;
+  // When set, a local file that the plugin copies to the chosen place instead of `data`: large files never pass
+  // through the channel.
+  std::string sourcePath;
 };
 
 // The typed client of the file selection plugin ("tessarel/file_selector"). Every call fails with

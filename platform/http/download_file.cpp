@@ -3,8 +3,11 @@
 #include <gio/gio.h>
 
 #include <cstdio>
+#include <optional>
 #include <system_error>
+#include <utility>
 
+#include "platform/async/worker.h"
 #include "platform/http/gio_call.h"
 
 namespace tessarel::platform {
@@ -56,19 +59,34 @@ Future<void> DownloadFile::write(std::shared_ptr<DownloadFile> file, std::string
   file->written_ += held->size();
 }
 
-void DownloadFile::commit() {
-  GError* error = nullptr;
-  const bool closed = g_output_stream_close(G_OUTPUT_STREAM(out_), nullptr, &error);
-  g_clear_object(&out_);
-  if (!closed) {
-    const std::string reason = error->message;
-    g_error_free(error);
-    throw FileWriteError(destination_, reason);
-  }
-  std::error_code failure;
-  std::filesystem::rename(temporary_, destination_, failure);
-  if (failure) throw FileWriteError(destination_, failure.message());
-  g_clear_object(&file_);
+Future<void> DownloadFile::commit(std::shared_ptr<DownloadFile> file) {
+  // The stream and paths go to the worker and come back with it; the loop does not touch them meanwhile.
+  struct Closing {
+    GFileOutputStream* out;
+    std::filesystem::path from;
+    std::filesystem::path to;
+  };
+  auto closeAndRename = [](Closing closing) -> std::optional<std::string> {
+    GError* error = nullptr;
+    const bool closed = g_output_stream_close(G_OUTPUT_STREAM(closing.out), nullptr, &error);
+    g_object_unref(closing.out);
+    if (!closed) {
+      std::string reason = error->message;
+      g_error_free(error);
+      return reason;
+    }
+    std::error_code failure;
+    std::filesystem::rename(closing.from, closing.to, failure);
+    if (failure) return failure.message();
+    return std::nullopt;
+  };
+  GFileOutputStream* out = std::exchange(file->out_, nullptr);
+  Future<std::optional<std::string>> closing =
+      runOnWorker(closeAndRename, Closing{out, file->temporary_, file->destination_});
+  const std::optional<std::string> failure = co_await closing;
+  // A failed rename leaves the temporary, which discard() removes with the object.
+  if (failure) throw FileWriteError(file->destination_, *failure);
+  g_clear_object(&file->file_);
 }
 
 void DownloadFile::discard() noexcept {

@@ -22,7 +22,7 @@ class FileWriteError : public std::runtime_error {
 
 // The file a download goes into as it arrives: written to a new temporary beside the final name and renamed onto
 // it by commit(), so that a cut or failed download never leaves a partial file under that name (one already there
-// stays as it was). Destroyed uncommitted, the temporary is removed. Main loop only.
+// stays as it was). Destroyed uncommitted, the temporary is removed. Main loop only, apart from commit's worker.
 class DownloadFile {
  public:
   // Creates the temporary; throws FileWriteError when it cannot.
@@ -33,8 +33,10 @@ class DownloadFile {
 
   // Appends `chunk` without blocking the loop; fails with FileWriteError. One write at a time.
   [[nodiscard]] static Future<void> write(std::shared_ptr<DownloadFile> file, std::string chunk);
-  // Closes the temporary and moves it onto the final name; throws FileWriteError.
-  void commit();
+  // Closes the temporary and moves it onto the final name on a worker: a rename over an existing file may wait for
+  // the file system to flush the new one, which would stall the loop. Fails with FileWriteError. After the last
+  // write; nothing else may touch the file meanwhile.
+  [[nodiscard]] static Future<void> commit(std::shared_ptr<DownloadFile> file);
 
   [[nodiscard]] const std::filesystem::path& destination() const { return destination_; }
   [[nodiscard]] std::uint64_t bytesWritten() const { return written_; }

@@ -377,7 +377,8 @@ Future<HttpRawResponse> sendToFile(SessionRef session, HttpRequest request, std:
   Future<void> pumping = pumpBody(opened.head.body, opened.exchange,
                                   [file](std::string chunk) { return DownloadFile::write(file, std::move(chunk)); });
   co_await pumping;
-  file->commit();
+  Future<void> committing = DownloadFile::commit(file);
+  co_await committing;
   co_return HttpRawResponse{opened.head.statusCode, std::move(opened.head.headers), {}};
 }
 

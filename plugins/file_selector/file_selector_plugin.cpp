@@ -142,17 +142,48 @@ struct FileSelector {
     engine::MethodResult result = pending->result;
     const bool save = pending->call.method == "saveFile";
     std::string data = text(pending->call.arguments, "data");
+    const std::string source = text(pending->call.arguments, "sourcePath");
     // The dialog goes before the answer, so the caller may open the next one at once.
     self->active = nullptr;
     g_signal_handlers_disconnect_by_data(dialog, pending);  // frees pending
     gtk_native_dialog_destroy(dialog);
     g_object_unref(dialog);
     // Empty bytes still make an empty file: the caller is told the place holds them.
-    if (save && answer.is_string()) {
+    if (save && answer.is_string() && !source.empty()) {
+      copyFile(source, answer.get<std::string>(), result);
+    } else if (save && answer.is_string()) {
       writeBytes(answer.get<std::string>(), base64Bytes(data), result);
     } else {
       result.success(answer);
     }
+  }
+
+  // Copies the caller's local file off the main loop through GIO and answers the path once the copy is complete. The
+  // copy gets the permissions of a new file there, not the source's (a private temporary's are the owner's alone).
+  static void copyFile(const std::string& source, const std::string& path, engine::MethodResult result) {
+    struct Copy {
+      std::string path;
+      engine::MethodResult result;
+    };
+    auto* copy = new Copy{path, std::move(result)};
+    GFile* from = g_file_new_for_path(source.c_str());
+    GFile* to = g_file_new_for_path(path.c_str());
+    g_file_copy_async(
+        from, to, GFileCopyFlags(G_FILE_COPY_OVERWRITE | G_FILE_COPY_TARGET_DEFAULT_PERMS), G_PRIORITY_DEFAULT, nullptr,
+        nullptr, nullptr,
+        [](GObject* source, GAsyncResult* res, gpointer data) {
+          std::unique_ptr<Copy> copy(static_cast<Copy*>(data));
+          GError* error = nullptr;
+          if (g_file_copy_finish(G_FILE(source), res, &error)) {
+            copy->result.success(copy->path);
+          } else {
+            copy->result.error("write_failed", error->message);
+            g_error_free(error);
+          }
+        },
+        copy);
+    g_object_unref(from);
+    g_object_unref(to);
   }
 
   // Writes off the main loop through GIO and answers the path when the bytes are on disk.

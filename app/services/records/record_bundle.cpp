@@ -1,13 +1,12 @@
 #include "app/services/records/record_bundle.h"
 
 #include <glib.h>
-#include <glib/gstdio.h>
 
+#include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 
 #include "app/services/records/diarized_transcript.h"
@@ -17,6 +16,7 @@
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/files/archive_download_service.h"
 #include "shared/src/files/document_download_service.h"
+#include "shared/src/files/private_temp_directory.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/storage/object_storage.h"
@@ -32,64 +32,60 @@ constexpr const char* kTranscriptEntry = "transcript.txt";
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-// The entries to deflate; with `audioFile`, the first entry's bytes are read from that file, which is removed then.
+// The entries to deflate into `archive`; with `audioFile`, the first entry is read from that file, which is removed
+// then, whatever the outcome.
 struct EncodeJob {
   std::vector<ZipArchiveEntry> entries;
   std::optional<std::filesystem::path> audioFile;
+  std::filesystem::path archive;
   std::time_t modified = 0;
 };
 
-// The archive goes back behind a pointer: awaiting a future copies its value, and 200 MB copied on the main loop
-// would stall it.
-std::shared_ptr<Bytes> encodeBundle(EncodeJob job) {
-  if (job.audioFile) {
-    std::error_code ignored;
-    Bytes audio;
-    bool read = false;
-    {
-      std::ifstream in(*job.audioFile, std::ios::binary);
-      const std::uintmax_t size = std::filesystem::file_size(*job.audioFile, ignored);
-      if (in && !ignored) {
-        audio.resize(static_cast<std::size_t>(size));
-        read = static_cast<bool>(in.read(reinterpret_cast<char*>(audio.data()), static_cast<std::streamsize>(size)));
-      }
-    }
-    std::filesystem::remove(*job.audioFile, ignored);
-    if (!read) throw std::runtime_error("The downloaded audio could not be read");
-    job.entries.front().bytes = std::move(audio);
-  }
-  return std::make_shared<Bytes>(ZipArchive::encode(job.entries, job.modified));
-}
-
-// A new private file in the temporary folder (mode 0600) for the audio to stream into.
-std::filesystem::path temporaryAudioFile(int /*unused*/) {
-  gchar* made = nullptr;
-  GError* error = nullptr;
-  const gint fd = g_file_open_tmp("tessarel-record-audio-XXXXXX", &made, &error);
-  if (fd < 0) {
-    const std::string text = error ? error->message : "unknown error";
-    g_clear_error(&error);
-    throw std::runtime_error("No temporary file for the audio: " + text);
-  }
-  g_close(fd, nullptr);
-  std::filesystem::path path(made);
-  g_free(made);
-  return path;
-}
-
-bool removeFile(std::filesystem::path path) {
+bool removeBundleTemporary(std::filesystem::path path) {
   std::error_code ignored;
   return std::filesystem::remove(path, ignored);
 }
 
-// The bundle behind a pointer, for the reason above; its bytes may be moved out.
-platform::Future<std::shared_ptr<RecordBundle>> build(RecordItem record, RecordAudioFetch fetch) {
+// The archive's size once written.
+std::uint64_t encodeBundle(EncodeJob job) {
+  if (job.audioFile) job.entries.front().sourceFile = job.audioFile->string();
+  std::exception_ptr failure;
+  try {
+    ZipArchive::encodeToFile(job.entries, job.modified, job.archive.string());
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (job.audioFile) (void)removeBundleTemporary(*job.audioFile);
+  if (failure) std::rethrow_exception(failure);
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(job.archive, error);
+  if (error) {
+    (void)removeBundleTemporary(job.archive);
+    throw std::runtime_error("The bundle could not be read back: " + error.message());
+  }
+  return size;
+}
+
+// A name in the private temporary folder that no other bundle of this process takes; nothing is made under it.
+std::filesystem::path bundleTemporaryName(const char* prefix, const char* extension) {
+  static std::atomic<unsigned> next{0};
+  return privateTempDirectory() / (prefix + std::to_string(++next) + extension);
+}
+
+// A new private file for the audio to stream into: the download renames its finished file onto it.
+std::filesystem::path temporaryAudioFile(int /*unused*/) {
+  static const std::uint8_t kNothing = 0;
+  const std::filesystem::path path = bundleTemporaryName("record-audio-", ".part");
+  return writePrivateFile(path.parent_path(), path.filename().string(), std::span<const std::uint8_t>(&kNothing, 0));
+}
+
+platform::Future<RecordBundle> build(RecordItem record, RecordAudioFetch fetch) {
   EncodeJob job{.modified = static_cast<std::time_t>(platform::Clock::current().wallMillis() / 1000)};
   if (fetch) {
     platform::Future<Bytes> fetching = fetch(record.s3Key());
     job.entries = recordBundleEntries(record, co_await fetching);
   } else {
-    // The object streams to disk, so that only the worker that deflates it holds it in memory.
+    // The object streams to disk, so that the worker deflates it from there.
     platform::Future<std::filesystem::path> making = platform::runOnWorker(&temporaryAudioFile, 0);
     const std::filesystem::path file = co_await making;
     std::exception_ptr failure;
@@ -100,30 +96,36 @@ platform::Future<std::shared_ptr<RecordBundle>> build(RecordItem record, RecordA
       failure = std::current_exception();
     }
     if (failure) {
-      platform::Future<bool> removing = platform::runOnWorker(&removeFile, file);
+      platform::Future<bool> removing = platform::runOnWorker(&removeBundleTemporary, file);
       (void)co_await removing;
       std::rethrow_exception(failure);
     }
     job.entries = recordBundleEntries(record, {});
     job.audioFile = file;
   }
-  platform::Future<std::shared_ptr<Bytes>> encoding = platform::runOnWorker(&encodeBundle, std::move(job));
-  const std::shared_ptr<Bytes> bytes = co_await encoding;
-  co_return std::make_shared<RecordBundle>(
-      RecordBundle{.bytes = std::move(*bytes), .fileName = recordBundleFileName(record.displayTitle())});
+  job.archive = bundleTemporaryName("record-bundle-", ".zip");
+  RecordBundle bundle{.file = job.archive, .fileName = recordBundleFileName(record.displayTitle())};
+  platform::Future<std::uint64_t> encoding = platform::runOnWorker(&encodeBundle, std::move(job));
+  bundle.size = co_await encoding;
+  co_return bundle;
 }
 
 platform::Future<bool> download(platform::FileSelectorClient* selector, RecordItem record, RecordAudioFetch fetch) {
   std::exception_ptr failure;
   bool saved = false;
+  std::optional<std::filesystem::path> made;
   try {
-    platform::Future<std::shared_ptr<RecordBundle>> building = build(std::move(record), std::move(fetch));
-    const std::shared_ptr<RecordBundle> bundle = co_await building;
-    platform::Future<bool> saving =
-        triggerBrowserDownload(*selector, std::move(bundle->bytes), bundle->fileName, "application/zip");
+    platform::Future<RecordBundle> building = build(std::move(record), std::move(fetch));
+    const RecordBundle bundle = co_await building;
+    made = bundle.file;
+    platform::Future<bool> saving = triggerBrowserDownload(*selector, bundle.file, bundle.fileName, "application/zip");
     saved = co_await saving;
   } catch (...) {
     failure = std::current_exception();
+  }
+  if (made) {
+    platform::Future<bool> removing = removeRecordBundleFile(*made);
+    (void)co_await removing;
   }
   if (failure) {
     if (!platform::isCancellation(failure)) logError(kRecordBundleFailedLog + describeException(failure).text);
@@ -171,9 +173,11 @@ std::vector<ZipArchiveEntry> recordBundleEntries(const RecordItem& record, Bytes
 }
 
 platform::Future<RecordBundle> buildRecordBundle(RecordItem record, RecordAudioFetch fetch) {
-  platform::Future<std::shared_ptr<RecordBundle>> building = build(std::move(record), std::move(fetch));
-  const std::shared_ptr<RecordBundle> bundle = co_await building;
-  co_return std::move(*bundle);
+  return build(std::move(record), std::move(fetch));
+}
+
+platform::Future<bool> removeRecordBundleFile(std::filesystem::path file) {
+  return platform::runOnWorker(&removeBundleTemporary, std::move(file));
 }
 
 platform::Future<bool> downloadRecordBundle(platform::FileSelectorClient& selector, RecordItem record,

@@ -1,6 +1,7 @@
 #include "shared/src/files/document_download_service.h"
 
 #include <exception>
+#include <optional>
 
 #include "platform/async/cancellation.h"
 #include "platform/channels/file_selector_client.h"
@@ -10,16 +11,14 @@
 namespace tessarel {
 namespace {
 
-platform::Future<bool> saveBytes(platform::FileSelectorClient* selector, std::vector<std::uint8_t> bytes,
-                                 std::string fileName) {
-  const std::size_t size = bytes.size();
+// `size` is the count the log names, when known.
+platform::Future<bool> saveBytes(platform::FileSelectorClient* selector, platform::SaveFileOptions options,
+                                 std::string fileName, std::optional<std::size_t> size) {
   std::exception_ptr failure;
   std::optional<std::string> place;
   try {
-    platform::SaveFileOptions options;
     options.dialog.title = "Save " + fileName;
     options.suggestedName = fileName;
-    options.data = std::move(bytes);
     platform::Future<std::optional<std::string>> saving = selector->saveFile(std::move(options));
     place = co_await saving;
   } catch (const platform::CancelledError&) {
@@ -35,7 +34,7 @@ platform::Future<bool> saveBytes(platform::FileSelectorClient* selector, std::ve
     logInfo(kFileSaveCancelledLog + fileName);
     co_return false;
   }
-  logInfo(kFileSavedLog + *place + " (" + std::to_string(size) + " bytes)");
+  logInfo(kFileSavedLog + *place + (size ? " (" + std::to_string(*size) + " bytes)" : std::string()));
   co_return true;
 }
 
@@ -64,7 +63,17 @@ platform::Future<void> download(platform::FileSelectorClient* selector, Download
 
 platform::Future<bool> triggerBrowserDownload(platform::FileSelectorClient& selector, std::vector<std::uint8_t> bytes,
                                               std::string fileName, std::string contentType) {
-  return saveBytes(&selector, std::move(bytes), std::move(fileName));
+  const std::size_t size = bytes.size();
+  platform::SaveFileOptions options;
+  options.data = std::move(bytes);
+  return saveBytes(&selector, std::move(options), std::move(fileName), size);
+}
+
+platform::Future<bool> triggerBrowserDownload(platform::FileSelectorClient& selector, std::filesystem::path file,
+                                              std::string fileName, std::string contentType) {
+  platform::SaveFileOptions options;
+  options.sourcePath = file.string();
+  return saveBytes(&selector, std::move(options), std::move(fileName), std::nullopt);
 }
 
 platform::Future<void> DocumentDownloadService::downloadDocument(DownloadSource file) {

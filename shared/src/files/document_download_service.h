@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ struct DownloadSource {
 // rethrown. The content type is not used on the desktop.
 [[nodiscard]] platform::Future<bool> triggerBrowserDownload(platform::FileSelectorClient& selector,
                                                             std::vector<std::uint8_t> bytes, std::string fileName,
+                                                            std::string contentType);
+// As above, but the dialog copies the local `file` to the chosen place, so that a large file is never in memory or on
+// the channel; `file` stays where it is.
+[[nodiscard]] platform::Future<bool> triggerBrowserDownload(platform::FileSelectorClient& selector,
+                                                            std::filesystem::path file, std::string fileName,
                                                             std::string contentType);
 
 // Saves one stored file to the local disk under the last segment of its key.

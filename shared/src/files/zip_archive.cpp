@@ -1,9 +1,11 @@
 #include "shared/src/files/zip_archive.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -35,6 +37,38 @@ Bytes zipArchiveWrittenBytes(zip_source_t* buffer) {
   zip_source_close(buffer);
   if (got != static_cast<zip_int64_t>(bytes.size())) throw ZipArchiveError("Cannot read the archive back");
   return bytes;
+}
+
+// Adds `entries` to the new `archive` and closes it, which writes it out; on any failure the archive is discarded
+// and ZipArchiveError thrown.
+void writeZipArchiveEntries(zip_t* archive, const std::vector<ZipArchiveEntry>& entries, std::time_t modified) {
+  for (const ZipArchiveEntry& entry : entries) {
+    zip_int64_t index = -1;
+    zip_source_t* contents = nullptr;
+    if (entry.isDirectory) {
+      index = zip_dir_add(archive, entry.name.c_str(), ZIP_FL_ENC_UTF_8);
+    } else {
+      contents = entry.sourceFile.empty() ? zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0)
+                                          : zip_source_file(archive, entry.sourceFile.c_str(), 0, -1);
+      if (contents) index = zip_file_add(archive, entry.name.c_str(), contents, ZIP_FL_ENC_UTF_8);
+    }
+    if (index < 0) {
+      if (contents) zip_source_free(contents);
+      const std::string text = std::string("Cannot add \"") + entry.name + "\": " + zip_strerror(archive);
+      zip_discard(archive);
+      throw ZipArchiveError(text);
+    }
+    const auto at = static_cast<zip_uint64_t>(index);
+    if (!entry.isDirectory) zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, 0);
+    zip_file_set_mtime(archive, at, modified, 0);
+    const zip_uint32_t mode = entry.isDirectory ? (S_IFDIR | 0755) : (S_IFREG | 0644);
+    zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, mode << 16);
+  }
+  if (zip_close(archive) != 0) {
+    const std::string text = std::string("Cannot write the archive: ") + zip_strerror(archive);
+    zip_discard(archive);
+    throw ZipArchiveError(text);
+  }
 }
 
 }  // namespace
@@ -131,33 +165,27 @@ std::vector<std::uint8_t> ZipArchive::encode(const std::vector<ZipArchiveEntry>&
   if (!archive) failWith("Cannot create the archive", &error);
   zip_error_fini(&error);
   zip_source_keep(buffer);  // read back after zip_close
-  for (const ZipArchiveEntry& entry : entries) {
-    zip_int64_t index = -1;
-    zip_source_t* contents = nullptr;
-    if (entry.isDirectory) {
-      index = zip_dir_add(archive, entry.name.c_str(), ZIP_FL_ENC_UTF_8);
-    } else {
-      contents = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
-      if (contents) index = zip_file_add(archive, entry.name.c_str(), contents, ZIP_FL_ENC_UTF_8);
-    }
-    if (index < 0) {
-      if (contents) zip_source_free(contents);
-      const std::string text = std::string("Cannot add \"") + entry.name + "\": " + zip_strerror(archive);
-      zip_discard(archive);
-      throw ZipArchiveError(text);
-    }
-    const auto at = static_cast<zip_uint64_t>(index);
-    if (!entry.isDirectory) zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, 0);
-    zip_file_set_mtime(archive, at, modified, 0);
-    const zip_uint32_t mode = entry.isDirectory ? (S_IFDIR | 0755) : (S_IFREG | 0644);
-    zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, mode << 16);
-  }
-  if (zip_close(archive) != 0) {
-    const std::string text = std::string("Cannot write the archive: ") + zip_strerror(archive);
-    zip_discard(archive);
-    throw ZipArchiveError(text);
-  }
+  writeZipArchiveEntries(archive, entries, modified);
   return zipArchiveWrittenBytes(buffer);
+}
+
+void ZipArchive::encodeToFile(const std::vector<ZipArchiveEntry>& entries, std::time_t modified,
+                              const std::string& destination) {
+  int code = 0;
+  zip_t* archive = zip_open(destination.c_str(), ZIP_CREATE | ZIP_EXCL, &code);
+  if (!archive) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    failWith("Cannot create " + destination, &error);
+  }
+  // libzip writes a temporary beside the name and renames it at the close, with the umask's mode: the close is the
+  // only step that leaves a file, and the archive is narrowed to its owner at once.
+  writeZipArchiveEntries(archive, entries, modified);
+  if (::chmod(destination.c_str(), 0600) != 0) {
+    const std::string reason = std::strerror(errno);
+    ::unlink(destination.c_str());
+    throw ZipArchiveError("Cannot write " + destination + ": " + reason);
+  }
 }
 
 std::vector<std::uint8_t> ZipArchive::replace(std::span<const std::uint8_t> bytes, std::string_view name,

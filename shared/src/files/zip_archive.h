@@ -22,10 +22,13 @@ class ZipArchiveError : public std::runtime_error {
 };
 
 // One entry of an archive in memory: its "/"-separated path, whether it is a directory, and its inflated bytes.
+// For writing only, `sourceFile` names a file whose contents stand in for `bytes`: they are read as the archive is
+// written, never held whole in memory.
 struct ZipArchiveEntry {
   std::string name;
   bool isDirectory = false;
   std::vector<std::uint8_t> bytes;
+  std::string sourceFile;
 };
 
 // How much of an uploaded archive is read at most: the number of entries and the inflated size of one entry and of
@@ -86,6 +89,12 @@ class ZipArchive {
   // Unix file modes. Throws ZipArchiveError when an entry cannot be added (a repeated name, say).
   [[nodiscard]] static std::vector<std::uint8_t> encode(const std::vector<ZipArchiveEntry>& entries,
                                                         std::time_t modified);
+
+  // As encode, but the archive goes to the new file `destination` (which must not exist) with mode 0600, so that
+  // neither it nor a large entry given by its source file is held in memory. Nothing is left under that name when
+  // it throws. Blocking: on a worker.
+  static void encodeToFile(const std::vector<ZipArchiveEntry>& entries, std::time_t modified,
+                           const std::string& destination);
 };
 
 }  // namespace tessarel

@@ -147,6 +147,20 @@ Gtk::Overlay* outermostOverlay(Gtk::Widget& context) {
   return outermost;
 }
 
+void raiseToTop(Gtk::Widget& layer) {
+  if (!layer.get_realized()) return;
+  Gtk::Widget* toplevel = layer.get_toplevel();
+  GdkWindow* top = toplevel ? toplevel->get_window()->gobj() : nullptr;
+  // The layer's own window and each one around it below the toplevel's: the first of a parent's children is the
+  // topmost.
+  for (GdkWindow* window = layer.get_window()->gobj(); window && window != top;) {
+    GdkWindow* parent = gdk_window_get_parent(window);
+    GList* siblings = parent ? gdk_window_peek_children(parent) : nullptr;
+    if (siblings && siblings->data != window) gdk_window_raise(window);
+    window = parent;
+  }
+}
+
 Gtk::Overlay* nearestOverlay(Gtk::Widget& context) {
   for (Gtk::Widget* at = &context; at; at = at->get_parent()) {
     if (auto* overlay = dynamic_cast<Gtk::Overlay*>(at)) return overlay;

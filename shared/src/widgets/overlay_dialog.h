@@ -59,6 +59,10 @@ class OverlayEntry {
 [[nodiscard]] Gtk::Overlay* nearestOverlay(Gtk::Widget& context);
 // The outermost Gtk::Overlay above `context` (itself included): the window's, past the small overlays of controls.
 [[nodiscard]] Gtk::Overlay* outermostOverlay(Gtk::Widget& context);
+// Puts the realized `layer` (a child of the window's top overlay) above every other window of its window again: GTK3
+// raises an overlay child's window whenever its overlay lays it out, and a window realized later starts on top, so a
+// panel or rail of the page beneath may come to be drawn over the layer. Does nothing while it is on top already.
+void raiseToTop(Gtk::Widget& layer);
 
 }  // namespace detail
 

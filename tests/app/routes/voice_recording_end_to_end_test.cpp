@@ -2,6 +2,7 @@
 // and encoder plugins behind their channels, the screen and the chat panel in a real window, and the development
 // backend's object store, summaries, transcriptions and agent.
 
+#include <gdkmm/pixbuf.h>
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 #include <signal.h>
@@ -313,14 +314,39 @@ class HoldToTalkEndToEndTest : public VoiceRecordingEndToEndTest {
     return found;
   }
 
+  // The mean brightness, 0 to 255, of a block at the panel's centre as the X server shows it, after a painted frame.
+  double panelBrightness() {
+    if (!waitForPaintedFrame(*panel_)) return -1;
+    int x = 0;
+    int y = 0;
+    if (!panel_->translate_coordinates(*window_, panel_->get_allocated_width() / 2, panel_->get_allocated_height() / 2,
+                                       x, y)) {
+      return -1;
+    }
+    constexpr int kSide = 16;
+    const Glib::RefPtr<Gdk::Pixbuf> shown = Gdk::Pixbuf::create(window_->get_window(), x, y, kSide, kSide);
+    if (!shown) return -1;
+    double sum = 0;
+    for (int row = 0; row < kSide; ++row) {
+      for (int column = 0; column < kSide; ++column) {
+        const std::uint32_t pixel = pixelAt(shown, column, row);
+        sum += ((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff);
+      }
+    }
+    return sum / (3.0 * kSide * kSide);
+  }
+
   FloatingChatPanel* panel_ = nullptr;
 };
 
 TEST_F(HoldToTalkEndToEndTest, SpeechHeldDownIsTranscribedAndSentAsTheUsersMessage) {
   SpeechInputButton& bar = speechBar();
+  const double undimmed = panelBrightness();
+  ASSERT_GT(undimmed, 0);
   holdFor(bar, 2);
   ASSERT_NE(bar.overlay(), nullptr);
   EXPECT_TRUE(saveScreenshot(*window_, "hold_to_talk_recording"));
+  EXPECT_LT(panelBrightness(), undimmed * 0.75) << "the dimming layer is drawn beneath the panel";
   ASSERT_TRUE(releaseOnScreen(bar, bar.get_allocated_width() / 2, bar.get_allocated_height() / 2));
   // Sending puts a new bar in the composer, which may be as soon as the release is taken: the held one is gone.
   EXPECT_TRUE(runLoopUntil([&] { return findWidgetByName(*window_, "chat_speech_overlay") == nullptr; }, kBound));

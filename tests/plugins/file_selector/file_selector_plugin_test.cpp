@@ -1,7 +1,10 @@
 #include "plugins/file_selector/file_selector_plugin.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/plugins/file_chooser_dialogs.h"
 #include "tests/plugins/plugin_channel_fixture.h"
@@ -65,18 +68,45 @@ TEST_F(FileSelectorPlugin, ACancelledDialogAnswersNoneAndFreesTheNextRequest) {
   EXPECT_EQ(await(many).result, nlohmann::json::array());
 }
 
-TEST_F(FileSelectorPlugin, SavingWritesTheGivenBytesToTheChosenPlace) {
-  const auto target = (sandboxDir() / "quote.txt").string();
-  auto save = call(kChannel, "saveFile", {{"suggestedName", "quote.txt"}, {"data", "aGVsbG8gd29ybGQ="}});
+TEST_F(FileSelectorPlugin, SavingWritesTheGivenBytesOrCopiesTheGivenFileToTheChosenPlace) {
+  const auto source = write("bundle-source.zip", "zip bytes");
+  struct Case {
+    std::string name;
+    nlohmann::json content;
+    std::string expected;
+  };
+  const std::vector<Case> cases{{"quote.txt", {{"data", "aGVsbG8gd29ybGQ="}}, "hello world"},
+                                {"bundle.zip", {{"sourcePath", source}}, "zip bytes"}};
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const auto target = (sandboxDir() / row.name).string();
+    nlohmann::json arguments = row.content;
+    arguments["suggestedName"] = row.name;
+    auto save = call(kChannel, "saveFile", arguments);
+    GtkFileChooserDialog* dialog = openFileChooserDialog();
+    ASSERT_NE(dialog, nullptr);
+    answer(dialog, GTK_RESPONSE_ACCEPT, target);
+    auto saved = await(save);
+    ASSERT_EQ(saved.kind, engine::MethodResponse::Kind::success) << saved.message;
+    EXPECT_EQ(saved.result, target);
+    std::stringstream content;
+    content << std::ifstream(target).rdbuf();
+    EXPECT_EQ(content.str(), row.expected);
+  }
+  EXPECT_TRUE(std::filesystem::exists(source)) << "the copied file stays where it was";
+}
+
+TEST_F(FileSelectorPlugin, ALocalFileThatCannotBeCopiedFailsTheSave) {
+  const auto target = (sandboxDir() / "lost.zip").string();
+  auto save =
+      call(kChannel, "saveFile", {{"suggestedName", "lost.zip"}, {"sourcePath", (sandboxDir() / "gone.zip").string()}});
   GtkFileChooserDialog* dialog = openFileChooserDialog();
   ASSERT_NE(dialog, nullptr);
   answer(dialog, GTK_RESPONSE_ACCEPT, target);
   auto saved = await(save);
-  ASSERT_EQ(saved.kind, engine::MethodResponse::Kind::success) << saved.message;
-  EXPECT_EQ(saved.result, target);
-  std::stringstream content;
-  content << std::ifstream(target).rdbuf();
-  EXPECT_EQ(content.str(), "hello world");
+  EXPECT_EQ(saved.kind, engine::MethodResponse::Kind::error);
+  EXPECT_EQ(saved.code, "write_failed");
+  EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST_F(FileSelectorPlugin, PickingAFolderAnswersItsPath) {

@@ -160,12 +160,28 @@ void SpeechInputButton::showOverlay() {
   // The window may take the overlay with it first.
   content->add_destroy_notify_callback(this, [](void* data) -> void* {
     auto* self = static_cast<SpeechInputButton*>(data);
+    self->stopKeepingOnTop();
     self->overlayContent_ = nullptr;
     self->host_ = nullptr;
     return nullptr;
   });
   host_->add_overlay(*content);
   refreshOverlay();
+  if (GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(host_->gobj()))) {
+    layoutClock_ = GDK_FRAME_CLOCK(g_object_ref(clock));
+    // After the handlers that lay the window out, which may raise a panel's window again.
+    layoutHandler_ = g_signal_connect_data(clock, "layout", G_CALLBACK(+[](SpeechInputButton* self) {
+                                             if (self->overlayContent_) detail::raiseToTop(*self->overlayContent_);
+                                           }),
+                                           this, nullptr, GConnectFlags(G_CONNECT_SWAPPED | G_CONNECT_AFTER));
+  }
+}
+
+void SpeechInputButton::stopKeepingOnTop() {
+  if (layoutClock_ && layoutHandler_) g_signal_handler_disconnect(layoutClock_, layoutHandler_);
+  layoutHandler_ = 0;
+  if (layoutClock_) g_object_unref(layoutClock_);
+  layoutClock_ = nullptr;
 }
 
 void SpeechInputButton::refreshOverlay() {
@@ -233,6 +249,7 @@ void SpeechInputButton::refreshOverlay() {
 }
 
 void SpeechInputButton::removeOverlay() {
+  stopKeepingOnTop();
   Gtk::Widget* content = std::exchange(overlayContent_, nullptr);
   Gtk::Overlay* host = std::exchange(host_, nullptr);
   if (!content) return;

@@ -26,8 +26,9 @@ class ProviderContainer;
 namespace tessarel {
 
 // The composer's hold-to-talk bar ("chat_speech_input"): "Hold to talk" (faded while disabled), or "Speech
-// unavailable" while the speech service has no transcription client. A long press records: the window's top overlay
-// shows the level meter, the clock and the "Cancel" and "Send" zones ("chat_speech_overlay"); releasing over the left
+// unavailable" while the speech service has no transcription client. A long press records: the window's top overlay,
+// above the floating chat panel and everything else of the window after every layout, dims the window and shows the
+// level meter, the clock and the "Cancel" and "Send" zones ("chat_speech_overlay"); releasing over the left
 // half of the bottom 100 px throws the recording away, anywhere else hands the final transcript to `onResult`. A
 // failed start shows "Mic error: " and its message through `onError`. Main loop only; what it starts ends with it.
 class SpeechInputButton : public Gtk::EventBox {
@@ -57,6 +58,7 @@ class SpeechInputButton : public Gtk::EventBox {
   void showOverlay();
   void removeOverlay();
   void refreshOverlay();
+  void stopKeepingOnTop();
   [[nodiscard]] bool configured() const;
 
   platform::ProviderContainer& container_;
@@ -73,6 +75,9 @@ class SpeechInputButton : public Gtk::EventBox {
   std::mt19937 random_{std::random_device{}()};
   Gtk::Overlay* host_ = nullptr;
   Gtk::Widget* overlayContent_ = nullptr;
+  // The frame clock whose every layout puts the overlay back on top, and the handler doing it.
+  GdkFrameClock* layoutClock_ = nullptr;
+  gulong layoutHandler_ = 0;
   platform::Timer clock_;
   platform::Timer meter_;
   platform::CancellationScope scope_;

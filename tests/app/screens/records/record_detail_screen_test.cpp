@@ -58,8 +58,11 @@ class SavePathTransport final : public platform::ChannelTransport {
     const auto call = engine::JsonMethodCodec::decodeCall(message);
     if (call && call->method == "saveFile") {
       suggested.push_back(call->arguments.value("suggestedName", ""));
-      // The plugin writes the bytes it was handed where the user chose.
-      if (path) {
+      // The plugin writes the bytes it was handed, or copies the file it was named, where the user chose.
+      sources.push_back(call->arguments.value("sourcePath", ""));
+      if (path && !sources.back().empty()) {
+        std::filesystem::copy_file(sources.back(), *path, std::filesystem::copy_options::overwrite_existing);
+      } else if (path) {
         gsize length = 0;
         guchar* decoded = g_base64_decode(call->arguments.value("data", "").c_str(), &length);
         std::ofstream(*path, std::ios::binary)
@@ -74,6 +77,7 @@ class SavePathTransport final : public platform::ChannelTransport {
 
   std::optional<std::string> path;
   std::vector<std::string> suggested;
+  std::vector<std::string> sources;
 };
 
 // The clipboard's text as another X client reads it; GTK serves the selection from the main loop meanwhile.
@@ -437,6 +441,9 @@ TEST_F(RecordDetailScreenTest, TheBundleDownloadSavesTheArchiveAndACancelledSave
   std::vector<std::string> names;
   for (const auto& entry : ZipArchive::read(bytes)) names.push_back(entry.name);
   EXPECT_EQ(names, (std::vector<std::string>{"d1.m4a", "summary.md", "mindmap.mmd", "transcript.txt"}));
+  ASSERT_EQ(transport.sources.size(), 1u);
+  EXPECT_TRUE(test::runLoopUntil([&] { return !std::filesystem::exists(transport.sources[0]); }))
+      << "the bundle's own file goes once it is saved";
 
   const auto bundleToasts = [&] {
     std::size_t told = 0;
@@ -451,6 +458,8 @@ TEST_F(RecordDetailScreenTest, TheBundleDownloadSavesTheArchiveAndACancelledSave
   ASSERT_TRUE(test::runLoopUntil([&] { return transport.suggested.size() == 2 && !screen.downloading(); }, 20s));
   settle();
   EXPECT_LE(bundleToasts(), before) << "a cancelled save says nothing";
+  EXPECT_TRUE(test::runLoopUntil([&] { return !std::filesystem::exists(transport.sources.at(1)); }))
+      << "and leaves no file behind";
 
   // The other record's audio is not in the store.
   transport.path = saved.string();

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "shared/src/files/private_temp_directory.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
 #include "tests/support/run_loop.h"
@@ -34,10 +37,14 @@ RecordItem bundleRecordOf(const BundleSpec& spec) {
 
 std::string bundleTextOf(const BundleBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-// The archive's entries as "name=contents" lines, as a reader of the saved file sees them.
+// The archive's entries as "name=contents" lines, as a reader of the saved file sees them; the file goes then.
 std::string bundleEntriesOf(const RecordBundle& bundle) {
+  std::ifstream in(bundle.file, std::ios::binary);
+  const BundleBytes bytes{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(bytes.size(), bundle.size);
   std::string text;
-  for (const auto& entry : ZipArchive::read(bundle.bytes)) text += entry.name + "=" + bundleTextOf(entry.bytes) + "\n";
+  for (const auto& entry : ZipArchive::read(bytes)) text += entry.name + "=" + bundleTextOf(entry.bytes) + "\n";
+  EXPECT_TRUE(test::runUntilComplete(removeRecordBundleFile(bundle.file)));
   return text;
 }
 
@@ -47,6 +54,25 @@ RecordBundle bundleBuilt(const RecordItem& record, std::vector<std::string>* fet
     return platform::Future<BundleBytes>::ready(BundleBytes{'A', 'U', 'D'});
   };
   return test::runUntilComplete(buildRecordBundle(record, fetch));
+}
+
+// The bundles' files and their downloads' partial files left in the process's private temporary folder.
+std::vector<std::string> bundleTemporaries() {
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(privateTempDirectory())) {
+    const std::string name = item.path().filename().string();
+    if (name.find("record-") != std::string::npos) names.push_back(name);
+  }
+  return names;
+}
+
+TEST(RecordBundleTest, TheBundleIsAFileOfTheOwnerAloneInThePrivateTemporaryFolder) {
+  const RecordBundle bundle = bundleBuilt(bundleRecordOf({}));
+  EXPECT_EQ(bundle.file.parent_path(), privateTempDirectory());
+  EXPECT_EQ(std::filesystem::status(bundle.file).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(bundleEntriesOf(bundle), "3f2a.m4a=AUD\n");
+  EXPECT_EQ(bundleTemporaries(), std::vector<std::string>{});
 }
 
 TEST(RecordBundleTest, ARecordWithoutSummaryMindmapOrTranscriptHoldsTheAudioAlone) {
@@ -118,6 +144,7 @@ TEST(RecordBundleTest, AFailedAudioDownloadFailsTheBundle) {
     return platform::Future<BundleBytes>::failed(std::make_exception_ptr(std::runtime_error("no such key")));
   };
   EXPECT_THROW((void)test::runUntilComplete(buildRecordBundle(bundleRecordOf({}), fetch)), std::runtime_error);
+  EXPECT_EQ(bundleTemporaries(), std::vector<std::string>{});
 }
 
 }  // namespace

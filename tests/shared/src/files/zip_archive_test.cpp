@@ -1,11 +1,16 @@
 #include "shared/src/files/zip_archive.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/sandbox.h"
 
 namespace tessarel {
 namespace {
@@ -26,6 +31,38 @@ TEST(ZipArchiveTest, AnEncodedArchiveReadsBackInOrderWithDirectories) {
     EXPECT_EQ(read[i].isDirectory, entries[i].isDirectory);
     EXPECT_EQ(read[i].bytes, entries[i].bytes);
   }
+}
+
+TEST(ZipArchiveTest, AnArchiveWrittenToAFileTakesAnEntryFromItsSourceFileAndIsTheOwnersAlone) {
+  const std::filesystem::path source = test::sandboxDir() / "audio.m4a";
+  std::ofstream(source, std::ios::binary) << "AUDIO";
+  const std::filesystem::path archive = test::sandboxDir() / "bundle.zip";
+  ZipArchive::encodeToFile({{.name = "audio.m4a", .sourceFile = source.string()},
+                            {.name = "summary.md", .bytes = zipArchiveBytesOf("# Summary")}},
+                           1'700'000'000, archive.string());
+
+  std::ifstream in(archive, std::ios::binary);
+  const Bytes written{std::istreambuf_iterator<char>(in), {}};
+  const std::vector<ZipArchiveEntry> read = ZipArchive::read(written);
+  ASSERT_EQ(read.size(), 2U);
+  EXPECT_EQ(read[0].name, "audio.m4a");
+  EXPECT_EQ(read[0].bytes, zipArchiveBytesOf("AUDIO"));
+  EXPECT_EQ(read[1].bytes, zipArchiveBytesOf("# Summary"));
+  struct stat info {};
+  ASSERT_EQ(::stat(archive.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600U);
+}
+
+TEST(ZipArchiveTest, AnArchiveThatCannotBeWrittenLeavesNoFile) {
+  const std::filesystem::path archive = test::sandboxDir() / "broken.zip";
+  const std::string missing = (test::sandboxDir() / "gone.m4a").string();
+  EXPECT_THROW(ZipArchive::encodeToFile({{.name = "gone.m4a", .sourceFile = missing}}, 0, archive.string()),
+               ZipArchiveError);
+  std::vector<std::string> left;
+  for (const auto& item : std::filesystem::directory_iterator(test::sandboxDir())) {
+    if (item.path().filename().string().starts_with("broken.zip")) left.push_back(item.path().filename());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{});
 }
 
 struct BoundCase {
