@@ -173,15 +173,25 @@ platform::Future<void> claimFollowUp(platform::Ref ref, std::shared_ptr<const Ev
   co_await summarising;
 }
 
-platform::Future<void> interactiveFlow(std::shared_ptr<State> state, AssessmentCreationContext context,
-                                       ErrorCallback onError, SuccessCallback onSuccess) {
+// The context with the user's country, or none when it is invalid (then reported).
+platform::Future<std::optional<AssessmentCreationContext>> validContext(std::shared_ptr<State> state,
+                                                                        AssessmentCreationContext context,
+                                                                        ErrorCallback onError) {
   context = withUserCountry(std::move(context), state->ref);
   platform::Future<ValidationResult> validating = state->service->validateCreationContext(context);
   const ValidationResult validation = co_await validating;
-  if (!validation.isValid) {
-    reportCreationError(validation.errors.front(), onError);
-    co_return;
-  }
+  if (validation.isValid) co_return context;
+  reportCreationError(validation.errors.front(), onError);
+  co_return std::nullopt;
+}
+
+platform::Future<void> interactiveFlow(std::shared_ptr<State> state, AssessmentCreationContext context,
+                                       ErrorCallback onError, SuccessCallback onSuccess) {
+  platform::Future<std::optional<AssessmentCreationContext>> validating =
+      validContext(state, std::move(context), onError);
+  const std::optional<AssessmentCreationContext> valid = co_await validating;
+  if (!valid) co_return;
+  context = *valid;
   const char* prefix = "Failed to prepare assessment creation: ";
   if (context.type() == AssessmentCreationType::standalone)
     prefix = "Failed to prepare standalone assessment creation: ";
@@ -215,13 +225,11 @@ platform::Future<void> interactiveFlow(std::shared_ptr<State> state, AssessmentC
 
 platform::Future<void> directClaimFlow(std::shared_ptr<State> state, AssessmentCreationContext context,
                                        ErrorCallback onError, SuccessCallback onSuccess) {
-  context = withUserCountry(std::move(context), state->ref);
-  platform::Future<ValidationResult> validating = state->service->validateCreationContext(context);
-  const ValidationResult validation = co_await validating;
-  if (!validation.isValid) {
-    reportCreationError(validation.errors.front(), onError);
-    co_return;
-  }
+  platform::Future<std::optional<AssessmentCreationContext>> validating =
+      validContext(state, std::move(context), onError);
+  const std::optional<AssessmentCreationContext> valid = co_await validating;
+  if (!valid) co_return;
+  context = *valid;
   const std::string country = context.country();
   std::optional<std::string> failure;
   try {

@@ -15,6 +15,7 @@
 #include "shared/src/models/role.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 namespace {
@@ -22,11 +23,7 @@ namespace {
 using Submission = AssessmentCreationSubmission::State;
 using Users = std::vector<std::shared_ptr<User>>;
 
-std::string trimmedText(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
+std::string trimmedText(const std::string& text) { return std::string(trimText(text)); }
 
 std::optional<double> decimalOf(const std::string& text) {
   const std::string trimmed = trimmedText(text);
@@ -73,6 +70,20 @@ platform::Future<void> shareWithUsers(platform::Ref ref, std::shared_ptr<Assessm
   }
 }
 
+platform::Future<AssessmentCreationOutcome> shareCreated(std::shared_ptr<Submission> state, Users shareWith,
+                                                         std::string failurePrefix) {
+  std::optional<std::string> failure;
+  try {
+    platform::Future<void> sharing = shareWithUsers(state->ref, state->created, std::move(shareWith));
+    co_await sharing;
+  } catch (const platform::CancelledError&) {
+    throw;
+  } catch (...) {
+    failure = failurePrefix + errorText();
+  }
+  co_return AssessmentCreationOutcome{state->created, failure};
+}
+
 platform::Future<AssessmentCreationOutcome> createRun(std::shared_ptr<Submission> state, AssessmentCreationForm form,
                                                       Users shareWith) {
   std::optional<std::string> failure;
@@ -98,28 +109,9 @@ platform::Future<AssessmentCreationOutcome> createRun(std::shared_ptr<Submission
     failure = "Failed to create assessment: " + errorText();
   }
   if (failure) co_return AssessmentCreationOutcome{nullptr, failure};
-  try {
-    platform::Future<void> sharing = shareWithUsers(state->ref, state->created, std::move(shareWith));
-    co_await sharing;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = "Assessment created, but failed to share with selected users: " + errorText();
-  }
-  co_return AssessmentCreationOutcome{state->created, failure};
-}
-
-platform::Future<AssessmentCreationOutcome> finishRun(std::shared_ptr<Submission> state, Users shareWith) {
-  std::optional<std::string> failure;
-  try {
-    platform::Future<void> sharing = shareWithUsers(state->ref, state->created, std::move(shareWith));
-    co_await sharing;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = "Failed to share with selected users: " + errorText();
-  }
-  co_return AssessmentCreationOutcome{state->created, failure};
+  platform::Future<AssessmentCreationOutcome> sharing =
+      shareCreated(state, std::move(shareWith), "Assessment created, but failed to share with selected users: ");
+  co_return co_await sharing;
 }
 
 platform::Future<AssessmentCreationOutcome> saveRun(std::shared_ptr<Submission> state, AssessmentCreationForm form,
@@ -227,7 +219,7 @@ platform::Future<AssessmentCreationOutcome> AssessmentCreationSubmission::create
 }
 
 platform::Future<AssessmentCreationOutcome> AssessmentCreationSubmission::finish(Users shareWith) {
-  return finishRun(state_, std::move(shareWith));
+  return shareCreated(state_, std::move(shareWith), "Failed to share with selected users: ");
 }
 
 platform::Future<AssessmentCreationOutcome> AssessmentCreationSubmission::saveEdits(

@@ -13,18 +13,13 @@
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/address.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 namespace {
 
 constexpr auto kSearchPause = std::chrono::milliseconds(500);
 constexpr auto kFocusLossGrace = std::chrono::milliseconds(150);
-
-std::string trimmedAddressText(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 std::string pickedText(const Address& address) {
   if (address.fullAddress) return *address.fullAddress;
@@ -88,7 +83,8 @@ AddressTextField::~AddressTextField() {
 }
 
 void AddressTextField::onTextChanged() {
-  const std::string text = trimmedAddressText(entry_.get_text());
+  const Glib::ustring typed = entry_.get_text();
+  const std::string text(trimText(typed.raw()));
   if (picked_ && text != picked_->fullAddress.value_or("") && text != picked_->displayAddress.value_or("")) {
     picked_.reset();
     updateTrailing();
