@@ -39,6 +39,7 @@ AddressTextField::AddressTextField(platform::ProviderContainer& container, Optio
   pack_start(*labelRow, Gtk::PACK_SHRINK);
 
   auto* inputRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  if (options_.text) entry_.set_buffer(options_.text);
   entry_.set_name("address_text_field_entry");
   entry_.set_placeholder_text(options_.hint);
   inputRow->pack_start(entry_, Gtk::PACK_EXPAND_WIDGET);

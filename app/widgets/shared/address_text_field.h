@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/entrybuffer.h>
 #include <gtkmm/label.h>
 #include <gtkmm/popover.h>
 #include <gtkmm/scrolledwindow.h>
@@ -41,6 +42,8 @@ class AddressTextField : public Gtk::Box {
     std::string icon = "location_on";
     bool required = false;
     std::function<void(std::shared_ptr<Address>)> onAddressPicked;
+    // The host's text, when it keeps one; else the field's own.
+    Glib::RefPtr<Gtk::EntryBuffer> text;
   };
 
   AddressTextField(platform::ProviderContainer& container, Options options);
