@@ -37,6 +37,7 @@
 #include "app/services/api/line_items_api.h"
 #include "app/services/api/msg_preview_api.h"
 #include "app/services/api/pdf_pages_api.h"
+#include "app/services/api/properties_api.h"
 #include "app/services/api/report_templates_api.h"
 #include "app/services/api/reports_api.h"
 #include "hub/src/cadix_attention_api.h"
@@ -72,6 +73,7 @@
 #include "shared/src/models/message.h"
 #include "shared/src/models/pdf_page.h"
 #include "shared/src/models/plain_http_request.h"
+#include "shared/src/models/property.h"
 #include "shared/src/models/report.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/models/share_link_mode.h"
@@ -306,6 +308,35 @@ TEST_F(DevBackendTest, AnAssessmentsTeamChangesThroughItsUserRoleRoutesAndItsInv
   ASSERT_TRUE(colleagues);
   ASSERT_EQ(colleagues->userRoles.size(), 2u);
   EXPECT_EQ(colleagues->userRoles[1]->role, Role(Role::viewer)) << "the demo account only views a colleague's";
+}
+
+TEST_F(DevBackendTest, ANewAssessmentIsItsCreatorsAndPropertiesAndAddressesAreThereToPickFrom) {
+  const auto client = signedInClient();
+  const UserRole created =
+      runUntilComplete(AssessmentsApi(client).create(Json{{"name", "Hall"}, {"category", "DAMAGEASSESSMENT"}}), kBound);
+  EXPECT_EQ(created.role, Role(Role::owner));
+  ASSERT_TRUE(created.assessment);
+  EXPECT_EQ(created.assessment->name, "Hall");
+  const std::optional<Assessment> stored =
+      runUntilComplete(AssessmentsApi(client).getAssessment(created.assessment->id.value_or("")), kBound);
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->userRoles.size(), 1u);
+
+  PropertiesApi properties(client);
+  EXPECT_EQ(runUntilComplete(properties.listCurrentUserPropertyRoles(), kBound).size(), 3u);
+  const UserRole made = runUntilComplete(properties.create(Json{{"address", "9 Bay Rd"}}), kBound);
+  ASSERT_TRUE(made.property);
+  EXPECT_EQ(made.property->address, "9 Bay Rd");
+  EXPECT_EQ(runUntilComplete(properties.listCurrentUserPropertyRoles(), kBound).size(), 4u);
+
+  const Json found = runUntilComplete(client->get(Config::goRestUrl() + "/go-api/addresses/search?q=mill"), kBound)
+                         .json()
+                         .value_or(Json());
+  ASSERT_TRUE(found["addresses"].is_array());
+  const auto dated = std::count_if(found["addresses"].begin(), found["addresses"].end(), [](const Json& address) {
+    return address.value("constructionDate", "") == "c. 1975";
+  });
+  EXPECT_EQ(dated, 1);
 }
 
 TEST_F(DevBackendTest, TheTendersFilesDownloadAsTheirKindsAndItsMessageHasAPreviewOfItsOwn) {
