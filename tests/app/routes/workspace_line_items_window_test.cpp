@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <string>
@@ -185,6 +186,55 @@ TEST_F(WorkspaceLineItemsTest, TheGridScrollsSidewaysByABarInViewAndTheTabsStayO
   }
   ASSERT_TRUE(test::waitForPaintedFrame(*window_));
   EXPECT_TRUE(test::saveScreenshot(*window_, "workspace_tabs_768"));
+}
+
+TEST_F(WorkspaceLineItemsTest, RefreshCommitsTheEditorThatEnterMovedToTheNextRowAndLeavesNoneOpen) {
+  show(kWorkspace, true);
+  toggleView(kGridRow);
+  const auto table = [&] { return dynamic_cast<LineItemTable*>(mapped("line_item_table")); };
+  const auto label = [&](const std::string& name) {
+    auto* found = dynamic_cast<Gtk::Label*>(mapped(name));
+    return found ? std::string(found->get_text()) : std::string();
+  };
+  constexpr const char* kFirst = "line_item_table_li-1001-02_quantity";
+  if (!mapped(kFirst)) {
+    ASSERT_TRUE(wheelIntoView("line_item_table_li-1001-01_expand"));
+    ASSERT_TRUE(test::clickOnScreen(*mapped("line_item_table_li-1001-01_expand")));
+  }
+  ASSERT_TRUE(wheelIntoView(kFirst));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  ASSERT_TRUE(test::clickOnScreen(*mapped(kFirst)));
+  const auto focused = [&](const std::string& name) {
+    Gtk::Widget* editor = mapped(name);
+    return editor && editor->has_focus();
+  };
+  ASSERT_TRUE(runLoopUntil([&] { return focused("line_item_table_editor_li-1001-02_quantity"); }, kBound));
+  test::pressKeyInWindow(*window_, GDK_KEY_a, GDK_CONTROL_MASK);
+  test::typeText(*window_, "4");
+  test::pressKeyInWindow(*window_, GDK_KEY_Return);
+  // Enter commits and opens the same column of the next row, where the user types on.
+  ASSERT_TRUE(runLoopUntil([&] { return focused("line_item_table_editor_li-1001-03_quantity"); }, kBound));
+  test::pressKeyInWindow(*window_, GDK_KEY_a, GDK_CONTROL_MASK);
+  test::typeText(*window_, "5");
+  // Changed on the server meanwhile, so that the refreshed rows are known by their name.
+  ASSERT_NE(backend_.store().update("lineItems", "li-1001-02", Json{{"name", "Site establishment"}}), nullptr);
+  ASSERT_TRUE(test::clickOnScreen(shown("assessment_header_refresh")));
+  EXPECT_TRUE(runLoopUntil(
+      [&] {
+        return label("line_item_table_li-1001-02_name") == "Site establishment" &&
+               label("line_item_table_li-1001-03_quantity") == "5";
+      },
+      kBound))
+      << "the refresh lost the typed quantity";
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  ASSERT_NE(table(), nullptr);
+  EXPECT_FALSE(table()->state().editor()) << "an editor is still open after the refresh";
+  EXPECT_EQ(find("line_item_table_editor_li-1001-04_quantity"), nullptr);
+  EXPECT_EQ(label("line_item_table_li-1001-02_quantity"), "4");
+  const Json* stored = backend_.store().find("lineItems", "li-1001-03");
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->at("quantity"), Json(5));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "workspace_table_after_refresh_1450"));
 }
 
 }  // namespace

@@ -100,6 +100,7 @@ void ChatMarkdownBody::applyColours() {
   style_.linkColor = link;
   style_.codeBackground = code;
   for (Block& block : blocks_) render(block);
+  for (std::size_t i = 0; i < tailChunks_.size(); ++i) renderTailChunk(i);
 }
 
 void ChatMarkdownBody::setMarkdown(std::string_view markdown) {
@@ -198,14 +199,17 @@ void ChatMarkdownBody::showTail(std::string_view part, std::size_t offset, bool 
     tail_->set_name("chat_streaming_tail");
     pack_start(*tail_, false, false);
     tail_->show();
-  } else if (!grown || offset != tailOffset_ || part.size() < tailBytes_) {
+  } else if (!grown || offset != tailOffset_ || part.size() < tailBytes_ || startsAsCode(part) != tailIsCode_) {
     // Another block: its first piece takes the first label, which a reply of short blocks keeps.
     while (tailChunks_.size() > 1) {
       discardChild(*tail_, *tailChunks_.back());
       tailChunks_.pop_back();
+      tailSources_.pop_back();
     }
+    if (!tailSources_.empty()) tailSources_.front().clear();
     lastChunkStart_ = 0;
   }
+  tailIsCode_ = startsAsCode(part);
   tailOffset_ = offset;
   tailBytes_ = part.size();
   // A text that only grew at the same start holds what the tail shows as its beginning: the pieces before the last
@@ -220,17 +224,34 @@ void ChatMarkdownBody::showTail(std::string_view part, std::size_t offset, bool 
     tail_->pack_start(*chunk, false, false);
     chunk->show();
     tailChunks_.push_back(chunk);
+    tailSources_.emplace_back();
   };
   if (tailChunks_.empty()) addChunk();
   std::string_view rest = part.substr(lastChunkStart_);
   while (rest.size() > kTailChunkBytes) {
     const auto [end, next] = chunkEnd(rest, kTailChunkBytes);
-    tailChunks_.back()->set_text(std::string(rest.substr(0, end)));
+    showTailChunk(tailChunks_.size() - 1, rest.substr(0, end));
     rest.remove_prefix(next);
     lastChunkStart_ += next;
     addChunk();
   }
-  if (tailChunks_.back()->get_text().raw() != rest) tailChunks_.back()->set_text(std::string(rest));
+  showTailChunk(tailChunks_.size() - 1, rest);
+}
+
+void ChatMarkdownBody::showTailChunk(std::size_t index, std::string_view source) {
+  if (tailSources_[index] == source) return;
+  tailSources_[index].assign(source);
+  renderTailChunk(index);
+}
+
+void ChatMarkdownBody::renderTailChunk(std::size_t index) {
+  // A piece of prose reads as markdown at once, a bounded parse of at most one piece a frame; an inline span that
+  // a cut or the stream has not closed yet shows as typed until it is. Unfinished code stays literal text.
+  if (tailIsCode_) {
+    tailChunks_[index]->set_text(tailSources_[index]);
+  } else {
+    tailChunks_[index]->set_markup(markdownToPangoMarkup(tailSources_[index], style_));
+  }
 }
 
 void ChatMarkdownBody::dropTail() {
@@ -238,6 +259,7 @@ void ChatMarkdownBody::dropTail() {
   discardChild(*this, *tail_);
   tail_ = nullptr;
   tailChunks_.clear();
+  tailSources_.clear();
   lastChunkStart_ = 0;
 }
 

@@ -20,9 +20,10 @@ namespace tessarel {
 // longer text parses again only the blocks that changed, so a streamed reply costs one parse of its last block.
 // Links keep their text and go through "activate-link": "citation:" targets to `onCitation` with the link's text,
 // web and mail addresses to the desktop (openExternalUrl), anything else nowhere. Follows the screen's theme.
-// A streaming body shows its unfinished last block as plain text (streamingTail) in labels of at most
-// kTailChunkBytes, of which only the last one changes as the block grows, and parses a block once the next one has
-// started: a frame's work stays that of the text it adds however long the block grows. Main loop only.
+// A streaming body shows its unfinished last block (streamingTail) in labels of at most kTailChunkBytes, each piece
+// drawn as markdown of its own (code as plain text until its block is finished), of which only the last one changes
+// as the block grows, and parses the whole block once the next one has started: a frame's work stays that of one
+// piece however long the block grows. Main loop only.
 class ChatMarkdownBody : public Gtk::Box {
  public:
   using CitationHandler = std::function<void(const std::string& target, const std::string& text)>;
@@ -39,9 +40,11 @@ class ChatMarkdownBody : public Gtk::Box {
 
   // The finished blocks (all of them unless streaming).
   [[nodiscard]] const std::vector<Gtk::Label*>& blockLabels() const { return labels_; }
-  // The unfinished last block as plain text while streaming, in pieces; empty while there is none.
+  // The unfinished last block while streaming, in pieces, and the markdown each piece shows; empty while there is
+  // none.
   [[nodiscard]] const std::vector<Gtk::Label*>& streamingTail() const { return tailChunks_; }
-  // Markdown parses since the view was made.
+  [[nodiscard]] const std::vector<std::string>& streamingTailSources() const { return tailSources_; }
+  // Markdown parses of whole blocks since the view was made.
   [[nodiscard]] std::size_t parseCount() const { return parses_; }
   // What a tap on the link `target` of block `index` does; false when that block has no such link.
   bool followLink(std::size_t index, const std::string& target);
@@ -60,6 +63,8 @@ class ChatMarkdownBody : public Gtk::Box {
   void render(Block& block);
   // The unfinished last block, at `offset` in text_, in the tail; `grown` when text_ only grew since the last show.
   void showTail(std::string_view part, std::size_t offset, bool grown);
+  void showTailChunk(std::size_t index, std::string_view source);
+  void renderTailChunk(std::size_t index);
   void dropTail();
   void dispatchLink(const std::string& target, const std::string& text);
   // The link and code colours for the theme and the bubble; draws the blocks again when they changed.
@@ -78,6 +83,8 @@ class ChatMarkdownBody : public Gtk::Box {
   bool streaming_ = false;
   Gtk::Box* tail_ = nullptr;
   std::vector<Gtk::Label*> tailChunks_;
+  std::vector<std::string> tailSources_;
+  bool tailIsCode_ = false;
   // Where the tail's block starts in text_, how many of its bytes the tail shows, and where its last piece starts.
   std::size_t tailOffset_ = 0;
   std::size_t tailBytes_ = 0;

@@ -18,8 +18,8 @@ class ChatBubbleSurface;
 
 // The assistant's reply while it streams, beside its portrait in an assistant's bubble (ChatBubbleSurface) with a
 // small spinner after the text and the copy button on hover, which copies the text so far and says so through
-// `onNotify`. Tokens only grow the text; the body shows it once after the next frame however many came, its
-// unfinished last block as plain text and each block as markdown once it is finished. Named
+// `onNotify`. Tokens only grow the text; the body shows it once after the next frame however many came, as
+// markdown piece by piece while its last block is unfinished and as whole blocks once they are finished. Named
 // "chat_streaming_message". Main loop only; nothing runs once it is gone.
 class ChatStreamingMessage : public Gtk::Box {
  public:

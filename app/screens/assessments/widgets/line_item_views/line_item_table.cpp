@@ -692,10 +692,12 @@ LineItemTable::LineItemTable(LineItemTableOptions options)
     navigator_ = platform::Navigator::of(*this);
     navigator_.setPopGuard([this] { return allowLeave(); });
     tapOutside_.disconnect();
+    focusMoved_.disconnect();
     if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
       window->add_events(Gdk::BUTTON_PRESS_MASK);
       tapOutside_ = window->signal_button_press_event().connect(
           [this](GdkEventButton* event) { return onTapOutside(event); }, false);
+      focusMoved_ = window->signal_set_focus().connect([this](Gtk::Widget* focus) { onWindowFocusMoved(focus); }, true);
     }
   });
   platform::spawn(scope_, [](LineItemTable* table, platform::CancellationToken owner) -> platform::Future<void> {
@@ -710,6 +712,7 @@ LineItemTable::LineItemTable(LineItemTableOptions options)
 LineItemTable::~LineItemTable() {
   navigator_.clearPopGuard();
   tapOutside_.disconnect();
+  focusMoved_.disconnect();
   state_.dispose();
   scope_.cancel();
 }
@@ -1085,6 +1088,15 @@ bool LineItemTable::onTapOutside(GdkEventButton* event) {
     if (entry && !entry->has_focus()) (void)state_.commitActive();
   });
   return false;
+}
+
+// A control that takes the press for itself (a page's Refresh, a tab) never lets the press reach the window, but
+// takes the focus: the editor commits as soon as the focus goes to a widget outside the grid, before that control
+// acts. A row hidden under the focus hands it to no widget, and a switch to another window keeps the focus widget:
+// neither commits.
+void LineItemTable::onWindowFocusMoved(Gtk::Widget* focus) {
+  if (!focus || focus == this || focus->is_ancestor(*this) || !state_.editor()) return;
+  (void)state_.commitActive(false, false);
 }
 
 }  // namespace tessarel

@@ -141,6 +141,7 @@ class LineItemTable : public Gtk::Box, private RecyclingRowSource, private LineI
   void bindTotals();
   bool onGridKey(GdkEventKey* event);
   bool onTapOutside(GdkEventButton* event);
+  void onWindowFocusMoved(Gtk::Widget* focus);
   // The open editor's entry in its bound row, or null.
   [[nodiscard]] Gtk::Entry* openEntry();
   [[nodiscard]] Row* boundRowOf(const std::string& id);
@@ -158,6 +159,7 @@ class LineItemTable : public Gtk::Box, private RecyclingRowSource, private LineI
   bool rowsChanged_ = true;
   guint heldKey_ = 0;
   sigc::connection tapOutside_;
+  sigc::connection focusMoved_;
   Gtk::Widget* owner_ = nullptr;
   platform::Navigator navigator_;
 

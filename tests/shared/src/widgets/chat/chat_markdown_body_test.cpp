@@ -58,7 +58,7 @@ TEST_F(ChatMarkdownBodyTest, AGrowingTextParsesOnlyItsChangedLastBlock) {
   EXPECT_EQ(body_.blockLabels()[0]->get_text(), "Only");
 }
 
-TEST_F(ChatMarkdownBodyTest, StreamingTheUnfinishedLastBlockGrowsAsPlainTextAndAFinishedOneIsParsedOnce) {
+TEST_F(ChatMarkdownBodyTest, StreamingTheUnfinishedLastBlockGrowsAsMarkdownPiecesAndAFinishedOneIsParsedOnce) {
   ChatMarkdownBody body(nullptr, true);
   const auto tailText = [&body] {
     std::string text;
@@ -67,7 +67,11 @@ TEST_F(ChatMarkdownBodyTest, StreamingTheUnfinishedLastBlockGrowsAsPlainTextAndA
   };
   std::string text = "Intro **bold**";
   body.setMarkdown(text);
-  EXPECT_EQ(tailText(), "Intro **bold**|");
+  EXPECT_EQ(tailText(), "Intro bold|");
+  EXPECT_NE(std::string(body.streamingTail().at(0)->get_label()).find("<b>bold</b>"), std::string::npos);
+  body.setMarkdown(text + " ([Site notes, p. 1](citation:doc-1#p1))");
+  EXPECT_EQ(tailText(), "Intro bold (Site notes, p. 1)|") << "a link shows its text while the block streams";
+  body.setMarkdown(text);
   // A block of a megabyte that only grows: no parse, and only the tail's last piece changes in a frame.
   Gtk::Label* first = nullptr;
   std::string firstText;
@@ -85,9 +89,9 @@ TEST_F(ChatMarkdownBodyTest, StreamingTheUnfinishedLastBlockGrowsAsPlainTextAndA
   EXPECT_EQ(body.streamingTail().front(), first);
   EXPECT_EQ(first->get_text(), firstText);
   std::size_t shown = 0;
-  for (Gtk::Label* chunk : body.streamingTail()) {
-    EXPECT_LE(chunk->get_text().bytes(), ChatMarkdownBody::kTailChunkBytes);
-    shown += chunk->get_text().bytes();
+  for (const std::string& source : body.streamingTailSources()) {
+    EXPECT_LE(source.size(), ChatMarkdownBody::kTailChunkBytes);
+    shown += source.size();
   }
   EXPECT_EQ(shown + body.streamingTail().size() - 1, text.size()) << "each cut drops only its break or blank";
   text += "\n\n- item";
@@ -95,7 +99,7 @@ TEST_F(ChatMarkdownBodyTest, StreamingTheUnfinishedLastBlockGrowsAsPlainTextAndA
   ASSERT_EQ(body.blockLabels().size(), 1U);
   EXPECT_EQ(body.parseCount(), 1U);
   EXPECT_EQ(std::string(body.blockLabels()[0]->get_text()).substr(0, 11), "Intro bold ");
-  EXPECT_EQ(tailText(), "- item|");
+  EXPECT_EQ(tailText(), "• item|");
   EXPECT_EQ(body.get_children().back()->get_name(), "chat_streaming_tail") << "the tail stays below the blocks";
   // A text that did not grow (a snapshot) is laid out anew; an empty one leaves no tail.
   body.setMarkdown("Other\n\nLast");

@@ -22,7 +22,7 @@ class ChatStreamingMessageTest : public testing::Test, protected test::GtkFirst 
   }
 };
 
-TEST_F(ChatStreamingMessageTest, TokensOfOneFrameAreShownTogetherAndABlockIsParsedOnceFinished) {
+TEST_F(ChatStreamingMessageTest, TokensOfOneFrameAreShownTogetherAsMarkdownAndABlockIsParsedOnceFinished) {
   Gtk::Window window;
   auto message = std::make_unique<ChatStreamingMessage>(TESSAREL_SOURCE_DIR, nullptr);
   window.add(*message);
@@ -32,8 +32,11 @@ TEST_F(ChatStreamingMessageTest, TokensOfOneFrameAreShownTogetherAndABlockIsPars
   ASSERT_TRUE(test::waitForPaintedFrame(*message));
   test::pumpEvents();
   ASSERT_EQ(message->body().streamingTail().size(), 1U);
-  EXPECT_EQ(message->body().streamingTail()[0]->get_text(), "Hello **world**") << "unfinished: plain";
-  EXPECT_EQ(message->body().parseCount(), 0U);
+  // Unfinished, yet drawn as markdown: the bold is bold before the stream ends.
+  EXPECT_EQ(message->body().streamingTail()[0]->get_text(), "Hello world");
+  EXPECT_NE(std::string(message->body().streamingTail()[0]->get_label()).find("<b>world</b>"), std::string::npos)
+      << message->body().streamingTail()[0]->get_label();
+  EXPECT_EQ(message->body().parseCount(), 0U) << "no whole block is parsed while it grows";
   message->append("\n\nNext");
   ASSERT_TRUE(test::waitForPaintedFrame(*message));
   test::pumpEvents();
