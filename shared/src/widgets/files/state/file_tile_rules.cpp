@@ -1,5 +1,7 @@
 #include "shared/src/widgets/files/state/file_tile_rules.h"
 
+#include <iterator>
+
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/utils/date_skeleton_format.h"
@@ -52,53 +54,24 @@ FileTilePreview fileTilePreview(const AssessmentFile& file, bool hasThumbnailBui
 }
 
 std::optional<FileTileStatusBadge> fileTileStatusBadge(const std::optional<ProcessingStatus>& status) {
-  if (!status) return std::nullopt;
+  if (!status || *status == ProcessingStatus::succeeded) return std::nullopt;
   using Tone = FileTileStatusTone;
-  switch (*status) {
-    case ProcessingStatus::succeeded:
-      return std::nullopt;
-    case ProcessingStatus::notStarted:
-      return FileTileStatusBadge{"Not Started", U'\uE076', Tone::muted};
-    case ProcessingStatus::itemExisted:
-      return FileTileStatusBadge{"Already Exists", U'\uE09E', Tone::blue};
-    case ProcessingStatus::queued:
-      return FileTileStatusBadge{"Queued", U'\uE087', Tone::amber};
-    case ProcessingStatus::inPreProcessing:
-      return FileTileStatusBadge{"Pre-Processing", 0, Tone::primary};
-    case ProcessingStatus::inProgress:
-      return FileTileStatusBadge{"Processing", 0, Tone::primary};
-    case ProcessingStatus::indexing:
-      return FileTileStatusBadge{"Indexing", 0, Tone::primary};
-    case ProcessingStatus::summarizing:
-      return FileTileStatusBadge{"Summarizing", 0, Tone::primary};
-    case ProcessingStatus::preprocessed:
-      return FileTileStatusBadge{"Pre-Processed", 0, Tone::primary};
-    case ProcessingStatus::errored:
-      return FileTileStatusBadge{"Failed", U'\uE1B2', Tone::error};
-    case ProcessingStatus::cancelled:
-      return FileTileStatusBadge{"Cancelled", U'\uE128', Tone::muted};
-    case ProcessingStatus::expired:
-      return FileTileStatusBadge{"Expired", U'\uE128', Tone::muted};
-    case ProcessingStatus::draft:
-      return FileTileStatusBadge{"Draft", U'\uE076', Tone::muted};
-    case ProcessingStatus::archived:
-      return FileTileStatusBadge{"Archived", U'\uE041', Tone::muted};
-    case ProcessingStatus::published:
-      return FileTileStatusBadge{"Published", U'\uE06C', Tone::emerald};
-    case ProcessingStatus::submitted:
-      return FileTileStatusBadge{"Submitted", U'\uE06C', Tone::emerald};
-    case ProcessingStatus::approved:
-      return FileTileStatusBadge{"Approved", U'\uE06C', Tone::emerald};
-    case ProcessingStatus::underReview:
-      return FileTileStatusBadge{"Under Review", 0, Tone::primary};
-    case ProcessingStatus::rejected:
-      return FileTileStatusBadge{"Rejected", U'\uE1B2', Tone::error};
-    case ProcessingStatus::todayActive:
-      return FileTileStatusBadge{"Today", U'\uE076', Tone::muted};
-    case ProcessingStatus::backlog:
-      return FileTileStatusBadge{"Backlog", U'\uE076', Tone::muted};
-  }
-  return std::nullopt;
+  // By the status's declaration order; a glyph of 0 is a progress ring.
+  static const FileTileStatusBadge kBadges[] = {
+      {"Not Started", U'\uE076', Tone::muted}, {"Already Exists", U'\uE09E', Tone::blue},
+      {"Queued", U'\uE087', Tone::amber},      {"Pre-Processing", 0, Tone::primary},
+      {"Processing", 0, Tone::primary},        {"Indexing", 0, Tone::primary},
+      {"Summarizing", 0, Tone::primary},       {"Pre-Processed", 0, Tone::primary},
+      {"Completed", U'\uE06C', Tone::emerald}, {"Failed", U'\uE1B2', Tone::error},
+      {"Cancelled", U'\uE128', Tone::muted},   {"Expired", U'\uE128', Tone::muted},
+      {"Draft", U'\uE076', Tone::muted},       {"Archived", U'\uE041', Tone::muted},
+      {"Published", U'\uE06C', Tone::emerald}, {"Submitted", U'\uE06C', Tone::emerald},
+      {"Approved", U'\uE06C', Tone::emerald},  {"Under Review", 0, Tone::primary},
+      {"Rejected", U'\uE1B2', Tone::error},    {"Today", U'\uE076', Tone::muted},
+      {"Backlog", U'\uE076', Tone::muted},
+  };
+  static_assert(std::size(kBadges) == ProcessingStatus::backlog + 1);
+  return kBadges[static_cast<std::size_t>(*status)];
 }
 
 }  // namespace tessarel

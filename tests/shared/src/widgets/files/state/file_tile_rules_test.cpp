@@ -69,6 +69,8 @@ TEST(FileTileRulesTest, NoBadgeForSucceededOrNoStatusAndARingWhileIndexing) {
   ASSERT_TRUE(failed);
   EXPECT_EQ(failed->label, "Failed");
   EXPECT_EQ(failed->tone, FileTileStatusTone::error);
+  EXPECT_EQ(fileTileStatusBadge(ProcessingStatus::queued)->tone, FileTileStatusTone::amber);
+  EXPECT_EQ(fileTileStatusBadge(ProcessingStatus::backlog)->label, "Backlog");
   for (const ProcessingStatus status : ProcessingStatus::values()) {
     if (status != ProcessingStatus::succeeded) EXPECT_TRUE(fileTileStatusBadge(status)) << status.toString();
   }
