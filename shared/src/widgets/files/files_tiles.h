@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shared/src/widgets/files/state/files_sort_field.h"
+#include "shared/src/widgets/files/state/folder_item.h"
+
+namespace tessarel {
+
+class AssessmentFile;
+struct ThemeData;
+
+// What the browser gives a file tile; an action's control is shown only when its callback is given.
+struct FileTileOptions {
+  FilesViewMode viewMode = FilesViewMode::list;
+  bool selected = false;
+  std::function<void(bool)> onSelectedChanged;
+  std::function<void()> onTap;
+  std::function<void()> onDownload;
+  std::function<void()> onShare;
+  std::function<void()> onDelete;
+  std::function<void()> onReindex;
+  std::optional<std::string> subtitle;
+  std::optional<std::string> ownerLabel;
+  bool ownerIsChild = false;
+  // A generated preview (a PDF's first page, say), or null for none.
+  std::function<Gtk::Widget*(const AssessmentFile&)> thumbnailBuilder;
+  std::function<void(const std::string&)> onMessage;
+  // The window's width: under 600 the row stacks size and date under the name.
+  double windowWidth = 0;
+};
+
+// A stored document or recording as a list row or a gallery card. Immutable; the browser rebuilds it. Named
+// "file_tile"; its parts are "file_tile_name", "file_tile_meta", "file_tile_kind", "file_tile_size",
+// "file_tile_date", "file_tile_size_date", "file_tile_owner", "file_tile_menu", "file_tile_status".
+class FileTile : public Gtk::Box {
+ public:
+  FileTile(const ThemeData& theme, std::shared_ptr<AssessmentFile> file, FileTileOptions options);
+
+ private:
+  Gtk::Widget* buildRow(const ThemeData& theme);
+  Gtk::Widget* buildCard(const ThemeData& theme);
+  Gtk::Widget* buildMenu(const ThemeData& theme);
+  Gtk::Widget* buildMetadata(const ThemeData& theme);
+  Gtk::Widget* buildPreview(const ThemeData& theme);
+
+  std::shared_ptr<AssessmentFile> file_;
+  FileTileOptions options_;
+};
+
+struct FolderTileOptions {
+  FilesViewMode viewMode = FilesViewMode::list;
+  bool selected = false;
+  std::function<void(bool)> onSelectedChanged;
+  std::function<void()> onTap;
+  std::function<void()> onDelete;
+  double windowWidth = 0;
+};
+
+// A virtual folder as a row or a card: badge, name, "Folder", "N files" and the date. Named "folder_tile"; parts
+// "folder_tile_name", "folder_tile_kind", "folder_tile_count", "folder_tile_date", "folder_tile_count_date",
+// "folder_tile_delete".
+class FolderTile : public Gtk::Box {
+ public:
+  FolderTile(const ThemeData& theme, const FolderItem& folder, FolderTileOptions options);
+};
+
+}  // namespace tessarel
