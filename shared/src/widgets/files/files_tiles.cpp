@@ -7,7 +7,9 @@
 #include <gtkmm/menubutton.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/popover.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
+#include <gtkmm/tooltip.h>
 
 #include <utility>
 
@@ -17,6 +19,7 @@
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/utils/files/file_type_utils.h"
+#include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/clamped_label.h"
 #include "shared/src/widgets/decorated_box.h"
@@ -26,6 +29,7 @@
 #include "shared/src/widgets/files/state/files_entry.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/line_icon.h"
+#include "shared/src/widgets/markdown_view.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -34,6 +38,8 @@ namespace {
 constexpr char32_t kTileMenuGlyph = U'\uE0B7';
 constexpr char32_t kTileFolderGlyph = U'\uE0D7';
 constexpr char32_t kTileDeleteGlyph = U'\uE18E';
+constexpr int kDescriptionTooltipWidth = 360;
+constexpr int kDescriptionTooltipHeight = 320;
 
 // A clamped label that takes the free width of its row.
 Gtk::Label* tileLabel(const std::string& text, const SpanStyle& style, const std::string& name, int lines = 1) {
@@ -96,7 +102,45 @@ FileTile::FileTile(const ThemeData& theme, std::shared_ptr<AssessmentFile> file,
   Gtk::Widget* content = options_.viewMode == FilesViewMode::list ? buildRow(theme) : buildCard(theme);
   std::function<void()> tap = options_.onTap ? options_.onTap : options_.onDownload;
   pack_start(*tileCard(*content, theme, options_.selected, std::move(tap)), Gtk::PACK_EXPAND_WIDGET);
+  const std::string description = file_->description.value_or("");
+  description_ = std::string(trimText(description));
+  if (!description_.empty()) {
+    tooltipInk_ = theme.colorScheme.onInverseSurface;
+    set_has_tooltip(true);
+    signal_query_tooltip().connect([this](int, int, bool, const Glib::RefPtr<Gtk::Tooltip>& tooltip) {
+      Gtk::ScrolledWindow* shown = descriptionTooltip();
+      if (!shown) return false;
+      tooltip->set_custom(*shown);
+      return true;
+    });
+  }
   show_all();
+}
+
+FileTile::~FileTile() = default;
+
+Gtk::ScrolledWindow* FileTile::descriptionTooltip() {
+  if (description_.empty()) return nullptr;
+  if (!descriptionTooltip_) {
+    // Styled for the tooltip's inverse surface.
+    auto* view = Gtk::make_managed<MarkdownView>(MarkdownViewOptions{
+        .body = {.fontSize = 13, .color = tooltipInk_},
+        .link = {.color = tooltipInk_},
+        .bullet = {.color = tooltipInk_},
+        .quote = {.color = tooltipInk_.withOpacity(0.8)},
+    });
+    view->set_name("file_tile_description");
+    view->setMarkdown(description_);
+    descriptionTooltip_ = std::make_unique<Gtk::ScrolledWindow>();
+    descriptionTooltip_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    descriptionTooltip_->set_max_content_width(kDescriptionTooltipWidth);
+    descriptionTooltip_->set_max_content_height(kDescriptionTooltipHeight);
+    descriptionTooltip_->set_propagate_natural_width(true);
+    descriptionTooltip_->set_propagate_natural_height(true);
+    descriptionTooltip_->add(*view);
+    descriptionTooltip_->show_all();
+  }
+  return descriptionTooltip_.get();
 }
 
 Gtk::Widget* FileTile::buildMenu(const ThemeData& theme) {

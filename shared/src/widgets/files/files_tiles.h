@@ -7,8 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "shared/src/theme/color.h"
 #include "shared/src/widgets/files/state/files_sort_field.h"
 #include "shared/src/widgets/files/state/folder_item.h"
+
+namespace Gtk {
+class ScrolledWindow;
+}
 
 namespace tessarel {
 
@@ -41,6 +46,11 @@ struct FileTileOptions {
 class FileTile : public Gtk::Box {
  public:
   FileTile(const ThemeData& theme, std::shared_ptr<AssessmentFile> file, FileTileOptions options);
+  ~FileTile() override;
+
+  // The tooltip of a described file: its description as markdown, at most 360 by 320 and scrolling inside; made
+  // when first asked for. Null for a file without a description or with a blank one.
+  [[nodiscard]] Gtk::ScrolledWindow* descriptionTooltip();
 
  private:
   Gtk::Widget* buildRow(const ThemeData& theme);
@@ -51,6 +61,9 @@ class FileTile : public Gtk::Box {
 
   std::shared_ptr<AssessmentFile> file_;
   FileTileOptions options_;
+  std::string description_;
+  Color tooltipInk_;
+  std::unique_ptr<Gtk::ScrolledWindow> descriptionTooltip_;
 };
 
 struct FolderTileOptions {

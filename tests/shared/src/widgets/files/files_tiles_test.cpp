@@ -4,6 +4,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/clipboard.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/theme/app_theme.h"
+#include "shared/src/widgets/markdown_view.h"
 #include "tests/support/gtk_test_helpers.h"
 
 namespace tessarel {
@@ -173,6 +175,26 @@ TEST(FilesTilesTest, FoldersCountTheirFilesAndReadAsFolders) {
   FolderTile none(tilesTheme(), {.name = "Empty", .fileCount = 0}, {.viewMode = FilesViewMode::gallery});
   EXPECT_EQ(tileText(none, "folder_tile_count"), "0 files");
   EXPECT_EQ(tileText(none, "folder_tile_kind"), "Folder");
+}
+
+TEST(FilesTilesTest, ADescriptionBecomesAMarkdownTooltipOfBoundedSizeAndABlankOneNone) {
+  TESSAREL_REQUIRE_DISPLAY();
+  auto file = tileFile("f1", "Plan.pdf", "user/u1/plan.pdf");
+  file->description = "  \n\t ";
+  FileTile blank(tilesTheme(), file, {.windowWidth = 900});
+  EXPECT_FALSE(blank.get_has_tooltip());
+  EXPECT_EQ(blank.descriptionTooltip(), nullptr);
+
+  file->description = "**Roof** plan, see [the survey](https://example.com/survey)";
+  FileTile described(tilesTheme(), file, {.viewMode = FilesViewMode::gallery});
+  EXPECT_TRUE(described.get_has_tooltip());
+  Gtk::ScrolledWindow* tooltip = described.descriptionTooltip();
+  ASSERT_NE(tooltip, nullptr);
+  EXPECT_EQ(tooltip->get_max_content_width(), 360);
+  EXPECT_EQ(tooltip->get_max_content_height(), 320);
+  auto* view = test::findWidgetAs<MarkdownView>(*tooltip, "file_tile_description");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->shownText(), "Roof plan, see the survey");
 }
 
 TEST(FilesTilesTest, RowsAndCardsDrawInAWindow) {
