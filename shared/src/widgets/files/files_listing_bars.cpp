@@ -16,6 +16,7 @@
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/files/file_icon_badge.h"
+#include "shared/src/widgets/files/files_glyphs.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/segmented_choice.h"
@@ -23,15 +24,6 @@
 
 namespace tessarel {
 namespace {
-
-constexpr char32_t kBarsFolderGlyph = U'\uE0D7';
-constexpr char32_t kBarsFileGlyph = U'\uE0CC';
-constexpr char32_t kBarsImageGlyph = U'\uE0F6';
-constexpr char32_t kBarsSizeGlyph = U'\uE0ED';
-constexpr char32_t kBarsPreviousGlyph = U'\uE06E';
-constexpr char32_t kBarsNextGlyph = U'\uE06F';
-constexpr char32_t kBarsListGlyph = U'\uE106';
-constexpr char32_t kBarsGridGlyph = U'\uE0FF';
 
 // The text colour at `fraction`, laid over the surface, since a Pango span takes no opacity.
 Color barsTextAt(const ThemeData& theme, double fraction) {
@@ -71,7 +63,8 @@ Gtk::Widget* directoryRow(const ThemeData& theme, const std::string& name, int i
                           const std::string& trailing, std::function<void()> onTap) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   setWidgetMargin(*row, {12.0 + indent, 4, 12, 4});
-  row->pack_start(*Gtk::make_managed<FileIconBadge>(kBarsFolderGlyph, theme.colorScheme.primary, 32), Gtk::PACK_SHRINK);
+  row->pack_start(*Gtk::make_managed<FileIconBadge>(kFilesFolderGlyph, theme.colorScheme.primary, 32),
+                  Gtk::PACK_SHRINK);
   Gtk::Label* title = barsLabel(name,
                                 {.color = current ? theme.colorScheme.primary : theme.colorScheme.onSurface,
                                  .points = theme.textTheme.bodySmall.fontSize,
@@ -114,8 +107,8 @@ PaginationBar::PaginationBar(const ThemeData& theme, int page, int pageCount, in
   const SpanStyle muted{.color = theme.colorScheme.onSurfaceVariant, .points = theme.textTheme.bodySmall.fontSize};
   range_ = barsLabel(filesPageRangeText(page, pageSize, total), muted, "files_pagination_range");
   pageNumber_ = barsLabel(filesPageNumberText(page, pageCount), muted, "files_pagination_page");
-  previous_ = barsIconButton(theme, kBarsPreviousGlyph, "Previous", page > 0, std::move(onPrevious));
-  next_ = barsIconButton(theme, kBarsNextGlyph, "Next", page < pageCount - 1, std::move(onNext));
+  previous_ = barsIconButton(theme, kFilesPreviousGlyph, "Previous", page > 0, std::move(onPrevious));
+  next_ = barsIconButton(theme, kFilesNextGlyph, "Next", page < pageCount - 1, std::move(onNext));
   pack_start(*range_, Gtk::PACK_SHRINK);
   pack_start(*previous_, Gtk::PACK_SHRINK, 8);
   pack_start(*pageNumber_, Gtk::PACK_SHRINK);
@@ -140,10 +133,10 @@ FilesStatsStrip::FilesStatsStrip(const ThemeData& theme, const std::vector<Folde
     std::string value;
     std::string label;
   };
-  const Pill pills[] = {{kBarsFolderGlyph, std::to_string(stats.folders), "Folders"},
-                        {kBarsFileGlyph, std::to_string(stats.files), "Files"},
-                        {kBarsImageGlyph, std::to_string(stats.images), "Images"},
-                        {kBarsSizeGlyph, formatFileSize(stats.totalBytes).value_or("0.0 B"), "Total size"}};
+  const Pill pills[] = {{kFilesFolderGlyph, std::to_string(stats.folders), "Folders"},
+                        {kFilesFileGlyph, std::to_string(stats.files), "Files"},
+                        {kFilesImageGlyph, std::to_string(stats.images), "Images"},
+                        {kFilesSizeGlyph, formatFileSize(stats.totalBytes).value_or("0.0 B"), "Total size"}};
   for (const Pill& pill : pills) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
     setWidgetMargin(*row, {10, 6, 10, 6});
@@ -218,8 +211,8 @@ ViewModeToggle::ViewModeToggle(FilesViewMode mode, std::function<void(FilesViewM
   set_name("files_view_mode_toggle");
   choice_ = Gtk::make_managed<SegmentedChoice>(
       std::vector<SegmentedChoice::Segment>{
-          {.name = "files_view_mode_list", .glyph = lineIconText(kBarsListGlyph), .tooltip = "List"},
-          {.name = "files_view_mode_gallery", .glyph = lineIconText(kBarsGridGlyph), .tooltip = "Gallery"}},
+          {.name = "files_view_mode_list", .glyph = lineIconText(kFilesListGlyph), .tooltip = "List"},
+          {.name = "files_view_mode_gallery", .glyph = lineIconText(kFilesGridGlyph), .tooltip = "Gallery"}},
       false, [onChanged = std::move(onChanged)](int index) {
         if (onChanged) onChanged(index == 0 ? FilesViewMode::list : FilesViewMode::gallery);
       });

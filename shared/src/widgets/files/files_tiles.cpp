@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/models/assessment_image.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/app_shape.h"
@@ -25,6 +26,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
 #include "shared/src/widgets/files/file_icon_badge.h"
+#include "shared/src/widgets/files/files_glyphs.h"
 #include "shared/src/widgets/files/state/file_tile_rules.h"
 #include "shared/src/widgets/files/state/files_entry.h"
 #include "shared/src/widgets/icon_button.h"
@@ -35,9 +37,6 @@
 namespace tessarel {
 namespace {
 
-constexpr char32_t kTileMenuGlyph = U'\uE0B7';
-constexpr char32_t kTileFolderGlyph = U'\uE0D7';
-constexpr char32_t kTileDeleteGlyph = U'\uE18E';
 constexpr int kDescriptionTooltipWidth = 360;
 constexpr int kDescriptionTooltipHeight = 320;
 
@@ -92,6 +91,41 @@ Gtk::Widget* tileCard(Gtk::Widget& content, const ThemeData& theme, bool selecte
                                                    .margin = EdgeInsets{16, 2, 16, 2},
                                                    .onTap = std::move(onTap),
                                                    .isSelected = selected});
+}
+
+// "UID: <id>", the id in a monospace face; a tap copies the bare id and says so.
+Gtk::Widget* tileUidLine(const ThemeData& theme, const std::string& id,
+                         const std::function<void(const std::string&)>& onMessage) {
+  const SpanStyle style{.color = theme.colorScheme.onSurfaceVariant, .points = theme.textTheme.labelSmall.fontSize};
+  Gtk::Label* label = tileLabel(fileTileMetadata(std::nullopt, id), style, "file_tile_meta");
+  label->set_markup(markupSpan("UID: <tt>" + Glib::Markup::escape_text(id).raw() + "</tt>", style));
+  auto* tappable = Gtk::make_managed<Gtk::EventBox>();
+  tappable->set_name("file_tile_uid");
+  tappable->add(*label);
+  tappable->add_events(Gdk::BUTTON_RELEASE_MASK);
+  tappable->signal_button_release_event().connect([id, onMessage](GdkEventButton* event) {
+    if (event->button != 1) return false;
+    Gtk::Clipboard::get()->set_text(id);
+    if (onMessage) onMessage("UID copied");
+    return true;
+  });
+  return tappable;
+}
+
+// A 36-wide box holding an icon button for `action`, or nothing, so that the rows' columns line up.
+Gtk::Widget* tileActionBox(char32_t glyph, Color color, const std::string& action,
+                           const std::function<void()>& onClicked, const std::string& name) {
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  box->set_name(name + "_box");
+  box->set_size_request(36, -1);
+  if (onClicked) {
+    Gtk::Button* button = makeIconButton(*makeLineIcon(glyph, 16, color), action);
+    button->set_name(name);
+    button->set_valign(Gtk::ALIGN_CENTER);
+    button->signal_clicked().connect(onClicked);
+    box->pack_start(*button, Gtk::PACK_EXPAND_WIDGET);
+  }
+  return box;
 }
 
 }  // namespace
@@ -152,7 +186,7 @@ Gtk::Widget* FileTile::buildMenu(const ThemeData& theme) {
   button->set_name("file_tile_menu");
   button->set_relief(Gtk::RELIEF_NONE);
   button->set_valign(Gtk::ALIGN_CENTER);
-  button->add(*makeLineIcon(kTileMenuGlyph, 18, theme.colorScheme.onSurfaceVariant));
+  button->add(*makeLineIcon(kFilesMenuGlyph, 18, theme.colorScheme.onSurfaceVariant));
   nameIconControl(*button, "File actions");
   auto* popover = Gtk::make_managed<Gtk::Popover>(*button);
   auto* menu = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
@@ -197,24 +231,13 @@ Gtk::Widget* FileTile::buildMenu(const ThemeData& theme) {
 }
 
 Gtk::Widget* FileTile::buildMetadata(const ThemeData& theme) {
-  const bool hasSubtitle = options_.subtitle && !options_.subtitle->empty();
   const std::string id = FilesEntry{.item = file_}.id();
-  const SpanStyle style{.color = theme.colorScheme.onSurfaceVariant, .points = theme.textTheme.labelSmall.fontSize};
-  Gtk::Label* label = tileLabel(fileTileMetadata(options_.subtitle, id), style, "file_tile_meta");
-  if (hasSubtitle) return label;
-  // The id is set in a monospace face, and a tap copies it bare.
-  label->set_markup(markupSpan("UID: <tt>" + Glib::Markup::escape_text(id).raw() + "</tt>", style));
-  auto* tappable = Gtk::make_managed<Gtk::EventBox>();
-  tappable->set_name("file_tile_uid");
-  tappable->add(*label);
-  tappable->add_events(Gdk::BUTTON_RELEASE_MASK);
-  tappable->signal_button_release_event().connect([this, id](GdkEventButton* event) {
-    if (event->button != 1) return false;
-    Gtk::Clipboard::get()->set_text(id);
-    if (options_.onMessage) options_.onMessage("UID copied");
-    return true;
-  });
-  return tappable;
+  if (options_.subtitle && !options_.subtitle->empty()) {
+    return tileLabel(*options_.subtitle,
+                     {.color = theme.colorScheme.onSurfaceVariant, .points = theme.textTheme.labelSmall.fontSize},
+                     "file_tile_meta");
+  }
+  return tileUidLine(theme, id, options_.onMessage);
 }
 
 Gtk::Widget* FileTile::buildRow(const ThemeData& theme) {
@@ -288,7 +311,7 @@ Gtk::Widget* FileTile::buildPreview(const ThemeData& theme) {
     case FileTilePreviewKind::storedThumbnail:
     case FileTilePreviewKind::storedImage: {
       auto* error = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surfaceContainerHighest});
-      Gtk::Label* glyph = makeLineIcon(U'\uE077', 32, theme.colorScheme.error);
+      Gtk::Label* glyph = makeLineIcon(kFilesErrorGlyph, 32, theme.colorScheme.error);
       error->pack_start(*glyph, Gtk::PACK_EXPAND_WIDGET);
       shown = Gtk::make_managed<CachedS3Image>(CachedS3Image::Options{
           .s3Object = preview.kind == FileTilePreviewKind::storedThumbnail ? file_->thumbnail : file_->file,
@@ -403,6 +426,104 @@ Gtk::Widget* FileTile::buildCard(const ThemeData& theme) {
   return column;
 }
 
+ImageTile::ImageTile(const ThemeData& theme, std::shared_ptr<AssessmentImage> image, ImageTileOptions options)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
+  set_name("image_tile");
+  const FilesEntry entry{.item = image};
+  const Color purple = FileTypeUtils::fileTypeColor(SupportedFileType::image);
+  const SpanStyle nameStyle{
+      .color = theme.colorScheme.onSurface, .points = theme.textTheme.bodyMedium.fontSize, .weight = 500};
+  const AppSemanticColors palette = AppSemanticColors::forBrightness(theme.brightness);
+  Gtk::Widget* owner = nullptr;
+  if (options.ownerLabel && !options.ownerLabel->empty()) {
+    owner =
+        tileChip(*options.ownerLabel, options.ownerIsChild ? palette.blue : palette.violet, theme, "image_tile_owner");
+  }
+  Gtk::Box* content = nullptr;
+  if (options.viewMode == FilesViewMode::list) {
+    content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    setWidgetMargin(*content, {8, 8, 8, 8});
+    content->pack_start(*tileCheck(options.selected, options.onSelectedChanged, "image_tile_check"), Gtk::PACK_SHRINK);
+    content->pack_start(*Gtk::make_managed<FileIconBadge>(kFilesImageGlyph, purple, 32), Gtk::PACK_SHRINK);
+    auto* text = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    text->set_valign(Gtk::ALIGN_CENTER);
+    text->pack_start(*tileLabel(entry.name(), nameStyle, "image_tile_name"), Gtk::PACK_SHRINK);
+    const bool narrow = options.windowWidth < kFileTileWideRowMinWidth;
+    if (narrow) {
+      text->pack_start(
+          *tileLabel(fileTileSizeAndDate(entry.size(), entry.createdAt()),
+                     {.color = theme.colorScheme.onSurfaceVariant, .points = theme.textTheme.bodySmall.fontSize},
+                     "image_tile_size_date"),
+          Gtk::PACK_SHRINK);
+    }
+    text->pack_start(*tileUidLine(theme, entry.id(), options.onMessage), Gtk::PACK_SHRINK);
+    if (owner) text->pack_start(*owner, Gtk::PACK_SHRINK);
+    content->pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
+    if (!narrow) {
+      content->pack_start(*tileColumn("Image", theme, 140, "image_tile_kind", false), Gtk::PACK_SHRINK);
+      content->pack_start(*tileColumn(formatFileSize(entry.size()).value_or(""), theme, 80, "image_tile_size", true),
+                          Gtk::PACK_SHRINK);
+      content->pack_start(*tileColumn(fileTileDate(entry.createdAt()), theme, 110, "image_tile_date", true),
+                          Gtk::PACK_SHRINK);
+    }
+    content->pack_start(*tileActionBox(kFilesDownloadGlyph, theme.colorScheme.onSurfaceVariant, "Download",
+                                       options.onDownload, "image_tile_download"),
+                        Gtk::PACK_SHRINK);
+    content->pack_start(
+        *tileActionBox(kFilesDeleteGlyph, theme.colorScheme.error, "Delete", options.onDelete, "image_tile_delete"),
+        Gtk::PACK_SHRINK);
+  } else {
+    content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    const auto glyphOn = [&](char32_t glyph, Color color, const char* name) {
+      auto* surface =
+          Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surfaceContainerHighest});
+      surface->pack_start(*makeLineIcon(glyph, 40, color), Gtk::PACK_EXPAND_WIDGET);
+      surface->set_name(name);
+      return surface;
+    };
+    Gtk::Widget* preview = nullptr;
+    if (image->image) {
+      preview = Gtk::make_managed<CachedS3Image>(CachedS3Image::Options{
+          .s3Object = image->image,
+          .placeholder = glyphOn(kFilesImageGlyph, theme.colorScheme.outline, "image_tile_placeholder"),
+          .errorView = glyphOn(kFilesErrorGlyph, theme.colorScheme.error, "image_tile_error"),
+          .decodeEdge = 480});
+      preview->set_name("grid_img_" + image->image->id.value_or(""));
+    } else {
+      preview = glyphOn(kFilesImageGlyph, theme.colorScheme.outline, "image_tile_placeholder");
+    }
+    preview->set_vexpand(true);
+    auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+    overlay->add(*preview);
+    auto* patch = Gtk::make_managed<DecoratedBox>(
+        BoxDecoration{.color = theme.colorScheme.surface.withOpacity(0.92), .radius = AppShape::xsBorder});
+    patch->pack_start(*tileCheck(options.selected, options.onSelectedChanged, "image_tile_check"), Gtk::PACK_SHRINK);
+    patch->set_halign(Gtk::ALIGN_START);
+    patch->set_valign(Gtk::ALIGN_START);
+    setWidgetMargin(*patch, {6, 6, 0, 0});
+    overlay->add_overlay(*patch);
+    content->pack_start(*overlay, Gtk::PACK_EXPAND_WIDGET);
+    auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+    setWidgetMargin(*footer, {10, 8, 6, 10});
+    footer->pack_start(*tileLabel(entry.name(), nameStyle, "image_tile_name"), Gtk::PACK_SHRINK);
+    footer->pack_start(*tileChip("Image", purple, theme, "image_tile_kind"), Gtk::PACK_SHRINK);
+    if (owner) footer->pack_start(*owner, Gtk::PACK_SHRINK);
+    auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    actions->set_halign(Gtk::ALIGN_END);
+    actions->pack_start(*tileActionBox(kFilesDownloadGlyph, theme.colorScheme.onSurfaceVariant, "Download",
+                                       options.onDownload, "image_tile_download"),
+                        Gtk::PACK_SHRINK);
+    actions->pack_start(
+        *tileActionBox(kFilesDeleteGlyph, theme.colorScheme.error, "Delete", options.onDelete, "image_tile_delete"),
+        Gtk::PACK_SHRINK);
+    footer->pack_start(*actions, Gtk::PACK_SHRINK);
+    content->pack_start(*footer, Gtk::PACK_SHRINK);
+  }
+  std::function<void()> tap = options.onTap ? options.onTap : options.onDownload;
+  pack_start(*tileCard(*content, theme, options.selected, std::move(tap)), Gtk::PACK_EXPAND_WIDGET);
+  show_all();
+}
+
 FolderTile::FolderTile(const ThemeData& theme, const FolderItem& folder, FolderTileOptions options)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
   set_name("folder_tile");
@@ -414,7 +535,7 @@ FolderTile::FolderTile(const ThemeData& theme, const FolderItem& folder, FolderT
   const std::string date = fileTileDate(folder.createdAt);
   Gtk::Button* remove = nullptr;
   if (options.onDelete) {
-    remove = makeIconButton(*makeLineIcon(kTileDeleteGlyph, 16, theme.colorScheme.error), "Delete folder");
+    remove = makeIconButton(*makeLineIcon(kFilesDeleteGlyph, 16, theme.colorScheme.error), "Delete folder");
     remove->set_name("folder_tile_delete");
     remove->set_valign(Gtk::ALIGN_CENTER);
     remove->signal_clicked().connect(options.onDelete);
@@ -424,7 +545,7 @@ FolderTile::FolderTile(const ThemeData& theme, const FolderItem& folder, FolderT
     content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     setWidgetMargin(*content, {8, 8, 8, 8});
     content->pack_start(*tileCheck(options.selected, options.onSelectedChanged, "folder_tile_check"), Gtk::PACK_SHRINK);
-    content->pack_start(*Gtk::make_managed<FileIconBadge>(kTileFolderGlyph, theme.colorScheme.primary, 32),
+    content->pack_start(*Gtk::make_managed<FileIconBadge>(kFilesFolderGlyph, theme.colorScheme.primary, 32),
                         Gtk::PACK_SHRINK);
     auto* text = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     text->set_valign(Gtk::ALIGN_CENTER);
@@ -451,7 +572,7 @@ FolderTile::FolderTile(const ThemeData& theme, const FolderItem& folder, FolderT
     auto* check = tileCheck(options.selected, options.onSelectedChanged, "folder_tile_check");
     check->set_halign(Gtk::ALIGN_START);
     content->pack_start(*check, Gtk::PACK_SHRINK);
-    auto* badge = Gtk::make_managed<FileIconBadge>(kTileFolderGlyph, theme.colorScheme.primary, 56);
+    auto* badge = Gtk::make_managed<FileIconBadge>(kFilesFolderGlyph, theme.colorScheme.primary, 56);
     badge->set_halign(Gtk::ALIGN_CENTER);
     badge->set_valign(Gtk::ALIGN_CENTER);
     content->pack_start(*badge, Gtk::PACK_EXPAND_WIDGET);

@@ -18,6 +18,7 @@ class ScrolledWindow;
 namespace tessarel {
 
 class AssessmentFile;
+class AssessmentImage;
 struct ThemeData;
 
 // What the browser gives a file tile; an action's control is shown only when its callback is given.
@@ -64,6 +65,27 @@ class FileTile : public Gtk::Box {
   std::string description_;
   Color tooltipInk_;
   std::unique_ptr<Gtk::ScrolledWindow> descriptionTooltip_;
+};
+
+struct ImageTileOptions {
+  FilesViewMode viewMode = FilesViewMode::list;
+  bool selected = false;
+  std::function<void(bool)> onSelectedChanged;
+  std::function<void()> onTap;
+  std::function<void()> onDownload;
+  std::function<void()> onDelete;
+  std::optional<std::string> ownerLabel;
+  bool ownerIsChild = false;
+  std::function<void(const std::string&)> onMessage;
+  double windowWidth = 0;
+};
+
+// A photo as a row (purple image badge, the "UID: " line, "Image", download and delete in 36-wide boxes) or a card
+// (the photo itself, keyed "grid_img_<object id>"). Named "image_tile"; parts "image_tile_name", "image_tile_kind",
+// "image_tile_download", "image_tile_delete", "image_tile_placeholder".
+class ImageTile : public Gtk::Box {
+ public:
+  ImageTile(const ThemeData& theme, std::shared_ptr<AssessmentImage> image, ImageTileOptions options);
 };
 
 struct FolderTileOptions {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/models/assessment_image.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/widgets/markdown_view.h"
@@ -161,6 +162,30 @@ TEST(FilesTilesTest, GalleryPreviewsAndStatusBadgesFollowTheFile) {
   FileTile thumbed(tilesTheme(), pdf, {.viewMode = FilesViewMode::gallery});
   EXPECT_TRUE(hasWidget(thumbed, "file_grid_thumb_t1"));
   EXPECT_FALSE(hasWidget(thumbed, "file_tile_status"));
+}
+
+TEST(FilesTilesTest, AnImageReadsImageWithItsOwnDownloadAndDeleteBoxes) {
+  TESSAREL_REQUIRE_DISPLAY();
+  auto image = std::make_shared<AssessmentImage>();
+  image->id = "i1";
+  image->image = std::make_shared<S3Object>("o-i1", "bucket", "img/site.jpg");
+  int downloads = 0;
+  ImageTile row(tilesTheme(), image, {.onDownload = [&] { ++downloads; }, .windowWidth = 900});
+  EXPECT_EQ(tileText(row, "image_tile_name"), "site.jpg");
+  EXPECT_EQ(tileText(row, "image_tile_kind"), "Image");
+  EXPECT_EQ(tileText(row, "file_tile_meta"), "UID: i1");
+  EXPECT_EQ(requestedWidth(row, "image_tile_delete_box"), 36);
+  EXPECT_FALSE(hasWidget(row, "image_tile_delete"));
+  test::findWidgetAs<Gtk::Button>(row, "image_tile_download")->clicked();
+  activateCard(row);
+  EXPECT_EQ(downloads, 2);
+
+  ImageTile card(tilesTheme(), image, {.viewMode = FilesViewMode::gallery});
+  EXPECT_TRUE(hasWidget(card, "grid_img_o-i1"));
+  image->image = nullptr;
+  ImageTile unstored(tilesTheme(), image, {.viewMode = FilesViewMode::gallery});
+  EXPECT_EQ(tileText(unstored, "image_tile_name"), "Unnamed image");
+  EXPECT_TRUE(hasWidget(unstored, "image_tile_placeholder"));
 }
 
 TEST(FilesTilesTest, FoldersCountTheirFilesAndReadAsFolders) {
