@@ -106,7 +106,7 @@ platform::Future<ArchiveDownloadResult> downloadZip(platform::FileSelectorClient
   const std::size_t size = archive.bytes.size();
   platform::Future<bool> saving =
       triggerBrowserDownload(*selector, std::move(archive.bytes), fileName, "application/zip");
-  (void)co_await saving;
+  archive.result.saved = co_await saving;
   logInfo(kArchiveZippedLog + std::to_string(archive.result.zippedCount) + " file(s) into " + fileName + " (" +
           std::to_string(size) + " bytes), " + std::to_string(archive.result.failedCount) + " failed");
   co_return archive.result;

@@ -23,6 +23,8 @@ struct ArchiveDownloadItem {
 struct ArchiveDownloadResult {
   int zippedCount = 0;
   int failedCount = 0;
+  // False when the save dialog was cancelled, so that no success is announced for an archive nobody kept.
+  bool saved = false;
   bool operator==(const ArchiveDownloadResult&) const = default;
 };
 
@@ -39,7 +41,7 @@ class ArchiveDownloadService {
 
   explicit ArchiveDownloadService(platform::FileSelectorClient& selector) : selector_(selector) {}
 
-  // A cancelled save dialog still completes with the result; build and dialog failures reach the caller.
+  // A cancelled save dialog still completes with the result, not saved; build and dialog failures reach the caller.
   [[nodiscard]] platform::Future<ArchiveDownloadResult> downloadAsZip(std::string archiveName,
                                                                       std::vector<ArchiveDownloadItem> items);
 

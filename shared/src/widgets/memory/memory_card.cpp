@@ -11,6 +11,7 @@
 
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/clamped_label.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/memory/markdown_hover_preview.h"
 #include "shared/src/widgets/memory/memory_tab_view_rules.h"
@@ -19,26 +20,11 @@
 namespace tessarel {
 namespace {
 
-// A left-aligned label of at most `lines` lines, cut with an ellipsis. Its natural width stays small, so the grid's
-// column width decides the card's.
 Gtk::Label* memoryCardLabel(const std::string& text, const TextStyle& style, Color color, const std::string& name,
                             int lines, std::optional<double> lineHeight = std::nullopt) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup(textSpan(
-      text, SpanStyle{.color = color, .points = style.fontSize, .weight = style.fontWeight, .lineHeight = lineHeight}));
-  label->set_name(name);
-  label->set_xalign(0);
-  label->set_halign(Gtk::ALIGN_FILL);
-  label->set_ellipsize(Pango::ELLIPSIZE_END);
-  label->set_max_width_chars(1);
-  if (lines > 1) {
-    label->set_line_wrap(true);
-    label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-    label->set_lines(lines);
-  } else {
-    label->set_single_line_mode(true);
-  }
-  return label;
+  return makeClampedLabel(
+      text, SpanStyle{.color = color, .points = style.fontSize, .weight = style.fontWeight, .lineHeight = lineHeight},
+      name, lines);
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(DownloadDialogTest, AZipIsSavedWhereTheUserChoseAndACancelledDialogStillC
   ASSERT_NE(dialog, nullptr);
   EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(dialog)), "Save site.zip");
   PluginHost::answer(dialog, target);
-  EXPECT_EQ(runUntilComplete(downloading), (ArchiveDownloadResult{2, 0}));
+  EXPECT_EQ(runUntilComplete(downloading), (ArchiveDownloadResult{2, 0, true}));
   EXPECT_TRUE(std::filesystem::exists(target));
   const std::string size = std::to_string(std::filesystem::file_size(target));
   EXPECT_EQ(matchingLogRecords({.level = "info", .startsWith = kFileSavedLog, .holds = {target, size}}).size(), 1u);
@@ -199,7 +199,7 @@ TEST_F(DownloadDialogTest, AZipIsSavedWhereTheUserChoseAndACancelledDialogStillC
   dialog = PluginHost::openDialog();
   ASSERT_NE(dialog, nullptr);
   PluginHost::answer(dialog);
-  EXPECT_EQ(runUntilComplete(cancelled), (ArchiveDownloadResult{1, 0}));
+  EXPECT_EQ(runUntilComplete(cancelled), (ArchiveDownloadResult{1, 0, false}));
   EXPECT_EQ(matchingLogRecords({.level = "info", .startsWith = kFileSaveCancelledLog, .holds = {"again.zip"}}).size(),
             1u);
 }
