@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "shared/src/files/bounded_image_decoding.h"
 #include "shared/src/files/file_bound_error.h"
 #include "shared/src/utils/files/docx_document.h"
 #include "shared/src/widgets/files/docx_font_map.h"
@@ -32,37 +33,26 @@ std::uint32_t contrastingText(std::uint32_t fill) {
   return luminance > 128 ? 0x000000 : 0xFFFFFF;
 }
 
-struct PictureSizeCheck {
-  bool tooLarge = false;
-};
-
-void onPictureSize(GdkPixbufLoader* loader, int width, int height, gpointer data) {
-  if (static_cast<std::uint64_t>(std::max(width, 0)) * static_cast<std::uint64_t>(std::max(height, 0)) >
-      DocxPages::kMaxPicturePixels) {
-    static_cast<PictureSizeCheck*>(data)->tooLarge = true;
-    // Decoding stops at once: no pixels are allocated for it.
-    gdk_pixbuf_loader_set_size(loader, 1, 1);
-  }
-}
-
-// A PNG or JPEG decoded, at most kMaxPicturePixels; null when the bytes do not decode.
+// A PNG or JPEG decoded, at most kMaxPicturePixels; null when the bytes are no picture, which draws as its box.
 GdkPixbuf* decodePicture(const std::vector<std::uint8_t>& bytes) {
   if (bytes.empty()) return nullptr;
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  PictureSizeCheck check;
-  g_signal_connect(loader, "size-prepared", G_CALLBACK(onPictureSize), &check);
-  GError* error = nullptr;
-  const bool written = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &error) && !check.tooLarge;
-  const bool closed = gdk_pixbuf_loader_close(loader, written ? &error : nullptr);
-  if (error) g_error_free(error);
-  GdkPixbuf* pixbuf = written && closed && !check.tooLarge ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
-  if (pixbuf) g_object_ref(pixbuf);
-  g_object_unref(loader);
-  if (check.tooLarge) {
+  ImageHeaderSize size;
+  try {
+    size = readImageHeaderSize(bytes);
+  } catch (const std::runtime_error&) {
+    return nullptr;
+  }
+  if (static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height) > DocxPages::kMaxPicturePixels) {
     throw FileBoundError("A picture of the document has more than " + std::to_string(DocxPages::kMaxPicturePixels) +
                          " pixels");
   }
-  return pixbuf;
+  try {
+    return decodeBoundedImage(bytes);
+  } catch (const FileBoundError&) {
+    throw;
+  } catch (const std::runtime_error&) {
+    return nullptr;
+  }
 }
 
 }  // namespace
@@ -142,9 +132,14 @@ class DocxPaginator {
     pango_layout_set_indent(layout, static_cast<int>(pxOfTwips(format.indentFirstLine) * PANGO_SCALE));
     const int tab = std::max(1, document_.defaultTabStop);
     const int stops = std::clamp(static_cast<int>(width * 15 / tab) + 1, 1, 200);
-    PangoTabArray* tabs = pango_tab_array_new(stops, TRUE);
+    // A hanging indent is a tab stop too: a list label's tab reaches the text's indent.
+    const int hanging = std::max(0, -format.indentFirstLine);
+    PangoTabArray* tabs = pango_tab_array_new(stops + (hanging > 0 ? 1 : 0), TRUE);
+    int next = 0;
+    if (hanging > 0) pango_tab_array_set_tab(tabs, next++, PANGO_TAB_LEFT, static_cast<int>(pxOfTwips(hanging)));
     for (int i = 0; i < stops; ++i) {
-      pango_tab_array_set_tab(tabs, i, PANGO_TAB_LEFT, static_cast<int>(pxOfTwips((i + 1) * tab)));
+      const int at = hanging + (i + 1) * tab;
+      pango_tab_array_set_tab(tabs, next++, PANGO_TAB_LEFT, static_cast<int>(pxOfTwips(at)));
     }
     pango_layout_set_tabs(layout, tabs);
     pango_tab_array_free(tabs);

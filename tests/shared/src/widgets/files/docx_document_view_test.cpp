@@ -168,6 +168,50 @@ TEST(DocxPagesTest, AFontThatCannotBeRegisteredFailsTheLayout) {
   EXPECT_EQ(fontDirectories(), before);
 }
 
+std::uint32_t pngCrc(const Bytes& bytes, std::size_t from) {
+  std::uint32_t crc = 0xFFFFFFFFU;
+  for (std::size_t i = from; i < bytes.size(); ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+  }
+  return ~crc;
+}
+
+void pngChunk(Bytes& png, const std::string& type, const Bytes& data) {
+  const auto put = [&](std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<std::uint8_t>(value >> shift));
+  };
+  put(static_cast<std::uint32_t>(data.size()));
+  const std::size_t start = png.size();
+  png.insert(png.end(), type.begin(), type.end());
+  png.insert(png.end(), data.begin(), data.end());
+  put(pngCrc(png, start));
+}
+
+// A PNG whose header states 10000 × 5000 pixels: a few bytes that would decode to 200 MB.
+Bytes hugePng() {
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  pngChunk(png, "IHDR", {0, 0, 0x27, 0x10, 0, 0, 0x13, 0x88, 8, 2, 0, 0, 0});
+  pngChunk(png, "IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+  pngChunk(png, "IEND", {});
+  return png;
+}
+
+TEST(DocxPagesTest, APicturePastItsPixelBoundFailsTheLayout) {
+  const Bytes bytes = docxBytes(
+      "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"457200\"/><a:blip r:embed=\"rP\"/></wp:inline>"
+      "</w:drawing></w:r></w:p>",
+      {test::xmlEntry("word/_rels/document.xml.rels",
+                      "<Relationships><Relationship Id=\"rP\" Target=\"media/huge.png\"/></Relationships>"),
+       {"word/media/huge.png", false, hugePng()}});
+  try {
+    (void)DocxPages::layOut(DocxDocument::parse(bytes));
+    ADD_FAILURE() << "laid out";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("more than 40000000 pixels"), std::string::npos) << error.what();
+  }
+}
+
 class DocxDocumentViewTest : public testing::Test {
  protected:
   void SetUp() override {
