@@ -287,16 +287,59 @@ class DocxPaginator {
     if (paragraph.format.pageBreakBefore && y_ > top_) newPage();
     std::vector<Piece> pieces;
     const double height = stack(paragraph, pieces, 0, contentWidth_);
-    if (y_ + height > contentBottom_ && y_ > top_ && std::none_of(pieces.begin(), pieces.end(), isBreak)) newPage();
+    // A paragraph that does not fit starts the next page, unless no page holds it: then it is split from here.
+    if (y_ + height > contentBottom_ && y_ > top_ && height <= contentBottom_ - top_ &&
+        std::none_of(pieces.begin(), pieces.end(), isBreak)) {
+      newPage();
+    }
     const double left = pxOfTwips(section_->marginLeft);
+    // Where the paragraph's own top lies on the current page: pieces are stacked from it.
+    double base = y_;
     for (const Piece& piece : pieces) {
       if (isBreak(piece)) {
         newPage();
+        base = y_;
         continue;
       }
-      put(page(), piece, left, y_);
+      if (piece.text.layout) {
+        base = split(piece, left, base);
+        continue;
+      }
+      put(page(), piece, left, base);
     }
-    y_ += height;
+    y_ = base + height;
+  }
+
+  // Puts a text piece on as many pages as its lines need, breaking between lines; returns the paragraph's base on
+  // the page the piece ends on.
+  double split(const Piece& piece, double left, double base) {
+    double clipTop = 0;
+    int layoutHeight = 0;
+    pango_layout_get_pixel_size(piece.text.layout, nullptr, &layoutHeight);
+    while (true) {
+      const double origin = base + piece.text.y;
+      if (origin + layoutHeight <= contentBottom_ + 0.5) break;
+      double fit = clipTop;
+      PangoLayoutIter* iter = pango_layout_get_iter(piece.text.layout);
+      do {
+        PangoRectangle line{};
+        pango_layout_iter_get_line_extents(iter, nullptr, &line);
+        const double bottom = static_cast<double>(line.y + line.height) / PANGO_SCALE;
+        if (bottom > clipTop + 0.5 && origin + bottom <= contentBottom_ + 0.5) fit = bottom;
+      } while (pango_layout_iter_next_line(iter));
+      pango_layout_iter_free(iter);
+      const bool atTop = origin + clipTop <= top_ + 0.5;
+      if (fit <= clipTop && atTop) break;  // A line taller than the page: shown as it is.
+      if (fit > clipTop) {
+        DocxPages::Text shown{piece.text.layout, piece.text.x + left, origin, std::nullopt, clipTop, fit - clipTop};
+        page().texts.push_back(shown);
+      }
+      newPage();
+      base = top_ - fit - piece.text.y;
+      clipTop = fit;
+    }
+    page().texts.push_back({piece.text.layout, piece.text.x + left, base + piece.text.y, std::nullopt, clipTop, -1});
+    return base;
   }
 
   static bool isBreak(const Piece& piece) { return !piece.text.layout && piece.boxes.empty(); }
@@ -462,6 +505,16 @@ void DocxPages::paint(cairo_t* cr, std::size_t index, double scale, const DocxPa
   }
   for (const Text& text : page.texts) {
     setRgb(cr, text.behind ? contrastingText(*text.behind) : colors.automatic);
+    if (text.clipTop > 0 || text.clipHeight >= 0) {
+      cairo_save(cr);
+      cairo_rectangle(cr, 0, text.y + text.clipTop, page.width,
+                      text.clipHeight >= 0 ? text.clipHeight : page.height - text.y - text.clipTop);
+      cairo_clip(cr);
+      cairo_move_to(cr, text.x, text.y);
+      pango_cairo_show_layout(cr, text.layout);
+      cairo_restore(cr);
+      continue;
+    }
     cairo_move_to(cr, text.x, text.y);
     pango_cairo_show_layout(cr, text.layout);
   }

@@ -34,6 +34,10 @@ class DocxPages {
     double y = 0;
     // The shading the text stands on, which its "auto" colour contrasts with instead of the paper.
     std::optional<std::uint32_t> behind;
+    // The lines shown, in the layout's own pixels from its top: a paragraph split across pages shows on each the
+    // lines that fit. A negative height shows everything from `clipTop` on.
+    double clipTop = 0;
+    double clipHeight = -1;
   };
   struct Box {
     double x = 0;

@@ -135,6 +135,26 @@ TEST(DocxPagesTest, PagesTakeEachSectionsSizeAndBreakAtPageAndSectionBreaksAndOv
   }
 }
 
+TEST(DocxPagesTest, AParagraphTallerThanAPageGoesOnOverTheNextBetweenItsLines) {
+  std::string words;
+  for (int i = 0; i < 1500; ++i) words += "partition ";
+  const std::shared_ptr<DocxPages> laid =
+      DocxPages::layOut(DocxDocument::parse(docxBytes(paragraph("Before") + paragraph(words) + paragraph("After"))));
+  const auto& pages = laid->pages();
+  ASSERT_GE(pages.size(), 2U);
+  ASSERT_GE(pages[0].texts.size(), 2U);
+  const DocxPages::Text& head = pages[0].texts[1];
+  EXPECT_EQ(head.clipTop, 0);
+  EXPECT_GT(head.clipHeight, 0);
+  EXPECT_LE(head.y + head.clipHeight, 1122.5 - 96 + 0.5) << "no line passes the bottom margin";
+  const DocxPages::Text& tail = pages[1].texts[0];
+  EXPECT_EQ(tail.layout, head.layout);
+  EXPECT_NEAR(tail.clipTop, head.clipHeight, 0.01) << "the next page goes on from the first line that did not fit";
+  EXPECT_NEAR(tail.y + tail.clipTop, 96, 0.5) << "at the next page's top margin";
+  const DocxPages::Text& after = pages.back().texts.back();
+  EXPECT_EQ(std::string(pango_layout_get_text(after.layout)), "After");
+}
+
 TEST(DocxPagesTest, AnEmbeddedFontMeasuresTheTextInItWhileTheAppsFontMapNeverListsIt) {
   const Bytes face = fileBytes(kMonoFont);
   if (face.empty()) GTEST_SKIP() << kMonoFont << " is not installed";
