@@ -155,6 +155,28 @@ TEST(DocxPagesTest, AParagraphTallerThanAPageGoesOnOverTheNextBetweenItsLines) {
   EXPECT_EQ(std::string(pango_layout_get_text(after.layout)), "After");
 }
 
+TEST(DocxPagesTest, TableCellsSpanTheirGridColumnsAndMergedCellsTheirRows) {
+  const std::shared_ptr<DocxPages> laid = DocxPages::layOut(DocxDocument::parse(
+      docxBytes("<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\"/></w:tblBorders></w:tblPr><w:tblGrid><w:gridCol "
+                "w:w=\"1500\"/><w:gridCol w:w=\"3000\"/><w:gridCol w:w=\"1500\"/></w:tblGrid>"
+                "<w:tr><w:tc><w:tcPr><w:gridSpan w:val=\"2\"/><w:shd w:fill=\"D9E2F3\"/></w:tcPr>" +
+                paragraph("Item") + "</w:tc><w:tc><w:tcPr><w:vMerge w:val=\"restart\"/></w:tcPr>" + paragraph("Qty") +
+                "</w:tc></w:tr>"
+                "<w:tr><w:tc>" +
+                paragraph("1") + "</w:tc><w:tc>" + paragraph("Door") +
+                "</w:tc><w:tc><w:tcPr><w:vMerge/>"
+                "</w:tcPr><w:p/></w:tc></w:tr></w:tbl>")));
+  const auto& boxes = laid->pages().at(0).boxes;
+  ASSERT_EQ(boxes.size(), 4U) << "the continued cell draws no box of its own";
+  EXPECT_NEAR(boxes[0].width, 300, 0.01) << "two grid columns of 1500 and 3000 twips";
+  EXPECT_EQ(boxes[0].fill, std::optional<std::uint32_t>(0xD9E2F3));
+  EXPECT_TRUE(boxes[0].outlined);
+  EXPECT_NEAR(boxes[1].x, boxes[0].x + 300, 0.01);
+  EXPECT_NEAR(boxes[1].height, boxes[0].height + boxes[2].height, 0.01) << "the merged cell spans both rows";
+  EXPECT_NEAR(boxes[2].width, 100, 0.01);
+  EXPECT_NEAR(boxes[3].x, boxes[2].x + 100, 0.01);
+}
+
 TEST(DocxPagesTest, AnEmbeddedFontMeasuresTheTextInItWhileTheAppsFontMapNeverListsIt) {
   const Bytes face = fileBytes(kMonoFont);
   if (face.empty()) GTEST_SKIP() << kMonoFont << " is not installed";
