@@ -337,25 +337,13 @@ std::string pngPicture() {
          "</w:drawing></w:r></w:p>";
 }
 
-Bytes pngBytes() {
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 96, 48);
-  gdk_pixbuf_fill(pixbuf, 0x2E7D32FF);
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "png", nullptr, nullptr);
-  Bytes bytes(buffer, buffer + size);
-  g_free(buffer);
-  g_object_unref(pixbuf);
-  return bytes;
-}
-
 TEST_F(DocxDocumentViewTest, PagesStandInOneColumnAtTheirAspectInTheLightAndDarkThemes) {
   const Bytes face = fileBytes(kMonoFont);
   Parts parts = face.empty() ? Parts{} : embeddedMonoFont(face);
   parts.push_back(
       test::xmlEntry("word/_rels/document.xml.rels",
                      "<Relationships><Relationship Id=\"rP\" Target=\"media/image1.png\"/></Relationships>"));
-  parts.push_back({"word/media/image1.png", false, pngBytes()});
+  parts.push_back({"word/media/image1.png", false, test::solidPng(96, 48, 0x2E7D32FF)});
   auto bytes =
       docx(paragraph("Scope of works", "<w:pStyle w:val=\"Heading1\"/><w:jc w:val=\"center\"/>") +
                "<w:p><w:r><w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr><w:t>Level 2 fit-out</w:t></w:r><w:r><w:rPr>"
