@@ -94,7 +94,7 @@ bool spreadsheetShown(Gtk::Widget& view) {
   return mapped(view, "spreadsheet_grid") || mapped(view, "spreadsheet_viewer_error");
 }
 bool wordShown(Gtk::Widget& view) {
-  return mapped(view, "docx_document_view_text") || mapped(view, "docx_document_view_error");
+  return mapped(view, "docx_document_view_pages") || mapped(view, "docx_document_view_error");
 }
 bool wordFilled(Gtk::Widget& view) {
   auto* document = dynamic_cast<DocxDocumentView*>(findNamed(view, "docx_document_view"));

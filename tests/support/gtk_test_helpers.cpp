@@ -250,6 +250,18 @@ std::uint32_t pixelAt(const Cairo::RefPtr<Cairo::ImageSurface>& image, int x, in
   return (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
 
+std::vector<std::uint8_t> solidPng(int width, int height, std::uint32_t rgba) {
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
+  gdk_pixbuf_fill(pixbuf, rgba);
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "png", nullptr, nullptr);
+  std::vector<std::uint8_t> bytes(buffer, buffer + size);
+  g_free(buffer);
+  g_object_unref(pixbuf);
+  return bytes;
+}
+
 std::uint32_t pixelAt(const Glib::RefPtr<Gdk::Pixbuf>& image, int x, int y) {
   if (!image || x < 0 || y < 0 || x >= image->get_width() || y >= image->get_height()) return 0;
   const guint8* pixel = image->get_pixels() + static_cast<std::ptrdiff_t>(y) * image->get_rowstride() +

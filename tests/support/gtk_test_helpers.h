@@ -117,4 +117,7 @@ bool saveScreenshot(Gtk::Widget& widget, const std::string& fileName, const char
 [[nodiscard]] std::uint32_t pixelAt(const Cairo::RefPtr<Cairo::ImageSurface>& image, int x, int y);
 [[nodiscard]] std::uint32_t pixelAt(const Glib::RefPtr<Gdk::Pixbuf>& image, int x, int y);
 
+// The bytes of a PNG of `width` x `height` pixels all of one colour (0xRRGGBBAA), as an upload holds them.
+[[nodiscard]] std::vector<std::uint8_t> solidPng(int width, int height, std::uint32_t rgba = 0x336699ff);
+
 }  // namespace tessarel::test

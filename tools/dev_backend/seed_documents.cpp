@@ -7,11 +7,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <optional>
 #include <vector>
 
 #include "shared/src/files/zip_archive.h"
+#include "tools/dev_backend/seed_objects.h"
 #include "tools/dev_backend/seed_store.h"
 
 namespace tessarel::devbackend {
@@ -32,6 +35,16 @@ std::string seedDocumentsEscaped(const std::string& text) {
 ZipArchiveEntry part(std::string name, const std::string& xml) {
   const std::string text = kXmlDeclaration + xml;
   return ZipArchiveEntry{std::move(name), false, Bytes(text.begin(), text.end())};
+}
+
+// A font file of the system, or nothing when it is not installed: the seed document then falls back to its
+// other fonts rather than failing the start.
+std::optional<Bytes> seedFontFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (bytes.empty() || bytes.size() > (32U << 20)) return std::nullopt;
+  return bytes;
 }
 
 std::string archived(const std::vector<ZipArchiveEntry>& entries) {
@@ -187,46 +200,200 @@ std::string renderWorkbook(const Json& spec) {
 std::string renderWordDocument(const Json& spec) {
   const Json* blocks = readArray(spec, "blocks");
   if (blocks == nullptr) throw SeedError("A seed Word document needs \"blocks\"");
-  auto paragraph = [](const std::string& text, const char* style) {
+  auto paragraph = [](const std::string& text, const std::string& properties) {
     std::string xml = "<w:p>";
-    if (style != nullptr) xml += std::string("<w:pPr><w:pStyle w:val=\"") + style + "\"/></w:pPr>";
+    if (!properties.empty()) xml += "<w:pPr>" + properties + "</w:pPr>";
     return xml + "<w:r><w:t xml:space=\"preserve\">" + seedDocumentsEscaped(text) + "</w:t></w:r></w:p>";
   };
+  const auto style = [](const std::string& id) { return "<w:pStyle w:val=\"" + id + "\"/>"; };
+  const std::optional<std::string> font = readString(spec, "fontName");
+  const std::optional<std::string> fontFile = readString(spec, "fontFile");
+  std::vector<ZipArchiveEntry> media;
+  std::string relationships;
   std::string body;
   for (const Json& block : *blocks) {
-    if (const auto heading = block.is_object() ? readString(block, "heading") : std::nullopt) {
-      body += paragraph(*heading, "Heading1");
-    } else if (const auto text = block.is_object() ? readString(block, "paragraph") : std::nullopt) {
-      body += paragraph(*text, nullptr);
-    } else if (const Json* table = block.is_object() ? readArray(block, "table") : nullptr) {
-      body += "<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr>";
+    if (!block.is_object()) throw SeedError("A seed Word document block is no object");
+    if (const auto heading = readString(block, "heading")) {
+      const auto level = readInt(block, "level").value_or(1);
+      if (level < 1 || level > 2) throw SeedError("A seed Word heading has level 1 or 2");
+      body += paragraph(*heading, style("Heading" + std::to_string(level)));
+    } else if (const auto text = readString(block, "paragraph")) {
+      body +=
+          paragraph(*text, readString(block, "align") ? "<w:jc w:val=\"" + *readString(block, "align") + "\"/>" : "");
+    } else if (const Json* items = readArray(block, "numbered")) {
+      for (const Json& item : *items) {
+        const bool nested = item.is_array();
+        for (const Json& entry : nested ? item : Json::array({item})) {
+          body += paragraph(
+              asString(entry, "list item").value_or(""),
+              "<w:numPr><w:ilvl w:val=\"" + std::string(nested ? "1" : "0") + "\"/><w:numId w:val=\"1\"/></w:numPr>");
+        }
+      }
+    } else if (const Json* table = readArray(block, "table")) {
+      body +=
+          "<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblBorders>"
+          "<w:top w:val=\"single\" w:sz=\"4\"/><w:left w:val=\"single\" w:sz=\"4\"/><w:bottom w:val=\"single\" "
+          "w:sz=\"4\"/><w:right w:val=\"single\" w:sz=\"4\"/><w:insideH w:val=\"single\" w:sz=\"4\"/>"
+          "<w:insideV w:val=\"single\" w:sz=\"4\"/></w:tblBorders></w:tblPr>";
+      if (const Json* grid = readArray(block, "grid")) {
+        body += "<w:tblGrid>";
+        for (const Json& width : *grid) {
+          body += "<w:gridCol w:w=\"" + std::to_string(width.is_number() ? width.get<int>() : 0) + "\"/>";
+        }
+        body += "</w:tblGrid>";
+      }
+      bool header = true;
       for (const Json& row : *table) {
         body += "<w:tr>";
-        for (const Json& cell : row)
-          body += "<w:tc>" + paragraph(asString(cell, "table cell").value_or(""), nullptr) + "</w:tc>";
+        // A cell is its text, or {"text": ..., "span": columns, "merge": "restart" | "continue"}.
+        for (const Json& cell : row) {
+          std::string properties;
+          std::string text;
+          if (cell.is_object()) {
+            text = readString(cell, "text").value_or("");
+            if (const auto span = readInt(cell, "span"))
+              properties += "<w:gridSpan w:val=\"" + std::to_string(*span) + "\"/>";
+            if (const auto merge = readString(cell, "merge")) {
+              properties += *merge == "restart" ? "<w:vMerge w:val=\"restart\"/>" : "<w:vMerge/>";
+            }
+          } else {
+            text = asString(cell, "table cell").value_or("");
+          }
+          if (header) properties += "<w:shd w:val=\"clear\" w:fill=\"D9E2F3\"/>";
+          body += "<w:tc>" + (properties.empty() ? "" : "<w:tcPr>" + properties + "</w:tcPr>") + paragraph(text, "") +
+                  "</w:tc>";
+        }
         body += "</w:tr>";
+        header = false;
       }
       body += "</w:tbl>";
+    } else if (const Json* picture = readObject(block, "picture")) {
+      const std::string id = "rPic" + std::to_string(media.size() + 1);
+      const std::string name = "media/image" + std::to_string(media.size() + 1) + ".png";
+      const std::string png = renderSeedObject(*picture);
+      media.push_back({"word/" + name, false, std::vector<std::uint8_t>(png.begin(), png.end())});
+      relationships += "<Relationship Id=\"" + id +
+                       "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+                       "Target=\"" +
+                       name + "\"/>";
+      // 9525 EMU to the pixel at 96 px to the inch.
+      const auto emu = [&](const char* key, long fallback) {
+        return std::to_string(readInt(*picture, key).value_or(fallback) * 9525);
+      };
+      body += "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:drawing><wp:inline><wp:extent cx=\"" +
+              emu("width", 480) + "\" cy=\"" + emu("height", 360) + "\"/><wp:docPr id=\"" +
+              std::to_string(media.size()) +
+              "\" name=\"Picture\"/><a:graphic><a:graphicData "
+              "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:blipFill><a:blip "
+              "r:embed=\"" +
+              id +
+              "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>"
+              "</w:r></w:p>";
+    } else if (const auto section = readString(block, "section")) {
+      // Ends the portrait section so far; what follows is in the section of the body's end.
+      body +=
+          "<w:p><w:pPr><w:sectPr><w:footerReference w:type=\"default\" r:id=\"rFooter\"/><w:pgSz w:w=\"11906\" "
+          "w:h=\"16838\"/><w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\"/>"
+          "</w:sectPr></w:pPr></w:p>";
+    } else if (const auto fontText = readString(block, "fontParagraph")) {
+      body += "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"" + seedDocumentsEscaped(font.value_or("")) + "\" w:hAnsi=\"" +
+              seedDocumentsEscaped(font.value_or("")) + "\"/></w:rPr><w:t xml:space=\"preserve\">" +
+              seedDocumentsEscaped(*fontText) + "</w:t></w:r></w:p>";
     } else {
-      throw SeedError("A seed Word document block is no heading, paragraph or table");
+      throw SeedError("A seed Word document block is no heading, paragraph, list, table, picture or section");
     }
   }
-  return archived(
-      {part("[Content_Types].xml",
-            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-            "<Override PartName=\"/word/document.xml\" "
-            "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-            "</Types>"),
-       part("_rels/.rels",
-            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-            "<Relationship Id=\"rId1\" "
-            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-            "Target=\"word/document.xml\"/></Relationships>"),
-       part("word/document.xml",
-            "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" + body +
-                "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>")});
+  const bool landscape = readString(spec, "lastSection").value_or("") == "landscape";
+  const std::string footer = readString(spec, "footer").value_or("");
+  constexpr const char* kMain = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+  const std::string namespaces = std::string("xmlns:w=\"") + kMain +
+                                 "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+                                 "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+                                 "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                                 "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"";
+  std::vector<ZipArchiveEntry> parts = {
+      part("[Content_Types].xml",
+           "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+           "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+           "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+           "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+           "<Default Extension=\"odttf\" ContentType=\"application/vnd.openxmlformats-officedocument.obfuscatedFont\"/>"
+           "<Override PartName=\"/word/document.xml\" "
+           "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+           "</Types>"),
+      part("_rels/.rels",
+           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" "
+           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+           "Target=\"word/document.xml\"/></Relationships>"),
+      part("word/styles.xml",
+           std::string("<w:styles xmlns:w=\"") + kMain +
+               "\"><w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:asciiTheme=\"minorHAnsi\" "
+               "w:hAnsiTheme=\"minorHAnsi\"/><w:sz w:val=\"22\"/></w:rPr></w:rPrDefault><w:pPrDefault><w:pPr>"
+               "<w:spacing w:after=\"160\" w:line=\"259\" w:lineRule=\"auto\"/></w:pPr></w:pPrDefault></w:docDefaults>"
+               "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+               "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/><w:basedOn "
+               "w:val=\"Normal\"/><w:pPr><w:spacing w:before=\"240\" w:after=\"120\"/></w:pPr><w:rPr><w:rFonts "
+               "w:asciiTheme=\"majorHAnsi\" w:hAnsiTheme=\"majorHAnsi\"/><w:b/><w:color w:val=\"2F5496\" "
+               "w:themeColor=\"accent1\"/><w:sz w:val=\"36\"/></w:rPr></w:style>"
+               "<w:style w:type=\"paragraph\" w:styleId=\"Heading2\"><w:name w:val=\"heading 2\"/><w:basedOn "
+               "w:val=\"Heading1\"/><w:rPr><w:sz w:val=\"28\"/></w:rPr></w:style></w:styles>"),
+      part("word/theme/theme1.xml",
+           "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"Office\">"
+           "<a:themeElements><a:clrScheme name=\"Seed\"><a:dk1><a:sysClr val=\"windowText\" lastClr=\"000000\"/>"
+           "</a:dk1><a:lt1><a:sysClr val=\"window\" lastClr=\"FFFFFF\"/></a:lt1><a:accent1><a:srgbClr "
+           "val=\"2F5496\"/></a:accent1></a:clrScheme><a:fontScheme name=\"Seed\"><a:majorFont><a:latin "
+           "typeface=\"Liberation Sans\"/></a:majorFont><a:minorFont><a:latin typeface=\"Roboto\"/></a:minorFont>"
+           "</a:fontScheme></a:themeElements></a:theme>"),
+      part("word/numbering.xml",
+           std::string("<w:numbering xmlns:w=\"") + kMain +
+               "\"><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt "
+               "w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/>"
+               "</w:pPr></w:lvl><w:lvl w:ilvl=\"1\"><w:start w:val=\"1\"/><w:numFmt w:val=\"lowerLetter\"/>"
+               "<w:lvlText w:val=\"%1.%2.\"/><w:pPr><w:ind w:left=\"1440\" w:hanging=\"540\"/></w:pPr></w:lvl>"
+               "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>"),
+      part("word/footer1.xml", "<w:ftr " + namespaces +
+                                   "><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:t "
+                                   "xml:space=\"preserve\">" +
+                                   seedDocumentsEscaped(footer) + "</w:t></w:r></w:p></w:ftr>"),
+      part("word/_rels/document.xml.rels",
+           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rFooter\" "
+           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer\" "
+           "Target=\"footer1.xml\"/>" +
+               relationships + "</Relationships>"),
+      part("word/document.xml",
+           "<w:document " + namespaces + "><w:body>" + body +
+               "<w:sectPr><w:footerReference w:type=\"default\" r:id=\"rFooter\"/>" +
+               (landscape ? "<w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/>"
+                          : "<w:pgSz w:w=\"11906\" w:h=\"16838\"/>") +
+               "<w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\"/></w:sectPr></w:body>"
+               "</w:document>")};
+  if (std::optional<Bytes> read = font && fontFile ? seedFontFile(*fontFile) : std::nullopt) {
+    // The face embedded as Word obfuscates it: its first 32 bytes XORed with the key's bytes, last pair first.
+    Bytes face = std::move(*read);
+    constexpr const char* kFontKey = "{3F2A6B1C-8D4E-4A7B-9C0D-5E6F7A8B9C1D}";
+    const std::string hex = "3F2A6B1C8D4E4A7B9C0D5E6F7A8B9C1D";
+    for (std::size_t i = 0; i < 32 && i < face.size(); ++i) {
+      const std::size_t at = 30 - 2 * (i % 16);
+      face[i] ^= static_cast<std::uint8_t>(std::stoi(hex.substr(at, 2), nullptr, 16));
+    }
+    parts.push_back({"word/fonts/font1.odttf", false, std::move(face)});
+    parts.push_back(part("word/fontTable.xml", std::string("<w:fonts xmlns:w=\"") + kMain +
+                                                   "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/"
+                                                   "2006/relationships\"><w:font w:name=\"" +
+                                                   seedDocumentsEscaped(*font) +
+                                                   "\"><w:embedRegular r:id=\"rFont1\" "
+                                                   "w:fontKey=\"" +
+                                                   kFontKey + "\"/></w:font></w:fonts>"));
+    parts.push_back(part("word/_rels/fontTable.xml.rels",
+                         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                         "<Relationship Id=\"rFont1\" "
+                         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/font\" "
+                         "Target=\"fonts/font1.odttf\"/></Relationships>"));
+  }
+  for (ZipArchiveEntry& entry : media) parts.push_back(std::move(entry));
+  return archived(parts);
 }
 
 std::string renderTone(const Json& spec) {

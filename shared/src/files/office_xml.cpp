@@ -256,6 +256,10 @@ std::optional<std::vector<std::uint8_t>> OfficeXml::readPart(std::string_view na
   return part;
 }
 
+std::optional<std::vector<std::uint8_t>> OfficeXml::read(std::string_view name, std::uint64_t maxBytes) {
+  return archive_.read(name, maxBytes);
+}
+
 bool OfficeXml::parse(std::string_view name, pugi::xml_document& document) {
   std::optional<std::vector<std::uint8_t>> part = readPart(name);
   if (!part) return false;

@@ -34,6 +34,9 @@ class OfficeXml {
   // has no such part. Throws FileBoundError past a bound (the size while it inflates, the markup before parsing),
   // ZipArchiveError for a damaged entry, std::runtime_error naming the part for malformed UTF-8 or XML.
   bool parse(std::string_view name, pugi::xml_document& document);
+  // The binary part named exactly `name` (a picture, a font) as stored, inflated up to `maxBytes`; none when the
+  // archive has no such part. Throws FileBoundError past `maxBytes` or the archive's bounds.
+  [[nodiscard]] std::optional<std::vector<std::uint8_t>> read(std::string_view name, std::uint64_t maxBytes);
 
   // An attribute of an element as the stream gives it: its value decoded, valid during the call only.
   struct Attribute {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <span>
 
 #include "shared/src/files/zip_archive.h"
+#include "shared/src/utils/files/docx_document.h"
 #include "tests/support/sandbox.h"
 #include "tools/dev_backend/line_item_tree_reply.h"
 #include "tools/dev_backend/seed_objects.h"
@@ -112,10 +114,52 @@ TEST(SeedObjectsTest, TheDrawnFilesAreWhatTheirNamesSay) {
   const std::string document = partOf(word, "word/document.xml");
   EXPECT_NE(document.find("<w:pStyle w:val=\"Heading1\"/>"), std::string::npos);
   EXPECT_NE(document.find(">A &amp; B</w:t>"), std::string::npos);
-  EXPECT_NE(document.find("<w:tc><w:p><w:r><w:t xml:space=\"preserve\">Strip out</w:t>"), std::string::npos);
+  EXPECT_NE(document.find("</w:tcPr><w:p><w:r><w:t xml:space=\"preserve\">Strip out</w:t>"), std::string::npos);
   EXPECT_EQ(renderSeedObject(Json::parse(R"({"format": "docx", "blocks": []})")),
             renderSeedObject(Json::parse(R"({"format": "docx", "blocks": []})")))
       << "the same bytes at every start, so the same hash";
+}
+
+TEST(SeedObjectsTest, TheTendersScopeOfWorksReadsAsAWordDocumentOfTwoSectionsWithAnEmbeddedFont) {
+  std::ifstream in(std::string(TESSAREL_DEV_BACKEND_SEED) + "/storage.json");
+  const Json storage = Json::parse(in);
+  const Json* spec = nullptr;
+  for (const Json& object : storage["objects"]) {
+    if (object["record"] == "s3-file-1007-8") spec = &object["render"];
+  }
+  ASSERT_NE(spec, nullptr);
+  const std::string bytes = renderSeedObject(*spec);
+  const DocxDocument word =
+      DocxDocument::parse(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  ASSERT_EQ(word.sections.size(), 2U);
+  EXPECT_LT(word.sections[0].pageWidth, word.sections[0].pageHeight);
+  EXPECT_GT(word.sections[1].pageWidth, word.sections[1].pageHeight) << "a landscape second section";
+  ASSERT_EQ(word.sections[1].footer.size(), 1U);
+  EXPECT_NE(word.sections[1].footer[0].text().find("88 Macquarie St"), std::string::npos);
+  ASSERT_EQ(word.pictures.size(), 1U);
+  EXPECT_FALSE(word.pictures[0].bytes.empty());
+  const bool fontInstalled = std::filesystem::exists((*spec)["fontFile"].get<std::string>());
+  EXPECT_EQ(word.fonts.size(), fontInstalled ? 1U : 0U);
+  if (fontInstalled) EXPECT_EQ(word.fonts[0].family, "Macquarie Serif");
+  std::vector<std::string> labels;
+  bool merged = false;
+  bool spanned = false;
+  for (const DocxBlock& block : word.blocks) {
+    if (const auto* paragraph = std::get_if<DocxParagraph>(&block); paragraph && paragraph->listItem) {
+      labels.push_back(paragraph->listLabel);
+    }
+    if (const auto* table = std::get_if<DocxTable>(&block)) {
+      for (const auto& row : table->cells) {
+        for (const DocxTableCell& cell : row) {
+          merged = merged || cell.verticalMerge == DocxMerge::kRestart;
+          spanned = spanned || cell.gridSpan > 1;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"1.", "1.a.", "1.b.", "2.", "3.", "4."}));
+  EXPECT_TRUE(merged);
+  EXPECT_TRUE(spanned);
 }
 
 TEST(SeedObjectsTest, SpecsThatCannotBeDrawnAreRefused) {
@@ -129,7 +173,7 @@ TEST(SeedObjectsTest, SpecsThatCannotBeDrawnAreRefused) {
       {R"({"format": "xlsx", "sheets": [{"rows": [[true]]}]})",
        "Seed workbook cell A1 is no text, number, currency or date"},
       {R"({"format": "docx", "blocks": [{"image": "x.png"}]})",
-       "A seed Word document block is no heading, paragraph or table"},
+       "A seed Word document block is no heading, paragraph, list, table, picture or section"},
       {R"({"format": "wav", "seconds": 0})", "A seed tone needs 0 < \"seconds\" <= 60 and a \"frequency\" below 8 kHz"},
       {R"({"format": "wav", "frequency": 9000})",
        "A seed tone needs 0 < \"seconds\" <= 60 and a \"frequency\" below 8 kHz"},

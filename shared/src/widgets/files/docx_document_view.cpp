@@ -1,150 +1,157 @@
 #include "shared/src/widgets/files/docx_document_view.h"
 
+#include <gtkmm/drawingarea.h>
+
 #include <string>
 #include <utility>
 
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
+#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/utils/files/docx_document.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 
-// A parsed document as the view puts it in: the text under its tag names, and the tables by their places.
-struct DocxPages {
-  TextFeed feed;
-  std::vector<TextCellRows> tables;
+// One page of the document, as wide as it is given and as tall as its page's aspect makes it.
+class DocxPageArea : public Gtk::DrawingArea {
+ public:
+  DocxPageArea(const DocxDocumentView& view, std::size_t index) : view_(view), index_(index) {
+    set_name("docx_document_view_page_" + std::to_string(index + 1));
+    set_hexpand(true);
+  }
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = 48;
+    natural = static_cast<int>(page().width);
+  }
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    minimum = natural = std::max(1, static_cast<int>(width * page().height / std::max(1.0, page().width)));
+  }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = static_cast<int>(page().height);
+  }
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    if (!view_.pages()) return true;
+    view_.pages()->paint(cr->cobj(), index_, get_allocated_width() / std::max(1.0, page().width), view_.colors());
+    return true;
+  }
+
+ private:
+  [[nodiscard]] const DocxPages::Page& page() const { return view_.pages()->pages()[index_]; }
+
+  const DocxDocumentView& view_;
+  std::size_t index_;
 };
 
 namespace {
 
 constexpr const char* kUnrenderable = "This document could not be rendered.";
-constexpr double kHeadingScale[6] = {1.8, 1.5, 1.3, 1.15, 1.05, 1.0};
 
-// Read and laid out as pieces on the worker: nothing of the toolkit is touched here. Held by pointer, as a future's
-// awaiter gets a copy of its value.
-std::shared_ptr<DocxPages> pagesOf(std::shared_ptr<const DocxDocumentView::Bytes> bytes) {
-  DocxDocument document = DocxDocument::parse(*bytes);
-  auto held = std::make_shared<DocxPages>();
-  DocxPages& pages = *held;
-  for (DocxBlock& block : document.blocks) {
-    if (auto* paragraph = std::get_if<DocxParagraph>(&block)) {
-      std::vector<std::string> base;
-      if (paragraph->headingLevel > 0) base.push_back("h" + std::to_string(paragraph->headingLevel));
-      if (paragraph->listItem) {
-        base.emplace_back("list");
-        pages.feed.add("\u2022 ", base);
-      }
-      for (const DocxRun& run : paragraph->runs) {
-        std::vector<std::string> names = base;
-        if (run.bold) names.emplace_back("bold");
-        if (run.italic) names.emplace_back("italic");
-        if (run.underline) names.emplace_back("underline");
-        if (run.strike) names.emplace_back("strike");
-        pages.feed.add(run.text, names);
-      }
-      pages.feed.add("\n", {});
-      continue;
-    }
-    pages.feed.addChild(static_cast<std::int32_t>(pages.tables.size()));
-    pages.tables.push_back(std::move(std::get<DocxTable>(block).rows));
-    pages.feed.add("\n", {});
+// Read, de-obfuscated, decoded and laid out on the worker: nothing of the toolkit's widgets is touched here.
+std::shared_ptr<DocxPages> docxPagesOf(std::shared_ptr<const DocxDocumentView::Bytes> bytes) {
+  return DocxPages::layOut(DocxDocument::parse(*bytes));
+}
+
+std::string docxErrorText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& known) {
+    return known.what();
+  } catch (...) {
+    return "unknown error";
   }
-  return held;
 }
 
 }  // namespace
 
-DocxDocumentView::DocxDocumentView(std::shared_ptr<const Bytes> bytes) {
+DocxDocumentView::DocxDocumentView(std::shared_ptr<const Bytes> bytes, int padding)
+    : column_(Gtk::ORIENTATION_VERTICAL, padding) {
   set_name("docx_document_view");
   spinner_.set_name("docx_document_view_loading");
   spinner_.set_size_request(32, 32);
   spinner_.set_halign(Gtk::ALIGN_CENTER);
   spinner_.set_valign(Gtk::ALIGN_CENTER);
-  spinner_.start();
   add(spinner_, "pending");
-  text_.set_name("docx_document_view_text");
-  text_.set_editable(false);
-  text_.set_cursor_visible(false);
-  text_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
-  text_.set_left_margin(32);
-  text_.set_right_margin(32);
-  text_.set_top_margin(24);
-  text_.set_bottom_margin(24);
-  text_.set_pixels_below_lines(8);
-  const Glib::RefPtr<Gtk::TextBuffer::TagTable> tags = text_.get_buffer()->get_tag_table();
-  auto tag = [&tags](const std::string& name) {
-    Glib::RefPtr<Gtk::TextTag> made = Gtk::TextTag::create(name);
-    tags->add(made);
-    return made;
-  };
-  tag("bold")->property_weight() = Pango::WEIGHT_BOLD;
-  tag("italic")->property_style() = Pango::STYLE_ITALIC;
-  tag("underline")->property_underline() = Pango::UNDERLINE_SINGLE;
-  tag("strike")->property_strikethrough() = true;
-  tag("list")->property_left_margin() = 56;
-  for (int level = 1; level <= 6; ++level) {
-    const Glib::RefPtr<Gtk::TextTag> heading = tag("h" + std::to_string(level));
-    heading->property_scale() = kHeadingScale[level - 1];
-    heading->property_weight() = Pango::WEIGHT_SEMIBOLD;
-    heading->property_pixels_above_lines() = 8;
-  }
-  scroller_.add(text_);
-  scroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+  column_.set_name("docx_document_view_pages");
+  column_.property_margin() = padding;
+  scroller_.add(column_);
+  scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   add(scroller_, "document");
   error_.set_name("docx_document_view_error");
   error_.set_text(kUnrenderable);
   error_.set_justify(Gtk::JUSTIFY_CENTER);
+  error_.set_halign(Gtk::ALIGN_CENTER);
+  error_.set_valign(Gtk::ALIGN_CENTER);
   add(error_, "error");
   followScreenTheme(*this, [this](const ThemeData& theme) {
-    const ColorScheme& scheme = theme.colorScheme;
-    gridColors_ = {scheme.onSurface, scheme.onSurface, scheme.surfaceContainerHighest, scheme.surface,
-                   theme.dividerColor};
-    for (CellGrid* grid : grids_) grid->setColors(gridColors_);
+    const bool dark = theme.brightness == Brightness::dark;
+    colors_ = dark ? DocxPageColors{0x1E1F22, 0xE3E3E3, 0x8A8A8A} : DocxPageColors{0xFFFFFF, 0x000000, 0x9E9E9E};
+    for (const auto& area : areas_) area->queue_draw();
   });
   show_all();
-  set_visible_child("pending");
-  platform::spawn(scope_, render(this, scope_.token(), std::move(bytes)));
+  bytes_ = std::move(bytes);
+  start();
 }
 
 DocxDocumentView::~DocxDocumentView() = default;
+
+void DocxDocumentView::update(std::shared_ptr<const Bytes> bytes) {
+  if (bytes == bytes_) return;
+  bytes_ = std::move(bytes);
+  start();
+}
+
+void DocxDocumentView::start() {
+  clearPages();
+  settled_ = false;
+  ++parses_;
+  spinner_.start();
+  set_visible_child("pending");
+  platform::spawn(scope_, render(this, scope_.token(), bytes_));
+}
+
+void DocxDocumentView::clearPages() {
+  for (const auto& area : areas_) column_.remove(*area);
+  areas_.clear();
+  pages_.reset();
+}
 
 platform::Future<void> DocxDocumentView::render(DocxDocumentView* self, platform::CancellationToken token,
                                                 std::shared_ptr<const Bytes> bytes) {
   std::shared_ptr<DocxPages> pages;
   try {
-    platform::Future<std::shared_ptr<DocxPages>> parsing = platform::runOnWorker(&pagesOf, std::move(bytes));
-    pages = co_await parsing;
+    if (!bytes) throw std::runtime_error("No document bytes");
+    platform::Future<std::shared_ptr<DocxPages>> laying = platform::runOnWorker(&docxPagesOf, bytes);
+    pages = co_await laying;
   } catch (const platform::CancelledError&) {
     co_return;
   } catch (...) {
-    if (token.isCancelled()) co_return;
+    if (token.isCancelled() || self->bytes_ != bytes) co_return;
+    logError("Failed to render DOCX document: " + docxErrorText(std::current_exception()));
     self->spinner_.stop();
     self->settled_ = true;
     self->set_visible_child("error");
     co_return;
   }
-  if (token.isCancelled()) co_return;
-  self->show(std::move(*pages));
+  // Other bytes may have come while these were laid out: only the bytes shown are put in.
+  if (token.isCancelled() || self->bytes_ != bytes) co_return;
+  self->show(std::move(pages));
 }
 
-void DocxDocumentView::show(DocxPages&& pages) {
-  tables_ = std::move(pages.tables);
-  const Glib::RefPtr<Gtk::TextBuffer::TagTable> tags = text_.get_buffer()->get_tag_table();
-  feed_ = std::make_unique<TextBufferFeed>(
-      text_, std::move(pages.feed), [tags](const std::string& name) { return tags->lookup(name); },
-      [this](std::int32_t table) { return tableGrid(table); }, [this] { settled_ = true; });
+void DocxDocumentView::show(std::shared_ptr<DocxPages> pages) {
+  pages_ = std::move(pages);
+  for (std::size_t i = 0; i < pages_->pages().size(); ++i) {
+    areas_.push_back(std::make_unique<DocxPageArea>(*this, i));
+    column_.pack_start(*areas_.back(), Gtk::PACK_SHRINK);
+    areas_.back()->show();
+  }
   spinner_.stop();
+  settled_ = true;
   set_visible_child("document");
-}
-
-Gtk::Widget* DocxDocumentView::tableGrid(std::int32_t table) {
-  auto* grid = Gtk::make_managed<CellGrid>(CellGrid::Style{.headerRow = false, .maxLines = kTableCellLines});
-  grid->set_name("docx_document_view_table");
-  grid->setRows(&tables_[static_cast<std::size_t>(table)], gridColors_);
-  grids_.push_back(grid);
-  return grid;
 }
 
 }  // namespace tessarel

@@ -82,6 +82,7 @@
 #include "shared/src/widgets/chat/global_chat_overlay.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
+#include "shared/src/widgets/files/docx_document_view.h"
 #include "shared/src/widgets/files/shared_s3_image_cache.h"
 #include "tests/app/screens/assessments/damage_chip_finder.h"
 #include "tests/app/screens/assessments/widgets/image_views/image_views_test_support.h"
@@ -887,8 +888,9 @@ std::vector<TenderFileCase> tenderFileCases() {
        1280,
        "demo_tender_word",
        [](Gtk::Window& w) {
-         Gtk::Widget* text = test::findWidgetByName(w, "docx_document_view_text");
-         return text && text->get_mapped() && test::findWidgetByName(w, "docx_document_view_table");
+         auto* document = test::findWidgetAs<DocxDocumentView>(w, "docx_document_view");
+         Gtk::Widget* page = test::findWidgetByName(w, "docx_document_view_page_1");
+         return document && document->settled() && document->pageCount() > 1 && page && page->get_mapped();
        },
        {"DOCX"}},
       {"Ground floor plan.dxf",

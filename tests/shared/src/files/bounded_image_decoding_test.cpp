@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shared/src/files/exif_metadata_extractor.h"
+#include "tests/support/gtk_test_helpers.h"
 #include "tests/support/hostile_files.h"
 #include "tests/support/run_loop.h"
 
@@ -15,17 +16,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes png(int width, int height) {
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
-  gdk_pixbuf_fill(pixbuf, 0x336699ff);
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "png", nullptr, nullptr);
-  Bytes bytes(buffer, buffer + size);
-  g_free(buffer);
-  g_object_unref(pixbuf);
-  return bytes;
-}
+Bytes png(int width, int height) { return test::solidPng(width, height); }
 
 struct HugeCase {
   const char* label;

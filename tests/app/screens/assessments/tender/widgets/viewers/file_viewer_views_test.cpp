@@ -293,12 +293,14 @@ TEST_F(DocxFileViewerTest, SwitchingFilesWhileTheFirstDownloadsShowsOnlyTheSecon
   show(viewer);
   EXPECT_TRUE(viewer.loading());
   viewer.update(fileWith("b", "B.docx", "b.docx", docxBytes("<w:p><w:r><w:t>from b</w:t></w:r></w:p>")));
-  ASSERT_TRUE(test::runLoopUntil([&] { return shown("docx_document_view_text"); }));
+  ASSERT_TRUE(test::runLoopUntil([&] { return shown("docx_document_view_page_1"); }));
   first.complete(std::make_shared<const Bytes>(docxBytes("<w:p><w:r><w:t>from a</w:t></w:r></w:p>")));
   test::runLoopUntil([] { return false; }, std::chrono::milliseconds(100));
-  auto* text = dynamic_cast<Gtk::TextView*>(find("docx_document_view_text"));
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(std::string(text->get_buffer()->get_text()), "from b\n");
+  auto* document = dynamic_cast<DocxDocumentView*>(find("docx_document_view"));
+  ASSERT_NE(document, nullptr);
+  ASSERT_EQ(document->pageCount(), 1U);
+  ASSERT_FALSE(document->pages()->pages()[0].texts.empty());
+  EXPECT_EQ(std::string(pango_layout_get_text(document->pages()->pages()[0].texts[0].layout)), "from b");
   EXPECT_EQ(textOf("file_viewer_toolbar_title"), "B.docx");
   settle();
   (void)test::saveScreenshot(window_, "docx_file_viewer_1280.png");
