@@ -21,6 +21,12 @@ using ShellChatOverlayTest = test::SignedInWindowTest;
 
 TEST_F(ShellChatOverlayTest, TheDashboardRowsUnderTheHiddenPanelTakeClicks) {
   show(kDashboardLocation, true);
+  for (const int width : {1280, 768, 1450}) {
+    window_->resize(width, 1000);
+    ASSERT_TRUE(runLoopUntil([&] { return window_->get_allocated_width() == width; }, kBound)) << width;
+    ASSERT_TRUE(test::waitForPaintedFrame(shown("recent_assessment_asm-1001")));
+    EXPECT_TRUE(test::saveScreenshot(*window_, "dashboard_chat_hidden_" + std::to_string(width)));
+  }
   Gtk::Widget& row = shown("recent_assessment_asm-1001");
   ASSERT_TRUE(runLoopUntil([&] { return row.get_allocated_width() > 1; }, kBound));
   ASSERT_TRUE(test::waitForPaintedFrame(row));

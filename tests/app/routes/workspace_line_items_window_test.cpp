@@ -105,11 +105,12 @@ TEST_F(WorkspaceLineItemsTest, TheTableViewShowsOnlyTheFullGridAfterTheWindowWas
   EXPECT_EQ(mapped("line_item_table"), nullptr) << "the grid shows beside the cards";
 
   toggleView(kGridRow);
-  for (const int width : {900, 768, 1450}) {
+  for (const int width : {1280, 900, 768, 1450}) {
     resizeTo(width);
     ASSERT_TRUE(runLoopUntil([&] { return mapped(kGridRow) != nullptr; }, kBound)) << width;
     ASSERT_TRUE(test::waitForPaintedFrame(*window_));
     EXPECT_EQ(mapped(kCardRow), nullptr) << "the cards show beside the grid at " << width;
+    EXPECT_TRUE(test::saveScreenshot(*window_, "workspace_table_resized_" + std::to_string(width)));
   }
   for (const char* column : {"name", "quantity", "unit", "unitPrice", "sources", "margin", "cost", "actions"}) {
     EXPECT_NE(mapped(std::string("line_item_table_header_") + column), nullptr) << column;
@@ -142,10 +143,21 @@ TEST_F(WorkspaceLineItemsTest, ThePageKeepsItsScrollPositionAndItsTotalsAcrossVi
   ASSERT_TRUE(runLoopUntil([&] { return mapped(kCardRow) != nullptr; }, kBound));
   ASSERT_TRUE(test::waitForPaintedFrame(*window_));
   EXPECT_NE(mapped("main_content_total_bar"), nullptr) << "the totals are gone after a reopen";
+  for (const int width : {1450, 1280, 768}) {
+    resizeTo(width);
+    EXPECT_TRUE(runLoopUntil([&] { return mapped("main_content_total_bar") != nullptr; }, kBound))
+        << "the totals are gone at " << width;
+    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+    EXPECT_TRUE(test::saveScreenshot(*window_, "workspace_totals_" + std::to_string(width)));
+  }
 }
 
 TEST_F(WorkspaceLineItemsTest, TheGridScrollsSidewaysByABarInViewAndTheTabsStayOnTheStrip) {
   show(kWorkspace, true);
+  resizeTo(1450);
+  ASSERT_TRUE(runLoopUntil([&] { return mapped("assessment_header_tab_bar") != nullptr; }, kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "workspace_tabs_1450"));
   resizeTo(1280);
   toggleView(kGridRow);
   ASSERT_TRUE(wheelIntoView("line_item_table_header"));
