@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "platform/async/future.h"
+#include "platform/json/json_reader.h"
+
+namespace tessarel {
+
+class AssessmentImage;
+
+namespace platform {
+class ProviderContainer;
+}
+
+// The single requests that the workspace's panels and dialogs send when the user acts: each reads the signed-in
+// user's HTTP client from `container` and gives the backend's answer, failing as the client fails. The views own the
+// futures through their scopes and show the outcome. `container` is read before the first wait only. Main loop only.
+
+// PATCHes `body` (image fields) onto the image; gives the image as the backend stored it.
+[[nodiscard]] platform::Future<AssessmentImage> updateAssessmentImage(platform::ProviderContainer& container,
+                                                                      std::string imageId, Json body);
+
+// Links the annotation to the line item, or with `link` false unlinks it; gives the link's state afterwards.
+[[nodiscard]] platform::Future<bool> setLineItemAnnotationLink(platform::ProviderContainer& container,
+                                                               std::string lineItemId, std::string annotationId,
+                                                               bool link);
+
+}  // namespace tessarel
