@@ -22,7 +22,7 @@
 #include "app/screens/reports/widgets/report_settings_tab.h"
 #include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/report_controllers/report_files_lane_rules.h"
-#include "app/services/report_renderer/renderer_state_views.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/files/existing_file_source_actions.h"
 #include "app/widgets/layouts/files_tab_view.h"

@@ -21,7 +21,7 @@
 #include "app/services/providers/report_controller.h"
 #include "app/services/report_controllers/report_detail_controller.h"
 #include "app/services/report_controllers/report_start_request.h"
-#include "app/services/report_renderer/renderer_state_views.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"

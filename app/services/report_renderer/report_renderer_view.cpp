@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "app/services/report_renderer/renderer_state_views.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "app/services/report_renderer/report_renderer_navigation.h"
 #include "platform/async/owned_work.h"
 #include "platform/webview/web_view.h"

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "app/services/report_renderer/renderer_state_views.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "app/widgets/cad_viewer/cad_asset_server.h"
 #include "app/widgets/cad_viewer/cad_viewer_config.h"
 #include "platform/async/owned_work.h"

@@ -11,7 +11,7 @@
 #include "app/services/providers/all_assessments_provider.h"
 #include "app/services/providers/report_library_providers.h"
 #include "app/services/report_agent/report_appearance_prompt.h"
-#include "app/services/report_renderer/renderer_state_views.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"

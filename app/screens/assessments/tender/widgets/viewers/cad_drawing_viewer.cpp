@@ -8,7 +8,7 @@
 
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
 #include "app/services/file_viewer_reads.h"
-#include "app/services/report_renderer/renderer_state_views.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "app/widgets/cad_viewer/cad_drawing_view.h"
 #include "app/widgets/cad_viewer/cad_viewer_config.h"
 #include "platform/async/owned_work.h"
