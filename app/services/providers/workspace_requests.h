@@ -8,10 +8,14 @@
 namespace tessarel {
 
 class AssessmentImage;
+class DamageItem;
+class LineItem;
 
 namespace platform {
 class ProviderContainer;
 }
+
+namespace workspace_requests {
 
 // The single requests that the workspace's panels and dialogs send when the user acts: each reads the signed-in
 // user's HTTP client from `container` and gives the backend's answer, failing as the client fails. The views own the
@@ -21,9 +25,21 @@ class ProviderContainer;
 [[nodiscard]] platform::Future<AssessmentImage> updateAssessmentImage(platform::ProviderContainer& container,
                                                                       std::string imageId, Json body);
 
+// Creates a damage item from `body`; gives it as the backend stored it.
+[[nodiscard]] platform::Future<DamageItem> createDamageItem(platform::ProviderContainer& container, Json body);
+// PATCHes `body` onto the damage item; gives it as the backend stored it.
+[[nodiscard]] platform::Future<DamageItem> updateDamageItem(platform::ProviderContainer& container,
+                                                            std::string damageItemId, Json body);
+[[nodiscard]] platform::Future<void> deleteDamageItem(platform::ProviderContainer& container, std::string damageItemId);
+
+// Creates a line item from `body`; gives it as the backend stored it.
+[[nodiscard]] platform::Future<LineItem> createLineItem(platform::ProviderContainer& container, Json body);
+[[nodiscard]] platform::Future<void> deleteLineItem(platform::ProviderContainer& container, std::string lineItemId);
+
 // Links the annotation to the line item, or with `link` false unlinks it; gives the link's state afterwards.
 [[nodiscard]] platform::Future<bool> setLineItemAnnotationLink(platform::ProviderContainer& container,
                                                                std::string lineItemId, std::string annotationId,
                                                                bool link);
 
+}  // namespace workspace_requests
 }  // namespace tessarel

@@ -372,7 +372,7 @@ platform::Future<void> EditImageMetadataDialog::runSave(EditImageMetadataDialog*
   std::optional<AssessmentImage> stored;
   try {
     platform::Future<AssessmentImage> updating =
-        updateAssessmentImage(self->container_, std::move(imageId), std::move(body));
+        workspace_requests::updateAssessmentImage(self->container_, std::move(imageId), std::move(body));
     stored = co_await updating;
   } catch (...) {
     failure = std::current_exception();

@@ -21,7 +21,7 @@ Json locationBody(const std::optional<std::string>& location) {
 platform::Future<void> patchLocation(platform::ProviderContainer& container, std::string imageId,
                                      std::optional<std::string> location) {
   platform::Future<AssessmentImage> updating =
-      updateAssessmentImage(container, std::move(imageId), locationBody(location));
+      workspace_requests::updateAssessmentImage(container, std::move(imageId), locationBody(location));
   co_await updating;
 }
 

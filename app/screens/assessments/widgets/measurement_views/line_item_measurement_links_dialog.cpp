@@ -177,7 +177,8 @@ class MeasurementLinksCard : public DecoratedBox {
     // Only the buttons change here: the row of the pressed button stays while its click is being handled.
     setBusy(true);
     try {
-      platform::Future<bool> unlinking = setLineItemAnnotationLink(container_, lineItemId_, ref.annotationId, false);
+      platform::Future<bool> unlinking =
+          workspace_requests::setLineItemAnnotationLink(container_, lineItemId_, ref.annotationId, false);
       co_await unlinking;
       if (gone.isCancelled()) co_return;
       showSuccessToast(*self, "Annotation unlinked");

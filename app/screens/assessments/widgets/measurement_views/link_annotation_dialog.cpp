@@ -246,7 +246,8 @@ platform::Future<void> showLinkAnnotationDialog(std::string annotationId, std::s
   const std::optional<LinkAnnotationResult> picked = co_await asking;
   if (!picked || gone.isCancelled()) co_return;
   try {
-    platform::Future<bool> changing = setLineItemAnnotationLink(*held, picked->lineItemId, annotationId, picked->link);
+    platform::Future<bool> changing =
+        workspace_requests::setLineItemAnnotationLink(*held, picked->lineItemId, annotationId, picked->link);
     co_await changing;
     if (gone.isCancelled()) co_return;
     showSuccessToast(*shownIn, picked->link ? "Annotation linked to line item" : "Annotation unlinked");
