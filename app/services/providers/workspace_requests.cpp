@@ -13,64 +13,67 @@
 #include "shared/src/models/line_item.h"
 
 namespace tessarel::workspace_requests {
+namespace {
+
+// The signed-in client of `container`, read before the first wait, then what `send` asks of it.
+template <class Send>
+auto sentThroughClient(platform::ProviderContainer& container, Send send)
+    -> decltype(send(std::shared_ptr<HttpClientWrapper>())) {
+  platform::Future<std::shared_ptr<HttpClientWrapper>> loading = container.future(httpClientProvider);
+  std::shared_ptr<HttpClientWrapper> client = co_await loading;
+  auto sending = send(std::move(client));
+  co_return co_await sending;
+}
+
+}  // namespace
 
 platform::Future<AssessmentImage> updateAssessmentImage(platform::ProviderContainer& container, std::string imageId,
                                                         Json body) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> loading = container.future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> client = co_await loading;
-  platform::Future<AssessmentImage> updating = AssessmentImagesApi(client).update(std::move(imageId), std::move(body));
-  AssessmentImage stored = co_await updating;
-  co_return stored;
+  return sentThroughClient(container, [imageId = std::move(imageId), body = std::move(body)](auto client) mutable {
+    return AssessmentImagesApi(std::move(client)).update(std::move(imageId), std::move(body));
+  });
 }
 
 platform::Future<DamageItem> createDamageItem(platform::ProviderContainer& container, Json body) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> loading = container.future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> client = co_await loading;
-  platform::Future<DamageItem> creating = DamageItemsApi(client).create(std::move(body));
-  DamageItem stored = co_await creating;
-  co_return stored;
+  return sentThroughClient(container, [body = std::move(body)](auto client) mutable {
+    return DamageItemsApi(std::move(client)).create(std::move(body));
+  });
 }
 
 platform::Future<DamageItem> updateDamageItem(platform::ProviderContainer& container, std::string damageItemId,
                                               Json body) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> loading = container.future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> client = co_await loading;
-  platform::Future<DamageItem> updating = DamageItemsApi(client).update(std::move(damageItemId), std::move(body));
-  DamageItem stored = co_await updating;
-  co_return stored;
+  return sentThroughClient(container,
+                           [damageItemId = std::move(damageItemId), body = std::move(body)](auto client) mutable {
+                             return DamageItemsApi(std::move(client)).update(std::move(damageItemId), std::move(body));
+                           });
 }
 
 platform::Future<void> deleteDamageItem(platform::ProviderContainer& container, std::string damageItemId) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> loading = container.future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> client = co_await loading;
-  platform::Future<void> deleting = DamageItemsApi(client).delete_(std::move(damageItemId));
-  co_await deleting;
+  return sentThroughClient(container, [damageItemId = std::move(damageItemId)](auto client) mutable {
+    return DamageItemsApi(std::move(client)).delete_(std::move(damageItemId));
+  });
 }
 
 platform::Future<LineItem> createLineItem(platform::ProviderContainer& container, Json body) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> loading = container.future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> client = co_await loading;
-  platform::Future<LineItem> creating = LineItemsApi(client).create(std::move(body));
-  LineItem stored = co_await creating;
-  co_return stored;
+  return sentThroughClient(container, [body = std::move(body)](auto client) mutable {
+    return LineItemsApi(std::move(client)).create(std::move(body));
+  });
 }
 
 platform::Future<void> deleteLineItem(platform::ProviderContainer& container, std::string lineItemId) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> loading = container.future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> client = co_await loading;
-  platform::Future<void> deleting = LineItemsApi(client).delete_(std::move(lineItemId));
-  co_await deleting;
+  return sentThroughClient(container, [lineItemId = std::move(lineItemId)](auto client) mutable {
+    return LineItemsApi(std::move(client)).delete_(std::move(lineItemId));
+  });
 }
 
 platform::Future<bool> setLineItemAnnotationLink(platform::ProviderContainer& container, std::string lineItemId,
                                                  std::string annotationId, bool link) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> loading = container.future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> client = co_await loading;
-  LineItemsApi api(client);
-  platform::Future<bool> changing = link ? api.linkAnnotation(std::move(lineItemId), std::move(annotationId))
-                                         : api.unlinkAnnotation(std::move(lineItemId), std::move(annotationId));
-  const bool linked = co_await changing;
-  co_return linked;
+  return sentThroughClient(container, [lineItemId = std::move(lineItemId), annotationId = std::move(annotationId),
+                                       link](auto client) mutable {
+    LineItemsApi api(std::move(client));
+    return link ? api.linkAnnotation(std::move(lineItemId), std::move(annotationId))
+                : api.unlinkAnnotation(std::move(lineItemId), std::move(annotationId));
+  });
 }
 
 }  // namespace tessarel::workspace_requests

@@ -8,7 +8,6 @@
 
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
 #include "app/services/file_viewer_reads.h"
-#include "shared/src/widgets/centred_state_views.h"
 #include "app/widgets/cad_viewer/cad_drawing_view.h"
 #include "app/widgets/cad_viewer/cad_viewer_config.h"
 #include "platform/async/owned_work.h"
@@ -19,6 +18,7 @@
 #include "shared/src/models/s3_object.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
