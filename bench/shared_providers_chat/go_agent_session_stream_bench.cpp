@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/transcript_message_json.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/config/config.h"
@@ -111,26 +112,15 @@ std::string filler(std::size_t bytes, int seed) {
   return text;
 }
 
-Json messageJson(int n, std::size_t contentBytes) {
-  Json message = {{"id", "m" + std::to_string(n)},
-                  {"role", n % 2 == 0 ? "user" : "assistant"},
-                  {"content", filler(contentBytes, n)},
-                  {"created_at", "2024-05-01T10:00:00Z"}};
-  if (n % 2 == 1) {
-    message["parts"] = Json::array({{{"id", "p" + std::to_string(n)},
-                                     {"type", "tool"},
-                                     {"status", "completed"},
-                                     {"tool",
-                                      {{"tool_call_id", "c" + std::to_string(n)},
-                                       {"name", "create_line_items"},
-                                       {"arguments", {{"items", Json::array({{{"name", "Wall tiles"}}})}}}}}}});
-  }
-  return message;
-}
-
 Json messagesJson(int count, std::size_t contentBytes) {
+  const Json call = {{"name", "create_line_items"},
+                     {"arguments", {{"items", Json::array({{{"name", "Wall tiles"}}})}}}};
   Json list = Json::array();
-  for (int n = 0; n < count; ++n) list.push_back(messageJson(n, contentBytes));
+  for (int n = 0; n < count; ++n) {
+    Json message = bench::transcriptMessageJson(n, filler(contentBytes, n), call);
+    message["created_at"] = "2024-05-01T10:00:00Z";
+    list.push_back(std::move(message));
+  }
   return list;
 }
 

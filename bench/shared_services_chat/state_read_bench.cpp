@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/support/loop_measures.h"
+#include "bench/support/transcript_message_json.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "shared/src/models/chat/session_state_buffer.h"
@@ -31,23 +32,16 @@ constexpr const char* kToken = "eyJhbGciOiJub25lIn0.eyJleHAiOjQxMDI0NDQ4MDB9.sig
 // About 2 MB: a long conversation with a tool part on every other message.
 const std::string& stateBody() {
   static const std::string text = [] {
+    const Json call = {{"name", "measure_wall"},
+                       {"arguments", {{"image", "i1"}, {"unit", "m"}, {"wall", "north"}}},
+                       {"result", std::string(320, 'r')}};
     Json messages = Json::array();
     for (int n = 0; n < kMessages; ++n) {
-      Json message = {{"id", "m" + std::to_string(n)},
-                      {"role", n % 2 == 0 ? "user" : "assistant"},
-                      {"content", "The north wall of the kitchen shows water damage along the skirting, item " +
-                                      std::to_string(n) + ". Measure the affected area and add the lining."}};
-      if (n % 2 == 1) {
-        message["parts"] = Json::array({{{"id", "p" + std::to_string(n)},
-                                         {"type", "tool"},
-                                         {"status", "completed"},
-                                         {"tool",
-                                          {{"tool_call_id", "c" + std::to_string(n)},
-                                           {"name", "measure_wall"},
-                                           {"arguments", {{"image", "i1"}, {"unit", "m"}, {"wall", "north"}}},
-                                           {"result", std::string(320, 'r')}}}}});
-      }
-      messages.push_back(std::move(message));
+      messages.push_back(
+          bench::transcriptMessageJson(n,
+                                       "The north wall of the kitchen shows water damage along the skirting, item " +
+                                           std::to_string(n) + ". Measure the affected area and add the lining.",
+                                       call));
     }
     return Json{{"version", 40}, {"status", "idle"}, {"agent_type", "build"}, {"messages", std::move(messages)}}.dump();
   }();

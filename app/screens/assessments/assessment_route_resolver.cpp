@@ -2,7 +2,6 @@
 
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
-#include <gtkmm/spinner.h>
 
 #include <utility>
 
@@ -17,6 +16,7 @@
 #include "shared/src/models/assessment.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/centred_state_views.h"
 
 namespace tessarel {
 namespace {
@@ -90,12 +90,7 @@ void AssessmentRouteResolver::showScaffold(Gtk::Widget& body) {
 void AssessmentRouteResolver::showProgress() {
   if (built_ == Shown::progress) return;
   built_ = shown_ = Shown::progress;
-  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-  spinner->set_name("assessment_route_progress");
-  spinner->set_size_request(36, 36);
-  spinner->set_halign(Gtk::ALIGN_CENTER);
-  spinner->set_valign(Gtk::ALIGN_CENTER);
-  spinner->start();
+  Gtk::Widget* spinner = makeCentredProgress("assessment_route_progress", kPageProgressSize);
   showScaffold(*spinner);
 }
 

@@ -12,13 +12,13 @@
 #include "app/services/providers/report_edit_scope_provider.h"
 #include "app/services/report_controllers/report_html_payloads.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
-#include "app/services/report_renderer/renderer_state_views.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/models/report.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/centred_state_views.h"
 
 namespace tessarel {
 namespace {

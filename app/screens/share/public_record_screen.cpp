@@ -1,7 +1,6 @@
 #include "app/screens/share/public_record_screen.h"
 
 #include <gtkmm/label.h>
-#include <gtkmm/spinner.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +25,7 @@
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -170,12 +170,7 @@ void PublicRecordScreen::showBody(Gtk::Widget& widget, Shown shown) {
 
 void PublicRecordScreen::showProgress() {
   if (built_ == Shown::progress) return;
-  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-  spinner->set_name("public_record_progress");
-  spinner->set_size_request(36, 36);
-  spinner->set_halign(Gtk::ALIGN_CENTER);
-  spinner->set_valign(Gtk::ALIGN_CENTER);
-  spinner->start();
+  Gtk::Widget* spinner = makeCentredProgress("public_record_progress", kPageProgressSize);
   showBody(*spinner, Shown::progress);
 }
 

@@ -1,7 +1,6 @@
 #include "app/screens/share/public_report_screen.h"
 
 #include <gtkmm/label.h>
-#include <gtkmm/spinner.h>
 
 #include <memory>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/centred_state_views.h"
 
 namespace tessarel {
 
@@ -55,12 +55,7 @@ PublicReportScreen::PublicReportScreen(platform::ProviderContainer& container, s
                              renderer_ = view;
                            } else {
                              if (shownKey_ == "progress") return;
-                             auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-                             spinner->set_name("public_report_progress");
-                             spinner->set_size_request(36, 36);
-                             spinner->set_halign(Gtk::ALIGN_CENTER);
-                             spinner->set_valign(Gtk::ALIGN_CENTER);
-                             spinner->start();
+                             Gtk::Widget* spinner = makeCentredProgress("public_report_progress", kPageProgressSize);
                              showBody(*spinner, Shown::progress, "progress");
                            }
                          });

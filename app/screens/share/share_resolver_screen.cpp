@@ -1,7 +1,5 @@
 #include "app/screens/share/share_resolver_screen.h"
 
-#include <gtkmm/spinner.h>
-
 #include <algorithm>
 #include <string_view>
 #include <utility>
@@ -12,6 +10,7 @@
 #include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/widgets/centred_state_views.h"
 
 namespace tessarel {
 namespace {
@@ -57,12 +56,7 @@ ShareReferenceTarget resolveShareReference(const std::string& ref) {
 
 ShareResolverScreen::ShareResolverScreen(std::string ref) : Gtk::Box(Gtk::ORIENTATION_VERTICAL), ref_(std::move(ref)) {
   set_name("share_resolver");
-  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-  spinner->set_name("share_resolver_progress");
-  spinner->set_size_request(36, 36);
-  spinner->set_halign(Gtk::ALIGN_CENTER);
-  spinner->set_valign(Gtk::ALIGN_CENTER);
-  spinner->start();
+  Gtk::Widget* spinner = makeCentredProgress("share_resolver_progress", kPageProgressSize);
   pack_start(*spinner, true, true);
   show_all();
 }

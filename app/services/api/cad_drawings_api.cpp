@@ -13,4 +13,6 @@ platform::Future<CadDrawing> CadDrawingsApi::getDrawing(std::string fileId) {
       goApiUrl("/go-api/assessment-files/" + platform::encodePathSegment(fileId) + "/cad-drawing"), "getCadDrawing"));
 }
 
+std::string CadDrawingsApi::dxfUrl(const CadDrawing& drawing) { return goApiUrl("/go-api" + drawing.dxfPath); }
+
 }  // namespace tessarel

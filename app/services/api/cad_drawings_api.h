@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "app/services/api/cad_drawing.h"
 #include "platform/async/future.h"
+#include "shared/src/models/cad_drawing.h"
 
 namespace tessarel {
 
@@ -17,6 +17,9 @@ class CadDrawingsApi {
   explicit CadDrawingsApi(std::shared_ptr<HttpClientWrapper> client);
 
   [[nodiscard]] platform::Future<CadDrawing> getDrawing(std::string fileId);
+
+  // Where the drawing's DXF file is fetched from, on the environment's base URL of the moment.
+  [[nodiscard]] static std::string dxfUrl(const CadDrawing& drawing);
 
  private:
   std::shared_ptr<HttpClientWrapper> client_;

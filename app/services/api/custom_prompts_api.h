@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/services/api/custom_prompt.h"
 #include "platform/async/future.h"
+#include "shared/src/models/custom_prompt.h"
 
 namespace tessarel {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "app/services/api/msg_preview.h"
 #include "platform/async/future.h"
+#include "shared/src/models/msg_preview.h"
 
 namespace tessarel {
 

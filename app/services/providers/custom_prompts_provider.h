@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/services/api/custom_prompt.h"
 #include "platform/async/future.h"
 #include "platform/state/future_provider.h"
+#include "shared/src/models/custom_prompt.h"
 
 namespace tessarel {
 

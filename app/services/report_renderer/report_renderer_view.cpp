@@ -6,13 +6,13 @@
 
 #include <utility>
 
-#include "app/services/report_renderer/renderer_state_views.h"
 #include "app/services/report_renderer/report_renderer_navigation.h"
 #include "platform/async/owned_work.h"
 #include "platform/webview/web_view.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/decorated_box.h"
 
 namespace tessarel {

@@ -4,13 +4,13 @@
 
 #include <utility>
 
-#include "app/services/report_renderer/renderer_state_views.h"
 #include "app/widgets/cad_viewer/cad_asset_server.h"
 #include "app/widgets/cad_viewer/cad_viewer_config.h"
 #include "platform/async/owned_work.h"
 #include "platform/webview/web_view.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/widgets/centred_state_views.h"
 
 namespace tessarel {
 namespace {

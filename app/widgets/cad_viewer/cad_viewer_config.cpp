@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/services/api/cad_drawing.h"
+#include "shared/src/models/cad_drawing.h"
 #include "shared/src/theme/color_scheme.h"
 #include "shared/src/widgets/color_picker_dialog.h"
 
@@ -53,9 +53,8 @@ Json theme(const ColorScheme& scheme) {
   return colors;
 }
 
-Json config(const CadDrawing& drawing, const std::optional<std::string>& token, std::string_view restBaseUrl,
-            std::int64_t initialSheet, const ColorScheme& scheme) {
-  const std::string dxfUrl = drawing.dxfUrl();
+Json config(const CadDrawing& drawing, const std::string& dxfUrl, const std::optional<std::string>& token,
+            std::string_view restBaseUrl, std::int64_t initialSheet, const ColorScheme& scheme) {
   const std::optional<Origin> fetchedFrom = originOf(dxfUrl);
   const bool ownBackend = token && fetchedFrom && fetchedFrom == originOf(restBaseUrl);
   Json made = Json::object();

@@ -23,9 +23,10 @@ inline constexpr const char* kEventHandler = "cadViewerEvent";
 [[nodiscard]] Json theme(const ColorScheme& scheme);
 
 // The configuration the page opens: "name", "dxfUrl", "dxfBytes", "authorization", "initialSheet" (1-based), "sheets",
-// "layers", "theme", in that order. `token` goes in as "Bearer <token>" only when the DXF is fetched from the
-// origin of `restBaseUrl`, the backend that issued it; otherwise, and without a token, "authorization" is "".
-[[nodiscard]] Json config(const CadDrawing& drawing, const std::optional<std::string>& token,
+// "layers", "theme", in that order; `dxfUrl` is where the drawing's DXF is fetched from. `token` goes in as
+// "Bearer <token>" only when the DXF is fetched from the origin of `restBaseUrl`, the backend that issued it;
+// otherwise, and without a token, "authorization" is "".
+[[nodiscard]] Json config(const CadDrawing& drawing, const std::string& dxfUrl, const std::optional<std::string>& token,
                           std::string_view restBaseUrl, std::int64_t initialSheet, const ColorScheme& scheme);
 
 // The configuration's JSON without "initialSheet": two configurations that differ only there show one drawing.

@@ -464,7 +464,7 @@ TEST_F(DevBackendTest, TheTendersDrawingHasTwoSheetsThreeLayersAndADxfThatOnlyAL
   ASSERT_EQ(drawing.sheets.size(), 2u);
   EXPECT_EQ(drawing.sheets[1].frozenLayers, std::vector<std::string>{"Annotations"});
   ASSERT_EQ(drawing.layers.size(), 3u);
-  const std::string url = drawing.dxfUrl();
+  const std::string url = CadDrawingsApi::dxfUrl(drawing);
   const std::string token = *client->currentToken();
   const platform::HttpHeaderList fromPage{{"Origin", "http://127.0.0.1:47821"}};
   const auto headerOf = [](const platform::HttpRawResponse& response, const std::string& name) {

@@ -4,12 +4,11 @@
 
 #include "app/screens/assessments/handlers/data_converter.h"
 #include "app/screens/assessments/handlers/dialog_handler.h"
-#include "app/services/api/damage_items_api.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_detail_providers.h"
+#include "app/services/providers/workspace_requests.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/damage_item.h"
@@ -65,9 +64,8 @@ platform::Future<void> DamageItemHandler::saveWithFeedback(WorkspaceScreenContex
   ProgressDialog progress = DialogHandler::showLoadingDialog(context, "Saving changes...", "Updating Damage Item");
   const auto detail = assessmentDetailControllerProvider(assessmentId);
   try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<DamageItem> updating = DamageItemsApi(client).update(item->id.value_or(""), std::move(patch));
+    platform::Future<DamageItem> updating =
+        workspace_requests::updateDamageItem(container, item->id.value_or(""), std::move(patch));
     co_await updating;
     if (!context.mounted()) co_return;
     if (std::shared_ptr<AssessmentImage> image = container.read(detail).selectedImage) {

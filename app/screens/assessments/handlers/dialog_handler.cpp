@@ -11,15 +11,13 @@
 #include "app/screens/assessments/handlers/data_converter.h"
 #include "app/screens/assessments/widgets/image_views/damage_item_input_dialog.h"
 #include "app/screens/assessments/widgets/image_views/delete_damage_item_dialog.h"
-#include "app/services/api/assessment_images_api.h"
-#include "app/services/api/damage_items_api.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_detail_providers.h"
+#include "app/services/providers/workspace_requests.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_image.h"
@@ -220,9 +218,7 @@ platform::Future<void> DialogHandler::createDamageItem(WorkspaceScreenContext co
     body["materials"] = fields["materials"];
     body["policyPayoutType"] = fields["policyPayoutType"];
     body["isChecked"] = true;
-    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<DamageItem> creating = DamageItemsApi(client).create(std::move(body));
+    platform::Future<DamageItem> creating = workspace_requests::createDamageItem(container, std::move(body));
     co_await creating;
     if (context.mounted()) {
       platform::Future<void> reloading =
@@ -250,9 +246,8 @@ platform::Future<void> DialogHandler::updateDamageItem(WorkspaceScreenContext co
   const ToastPlace window = context.mounted() ? ToastPlace(*context.screen) : ToastPlace();
   std::exception_ptr failure;
   try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<DamageItem> updating = DamageItemsApi(client).update(item->id.value_or(""), updateBody(data));
+    platform::Future<DamageItem> updating =
+        workspace_requests::updateDamageItem(container, item->id.value_or(""), updateBody(data));
     co_await updating;
     if (context.mounted()) {
       platform::Future<void> refreshing = refreshWorkspace(container, assessmentId);
@@ -280,9 +275,7 @@ platform::Future<void> DialogHandler::deleteDamageItem(WorkspaceScreenContext co
   const std::shared_ptr<DamageItem> item = itemOfTag(items, tag.id);
   if (!item) co_return;
   try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<void> deleting = DamageItemsApi(client).delete_(item->id.value_or(""));
+    platform::Future<void> deleting = workspace_requests::deleteDamageItem(container, item->id.value_or(""));
     co_await deleting;
     if (!context.mounted()) co_return;
     platform::Future<void> refreshing = refreshWorkspace(container, assessmentId);
@@ -305,11 +298,10 @@ platform::Future<void> DialogHandler::decideAuthenticity(WorkspaceScreenContext 
                                                          std::shared_ptr<AssessmentImage> image, bool authentic,
                                                          std::shared_ptr<const platform::CancellationScope> work) {
   try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     const Json body = authentic ? Json{{"authenticity", 100.0}, {"isChecked", true}}
                                 : Json{{"authenticity", 0.0}, {"isChecked", false}};
-    platform::Future<AssessmentImage> updating = AssessmentImagesApi(client).update(image->id.value_or(""), body);
+    platform::Future<AssessmentImage> updating =
+        workspace_requests::updateAssessmentImage(container, image->id.value_or(""), body);
     co_await updating;
     if (!context.mounted()) co_return;
     // The toast does not wait for the reload.

@@ -5,19 +5,18 @@
 #include <vector>
 
 #include "app/screens/assessments/handlers/dialog_handler.h"
-#include "app/services/api/line_items_api.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_detail_providers.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_item_editor.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/signed_in_user_provider.h"
+#include "app/services/providers/workspace_requests.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/state_error.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_image.h"
@@ -91,9 +90,7 @@ platform::Future<void> LineItemHandler::create(WorkspaceScreenContext context, p
     body["assessmentImage"] = Json{{"id", image->id.value_or("")}};
     if (parent) body["parentLineItem"] = Json{{"id", parent->id.value_or("")}};
 
-    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<LineItem> creating = LineItemsApi(client).create(std::move(body));
+    platform::Future<LineItem> creating = workspace_requests::createLineItem(container, std::move(body));
     co_await creating;
     notifyLineItemsChangedFromViewWithoutTreeRefresh(container);
     // The image's state is the screen's; once it went there is nothing to reload.
@@ -138,9 +135,7 @@ platform::Future<void> LineItemHandler::remove(WorkspaceScreenContext context, p
       DialogHandler::showLoadingDialog(context, "Deleting line item...", "Deleting Scope of Work");
   const auto detail = assessmentDetailControllerProvider(assessmentId);
   try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<void> deleting = LineItemsApi(client).delete_(item->id.value_or(""));
+    platform::Future<void> deleting = workspace_requests::deleteLineItem(container, item->id.value_or(""));
     co_await deleting;
     const std::shared_ptr<AssessmentImage> image = container.read(detail).selectedImage;
     notifyLineItemsAndAssessmentListChangedFromView(container, assessmentId);

@@ -13,13 +13,13 @@
 #include "app/services/report_agent/report_template_format_upgrade.h"
 #include "app/services/report_controllers/report_html_payloads.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
-#include "app/services/report_renderer/renderer_state_views.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/models/report_template.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

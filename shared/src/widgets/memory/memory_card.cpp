@@ -1,7 +1,6 @@
 #include "shared/src/widgets/memory/memory_card.h"
 
 #include <gtkmm/button.h>
-#include <gtkmm/icontheme.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
@@ -11,6 +10,7 @@
 
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/clamped_label.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/memory/markdown_hover_preview.h"
@@ -28,19 +28,6 @@ Gtk::Label* memoryCardLabel(const std::string& text, const TextStyle& style, Col
 }
 
 }  // namespace
-
-Gtk::Image* makeMemoryIcon(const char* icon, int size, Color color) {
-  auto* image = Gtk::make_managed<Gtk::Image>();
-  const Gtk::IconInfo info = Gtk::IconTheme::get_default()->lookup_icon(icon, size, Gtk::ICON_LOOKUP_FORCE_SIZE);
-  if (info) {
-    Gdk::RGBA rgba;
-    rgba.set_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, color.opacity());
-    bool wasSymbolic = false;
-    image->set(info.load_symbolic(rgba, Gdk::RGBA(), Gdk::RGBA(), Gdk::RGBA(), wasSymbolic));
-  }
-  image->set_pixel_size(size);
-  return image;
-}
 
 MemoryCard::MemoryCard(const Memory& memory, const ThemeData& theme, MemoryCardOptions options)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), content_(Gtk::ORIENTATION_VERTICAL, 6) {
@@ -70,7 +57,7 @@ MemoryCard::MemoryCard(const Memory& memory, const ThemeData& theme, MemoryCardO
     spinner->start();
     footer->pack_end(*spinner, false, false);
   } else if (options.onDelete) {
-    Gtk::Button* remove = makeIconButton(*makeMemoryIcon("user-trash-symbolic", 16, scheme.error), "Delete memory");
+    Gtk::Button* remove = makeIconButton(*makeSymbolicIcon("user-trash-symbolic", 16, scheme.error), "Delete memory");
     remove->set_name(name + "_delete");
     remove->set_size_request(28, 28);
     remove->set_valign(Gtk::ALIGN_CENTER);

@@ -17,9 +17,6 @@ namespace tessarel {
 class AppCard;
 class MarkdownHoverPreview;
 
-// A symbolic icon drawn in `color`, a theme colour rather than the sheet's foreground; managed.
-[[nodiscard]] Gtk::Image* makeMemoryIcon(const char* icon, int size, Color color);
-
 struct MemoryCardOptions {
   // Shows the spinner in place of the delete button, and the card takes no tap.
   bool busy = false;

@@ -14,6 +14,7 @@
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/memory/memory_card.h"
 #include "shared/src/widgets/memory/memory_tab_view_rules.h"
@@ -159,7 +160,7 @@ void MemoryTabView::placeHeader() {
     face->property_margin() = 6;
     face->set_margin_start(10);
     face->set_margin_end(10);
-    face->pack_start(*makeMemoryIcon("changes-prevent-symbolic", 14, secondary), false, false);
+    face->pack_start(*makeSymbolicIcon("changes-prevent-symbolic", 14, secondary), false, false);
     face->pack_start(
         *memoryViewLabel("Read only", theme.textTheme.labelMedium, secondary, "memory_tab_read_only_text", 600), false,
         false);
@@ -193,7 +194,7 @@ void MemoryTabView::showBody() {
   columns_ = 0;
   if (const platform::AsyncError* error = memories.error(); error && !memories.isLoading()) {
     Gtk::Box* column = memoryStateColumn("memory_tab_error");
-    column->pack_start(*makeMemoryIcon("dialog-error-symbolic", 48, scheme.error), false, false);
+    column->pack_start(*makeSymbolicIcon("dialog-error-symbolic", 48, scheme.error), false, false);
     column->pack_start(*memoryViewLabel("Failed to load memories", theme.textTheme.titleSmall, scheme.onSurface,
                                         "memory_tab_error_title"),
                        false, false);
@@ -232,7 +233,7 @@ void MemoryTabView::showBody() {
       body_.pack_start(*column, true, true);
     } else if (shown_.empty()) {
       Gtk::Box* column = memoryStateColumn("memory_tab_empty");
-      column->pack_start(*makeMemoryIcon("document-edit-symbolic", 48, scheme.outline), false, false);
+      column->pack_start(*makeSymbolicIcon("document-edit-symbolic", 48, scheme.outline), false, false);
       column->pack_start(
           *memoryViewLabel("No memories yet", theme.textTheme.titleMedium, scheme.onSurface, "memory_tab_empty_title"),
           false, false);

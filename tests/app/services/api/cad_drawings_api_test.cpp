@@ -55,9 +55,9 @@ TEST_F(CadDrawingsApiTest, TheDrawingIsFetchedAndDecodedWithItsDefaults) {
 TEST_F(CadDrawingsApiTest, TheDxfUrlIsTheBaseUrlOfTheMomentThenGoApiThenThePath) {
   CadDrawing drawing;
   drawing.dxfPath = "/cad/d1.dxf";
-  EXPECT_EQ(drawing.dxfUrl(), backend_.baseUrl() + "/go-api/cad/d1.dxf");
+  EXPECT_EQ(CadDrawingsApi::dxfUrl(drawing), backend_.baseUrl() + "/go-api/cad/d1.dxf");
   Config::overrideRestBaseUrl(std::nullopt);
-  EXPECT_EQ(drawing.dxfUrl(), Config::goRestUrl() + "/go-api/cad/d1.dxf");
+  EXPECT_EQ(CadDrawingsApi::dxfUrl(drawing), Config::goRestUrl() + "/go-api/cad/d1.dxf");
 }
 
 }  // namespace

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/services/api/cad_drawing.h"
 #include "app/widgets/cad_viewer/cad_asset_server.h"
 #include "app/widgets/cad_viewer/cad_viewer_config.h"
 #include "platform/state/state_error.h"
 #include "platform/webview/web_view.h"
 #include "shared/src/config/config.h"
+#include "shared/src/models/cad_drawing.h"
 #include "shared/src/theme/color_scheme.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/fake_backend.h"
@@ -86,7 +86,7 @@ class CadDrawingViewTest : public ::testing::Test {
 
   CadDrawingViewInputs inputs(std::int64_t sheet = 1, Brightness brightness = Brightness::light) {
     return CadDrawingViewInputs{
-        .config = cad_viewer::config(roomDrawing(), "tok", backend_.baseUrl(), sheet,
+        .config = cad_viewer::config(roomDrawing(), backend_.baseUrl() + kDxfPath, "tok", backend_.baseUrl(), sheet,
                                      ColorScheme::tonalSpot(Color{0xFF00696B}, brightness)),
         .sheet = sheet,
         .onSheetChanged = [this](std::int64_t reported) { reported_.push_back(reported); },

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "app/services/api/cad_drawing.h"
 #include "shared/src/config/config.h"
+#include "shared/src/models/cad_drawing.h"
 #include "shared/src/theme/color_scheme.h"
 
 namespace tessarel {
 namespace {
+
+constexpr const char* kDxfUrl = "http://127.0.0.1:8080/go-api/cad-files/file-9/drawing.dxf";
 
 class CadViewerConfigTest : public ::testing::Test {
  protected:
@@ -34,12 +36,12 @@ class CadViewerConfigTest : public ::testing::Test {
 };
 
 TEST_F(CadViewerConfigTest, TheConfigurationHoldsItsKeysInOrderWithTheSheetsLayersAndTheme) {
-  const Json config = cad_viewer::config(drawing(), "tok", Config::goRestUrl(), 2, scheme_);
+  const Json config = cad_viewer::config(drawing(), kDxfUrl, "tok", Config::goRestUrl(), 2, scheme_);
   std::vector<std::string> keys;
   for (const auto& [key, value] : config.items()) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"name", "dxfUrl", "dxfBytes", "authorization", "initialSheet", "sheets",
                                             "layers", "theme"}));
-  EXPECT_EQ(config["dxfUrl"], "http://127.0.0.1:8080/go-api/cad-files/file-9/drawing.dxf");
+  EXPECT_EQ(config["dxfUrl"], kDxfUrl);
   EXPECT_EQ(config["dxfBytes"], 1234);
   EXPECT_EQ(config["authorization"], "Bearer tok");
   EXPECT_EQ(config["initialSheet"], 2);
@@ -76,15 +78,16 @@ TEST_F(CadViewerConfigTest, TheTokenGoesOnlyToTheBackendThatIssuedIt) {
       {"no token", "http://127.0.0.1:8080", std::nullopt, ""},
   };
   for (const Case& row : cases) {
-    EXPECT_EQ(cad_viewer::config(drawing(), row.token, row.restBase, 1, scheme_)["authorization"], row.authorization)
+    EXPECT_EQ(cad_viewer::config(drawing(), kDxfUrl, row.token, row.restBase, 1, scheme_)["authorization"],
+              row.authorization)
         << row.what;
   }
 }
 
 TEST_F(CadViewerConfigTest, TheDrawingKeyIgnoresOnlyTheInitialSheet) {
-  const Json first = cad_viewer::config(drawing(), "tok", Config::goRestUrl(), 1, scheme_);
-  const Json fourth = cad_viewer::config(drawing(), "tok", Config::goRestUrl(), 4, scheme_);
-  const Json dark = cad_viewer::config(drawing(), "tok", Config::goRestUrl(), 1,
+  const Json first = cad_viewer::config(drawing(), kDxfUrl, "tok", Config::goRestUrl(), 1, scheme_);
+  const Json fourth = cad_viewer::config(drawing(), kDxfUrl, "tok", Config::goRestUrl(), 4, scheme_);
+  const Json dark = cad_viewer::config(drawing(), kDxfUrl, "tok", Config::goRestUrl(), 1,
                                        ColorScheme::tonalSpot(Color{0xFF6750A4}, Brightness::dark));
   EXPECT_EQ(cad_viewer::drawingKey(first), cad_viewer::drawingKey(fourth));
   EXPECT_NE(cad_viewer::drawingKey(first), cad_viewer::drawingKey(dark)) << "a theme change opens the drawing again";

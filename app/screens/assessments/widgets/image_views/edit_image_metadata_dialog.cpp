@@ -9,14 +9,13 @@
 #include <utility>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_dialog_parts.h"
-#include "app/services/api/assessment_images_api.h"
+#include "app/services/providers/workspace_requests.h"
 #include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/s3_object.h"
@@ -372,11 +371,8 @@ platform::Future<void> EditImageMetadataDialog::runSave(EditImageMetadataDialog*
   std::exception_ptr failure;
   std::optional<AssessmentImage> stored;
   try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> loading = self->container_.future(httpClientProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await loading;
-    if (token.isCancelled()) co_return;
     platform::Future<AssessmentImage> updating =
-        AssessmentImagesApi(client).update(std::move(imageId), std::move(body));
+        workspace_requests::updateAssessmentImage(self->container_, std::move(imageId), std::move(body));
     stored = co_await updating;
   } catch (...) {
     failure = std::current_exception();

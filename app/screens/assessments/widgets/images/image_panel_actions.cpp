@@ -3,10 +3,9 @@
 #include "app/screens/assessments/widgets/images/image_location_groups.h"
 #include "app/screens/assessments/widgets/images/image_panel_context.h"
 #include "app/screens/assessments/widgets/images/image_tile_rules.h"
-#include "app/services/api/assessment_images_api.h"
+#include "app/services/providers/workspace_requests.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_image.h"
@@ -21,10 +20,8 @@ Json locationBody(const std::optional<std::string>& location) {
 
 platform::Future<void> patchLocation(platform::ProviderContainer& container, std::string imageId,
                                      std::optional<std::string> location) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> loading = container.future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> client = co_await loading;
-  AssessmentImagesApi api(client);
-  platform::Future<AssessmentImage> updating = api.update(std::move(imageId), locationBody(location));
+  platform::Future<AssessmentImage> updating =
+      workspace_requests::updateAssessmentImage(container, std::move(imageId), locationBody(location));
   co_await updating;
 }
 

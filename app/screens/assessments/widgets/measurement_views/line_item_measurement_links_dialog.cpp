@@ -11,15 +11,14 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
 #include "app/screens/assessments/widgets/measurement/annotation_links.h"
 #include "app/screens/assessments/widgets/measurement_views/link_annotation_dialog.h"
-#include "app/services/api/line_items_api.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_item_tree_arithmetic.h"
 #include "app/services/providers/line_items_notifications.h"
+#include "app/services/providers/workspace_requests.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
@@ -178,9 +177,8 @@ class MeasurementLinksCard : public DecoratedBox {
     // Only the buttons change here: the row of the pressed button stays while its click is being handled.
     setBusy(true);
     try {
-      platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container_.future(httpClientProvider);
-      LineItemsApi api(co_await clientLoad);
-      platform::Future<bool> unlinking = api.unlinkAnnotation(lineItemId_, ref.annotationId);
+      platform::Future<bool> unlinking =
+          workspace_requests::setLineItemAnnotationLink(container_, lineItemId_, ref.annotationId, false);
       co_await unlinking;
       if (gone.isCancelled()) co_return;
       showSuccessToast(*self, "Annotation unlinked");

@@ -13,14 +13,13 @@
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
 #include "app/screens/assessments/widgets/measurement/annotation_links.h"
-#include "app/services/api/line_items_api.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_items_notifications.h"
+#include "app/services/providers/workspace_requests.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
@@ -196,10 +195,6 @@ class LinkAnnotationCard : public DecoratedBox {
   Gtk::Box list_{Gtk::ORIENTATION_VERTICAL, 0};
 };
 
-platform::Future<std::shared_ptr<HttpClientWrapper>> httpClientOf(platform::ProviderContainer& container) {
-  return container.future(httpClientProvider);
-}
-
 }  // namespace
 
 Gtk::Label* measurementLinkLabel(const std::string& name, const std::string& markup) {
@@ -251,10 +246,8 @@ platform::Future<void> showLinkAnnotationDialog(std::string annotationId, std::s
   const std::optional<LinkAnnotationResult> picked = co_await asking;
   if (!picked || gone.isCancelled()) co_return;
   try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = httpClientOf(*held);
-    LineItemsApi api(co_await clientLoad);
-    platform::Future<bool> changing = picked->link ? api.linkAnnotation(picked->lineItemId, annotationId)
-                                                   : api.unlinkAnnotation(picked->lineItemId, annotationId);
+    platform::Future<bool> changing =
+        workspace_requests::setLineItemAnnotationLink(*held, picked->lineItemId, annotationId, picked->link);
     co_await changing;
     if (gone.isCancelled()) co_return;
     showSuccessToast(*shownIn, picked->link ? "Annotation linked to line item" : "Annotation unlinked");

@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
-#include "app/services/api/custom_prompt.h"
 #include "app/services/providers/custom_prompts_provider.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/models/custom_prompt.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"

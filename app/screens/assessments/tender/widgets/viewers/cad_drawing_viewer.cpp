@@ -7,13 +7,10 @@
 #include <utility>
 
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
-#include "app/services/api/cad_drawings_api.h"
-#include "app/services/report_renderer/renderer_state_views.h"
+#include "app/services/file_viewer_reads.h"
 #include "app/widgets/cad_viewer/cad_drawing_view.h"
 #include "app/widgets/cad_viewer/cad_viewer_config.h"
 #include "platform/async/owned_work.h"
-#include "shared/src/api/http_client_controller.h"
-#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -21,6 +18,7 @@
 #include "shared/src/models/s3_object.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -28,22 +26,12 @@ namespace {
 
 constexpr const char* kLoadFailed = "This drawing could not be opened.";
 
-platform::Future<LoadedCadDrawing> loadCadDrawingFromBackend(std::string fileId) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  platform::Future<CadDrawing> getting = CadDrawingsApi(client).getDrawing(std::move(fileId));
-  CadDrawing drawing = co_await getting;
-  platform::Future<std::string> asking = client->accessToken();
-  std::string token = co_await asking;
-  co_return LoadedCadDrawing{std::move(drawing), std::move(token)};
-}
-
 }  // namespace
 
 CadDrawingViewer::CadDrawingViewer(Options options)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), options_(std::move(options)) {
   set_name("cad_drawing_viewer");
-  if (!options_.loader) options_.loader = &loadCadDrawingFromBackend;
+  if (!options_.loader) options_.loader = &readCadDrawing;
   pack_start(toolbarSlot_, Gtk::PACK_SHRINK);
   pack_start(content_, Gtk::PACK_EXPAND_WIDGET);
   content_.add(*makeCentredProgress("cad_drawing_viewer_loading"), "loading");
@@ -121,7 +109,7 @@ platform::Future<void> CadDrawingViewer::run(CadDrawingViewer* self, std::string
 CadDrawingViewInputs CadDrawingViewer::viewInputs() {
   const std::int64_t sheet = options_.selectedPage + 1;
   return CadDrawingViewInputs{
-      .config = cad_viewer::config(loaded_->drawing, loaded_->token, Config::goRestUrl(), sheet,
+      .config = cad_viewer::config(loaded_->drawing, loaded_->dxfUrl(), loaded_->token, Config::goRestUrl(), sheet,
                                    ThemeStyleProvider::currentTheme().colorScheme),
       .sheet = sheet,
       .onSheetChanged =

@@ -10,7 +10,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/stack.h>
 
-#include "app/services/api/cad_drawing.h"
+#include "app/services/file_viewer_reads.h"
 #include "app/widgets/cad_viewer/cad_drawing_view.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
@@ -18,12 +18,6 @@
 namespace tessarel {
 
 class AssessmentFile;
-
-// A drawing as the backend describes it, with the access token the page fetches its DXF with.
-struct LoadedCadDrawing {
-  CadDrawing drawing;
-  std::string token;
-};
 
 // A CAD drawing of an assessment under the viewer toolbar (fallback title "Drawing", badge from the stored key, else
 // the name, else "DWG"): the backend's description of it, then the drawing in the CAD page, its sheets kept in step
@@ -44,7 +38,7 @@ class CadDrawingViewer : public Gtk::Box {
     std::function<void(int page)> onPageChanged;
     std::function<void(const std::vector<std::string>& names)> onSheetNamesChanged;
     std::function<void()> onDownload;
-    // The backend's description and the token; through the signed-in client by default.
+    // The backend's description and the token; readCadDrawing by default.
     Loader loader;
     // Where the CAD page is; the process's page server by default.
     std::function<platform::Future<std::string>()> pageUrl;

@@ -8,11 +8,10 @@
 #include <stdexcept>
 
 #include "app/screens/assessments/tender/widgets/viewers/markdown_image_source.h"
-#include "app/services/api/assessment_images_api.h"
+#include "app/services/file_viewer_reads.h"
 #include "app/widgets/navigation/bundle_asset.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/plain_http_request.h"
@@ -25,15 +24,6 @@ namespace {
 
 // Data images past this many encoded characters are not decoded.
 constexpr std::size_t kMaxDataImageCharacters = 20 << 20;
-
-platform::Future<AssessmentImage> loadFromBackend(std::string imageId) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  AssessmentImagesApi api(client);
-  platform::Future<AssessmentImage> getting = api.getById(std::move(imageId));
-  AssessmentImage image = co_await getting;
-  co_return image;
-}
 
 struct DecodeJob {
   std::shared_ptr<const MarkdownImage::Bytes> bytes;
@@ -92,7 +82,7 @@ std::shared_ptr<const MarkdownImage::Bytes> dataUrlBytes(const std::string& url)
 }  // namespace
 
 AssessmentImageRequests::AssessmentImageRequests(Loader loader)
-    : loader_(loader ? std::move(loader) : Loader(&loadFromBackend)) {}
+    : loader_(loader ? std::move(loader) : Loader(&readAssessmentImage)) {}
 
 platform::Future<AssessmentImage> AssessmentImageRequests::get(const std::string& imageId) {
   auto found = pending_.find(imageId);

@@ -27,7 +27,7 @@ class AssessmentImageRequests {
  public:
   using Loader = std::function<platform::Future<AssessmentImage>(std::string imageId)>;
 
-  // `loader` answers an image record; by default AssessmentImagesApi through the signed-in user's client.
+  // `loader` answers an image record; by default readAssessmentImage.
   explicit AssessmentImageRequests(Loader loader = {});
   [[nodiscard]] platform::Future<AssessmentImage> get(const std::string& imageId);
 

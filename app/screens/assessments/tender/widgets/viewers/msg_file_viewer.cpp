@@ -4,10 +4,9 @@
 
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
 #include "app/screens/assessments/tender/widgets/viewers/msg_preview_display.h"
-#include "app/services/api/msg_preview_api.h"
+#include "app/services/file_viewer_reads.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
@@ -22,15 +21,6 @@
 
 namespace tessarel {
 namespace {
-
-platform::Future<MsgPreview> msgFileViewerLoadFromBackend(std::string assessmentId, std::string fileId) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  MsgPreviewApi api(client);
-  platform::Future<MsgPreview> getting = api.getPreview(std::move(assessmentId), std::move(fileId));
-  MsgPreview preview = co_await getting;
-  co_return preview;
-}
 
 TextStyle styled(TextStyle style, std::optional<double> size, std::optional<int> weight) {
   if (size) style.fontSize = *size;
@@ -55,7 +45,7 @@ MsgFileViewer::MsgFileViewer(std::string assessmentId, std::shared_ptr<Assessmen
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       assessmentId_(std::move(assessmentId)),
       file_(std::move(file)),
-      loader_(loader ? std::move(loader) : PreviewLoader(&msgFileViewerLoadFromBackend)) {
+      loader_(loader ? std::move(loader) : PreviewLoader(&readMsgPreview)) {
   set_name("msg_file_viewer");
   ensureIconFont();
   pack_start(toolbarSlot_, Gtk::PACK_SHRINK);

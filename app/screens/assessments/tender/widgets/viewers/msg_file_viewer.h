@@ -13,9 +13,9 @@
 #include <gtkmm/spinner.h>
 #include <gtkmm/stack.h>
 
-#include "app/services/api/msg_preview.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "shared/src/models/msg_preview.h"
 
 namespace tessarel {
 
@@ -31,7 +31,7 @@ struct ThemeData;
 // "msg_file_viewer_preview", "msg_file_viewer_subject", "msg_file_viewer_body", "msg_file_viewer_attachments".
 class MsgFileViewer : public Gtk::Box {
  public:
-  // Answers the preview of a file of an assessment; by default MsgPreviewApi through the signed-in user's client.
+  // Answers the preview of a file of an assessment; by default readMsgPreview.
   using PreviewLoader = std::function<platform::Future<MsgPreview>(std::string assessmentId, std::string fileId)>;
 
   MsgFileViewer(std::string assessmentId, std::shared_ptr<AssessmentFile> file, PreviewLoader loader = {});

@@ -1,6 +1,6 @@
 #include "app/screens/assessments/tender/widgets/viewers/msg_preview_display.h"
 
-#include "app/services/api/msg_preview.h"
+#include "shared/src/models/msg_preview.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel {

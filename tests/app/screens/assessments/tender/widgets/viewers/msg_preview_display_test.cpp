@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/api/msg_preview.h"
+#include "shared/src/models/msg_preview.h"
 
 namespace tessarel {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/services/api/custom_prompt.h"
+#include "shared/src/models/custom_prompt.h"
 
 #include "platform/json/json_rules.h"
 
@@ -6,7 +6,7 @@ namespace tessarel {
 
 namespace {
 
-constexpr auto kFields =
+constexpr auto kCustomPromptFields =
     recordFields(field("id", &CustomPrompt::id, text), field("name", &CustomPrompt::name, text),
                  field("content", &CustomPrompt::content, text), field("createdAt", &CustomPrompt::createdAt, text),
                  field("updatedAt", &CustomPrompt::updatedAt, text));
@@ -15,7 +15,7 @@ constexpr auto kFields =
 
 CustomPrompt CustomPrompt::fromJson(const Json& object) {
   CustomPrompt prompt;
-  readFields<kFields>(prompt, expectObject(object, "CustomPrompt"));
+  readFields<kCustomPromptFields>(prompt, expectObject(object, "CustomPrompt"));
   return prompt;
 }
 

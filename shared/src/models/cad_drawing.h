@@ -49,12 +49,10 @@ struct CadDrawing {
   // "units" and "millimetresPerUnit" are checked for their types but not kept; sheet and layer elements that are
   // no objects are skipped.
   [[nodiscard]] static CadDrawing fromJson(const Json& object);
-  // Where the drawing's DXF file is fetched from, on the environment's base URL of the moment.
-  [[nodiscard]] std::string dxfUrl() const;
 
   std::string id;
   std::string name;
-  // Below "/go-api".
+  // Below "/go-api"; CadDrawingsApi::dxfUrl makes the address of it.
   std::string dxfPath;
   std::int64_t dxfBytes = 0;
   std::vector<CadDrawingSheet> sheets;

@@ -1,6 +1,5 @@
-#include "app/services/api/cad_drawing.h"
+#include "shared/src/models/cad_drawing.h"
 
-#include "app/services/api/api_reply.h"
 #include "platform/json/json_rules.h"
 
 namespace tessarel {
@@ -54,7 +53,5 @@ CadDrawing CadDrawing::fromJson(const Json& object) {
   readFields<kDrawingFields>(drawing, object);
   return drawing;
 }
-
-std::string CadDrawing::dxfUrl() const { return goApiUrl("/go-api" + dxfPath); }
 
 }  // namespace tessarel

@@ -1,4 +1,4 @@
-#include "app/services/api/msg_preview.h"
+#include "shared/src/models/msg_preview.h"
 
 #include "platform/json/json_rules.h"
 

@@ -1,4 +1,4 @@
-#include "app/services/report_renderer/renderer_state_views.h"
+#include "shared/src/widgets/centred_state_views.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -11,10 +11,10 @@
 
 namespace tessarel {
 
-Gtk::Widget* makeCentredProgress(const std::string& name) {
+Gtk::Widget* makeCentredProgress(const std::string& name, int size) {
   auto* spinner = Gtk::make_managed<Gtk::Spinner>();
   spinner->set_name(name);
-  spinner->set_size_request(32, 32);
+  spinner->set_size_request(size, size);
   spinner->set_halign(Gtk::ALIGN_CENTER);
   spinner->set_valign(Gtk::ALIGN_CENTER);
   spinner->set_hexpand(true);

@@ -13,10 +13,15 @@ class Widget;
 
 namespace tessarel {
 
-// The small states that the renderer views draw in place of a page: all managed, shown, named as given.
+// The small states that pages and views draw in place of their content while it loads or when it cannot be shown:
+// all managed, shown, named as given.
 
-// A progress indicator centred in the space it gets.
-[[nodiscard]] Gtk::Widget* makeCentredProgress(const std::string& name);
+inline constexpr int kCentredProgressSize = 32;
+// A whole page's progress while the content it opens with loads.
+inline constexpr int kPageProgressSize = 36;
+
+// A progress indicator `size` pixels square, centred in the space it gets: the one progress body of a page or view.
+[[nodiscard]] Gtk::Widget* makeCentredProgress(const std::string& name, int size = kCentredProgressSize);
 // One line of text centred in the space it gets, wrapped.
 [[nodiscard]] Gtk::Widget* makeCentredText(const std::string& name, const std::string& text);
 // The icon theme's symbolic icon `iconName` at `size` pixels, in `color`.
