@@ -24,16 +24,6 @@ test::FakeResponse snapshotRefusal(unsigned status, const std::string& message) 
   return snapshotReply(status, Json{{"error", message}});
 }
 
-std::int64_t snapshotQueryNumber(const test::FakeRequest& request, const std::string& name, std::int64_t fallback) {
-  const auto found = request.queryParams.find(name);
-  if (found == request.queryParams.end()) return fallback;
-  try {
-    return std::max<std::int64_t>(0, std::stoll(found->second));
-  } catch (...) {
-    return fallback;
-  }
-}
-
 // Fields that belong to the record itself rather than to the state a snapshot keeps.
 bool isSnapshotOwnField(const std::string& key) {
   return key == "id" || key == "name" || key == "snapshotOf" || key == "createdAt" || key == "updatedAt";
@@ -112,8 +102,8 @@ struct SnapshotReplies {
   [[nodiscard]] test::FakeResponse list(const std::string& assessmentId, const test::FakeRequest& request) const {
     const std::vector<const Json*> all = snapshotsOf(assessmentId);
     const auto total = static_cast<std::int64_t>(all.size());
-    const std::int64_t offset = std::min(total, snapshotQueryNumber(request, "offset", 0));
-    const std::int64_t end = std::min(total, offset + snapshotQueryNumber(request, "first", 10));
+    const std::int64_t offset = std::min(total, queryNumberOf(request, "offset", 0));
+    const std::int64_t end = std::min(total, offset + queryNumberOf(request, "first", 10));
     Json snapshots = Json::array();
     for (std::int64_t index = offset; index < end; ++index) {
       snapshots.push_back(store.expanded(kAssessments, *all[static_cast<std::size_t>(index)]));
