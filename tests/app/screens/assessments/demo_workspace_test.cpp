@@ -1460,5 +1460,46 @@ TEST_F(DemoWorkspaceTest, TheSnapshotsOfTheEstatePageByTenAndTheNarrowWindowGive
   EXPECT_EQ(backend_.store().select("assessments", {{"snapshotOf.id", "asm-1006"}}).size(), 10u);
 }
 
+TEST_F(DemoWorkspaceTest, TheSnapshotsCountReadsAsTheServerCountsThemPageByPage) {
+  show("/assessments/asm-1002");
+  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() != nullptr; }, kBound));
+  platform::Future<void> shown =
+      SnapshotsDialog::show(*loadedWorkspace(), container_,
+                            container_.read(assessmentDetailControllerProvider("asm-1002")).assessment, {}, {});
+  ASSERT_TRUE(runLoopUntil([&] { return loadedSnapshotsDialog(*window_) != nullptr; }, kBound));
+  SnapshotsDialog* dialog = loadedSnapshotsDialog(*window_);
+  ASSERT_TRUE(runLoopUntil([&] { return labelText("snapshots_dialog_count") == "0 snapshots"; }, kBound));
+  EXPECT_EQ(labelText("snapshots_dialog_empty_title"), "No snapshots yet");
+  EXPECT_FALSE(find("snapshots_dialog_paging"));
+  int stored = 0;
+  const auto storeSnapshots = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      ++stored;
+      (void)backend_.store().create("assessments", Json{{"id", "snap-count-" + std::to_string(stored)},
+                                                        {"name", "Count " + std::to_string(stored)},
+                                                        {"snapshotOf", {{"id", "asm-1002"}}}});
+    }
+  };
+  struct Step {
+    int added;
+    int page;
+    std::string count;
+    std::string pageText;
+  };
+  const std::vector<Step> steps = {
+      {1, 0, "1 snapshot", ""},
+      {6, 0, "7 snapshots", ""},
+      {20, 0, "1\u201310 of 27 snapshots", "Page 1 of 3"},
+      {0, 2, "21\u201327 of 27 snapshots", "Page 3 of 3"},
+  };
+  for (const Step& step : steps) {
+    storeSnapshots(step.added);
+    dialog->loadPage(step.page);
+    ASSERT_TRUE(runLoopUntil([&] { return labelText("snapshots_dialog_count") == step.count; }, kBound)) << step.count;
+    EXPECT_EQ(labelText("snapshots_dialog_page_text"), step.pageText) << step.count;
+  }
+  EXPECT_EQ(dialog->snapshots().size(), 7u);
+}
+
 }  // namespace
 }  // namespace tessarel
