@@ -48,6 +48,8 @@ AudioPlayerBar::AudioPlayerBar(std::string source, AudioPlayerFactory makePlayer
   errorText_.set_name("audio_player_bar_error_text");
   errorText_.get_style_context()->add_class("error");
   errorText_.set_line_wrap(true);
+  // A failure names the source, a URL without spaces: it breaks anywhere rather than widening the bar.
+  errorText_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   errorRow_.pack_start(errorIcon_, Gtk::PACK_SHRINK);
   errorRow_.pack_start(errorText_, Gtk::PACK_SHRINK);
   content_.add(errorRow_, "error");

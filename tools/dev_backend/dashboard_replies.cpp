@@ -39,7 +39,8 @@ std::pair<std::int64_t, std::int64_t> countsIn(const SeedStore& store, std::init
                                                int month) {
   std::pair<std::int64_t, std::int64_t> counts{0, 0};
   for (const char* collection : collections) {
-    for (const Json* record : store.select(collection, {})) {
+    // A snapshot is a saved copy, not an assessment of its own.
+    for (const Json* record : store.select(collection, {{"snapshotOf", nullptr}})) {
       const std::optional<int> created = recordMonth(*record);
       if (created == month) ++counts.first;
       if (created == month - 1) ++counts.second;

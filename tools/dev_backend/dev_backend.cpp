@@ -18,6 +18,7 @@
 #include "tools/dev_backend/rate_book_replies.h"
 #include "tools/dev_backend/record_detail_replies.h"
 #include "tools/dev_backend/records_replies.h"
+#include "tools/dev_backend/snapshot_replies.h"
 #include "tools/dev_backend/todos_replies.h"
 
 namespace tessarel::devbackend {
@@ -74,6 +75,7 @@ DevBackend::DevBackend(DevBackendOptions options)
       demoPassword_(options.demoPassword.empty() ? randomPassword() : options.demoPassword) {
   for (test::FakeBackend* backend : {&rest_, &identity_, &storage_}) backend->setRecording(false);
   for (Json& item : generatedLineItems(kGeneratedLineItemsAssessment)) store_.create("lineItems", std::move(item));
+  seedSnapshots(store_);
 
   const SeedStorage storage = SeedStorage::load(options.seedDir / "storage.json");
   // The backend's own key for the URLs it hands out, as the real one signs a logo's image for a week.
@@ -122,6 +124,7 @@ DevBackend::DevBackend(DevBackendOptions options)
   serveRateBook(rest_, store_, signedIn);
   serveDashboard(rest_, store_, signedIn);
   serveTodos(rest_, store_, signedIn);
+  serveSnapshots(rest_, store_, signedIn);
   serveIntegrations(rest_, store_, signedIn);
   agent_ = std::make_unique<ScriptedAgent>(rest_, store_, signedIn);
   serveAgentTeammates(rest_, signedIn);

@@ -45,16 +45,6 @@ std::string rateText(const Json& record, const char* key) {
   return value && value->is_string() ? value->get<std::string>() : std::string();
 }
 
-std::int64_t rateNumberParam(const test::FakeRequest& request, const char* name, std::int64_t fallback) {
-  const auto found = request.queryParams.find(name);
-  if (found == request.queryParams.end()) return fallback;
-  try {
-    return std::max<std::int64_t>(0, std::stoll(found->second));
-  } catch (...) {
-    return fallback;
-  }
-}
-
 std::string rateParam(const test::FakeRequest& request, const char* name) {
   const auto found = request.queryParams.find(name);
   return found == request.queryParams.end() ? std::string() : found->second;
@@ -131,8 +121,8 @@ struct RateBookReplies {
       const std::string r = right->is_string() ? rateLowered(right->get<std::string>()) : right->dump();
       return ascending ? l < r : l > r;
     });
-    const auto offset = static_cast<std::size_t>(rateNumberParam(request, "offset", 0));
-    const auto limit = static_cast<std::size_t>(rateNumberParam(request, "limit", 50));
+    const auto offset = static_cast<std::size_t>(queryNumberOf(request, "offset", 0));
+    const auto limit = static_cast<std::size_t>(queryNumberOf(request, "limit", 50));
     Json products = Json::array();
     for (std::size_t i = offset; i < rates.size() && i < offset + limit; ++i) products.push_back(*rates[i]);
     return rateReply(200, Json{{"products", products}, {"total", rates.size()}});

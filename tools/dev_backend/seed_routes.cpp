@@ -748,4 +748,14 @@ void SeedRoutes::serve(test::FakeBackend& backend, SeedStore& store, Authorizer 
   }
 }
 
+std::int64_t queryNumberOf(const test::FakeRequest& request, const std::string& name, std::int64_t fallback) {
+  const auto found = request.queryParams.find(name);
+  if (found == request.queryParams.end()) return fallback;
+  try {
+    return std::max<std::int64_t>(0, std::stoll(found->second));
+  } catch (...) {
+    return fallback;
+  }
+}
+
 }  // namespace tessarel::devbackend

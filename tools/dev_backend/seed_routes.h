@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -74,6 +75,10 @@ namespace tessarel::devbackend {
 // Records in replies have their references expanded. A record reply may add "embed": {"field": reply}, evaluated
 // per record ("$id" is the record's id); "status" overrides the status of a success; "priceLineItems": true on a
 // write stores line items with their costs worked out from price, quantity, margin and discount.
+// The query parameter `name` as a whole number of at least 0; `fallback` when it is absent or no number.
+[[nodiscard]] std::int64_t queryNumberOf(const test::FakeRequest& request, const std::string& name,
+                                         std::int64_t fallback);
+
 class SeedRoutes {
  public:
   // Whether a request may use a route that is not public.

@@ -44,6 +44,7 @@
 #include "app/screens/assessments/widgets/run_menu/error_alert_dialog.h"
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
 #include "app/screens/assessments/widgets/run_menu/run_error_message.h"
+#include "app/screens/assessments/widgets/snapshots/snapshots_dialog.h"
 #include "app/screens/assessments/widgets/team/assessment_team_tab.h"
 #include "app/screens/assessments/widgets/todos/assessment_todo_banner.h"
 #include "app/screens/assessments/widgets/todos/assessment_todos_tab.h"
@@ -971,16 +972,12 @@ void AssessmentDetailScreen::handleShowSnapshots() {
 platform::Future<void> AssessmentDetailScreen::showSnapshots(AssessmentDetailScreen& self,
                                                              platform::CancellationToken token,
                                                              std::shared_ptr<Assessment> assessment) {
-  // The snapshots dialog comes with the collaboration part; its stand-in offers the change its callbacks report.
-  platform::Future<std::optional<std::string>> showing =
-      showWorkspacePlaceholderDialog(self, {.name = "snapshots_dialog",
-                                            .view = "SnapshotsDialog",
-                                            .given = {{"assessment", assessment->id.value_or("")}},
-                                            .actions = {{"restore", "Restore"}, {"close", "Close"}}});
-  const std::optional<std::string> closed = co_await showing;
-  if (token.isCancelled() || closed != "restore") co_return;
-  // Both change callbacks refresh without waiting.
-  platform::spawn(self.scope_, self.controller().refresh());
+  // Both change callbacks refresh without waiting, while the screen is there.
+  const std::function<void()> reload = [&self, token] {
+    if (!token.isCancelled()) platform::spawn(self.scope_, self.controller().refresh());
+  };
+  platform::Future<void> showing = SnapshotsDialog::show(self, self.container_, std::move(assessment), reload, reload);
+  co_await showing;
 }
 
 void AssessmentDetailScreen::handleGenerateReport() {

@@ -27,6 +27,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 namespace {
@@ -39,6 +40,44 @@ TextStyle weighted(TextStyle style, int weight) {
   style.fontWeight = weight;
   return style;
 }
+
+// A column of the page. A text view reports the width it was last laid out at as its minimum, so a section that
+// once stood wider would hold the page wide when the window narrows: a shrinkable column asks for no minimum of its
+// own and its content lays out again at the width it is given. The rail, in the wide layout, also asks for no more
+// than its width, whatever its content's natural width, so that a long text wraps inside it rather than widening it.
+class PublicRecordColumn : public Gtk::Box {
+ public:
+  explicit PublicRecordColumn(int spacing = 0) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, spacing) {}
+  void setWidth(std::optional<int> width) {
+    width_ = width;
+    set_size_request(width.value_or(-1), -1);
+    queue_resize();
+  }
+  void setShrinkable() { shrinkable_ = true; }
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    Gtk::Box::get_preferred_width_vfunc(minimum, natural);
+    adjust(minimum, natural);
+  }
+  // A row asks its children for their width at its height: the same rule holds there.
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override {
+    Gtk::Box::get_preferred_width_for_height_vfunc(height, minimum, natural);
+    adjust(minimum, natural);
+  }
+
+ private:
+  void adjust(int& minimum, int& natural) const {
+    if (shrinkable_) minimum = 1;
+    if (width_) {
+      minimum = std::max(minimum, *width_);
+      natural = minimum;
+    }
+  }
+
+  std::optional<int> width_;
+  bool shrinkable_ = false;
+};
 
 // A card of the page: its title in the medium title style, 16 above the content, which takes the card's width.
 Gtk::Widget* recordSection(const std::string& name, const std::string& title, Gtk::Widget& content) {
@@ -64,6 +103,7 @@ Gtk::Widget* detailRow(const std::string& name, const std::string& label, const 
   auto* shown =
       makeStyledLabel(value, weighted(theme.textTheme.bodyMedium, 600), theme.colorScheme.onSurface, name + "_value");
   shown->set_line_wrap(true);
+  shown->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   shown->set_justify(Gtk::JUSTIFY_RIGHT);
   shown->set_halign(Gtk::ALIGN_END);
   row->pack_start(*caption, true, true);
@@ -134,18 +174,29 @@ PublicRecordScreen::PublicRecordScreen(platform::ProviderContainer& container, s
   pack_start(body_, true, true);
   body_.show();
   platform::bindProvider(*this, container_, publicRecordProvider(ref_),
-                         [this](const platform::AsyncValue<PublicRecord>& state) {
-                           // Asked again after a failure, the page shows the spinner until the answer.
-                           if (state.isLoading() && !state.value()) {
-                             showProgress();
-                           } else if (state.error()) {
-                             showError();
-                           } else if (const PublicRecord* record = state.value()) {
-                             showRecord(*record);
-                           } else {
-                             showProgress();
-                           }
-                         });
+                         [this](const platform::AsyncValue<PublicRecord>& state) { showState(state); });
+  // The page paints theme colours of its own: a new theme builds what is shown again in it.
+  followScreenTheme(*this, [this](const ThemeData&) {
+    if (!built_) return;
+    platform::runLater(scope_, [this] {
+      if (!built_) return;
+      built_.reset();
+      showState(container_.read(publicRecordProvider(ref_)));
+    });
+  });
+}
+
+void PublicRecordScreen::showState(const platform::AsyncValue<PublicRecord>& state) {
+  // Asked again after a failure, the page shows the spinner until the answer.
+  if (state.isLoading() && !state.value()) {
+    showProgress();
+  } else if (state.error()) {
+    showError();
+  } else if (const PublicRecord* record = state.value()) {
+    showRecord(*record);
+  } else {
+    showProgress();
+  }
 }
 
 void PublicRecordScreen::on_parent_changed(Gtk::Widget* previousParent) {
@@ -228,7 +279,7 @@ void PublicRecordScreen::showRecord(const PublicRecord& record) {
     content->pack_start(*date, false, false);
   }
 
-  auto* rail = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  auto* rail = Gtk::make_managed<PublicRecordColumn>();
   rail->set_name("public_record_rail");
   const std::string audioUrl = record.audio ? std::string(trimText(record.audio->signedUrl)) : std::string();
   if (!audioUrl.empty()) {
@@ -257,7 +308,8 @@ void PublicRecordScreen::showRecord(const PublicRecord& record) {
   }
   rail->pack_start(*recordSection("public_record_details", "Details", *details), false, false);
 
-  auto* main = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, kGap);
+  auto* main = Gtk::make_managed<PublicRecordColumn>(kGap);
+  main->setShrinkable();
   main->set_name("public_record_main");
   if (!trimText(record.mindmap).empty()) {
     auto* mindmap = Gtk::make_managed<MermaidMindmap>(record.mindmap);
@@ -309,7 +361,9 @@ void PublicRecordScreen::layoutFor(int width) {
   columns_->child_property_expand(*main_) = wide;
   columns_->child_property_expand(*rail_) = false;
   columns_->reorder_child(*main_, wide ? 0 : 1);
-  rail_->set_size_request(wide ? kRailWidth : -1, -1);
+  // The rail's sections expand across it; in the row the rail itself does not take a share of the free width.
+  rail_->set_hexpand(!wide);
+  static_cast<PublicRecordColumn*>(rail_)->setWidth(wide ? std::optional<int>(kRailWidth) : std::nullopt);
   rail_->set_valign(wide ? Gtk::ALIGN_START : Gtk::ALIGN_FILL);
   main_->set_valign(wide ? Gtk::ALIGN_START : Gtk::ALIGN_FILL);
 }

@@ -14,7 +14,9 @@ namespace tessarel {
 
 namespace platform {
 class ProviderContainer;
-}
+template <class T>
+class AsyncValue;
+}  // namespace platform
 
 struct PublicRecord;
 
@@ -32,8 +34,8 @@ inline constexpr const char* kPublicTranscriptParseLog = "Failed to parse shared
 // the rail (the audio player when there is a URL, and the "Details" card) and the main column (mind map, summary and
 // transcript, each when present). From 900 pixels of width the 320-pixel rail stands beside the main column, below
 // that above it; margins are 16 under 600 pixels, else 24, and the content is at most 1180 wide. Leaving the page ends
-// the watch, so the next opening loads afresh. Named "public_record_screen". Main loop only; `container` outlives the
-// page.
+// the watch, so the next opening loads afresh. A new theme builds the page again in it. Named "public_record_screen".
+// Main loop only; `container` outlives the page.
 class PublicRecordScreen : public Gtk::Box {
  public:
   enum class Shown { progress, error, record };
@@ -51,6 +53,7 @@ class PublicRecordScreen : public Gtk::Box {
   void on_parent_changed(Gtk::Widget* previousParent) override;
 
  private:
+  void showState(const platform::AsyncValue<PublicRecord>& state);
   void showProgress();
   void showError();
   void showRecord(const PublicRecord& record);

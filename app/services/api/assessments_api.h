@@ -12,6 +12,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
+#include "shared/src/models/assessment_snapshot_page.h"
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/models/role.h"
 
@@ -41,12 +42,6 @@ struct LineItemsFingerprint {
 struct AssessmentSummary {
   std::string summary;
   std::optional<SummaryHtmlRenderPayload> htmlRenderPayload;
-};
-
-// One page of an assessment's snapshots, and how many it has in all.
-struct AssessmentSnapshotPage {
-  std::vector<std::shared_ptr<Assessment>> snapshots;
-  std::int64_t totalCount = 0;
 };
 
 // The backend's assessments. Holds only the HTTP client; cheap to build for one call, and calls under way do not

@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+#include "app/services/api/assessments_api.h"
+#include "app/services/api/snapshot_service.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/api_error.h"
@@ -22,6 +24,47 @@ platform::Future<std::string> SnapshotController::createSnapshot(std::shared_ptr
 platform::Future<std::string> SnapshotController::restoreFromSnapshot(std::shared_ptr<Assessment> assessment,
                                                                       std::string snapshotId) {
   return run(shared_from_this(), ref(), Operation::restore, assessment->id.value_or(""), std::move(snapshotId));
+}
+
+namespace {
+
+platform::Future<AssessmentSnapshotPage> listSnapshotPage(platform::Ref ref, std::string assessmentId,
+                                                          std::int64_t offset) {
+  auto clientLoad = ref.future(httpClientControllerProvider);
+  std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+  platform::Future<AssessmentSnapshotPage> listing = AssessmentsApi(client).listSnapshots(assessmentId, offset);
+  AssessmentSnapshotPage page = co_await listing;
+  co_return page;
+}
+
+platform::Future<void> deleteSnapshotRecord(platform::Ref ref, std::string assessmentId, std::string snapshotId) {
+  auto clientLoad = ref.future(httpClientControllerProvider);
+  std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+  platform::Future<void> deleting = AssessmentsApi(client).deleteSnapshot(assessmentId, snapshotId);
+  co_await deleting;
+}
+
+platform::Future<Assessment> renameSnapshotRecord(platform::Ref ref, std::string snapshotId, std::string name) {
+  auto clientLoad = ref.future(httpClientControllerProvider);
+  std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+  platform::Future<Assessment> updating = AssessmentsApi(client).update(snapshotId, Json{{"name", name}});
+  Assessment updated = co_await updating;
+  co_return updated;
+}
+
+}  // namespace
+
+platform::Future<AssessmentSnapshotPage> SnapshotController::listSnapshots(std::string assessmentId,
+                                                                           std::int64_t offset) {
+  return listSnapshotPage(ref(), std::move(assessmentId), offset);
+}
+
+platform::Future<void> SnapshotController::deleteSnapshot(std::string assessmentId, std::string snapshotId) {
+  return deleteSnapshotRecord(ref(), std::move(assessmentId), std::move(snapshotId));
+}
+
+platform::Future<Assessment> SnapshotController::renameSnapshot(std::string snapshotId, std::string name) {
+  return renameSnapshotRecord(ref(), std::move(snapshotId), std::move(name));
 }
 
 void SnapshotController::setRunning(Operation operation, bool running, std::optional<std::string> error) {

@@ -4,15 +4,16 @@
 #include <optional>
 #include <string>
 
-#include "app/services/api/snapshot_service.h"
 #include "platform/async/future.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/notifier.h"
 #include "platform/state/notifier_provider.h"
+#include "shared/src/models/assessment_snapshot_page.h"
 
 namespace tessarel {
 
 class Assessment;
+class SnapshotService;
 
 // The snapshot service on the current HTTP client; another signed-in user gives a new one. Kept.
 [[nodiscard]] platform::Future<std::shared_ptr<SnapshotService>> loadSnapshotService(platform::Ref ref);
@@ -40,6 +41,14 @@ class SnapshotController : public platform::Notifier<SnapshotControllerState>,
   // The backup snapshot's id; failures as createSnapshot's.
   [[nodiscard]] platform::Future<std::string> restoreFromSnapshot(std::shared_ptr<Assessment> assessment,
                                                                   std::string snapshotId);
+
+  // The plain record calls on snapshots, through the assessments client on the current HTTP client; they touch no
+  // flag and pass failures on unchanged.
+  // Ten snapshots of the assessment from `offset`, and how many there are.
+  [[nodiscard]] platform::Future<AssessmentSnapshotPage> listSnapshots(std::string assessmentId, std::int64_t offset);
+  [[nodiscard]] platform::Future<void> deleteSnapshot(std::string assessmentId, std::string snapshotId);
+  // A snapshot is renamed as any assessment record; the record as stored after the change.
+  [[nodiscard]] platform::Future<Assessment> renameSnapshot(std::string snapshotId, std::string name);
 
  private:
   using Self = std::shared_ptr<SnapshotController>;

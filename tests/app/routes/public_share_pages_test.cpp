@@ -4,8 +4,11 @@
 
 #include <gtkmm/label.h>
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/core/route_paths.h"
 #include "app/screens/share/public_record_screen.h"
@@ -13,6 +16,7 @@
 #include "app/services/report_renderer/embedded_report_renderer_view.h"
 #include "app/services/report_renderer/report_renderer_view.h"
 #include "platform/webview/web_view.h"
+#include "shared/src/theme/theme_style_provider.h"
 
 namespace tessarel {
 namespace {
@@ -47,6 +51,25 @@ class PublicSharePagesTest : public test::SignedInWindowTest {
     if (!drawn_->isReady()) return false;
     drawn_.reset();
     return true;
+  }
+  // The shown widgets under `name` whose right edge lies past the window's.
+  std::vector<std::string> pastTheRightEdge(const std::string& name) {
+    std::vector<std::string> past;
+    const int edge = window_->get_allocated_width();
+    const std::function<void(Gtk::Widget&)> visit = [&](Gtk::Widget& widget) {
+      if (!widget.get_mapped()) return;
+      int x = 0;
+      int y = 0;
+      if (widget.translate_coordinates(*window_, 0, 0, x, y) && x + widget.get_allocated_width() > edge) {
+        past.push_back(std::string(widget.get_name()) + " at " + std::to_string(x) + "+" +
+                       std::to_string(widget.get_allocated_width()));
+      }
+      if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+        for (Gtk::Widget* child : container->get_children()) visit(*child);
+      }
+    };
+    visit(shown(name));
+    return past;
   }
   std::optional<platform::Future<std::string>> drawn_;
 };
@@ -107,8 +130,10 @@ TEST_F(PublicSharePagesTest, APublicRecordingLinkShowsTheRecordingWithItsRailBes
   auto* screen = findAs<PublicRecordScreen>("public_record_screen");
   ASSERT_TRUE(runLoopUntil([&] { return screen->railBeside() == true; }, kBound));
   settle();
-  // The rail is 320 wide unless its content needs more (the audio bar's message where no player can be made).
-  EXPECT_GE(find("public_record_rail")->get_allocated_width(), PublicRecordScreen::kRailWidth);
+  // The rail keeps its width whatever its content's natural width; a long text wraps inside it.
+  EXPECT_EQ(find("public_record_rail")->get_allocated_width(), PublicRecordScreen::kRailWidth);
+  EXPECT_TRUE(pastTheRightEdge("public_record_screen").empty())
+      << testing::PrintToString(pastTheRightEdge("public_record_screen"));
   EXPECT_TRUE(test::saveScreenshot(*window_, "public_record_1280"));
 
   resizeTo(899);
@@ -131,10 +156,38 @@ TEST_F(PublicSharePagesTest, APublicRecordingLinkShowsTheRecordingWithItsRailBes
       },
       kBound));
   settle();
+  // A section laid out wider before keeps nothing past the window's edge.
+  ASSERT_TRUE(runLoopUntil([&] { return pastTheRightEdge("public_record_screen").empty(); }, kBound))
+      << testing::PrintToString(pastTheRightEdge("public_record_screen"));
+  EXPECT_TRUE(find("public_record_duration_value")->get_mapped());
   EXPECT_TRUE(test::saveScreenshot(*window_, "public_record_800"));
 
   click("public_record_back");
   ASSERT_TRUE(runLoopUntil([&] { return location() == "/records"; }, kBound)) << location();
+}
+
+TEST_F(PublicSharePagesTest, ThePublicRecordingPageTakesANewThemeWhileItIsShown) {
+  show(kSeededRecording);
+  resizeTo(1280);
+  shown("public_record_heading");
+  const std::string light = findAs<Gtk::Label>("public_record_heading")->get_label();
+  (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        auto* heading = findAs<Gtk::Label>("public_record_heading");
+        return heading && heading->get_label() != light;
+      },
+      kBound))
+      << "the heading is drawn again in the dark theme's colour";
+  EXPECT_EQ(findAs<PublicRecordScreen>("public_record_screen")->shown(), PublicRecordScreen::Shown::record);
+  shown("public_record_transcript");
+  (void)ThemeStyleProvider::applyToScreen({});
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        auto* heading = findAs<Gtk::Label>("public_record_heading");
+        return heading && heading->get_label() == light;
+      },
+      kBound));
 }
 
 TEST_F(PublicSharePagesTest, AnUnknownPublicRecordingLinkOffersRetryWhichAsksAgain) {

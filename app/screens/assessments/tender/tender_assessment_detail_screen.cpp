@@ -40,6 +40,7 @@
 #include "app/screens/assessments/widgets/run_menu/deferred_run_description.h"
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
 #include "app/screens/assessments/widgets/run_menu/run_detection_prompt_dialog.h"
+#include "app/screens/assessments/widgets/snapshots/snapshots_dialog.h"
 #include "app/screens/assessments/widgets/team/assessment_team_tab.h"
 #include "app/screens/assessments/widgets/todos/assessment_todo_banner.h"
 #include "app/screens/assessments/widgets/todos/assessment_todos_tab.h"
@@ -994,16 +995,17 @@ void TenderAssessmentDetailScreen::showSnapshots() {
 platform::Future<void> TenderAssessmentDetailScreen::runSnapshots(TenderAssessmentDetailScreen& self,
                                                                   platform::CancellationToken token,
                                                                   std::string assessmentId) {
-  // The snapshots dialog comes with the collaboration part; its stand-in offers the change its callbacks report.
-  platform::Future<std::optional<std::string>> showing =
-      showWorkspacePlaceholderDialog(self, {.name = "snapshots_dialog",
-                                            .view = "SnapshotsDialog",
-                                            .given = {{"assessment", assessmentId}},
-                                            .actions = {{"restore", "Restore"}, {"close", "Close"}}});
-  const std::optional<std::string> closed = co_await showing;
-  if (token.isCancelled() || closed != "restore") co_return;
-  // Both change callbacks refresh without waiting.
-  platform::spawn(self.scope_, self.container_.notifier(tenderAssessmentControllerProvider(assessmentId)).refresh());
+  // Both change callbacks refresh without waiting, while the screen is there.
+  const std::function<void()> reload = [&self, token, assessmentId] {
+    if (!token.isCancelled()) {
+      platform::spawn(self.scope_,
+                      self.container_.notifier(tenderAssessmentControllerProvider(assessmentId)).refresh());
+    }
+  };
+  platform::Future<void> showing = SnapshotsDialog::show(
+      self, self.container_, self.container_.read(tenderAssessmentControllerProvider(assessmentId)).assessment, reload,
+      reload);
+  co_await showing;
 }
 
 void TenderAssessmentDetailScreen::editAssessment() {

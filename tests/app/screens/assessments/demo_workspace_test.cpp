@@ -7,6 +7,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
+#include <gtkmm/menubutton.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
@@ -48,6 +49,7 @@
 #include "app/screens/assessments/widgets/measurement_views/annotation_list_item.h"
 #include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_drawing_toolbar.h"
+#include "app/screens/assessments/widgets/snapshots/snapshots_dialog.h"
 #include "app/services/api/assessment_files_api.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/services/providers/assessment_detail_controller.h"
@@ -75,6 +77,7 @@
 #include "shared/src/models/user.h"
 #include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/storage/object_storage.h"
+#include "shared/src/utils/date_skeleton_format.h"
 #include "shared/src/widgets/chat/chat_message_bubble.h"
 #include "shared/src/widgets/chat/chat_panel_transcript.h"
 #include "shared/src/widgets/chat/chat_streaming_message.h"
@@ -1295,6 +1298,216 @@ TEST_F(DemoWorkspaceTest, EveryControlOfTheDashboardTheWorkspacesAndTheReportsHu
   ASSERT_TRUE(runLoopUntil([&] { return find("line_item_row_li-1001-01") != nullptr; }, kBound));
   settle();
   expectNamed("asm-1001 narrow items");
+}
+
+// The snapshots dialog over the workspace, once its page is loaded.
+SnapshotsDialog* loadedSnapshotsDialog(Gtk::Window& window) {
+  auto* dialog = test::findWidgetAs<SnapshotsDialog>(window, "snapshots_dialog");
+  return dialog && !dialog->isLoading() ? dialog : nullptr;
+}
+
+// The workspace of a snapshot opened read-only, once the route shows it.
+AssessmentDetailScreen* snapshotWorkspace(Gtk::Widget& widget) {
+  if (auto* screen = dynamic_cast<AssessmentDetailScreen*>(&widget); screen && screen->isSnapshot()) return screen;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (AssessmentDetailScreen* found = snapshotWorkspace(*child)) return found;
+    }
+  }
+  return nullptr;
+}
+
+// Chooses the entry `action` ("rename", "restore", "delete") of the actions menu of row `row`.
+void chooseSnapshotAction(Gtk::Window& window, int row, const std::string& action) {
+  const std::string name = "snapshots_dialog_row_" + std::to_string(row);
+  auto* actions = test::findWidgetAs<Gtk::MenuButton>(window, name + "_actions");
+  ASSERT_NE(actions, nullptr) << name;
+  ASSERT_NE(actions->get_popup(), nullptr);
+  auto* entry = dynamic_cast<Gtk::MenuItem*>(test::findWidgetByName(*actions->get_popup(), name + "_" + action));
+  ASSERT_NE(entry, nullptr) << action;
+  ASSERT_TRUE(entry->get_sensitive()) << action;
+  entry->activate();
+}
+
+TEST_F(DemoWorkspaceTest, TheSnapshotsDialogCreatesRenamesAndRestoresAndARowOpensTheSnapshotReadOnly) {
+  setenv("TZ", "UTC", 1);
+  show("/assessments/asm-1001");
+  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() && find("assessment_header_snapshots"); }, kBound));
+  test::findWidgetAs<Gtk::Button>(*window_, "assessment_header_snapshots")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return loadedSnapshotsDialog(*window_) != nullptr; }, kBound));
+  SnapshotsDialog* dialog = loadedSnapshotsDialog(*window_);
+  ASSERT_TRUE(runLoopUntil([&] { return labelText("snapshots_dialog_count") == "3 snapshots"; }, kBound));
+  EXPECT_EQ(labelText("snapshots_dialog_title"), "Snapshots");
+  EXPECT_EQ(labelText("snapshots_dialog_row_0_name"), "Before roof reprice") << "newest first";
+  EXPECT_EQ(labelText("snapshots_dialog_row_1_name"), "Snapshot") << "a snapshot without a name";
+  EXPECT_EQ(labelText("snapshots_dialog_row_2_name"), "After site inspection");
+  const std::string time = labelText("snapshots_dialog_row_0_time");
+  EXPECT_TRUE(time.starts_with("Mar 3, 2025 10:40") && time.ends_with("PM")) << time;
+  EXPECT_FALSE(find("snapshots_dialog_paging")) << "one page";
+  EXPECT_TRUE(find("snapshots_dialog_footer_close")) << "the dialog's footer on a wide window";
+  EXPECT_LE(dialog->get_allocated_width(), 500);
+  EXPECT_LE(dialog->get_allocated_height(), 600);
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "snapshots_dialog_1280"));
+
+  // A new snapshot copies the assessment and its line items, and is not listed among the assessments.
+  const std::size_t lineItemsBefore = backend_.store().size("lineItems");
+  test::findWidgetAs<Gtk::Button>(*window_, "snapshots_dialog_create")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return labelText("snapshots_dialog_count") == "4 snapshots"; }, kBound));
+  ASSERT_EQ(dialog->snapshots().size(), 4u);
+  const std::string created = dialog->snapshots().front()->id.value_or("");
+  EXPECT_EQ(labelText("snapshots_dialog_row_0_name"), "Snapshot");
+  EXPECT_GT(backend_.store().size("lineItems"), lineItemsBefore);
+  const Json* stored = backend_.store().find("assessments", created);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->value("category", ""), "DAMAGEASSESSMENT");
+
+  // Blank and unchanged names send nothing; Enter saves like "Save".
+  chooseSnapshotAction(*window_, 1, "rename");
+  ASSERT_TRUE(runLoopUntil([&] { return find("rename_snapshot_field") != nullptr; }, kBound));
+  EXPECT_EQ(std::string(test::findWidgetAs<Gtk::Entry>(*window_, "rename_snapshot_field")->get_text()),
+            "Before roof reprice");
+  test::findWidgetAs<Gtk::Entry>(*window_, "rename_snapshot_field")->set_text("  Before roof reprice ");
+  test::findWidgetAs<Gtk::Button>(*window_, "rename_snapshot_save")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return find("rename_snapshot_field") == nullptr; }, kBound));
+  for (int round = 0; round < 3; ++round) test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  EXPECT_FALSE(find("snapshots_dialog_row_1_spinner")) << "an unchanged name sends nothing";
+  chooseSnapshotAction(*window_, 1, "rename");
+  ASSERT_TRUE(runLoopUntil([&] { return find("rename_snapshot_field") != nullptr; }, kBound));
+  auto* field = test::findWidgetAs<Gtk::Entry>(*window_, "rename_snapshot_field");
+  field->set_text("  Before the roof was repriced ");
+  field->activate();
+  ASSERT_TRUE(
+      runLoopUntil([&] { return labelText("snapshots_dialog_row_1_name") == "Before the roof was repriced"; }, kBound));
+  const std::string renamed = dialog->snapshots()[1]->id.value_or("");
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        return backend_.store().find("assessments", renamed)->value("name", "") == "Before the roof was repriced";
+      },
+      kBound));
+
+  // Restoring copies the snapshot back after a backup, and reloads the workspace.
+  (void)backend_.store().update("assessments", "asm-1001", Json{{"weather", "Changed after the snapshots"}});
+  chooseSnapshotAction(*window_, 3, "restore");
+  ASSERT_TRUE(runLoopUntil([&] { return find("snapshots_dialog_restore_question_confirm") != nullptr; }, kBound));
+  EXPECT_EQ(labelText("snapshots_dialog_restore_question_title"), "Restore from Snapshot");
+  test::findWidgetAs<Gtk::Button>(*window_, "snapshots_dialog_restore_question_confirm")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return find("snapshots_dialog") == nullptr; }, kBound)) << "closed on success";
+  EXPECT_EQ(backend_.store().find("assessments", "asm-1001")->value("weather", ""),
+            "Overcast, 22 \u00b0C, light showers");
+  EXPECT_EQ(backend_.store().select("assessments", {{"snapshotOf.id", "asm-1001"}}).size(), 5u) << "with the backup";
+
+  // A row opens its snapshot read-only.
+  test::findWidgetAs<Gtk::Button>(*window_, "assessment_header_snapshots")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return labelText("snapshots_dialog_count") == "5 snapshots"; }, kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return find("snapshots_dialog_row_1") && find("snapshots_dialog_row_1")->get_mapped(); }, kBound));
+  const std::string opened = loadedSnapshotsDialog(*window_)->snapshots()[1]->id.value_or("");
+  ASSERT_TRUE(test::clickInWindow(*find("snapshots_dialog_row_1")));
+  ASSERT_TRUE(runLoopUntil([&] { return find("assessment_snapshot_strip") != nullptr; }, kBound));
+  EXPECT_FALSE(find("snapshots_dialog"));
+  EXPECT_EQ(container_.read(authRouterProvider)->location(), "/assessments/" + opened);
+  ASSERT_TRUE(runLoopUntil([&] { return snapshotWorkspace(*window_) != nullptr; }, kBound));
+  AssessmentDetailScreen& workspace = *snapshotWorkspace(*window_);
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return test::findWidgetByName(workspace, "line_item_row_" + opened + "-li-1001-01") != nullptr; }, kBound))
+      << "the snapshot's own copies of the line items";
+  auto* list = test::findWidgetAs<HierarchicalLineItemsList>(workspace, "hierarchical_line_items_list");
+  ASSERT_TRUE(list);
+  EXPECT_FALSE(list->reviewToggle().get_visible()) << "no review mode on a snapshot";
+  EXPECT_FALSE(test::findWidgetByName(workspace, "assessment_header_snapshots")) << "no snapshots of a snapshot";
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "snapshot_read_only"));
+  container_.read(authRouterProvider)->pop();
+  ASSERT_TRUE(
+      runLoopUntil([&] { return container_.read(authRouterProvider)->location() == "/assessments/asm-1001"; }, kBound));
+}
+
+TEST_F(DemoWorkspaceTest, TheSnapshotsOfTheEstatePageByTenAndTheNarrowWindowGivesThePageWithoutFooter) {
+  show("/assessments/asm-1006", 700);
+  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() != nullptr; }, kBound));
+  platform::Future<void> shown =
+      SnapshotsDialog::show(*loadedWorkspace(), container_,
+                            container_.read(assessmentDetailControllerProvider("asm-1006")).assessment, {}, {});
+  ASSERT_TRUE(runLoopUntil([&] { return loadedSnapshotsDialog(*window_) != nullptr; }, kBound));
+  SnapshotsDialog* dialog = loadedSnapshotsDialog(*window_);
+  ASSERT_TRUE(runLoopUntil([&] { return labelText("snapshots_dialog_count") == "1\u201310 of 12 snapshots"; }, kBound));
+  EXPECT_EQ(labelText("snapshots_dialog_page_text"), "Page 1 of 2");
+  EXPECT_EQ(labelText("snapshots_dialog_row_0_name"), "Final for approval");
+  EXPECT_FALSE(find("snapshots_dialog_footer_close")) << "the full page has no footer";
+  EXPECT_TRUE(find("snapshots_dialog_app_bar"));
+  EXPECT_FALSE(test::findWidgetAs<Gtk::Button>(*window_, "snapshots_dialog_previous")->get_sensitive());
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_GE(dialog->get_allocated_width(), 700) << "the whole window";
+  EXPECT_TRUE(test::saveScreenshot(*window_, "snapshots_dialog_700"));
+
+  test::findWidgetAs<Gtk::Button>(*window_, "snapshots_dialog_next")->clicked();
+  ASSERT_TRUE(
+      runLoopUntil([&] { return labelText("snapshots_dialog_count") == "11\u201312 of 12 snapshots"; }, kBound));
+  EXPECT_EQ(labelText("snapshots_dialog_page_text"), "Page 2 of 2");
+  EXPECT_FALSE(test::findWidgetAs<Gtk::Button>(*window_, "snapshots_dialog_next")->get_sensitive());
+
+  // The last row of the second page gone, the first page is shown.
+  const std::string first = dialog->snapshots()[0]->id.value_or("");
+  (void)backend_.store().remove("assessments", first);
+  test::findWidgetAs<Gtk::Button>(*window_, "snapshots_dialog_previous")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return labelText("snapshots_dialog_page_text") == "Page 1 of 2"; }, kBound));
+  test::findWidgetAs<Gtk::Button>(*window_, "snapshots_dialog_next")->clicked();
+  ASSERT_TRUE(
+      runLoopUntil([&] { return labelText("snapshots_dialog_count") == "11\u201311 of 11 snapshots"; }, kBound));
+  chooseSnapshotAction(*window_, 0, "delete");
+  ASSERT_TRUE(runLoopUntil([&] { return find("snapshots_dialog_delete_question_confirm") != nullptr; }, kBound));
+  EXPECT_EQ(labelText("snapshots_dialog_delete_question_message"),
+            "Delete \"Scope draft\"? The assessment itself is not affected, but this snapshot can no longer be "
+            "restored from.");
+  test::findWidgetAs<Gtk::Button>(*window_, "snapshots_dialog_delete_question_confirm")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return labelText("snapshots_dialog_count") == "10 snapshots"; }, kBound));
+  EXPECT_EQ(dialog->currentPage(), 0);
+  EXPECT_FALSE(find("snapshots_dialog_paging")) << "one page left";
+  EXPECT_EQ(backend_.store().select("assessments", {{"snapshotOf.id", "asm-1006"}}).size(), 10u);
+}
+
+TEST_F(DemoWorkspaceTest, TheSnapshotsCountReadsAsTheServerCountsThemPageByPage) {
+  show("/assessments/asm-1002");
+  ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() != nullptr; }, kBound));
+  platform::Future<void> shown =
+      SnapshotsDialog::show(*loadedWorkspace(), container_,
+                            container_.read(assessmentDetailControllerProvider("asm-1002")).assessment, {}, {});
+  ASSERT_TRUE(runLoopUntil([&] { return loadedSnapshotsDialog(*window_) != nullptr; }, kBound));
+  SnapshotsDialog* dialog = loadedSnapshotsDialog(*window_);
+  ASSERT_TRUE(runLoopUntil([&] { return labelText("snapshots_dialog_count") == "0 snapshots"; }, kBound));
+  EXPECT_EQ(labelText("snapshots_dialog_empty_title"), "No snapshots yet");
+  EXPECT_FALSE(find("snapshots_dialog_paging"));
+  int stored = 0;
+  const auto storeSnapshots = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      ++stored;
+      (void)backend_.store().create("assessments", Json{{"id", "snap-count-" + std::to_string(stored)},
+                                                        {"name", "Count " + std::to_string(stored)},
+                                                        {"snapshotOf", {{"id", "asm-1002"}}}});
+    }
+  };
+  struct Step {
+    int added;
+    int page;
+    std::string count;
+    std::string pageText;
+  };
+  const std::vector<Step> steps = {
+      {1, 0, "1 snapshot", ""},
+      {6, 0, "7 snapshots", ""},
+      {20, 0, "1\u201310 of 27 snapshots", "Page 1 of 3"},
+      {0, 2, "21\u201327 of 27 snapshots", "Page 3 of 3"},
+  };
+  for (const Step& step : steps) {
+    storeSnapshots(step.added);
+    dialog->loadPage(step.page);
+    ASSERT_TRUE(runLoopUntil([&] { return labelText("snapshots_dialog_count") == step.count; }, kBound)) << step.count;
+    EXPECT_EQ(labelText("snapshots_dialog_page_text"), step.pageText) << step.count;
+  }
+  EXPECT_EQ(dialog->snapshots().size(), 7u);
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "tests/support/fake_backend.h"
+#include "tools/dev_backend/seed_routes.h"
+#include "tools/dev_backend/seed_store.h"
+
+namespace tessarel::devbackend {
+
+// Saved copies of the store's assessments. A snapshot is an "assessments" record with "snapshotOf" {"id": source}
+// (the assessment lists leave such records out) whose photos and line items are copies of the source's under the
+// snapshot. The seed gives asm-1001 three and asm-1006 twelve (those without line items: its estate is too large to
+// copy twelve times). Signed-in requests only (401 otherwise):
+//   GET    /go-api/assessments/<a>/snapshots?first=N&offset=M   {"snapshots" (newest first), "totalCount"}
+//   POST   /go-api/assessments/<a>/snapshot                     {"data": {"snapshotUID"}}: the record and its line
+//          items and photos copied under a new id
+//   POST   /go-api/assessments/<a>/restore/<s>                  {"data": {"backupSnapshotUID"}}: a snapshot of the
+//          current state first, then the snapshot's fields and line items copied back (the photos stay) (404 for
+//          another's snapshot)
+//   DELETE /go-api/assessments/<a>/snapshots/<s>                204; the snapshot and its line items go
+// A snapshot is renamed through the assessment routes' PATCH. The routes are laid for the assessments of the store
+// at the call. `store` must outlive `rest`'s routes.
+void seedSnapshots(SeedStore& store);
+void serveSnapshots(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Authorizer signedIn);
+
+}  // namespace tessarel::devbackend
