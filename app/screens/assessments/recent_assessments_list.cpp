@@ -59,6 +59,11 @@ RecentAssessmentsList::RecentAssessmentsList(platform::ProviderContainer& contai
             auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
             auto* text =
                 Gtk::make_managed<Gtk::Label>(assessment.name.value_or(id) + " — " + displayDamageType(assessment));
+            // A long name wraps: the list stays in the navigation stack under a pushed page, and a line that
+            // held its whole width would keep the window from narrowing there.
+            text->set_line_wrap(true);
+            text->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+            text->set_xalign(0);
             text->set_halign(Gtk::ALIGN_START);
             lines->pack_start(*text, false, false);
             auto* meta = makeStyledLabel(recentAssessmentMeta(assessment), theme.textTheme.bodySmall,

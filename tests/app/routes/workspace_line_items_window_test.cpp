@@ -143,6 +143,7 @@ TEST_F(WorkspaceLineItemsTest, ThePageKeepsItsScrollPositionAndItsTotalsAcrossVi
   ASSERT_TRUE(runLoopUntil([&] { return mapped(kCardRow) != nullptr; }, kBound));
   ASSERT_TRUE(test::waitForPaintedFrame(*window_));
   EXPECT_NE(mapped("main_content_total_bar"), nullptr) << "the totals are gone after a reopen";
+  // The dashboard's list stays under the workspace in the navigation stack: the window still narrows to 768.
   for (const int width : {1450, 1280, 768}) {
     resizeTo(width);
     EXPECT_TRUE(runLoopUntil([&] { return mapped("main_content_total_bar") != nullptr; }, kBound))
