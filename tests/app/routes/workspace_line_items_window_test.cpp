@@ -215,13 +215,13 @@ TEST_F(WorkspaceLineItemsTest, RefreshCommitsTheEditorThatEnterMovedToTheNextRow
     ASSERT_TRUE(test::clickOnScreen(*mapped("line_item_table_li-1001-01_expand")));
   }
   ASSERT_TRUE(wheelIntoView(kFirst));
-  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
-  ASSERT_TRUE(test::clickOnScreen(*mapped(kFirst)));
   const auto focused = [&](const std::string& name) {
     Gtk::Widget* editor = mapped(name);
     return editor && editor->has_focus();
   };
-  ASSERT_TRUE(runLoopUntil([&] { return focused("line_item_table_editor_li-1001-02_quantity"); }, kBound));
+  // A click that lands while the rows are still laid out again after the scroll opens nothing: the cell is clicked
+  // again until its editor has the focus.
+  ASSERT_TRUE(clickOnScreenUntil(kFirst, [&] { return focused("line_item_table_editor_li-1001-02_quantity"); }));
   test::pressKeyInWindow(*window_, GDK_KEY_a, GDK_CONTROL_MASK);
   test::typeText(*window_, "4");
   test::pressKeyInWindow(*window_, GDK_KEY_Return);
