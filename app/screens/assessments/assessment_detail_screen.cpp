@@ -57,6 +57,7 @@
 #include "app/services/providers/assessment_todos_notifier.h"
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/focused_clarification.h"
+#include "app/services/providers/line_item_editor.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/files_tab_view.h"
@@ -908,6 +909,12 @@ platform::Future<void> AssessmentDetailScreen::refreshWorkspace(AssessmentDetail
   const std::string id = self.assessmentId_;
   std::exception_ptr failure;
   try {
+    // An edit committed as the focus left the grid for Refresh is saved first: a reload answered before its save
+    // would show the value from before it.
+    const std::shared_ptr<LineItemEditor::Queue> saves = container.notifier(lineItemEditorProvider(id)).queue();
+    platform::Future<void> saving = saves->flush();
+    co_await saving;
+    if (token.isCancelled()) co_return;
     platform::Future<void> reloading = container.notifier(assessmentDetailControllerProvider(id)).refresh();
     co_await reloading;
     platform::Future<void> todos = container.notifier(assessmentTodosProvider(id)).refresh();

@@ -211,8 +211,9 @@ TEST_F(WorkspaceLineItemsTest, RefreshCommitsTheEditorThatEnterMovedToTheNextRow
   };
   constexpr const char* kFirst = "line_item_table_li-1001-02_quantity";
   if (!mapped(kFirst)) {
+    // A click lost while the grid still lays itself out is made again, until the group's rows show.
     ASSERT_TRUE(wheelIntoView("line_item_table_li-1001-01_expand"));
-    ASSERT_TRUE(test::clickOnScreen(*mapped("line_item_table_li-1001-01_expand")));
+    ASSERT_TRUE(clickOnScreenUntil("line_item_table_li-1001-01_expand", [&] { return mapped(kFirst) != nullptr; }));
   }
   ASSERT_TRUE(wheelIntoView(kFirst));
   const auto focused = [&](const std::string& name) {
