@@ -108,7 +108,7 @@ platform::Future<PdfThumbnailPersistence::Result> PdfThumbnailPersistence::rende
 }
 
 platform::Future<std::shared_ptr<S3Object>> PdfThumbnailPersistence::persist(std::string fileId,
-                                                                              std::shared_ptr<const Bytes> png) {
+                                                                             std::shared_ptr<const Bytes> png) {
   if (fileId.empty() || isPersisting(fileId) || attachedFileIds().contains(fileId)) co_return nullptr;
   persistingFileIds().insert(fileId);
   std::shared_ptr<S3Object> persisted;

@@ -29,39 +29,40 @@ using tessarel::test::kA1LandscapeWidth;
 
 const std::vector<std::uint8_t>& drawing() {
   static const std::vector<std::uint8_t> bytes = [] {
-    tessarel::test::PdfFixturePage page{kA1LandscapeWidth, kA1LandscapeHeight, [](cairo_t* cr) {
-      // A scan that does not compress: about 20 MB in the file.
-      constexpr int kScanWidth = 3000;
-      constexpr int kScanHeight = 2300;
-      cairo_surface_t* scan = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kScanWidth, kScanHeight);
-      unsigned char* pixels = cairo_image_surface_get_data(scan);
-      const int stride = cairo_image_surface_get_stride(scan);
-      std::uint32_t seed = 2463534242u;
-      for (int y = 0; y < kScanHeight; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * stride);
-        for (int x = 0; x < kScanWidth; ++x) {
-          seed ^= seed << 13;
-          seed ^= seed >> 17;
-          seed ^= seed << 5;
-          row[x] = seed & 0xFFFFFFu;
-        }
-      }
-      cairo_surface_mark_dirty(scan);
-      cairo_save(cr);
-      cairo_scale(cr, kA1LandscapeWidth / kScanWidth, kA1LandscapeHeight / kScanHeight);
-      cairo_set_source_surface(cr, scan, 0, 0);
-      cairo_paint(cr);
-      cairo_restore(cr);
-      cairo_surface_destroy(scan);
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_set_line_width(cr, 0.5);
-      for (int line = 0; line < 5000; ++line) {
-        const double t = (line * 7919) % 10007 / 10007.0;
-        cairo_move_to(cr, t * kA1LandscapeWidth, (1 - t) * kA1LandscapeHeight);
-        cairo_line_to(cr, (1 - t) * kA1LandscapeWidth, t * kA1LandscapeHeight);
-      }
-      cairo_stroke(cr);
-    }};
+    tessarel::test::PdfFixturePage page{
+        kA1LandscapeWidth, kA1LandscapeHeight, [](cairo_t* cr) {
+          // A scan that does not compress: about 20 MB in the file.
+          constexpr int kScanWidth = 3000;
+          constexpr int kScanHeight = 2300;
+          cairo_surface_t* scan = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kScanWidth, kScanHeight);
+          unsigned char* pixels = cairo_image_surface_get_data(scan);
+          const int stride = cairo_image_surface_get_stride(scan);
+          std::uint32_t seed = 2463534242u;
+          for (int y = 0; y < kScanHeight; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * stride);
+            for (int x = 0; x < kScanWidth; ++x) {
+              seed ^= seed << 13;
+              seed ^= seed >> 17;
+              seed ^= seed << 5;
+              row[x] = seed & 0xFFFFFFu;
+            }
+          }
+          cairo_surface_mark_dirty(scan);
+          cairo_save(cr);
+          cairo_scale(cr, kA1LandscapeWidth / kScanWidth, kA1LandscapeHeight / kScanHeight);
+          cairo_set_source_surface(cr, scan, 0, 0);
+          cairo_paint(cr);
+          cairo_restore(cr);
+          cairo_surface_destroy(scan);
+          cairo_set_source_rgb(cr, 0, 0, 0);
+          cairo_set_line_width(cr, 0.5);
+          for (int line = 0; line < 5000; ++line) {
+            const double t = (line * 7919) % 10007 / 10007.0;
+            cairo_move_to(cr, t * kA1LandscapeWidth, (1 - t) * kA1LandscapeHeight);
+            cairo_line_to(cr, (1 - t) * kA1LandscapeWidth, t * kA1LandscapeHeight);
+          }
+          cairo_stroke(cr);
+        }};
     return tessarel::test::makePdf({page});
   }();
   return bytes;

@@ -33,7 +33,8 @@ TEST_F(Thumbnails, ARenderedPageIsStoredUnderItsHashAndAttachedAsTheFilesThumbna
   ASSERT_TRUE(result.rendered);
   const std::string key = contentKeyOf(std::string(result.rendered->begin(), result.rendered->end()));
   ASSERT_TRUE(store_.object(Config::bucket(), key));
-  EXPECT_NE(requestsTo("POST", "/go-api/s3-objects").at(0).body.find(R"("contentType":"image/png")"), std::string::npos);
+  EXPECT_NE(requestsTo("POST", "/go-api/s3-objects").at(0).body.find(R"("contentType":"image/png")"),
+            std::string::npos);
   const auto attaches = requestsTo("PATCH", kThumbnailPath);
   ASSERT_EQ(attaches.size(), 1u);
   EXPECT_EQ(attaches[0].body, R"({"thumbnail":{"id":"object-1"}})");
@@ -121,9 +122,9 @@ TEST_F(Thumbnails, AFailedAttachIsLoggedAsAWarningAndTheRenderStaysToBeShown) {
 
   EXPECT_TRUE(result.rendered);
   EXPECT_FALSE(result.persisted);
-  EXPECT_EQ(matchingLogRecords({.level = "warn", .startsWith = "Failed to persist generated PDF thumbnail for f-1: "})
-                .size(),
-            1u);
+  EXPECT_EQ(
+      matchingLogRecords({.level = "warn", .startsWith = "Failed to persist generated PDF thumbnail for f-1: "}).size(),
+      1u);
   EXPECT_FALSE(PdfThumbnailPersistence::isPersisting("f-1")) << "a later view may try again";
 }
 

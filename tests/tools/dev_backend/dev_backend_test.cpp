@@ -252,13 +252,14 @@ TEST_F(DevBackendTest, AssessmentsComeWithTheirImagesFilesAndDamageItems) {
   // A thumbnail rendered by the client and attached to the PDF comes back with the file in later listings.
   const std::string fileId = files.files[0]->id.value_or("");
   const std::optional<Json> thumbnail =
-      runUntilComplete(client->post(Config::goRestUrl() + "/go-api/s3-objects",
-                                    Json{{"bucket", "b"}, {"key", "content/sha256/thumb"}, {"contentType", "image/png"}}),
-                       kBound)
+      runUntilComplete(
+          client->post(Config::goRestUrl() + "/go-api/s3-objects",
+                       Json{{"bucket", "b"}, {"key", "content/sha256/thumb"}, {"contentType", "image/png"}}),
+          kBound)
           .json();
   ASSERT_TRUE(thumbnail && thumbnail->contains("id"));
-  const AssessmentFile attached =
-      runUntilComplete(AssessmentFilesApi(client).updateThumbnail(fileId, (*thumbnail)["id"].get<std::string>()), kBound);
+  const AssessmentFile attached = runUntilComplete(
+      AssessmentFilesApi(client).updateThumbnail(fileId, (*thumbnail)["id"].get<std::string>()), kBound);
   ASSERT_TRUE(attached.thumbnail);
   EXPECT_EQ(attached.thumbnail->key, "content/sha256/thumb");
   const AssessmentFilesData listedAgain =

@@ -148,9 +148,9 @@ void CachedS3Image::adoptViews() {
     made->set_size_request(width, height);
     return made;
   };
-  placeholder_ = options_.placeholder ? options_.placeholder
-                                      : tile("cached_s3_image_placeholder", scheme.surfaceContainerHighest, nullptr,
-                                             false, kImageGlyph);
+  placeholder_ = options_.placeholder
+                     ? options_.placeholder
+                     : tile("cached_s3_image_placeholder", scheme.surfaceContainerHighest, nullptr, false, kImageGlyph);
   // A given placeholder stands for the loading view too.
   loading_ =
       options_.placeholder ? nullptr : tile("cached_s3_image_loading", scheme.surfaceContainerLow, nullptr, true);
