@@ -14,15 +14,15 @@ struct ThemeData;
 
 // The right-hand details of the focused entry: kind, size, date, description, summary and the actions the host
 // allows. Stateless; the browser gives it 320 of width and drops it when the focus goes. Named
-// "files_inspector_panel"; parts "files_inspector_name", "files_inspector_path", "files_inspector_type",
-// "files_inspector_size", "files_inspector_date", "files_inspector_description", "files_inspector_summary",
-// "files_inspector_close" and the buttons "files_inspector_open", "_share", "_reindex", "_delete".
-class FilesInspectorPanel : public Gtk::Box {
+// "files_details_panel"; parts "files_details_name", "files_details_path", "files_details_type",
+// "files_details_size", "files_details_date", "files_details_description", "files_details_summary",
+// "files_details_close" and the buttons "files_details_open", "_share", "_reindex", "_delete".
+class FilesDetailsPanel : public Gtk::Box {
  public:
   static constexpr int kWidth = 320;
 
-  FilesInspectorPanel(const ThemeData& theme, FilesEntry entry, const FilesCapabilities& capabilities,
-                      const FilesCallbacks& callbacks, std::function<void()> onClose);
+  FilesDetailsPanel(const ThemeData& theme, FilesEntry entry, const FilesCapabilities& capabilities,
+                    const FilesCallbacks& callbacks, std::function<void()> onClose);
 
  private:
   FilesEntry entry_;

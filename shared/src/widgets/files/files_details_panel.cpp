@@ -1,4 +1,4 @@
-#include "shared/src/widgets/files/files_inspector_panel.h"
+#include "shared/src/widgets/files/files_details_panel.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/flowbox.h>
@@ -26,19 +26,19 @@
 namespace tessarel {
 namespace {
 
-constexpr char32_t kInspectorTypeGlyph = U'\uE329';
-constexpr char32_t kInspectorDateGlyph = U'\uE063';
-constexpr char32_t kInspectorOpenGlyph = U'\uE0BA';
-constexpr char32_t kInspectorShareGlyph = U'\uE156';
-constexpr char32_t kInspectorReindexGlyph = U'\uE145';
-constexpr char32_t kInspectorCloseGlyph = U'\uE1B2';
+constexpr char32_t kDetailsTypeGlyph = U'\uE329';
+constexpr char32_t kDetailsDateGlyph = U'\uE063';
+constexpr char32_t kDetailsOpenGlyph = U'\uE0BA';
+constexpr char32_t kDetailsShareGlyph = U'\uE156';
+constexpr char32_t kDetailsReindexGlyph = U'\uE145';
+constexpr char32_t kDetailsCloseGlyph = U'\uE1B2';
 
-Color inspectorTextAt(const ThemeData& theme, double fraction) {
+Color detailsTextAt(const ThemeData& theme, double fraction) {
   return theme.colorScheme.onSurface.withOpacity(fraction).over(theme.colorScheme.surface);
 }
 
-Gtk::Widget* inspectorMetric(const ThemeData& theme, char32_t glyph, const std::string& value, const std::string& label,
-                             const std::string& name) {
+Gtk::Widget* detailsMetric(const ThemeData& theme, char32_t glyph, const std::string& value, const std::string& label,
+                           const std::string& name) {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   column->set_size_request(96, -1);
   Gtk::Label* icon = makeLineIcon(glyph, 16, theme.colorScheme.onSurfaceVariant);
@@ -50,7 +50,7 @@ Gtk::Widget* inspectorMetric(const ThemeData& theme, char32_t glyph, const std::
           name),
       Gtk::PACK_SHRINK);
   column->pack_start(
-      *makeClampedLabel(label, {.color = inspectorTextAt(theme, 0.55), .points = theme.textTheme.labelSmall.fontSize},
+      *makeClampedLabel(label, {.color = detailsTextAt(theme, 0.55), .points = theme.textTheme.labelSmall.fontSize},
                         name + "_label"),
       Gtk::PACK_SHRINK);
   return column;
@@ -74,8 +74,8 @@ void addTextBlock(Gtk::Box& column, const ThemeData& theme, const std::string& h
   column.pack_start(*body, Gtk::PACK_SHRINK);
 }
 
-Gtk::Button* inspectorButton(const ThemeData& theme, char32_t glyph, const std::string& label, bool destructive,
-                             const std::string& name, std::function<void()> onClicked) {
+Gtk::Button* detailsButton(const ThemeData& theme, char32_t glyph, const std::string& label, bool destructive,
+                           const std::string& name, std::function<void()> onClicked) {
   const Color color = destructive ? theme.colorScheme.error : theme.colorScheme.primary;
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
@@ -94,11 +94,10 @@ Gtk::Button* inspectorButton(const ThemeData& theme, char32_t glyph, const std::
 
 }  // namespace
 
-FilesInspectorPanel::FilesInspectorPanel(const ThemeData& theme, FilesEntry entry,
-                                         const FilesCapabilities& capabilities, const FilesCallbacks& callbacks,
-                                         std::function<void()> onClose)
+FilesDetailsPanel::FilesDetailsPanel(const ThemeData& theme, FilesEntry entry, const FilesCapabilities& capabilities,
+                                     const FilesCallbacks& callbacks, std::function<void()> onClose)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), entry_(std::move(entry)) {
-  set_name("files_inspector_panel");
+  set_name("files_details_panel");
   set_size_request(kWidth, -1);
   const S3Object* object = entry_.storedObject();
   const SupportedFileType kind =
@@ -111,27 +110,27 @@ FilesInspectorPanel::FilesInspectorPanel(const ThemeData& theme, FilesEntry entr
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   auto* badge =
       Gtk::make_managed<FileIconBadge>(image ? kFilesImageGlyph : FileTypeUtils::fileTypeIcon(kind), badgeColor, 44);
-  badge->set_name("files_inspector_badge");
+  badge->set_name("files_details_badge");
   header->pack_start(*badge, Gtk::PACK_SHRINK);
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   titles->pack_start(
       *makeClampedLabel(
           entry_.name(),
           {.color = theme.colorScheme.onSurface, .points = theme.textTheme.titleSmall.fontSize, .weight = 600},
-          "files_inspector_name", 2),
+          "files_details_name", 2),
       Gtk::PACK_SHRINK);
   const AssessmentFile* file = entry_.file();
   if (file && file->path && !file->path->empty()) {
     titles->pack_start(
         *makeClampedLabel(*file->path,
-                          {.color = inspectorTextAt(theme, 0.6), .points = theme.textTheme.bodySmall.fontSize},
-                          "files_inspector_path"),
+                          {.color = detailsTextAt(theme, 0.6), .points = theme.textTheme.bodySmall.fontSize},
+                          "files_details_path"),
         Gtk::PACK_SHRINK);
   }
   titles->set_hexpand(true);
   header->pack_start(*titles, Gtk::PACK_EXPAND_WIDGET);
-  Gtk::Button* close = makeIconButton(*makeLineIcon(kInspectorCloseGlyph, 18, theme.colorScheme.onSurface), "Close");
-  close->set_name("files_inspector_close");
+  Gtk::Button* close = makeIconButton(*makeLineIcon(kDetailsCloseGlyph, 18, theme.colorScheme.onSurface), "Close");
+  close->set_name("files_details_close");
   close->set_valign(Gtk::ALIGN_START);
   if (onClose) close->signal_clicked().connect(std::move(onClose));
   header->pack_start(*close, Gtk::PACK_SHRINK);
@@ -143,20 +142,19 @@ FilesInspectorPanel::FilesInspectorPanel(const ThemeData& theme, FilesEntry entr
   metrics->set_row_spacing(12);
   setWidgetMargin(*metrics, {0, 16, 0, 0});
   const std::string date = entry_.createdAt() ? fileTileDate(entry_.createdAt()) : "Unknown";
-  metrics->add(*inspectorMetric(theme, kInspectorTypeGlyph, image ? "Image" : FileTypeUtils::fileTypeLabel(kind),
-                                "Type", "files_inspector_type"));
-  metrics->add(*inspectorMetric(theme, kFilesSizeGlyph, formatFileSize(entry_.size()).value_or("Unknown"), "Size",
-                                "files_inspector_size"));
-  metrics->add(
-      *inspectorMetric(theme, kInspectorDateGlyph, date.empty() ? "Unknown" : date, "Date", "files_inspector_date"));
+  metrics->add(*detailsMetric(theme, kDetailsTypeGlyph, image ? "Image" : FileTypeUtils::fileTypeLabel(kind), "Type",
+                              "files_details_type"));
+  metrics->add(*detailsMetric(theme, kFilesSizeGlyph, formatFileSize(entry_.size()).value_or("Unknown"), "Size",
+                              "files_details_size"));
+  metrics->add(*detailsMetric(theme, kDetailsDateGlyph, date.empty() ? "Unknown" : date, "Date", "files_details_date"));
   column->pack_start(*metrics, Gtk::PACK_SHRINK);
 
   const std::string description = entry_.description().value_or("");
   std::string summary;
   if (file && file->summary) summary = *file->summary;
   if (const AssessmentImage* record = entry_.image(); record && record->summary) summary = *record->summary;
-  addTextBlock(*column, theme, "Description", std::string(trimText(description)), "files_inspector_description");
-  addTextBlock(*column, theme, "Summary", std::string(trimText(summary)), "files_inspector_summary");
+  addTextBlock(*column, theme, "Description", std::string(trimText(description)), "files_details_description");
+  addTextBlock(*column, theme, "Summary", std::string(trimText(summary)), "files_details_summary");
 
   auto* actions = Gtk::make_managed<Gtk::FlowBox>();
   actions->set_selection_mode(Gtk::SELECTION_NONE);
@@ -167,21 +165,21 @@ FilesInspectorPanel::FilesInspectorPanel(const ThemeData& theme, FilesEntry entr
   setWidgetMargin(*actions, {0, 16, 0, 0});
   // The actions reach the host with this panel as their context and the entry it was built for.
   if (callbacks.onOpenEntry) {
-    actions->add(*inspectorButton(theme, kInspectorOpenGlyph, "Open preview", false, "files_inspector_open",
-                                  [this, action = callbacks.onOpenEntry] { action(*this, entry_); }));
+    actions->add(*detailsButton(theme, kDetailsOpenGlyph, "Open preview", false, "files_details_open",
+                                [this, action = callbacks.onOpenEntry] { action(*this, entry_); }));
   }
   if (file && capabilities.canShare && callbacks.onShareFile) {
-    actions->add(*inspectorButton(theme, kInspectorShareGlyph, "Share", false, "files_inspector_share",
-                                  [this, action = callbacks.onShareFile] { action(*this, *entry_.file()); }));
+    actions->add(*detailsButton(theme, kDetailsShareGlyph, "Share", false, "files_details_share",
+                                [this, action = callbacks.onShareFile] { action(*this, *entry_.file()); }));
   }
   if (file && capabilities.canReindex && callbacks.onReindexFile) {
-    actions->add(*inspectorButton(
-        theme, kInspectorReindexGlyph, "Reindex", false, "files_inspector_reindex",
+    actions->add(*detailsButton(
+        theme, kDetailsReindexGlyph, "Reindex", false, "files_details_reindex",
         [this, action = callbacks.onReindexFile] { platform::spawn(scope_, action(*this, *entry_.file())); }));
   }
   if (capabilities.canDelete && capabilities.mayDelete(entry_) && callbacks.onDeleteEntry) {
-    actions->add(*inspectorButton(theme, kFilesDeleteGlyph, "Delete", true, "files_inspector_delete",
-                                  [this, action = callbacks.onDeleteEntry] { action(*this, entry_); }));
+    actions->add(*detailsButton(theme, kFilesDeleteGlyph, "Delete", true, "files_details_delete",
+                                [this, action = callbacks.onDeleteEntry] { action(*this, entry_); }));
   }
   column->pack_start(*actions, Gtk::PACK_SHRINK);
 

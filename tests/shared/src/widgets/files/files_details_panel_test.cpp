@@ -1,4 +1,4 @@
-#include "shared/src/widgets/files/files_inspector_panel.h"
+#include "shared/src/widgets/files/files_details_panel.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
@@ -21,9 +21,9 @@
 namespace tessarel {
 namespace {
 
-ThemeData inspectorTheme() { return AppTheme::build(std::nullopt, Brightness::light, kDefaultAppStyle, 1.0); }
+ThemeData detailsTheme() { return AppTheme::build(std::nullopt, Brightness::light, kDefaultAppStyle, 1.0); }
 
-std::string inspectorText(Gtk::Widget& root, const std::string& name) {
+std::string detailsText(Gtk::Widget& root, const std::string& name) {
   auto* label = test::findWidgetAs<Gtk::Label>(root, name);
   return label ? std::string(label->get_text()) : "<none>";
 }
@@ -44,32 +44,32 @@ FilesCallbacks everyCallback(std::vector<std::string>& ran) {
 
 const FilesCapabilities kEverything{.canDelete = true, .canShare = true, .canReindex = true};
 
-TEST(FilesInspectorPanelTest, AnImageReadsImageWithThePurpleBadgeAndOffersNoShareOrReindex) {
+TEST(FilesDetailsPanelTest, AnImageReadsImageWithThePurpleBadgeAndOffersNoShareOrReindex) {
   TESSAREL_REQUIRE_DISPLAY();
   auto image = std::make_shared<AssessmentImage>();
   image->id = "i1";
   image->image = std::make_shared<S3Object>("o1", "bucket", "img/site.pdf");
   image->image->contentType = "application/pdf";
   std::vector<std::string> ran;
-  FilesInspectorPanel panel(inspectorTheme(), FilesEntry{.item = image}, kEverything, everyCallback(ran), nullptr);
-  EXPECT_EQ(inspectorText(panel, "files_inspector_type"), "Image");
-  auto* badge = test::findWidgetAs<FileIconBadge>(panel, "files_inspector_badge");
+  FilesDetailsPanel panel(detailsTheme(), FilesEntry{.item = image}, kEverything, everyCallback(ran), nullptr);
+  EXPECT_EQ(detailsText(panel, "files_details_type"), "Image");
+  auto* badge = test::findWidgetAs<FileIconBadge>(panel, "files_details_badge");
   ASSERT_NE(badge, nullptr);
   EXPECT_EQ(badge->glyph().get_label(),
             lineIconMarkup(U'\uE0F6', 22, FileTypeUtils::fileTypeColor(SupportedFileType::image)));
-  EXPECT_TRUE(shows(panel, "files_inspector_open"));
-  EXPECT_FALSE(shows(panel, "files_inspector_share"));
-  EXPECT_FALSE(shows(panel, "files_inspector_reindex"));
-  EXPECT_TRUE(shows(panel, "files_inspector_delete"));
-  EXPECT_EQ(inspectorText(panel, "files_inspector_size"), "Unknown");
-  EXPECT_EQ(inspectorText(panel, "files_inspector_date"), "Unknown");
+  EXPECT_TRUE(shows(panel, "files_details_open"));
+  EXPECT_FALSE(shows(panel, "files_details_share"));
+  EXPECT_FALSE(shows(panel, "files_details_reindex"));
+  EXPECT_TRUE(shows(panel, "files_details_delete"));
+  EXPECT_EQ(detailsText(panel, "files_details_size"), "Unknown");
+  EXPECT_EQ(detailsText(panel, "files_details_date"), "Unknown");
   int width = 0;
   int height = 0;
   panel.get_size_request(width, height);
   EXPECT_EQ(width, 320);
 }
 
-TEST(FilesInspectorPanelTest, AFileShowsItsFactsBlocksAndAllowedActions) {
+TEST(FilesDetailsPanelTest, AFileShowsItsFactsBlocksAndAllowedActions) {
   TESSAREL_REQUIRE_DISPLAY();
   auto object = std::make_shared<S3Object>("o2", "bucket", "user/u1/plan.pdf");
   object->size = 2048;
@@ -80,17 +80,16 @@ TEST(FilesInspectorPanelTest, AFileShowsItsFactsBlocksAndAllowedActions) {
   file->summary = "  Ground floor layout. ";
   std::vector<std::string> ran;
   int closed = 0;
-  FilesInspectorPanel panel(inspectorTheme(), FilesEntry{.item = file}, kEverything, everyCallback(ran),
-                            [&] { ++closed; });
-  EXPECT_EQ(inspectorText(panel, "files_inspector_name"), "Plan.pdf");
-  EXPECT_EQ(inspectorText(panel, "files_inspector_path"), "Plans/2024");
-  EXPECT_EQ(inspectorText(panel, "files_inspector_type"), "PDF");
-  EXPECT_EQ(inspectorText(panel, "files_inspector_size"), "2.0 KB");
-  EXPECT_EQ(inspectorText(panel, "files_inspector_date"), "5 Mar 2024 14:07");
-  EXPECT_FALSE(shows(panel, "files_inspector_description")) << "a blank description has no block";
-  EXPECT_EQ(inspectorText(panel, "files_inspector_summary"), "Ground floor layout.");
-  for (const char* name : {"files_inspector_open", "files_inspector_share", "files_inspector_reindex",
-                           "files_inspector_delete", "files_inspector_close"}) {
+  FilesDetailsPanel panel(detailsTheme(), FilesEntry{.item = file}, kEverything, everyCallback(ran), [&] { ++closed; });
+  EXPECT_EQ(detailsText(panel, "files_details_name"), "Plan.pdf");
+  EXPECT_EQ(detailsText(panel, "files_details_path"), "Plans/2024");
+  EXPECT_EQ(detailsText(panel, "files_details_type"), "PDF");
+  EXPECT_EQ(detailsText(panel, "files_details_size"), "2.0 KB");
+  EXPECT_EQ(detailsText(panel, "files_details_date"), "5 Mar 2024 14:07");
+  EXPECT_FALSE(shows(panel, "files_details_description")) << "a blank description has no block";
+  EXPECT_EQ(detailsText(panel, "files_details_summary"), "Ground floor layout.");
+  for (const char* name : {"files_details_open", "files_details_share", "files_details_reindex", "files_details_delete",
+                           "files_details_close"}) {
     auto* button = test::findWidgetAs<Gtk::Button>(panel, name);
     ASSERT_NE(button, nullptr) << name;
     button->clicked();
@@ -100,15 +99,15 @@ TEST(FilesInspectorPanelTest, AFileShowsItsFactsBlocksAndAllowedActions) {
 
   FilesCapabilities guarded = kEverything;
   guarded.canDeleteEntry = [](const FilesEntry&) { return false; };
-  FilesInspectorPanel undeletable(inspectorTheme(), FilesEntry{.item = file}, guarded, everyCallback(ran), nullptr);
-  EXPECT_FALSE(shows(undeletable, "files_inspector_delete"));
+  FilesDetailsPanel undeletable(detailsTheme(), FilesEntry{.item = file}, guarded, everyCallback(ran), nullptr);
+  EXPECT_FALSE(shows(undeletable, "files_details_delete"));
   file->path = std::string();
-  FilesInspectorPanel pathless(inspectorTheme(), FilesEntry{.item = file}, kEverything, {}, nullptr);
-  EXPECT_FALSE(shows(pathless, "files_inspector_path"));
-  EXPECT_FALSE(shows(pathless, "files_inspector_open"));
+  FilesDetailsPanel pathless(detailsTheme(), FilesEntry{.item = file}, kEverything, {}, nullptr);
+  EXPECT_FALSE(shows(pathless, "files_details_path"));
+  EXPECT_FALSE(shows(pathless, "files_details_open"));
 }
 
-TEST(FilesInspectorPanelTest, ThePanelDrawsInAWindow) {
+TEST(FilesDetailsPanelTest, ThePanelDrawsInAWindow) {
   TESSAREL_REQUIRE_DISPLAY();
   auto object = std::make_shared<S3Object>("o3", "bucket", "user/u1/survey.docx");
   object->size = 48'211;
@@ -120,10 +119,10 @@ TEST(FilesInspectorPanelTest, ThePanelDrawsInAWindow) {
   std::vector<std::string> ran;
   Gtk::Window window;
   window.set_default_size(340, 520);
-  FilesInspectorPanel panel(inspectorTheme(), FilesEntry{.item = file}, kEverything, everyCallback(ran), [] {});
+  FilesDetailsPanel panel(detailsTheme(), FilesEntry{.item = file}, kEverything, everyCallback(ran), [] {});
   window.add(panel);
   window.show_all();
-  EXPECT_TRUE(test::saveScreenshot(panel, "files_inspector"));
+  EXPECT_TRUE(test::saveScreenshot(panel, "files_details"));
 }
 
 }  // namespace
