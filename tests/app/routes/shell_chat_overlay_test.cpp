@@ -96,15 +96,40 @@ TEST_F(ShellChatOpeningTest, TheChatOpensWhenTheUserOpensItAndStaysClosedOnTheNe
   auto* panel = dynamic_cast<FloatingChatPanel*>(&shown("global_chat_panel"));
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->shape(), ChatPanelShape::bubble) << "the first workspace of the run opens no chat by itself";
-  ASSERT_TRUE(test::clickOnScreen(ofPanel(*panel, "chat_panel_bubble")));
-  ASSERT_TRUE(runLoopUntil([&] { return panel->shape() == ChatPanelShape::floating; }, kBound)) << "opened by the user";
-  ASSERT_TRUE(test::clickOnScreen(ofPanel(*panel, "chat_panel_minimize_button")));
-  ASSERT_TRUE(runLoopUntil([&] { return panel->shape() == ChatPanelShape::bubble; }, kBound));
-  ASSERT_TRUE(test::clickOnScreen(shown("assessment_header_back")));
-  ASSERT_TRUE(runLoopUntil([&] { return location() == kDashboardLocation; }, kBound)) << location();
+  // The workspace still lays itself out as it opens: a click may land where a control stood a frame ago.
+  const auto inPanel = [&](const char* name) {
+    return [this, panel, name]() -> Gtk::Widget& { return ofPanel(*panel, name); };
+  };
+  ASSERT_TRUE(clickOnScreenUntil(inPanel("chat_panel_bubble"), [&] {
+    return panel->shape() == ChatPanelShape::floating;
+  })) << "opened by the user";
+  ASSERT_TRUE(clickOnScreenUntil(inPanel("chat_panel_minimize_button"),
+                                 [&] { return panel->shape() == ChatPanelShape::bubble; }));
+  ASSERT_TRUE(clickOnScreenUntil("assessment_header_back", [&] { return location() == kDashboardLocation; }))
+      << location();
   ASSERT_TRUE(openFromTheDashboard("asm-1002"));
   ofPanel(*panel, "chat_panel_bubble");
   EXPECT_EQ(panel->shape(), ChatPanelShape::bubble) << "closed stays closed";
+}
+
+// A window takes its least height from its content at its least width, where every line of the workspace wraps: the
+// pages, the dashboard kept beneath the workspace among them, ask only what they need at the width they are shown at,
+// and the window keeps the height it was given.
+TEST_F(ShellChatOpeningTest, TheWorkspaceHoldsTheWindowNoTallerThanItNeedsAtTheWidthItIsShownAt) {
+  show(kDashboardLocation, true);
+  ASSERT_TRUE(openFromTheDashboard("asm-1001"));
+  for (const int width : {1450, 768}) {
+    window_->resize(width, 1000);
+    ASSERT_TRUE(runLoopUntil([&] { return window_->get_allocated_width() == width; }, kBound)) << width;
+    // Its photos and totals in: the page at its full height.
+    ASSERT_TRUE(test::waitForPaintedFrame(shown("main_content_total_bar")));
+    ASSERT_TRUE(test::waitForPaintedFrame(shown("image_panel_rows")));
+    Gtk::Requisition least;
+    Gtk::Requisition natural;
+    window_->get_preferred_size(least, natural);
+    EXPECT_LE(least.height, 1000) << "the window held at least " << least.height << " px tall at " << width;
+    EXPECT_EQ(window_->get_allocated_height(), 1000) << width;
+  }
 }
 
 // The bubble sits in a strip kept clear below the page: the page ends above it, and a click at the page's
@@ -114,7 +139,10 @@ TEST_F(ShellChatOverlayTest, TheBubbleCoversNoneOfTheWorkspaceAtAnyWidth) {
   auto* panel = dynamic_cast<FloatingChatPanel*>(&shown("global_chat_panel"));
   ASSERT_NE(panel, nullptr);
   // Closed by the user where it opened.
-  if (panel->shape() == ChatPanelShape::floating) ASSERT_TRUE(test::clickOnScreen(shown("chat_panel_minimize_button")));
+  const auto minimised = [&] { return panel->shape() == ChatPanelShape::bubble; };
+  if (!minimised()) {
+    ASSERT_TRUE(clickOnScreenUntil("chat_panel_minimize_button", minimised));
+  }
   for (const int width : {1450, 1280, 768}) {
     window_->resize(width, 1000);
     // The page builds its parts anew as it settles: each look finds them again.
@@ -139,7 +167,9 @@ TEST_F(ShellChatOverlayTest, TheBubbleCoversNoneOfTheWorkspaceAtAnyWidth) {
     const int x = bubble.get_x() + bubble.get_width() / 2 - bar.get_x();
     ASSERT_TRUE(test::clickOnScreen(*total, x, total->get_allocated_height() - 8));
     EXPECT_EQ(panel->shape(), ChatPanelShape::bubble) << "the click at the totals' corner opened the chat at " << width;
-    if (panel->shape() != ChatPanelShape::bubble) ASSERT_TRUE(test::clickOnScreen(shown("chat_panel_minimize_button")));
+    if (!minimised()) {
+      ASSERT_TRUE(clickOnScreenUntil("chat_panel_minimize_button", minimised));
+    }
   }
 }
 

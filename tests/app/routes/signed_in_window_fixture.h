@@ -135,9 +135,14 @@ class SignedInWindowTest : public testing::Test {
   // Clicks the control through the X server until `done` holds: a loaded machine may still be moving the page when
   // the first click lands. A control that never takes the click still fails, at the bound.
   bool clickOnScreenUntil(const std::string& name, const std::function<bool()>& done) {
+    return clickOnScreenUntil([&]() -> Gtk::Widget& { return shown(name); }, done);
+  }
+  // The same, for a control found some other way (one of two of the same name); found anew at each try, as the
+  // page may build it again.
+  bool clickOnScreenUntil(const std::function<Gtk::Widget&()>& find, const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + kBound;
     while (std::chrono::steady_clock::now() < end) {
-      Gtk::Widget& control = shown(name);
+      Gtk::Widget& control = find();
       if (waitForPaintedFrame(control) && clickOnScreen(control) && runLoopUntil(done, std::chrono::seconds(20))) {
         return true;
       }

@@ -23,6 +23,8 @@ GlobalChatOverlay::GlobalChatOverlay(platform::ProviderContainer& container, con
     platform::runAfterFrame(scope_, [this] {
       applyPending_ = false;
       width_ = get_allocated_width();
+      // The least height follows the width.
+      queue_resize();
       apply();
     });
   });
@@ -30,6 +32,25 @@ GlobalChatOverlay::GlobalChatOverlay(platform::ProviderContainer& container, con
                          [this](const std::optional<GlobalChatContextState>&) { apply(); });
   platform::bindProvider(*this, container_, floatingChatPanelControllerProvider,
                          [this](const FloatingChatPanelState&) { apply(); });
+}
+
+Gtk::SizeRequestMode GlobalChatOverlay::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_CONSTANT_SIZE; }
+
+void GlobalChatOverlay::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  // Not yet allocated, the pages' own height, asked of no width.
+  if (width_ > 0) {
+    Gtk::Overlay::get_preferred_height_for_width_vfunc(width_, minimum, natural);
+  } else {
+    Gtk::Overlay::get_preferred_height_vfunc(minimum, natural);
+  }
+}
+
+void GlobalChatOverlay::get_preferred_height_for_width_vfunc(int, int& minimum, int& natural) const {
+  get_preferred_height_vfunc(minimum, natural);
+}
+
+void GlobalChatOverlay::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
+  get_preferred_width_vfunc(minimum, natural);
 }
 
 void GlobalChatOverlay::setContent(Gtk::Widget& content) {

@@ -25,6 +25,14 @@ class GlobalChatOverlay : public Gtk::Overlay {
   void setContent(Gtk::Widget& content);
   [[nodiscard]] FloatingChatPanel& panel() { return *panel_; }
 
+ protected:
+  // The pages' least height at the width they are shown at, not at their least width, where every line wraps: a
+  // window takes its least height from its content, and would otherwise be held taller than the screen.
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
+
  private:
   void apply();
 
