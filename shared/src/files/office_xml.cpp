@@ -104,10 +104,13 @@ class XmlStreamReader {
       if (xml_[at_] != '<') {
         const std::size_t end = std::min(xml_.find('<', at_), xml_.size());
         const std::string_view raw = xml_.substr(at_, end - at_);
-        if (!isAllSpace(raw)) {
+        // White space alone is layout between elements, but the whole content of an element (a space run) is text.
+        const bool wholeContent = justOpened_ && xml_.substr(end).starts_with("</");
+        if (!isAllSpace(raw) || wholeContent) {
           if (open_.empty()) fail("text outside the root element");
           events_.text(decodeXmlText(raw, false, text_));
         }
+        justOpened_ = false;
         at_ = end;
       } else if (startsWith("<?")) {
         skipPast("?>");
@@ -115,6 +118,7 @@ class XmlStreamReader {
         skipPast("-->");
       } else if (startsWith("<![CDATA[")) {
         if (open_.empty()) fail("CDATA outside the root element");
+        justOpened_ = false;
         const std::size_t start = at_ + 9;
         skipPast("]]>");
         if (const std::string_view data = xml_.substr(start, at_ - 3 - start); !data.empty()) events_.text(data);
@@ -177,6 +181,7 @@ class XmlStreamReader {
     if (open_.empty() || open_.back() != name) fail("an end tag does not match its element");
     ++at_;
     open_.pop_back();
+    justOpened_ = false;
     events_.end(name);
   }
 
@@ -214,6 +219,7 @@ class XmlStreamReader {
                            " elements");
     }
     events_.start(name, attributes_);
+    justOpened_ = !empty;
     if (empty) {
       events_.end(name);
     } else {
@@ -226,6 +232,8 @@ class XmlStreamReader {
   OfficeXml::Events& events_;
   std::size_t at_ = 0;
   bool rootSeen_ = false;
+  // Nothing read yet since the last start tag.
+  bool justOpened_ = false;
   std::vector<std::string_view> open_;
   std::vector<OfficeXml::Attribute> attributes_;
   // The decoded values of the attributes of one tag, kept from tag to tag to reuse their room; a deque, as the
@@ -271,7 +279,9 @@ bool OfficeXml::parse(std::string_view name, pugi::xml_document& document) {
   const std::size_t size = part->size();
   part.reset();
   // No parse_doctype: a DOCTYPE is skipped unread; pugixml never loads external entities or expands declared ones.
-  const unsigned options = pugi::parse_default & ~pugi::parse_doctype;
+  // White space that is an element's whole content is kept: writers put the space between two differently
+  // formatted words in a run of its own.
+  const unsigned options = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_doctype;
   const pugi::xml_parse_result result = document.load_buffer_inplace_own(buffer, size, options, pugi::encoding_utf8);
   if (!result) {
     throw std::runtime_error("Malformed XML in " + partName + " at offset " + std::to_string(result.offset) + ": " +

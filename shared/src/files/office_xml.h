@@ -48,8 +48,8 @@ class OfficeXml {
    public:
     virtual ~Events() = default;
     virtual void start(std::string_view name, std::span<const Attribute> attributes) = 0;
-    // A run of text inside an element, decoded (CDATA as it is); runs of white space alone are left out, as in a
-    // parsed tree.
+    // A run of text inside an element, decoded (CDATA as it is); white space alone is left out unless it is the
+    // element's whole content, as in a parsed tree.
     virtual void text(std::string_view text) = 0;
     virtual void end(std::string_view name) = 0;
   };

@@ -33,6 +33,18 @@ TEST(OfficeXmlTest, APartIsParsedOnlyWhenAskedForAndAMissingOneIsNoError) {
   EXPECT_FALSE(untouched.first_child());
 }
 
+// Writers start a run at each change of formatting, the space between two words often in a run of its own.
+TEST(OfficeXmlTest, ASpaceRunBetweenFormattedWordsIsKeptAndLayoutBetweenElementsIsNot) {
+  const Bytes bytes = archiveOf("s.xml",
+                                "<si>\n  <r><t>Total:</t></r>\n  <r><t xml:space=\"preserve\"> </t></r>\n"
+                                "  <r><t>1,234</t></r><r><t xml:space=\"preserve\"> (overdue)</t></r>\n</si>");
+  OfficeXml archive(bytes);
+  pugi::xml_document document;
+  ASSERT_TRUE(archive.parse("s.xml", document));
+  EXPECT_EQ(OfficeXml::joinedRuns(document), "Total: 1,234 (overdue)");
+  EXPECT_EQ(OfficeXml::textContent(document), "Total: 1,234 (overdue)");
+}
+
 struct BoundCase {
   const char* label;
   Bytes bytes;
@@ -116,7 +128,10 @@ TEST(OfficeXmlTest, AStreamedPartGivesItsElementsAndDecodedTextInOrder) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"<?xml version=\"1.0\"?>\n<a x='1' y=\"&lt;&amp;&#65;&#x42;\"><b/> <c>t&gt;<![CDATA[<raw>&amp;]]></c></a>",
        "<a x=1 y=<&AB><b></b><c>[t>][<raw>&amp;]</c></a>"},
-      {"<a><!-- <b> --><t>line\r\nend</t><t z=\"p\tq\"> </t></a>", "<a><t>[line\nend]</t><t z=p q></t></a>"},
+      {"<a><!-- <b> --><t>line\r\nend</t><t z=\"p\tq\"> </t></a>", "<a><t>[line\nend]</t><t z=p q>[ ]</t></a>"},
+      // A space that is an element's whole content is text; between elements it is layout.
+      {"<a>\n <r><t>x</t></r>\n <r><t xml:space=\"preserve\">  </t></r>\n</a>",
+       "<a><r><t>[x]</t></r><r><t xml:space=preserve>[  ]</t></r></a>"},
       // Nothing declared is expanded: an unknown reference stays as written, the declaration is passed over.
       {"<!DOCTYPE a [<!ENTITY e \"boom\">]><a>&e;&#0;</a>", "<a>[&e;&#0;]</a>"},
   };
