@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <stdexcept>
@@ -51,6 +52,70 @@ pugi::xml_node docxDescendant(const pugi::xml_node& node, std::string_view name)
     if (current != node) current = current.next_sibling();
   }
   return {};
+}
+
+enum class DocxVisit { kInto, kOver };
+
+// How deep content controls may nest within one story: forms nest a few; past this the document is not one to show.
+constexpr std::size_t kMaxControlDepth = 64;
+
+// Visits the elements below `root` in document order, going into an element's children only when `visit` says so.
+// Without recursion: documents nest inline wrappers as deep as they like. Throws FileBoundError past
+// kMaxControlDepth content controls open at once.
+void walkDocx(const pugi::xml_node& root, const std::function<DocxVisit(const pugi::xml_node&)>& visit) {
+  std::size_t controls = 0;
+  pugi::xml_node current = root.first_child();
+  while (current) {
+    const bool into = current.type() == pugi::node_element && visit(current) == DocxVisit::kInto;
+    if (into && current.first_child()) {
+      if (localName(current) == "sdt" && ++controls > kMaxControlDepth) {
+        throw FileBoundError("The document nests content controls more than " + std::to_string(kMaxControlDepth) +
+                             " deep");
+      }
+      current = current.first_child();
+      continue;
+    }
+    while (current != root && !current.next_sibling()) {
+      current = current.parent();
+      if (current != root && localName(current) == "sdt") --controls;
+    }
+    if (current == root) break;
+    current = current.next_sibling();
+  }
+}
+
+// Whether a markup-compatibility Choice needs only what this reader reads: the text boxes of shapes and groups.
+bool understoodChoice(const pugi::xml_node& choice) {
+  std::string_view needs = attributeNamed(choice, "Requires");
+  while (!needs.empty()) {
+    const std::size_t space = needs.find(' ');
+    const std::string_view prefix = needs.substr(0, space);
+    if (!prefix.empty() && prefix != "wps" && prefix != "wpg" && prefix != "wp14") return false;
+    needs = space == std::string_view::npos ? std::string_view() : needs.substr(space + 1);
+  }
+  return true;
+}
+
+// A Choice or Fallback of mc:AlternateContent other than the one branch read: the first understood Choice, else the
+// Fallback. Reading both would show a frame's text twice.
+bool skippedBranch(const pugi::xml_node& node) {
+  const std::string_view name = localName(node);
+  if (name != "Choice" && name != "Fallback") return false;
+  pugi::xml_node chosen;
+  for (const pugi::xml_node& branch : node.parent().children()) {
+    if (localName(branch) == "Choice" && understoodChoice(branch)) {
+      chosen = branch;
+      break;
+    }
+  }
+  if (!chosen) chosen = childNamed(node.parent(), "Fallback");
+  return node != chosen;
+}
+
+// Elements whose children hold more of the same story: content controls, custom XML and compatibility branches.
+bool docxWrapper(std::string_view name) {
+  return name == "sdt" || name == "sdtContent" || name == "customXml" || name == "AlternateContent" ||
+         name == "Choice" || name == "Fallback" || name == "smartTag";
 }
 
 std::optional<int> docxInt(std::string_view text) {
@@ -134,6 +199,7 @@ struct ParaProps {
   std::optional<bool> lineExact, pageBreakBefore;
   std::optional<std::string> numId;
   std::optional<int> level;
+  std::optional<int> outline;
 
   void over(const ParaProps& other) {
     if (other.alignment) alignment = other.alignment;
@@ -147,6 +213,7 @@ struct ParaProps {
     if (other.pageBreakBefore) pageBreakBefore = other.pageBreakBefore;
     if (other.numId) numId = other.numId;
     if (other.level) level = other.level;
+    if (other.outline) outline = other.outline;
   }
 };
 
@@ -221,6 +288,7 @@ ParaProps paraPropsOf(const pugi::xml_node& pPr) {
     if (const std::optional<int> hanging = intAttribute(indent, "hanging")) props.indentFirstLine = -*hanging;
   }
   props.pageBreakBefore = toggle(pPr, "pageBreakBefore");
+  props.outline = intAttribute(childNamed(pPr, "outlineLvl"), "val");
   if (const pugi::xml_node numbering = childNamed(pPr, "numPr")) {
     const pugi::xml_node id = childNamed(numbering, "numId");
     if (id) props.numId = std::string(attributeNamed(id, "val"));
@@ -318,19 +386,7 @@ class DocxReader {
     readNumbering();
     readSettings();
     readFonts();
-    for (const pugi::xml_node& child : body.children()) {
-      const std::string_view name = localName(child);
-      if (name == "p") {
-        block();
-        document_.blocks.emplace_back(paragraph(child));
-        if (const pugi::xml_node section = childNamed(childNamed(child, "pPr"), "sectPr")) endSection(section);
-      } else if (name == "tbl") {
-        block();
-        document_.blocks.emplace_back(table(child));
-      } else if (name == "sectPr") {
-        endSection(child);
-      }
-    }
+    blocks(body, 0, true);
     if (document_.sections.empty() || document_.sections.back().endBlock != document_.blocks.size()) {
       endSection({});
     }
@@ -338,6 +394,55 @@ class DocxReader {
   }
 
  private:
+  // The paragraphs and tables of the body or a text frame as blocks, each frame's after its anchor's paragraph. Only
+  // the body's paragraphs end sections.
+  void blocks(const pugi::xml_node& story, int depth, bool body) {
+    walkDocx(story, [&](const pugi::xml_node& child) {
+      const std::string_view name = localName(child);
+      if (name == "p") {
+        block();
+        std::vector<pugi::xml_node> frames;
+        document_.blocks.emplace_back(paragraph(child, frames));
+        for (const pugi::xml_node& frame : frames) blocks(frame, framed(depth), false);
+        const pugi::xml_node section = childNamed(childNamed(child, "pPr"), "sectPr");
+        if (body && section) endSection(section);
+      } else if (name == "tbl") {
+        block();
+        document_.blocks.emplace_back(table(child, depth));
+      } else if (name == "sectPr" && body && child.parent() == story) {
+        endSection(child);
+      } else if (docxWrapper(name) && !skippedBranch(child)) {
+        return DocxVisit::kInto;
+      }
+      return DocxVisit::kOver;
+    });
+  }
+
+  // The paragraphs of a cell, header or footer in reading order, those of tables inside and of frames included.
+  void paragraphs(const pugi::xml_node& story, int depth, std::vector<DocxParagraph>& into) {
+    walkDocx(story, [&](const pugi::xml_node& child) {
+      const std::string_view name = localName(child);
+      if (name == "p") {
+        std::vector<pugi::xml_node> frames;
+        into.push_back(paragraph(child, frames));
+        for (const pugi::xml_node& frame : frames) paragraphs(frame, framed(depth), into);
+      } else if (name == "tbl" || name == "tr" || name == "tc" || (docxWrapper(name) && !skippedBranch(child))) {
+        return DocxVisit::kInto;
+      }
+      return DocxVisit::kOver;
+    });
+  }
+
+  // Frames hold paragraphs that may anchor frames again: a bound on that nesting bounds the recursion.
+  static int framed(int depth) {
+    if (depth >= kMaxFrameDepth) {
+      throw FileBoundError("The document nests text frames more than " + std::to_string(kMaxFrameDepth) + " deep");
+    }
+    return depth + 1;
+  }
+
+  static constexpr int kMaxFrameDepth = 16;
+
   void count(std::size_t added) {
     characters_ += added;
     if (characters_ > DocxDocument::kMaxCharacters) {
@@ -514,14 +619,14 @@ class DocxReader {
       if (target == documentTargets_.end()) continue;
       pugi::xml_document part;
       if (!archive_.parse(target->second, part)) continue;
-      std::vector<DocxParagraph>& into = name == "headerReference" ? section.header : section.footer;
-      OfficeXml::forEachDescendant(part, "w:p", [&](const pugi::xml_node& p) { into.push_back(paragraph(p)); });
+      paragraphs(part.document_element(), 0, name == "headerReference" ? section.header : section.footer);
     }
     section.endBlock = document_.blocks.size();
     document_.sections.push_back(std::move(section));
   }
 
-  DocxParagraph paragraph(const pugi::xml_node& node) {
+  // The paragraph's runs; the text frames its runs anchor go to `frames`.
+  DocxParagraph paragraph(const pugi::xml_node& node, std::vector<pugi::xml_node>& frames) {
     DocxParagraph paragraph;
     const pugi::xml_node properties = childNamed(node, "pPr");
     std::string_view styleId = attributeNamed(childNamed(properties, "pStyle"), "val");
@@ -535,6 +640,10 @@ class DocxReader {
       if (style->headingLevel > 0) paragraph.headingLevel = style->headingLevel;
     }
     const ParaProps direct = paraPropsOf(properties);
+    // An outline level, the style's or direct, makes a heading whatever the style is called; 9 is body text.
+    if (const std::optional<int> outline = direct.outline ? direct.outline : props.outline) {
+      paragraph.headingLevel = *outline >= 0 && *outline < 6 ? *outline + 1 : 0;
+    }
     ParaProps numbering = props;
     numbering.over(direct);
     if (numbering.numId && numbering.numId != "0") {
@@ -559,8 +668,18 @@ class DocxReader {
     format.indentRight = props.indentRight.value_or(0);
     format.indentFirstLine = props.indentFirstLine.value_or(0);
     format.pageBreakBefore = props.pageBreakBefore.value_or(false);
-    // Runs directly in the paragraph and inside hyperlinks, insertions and smart tags, in document order.
-    OfficeXml::forEachDescendant(node, "w:r", [&](const pugi::xml_node& runNode) { run(runNode, runBase, paragraph); });
+    // Runs directly in the paragraph and inside hyperlinks, insertions, smart tags and content controls, in document
+    // order; a run's own children (a frame's paragraphs) are the run's to read.
+    walkDocx(node, [&](const pugi::xml_node& child) {
+      const std::string_view name = localName(child);
+      if (name == "r") {
+        run(child, runBase, paragraph, frames);
+        return DocxVisit::kOver;
+      }
+      const bool skipped = name == "pPr" || name == "rPr" || name == "del" || name == "moveFrom" || name == "sdtPr" ||
+                           name == "sdtEndPr" || skippedBranch(child);
+      return skipped ? DocxVisit::kOver : DocxVisit::kInto;
+    });
     return paragraph;
   }
 
@@ -584,7 +703,8 @@ class DocxReader {
     return text;
   }
 
-  void run(const pugi::xml_node& node, const RunProps& base, DocxParagraph& paragraph) {
+  void run(const pugi::xml_node& node, const RunProps& base, DocxParagraph& paragraph,
+           std::vector<pugi::xml_node>& frames) {
     const pugi::xml_node properties = childNamed(node, "rPr");
     RunProps props = base;
     for (const DocxStyle* style : chain(attributeNamed(childNamed(properties, "rStyle"), "val"))) {
@@ -600,7 +720,7 @@ class DocxReader {
     run.halfPoints = props.halfPoints.value_or(22);
     run.color = props.color.value_or(std::nullopt);
     run.background = props.background.value_or(std::nullopt);
-    for (const pugi::xml_node& child : node.children()) {
+    walkDocx(node, [&](const pugi::xml_node& child) {
       const std::string_view name = localName(child);
       if (name == "t") {
         run.text += OfficeXml::textContent(child);
@@ -608,6 +728,8 @@ class DocxReader {
         run.text += '\t';
       } else if (name == "br" || name == "cr") {
         run.text += attributeNamed(child, "type") == "page" ? '\f' : '\n';
+      } else if ((name == "drawing" || name == "pict") && framesIn(child, frames)) {
+        // A shape holding a text box: its paragraphs follow the anchor's, the shape itself is not drawn.
       } else if (name == "drawing") {
         DocxRun picture = run;
         picture.text.clear();
@@ -615,9 +737,25 @@ class DocxReader {
         run = picture;
         picture.picture = drawing(child);
         if (picture.picture >= 0) paragraph.runs.push_back(std::move(picture));
+      } else if (name == "AlternateContent" || ((name == "Choice" || name == "Fallback") && !skippedBranch(child))) {
+        return DocxVisit::kInto;
       }
-    }
+      return DocxVisit::kOver;
+    });
     append(paragraph, std::move(run));
+  }
+
+  // Adds the text boxes of a shape (its read branch only, without those inside them) to `frames`.
+  static bool framesIn(const pugi::xml_node& shape, std::vector<pugi::xml_node>& frames) {
+    const std::size_t before = frames.size();
+    walkDocx(shape, [&](const pugi::xml_node& child) {
+      if (localName(child) == "txbxContent") {
+        frames.push_back(child);
+        return DocxVisit::kOver;
+      }
+      return skippedBranch(child) ? DocxVisit::kOver : DocxVisit::kInto;
+    });
+    return frames.size() > before;
   }
 
   void append(DocxParagraph& paragraph, DocxRun&& run) {
@@ -667,7 +805,21 @@ class DocxReader {
     return false;
   }
 
-  DocxTable table(const pugi::xml_node& node) {
+  // The table's rows, or its cells of a row, those inside content controls included.
+  static void tableParts(const pugi::xml_node& node, std::string_view part,
+                         const std::function<void(const pugi::xml_node&)>& visit) {
+    walkDocx(node, [&](const pugi::xml_node& child) {
+      const std::string_view name = localName(child);
+      if (name == part) {
+        visit(child);
+      } else if (docxWrapper(name) && !skippedBranch(child)) {
+        return DocxVisit::kInto;
+      }
+      return DocxVisit::kOver;
+    });
+  }
+
+  DocxTable table(const pugi::xml_node& node, int depth) {
     DocxTable table;
     const pugi::xml_node properties = childNamed(node, "tblPr");
     table.bordered = bordersOf(childNamed(properties, "tblBorders"));
@@ -676,12 +828,10 @@ class DocxReader {
       if (localName(column) == "gridCol")
         table.gridColumns.push_back(std::max(0, intAttribute(column, "w").value_or(0)));
     }
-    for (const pugi::xml_node& row : node.children()) {
-      if (localName(row) != "tr") continue;
+    tableParts(node, "tr", [&](const pugi::xml_node& row) {
       std::vector<TextCell> texts;
       std::vector<DocxTableCell> cells;
-      for (const pugi::xml_node& node : row.children()) {
-        if (localName(node) != "tc") continue;
+      tableParts(row, "tc", [&](const pugi::xml_node& node) {
         cell();
         DocxTableCell laid;
         const pugi::xml_node cellProperties = childNamed(node, "tcPr");
@@ -691,18 +841,18 @@ class DocxReader {
         }
         laid.shading = fillOf(cellProperties);
         laid.bordered = bordersOf(childNamed(cellProperties, "tcBorders"));
+        paragraphs(node, depth, laid.paragraphs);
         std::string text;
-        OfficeXml::forEachDescendant(node, "w:p", [&](const pugi::xml_node& p) {
-          laid.paragraphs.push_back(paragraph(p));
+        for (const DocxParagraph& paragraph : laid.paragraphs) {
           if (!text.empty()) text += '\n';
-          text += laid.paragraphs.back().text();
-        });
+          text += paragraph.text();
+        }
         texts.emplace_back(std::move(text));
         cells.push_back(std::move(laid));
-      }
+      });
       table.rows.push_back(std::move(texts));
       table.cells.push_back(std::move(cells));
-    }
+    });
     return table;
   }
 

@@ -291,5 +291,202 @@ TEST(DocxDocumentFormatTest, FontsPastTheBoundOrWithoutTheirPartFailTheParse) {
   EXPECT_THROW((void)DocxDocument::parse(docxOf("<w:p/>", missing)), std::runtime_error);
 }
 
+std::vector<std::string> blockTexts(const DocxDocument& document) {
+  std::vector<std::string> texts;
+  for (const DocxBlock& block : document.blocks) {
+    if (const auto* paragraph = std::get_if<DocxParagraph>(&block)) {
+      texts.push_back(paragraph->text());
+    } else {
+      texts.push_back("[table]");
+    }
+  }
+  return texts;
+}
+
+std::string plainRun(const std::string& text, const std::string& properties = {}) {
+  return "<w:r>" + (properties.empty() ? "" : "<w:rPr>" + properties + "</w:rPr>") + "<w:t xml:space=\"preserve\">" +
+         text + "</w:t></w:r>";
+}
+
+TEST(DocxDocumentFormatTest, RunsOfOnlyASpaceBetweenFormattingChangesKeepIt) {
+  // Writers start a run at every change of look, so the spaces between words often stand alone.
+  const DocxDocument document = DocxDocument::parse(
+      docxOf("<w:p><w:r><w:t>Site</w:t></w:r>" + plainRun(" ") + "<w:r><w:t>report</w:t></w:r></w:p><w:p>" +
+             plainRun("has") + plainRun(" ") + plainRun("bold", "<w:b/>") + plainRun(",") + plainRun(" ") +
+             plainRun("italic", "<w:i/>") + plainRun(" ") + plainRun("and") + "</w:p>"));
+  EXPECT_EQ(blockTexts(document), (std::vector<std::string>{"Site report", "has bold, italic and"}));
+  const DocxParagraph& styled = paragraphAt(document, 1);
+  ASSERT_EQ(styled.runs.size(), 5U);
+  EXPECT_EQ(styled.runs[1].text, "bold");
+  EXPECT_TRUE(styled.runs[1].bold);
+  EXPECT_EQ(styled.runs[2].text, ", ");
+}
+
+std::string textBox(const std::string& paragraphs) { return "<w:txbxContent>" + paragraphs + "</w:txbxContent>"; }
+
+// A run anchoring a floating text box the way a desktop suite writes one: a shape for readers that know it, and the
+// same box in the older vector markup for those that do not.
+std::string framedRun(const std::string& needs, const std::string& choice, const std::string& fallback) {
+  return "<w:r><mc:AlternateContent><mc:Choice Requires=\"" + needs +
+         "\"><w:drawing><wp:anchor><wp:extent cx=\"1828800\" cy=\"914400\"/><wp:docPr id=\"1\" name=\"Text Box 1\"/>"
+         "<a:graphic><a:graphicData><wps:wsp><wps:spPr/><wps:txbx>" +
+         textBox(choice) +
+         "</wps:txbx><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice>"
+         "<mc:Fallback><w:pict><v:shape><v:textbox>" +
+         textBox(fallback) + "</v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r>";
+}
+
+TEST(DocxDocumentFormatTest, ATextFrameIsReadOnceFromOneBranchAsBlocksAfterItsAnchor) {
+  const std::string frame = "<w:p>" + plainRun("Site contact") + "</w:p><w:p>" + plainRun("0400 000 000") + "</w:p>";
+  const DocxDocument document = DocxDocument::parse(docxOf(
+      "<w:p>" + plainRun("Before") + "</w:p><w:p>" + plainRun("Anchor") + framedRun("wps", frame, frame) +
+      "</w:p><w:p>" + plainRun("After") + "</w:p><w:p>" +
+      framedRun("w16 wps", "<w:p>" + plainRun("Newer shape") + "</w:p>", "<w:p>" + plainRun("Older box") + "</w:p>") +
+      "</w:p><w:tbl><w:tr><w:tc><w:p>" + plainRun("Cell") + framedRun("wps", frame, frame) +
+      "</w:p></w:tc></w:tr></w:tbl>"));
+  EXPECT_EQ(blockTexts(document), (std::vector<std::string>{"Before", "Anchor", "Site contact", "0400 000 000", "After",
+                                                            "", "Older box", "[table]"}));
+  EXPECT_TRUE(document.pictures.empty()) << "a text box is no picture";
+  const auto& cell = std::get<DocxTable>(document.blocks.back()).cells.at(0).at(0);
+  ASSERT_EQ(cell.paragraphs.size(), 3U);
+  EXPECT_EQ(cell.paragraphs[0].text(), "Cell");
+  EXPECT_EQ(cell.paragraphs[2].text(), "0400 000 000");
+  std::string nested = "<w:p>" + plainRun("deepest") + "</w:p>";
+  for (int i = 0; i < 40; ++i) nested = "<w:p>" + framedRun("wps", nested, {}) + "</w:p>";
+  try {
+    (void)DocxDocument::parse(docxOf(nested));
+    ADD_FAILURE() << "parsed";
+  } catch (const FileBoundError& error) {
+    EXPECT_NE(std::string(error.what()).find("nests text frames more than 16 deep"), std::string::npos);
+  }
+}
+
+std::string contentControl(const std::string& properties, const std::string& content) {
+  return "<w:sdt><w:sdtPr>" + properties + "</w:sdtPr><w:sdtEndPr/><w:sdtContent>" + content +
+         "</w:sdtContent></w:sdt>";
+}
+
+TEST(DocxDocumentFormatTest, ContentControlsAreReadAtBodyLevelInTablesAndInline) {
+  // A table of contents as a desktop suite writes it: entries of hyperlinked runs around a page field.
+  const std::string contents = contentControl(
+      "<w:docPartObj><w:docPartGallery w:val=\"Table of Contents\"/><w:docPartUnique/></w:docPartObj>",
+      "<w:p>" + plainRun("Contents") + "</w:p><w:p><w:hyperlink w:anchor=\"_Toc1\" w:history=\"1\">" +
+          plainRun("Scope of works") +
+          "<w:r><w:tab/></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">"
+          " PAGEREF _Toc1 \\h </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
+          plainRun("2") + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:hyperlink></w:p>");
+  const std::string field = contentControl("<w:alias w:val=\"Client\"/><w:text/>", plainRun("Acme Builders"));
+  const std::string rows = contentControl(
+      "<w15:repeatingSection/>",
+      "<w:tr>" + contentControl("<w:text/>", "<w:tc><w:p>" + plainRun("Item") + "</w:p></w:tc>") + "<w:tc>" +
+          contentControl("<w:text/>", "<w:p>" + plainRun("Qty") + "</w:p>") + "</w:tc></w:tr>");
+  std::string deep = "<w:p>" + plainRun("Cover page") + "</w:p>";
+  for (int i = 0; i < 64; ++i) deep = contentControl("", deep);
+  const DocxDocument document =
+      DocxDocument::parse(docxOf(contents + "<w:p>" + plainRun("Client: ") + field + "</w:p><w:tbl>" + rows +
+                                 "</w:tbl>" + deep + "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>"));
+  EXPECT_EQ(blockTexts(document), (std::vector<std::string>{"Contents", "Scope of works\t2", "Client: Acme Builders",
+                                                            "[table]", "Cover page"}));
+  const auto& table = std::get<DocxTable>(document.blocks[3]);
+  ASSERT_EQ(table.rows.size(), 1U);
+  EXPECT_EQ(table.rows[0], (std::vector<TextCell>{TextCell("Item"), TextCell("Qty")}));
+  ASSERT_EQ(document.sections.size(), 1U);
+  EXPECT_EQ(document.sections[0].endBlock, 5U);
+
+  for (const std::string& past : {contentControl("", deep), "<w:p>" + contentControl("", deep) + "</w:p>"}) {
+    try {
+      (void)DocxDocument::parse(docxOf(past));
+      ADD_FAILURE() << "parsed";
+    } catch (const FileBoundError& error) {
+      EXPECT_NE(std::string(error.what()).find("nests content controls more than 64 deep"), std::string::npos);
+    }
+  }
+
+  std::string many;
+  for (std::size_t i = 0; i <= DocxDocument::kMaxBlocks; ++i) many += "<w:p/>";
+  try {
+    (void)DocxDocument::parse(docxOf(contentControl("", many)));
+    ADD_FAILURE() << "parsed";
+  } catch (const FileBoundError& error) {
+    EXPECT_NE(std::string(error.what()).find("more than 100000 blocks"), std::string::npos) << error.what();
+  }
+}
+
+TEST(DocxDocumentFormatTest, StylesGiveListsHeadingsBoldAndItalicThroughTheirChains) {
+  const auto style = [](const std::string& type, const std::string& id, const std::string& name,
+                        const std::string& basedOn, const std::string& body) {
+    return "<w:style w:type=\"" + type + "\" w:styleId=\"" + id + "\"><w:name w:val=\"" + name + "\"/>" +
+           (basedOn.empty() ? "" : "<w:basedOn w:val=\"" + basedOn + "\"/>") + "<w:uiPriority w:val=\"9\"/>" + body +
+           "</w:style>";
+  };
+  const std::string styles =
+      std::string("<w:styles ") + kW +
+      "><w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+      "<w:style w:type=\"character\" w:default=\"1\" w:styleId=\"DefaultParagraphFont\">"
+      "<w:name w:val=\"Default Paragraph Font\"/></w:style>" +
+      style("paragraph", "ListBullet", "List Bullet", "Normal",
+            "<w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr><w:contextualSpacing/></w:pPr>") +
+      style("paragraph", "ListNumber", "List Number", "Normal",
+            "<w:pPr><w:numPr><w:numId w:val=\"2\"/></w:numPr><w:contextualSpacing/></w:pPr>") +
+      style("paragraph", "ListNumber2", "List Number 2", "ListNumber",
+            "<w:pPr><w:numPr><w:ilvl w:val=\"1\"/></w:numPr></w:pPr>") +
+      style("paragraph", "berschrift1", "heading 1", "Normal", "<w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr>") +
+      style("paragraph", "Rubrik3", "Rubrik 3", "Normal", "<w:pPr><w:outlineLvl w:val=\"2\"/></w:pPr>") +
+      style("paragraph", "Heading2", "heading 2", "Normal", "<w:pPr><w:outlineLvl w:val=\"1\"/></w:pPr>") +
+      style("paragraph", "ScheduleHeading", "Schedule Heading", "Heading2", "<w:rPr><w:caps/></w:rPr>") +
+      style("character", "Strong", "Strong", "DefaultParagraphFont", "<w:rPr><w:b/><w:bCs/></w:rPr>") +
+      style("character", "Emphasis", "Emphasis", "DefaultParagraphFont", "<w:rPr><w:i/><w:iCs/></w:rPr>") +
+      style("character", "StrongAlert", "Strong Alert", "Strong", "<w:rPr><w:color w:val=\"C00000\"/></w:rPr>") +
+      "</w:styles>";
+  const std::string numbering =
+      std::string("<w:numbering ") + kW +
+      "><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"bullet\"/>"
+      "<w:lvlText w:val=\"\u2022\"/><w:pStyle w:val=\"ListBullet\"/><w:pPr><w:ind w:left=\"360\" w:hanging=\"360\"/>"
+      "</w:pPr></w:lvl></w:abstractNum><w:abstractNum w:abstractNumId=\"1\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+      "<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/></w:lvl><w:lvl w:ilvl=\"1\"><w:start w:val=\"1\"/>"
+      "<w:numFmt w:val=\"lowerLetter\"/><w:lvlText w:val=\"%2)\"/></w:lvl></w:abstractNum>"
+      "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num><w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/>"
+      "</w:num></w:numbering>";
+  const auto styled = [](const std::string& id, const std::string& runs, const std::string& more = {}) {
+    return "<w:p><w:pPr><w:pStyle w:val=\"" + id + "\"/>" + more + "</w:pPr>" + runs + "</w:p>";
+  };
+  const DocxDocument document = DocxDocument::parse(docxOf(
+      styled("berschrift1", plainRun("Leistungsumfang")) + styled("ListBullet", plainRun("Demolition")) +
+          styled("ListBullet", plainRun("Make good")) + styled("ListNumber", plainRun("Set out")) +
+          styled("ListNumber2", plainRun("Check levels")) + styled("ListNumber", plainRun("Pour")) +
+          styled("Rubrik3", plainRun("Omfattning")) + styled("ScheduleHeading", plainRun("Schedule")) +
+          styled("Heading2", plainRun("Not a heading"), "<w:outlineLvl w:val=\"9\"/>") +
+          styled("Normal",
+                 plainRun("Keep ") + "<w:r><w:rPr><w:rStyle w:val=\"Strong\"/></w:rPr><w:t>clear</w:t></w:r>" +
+                     plainRun(" ") + "<w:r><w:rPr><w:rStyle w:val=\"Emphasis\"/></w:rPr><w:t>at all times</w:t></w:r>" +
+                     "<w:r><w:rPr><w:rStyle w:val=\"StrongAlert\"/></w:rPr><w:t>!</w:t></w:r>"),
+      {{"word/styles.xml", styles}, {"word/numbering.xml", numbering}}));
+  struct Expected {
+    int heading;
+    bool listItem;
+    std::string label;
+  };
+  const std::vector<Expected> expected = {{1, false, ""},  {0, true, "\u2022"}, {0, true, "\u2022"},
+                                          {0, true, "1."}, {0, true, "a)"},     {0, true, "2."},
+                                          {3, false, ""},  {2, false, ""},      {0, false, ""}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const DocxParagraph& paragraph = paragraphAt(document, i);
+    SCOPED_TRACE(paragraph.text());
+    EXPECT_EQ(paragraph.headingLevel, expected[i].heading);
+    EXPECT_EQ(paragraph.listItem, expected[i].listItem);
+    EXPECT_EQ(paragraph.listLabel, expected[i].label);
+  }
+  EXPECT_EQ(paragraphAt(document, 1).format.indentLeft, 360) << "the level's indent";
+  const std::vector<DocxRun>& runs = paragraphAt(document, 9).runs;
+  ASSERT_EQ(runs.size(), 5U);
+  EXPECT_FALSE(runs[0].bold);
+  EXPECT_TRUE(runs[1].bold);
+  EXPECT_FALSE(runs[1].italic);
+  EXPECT_TRUE(runs[3].italic);
+  EXPECT_FALSE(runs[3].bold);
+  EXPECT_TRUE(runs[4].bold) << "through the chain of Strong";
+  EXPECT_EQ(runs[4].color, std::optional<DocxRgb>(0xC00000));
+}
+
 }  // namespace
 }  // namespace tessarel
