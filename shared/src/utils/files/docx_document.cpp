@@ -196,7 +196,8 @@ struct RunProps {
 struct ParaProps {
   std::optional<DocxAlignment> alignment;
   std::optional<int> spaceBefore, spaceAfter, line, indentLeft, indentRight, indentFirstLine;
-  std::optional<bool> lineExact, pageBreakBefore;
+  std::optional<DocxLineRule> lineRule;
+  std::optional<bool> pageBreakBefore;
   std::optional<std::string> numId;
   std::optional<int> level;
   std::optional<int> outline;
@@ -206,7 +207,7 @@ struct ParaProps {
     if (other.spaceBefore) spaceBefore = other.spaceBefore;
     if (other.spaceAfter) spaceAfter = other.spaceAfter;
     if (other.line) line = other.line;
-    if (other.lineExact) lineExact = other.lineExact;
+    if (other.lineRule) lineRule = other.lineRule;
     if (other.indentLeft) indentLeft = other.indentLeft;
     if (other.indentRight) indentRight = other.indentRight;
     if (other.indentFirstLine) indentFirstLine = other.indentFirstLine;
@@ -276,7 +277,9 @@ ParaProps paraPropsOf(const pugi::xml_node& pPr) {
     props.line = intAttribute(spacing, "line");
     if (props.line) {
       const std::string_view rule = attributeNamed(spacing, "lineRule");
-      props.lineExact = rule == "exact" || rule == "atLeast";
+      props.lineRule = rule == "exact"     ? DocxLineRule::kExact
+                       : rule == "atLeast" ? DocxLineRule::kAtLeast
+                                           : DocxLineRule::kAuto;
     }
   }
   if (const pugi::xml_node indent = childNamed(pPr, "ind")) {
@@ -663,7 +666,7 @@ class DocxReader {
     format.spaceBefore = std::max(0, props.spaceBefore.value_or(0));
     format.spaceAfter = std::max(0, props.spaceAfter.value_or(0));
     format.line = std::clamp(props.line.value_or(240), 1, 31680);
-    format.lineExact = props.lineExact.value_or(false);
+    format.lineRule = props.lineRule.value_or(DocxLineRule::kAuto);
     format.indentLeft = props.indentLeft.value_or(0);
     format.indentRight = props.indentRight.value_or(0);
     format.indentFirstLine = props.indentFirstLine.value_or(0);
@@ -797,12 +800,28 @@ class DocxReader {
     return docxHex(attributeNamed(childNamed(properties, "shd"), "fill"));
   }
 
-  static bool bordersOf(const pugi::xml_node& borders) {
+  static DocxBorders bordersOf(const pugi::xml_node& borders) {
+    DocxBorders sides;
     for (const pugi::xml_node& side : borders.children()) {
+      const std::string_view name = localName(side);
+      std::optional<DocxBorder>* into = name == "top"                       ? &sides.top
+                                        : name == "left" || name == "start" ? &sides.left
+                                        : name == "bottom"                  ? &sides.bottom
+                                        : name == "right" || name == "end"  ? &sides.right
+                                        : name == "insideH"                 ? &sides.insideH
+                                        : name == "insideV"                 ? &sides.insideV
+                                                                            : nullptr;
+      if (!into) continue;
+      DocxBorder border;
       const std::string_view value = attributeNamed(side, "val");
-      if (!value.empty() && value != "nil" && value != "none") return true;
+      if (!value.empty() && value != "nil" && value != "none") {
+        border.style = std::string(value);
+        // Writers keep w:sz between 2 and 96 eighths; a thinner one still shows as a hairline.
+        border.eighths = std::clamp(intAttribute(side, "sz").value_or(4), 2, 96);
+      }
+      *into = std::move(border);
     }
-    return false;
+    return sides;
   }
 
   // The table's rows, or its cells of a row, those inside content controls included.
@@ -822,7 +841,7 @@ class DocxReader {
   DocxTable table(const pugi::xml_node& node, int depth) {
     DocxTable table;
     const pugi::xml_node properties = childNamed(node, "tblPr");
-    table.bordered = bordersOf(childNamed(properties, "tblBorders"));
+    table.borders = bordersOf(childNamed(properties, "tblBorders"));
     table.shading = fillOf(properties);
     for (const pugi::xml_node& column : childNamed(node, "tblGrid").children()) {
       if (localName(column) == "gridCol")
@@ -840,7 +859,7 @@ class DocxReader {
           laid.verticalMerge = attributeNamed(merge, "val") == "restart" ? DocxMerge::kRestart : DocxMerge::kContinue;
         }
         laid.shading = fillOf(cellProperties);
-        laid.bordered = bordersOf(childNamed(cellProperties, "tcBorders"));
+        laid.borders = bordersOf(childNamed(cellProperties, "tcBorders"));
         paragraphs(node, depth, laid.paragraphs);
         std::string text;
         for (const DocxParagraph& paragraph : laid.paragraphs) {

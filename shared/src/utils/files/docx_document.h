@@ -36,14 +36,17 @@ struct DocxRun {
 
 enum class DocxAlignment { kLeft, kCenter, kRight, kBoth };
 
+// How a paragraph's w:line is meant: a multiple of the line, or a least or exact height.
+enum class DocxLineRule { kAuto, kAtLeast, kExact };
+
 // A paragraph's layout, styles resolved, lengths in twips (1/1440 inch).
 struct DocxParagraphFormat {
   DocxAlignment alignment = DocxAlignment::kLeft;
   int spaceBefore = 0;
   int spaceAfter = 0;
-  // The line pitch: in 240ths of a line when `lineExact` is false, else an exact or least height in twips.
+  // The line pitch: in 240ths of a line under kAuto, else the least or exact height of a line in twips.
   int line = 240;
-  bool lineExact = false;
+  DocxLineRule lineRule = DocxLineRule::kAuto;
   int indentLeft = 0;
   int indentRight = 0;
   // Positive for a first-line indent, negative for a hanging one.
@@ -66,13 +69,28 @@ struct DocxParagraph {
 
 enum class DocxMerge { kNone, kRestart, kContinue };
 
+// One side of a table's or cell's border: its w:val ("single", "double", "dashed", "dotted", ...; "none" for nil)
+// and its width in eighths of a point (0 for none).
+struct DocxBorder {
+  std::string style = "none";
+  int eighths = 0;
+  bool operator==(const DocxBorder&) const = default;
+};
+
+// The sides a table or cell sets; a side it leaves unset comes from the table (a cell's) or draws nothing. The
+// inside sides are a table's lines between its cells.
+struct DocxBorders {
+  std::optional<DocxBorder> top, left, bottom, right, insideH, insideV;
+  bool operator==(const DocxBorders&) const = default;
+};
+
 // A table cell as laid out: the grid columns it spans, its vertical merge and its look.
 struct DocxTableCell {
   std::vector<DocxParagraph> paragraphs;
   int gridSpan = 1;
   DocxMerge verticalMerge = DocxMerge::kNone;
   std::optional<DocxRgb> shading;
-  bool bordered = false;
+  DocxBorders borders;
   bool operator==(const DocxTableCell&) const = default;
 };
 
@@ -82,7 +100,7 @@ struct DocxTable {
   TextCellRows rows;
   std::vector<int> gridColumns;
   std::vector<std::vector<DocxTableCell>> cells;
-  bool bordered = false;
+  DocxBorders borders;
   std::optional<DocxRgb> shading;
   bool operator==(const DocxTable&) const = default;
 };

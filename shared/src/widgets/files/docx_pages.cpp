@@ -8,6 +8,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "shared/src/files/bounded_image_decoding.h"
 #include "shared/src/files/file_bound_error.h"
@@ -147,7 +148,7 @@ class DocxPaginator {
     return layout;
   }
 
-  // The paragraph's text pieces between page breaks, each with its attributes, and its pictures.
+  // The paragraph's text pieces between page breaks, each with its attributes and the pictures in its lines.
   double stack(const DocxParagraph& paragraph, std::vector<Piece>& into, double y, double width) {
     y += pxOfTwips(paragraph.format.spaceBefore);
     const double left = pxOfTwips(paragraph.format.indentLeft);
@@ -157,7 +158,14 @@ class DocxPaginator {
     std::string text;
     PangoAttrList* attributes = pango_attr_list_new();
     int fontPixels = 0;
-    std::vector<int> pictures;
+    // A picture stands in its line as an object character of its size; its box is placed once the lines are broken.
+    struct Inline {
+      std::size_t index = 0;
+      int picture = -1;
+      double width = 0;
+      double height = 0;
+    };
+    std::vector<Inline> pictures;
     const auto attribute = [&](PangoAttribute* made, std::size_t from) {
       made->start_index = static_cast<guint>(from);
       made->end_index = static_cast<guint>(text.size());
@@ -188,38 +196,57 @@ class DocxPaginator {
         attribute(pango_attr_background_new(((c >> 16) & 0xFF) * 257, ((c >> 8) & 0xFF) * 257, (c & 0xFF) * 257), from);
       }
     };
+    const auto addPicture = [&](const DocxRun& run) {
+      const DocxPicture& picture = document_.pictures[static_cast<std::size_t>(run.picture)];
+      double w = pxOfEmu(picture.widthEmu);
+      double h = pxOfEmu(picture.heightEmu);
+      if (w > textWidth && w > 0) {
+        h *= textWidth / w;
+        w = textWidth;
+      }
+      const std::size_t from = text.size();
+      add(run, "\uFFFC");
+      // Standing on the baseline, as the writer sets an inline picture.
+      PangoRectangle box{0, static_cast<int>(-h * PANGO_SCALE), static_cast<int>(w * PANGO_SCALE),
+                         static_cast<int>(h * PANGO_SCALE)};
+      attribute(pango_attr_shape_new(&box, &box), from);
+      pictures.push_back({from, run.picture, w, h});
+    };
     const auto flush = [&](bool breakAfter) {
       // A break that opens the paragraph leaves no empty line behind.
-      if (!text.empty() || (pictures.empty() && !breakAfter)) {
+      if (!text.empty() || !breakAfter) {
         if (text.empty()) add(paragraph.runs.empty() ? DocxRun{} : paragraph.runs.front(), "");
         PangoLayout* layout = layoutOf(paragraph, text, textWidth);
         const DocxParagraphFormat& format = paragraph.format;
-        if (!format.lineExact) {
+        if (format.lineRule == DocxLineRule::kAuto) {
           pango_layout_set_line_spacing(layout, static_cast<float>(format.line / 240.0));
-        } else if (fontPixels > 0) {
-          pango_layout_set_line_spacing(
-              layout, static_cast<float>(std::max(1.0, pxOfTwips(format.line) / (fontPixels * 1.17))));
+        } else {
+          // Every line exactly this high, or at least as high as the paragraph's largest font or picture sets it.
+          double pitch = pxOfTwips(format.line);
+          if (format.lineRule == DocxLineRule::kAtLeast) {
+            pitch = std::max(pitch, fontPixels * 1.17);
+            for (const Inline& picture : pictures) pitch = std::max(pitch, picture.height);
+          }
+          PangoAttribute* height = pango_attr_line_height_new_absolute(static_cast<int>(pitch * PANGO_SCALE));
+          height->start_index = 0;
+          height->end_index = PANGO_ATTR_INDEX_TO_TEXT_END;
+          pango_attr_list_insert(attributes, height);
         }
         pango_layout_set_attributes(layout, attributes);
         int height = 0;
         pango_layout_get_pixel_size(layout, nullptr, &height);
-        into.push_back({{layout, x, y}, {}});
-        y += height;
-      }
-      for (const int index : pictures) {
-        const DocxPicture& picture = document_.pictures[static_cast<std::size_t>(index)];
-        double w = pxOfEmu(picture.widthEmu);
-        double h = pxOfEmu(picture.heightEmu);
-        if (w > width && w > 0) {
-          h *= width / w;
-          w = width;
+        Piece piece{{layout, x, y}, {}};
+        for (const Inline& picture : pictures) {
+          PangoRectangle at{};
+          pango_layout_index_to_pos(layout, static_cast<int>(picture.index), &at);
+          const double baseline = baselineAt(layout, static_cast<int>(picture.index));
+          const bool decoded = pages_.pictures_[static_cast<std::size_t>(picture.picture)] != nullptr;
+          piece.boxes.push_back({x + static_cast<double>(std::min(at.x, at.x + at.width)) / PANGO_SCALE,
+                                 y + baseline - picture.height, picture.width, picture.height, std::nullopt, !decoded,
+                                 decoded ? picture.picture : -1, !decoded});
         }
-        const bool decoded = pages_.pictures_[static_cast<std::size_t>(index)] != nullptr;
-        double px = left;
-        if (paragraph.format.alignment == DocxAlignment::kCenter) px = (width - w) / 2;
-        if (paragraph.format.alignment == DocxAlignment::kRight) px = width - w;
-        into.push_back({{}, {{px, y, w, h, std::nullopt, !decoded, decoded ? index : -1, !decoded}}});
-        y += h;
+        into.push_back(std::move(piece));
+        y += height;
       }
       pango_attr_list_unref(attributes);
       attributes = pango_attr_list_new();
@@ -237,7 +264,7 @@ class DocxPaginator {
     }
     for (const DocxRun& run : paragraph.runs) {
       if (run.picture >= 0) {
-        pictures.push_back(run.picture);
+        addPicture(run);
         continue;
       }
       std::size_t start = 0;
@@ -254,6 +281,19 @@ class DocxPaginator {
     flush(false);
     pango_attr_list_unref(attributes);
     return y + pxOfTwips(paragraph.format.spaceAfter);
+  }
+
+  // The baseline of the line holding byte `index`, from the layout's top, in pixels.
+  static double baselineAt(PangoLayout* layout, int index) {
+    int line = 0;
+    pango_layout_index_to_line_x(layout, index, FALSE, &line, nullptr);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    for (int i = 0; i < line; ++i) {
+      if (!pango_layout_iter_next_line(iter)) break;
+    }
+    const double baseline = static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+    pango_layout_iter_free(iter);
+    return baseline;
   }
 
   DocxPages::Page& page() { return pages_.pages_.back(); }
@@ -316,6 +356,16 @@ class DocxPaginator {
     double clipTop = 0;
     int layoutHeight = 0;
     pango_layout_get_pixel_size(piece.text.layout, nullptr, &layoutHeight);
+    // The pictures standing on the lines from `from` to `to` (the layout's pixels) go with those lines.
+    const auto pictures = [&](double from, double to, double origin) {
+      for (DocxPages::Box box : piece.boxes) {
+        const double bottom = box.y + box.height - piece.text.y;
+        if (bottom <= from + 0.5 || (to >= 0 && bottom > to + 0.5)) continue;
+        box.x += left;
+        box.y += origin - piece.text.y;
+        page().boxes.push_back(box);
+      }
+    };
     while (true) {
       const double origin = base + piece.text.y;
       if (origin + layoutHeight <= contentBottom_ + 0.5) break;
@@ -333,12 +383,14 @@ class DocxPaginator {
       if (fit > clipTop) {
         DocxPages::Text shown{piece.text.layout, piece.text.x + left, origin, std::nullopt, clipTop, fit - clipTop};
         page().texts.push_back(shown);
+        pictures(clipTop, fit, origin);
       }
       newPage();
       base = top_ - fit - piece.text.y;
       clipTop = fit;
     }
     page().texts.push_back({piece.text.layout, piece.text.x + left, base + piece.text.y, std::nullopt, clipTop, -1});
+    pictures(clipTop, -1, base + piece.text.y);
     return base;
   }
 
@@ -429,14 +481,41 @@ class DocxPaginator {
         const std::size_t end = std::min(laid.column + laid.span, columns.size());
         const double x = left + starts[laid.column];
         const std::optional<std::uint32_t> fill = cell.shading ? cell.shading : table.shading;
-        page().boxes.push_back(
-            {x, y_, starts[end] - starts[laid.column], height, fill, table.bordered || cell.bordered, -1});
+        const double width = starts[end] - starts[laid.column];
+        page().boxes.push_back({x, y_, width, height, fill, false, -1});
+        // A side the cell leaves unset is the table's: its outer side at the table's edge, else its inside line.
+        const std::size_t lastRow = cell.verticalMerge == DocxMerge::kRestart ? mergedRows(r, laid.column) : r;
+        const bool lastColumn = end >= columns.size() || &laid == &rows[r].back();
+        const DocxBorders& own = cell.borders;
+        const DocxBorders& outer = table.borders;
+        border(own.top ? own.top : r == 0 ? outer.top : outer.insideH, x, y_, x + width, y_);
+        border(own.bottom                   ? own.bottom
+               : lastRow + 1 == rows.size() ? outer.bottom
+                                            : outer.insideH,
+               x, y_ + height, x + width, y_ + height);
+        border(own.left ? own.left : laid.column == 0 ? outer.left : outer.insideV, x, y_, x, y_ + height);
+        border(own.right ? own.right : lastColumn ? outer.right : outer.insideV, x + width, y_, x + width, y_ + height);
         for (const Piece& piece : laid.pieces) {
           if (!isBreak(piece)) put(page(), piece, x + kCellPadding, y_, fill);
         }
       }
       y_ += heights[r];
     }
+  }
+
+  void border(const std::optional<DocxBorder>& side, double x1, double y1, double x2, double y2) {
+    if (!side || side->eighths <= 0) return;
+    const std::string& style = side->style;
+    DocxPages::Stroke stroke = DocxPages::Stroke::kSolid;
+    if (style == "double" || style == "triple" || style.starts_with("thinThick") || style.starts_with("thickThin")) {
+      stroke = DocxPages::Stroke::kDouble;
+    } else if (style == "dotted") {
+      stroke = DocxPages::Stroke::kDotted;
+    } else if (style.starts_with("dash") || style.starts_with("dot")) {
+      stroke = DocxPages::Stroke::kDashed;
+    }
+    // Eighths of a point at 96 px to the inch.
+    page().lines.push_back({x1, y1, x2, y2, side->eighths / 6.0, stroke});
   }
 
   DocxPages& pages_;
@@ -502,6 +581,23 @@ void DocxPages::paint(cairo_t* cr, std::size_t index, double scale, const DocxPa
         cairo_restore(cr);
       }
     }
+  }
+  setRgb(cr, colors.automatic);
+  for (const Line& line : page.lines) {
+    cairo_save(cr);
+    cairo_set_line_width(cr, line.width);
+    const double dash[] = {line.stroke == Stroke::kDotted ? line.width : 3 * line.width, line.width};
+    if (line.stroke == Stroke::kDashed || line.stroke == Stroke::kDotted) cairo_set_dash(cr, dash, 2, 0);
+    // A double line's two strokes lie a stroke's width either side of the edge.
+    const bool across = line.y1 == line.y2;
+    const double apart = line.stroke == Stroke::kDouble ? line.width : 0;
+    for (const double offset :
+         line.stroke == Stroke::kDouble ? std::vector<double>{-apart, apart} : std::vector<double>{0}) {
+      cairo_move_to(cr, line.x1 + (across ? 0 : offset), line.y1 + (across ? offset : 0));
+      cairo_line_to(cr, line.x2 + (across ? 0 : offset), line.y2 + (across ? offset : 0));
+      cairo_stroke(cr);
+    }
+    cairo_restore(cr);
   }
   for (const Text& text : page.texts) {
     setRgb(cr, text.behind ? contrastingText(*text.behind) : colors.automatic);

@@ -51,10 +51,22 @@ class DocxPages {
     // A picture that cannot be drawn: outlined in the theme's outline colour rather than the text's.
     bool placeholder = false;
   };
+  enum class Stroke { kSolid, kDouble, kDashed, kDotted };
+  // One side of a table cell's border, from (x1, y1) to (x2, y2) (level or upright), each stroke `width` wide (a
+  // double line's two a stroke's width apart), drawn in the colour of "auto" text.
+  struct Line {
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+    double width = 0;
+    Stroke stroke = Stroke::kSolid;
+  };
   struct Page {
     double width = 0;
     double height = 0;
     std::vector<Box> boxes;
+    std::vector<Line> lines;
     std::vector<Text> texts;
   };
 

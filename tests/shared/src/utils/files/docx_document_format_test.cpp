@@ -72,7 +72,7 @@ TEST(DocxDocumentFormatTest, RunsTakeDefaultsThenStyleChainsThenDirectFormatting
   EXPECT_EQ(styled.format.spaceBefore, 120);
   EXPECT_EQ(styled.format.spaceAfter, 160) << "from the document defaults";
   EXPECT_EQ(styled.format.line, 259);
-  EXPECT_FALSE(styled.format.lineExact);
+  EXPECT_EQ(styled.format.lineRule, DocxLineRule::kAuto);
   EXPECT_EQ(styled.format.indentLeft, 720);
   EXPECT_EQ(styled.format.indentRight, 360);
   EXPECT_EQ(styled.format.indentFirstLine, -360);
@@ -103,7 +103,7 @@ TEST(DocxDocumentFormatTest, RunsTakeDefaultsThenStyleChainsThenDirectFormatting
   EXPECT_EQ(loop.text(), "loop") << "a style based on itself ends its chain";
   EXPECT_EQ(loop.format.alignment, DocxAlignment::kBoth);
   EXPECT_EQ(loop.format.line, 360);
-  EXPECT_TRUE(loop.format.lineExact);
+  EXPECT_EQ(loop.format.lineRule, DocxLineRule::kExact);
   EXPECT_EQ(loop.format.indentFirstLine, 240);
 }
 
@@ -187,17 +187,21 @@ TEST(DocxDocumentFormatTest, SectionsGiveTheirPagesBreaksAndDefaultHeaderAndFoot
 
 TEST(DocxDocumentFormatTest, TablesKeepTheirGridSpansMergesBordersAndShading) {
   const DocxDocument document = DocxDocument::parse(docxOf(
-      "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\"/></w:tblBorders><w:shd w:fill=\"F2F2F2\"/></w:tblPr>"
+      "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\" w:sz=\"12\"/><w:insideV w:val=\"dashed\" w:sz=\"0\"/>"
+      "</w:tblBorders><w:shd w:fill=\"F2F2F2\"/></w:tblPr>"
       "<w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/><w:gridCol w:w=\"1000\"/></w:tblGrid>"
       "<w:tr><w:tc><w:tcPr><w:gridSpan w:val=\"2\"/><w:shd w:fill=\"D9E2F3\"/></w:tcPr><w:p><w:r><w:t>Item</w:t></w:r>"
       "</w:p></w:tc><w:tc><w:tcPr><w:vMerge w:val=\"restart\"/><w:tcBorders><w:left w:val=\"nil\"/></w:tcBorders>"
       "</w:tcPr><w:p><w:r><w:t>Qty</w:t></w:r></w:p></w:tc></w:tr>"
       "<w:tr><w:tc><w:p><w:r><w:t>Door</w:t></w:r></w:p></w:tc><w:tc><w:tcPr><w:tcBorders><w:bottom "
-      "w:val=\"double\"/></w:tcBorders></w:tcPr><w:p/></w:tc><w:tc><w:tcPr><w:vMerge/></w:tcPr><w:p/></w:tc></w:tr>"
+      "w:val=\"double\" w:sz=\"6\"/><w:end w:val=\"dotted\" w:sz=\"200\"/></w:tcBorders></w:tcPr><w:p/></w:tc><w:tc>"
+      "<w:tcPr><w:vMerge/></w:tcPr><w:p/></w:tc></w:tr>"
       "</w:tbl>"));
   const auto& table = std::get<DocxTable>(document.blocks.at(0));
   EXPECT_EQ(table.gridColumns, (std::vector<int>{2000, 3000, 1000}));
-  EXPECT_TRUE(table.bordered);
+  EXPECT_EQ(table.borders.top, (DocxBorder{"single", 12}));
+  EXPECT_EQ(table.borders.insideV, (DocxBorder{"dashed", 2})) << "no thinner than a hairline";
+  EXPECT_EQ(table.borders.bottom, std::nullopt);
   EXPECT_EQ(table.shading, std::optional<DocxRgb>(0xF2F2F2));
   ASSERT_EQ(table.cells.size(), 2U);
   ASSERT_EQ(table.cells[0].size(), 2U);
@@ -205,9 +209,11 @@ TEST(DocxDocumentFormatTest, TablesKeepTheirGridSpansMergesBordersAndShading) {
   EXPECT_EQ(table.cells[0][0].shading, std::optional<DocxRgb>(0xD9E2F3));
   EXPECT_EQ(table.cells[0][0].paragraphs.at(0).text(), "Item");
   EXPECT_EQ(table.cells[0][1].verticalMerge, DocxMerge::kRestart);
-  EXPECT_FALSE(table.cells[0][1].bordered) << "a nil border draws nothing";
+  EXPECT_EQ(table.cells[0][1].borders.left, DocxBorder{}) << "a nil border draws nothing";
+  EXPECT_EQ(table.cells[0][1].borders.top, std::nullopt) << "the table's";
   ASSERT_EQ(table.cells[1].size(), 3U);
-  EXPECT_TRUE(table.cells[1][1].bordered);
+  EXPECT_EQ(table.cells[1][1].borders.bottom, (DocxBorder{"double", 6}));
+  EXPECT_EQ(table.cells[1][1].borders.right, (DocxBorder{"dotted", 96})) << "w:end is the right side";
   EXPECT_EQ(table.cells[1][2].verticalMerge, DocxMerge::kContinue);
   EXPECT_EQ(table.rows, (TextCellRows{{"Item", "Qty"}, {"Door", "", ""}}));
 }

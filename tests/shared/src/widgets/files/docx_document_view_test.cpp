@@ -170,11 +170,111 @@ TEST(DocxPagesTest, TableCellsSpanTheirGridColumnsAndMergedCellsTheirRows) {
   ASSERT_EQ(boxes.size(), 4U) << "the continued cell draws no box of its own";
   EXPECT_NEAR(boxes[0].width, 300, 0.01) << "two grid columns of 1500 and 3000 twips";
   EXPECT_EQ(boxes[0].fill, std::optional<std::uint32_t>(0xD9E2F3));
-  EXPECT_TRUE(boxes[0].outlined);
+  EXPECT_FALSE(boxes[0].outlined) << "its borders are lines of their own";
+  EXPECT_EQ(laid->pages()[0].lines.size(), 2U) << "the table sets only its top";
   EXPECT_NEAR(boxes[1].x, boxes[0].x + 300, 0.01);
   EXPECT_NEAR(boxes[1].height, boxes[0].height + boxes[2].height, 0.01) << "the merged cell spans both rows";
   EXPECT_NEAR(boxes[2].width, 100, 0.01);
   EXPECT_NEAR(boxes[3].x, boxes[2].x + 100, 0.01);
+}
+
+TEST(DocxPagesTest, EachSideOfACellTakesItsOwnBorderElseTheTablesWidthAndStyle) {
+  const auto cell = [](const std::string& borders, const std::string& text) {
+    return "<w:tc><w:tcPr><w:tcBorders>" + borders + "</w:tcBorders></w:tcPr>" + paragraph(text) + "</w:tc>";
+  };
+  const std::shared_ptr<DocxPages> laid = DocxPages::layOut(DocxDocument::parse(docxBytes(
+      "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\" w:sz=\"8\"/><w:left w:val=\"nil\"/><w:bottom "
+      "w:val=\"double\" w:sz=\"4\"/><w:right w:val=\"none\" w:sz=\"0\"/><w:insideH w:val=\"dashed\" w:sz=\"12\"/>"
+      "<w:insideV w:val=\"dotted\" w:sz=\"2\"/></w:tblBorders></w:tblPr><w:tblGrid><w:gridCol w:w=\"3000\"/>"
+      "<w:gridCol w:w=\"3000\"/></w:tblGrid><w:tr>" +
+      cell("<w:left w:val=\"single\" w:sz=\"24\"/>", "Item") + cell("", "Qty") + "</w:tr><w:tr>" +
+      cell("<w:top w:val=\"nil\"/>", "Door") + cell("", "2") + "</w:tr></w:tbl>")));
+  using Stroke = DocxPages::Stroke;
+  struct Side {
+    Stroke stroke;
+    double width;
+    bool level;
+  };
+  // Each cell's top, bottom, left and right in turn, the sides without a border left out.
+  const std::vector<Side> expected = {
+      {Stroke::kSolid, 8 / 6.0, true},   {Stroke::kDashed, 2, true},       {Stroke::kSolid, 4, false},
+      {Stroke::kDotted, 2 / 6.0, false}, {Stroke::kSolid, 8 / 6.0, true},  {Stroke::kDashed, 2, true},
+      {Stroke::kDotted, 2 / 6.0, false}, {Stroke::kDouble, 4 / 6.0, true}, {Stroke::kDotted, 2 / 6.0, false},
+      {Stroke::kDashed, 2, true},        {Stroke::kDouble, 4 / 6.0, true}, {Stroke::kDotted, 2 / 6.0, false}};
+  const std::vector<DocxPages::Line>& lines = laid->pages().at(0).lines;
+  ASSERT_EQ(lines.size(), expected.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(lines[i].stroke, expected[i].stroke);
+    EXPECT_NEAR(lines[i].width, expected[i].width, 0.001);
+    EXPECT_EQ(lines[i].y1 == lines[i].y2, expected[i].level);
+  }
+  EXPECT_NEAR(lines[0].x2 - lines[0].x1, 200, 0.01) << "a cell of 3000 twips";
+  EXPECT_NEAR(lines[3].x1, lines[0].x2, 0.01) << "the first cell's right side";
+  EXPECT_NEAR(lines[7].y1, lines[2].y2 + (lines[8].y2 - lines[8].y1), 0.01) << "the bottom row's bottom";
+}
+
+TEST(DocxPagesTest, ExactAndLeastLineSpacingSetTheLinePitch) {
+  std::string words;
+  for (int i = 0; i < 60; ++i) words += "partition ";
+  struct Case {
+    std::string rule;
+    int twips;
+    double pitch;  // 0: the font's own line
+  };
+  const std::vector<Case> cases = {
+      {"exact", 360, 24}, {"exact", 150, 10}, {"atLeast", 600, 40}, {"atLeast", 150, 0}, {"auto", 480, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule + " " + std::to_string(c.twips));
+    const std::shared_ptr<DocxPages> laid = DocxPages::layOut(DocxDocument::parse(docxBytes(
+        paragraph(words, "<w:spacing w:line=\"" + std::to_string(c.twips) + "\" w:lineRule=\"" + c.rule + "\"/>"))));
+    PangoLayout* layout = laid->pages().at(0).texts.at(0).layout;
+    const int lines = pango_layout_get_line_count(layout);
+    ASSERT_GT(lines, 2);
+    int height = 0;
+    pango_layout_get_pixel_size(layout, nullptr, &height);
+    if (c.pitch > 0) {
+      EXPECT_NEAR(height, lines * c.pitch, lines);
+    } else {
+      EXPECT_GT(height, lines * 14) << "at least the 11 pt font's own line";
+    }
+  }
+}
+
+TEST(DocxPagesTest, APictureStandsInItsLineBetweenTheWordsAroundIt) {
+  const auto picture = [](const std::string& id) {
+    return "<w:r><w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"457200\"/><a:graphic><a:graphicData><a:blip "
+           "r:embed=\"" +
+           id + "\"/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>";
+  };
+  const std::shared_ptr<DocxPages> laid = DocxPages::layOut(DocxDocument::parse(docxBytes(
+      "<w:p><w:r><w:t xml:space=\"preserve\">Before </w:t></w:r>" + picture("rP") +
+          "<w:r><w:t xml:space=\"preserve\"> after</w:t></w:r>" + picture("rX") + "</w:p>",
+      {test::xmlEntry("word/_rels/document.xml.rels",
+                      "<Relationships><Relationship Id=\"rP\" Target=\"media/image1.png\"/><Relationship Id=\"rX\" "
+                      "Target=\"media/image2.emf\"/></Relationships>"),
+       {"word/media/image1.png", false, test::solidPng(96, 48, 0x2E7D32FF)},
+       {"word/media/image2.emf", false, Bytes(64, 1)}})));
+  const DocxPages::Page& page = laid->pages().at(0);
+  ASSERT_EQ(page.texts.size(), 1U) << "one paragraph, one layout";
+  PangoLayout* layout = page.texts[0].layout;
+  EXPECT_EQ(pango_layout_get_line_count(layout), 1) << "the words and pictures share the line";
+  ASSERT_EQ(page.boxes.size(), 2U);
+  const DocxPages::Box& shown = page.boxes[0];
+  EXPECT_EQ(shown.picture, 0);
+  EXPECT_NEAR(shown.width, 96, 0.01);
+  EXPECT_NEAR(shown.height, 48, 0.01);
+  EXPECT_GT(shown.x, page.texts[0].x + 30) << "after the word before it";
+  int width = 0;
+  int height = 0;
+  pango_layout_get_pixel_size(layout, &width, &height);
+  EXPECT_GE(height, 48) << "the line is as high as the picture";
+  EXPECT_GE(shown.y, page.texts[0].y - 0.5);
+  EXPECT_LE(shown.y + shown.height, page.texts[0].y + height + 0.5);
+  const DocxPages::Box& placeholder = page.boxes[1];
+  EXPECT_TRUE(placeholder.placeholder) << "a picture of another kind draws as its outlined box";
+  EXPECT_GT(placeholder.x, shown.x + shown.width + 20) << "after the words that follow the first";
+  EXPECT_NEAR(placeholder.y + placeholder.height, shown.y + shown.height, 0.5) << "both on the baseline";
 }
 
 TEST(DocxPagesTest, AnEmbeddedFontMeasuresTheTextInItWhileTheAppsFontMapNeverListsIt) {
@@ -332,9 +432,10 @@ TEST_F(DocxDocumentViewTest, BytesReplacedWhileParsingShowOnlyTheNewOnes) {
 }
 
 std::string pngPicture() {
-  return "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:drawing><wp:inline><wp:extent cx=\"1828800\" "
+  return "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:t xml:space=\"preserve\">Site photo "
+         "</w:t></w:r><w:r><w:drawing><wp:inline><wp:extent cx=\"1828800\" "
          "cy=\"914400\"/><a:graphic><a:graphicData><a:blip r:embed=\"rP\"/></a:graphicData></a:graphic></wp:inline>"
-         "</w:drawing></w:r></w:p>";
+         "</w:drawing></w:r><w:r><w:t xml:space=\"preserve\"> in its line</w:t></w:r></w:p>";
 }
 
 TEST_F(DocxDocumentViewTest, PagesStandInOneColumnAtTheirAspectInTheLightAndDarkThemes) {
@@ -349,7 +450,9 @@ TEST_F(DocxDocumentViewTest, PagesStandInOneColumnAtTheirAspectInTheLightAndDark
                "<w:p><w:r><w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr><w:t>Level 2 fit-out</w:t></w:r><w:r><w:rPr>"
                "<w:color w:val=\"C00000\"/></w:rPr><w:t xml:space=\"preserve\"> explicit red</w:t></w:r></w:p>" +
                monoRun("Embedded mono text") + pngPicture() +
-               "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\"/></w:tblBorders></w:tblPr><w:tblGrid><w:gridCol "
+               "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\" w:sz=\"12\"/><w:bottom w:val=\"double\" "
+               "w:sz=\"6\"/><w:insideH w:val=\"dashed\" w:sz=\"4\"/><w:insideV w:val=\"dotted\" w:sz=\"8\"/>"
+               "</w:tblBorders></w:tblPr><w:tblGrid><w:gridCol "
                "w:w=\"3000\"/><w:gridCol w:w=\"3000\"/></w:tblGrid><w:tr><w:tc><w:tcPr><w:gridSpan w:val=\"2\"/><w:shd "
                "w:fill=\"D9E2F3\"/></w:tcPr>" +
                paragraph("Door schedule") + "</w:tc></w:tr><w:tr><w:tc>" + paragraph("Lever") + "</w:tc><w:tc>" +
