@@ -303,7 +303,7 @@ platform::Future<void> MaterialListTab::deleteRows(std::vector<std::string> rowI
       notifyLineItemsChangedFromViewWithoutTreeRefresh(owner);
     }(container, assessmentId);
   };
-  platform::Future<void> deleting = deleteMaterialPurchases(LineItemsApi(client), data, rowIds, std::move(reload));
+  platform::Future<void> deleting = deleteMaterialPurchases(client, data, rowIds, std::move(reload));
   co_await deleting;
 }
 
