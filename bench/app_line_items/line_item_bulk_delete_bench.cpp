@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/line_items/line_item_list_moves.h"
+#include "app/services/providers/line_item_list_moves.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "tests/support/fake_backend.h"
@@ -31,8 +31,7 @@ void deleteAll(benchmark::State& state, std::size_t maxInFlight) {
   backend.setRecording(false);
   std::size_t deleted = 0;
   for (auto _ : state) {
-    platform::Future<LineItemBulkDeleteResult> deleting =
-        deleteLineItemsBounded(LineItemsApi(client), ids, maxInFlight);
+    platform::Future<LineItemBulkDeleteResult> deleting = deleteLineItemsBounded(client, ids, maxInFlight);
     while (!deleting.isReady()) g_main_context_iteration(nullptr, TRUE);
     deleted = deleting.get().deleted.size();
   }

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "app/screens/assessments/reports/report_presentation_rules.h"
-#include "app/services/api/reports_api.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/models/report_style.h"
 #include "shared/src/models/report_template.h"
 #include "shared/src/models/user.h"
 

@@ -15,18 +15,18 @@
 #include "app/core/auth_controller.h"
 #include "app/screens/assessments/reports/report_line_item_options_form.h"
 #include "app/screens/assessments/widgets/run_menu/dialog_card.h"
-#include "app/services/api/reports_api.h"
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/report_library_providers.h"
+#include "app/services/providers/system_report_styles_provider.h"
 #include "app/services/report_agent/assessment_report_generation.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/report_style.h"
 #include "shared/src/models/report_template.h"
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -336,9 +336,7 @@ platform::Future<void> generateAssessmentReport(Gtk::Widget& view, platform::Pro
   std::vector<std::shared_ptr<ReportStyle>> styles;
   std::exception_ptr failure;
   try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientControllerProvider);
-    std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<std::vector<std::shared_ptr<ReportStyle>>> listing = ReportsApi(client).listReportStyles();
+    platform::Future<std::vector<std::shared_ptr<ReportStyle>>> listing = loadReportStyles(container);
     styles = co_await listing;
   } catch (const platform::CancelledError&) {
     throw;

@@ -19,15 +19,6 @@
 namespace tessarel {
 namespace {
 
-// The sections' keys and titles are checked, not kept.
-constexpr auto kStyleSectionFields = recordFields(checked("key", text), checked("title", text));
-
-constexpr auto kStyleFields = recordFields(
-    checked("scope", text), field("sections", &ReportStyle::sections, objectEntries<ReportStyleSection>),
-    field("name", &ReportStyle::name, text), field("title", &ReportStyle::title, text),
-    field("description", &ReportStyle::description, text), field("renderTemplate", &ReportStyle::renderTemplate, text),
-    field("id", &ReportStyle::id, text), field("source", &ReportStyle::source, text));
-
 constexpr auto kShareLinkFields = recordFields(checked("shareRef", text), checked("type", text),
                                                checked("authMode", text), field("link", &ReportShareLink::link, text));
 
@@ -74,18 +65,6 @@ platform::Future<ReportRenderPayload> renderPayloadReply(platform::Future<HttpRe
 }
 
 }  // namespace
-
-ReportStyleSection ReportStyleSection::fromJson(const Json& object) {
-  ReportStyleSection section;
-  readFields<kStyleSectionFields>(section, expectObject(object, "ReportStyleSection"));
-  return section;
-}
-
-ReportStyle ReportStyle::fromJson(const Json& object) {
-  ReportStyle style;
-  readFields<kStyleFields>(style, expectObject(object, "ReportStyle"));
-  return style;
-}
 
 ReportShareLink ReportShareLink::fromJson(const Json& object) {
   ReportShareLink link;

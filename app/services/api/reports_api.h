@@ -10,6 +10,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
+#include "shared/src/models/report_style.h"
 #include "shared/src/models/role.h"
 #include "shared/src/models/share_link_mode.h"
 
@@ -19,32 +20,6 @@ class HttpClientWrapper;
 class Report;
 class ReportRenderPayload;
 class UserRole;
-
-// One entry of a report style's outline; only the number of entries is used. "key" and "title" must be texts when
-// present and are not kept.
-struct ReportStyleSection {
-  [[nodiscard]] static ReportStyleSection fromJson(const Json& object);
-
-  bool operator==(const ReportStyleSection&) const = default;
-};
-
-// A built-in section structure and look for new reports. Every text defaults to "".
-struct ReportStyle {
-  // Non-object "sections" entries are skipped; "scope" must be a text when present and is not kept.
-  [[nodiscard]] static ReportStyle fromJson(const Json& object);
-
-  // Sent as "reportStyle" when the style is applied.
-  std::string name;
-  std::string title;
-  std::string description;
-  std::string renderTemplate;
-  std::vector<ReportStyleSection> sections;
-  std::string id;
-  // "system" marks the built-in styles.
-  std::string source;
-
-  bool operator==(const ReportStyle&) const = default;
-};
 
 // The answer to creating a share link; "link" defaults to "".
 struct ReportShareLink {

@@ -3,10 +3,9 @@
 #include <exception>
 #include <memory>
 
-#include "app/services/api/assessment_files_api.h"
 #include "app/services/providers/tender_assessment_controller.h"
+#include "app/services/providers/workspace_requests.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
@@ -55,9 +54,7 @@ platform::Future<std::shared_ptr<AssessmentFile>> findCitedFile(std::string asse
       if (file && file->id == fileId) co_return file;
     }
   }
-  auto clientLoad = view.ref.future(httpClientProvider);
-  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-  platform::Future<AssessmentFile> fetching = AssessmentFilesApi(client).getFile(fileId);
+  platform::Future<AssessmentFile> fetching = workspace_requests::fetchAssessmentFile(view.ref.container(), fileId);
   AssessmentFile fetched = co_await fetching;
   co_return std::make_shared<AssessmentFile>(std::move(fetched));
 }

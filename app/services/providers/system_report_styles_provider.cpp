@@ -3,9 +3,17 @@
 #include <utility>
 
 #include "app/services/api/reports_api.h"
+#include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 
 namespace tessarel {
+
+platform::Future<std::vector<std::shared_ptr<ReportStyle>>> loadReportStyles(platform::ProviderContainer& container) {
+  platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientControllerProvider);
+  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+  platform::Future<std::vector<std::shared_ptr<ReportStyle>>> listing = ReportsApi(client).listReportStyles();
+  co_return co_await listing;
+}
 
 platform::Future<std::vector<std::shared_ptr<ReportStyle>>> loadSystemReportStyles(platform::Ref ref) {
   auto clientLoad = ref.watchFuture(httpClientControllerProvider);

@@ -3,11 +3,13 @@
 #include <memory>
 #include <utility>
 
+#include "app/services/api/assessment_files_api.h"
 #include "app/services/api/assessment_images_api.h"
 #include "app/services/api/damage_items_api.h"
 #include "app/services/api/line_items_api.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/line_item.h"
@@ -63,6 +65,12 @@ platform::Future<LineItem> createLineItem(platform::ProviderContainer& container
 platform::Future<void> deleteLineItem(platform::ProviderContainer& container, std::string lineItemId) {
   return sentThroughClient(container, [lineItemId = std::move(lineItemId)](auto client) mutable {
     return LineItemsApi(std::move(client)).delete_(std::move(lineItemId));
+  });
+}
+
+platform::Future<AssessmentFile> fetchAssessmentFile(platform::ProviderContainer& container, std::string fileId) {
+  return sentThroughClient(container, [fileId = std::move(fileId)](auto client) mutable {
+    return AssessmentFilesApi(std::move(client)).getFile(std::move(fileId));
   });
 }
 

@@ -7,6 +7,7 @@
 
 namespace tessarel {
 
+class AssessmentFile;
 class AssessmentImage;
 class DamageItem;
 class LineItem;
@@ -35,6 +36,10 @@ namespace workspace_requests {
 // Creates a line item from `body`; gives it as the backend stored it.
 [[nodiscard]] platform::Future<LineItem> createLineItem(platform::ProviderContainer& container, Json body);
 [[nodiscard]] platform::Future<void> deleteLineItem(platform::ProviderContainer& container, std::string lineItemId);
+
+// The file's record as the backend has it.
+[[nodiscard]] platform::Future<AssessmentFile> fetchAssessmentFile(platform::ProviderContainer& container,
+                                                                   std::string fileId);
 
 // Links the annotation to the line item, or with `link` false unlinks it; gives the link's state afterwards.
 [[nodiscard]] platform::Future<bool> setLineItemAnnotationLink(platform::ProviderContainer& container,

@@ -23,7 +23,6 @@
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/api/http_client_controller.h"
-#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/line_item.h"
@@ -303,7 +302,7 @@ platform::Future<void> MaterialListTab::deleteRows(std::vector<std::string> rowI
       notifyLineItemsChangedFromViewWithoutTreeRefresh(owner);
     }(container, assessmentId);
   };
-  platform::Future<void> deleting = deleteMaterialPurchases(LineItemsApi(client), data, rowIds, std::move(reload));
+  platform::Future<void> deleting = deleteMaterialPurchases(client, data, rowIds, std::move(reload));
   co_await deleting;
 }
 

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/screens/assessments/tender/material_list_tab_rules.h"
-#include "app/screens/assessments/widgets/line_items/line_item_list_moves.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 
@@ -12,11 +11,11 @@ namespace tessarel {
 
 namespace {
 
-platform::Future<void> runDelete(LineItemsApi api, std::vector<std::string> ids,
+platform::Future<void> runDelete(LineItemClient client, std::vector<std::string> ids,
                                  std::function<platform::Future<void>()> reload) {
   std::exception_ptr failure;
   try {
-    LineItemBulkDeleteResult result = co_await deleteLineItemsBounded(std::move(api), std::move(ids));
+    LineItemBulkDeleteResult result = co_await deleteLineItemsBounded(std::move(client), std::move(ids));
     failure = result.firstError;
   } catch (...) {
     failure = std::current_exception();
@@ -29,12 +28,12 @@ platform::Future<void> runDelete(LineItemsApi api, std::vector<std::string> ids,
 
 }  // namespace
 
-platform::Future<void> deleteMaterialPurchases(LineItemsApi api, const MaterialListData& data,
+platform::Future<void> deleteMaterialPurchases(LineItemClient client, const MaterialListData& data,
                                                const std::vector<std::string>& rowIds,
                                                std::function<platform::Future<void>()> reload) {
   std::vector<std::string> ids = materialPurchaseIdsForRows(data, rowIds);
   if (ids.empty()) return platform::Future<void>::ready();
-  return runDelete(std::move(api), std::move(ids), std::move(reload));
+  return runDelete(std::move(client), std::move(ids), std::move(reload));
 }
 
 }  // namespace tessarel

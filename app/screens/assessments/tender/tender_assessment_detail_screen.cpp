@@ -46,7 +46,6 @@
 #include "app/screens/assessments/widgets/todos/assessment_todos_tab.h"
 #include "app/screens/assessments/workspace_placeholder_dialog.h"
 #include "app/screens/memory/memory_tab.h"
-#include "app/services/api/assessment_files_api.h"
 #include "app/services/chat/assessment_chat_citation.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/services/providers/agent_operations_controller.h"
@@ -59,6 +58,7 @@
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "app/services/providers/tender_assessment_controller.h"
+#include "app/services/providers/workspace_requests.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/files/existing_file_source_actions.h"
@@ -654,9 +654,7 @@ platform::Future<void> TenderAssessmentDetailScreen::openFileCitation(TenderAsse
                                                                       std::string fileId) {
   std::exception_ptr failure;
   try {
-    auto clientLoad = self.container_.future(httpClientProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<AssessmentFile> fetching = AssessmentFilesApi(client).getFile(fileId);
+    platform::Future<AssessmentFile> fetching = workspace_requests::fetchAssessmentFile(self.container_, fileId);
     auto file = std::make_shared<AssessmentFile>(co_await fetching);
     if (token.isCancelled()) co_return;
     if (!hasStoredObject(*file)) {

@@ -9,16 +9,15 @@
 #include "app/screens/assessments/widgets/line_item_views/add_line_item_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/edit_line_item_dialog.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
-#include "app/services/api/line_items_api.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "app/services/providers/tender_assessment_controller.h"
+#include "app/services/providers/workspace_requests.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
@@ -67,9 +66,7 @@ platform::Future<void> createTenderLineItem(Gtk::Widget& screen, platform::Cance
     Json body = buildLineItemCreateData(item, user.get());
     body["assessment"] = Json{{"id", assessmentId}};
     if (parent) body["parentLineItem"] = Json{{"id", parent->id.value_or("")}};
-    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<LineItem> creating = LineItemsApi(client).create(std::move(body));
+    platform::Future<LineItem> creating = workspace_requests::createLineItem(container, std::move(body));
     LineItem created = co_await creating;
     // The tender's controller goes with the screen; nothing is left to refresh.
     if (token.isCancelled()) co_return;

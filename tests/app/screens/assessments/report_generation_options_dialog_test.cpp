@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "app/services/api/reports_api.h"
 #include "app/services/providers/company_provider.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/models/report_style.h"
 #include "shared/src/models/report_template.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/services/api/reports_api.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/models/report_style.h"
 #include "shared/src/models/report_template.h"
 #include "shared/src/models/user.h"
 

@@ -87,5 +87,16 @@ TEST_F(SystemReportStylesProviderTest, AFailingListIsTheProvidersError) {
   EXPECT_NE(container_.read(systemReportStylesProvider).error(), nullptr);
 }
 
+TEST_F(SystemReportStylesProviderTest, LoadingEveryStyleKeepsAllSourcesAndFailsWithTheList) {
+  backend_.respond("GET", "/go-api/reports/report-styles", 200,
+                   R"({"styles":[{"name":"mine","source":"user"},{"name":"b","source":"system"},{"name":"none"}]})");
+  std::vector<std::string> names;
+  for (const std::shared_ptr<ReportStyle>& style : test::runUntilComplete(loadReportStyles(container_)))
+    names.push_back(style->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"mine", "b", "none"}));
+  backend_.respond("GET", "/go-api/reports/report-styles", 403, R"({"message":"No styles"})");
+  EXPECT_THROW((void)test::runUntilComplete(loadReportStyles(container_)), AuthorizationError);
+}
+
 }  // namespace
 }  // namespace tessarel

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shared/src/errors/api_error.h"
+#include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/line_item.h"
@@ -57,7 +58,8 @@ TEST_F(WorkspaceRequestsTest, AnAnnotationIsLinkedByAPostAndUnlinkedByADelete) {
 
 TEST_F(WorkspaceRequestsTest, DamageItemsAndLineItemsAreCreatedUpdatedAndDeletedOnTheirPaths) {
   using workspace_requests::createDamageItem, workspace_requests::updateDamageItem,
-      workspace_requests::deleteDamageItem, workspace_requests::createLineItem, workspace_requests::deleteLineItem;
+      workspace_requests::deleteDamageItem, workspace_requests::createLineItem, workspace_requests::deleteLineItem,
+      workspace_requests::fetchAssessmentFile;
   struct Case {
     const char* what;
     const char* method;
@@ -89,6 +91,8 @@ TEST_F(WorkspaceRequestsTest, DamageItemsAndLineItemsAreCreatedUpdatedAndDeleted
        }},
       {"a line item deleted", "DELETE", "/go-api/line-items/li1",
        [&](platform::ProviderContainer& c) { return done(deleteLineItem(c, "li1")); }},
+      {"a file read", "GET", "/go-api/assessment-files/f1",
+       [&](platform::ProviderContainer& c) { return idOf(fetchAssessmentFile(c, "f1")); }},
   };
   for (const Case& row : cases) {
     backend_.clearRequests();

@@ -6,7 +6,7 @@
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_drag_feedback.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
-#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
+#include "app/services/providers/line_item_tree_helpers.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"

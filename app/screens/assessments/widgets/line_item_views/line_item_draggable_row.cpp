@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
+#include "app/services/providers/line_item_tree_helpers.h"
 #include "shared/src/theme/app_shape.h"
 
 namespace tessarel {

@@ -12,8 +12,8 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_width_switch.h"
 #include "app/screens/assessments/widgets/line_items/line_item_tag.h"
-#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/services/providers/line_item_tree_helpers.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/styled_markup.h"
 

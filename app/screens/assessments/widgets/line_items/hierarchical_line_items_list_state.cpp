@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/screens/assessments/widgets/line_items/line_item_display_order.h"
 #include "app/screens/assessments/widgets/line_items/line_item_list_filters.h"
-#include "app/screens/assessments/widgets/line_items/line_item_order_keys.h"
-#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/services/providers/line_item_display_order.h"
+#include "app/services/providers/line_item_order_keys.h"
+#include "app/services/providers/line_item_tree_helpers.h"
 
 namespace tessarel {
 

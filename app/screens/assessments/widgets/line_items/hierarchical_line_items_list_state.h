@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/screens/assessments/widgets/line_items/line_item_drop_intent.h"
+#include "app/services/providers/line_item_list_moves.h"
 #include "shared/src/models/line_item.h"
 
 namespace tessarel {
@@ -30,14 +31,6 @@ struct LineItemVisibleRow {
 struct LineItemMoveTarget {
   std::shared_ptr<LineItem> item;
   int depth = 0;
-};
-
-// Where a drop before or after a row puts what it moves: the target's parent (none at the top level), the moved
-// items in their order, and the parent's children in their new order.
-struct LineItemSiblingDrop {
-  std::optional<std::string> parentId;
-  std::vector<std::shared_ptr<LineItem>> group;
-  std::vector<std::shared_ptr<LineItem>> newOrder;
 };
 
 // A check box's value: ticked, unticked, or none for a parent that is partly ticked.

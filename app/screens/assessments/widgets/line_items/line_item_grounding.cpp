@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
+#include "app/services/providers/line_item_tree_helpers.h"
 #include "shared/src/models/line_item_pricing.h"
 #include "shared/src/models/model_text.h"
 

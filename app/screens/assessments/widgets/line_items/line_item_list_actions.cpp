@@ -3,10 +3,8 @@
 #include <exception>
 #include <utility>
 
-#include "app/screens/assessments/widgets/line_items/line_item_list_moves.h"
-#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
-#include "app/services/api/line_item_edit_service.h"
-#include "app/services/api/line_items_api.h"
+#include "app/services/providers/line_item_list_moves.h"
+#include "app/services/providers/line_item_tree_helpers.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
 
@@ -19,20 +17,15 @@ using IdSet = HierarchicalLineItemsListState::IdSet;
 
 std::string failureText(const std::exception_ptr& error) { return describeException(error).text; }
 
-platform::Future<LineItemEditService> editService(std::shared_ptr<LineItemListActionHost> host) {
-  std::shared_ptr<HttpClientWrapper> client = co_await host->httpClient();
-  co_return LineItemEditService(std::move(client));
-}
-
 platform::Future<void> writeSiblingDrop(std::shared_ptr<LineItemListActionHost> host, LineItemSiblingDrop drop) {
-  LineItemEditService service = co_await editService(host);
-  co_await applySiblingDrop(std::move(service), std::move(drop));
+  LineItemClient client = co_await host->httpClient();
+  co_await applySiblingDrop(std::move(client), std::move(drop));
 }
 
 platform::Future<void> writeMoveUnder(std::shared_ptr<LineItemListActionHost> host, Items moved,
                                       std::shared_ptr<LineItem> target) {
-  LineItemEditService service = co_await editService(host);
-  co_await moveItemsToParent(std::move(service), std::move(moved), std::move(target));
+  LineItemClient client = co_await host->httpClient();
+  co_await moveItemsToParent(std::move(client), std::move(moved), std::move(target));
 }
 
 // Never fails but for a cancellation: a failure before or during the deletes is the result's.
@@ -47,7 +40,7 @@ platform::Future<LineItemBulkDeleteResult> deleteAll(std::shared_ptr<LineItemLis
     error = co_await platform::failureOf(gettingClient);
     if (!error) {
       std::shared_ptr<HttpClientWrapper> client = co_await gettingClient;
-      co_return co_await deleteLineItemsBounded(LineItemsApi(std::move(client)), std::move(ids));
+      co_return co_await deleteLineItemsBounded(std::move(client), std::move(ids));
     }
   }
   (error ? result.failed : result.deleted) = std::move(ids);

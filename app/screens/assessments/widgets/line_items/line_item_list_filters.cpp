@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/screens/assessments/widgets/line_items/line_item_tree_filter.h"
-#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
+#include "app/services/providers/line_item_tree_helpers.h"
 
 namespace tessarel {
 

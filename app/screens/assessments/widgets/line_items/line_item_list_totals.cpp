@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
+#include "app/services/providers/line_item_tree_helpers.h"
 
 namespace tessarel {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "app/screens/assessments/widgets/line_items/line_item_display_order.h"
-#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/services/providers/line_item_display_order.h"
+#include "app/services/providers/line_item_tree_helpers.h"
 
 namespace tessarel {
 

@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/screens/assessments/widgets/line_items/tree_expand_levels.h"
+#include "app/services/providers/tree_expand_levels.h"
 #include "shared/src/models/line_item.h"
 
 namespace tessarel {

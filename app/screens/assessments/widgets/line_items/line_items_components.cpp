@@ -5,7 +5,7 @@
 #include <optional>
 #include <unordered_set>
 
-#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
+#include "app/services/providers/line_item_tree_helpers.h"
 #include "shared/src/models/model_text.h"
 #include "shared/src/models/money.h"
 #include "shared/src/models/user.h"

@@ -3,8 +3,8 @@
 #include <exception>
 #include <utility>
 
-#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
-#include "app/services/api/line_item_edit_service.h"
+#include "app/services/providers/line_item_list_moves.h"
+#include "app/services/providers/line_item_tree_helpers.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
@@ -16,11 +16,9 @@ namespace {
 // Sends the edits (none: nothing) and refreshes; the client's own failure counts as the edit's.
 platform::Future<void> sendApprovals(std::shared_ptr<ReviewActionHost> host, std::vector<Json> edits) {
   if (edits.empty()) co_return;
-  std::shared_ptr<HttpClientWrapper> client = co_await host->httpClient();
+  LineItemClient client = co_await host->httpClient();
   if (!host->isShown()) co_return;
-  LineItemEditService service(std::move(client));
-  std::vector<Json> edited = co_await service.batchEditLineItems(std::move(edits));
-  (void)edited;
+  co_await sendLineItemEdits(std::move(client), std::move(edits));
   if (host->isShown()) host->refreshLineItems();
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "app/screens/assessments/widgets/line_items/line_item_display_order.h"
-#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
+#include "app/services/providers/line_item_display_order.h"
+#include "app/services/providers/line_item_tree_helpers.h"
 
 namespace tessarel {
 

@@ -29,7 +29,7 @@ class MaterialListTabActionsTest : public test::ApiClientTest {
             {purchase("b1", "PB", "walls"), purchase("b2", "PB", "ceilings"), purchase("c1", "CW", "paint")})) {}
 
   std::string deleteRows(const Texts& rows) {
-    return outcomeOf(test::done(deleteMaterialPurchases(LineItemsApi(client_), data_, rows, [this] {
+    return outcomeOf(test::done(deleteMaterialPurchases(client_, data_, rows, [this] {
       ++reloads_;
       return platform::Future<void>::ready();
     })));

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/screens/assessments/widgets/line_items/line_item_display_order.h"
+#include "app/services/providers/line_item_display_order.h"
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
 namespace tessarel {

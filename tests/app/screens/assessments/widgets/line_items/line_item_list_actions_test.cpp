@@ -12,7 +12,7 @@ namespace {
 using Texts = std::vector<std::string>;
 
 // Roots G (g1, g2), T (t1 keyed 1000), L.
-constexpr const char* kTree = R"([
+constexpr const char* kActionsTree = R"([
   {"id": "G", "lineItemType": "GROUP", "orderKey": 1000, "childLineItems": [
     {"id": "g1", "orderKey": 1000, "parentLineItem": {"id": "G"}},
     {"id": "g2", "orderKey": 2000, "parentLineItem": {"id": "G"}}]},
@@ -66,7 +66,7 @@ class FakeHost : public LineItemListActionHost {
 
   std::shared_ptr<LineItem> item(const char* id) const { return LineItemsComponents::findLineItemByUid(items, id); }
 
-  std::vector<std::shared_ptr<LineItem>> items = test::itemsFrom(kTree);
+  std::vector<std::shared_ptr<LineItem>> items = test::itemsFrom(kActionsTree);
   bool shown = true;
   bool confirmAnswer = true;
   const char* pick = nullptr;

@@ -1,10 +1,10 @@
-#include "app/screens/assessments/widgets/line_items/line_item_list_moves.h"
+#include "app/services/providers/line_item_list_moves.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
-#include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
@@ -22,8 +22,6 @@ class LineItemListMovesTest : public test::ApiClientTest {
   LineItemListMovesTest() {
     backend_.on("PUT", kBatchEdit, [](const test::FakeRequest&) { return test::reply(200, R"({"items": []})"); });
   }
-
-  LineItemEditService service() { return LineItemEditService(client_); }
 
   // Each batch edit's "items", in the order sent.
   Texts sentEdits() const {
@@ -66,8 +64,8 @@ TEST_F(LineItemListMovesTest, OneMovedItemSendsItsKeyThenItsParentOnlyWhenThePar
     SCOPED_TRACE(row.label);
     backend_.clearRequests();
     auto order = itemsFrom(row.siblings);
-    auto moved = LineItemsComponents::findLineItemByUid(order, "C");
-    run(applySiblingDrop(service(), LineItemSiblingDrop{row.parentId, {moved}, order}));
+    auto moved = *std::find_if(order.begin(), order.end(), [](const auto& item) { return item->id == "C"; });
+    run(applySiblingDrop(client_, LineItemSiblingDrop{row.parentId, {moved}, order}));
     EXPECT_EQ(sentEdits(), row.edits);
     EXPECT_EQ(moved->parentLineItem ? moved->parentLineItem->id : std::nullopt, row.parentId);
   }
@@ -76,7 +74,7 @@ TEST_F(LineItemListMovesTest, OneMovedItemSendsItsKeyThenItsParentOnlyWhenThePar
 TEST_F(LineItemListMovesTest, AGroupDropSetsEachParentInTurnThenRenumbersTheSiblings) {
   auto order = itemsFrom(R"([{"id":"X1","orderKey":1000,"parentLineItem":{"id":"X"}},{"id":"A"},
       {"id":"C","parentLineItem":{"id":"X"}},{"id":"X2","orderKey":2000,"parentLineItem":{"id":"X"}}])");
-  run(applySiblingDrop(service(), LineItemSiblingDrop{"X", {order[1], order[2]}, order}));
+  run(applySiblingDrop(client_, LineItemSiblingDrop{"X", {order[1], order[2]}, order}));
   EXPECT_EQ(sentEdits(), (Texts{R"([{"uid":"A","parentLineItem":{"id":"X"}}])",
                                 R"([{"uid":"X1","orderKey":1000},{"uid":"A","orderKey":2000},)"
                                 R"({"uid":"C","orderKey":3000},{"uid":"X2","orderKey":4000}])"}));
@@ -85,7 +83,7 @@ TEST_F(LineItemListMovesTest, AGroupDropSetsEachParentInTurnThenRenumbersTheSibl
 TEST_F(LineItemListMovesTest, ItemsMovedUnderATargetFollowItsChildrenInSteps) {
   auto tree = itemsFrom(R"([{"id":"T","childLineItems":[{"id":"k1","orderKey":1000},{"id":"k3","orderKey":3000}]},
       {"id":"m1","orderKey":1},{"id":"m2","orderKey":2}])");
-  run(moveItemsToParent(service(), {tree[1], tree[2]}, tree[0]));
+  run(moveItemsToParent(client_, {tree[1], tree[2]}, tree[0]));
   EXPECT_EQ(sentEdits(), (Texts{R"([{"uid":"m1","parentLineItem":{"id":"T"}}])", R"([{"uid":"m1","orderKey":4000}])",
                                 R"([{"uid":"m2","parentLineItem":{"id":"T"}}])", R"([{"uid":"m2","orderKey":5000}])"}));
   EXPECT_EQ(tree[2]->parentLineItem->id, "T");
@@ -94,7 +92,7 @@ TEST_F(LineItemListMovesTest, ItemsMovedUnderATargetFollowItsChildrenInSteps) {
 TEST_F(LineItemListMovesTest, AnUnkeyedChildRenumbersTheTargetsChildrenWithTheMovedItemLast) {
   auto tree = itemsFrom(R"([{"id":"T","childLineItems":[{"id":"k1","orderKey":1000},{"id":"k2"}]},
       {"id":"m","orderKey":1}])");
-  run(moveItemsToParent(service(), {tree[1]}, tree[0]));
+  run(moveItemsToParent(client_, {tree[1]}, tree[0]));
   EXPECT_EQ(sentEdits(), (Texts{R"([{"uid":"m","parentLineItem":{"id":"T"}}])",
                                 R"([{"uid":"k1","orderKey":1000},{"uid":"k2","orderKey":2000},)"
                                 R"({"uid":"m","orderKey":3000}])"}));
@@ -103,7 +101,7 @@ TEST_F(LineItemListMovesTest, AnUnkeyedChildRenumbersTheTargetsChildrenWithTheMo
 TEST_F(LineItemListMovesTest, AFailedEditEndsTheMoveWithItsErrorAndSendsNothingMore) {
   backend_.on("PUT", kBatchEdit, [](const test::FakeRequest&) { return test::reply(400, R"({"message":"no"})"); });
   auto tree = itemsFrom(R"([{"id":"T"},{"id":"m1"},{"id":"m2"}])");
-  EXPECT_EQ(outcomeOf(test::done(moveItemsToParent(service(), {tree[1], tree[2]}, tree[0]))),
+  EXPECT_EQ(outcomeOf(test::done(moveItemsToParent(client_, {tree[1], tree[2]}, tree[0]))),
             "ValidationError VALIDATION_ERROR");
   EXPECT_EQ(sentEdits().size(), 1u);
   EXPECT_EQ(tree[1]->parentLineItem, nullptr);
@@ -120,7 +118,7 @@ TEST_F(LineItemListMovesTest, ABulkDeleteKeepsAtMostEightOpenAndCountsAMissingIt
   });
   std::vector<std::string> ids;
   for (int i = 0; i < 20; ++i) ids.push_back("id-" + std::to_string(i));
-  auto deleting = deleteLineItemsBounded(LineItemsApi(client_), ids);
+  auto deleting = deleteLineItemsBounded(client_, ids);
   ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 8; }));
   test::runPendingEvents();
   EXPECT_EQ(backend_.requests().size(), 8u);

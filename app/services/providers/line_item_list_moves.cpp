@@ -1,11 +1,13 @@
-#include "app/screens/assessments/widgets/line_items/line_item_list_moves.h"
+#include "app/services/providers/line_item_list_moves.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "app/screens/assessments/widgets/line_items/line_item_display_order.h"
-#include "app/screens/assessments/widgets/line_items/line_item_order_keys.h"
-#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
+#include "app/services/api/line_item_edit_service.h"
+#include "app/services/api/line_items_api.h"
+#include "app/services/providers/line_item_display_order.h"
+#include "app/services/providers/line_item_order_keys.h"
+#include "app/services/providers/line_item_tree_helpers.h"
 #include "platform/async/cancellation.h"
 #include "shared/src/models/record_rest.h"
 
@@ -14,12 +16,6 @@ namespace tessarel {
 namespace {
 
 std::string movedIdOf(const LineItem& item) { return std::string(lineItemIdOf(item)); }
-
-platform::Future<void> sendEdits(LineItemEditService service, std::vector<Json> edits) {
-  if (edits.empty()) co_return;
-  std::vector<Json> edited = co_await service.batchEditLineItems(std::move(edits));
-  (void)edited;
-}
 
 struct BulkDelete {
   std::vector<std::string> ids;
@@ -52,17 +48,23 @@ platform::Future<void> deleteLane(LineItemsApi api, std::shared_ptr<BulkDelete> 
 
 }  // namespace
 
-platform::Future<void> saveSiblingOrderKeys(LineItemEditService service, LineItemItems order) {
-  std::vector<Json> edits = renumberLineItemOrderKeys(order);
-  co_await sendEdits(std::move(service), std::move(edits));
+platform::Future<void> sendLineItemEdits(LineItemClient client, std::vector<Json> edits) {
+  if (edits.empty()) co_return;
+  std::vector<Json> edited = co_await LineItemEditService(std::move(client)).batchEditLineItems(std::move(edits));
+  (void)edited;
 }
 
-platform::Future<void> setParentForDrop(LineItemEditService service, std::shared_ptr<LineItem> item,
+platform::Future<void> saveSiblingOrderKeys(LineItemClient client, LineItemItems order) {
+  std::vector<Json> edits = renumberLineItemOrderKeys(order);
+  co_await sendLineItemEdits(std::move(client), std::move(edits));
+}
+
+platform::Future<void> setParentForDrop(LineItemClient client, std::shared_ptr<LineItem> item,
                                         std::optional<std::string> parentId) {
   if (parentId && parentId->empty()) parentId.reset();
   if (!item || lineItemParentIdOf(*item) == parentId) co_return;
   std::vector<Json> edits{lineItemParentEdit(movedIdOf(*item), parentId)};
-  co_await sendEdits(std::move(service), std::move(edits));
+  co_await sendLineItemEdits(std::move(client), std::move(edits));
   if (parentId) {
     item->parentLineItem = std::make_shared<LineItem>(*parentId);
   } else {
@@ -70,7 +72,7 @@ platform::Future<void> setParentForDrop(LineItemEditService service, std::shared
   }
 }
 
-platform::Future<void> moveItemToSiblingPosition(LineItemEditService service, std::optional<std::string> parentId,
+platform::Future<void> moveItemToSiblingPosition(LineItemClient client, std::optional<std::string> parentId,
                                                  std::shared_ptr<LineItem> moved, LineItemItems newOrder) {
   if (!moved) co_return;
   const std::string movedId = movedIdOf(*moved);
@@ -81,29 +83,28 @@ platform::Future<void> moveItemToSiblingPosition(LineItemEditService service, st
   if (key) {
     moved->orderKey = *key;
     std::vector<Json> edits{lineItemOrderKeyEdit(movedId, *key)};
-    co_await sendEdits(service, std::move(edits));
+    co_await sendLineItemEdits(client, std::move(edits));
   } else {
-    co_await saveSiblingOrderKeys(service, newOrder);
+    co_await saveSiblingOrderKeys(client, newOrder);
   }
-  co_await setParentForDrop(service, moved, parentId);
+  co_await setParentForDrop(client, moved, parentId);
 }
 
-platform::Future<void> moveGroupToSiblingPositions(LineItemEditService service, std::optional<std::string> parentId,
+platform::Future<void> moveGroupToSiblingPositions(LineItemClient client, std::optional<std::string> parentId,
                                                    LineItemItems group, LineItemItems newOrder) {
-  for (const auto& item : group) co_await setParentForDrop(service, item, parentId);
-  co_await saveSiblingOrderKeys(service, newOrder);
+  for (const auto& item : group) co_await setParentForDrop(client, item, parentId);
+  co_await saveSiblingOrderKeys(client, newOrder);
 }
 
-platform::Future<void> applySiblingDrop(LineItemEditService service, LineItemSiblingDrop drop) {
+platform::Future<void> applySiblingDrop(LineItemClient client, LineItemSiblingDrop drop) {
   if (drop.group.size() == 1) {
-    co_await moveItemToSiblingPosition(service, drop.parentId, drop.group.front(), drop.newOrder);
+    co_await moveItemToSiblingPosition(client, drop.parentId, drop.group.front(), drop.newOrder);
   } else {
-    co_await moveGroupToSiblingPositions(service, drop.parentId, drop.group, drop.newOrder);
+    co_await moveGroupToSiblingPositions(client, drop.parentId, drop.group, drop.newOrder);
   }
 }
 
-platform::Future<void> moveItemsToParent(LineItemEditService service, LineItemItems moved,
-                                         std::shared_ptr<LineItem> target) {
+platform::Future<void> moveItemsToParent(LineItemClient client, LineItemItems moved, std::shared_ptr<LineItem> target) {
   if (!target) co_return;
   const std::string targetId = movedIdOf(*target);
   LineItemItems siblings = sortLineItemsForDisplay(target->childLineItems);
@@ -115,11 +116,11 @@ platform::Future<void> moveItemsToParent(LineItemEditService service, LineItemIt
   for (const auto& item : moved) {
     if (!item) continue;
     std::vector<Json> parentEdit{lineItemParentEdit(movedIdOf(*item), targetId)};
-    co_await sendEdits(service, std::move(parentEdit));
+    co_await sendLineItemEdits(client, std::move(parentEdit));
     item->parentLineItem = std::make_shared<LineItem>(targetId);
     siblings.push_back(item);
     if (hasNullOrderKeys(siblings)) {
-      co_await saveSiblingOrderKeys(service, siblings);
+      co_await saveSiblingOrderKeys(client, siblings);
       continue;
     }
     std::int64_t key = kLineItemOrderKeyStep;
@@ -129,17 +130,18 @@ platform::Future<void> moveItemsToParent(LineItemEditService service, LineItemIt
     }
     item->orderKey = key;
     std::vector<Json> keyEdit{lineItemOrderKeyEdit(movedIdOf(*item), key)};
-    co_await sendEdits(service, std::move(keyEdit));
+    co_await sendLineItemEdits(client, std::move(keyEdit));
   }
 }
 
-platform::Future<LineItemBulkDeleteResult> deleteLineItemsBounded(LineItemsApi api, std::vector<std::string> ids,
+platform::Future<LineItemBulkDeleteResult> deleteLineItemsBounded(LineItemClient client, std::vector<std::string> ids,
                                                                   std::size_t maxInFlight) {
   auto run = std::make_shared<BulkDelete>();
   run->gone.assign(ids.size(), false);
   run->ids = std::move(ids);
   std::vector<platform::Future<void>> lanes;
   const std::size_t laneCount = std::min(std::max<std::size_t>(maxInFlight, 1), run->ids.size());
+  const LineItemsApi api(std::move(client));
   for (std::size_t i = 0; i < laneCount; ++i) lanes.push_back(deleteLane(api, run));
   std::exception_ptr cancelled;
   for (auto& lane : lanes) {

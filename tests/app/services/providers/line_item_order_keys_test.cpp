@@ -1,4 +1,4 @@
-#include "app/screens/assessments/widgets/line_items/line_item_order_keys.h"
+#include "app/services/providers/line_item_order_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
+#include "app/services/providers/line_item_tree_helpers.h"
 
 #include <unordered_set>
 

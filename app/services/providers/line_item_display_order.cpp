@@ -1,8 +1,8 @@
-#include "app/screens/assessments/widgets/line_items/line_item_display_order.h"
+#include "app/services/providers/line_item_display_order.h"
 
 #include <algorithm>
 
-#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
+#include "app/services/providers/line_item_tree_helpers.h"
 
 namespace tessarel {
 

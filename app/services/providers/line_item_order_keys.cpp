@@ -1,6 +1,6 @@
-#include "app/screens/assessments/widgets/line_items/line_item_order_keys.h"
+#include "app/services/providers/line_item_order_keys.h"
 
-#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
+#include "app/services/providers/line_item_tree_helpers.h"
 
 namespace tessarel {
 

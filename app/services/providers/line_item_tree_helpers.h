@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/screens/assessments/widgets/line_items/tree_expand_levels.h"
+#include "app/services/providers/tree_expand_levels.h"
 #include "shared/src/models/line_item.h"
 
 namespace tessarel {

@@ -1,4 +1,4 @@
-#include "app/screens/assessments/widgets/line_items/line_item_display_order.h"
+#include "app/services/providers/line_item_display_order.h"
 
 #include <gtest/gtest.h>
 

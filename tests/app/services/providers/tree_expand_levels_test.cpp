@@ -1,8 +1,8 @@
-#include "app/screens/assessments/widgets/line_items/tree_expand_levels.h"
+#include "app/services/providers/tree_expand_levels.h"
 
 #include <gtest/gtest.h>
 
-#include "app/screens/assessments/widgets/line_items/line_item_tree_helpers.h"
+#include "app/services/providers/line_item_tree_helpers.h"
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
 namespace tessarel {
