@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/screens/assessments/tender/widgets/viewers/xlsx_reader.h"
+#include "shared/src/files/xlsx_reader.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"

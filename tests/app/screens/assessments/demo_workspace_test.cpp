@@ -944,7 +944,7 @@ TEST_F(DemoWorkspaceTest, EveryFileOfTheTenderOpensInTheFileViewerAsItsKind) {
         EXPECT_EQ(sheetNames_, (std::vector<std::string>{"Finishes", "Rates", "Programme"}));
         EXPECT_EQ(sheets.currentSheetData(0)[1][0], "Reception");
         EXPECT_EQ(sheets.currentSheetData(0)[0][4], "Area (m\u00b2)");
-        EXPECT_EQ(sheets.currentSheetData(1)[1][2], "118.5") << "the currency under the redeclared format 5";
+        EXPECT_EQ(sheets.currentSheetData(1)[1][2], "$118.50") << "the currency under the redeclared format 5";
         EXPECT_EQ(sheets.currentSheetData(1)[1][3], "2025-03-28") << "the date under the redeclared format 14";
         break;
       }
