@@ -1,4 +1,5 @@
-// A 10,000 × 30 workbook through the spreadsheet viewer's decoding (the workbook reader, as on the worker), against
+// A 10,000 × 30 workbook through the spreadsheet viewer's decoding (the workbook reader, as on the worker, its numbers
+// under General, thousands, percent, currency, date and elapsed-time formats), against
 // the bare work under it: libzip inflating the parts and pugixml parsing them, with nothing read out. Peak RSS is
 // reported after each.
 
@@ -44,7 +45,9 @@ const std::shared_ptr<const Bytes>& workbook() {
           shared += "<si><t>Item " + std::to_string(r) + "-" + std::to_string(c) + "</t></si>";
           sheet += "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string(strings++) + "</v></c>";
         } else {
-          sheet += "<c r=\"" + ref + "\"><v>" + std::to_string(r * 1.25 + c) + "</v></c>";
+          // Every cell format in turn, the plain one among them.
+          const std::string style = std::to_string((r + c) % 6);
+          sheet += "<c r=\"" + ref + "\" s=\"" + style + "\"><v>" + std::to_string(r * 1.25 + c) + "</v></c>";
         }
       }
       sheet += "</row>";
@@ -54,13 +57,17 @@ const std::shared_ptr<const Bytes>& workbook() {
     const std::string book = "<workbook><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
     const std::string rels =
         "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+    const std::string styles =
+        "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"&quot;$&quot;#,##0.00_);(&quot;$&quot;#,##0.00)\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"[h]:mm\"/></numFmts><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"4\"/>"
+        "<xf numFmtId=\"10\"/><xf numFmtId=\"164\"/><xf numFmtId=\"14\"/><xf numFmtId=\"165\"/></cellXfs></styleSheet>";
     auto entry = [](std::string name, const std::string& xml) {
       return tessarel::ZipArchiveEntry{std::move(name), false, Bytes(xml.begin(), xml.end())};
     };
-    return std::make_shared<const Bytes>(
-        tessarel::ZipArchive::encode({entry("xl/workbook.xml", book), entry("xl/_rels/workbook.xml.rels", rels),
-                                      entry("xl/sharedStrings.xml", shared), entry("xl/worksheets/sheet1.xml", sheet)},
-                                     0));
+    return std::make_shared<const Bytes>(tessarel::ZipArchive::encode(
+        {entry("xl/workbook.xml", book), entry("xl/_rels/workbook.xml.rels", rels), entry("xl/styles.xml", styles),
+         entry("xl/sharedStrings.xml", shared), entry("xl/worksheets/sheet1.xml", sheet)},
+        0));
   }();
   return bytes;
 }
