@@ -368,12 +368,23 @@ std::optional<std::string> timeText(const Section& section, double value) {
   return text;
 }
 
+// `magnitude` (not negative) nudged past a tie at `decimals` digits, so that fixed notation rounds it half away from
+// zero as a spreadsheet does, at fifteen significant digits: 2.5 as "3", 0.125 as "0.13", 1.005 (a little below in
+// binary) as "1.01". to_chars rather than formatFixed, which expands the exact binary value: this runs for every
+// number cell.
+double tiesAway(double magnitude, int decimals) {
+  const double scaled = magnitude * std::pow(10.0, decimals);
+  if (scaled >= 1e14) return magnitude;
+  if (std::fabs(scaled - std::floor(scaled) - 0.5) <= scaled * 1e-15) return magnitude * (1 + 3e-15);
+  return magnitude;
+}
+
 // `value` (not negative) in fixed notation with `decimals` digits after the point, as integer and fraction digits;
 // the integer digits are empty for a value below one.
 void fixedDigits(double value, int decimals, std::string& integer, std::string& fraction) {
   std::array<char, 400> buffer{};
-  const auto [end, error] =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), tiesAway(value, decimals),
+                                          std::chars_format::fixed, decimals);
   const std::string_view text(buffer.data(), error == std::errc() ? static_cast<std::size_t>(end - buffer.data()) : 0);
   const std::size_t point = text.find('.');
   integer = std::string(text.substr(0, point));
@@ -604,8 +615,9 @@ std::string NumberFormat::general(double value) {
   if (exponent >= -9 && exponent < 11) {
     // Eleven characters: the integer digits, the point and the decimals (below one, "0." and nine decimals).
     const int decimals = exponent < 0 ? 9 : 9 - exponent;
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                            std::chars_format::fixed, std::max(decimals, 0));
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), tiesAway(magnitude, std::max(decimals, 0)),
+                      std::chars_format::fixed, std::max(decimals, 0));
     std::string plain(buffer.data(), end);
     if (plain.find('.') != std::string::npos) {
       plain.erase(plain.find_last_not_of('0') + 1);
