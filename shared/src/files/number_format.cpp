@@ -1,10 +1,10 @@
 #include "shared/src/files/number_format.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -271,6 +271,12 @@ Section parseSection(std::string_view code) {
   return section;
 }
 
+std::string padded(long long value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+  return digits;
+}
+
 // The ISO text of a date serial, none outside 0001 to 9999. In the 1900 system serial 1 is 1900-01-01 and serial
 // 60 the format's fictitious 29 February 1900, every later serial one day ahead; serial 0 is its 1900-01-00. In
 // the 1904 system serial 0 is 1904-01-01.
@@ -283,29 +289,21 @@ std::optional<std::string> isoDate(double value, bool date1904) {
     seconds = 0;
   }
   const auto serial = static_cast<long long>(whole);
-  char text[40];
+  std::string result;
   if (!date1904 && serial == 0) {
-    std::snprintf(text, sizeof text, "1900-01-00");
+    result = "1900-01-00";
   } else if (!date1904 && serial == 60) {
-    std::snprintf(text, sizeof text, "1900-02-29");
+    result = "1900-02-29";
   } else {
     const std::chrono::year_month_day date{std::chrono::sys_days(
         std::chrono::days(date1904 ? serial - 24107 : (serial > 60 ? serial - 1 : serial) - 25568))};
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    result = padded(static_cast<int>(date.year()), 4) + '-' + padded(static_cast<unsigned>(date.month()), 2) + '-' +
+             padded(static_cast<unsigned>(date.day()), 2);
   }
-  std::string result = text;
   if (seconds) {
-    std::snprintf(text, sizeof text, " %02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
-    result += text;
+    result += ' ' + padded(seconds / 3600, 2) + ':' + padded(seconds / 60 % 60, 2) + ':' + padded(seconds % 60, 2);
   }
   return result;
-}
-
-std::string padded(long long value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
-  return digits;
 }
 
 std::optional<std::string> timeText(const Section& section, double value) {
@@ -373,7 +371,10 @@ std::optional<std::string> timeText(const Section& section, double value) {
 // binary) as "1.01". to_chars rather than formatFixed, which expands the exact binary value: this runs for every
 // number cell.
 double tiesAway(double magnitude, int decimals) {
-  const double scaled = magnitude * std::pow(10.0, decimals);
+  static constexpr std::array<double, 10> kPowers = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  const double scaled =
+      magnitude * (decimals < static_cast<int>(kPowers.size()) ? kPowers[static_cast<std::size_t>(decimals)]
+                                                               : std::pow(10.0, decimals));
   if (scaled >= 1e14) return magnitude;
   if (std::fabs(scaled - std::floor(scaled) - 0.5) <= scaled * 1e-15) return magnitude * (1 + 3e-15);
   return magnitude;
@@ -608,6 +609,13 @@ std::string NumberFormat::general(double value) {
     return std::string(buffer.data(), end);
   }
   if (value == 0) return "0";
+  std::array<char, 64> shortest{};
+  // The shortest text that reads back as the value is its rounding to eleven characters whenever it fits in them.
+  if (const auto [end, error] = std::to_chars(shortest.data(), shortest.data() + shortest.size(), value);
+      error == std::errc() && std::find(shortest.data(), end, 'e') == end &&
+      end - shortest.data() <= (value < 0 ? 12 : 11)) {
+    return std::string(shortest.data(), end);
+  }
   const double magnitude = std::fabs(value);
   const auto exponent = static_cast<int>(std::floor(std::log10(magnitude)));
   std::string text = value < 0 ? "-" : "";
