@@ -1,4 +1,6 @@
-// A 10,000 × 30 workbook through the spreadsheet viewer's decoding (the workbook reader, as on the worker), against
+// A 10,000 × 30 workbook through the spreadsheet viewer's decoding (the workbook reader, as on the worker), its
+// numbers under General alone and, formatted, under General, thousands, percent, currency, date and elapsed-time
+// formats in turn, against
 // the bare work under it: libzip inflating the parts and pugixml parsing them, with nothing read out. Peak RSS is
 // reported after each.
 
@@ -31,37 +33,52 @@ std::string columnName(int index) {
   return name;
 }
 
-const std::shared_ptr<const Bytes>& workbook() {
-  static const std::shared_ptr<const Bytes> bytes = [] {
-    std::string sheet = "<worksheet><sheetData>";
-    std::string shared = "<sst>";
-    int strings = 0;
-    for (int r = 1; r <= kRows; ++r) {
-      sheet += "<row r=\"" + std::to_string(r) + "\">";
-      for (int c = 0; c < kColumns; ++c) {
-        const std::string ref = columnName(c) + std::to_string(r);
-        if (c % 3 == 0) {
-          shared += "<si><t>Item " + std::to_string(r) + "-" + std::to_string(c) + "</t></si>";
-          sheet += "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string(strings++) + "</v></c>";
-        } else {
-          sheet += "<c r=\"" + ref + "\"><v>" + std::to_string(r * 1.25 + c) + "</v></c>";
-        }
+std::shared_ptr<const Bytes> makeWorkbook(bool formatted) {
+  std::string sheet = "<worksheet><sheetData>";
+  std::string shared = "<sst>";
+  int strings = 0;
+  for (int r = 1; r <= kRows; ++r) {
+    sheet += "<row r=\"" + std::to_string(r) + "\">";
+    for (int c = 0; c < kColumns; ++c) {
+      const std::string ref = columnName(c) + std::to_string(r);
+      if (c % 3 == 0) {
+        shared += "<si><t>Item " + std::to_string(r) + "-" + std::to_string(c) + "</t></si>";
+        sheet += "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string(strings++) + "</v></c>";
+      } else {
+        // Every cell format in turn, the plain one among them.
+        const std::string style = formatted ? " s=\"" + std::to_string((r + c) % 6) + "\"" : "";
+        sheet += "<c r=\"" + ref + "\"" + style + "><v>" + std::to_string(r * 1.25 + c) + "</v></c>";
       }
-      sheet += "</row>";
     }
-    sheet += "</sheetData></worksheet>";
-    shared += "</sst>";
-    const std::string book = "<workbook><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
-    const std::string rels =
-        "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
-    auto entry = [](std::string name, const std::string& xml) {
-      return tessarel::ZipArchiveEntry{std::move(name), false, Bytes(xml.begin(), xml.end())};
-    };
-    return std::make_shared<const Bytes>(
-        tessarel::ZipArchive::encode({entry("xl/workbook.xml", book), entry("xl/_rels/workbook.xml.rels", rels),
-                                      entry("xl/sharedStrings.xml", shared), entry("xl/worksheets/sheet1.xml", sheet)},
-                                     0));
-  }();
+    sheet += "</row>";
+  }
+  sheet += "</sheetData></worksheet>";
+  shared += "</sst>";
+  const std::string book = "<workbook><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+  const std::string rels =
+      "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+  const std::string styles =
+      "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"&quot;$&quot;#,##0.00_);(&quot;$&quot;#,##0.00)\"/>"
+      "<numFmt numFmtId=\"165\" formatCode=\"[h]:mm\"/></numFmts><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"4\"/>"
+      "<xf numFmtId=\"10\"/><xf numFmtId=\"164\"/><xf numFmtId=\"14\"/><xf numFmtId=\"165\"/></cellXfs></styleSheet>";
+  auto entry = [](std::string name, const std::string& xml) {
+    return tessarel::ZipArchiveEntry{std::move(name), false, Bytes(xml.begin(), xml.end())};
+  };
+  std::vector<tessarel::ZipArchiveEntry> entries = {
+      entry("xl/workbook.xml", book), entry("xl/_rels/workbook.xml.rels", rels), entry("xl/sharedStrings.xml", shared),
+      entry("xl/worksheets/sheet1.xml", sheet)};
+  if (formatted) entries.push_back(entry("xl/styles.xml", styles));
+  return std::make_shared<const Bytes>(tessarel::ZipArchive::encode(entries, 0));
+}
+
+// The workbook as it was before number formats were applied: General throughout.
+const std::shared_ptr<const Bytes>& workbook() {
+  static const std::shared_ptr<const Bytes> bytes = makeWorkbook(false);
+  return bytes;
+}
+
+const std::shared_ptr<const Bytes>& formattedWorkbook() {
+  static const std::shared_ptr<const Bytes> bytes = makeWorkbook(true);
   return bytes;
 }
 
@@ -87,18 +104,23 @@ void BM_BareZipAndXml(benchmark::State& state) {
 }
 BENCHMARK(BM_BareZipAndXml)->Unit(benchmark::kMillisecond);
 
-void BM_WorkbookDecode(benchmark::State& state) {
+void decodeWorkbook(benchmark::State& state, const std::shared_ptr<const Bytes>& bytes) {
   std::size_t rows = 0;
   for (auto _ : state) {
-    const tessarel::SpreadsheetContent content = tessarel::SpreadsheetLoader::decode(workbook(), false);
+    const tessarel::SpreadsheetContent content = tessarel::SpreadsheetLoader::decode(bytes, false);
     rows = content.workbook->sheets[0].rows.size();
     benchmark::DoNotOptimize(rows);
   }
   state.counters["rows"] = double(rows);
-  state.counters["archive_MB"] = double(workbook()->size()) / (1024.0 * 1024.0);
+  state.counters["archive_MB"] = double(bytes->size()) / (1024.0 * 1024.0);
   reportPeak(state);
 }
+
+void BM_WorkbookDecode(benchmark::State& state) { decodeWorkbook(state, workbook()); }
 BENCHMARK(BM_WorkbookDecode)->Unit(benchmark::kMillisecond);
+
+void BM_FormattedWorkbookDecode(benchmark::State& state) { decodeWorkbook(state, formattedWorkbook()); }
+BENCHMARK(BM_FormattedWorkbookDecode)->Unit(benchmark::kMillisecond);
 
 void BM_RawDecode(benchmark::State& state) {
   for (auto _ : state) {

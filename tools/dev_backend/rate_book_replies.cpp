@@ -8,11 +8,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/screens/assessments/tender/widgets/viewers/xlsx_reader.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
+#include "shared/src/files/xlsx_reader.h"
 #include "shared/src/files/zip_archive.h"
 #include "shared/src/utils/date_time.h"
 #include "shared/src/utils/number_text.h"
@@ -318,6 +318,28 @@ std::vector<std::uint8_t> rateBookTemplateWorkbook() {
   return ZipArchive::encode(parts, 1'704'067'200);
 }
 
+namespace {
+
+// A price as its cell shows it: a plain decimal, or one under a currency format, its symbol and thousands separators
+// dropped and parentheses or a minus making it negative.
+std::optional<double> shownPrice(const std::string& text) {
+  if (const std::optional<double> plain = parseDecimalDouble(text)) return plain;
+  std::string digits;
+  bool negative = false;
+  for (const char c : text) {
+    if ((c >= '0' && c <= '9') || c == '.') {
+      digits += c;
+    } else if (c == '-' || c == '(') {
+      negative = true;
+    }
+  }
+  const std::optional<double> value = digits.empty() ? std::nullopt : parseDecimalDouble(digits);
+  if (!value) return std::nullopt;
+  return negative ? -*value : *value;
+}
+
+}  // namespace
+
 std::vector<Json> ratesFromWorkbook(std::span<const std::uint8_t> bytes) {
   const XlsxWorkbook workbook = XlsxReader::decode(bytes);
   const TextCellRows& rows = workbook.sheets.front().rows;
@@ -342,7 +364,7 @@ std::vector<Json> ratesFromWorkbook(std::span<const std::uint8_t> bytes) {
       const std::string text(trimText(rows[row][column].text()));
       if (text.empty()) continue;
       if (field == "price") {
-        if (const std::optional<double> price = parseDecimalDouble(text)) rate["price"] = *price;
+        if (const std::optional<double> price = shownPrice(text)) rate["price"] = *price;
       } else {
         rate[std::string(field)] = text;
       }

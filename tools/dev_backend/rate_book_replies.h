@@ -31,8 +31,9 @@ namespace tessarel::devbackend {
 
 // The rates of a workbook's first sheet: the first row names the columns (any case: Name, Brand, Category, Price,
 // Unit, Country, Description, Specifications, Supplier), each later row with a name is one rate of those fields, a
-// price only where its text is a decimal number. At most kMaxWorkbookRates rates. Throws std::runtime_error (and
-// the reader's bound errors) for a file that is no workbook, has no Name column or too many rows. Pure; any thread.
+// price only where its text is a decimal number, as shown under its number format ("$1,234.50", "(12.00)"). At most
+// kMaxWorkbookRates rates. Throws std::runtime_error (and the reader's bound errors) for a file that is no workbook,
+// has no Name column or too many rows. Pure; any thread.
 inline constexpr std::size_t kMaxWorkbookRates = 5'000;
 [[nodiscard]] std::vector<Json> ratesFromWorkbook(std::span<const std::uint8_t> bytes);
 

@@ -81,19 +81,35 @@ std::string numberText(double value) {
   return text;
 }
 
-// The styles: the plain format, then currency and date under the built-in ids 5 and 14, redeclared.
+// The styles: the plain format, then currency and date under the built-in ids 5 and 14, redeclared, a percentage and
+// a 12-hour time under built-in ids, and an elapsed time of hours and minutes under a custom id.
 constexpr const char* kWorkbookStyles =
     "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-    "<numFmts count=\"2\"><numFmt numFmtId=\"5\" formatCode=\"&quot;$&quot;#,##0.00\"/>"
-    "<numFmt numFmtId=\"14\" formatCode=\"dd/mm/yyyy\"/></numFmts>"
+    "<numFmts count=\"3\"><numFmt numFmtId=\"5\" formatCode=\"&quot;$&quot;#,##0.00\"/>"
+    "<numFmt numFmtId=\"14\" formatCode=\"dd/mm/yyyy\"/><numFmt numFmtId=\"170\" formatCode=\"[h]:mm\"/></numFmts>"
     "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
     "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
     "<borders count=\"1\"><border/></borders>"
     "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-    "<cellXfs count=\"3\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+    "<cellXfs count=\"6\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
     "<xf numFmtId=\"5\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
-    "<xf numFmtId=\"14\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/></cellXfs>"
+    "<xf numFmtId=\"14\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+    "<xf numFmtId=\"10\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+    "<xf numFmtId=\"18\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+    "<xf numFmtId=\"170\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/></cellXfs>"
     "</styleSheet>";
+
+// The workbook's fraction of a day of "H:MM"; a time of day stays below 24 hours, a duration may pass them.
+double dayFraction(const std::string& text, bool timeOfDay) {
+  unsigned hours = 0;
+  unsigned minutes = 0;
+  char end = 0;
+  if (std::sscanf(text.c_str(), "%u:%u%c", &hours, &minutes, &end) != 2 || minutes > 59 || (timeOfDay && hours > 23) ||
+      hours > 9999) {
+    throw SeedError("Seed workbook time \"" + text + "\" is not H:MM" + (timeOfDay ? " of one day" : ""));
+  }
+  return (hours * 60.0 + minutes) / 1440.0;
+}
 
 class WorkbookWriter {
  public:
@@ -132,7 +148,16 @@ class WorkbookWriter {
     if (const std::optional<std::string> date = value.is_object() ? readString(value, "date") : std::nullopt) {
       return at + " s=\"2\"><v>" + std::to_string(serialDay(*date)) + "</v></c>";
     }
-    throw SeedError("Seed workbook cell " + ref + " is no text, number, currency or date");
+    if (const std::optional<double> share = value.is_object() ? readDouble(value, "percent") : std::nullopt) {
+      return at + " s=\"3\"><v>" + numberText(*share) + "</v></c>";
+    }
+    if (const std::optional<std::string> time = value.is_object() ? readString(value, "time") : std::nullopt) {
+      return at + " s=\"4\"><v>" + numberText(dayFraction(*time, true)) + "</v></c>";
+    }
+    if (const std::optional<std::string> span = value.is_object() ? readString(value, "duration") : std::nullopt) {
+      return at + " s=\"5\"><v>" + numberText(dayFraction(*span, false)) + "</v></c>";
+    }
+    throw SeedError("Seed workbook cell " + ref + " is no text, number, currency, date, percent, time or duration");
   }
 
   std::vector<std::string> strings_;

@@ -98,7 +98,7 @@ TEST(SeedObjectsTest, TheDrawnFilesAreWhatTheirNamesSay) {
 
   const std::string workbook = renderSeedObject(Json::parse(R"({"format": "xlsx", "sheets": [
       {"name": "Rates & dates", "rows": [["Item", "Rate", "Quoted"], ["Tile", {"currency": 118.5}, {"date": "2025-03-28"}]]},
-      {"name": "Two", "rows": [[1, 2.5]]}]})"));
+      {"name": "Two", "rows": [[1, 2.5, {"percent": 0.125}, {"time": "7:00"}, {"duration": "36:15"}]]}]})"));
   EXPECT_NE(partOf(workbook, "xl/workbook.xml").find("name=\"Rates &amp; dates\""), std::string::npos);
   const std::string styles = partOf(workbook, "xl/styles.xml");
   EXPECT_NE(styles.find("numFmtId=\"5\" formatCode"), std::string::npos) << "built-in ids redeclared";
@@ -107,7 +107,12 @@ TEST(SeedObjectsTest, TheDrawnFilesAreWhatTheirNamesSay) {
   EXPECT_NE(sheet.find("<c r=\"B2\" s=\"1\"><v>118.5</v></c>"), std::string::npos) << sheet;
   EXPECT_NE(sheet.find("<c r=\"C2\" s=\"2\"><v>45744</v></c>"), std::string::npos) << "the serial day of 28 March 2025";
   EXPECT_NE(partOf(workbook, "xl/sharedStrings.xml").find(">Tile</t>"), std::string::npos);
-  EXPECT_NE(partOf(workbook, "xl/worksheets/sheet2.xml").find("<c r=\"B1\"><v>2.5</v></c>"), std::string::npos);
+  const std::string second = partOf(workbook, "xl/worksheets/sheet2.xml");
+  EXPECT_NE(second.find("<c r=\"B1\"><v>2.5</v></c>"), std::string::npos);
+  EXPECT_NE(second.find("<c r=\"C1\" s=\"3\"><v>0.125</v></c>"), std::string::npos) << second;
+  EXPECT_NE(second.find("<c r=\"D1\" s=\"4\"><v>0.291666666666667</v></c>"), std::string::npos) << "7 in the morning";
+  EXPECT_NE(second.find("<c r=\"E1\" s=\"5\"><v>1.51041666666667</v></c>"), std::string::npos) << "36 hours 15";
+  EXPECT_NE(styles.find("numFmtId=\"170\" formatCode=\"[h]:mm\""), std::string::npos);
 
   const std::string word = renderSeedObject(Json::parse(
       R"({"format": "docx", "blocks": [{"heading": "Scope"}, {"paragraph": "A & B"}, {"table": [["1", "Strip out"]]}]})"));
@@ -171,7 +176,10 @@ TEST(SeedObjectsTest, SpecsThatCannotBeDrawnAreRefused) {
       {R"({"format": "xlsx", "sheets": [{"rows": [[{"date": "2025-02-30"}]]}]})",
        "Seed workbook date \"2025-02-30\" is no day"},
       {R"({"format": "xlsx", "sheets": [{"rows": [[true]]}]})",
-       "Seed workbook cell A1 is no text, number, currency or date"},
+       "Seed workbook cell A1 is no text, number, currency, date, percent, time or duration"},
+      {R"({"format": "xlsx", "sheets": [{"rows": [[{"time": "24:00"}]]}]})",
+       "Seed workbook time \"24:00\" is not H:MM of one day"},
+      {R"({"format": "xlsx", "sheets": [{"rows": [[{"duration": "3h"}]]}]})", "Seed workbook time \"3h\" is not H:MM"},
       {R"({"format": "docx", "blocks": [{"image": "x.png"}]})",
        "A seed Word document block is no heading, paragraph, list, table, picture or section"},
       {R"({"format": "wav", "seconds": 0})", "A seed tone needs 0 < \"seconds\" <= 60 and a \"frequency\" below 8 kHz"},

@@ -187,12 +187,12 @@ class DemoWorkspaceTest : public testing::Test {
     return runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles(kTender), kBound).files;
   }
   // `file` in the file viewer as the tender's Measure tab opens it, filling a window `width` wide.
-  FileViewer& openInFileViewer(std::shared_ptr<AssessmentFile> file, int width) {
+  FileViewer& openInFileViewer(std::shared_ptr<AssessmentFile> file, int width, int page = 0) {
     window_ = std::make_unique<Gtk::Window>();
     window_->set_default_size(width, 800);
     auto* root = Gtk::make_managed<Gtk::Overlay>();
     auto* viewer = Gtk::make_managed<FileViewer>(FileViewer::assessmentFile(
-        kTender, 0, std::move(file), [] {}, [](int) {},
+        kTender, page, std::move(file), [] {}, [](int) {},
         [this](const std::vector<std::string>& names) { sheetNames_ = names; }, [](int) {}));
     root->add(*viewer);
     window_->add(*root);
@@ -941,10 +941,10 @@ TEST_F(DemoWorkspaceTest, EveryFileOfTheTenderOpensInTheFileViewerAsItsKind) {
       case SupportedFileType::xlsx: {
         const SpreadsheetLoader& sheets =
             test::findWidgetAs<SpreadsheetViewer>(*window_, "spreadsheet_viewer")->loader();
-        EXPECT_EQ(sheetNames_, (std::vector<std::string>{"Finishes", "Rates", "Programme"}));
+        EXPECT_EQ(sheetNames_, (std::vector<std::string>{"Finishes", "Rates", "Programme", "Summary"}));
         EXPECT_EQ(sheets.currentSheetData(0)[1][0], "Reception");
         EXPECT_EQ(sheets.currentSheetData(0)[0][4], "Area (m\u00b2)");
-        EXPECT_EQ(sheets.currentSheetData(1)[1][2], "118.5") << "the currency under the redeclared format 5";
+        EXPECT_EQ(sheets.currentSheetData(1)[1][2], "$118.50") << "the currency under the redeclared format 5";
         EXPECT_EQ(sheets.currentSheetData(1)[1][3], "2025-03-28") << "the date under the redeclared format 14";
         break;
       }
@@ -993,6 +993,33 @@ TEST_F(DemoWorkspaceTest, EveryFileOfTheTenderOpensInTheFileViewerAsItsKind) {
     test::pumpEvents();
     EXPECT_TRUE(test::saveScreenshot(*window_, each.screenshot)) << each.name;
   }
+}
+
+TEST_F(DemoWorkspaceTest, TheTendersWorkbookShowsItsNumbersAsTheirFormatsHaveThemShown) {
+  const std::vector<std::shared_ptr<AssessmentFile>> files = tenderFiles();
+  const auto workbook =
+      std::ranges::find_if(files, [](const auto& file) { return file->name.value_or("") == "Finishes schedule.xlsx"; });
+  ASSERT_NE(workbook, files.end());
+  openInFileViewer(*workbook, 800, 3);
+  SpreadsheetViewer* view = nullptr;
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        view = test::findWidgetAs<SpreadsheetViewer>(*window_, "spreadsheet_viewer");
+        return view && !view->loader().loading() && view->grid().get_mapped();
+      },
+      kBound));
+  ASSERT_EQ(sheetNames_.size(), 4u);
+  EXPECT_EQ(sheetNames_[3], "Summary");
+  const SpreadsheetLoader::Rows expected = {{"Item", "Value"},
+                                            {"Contract sum", "10000000"},
+                                            {"Provisional sums", "$185,000.00"},
+                                            {"Margin", "12.50%"},
+                                            {"Tender closes", "2025-04-11"},
+                                            {"Site opens", "7:00 AM"},
+                                            {"Crew hours, strip-out", "36:15"}};
+  EXPECT_EQ(view->loader().currentSheetData(3), expected);
+  test::pumpEvents();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "demo_tender_spreadsheet_summary"));
 }
 
 TEST_F(DemoWorkspaceTest,

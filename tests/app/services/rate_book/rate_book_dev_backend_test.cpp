@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/services/rate_book/rate_book_export.h"
 #include "app/services/rate_book/rate_book_listing.h"
@@ -16,6 +17,7 @@
 #include "shared/src/config/config.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
+#include "tests/support/xlsx_fixture.h"
 #include "tools/dev_backend/rate_book_replies.h"
 
 namespace tessarel {
@@ -89,6 +91,23 @@ TEST_F(RateBookSeedTest, EditsAndDeletionsReachTheStoreAndTheExportReadsEveryRat
   EXPECT_EQ(all.size(), 69u);
   const std::string csv = rateBookCsv(all);
   EXPECT_EQ(std::ranges::count(csv, '\n'), 70);
+}
+
+TEST(RateBookWorkbookTest, PricesShownUnderCurrencyFormatsAreReadAsTheirNumbers) {
+  const std::string styles =
+      "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"&quot;$&quot;#,##0.00_);(&quot;$&quot;#,##0.00)\"/>"
+      "</numFmts><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/></cellXfs></styleSheet>";
+  const std::string rows =
+      "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Name</t></is></c><c r=\"B1\" "
+      "t=\"inlineStr\"><is><t>Price</t></is>"
+      "</c></row><row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>Beam</t></is></c><c r=\"B2\" s=\"1\"><v>1234.5</v></c>"
+      "</row><row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>Credit</t></is></c><c r=\"B3\" "
+      "s=\"1\"><v>-12</v></c></row>";
+  const std::vector<std::uint8_t> bytes = test::XlsxFixture::workbook({{"Rates", rows}}, styles).bytes();
+  const std::vector<Json> rates = devbackend::ratesFromWorkbook(bytes);
+  ASSERT_EQ(rates.size(), 2u);
+  EXPECT_EQ(rates[0].at("price").get<double>(), 1234.5) << "shown as $1,234.50";
+  EXPECT_EQ(rates[1].at("price").get<double>(), -12) << "shown as ($12.00)";
 }
 
 TEST_F(RateBookSeedTest, TheTemplateIsAWorkbookThatTheParserReadsBackAsRates) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_readers.h"
-#include "app/screens/assessments/tender/widgets/viewers/xlsx_reader.h"
+#include "shared/src/files/xlsx_reader.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 

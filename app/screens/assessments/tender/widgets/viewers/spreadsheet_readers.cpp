@@ -75,7 +75,7 @@ std::set<long> declaredCustomIds(std::string_view text) {
       continue;
     }
     const long id = parsedId(*found);
-    if (id >= 1 && id < SpreadsheetReaders::kFirstCustomNumFmtId) ids.insert(id);
+    if (id >= 1 && id < XlsxReader::kFirstCustomNumFmtId) ids.insert(id);
     at = foundEnd;
   }
   return ids;
@@ -83,26 +83,11 @@ std::set<long> declaredCustomIds(std::string_view text) {
 
 }  // namespace
 
-std::size_t SpreadsheetReaders::columnRefToIndex(std::string_view reference) {
-  std::size_t value = 0;
-  for (const char c : reference) {
-    if (c >= 'A' && c <= 'Z') {
-      value = value * 26 + static_cast<std::size_t>(c - 'A' + 1);
-    } else if (c >= 'a' && c <= 'z') {
-      value = value * 26 + static_cast<std::size_t>(c - 'a' + 1);
-    } else {
-      break;
-    }
-    if (value > (1U << 24)) break;  // past any real sheet; the caller's bounds refuse it
-  }
-  return value < 1 ? 0 : value - 1;
-}
-
 std::string SpreadsheetReaders::fixNumFmtIdsInStylesXml(const std::string& styles) {
   const std::set<long> ids = declaredCustomIds(styles);
   if (ids.empty()) return styles;
   std::map<long, long> renumbered;
-  long next = kFirstCustomNumFmtId;
+  long next = XlsxReader::kFirstCustomNumFmtId;
   for (const long id : ids) renumbered[id] = next++;
   std::string result;
   result.reserve(styles.size() + 8 * ids.size());
@@ -143,29 +128,10 @@ std::optional<SpreadsheetReaders::Bytes> SpreadsheetReaders::fixNumFmtIdInXlsx(s
   }
 }
 
-SpreadsheetReaders::SharedStrings SpreadsheetReaders::readSharedStrings(OfficeXml& workbook, std::size_t& textBytes) {
-  SharedStrings strings;
-  pugi::xml_document document;
-  if (!workbook.parse("xl/sharedStrings.xml", document)) return strings;
-  OfficeXml::forEachDescendant(document, "si", [&](const pugi::xml_node& si) {
-    auto text = std::make_shared<const std::string>(OfficeXml::joinedRuns(si));
-    countCellText(textBytes, text->size());
-    strings.push_back(std::move(text));
-  });
-  return strings;
-}
-
-void SpreadsheetReaders::countCellText(std::size_t& textBytes, std::size_t bytes) {
-  textBytes += bytes;
-  if (textBytes > kMaxCellTextBytes) {
-    throw FileBoundError("The workbook holds more than " + std::to_string(kMaxCellTextBytes) + " bytes of cell text");
-  }
-}
-
 SpreadsheetReaders::Sheets SpreadsheetReaders::loadExcelRaw(std::span<const std::uint8_t> bytes) {
   OfficeXml workbook(bytes);
   std::size_t textBytes = 0;
-  const SharedStrings sharedStrings = readSharedStrings(workbook, textBytes);
+  const SharedStrings sharedStrings = XlsxReader::readSharedStrings(workbook, textBytes);
 
   std::vector<std::pair<std::string, std::string>> declared;  // name, relationship id
   {
@@ -221,10 +187,10 @@ SpreadsheetReaders::Sheets SpreadsheetReaders::loadExcelRaw(std::span<const std:
           value = OfficeXml::joinedRuns(cell);
         }
         if (!text.isShared()) {
-          countCellText(textBytes, value.size());
+          XlsxReader::countCellText(textBytes, value.size());
           text = TextCell(std::move(value));
         }
-        values.emplace_back(columnRefToIndex(cell.attribute("r").value()), std::move(text));
+        values.emplace_back(XlsxReader::columnRefToIndex(cell.attribute("r").value()), std::move(text));
       });
       std::size_t width = 0;
       for (const auto& [column, value] : values) width = std::max(width, column + 1);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "shared/src/files/xlsx_reader.h"
 #include "shared/src/utils/text_cell.h"
 
 namespace tessarel {
@@ -22,26 +23,13 @@ class SpreadsheetReaders {
  public:
   using Row = std::vector<TextCell>;
   using Rows = TextCellRows;
-  using SharedStrings = std::vector<std::shared_ptr<const std::string>>;
+  using SharedStrings = XlsxReader::SharedStrings;
   using Bytes = std::vector<std::uint8_t>;
   // Sheet name and rows, in workbook order.
   using Sheets = std::vector<std::pair<std::string, Rows>>;
 
-  // The first custom number format id; 0 to 163 are reserved for the built-in formats.
-  static constexpr long kFirstCustomNumFmtId = 164;
-  // More cells than this in one workbook, or more cell text, make the read fail (FileBoundError) rather than fill
-  // the memory. A shared string counts once however many cells show it: they share its one copy.
-  static constexpr std::size_t kMaxCells = 5'000'000;
-  static constexpr std::size_t kMaxCellTextBytes = std::size_t{128} << 20;
-
-  // The workbook's shared strings ("xl/sharedStrings.xml"), each held once, their sizes added to `textBytes`; empty
-  // without the part. Throws as OfficeXml::parse does, FileBoundError past kMaxCellTextBytes.
-  [[nodiscard]] static SharedStrings readSharedStrings(OfficeXml& workbook, std::size_t& textBytes);
-  // Adds `bytes` of cell text to `textBytes`; throws FileBoundError past kMaxCellTextBytes.
-  static void countCellText(std::size_t& textBytes, std::size_t bytes);
-
-  // The 0-based column of a cell reference ("A1" 0, "Z9" 25, "AA3" 26, "ab7" 27); 0 without leading letters.
-  [[nodiscard]] static std::size_t columnRefToIndex(std::string_view reference);
+  // The workbook reader's bounds hold for the raw reading and CSV.
+  static constexpr std::size_t kMaxCells = XlsxReader::kMaxCells;
 
   // The styles part with every custom number format declared with an id from 1 to 163 renumbered from 164 on, in
   // ascending order of the old ids, wherever an attribute numFmtId="<old>" occurs; the same text when none needs it.

@@ -18,9 +18,9 @@
 #include "shared/src/models/s3_object.h"
 #include "shared/src/widgets/files/docx_document_view.h"
 #include "tests/app/screens/assessments/tender/widgets/viewers/viewer_window_test_support.h"
-#include "tests/app/screens/assessments/tender/widgets/viewers/xlsx_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/hostile_files.h"
+#include "tests/support/xlsx_fixture.h"
 
 namespace tessarel {
 namespace {

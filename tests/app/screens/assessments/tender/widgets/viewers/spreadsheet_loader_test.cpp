@@ -8,9 +8,9 @@
 
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
-#include "tests/app/screens/assessments/tender/widgets/viewers/xlsx_fixture.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
+#include "tests/support/xlsx_fixture.h"
 
 namespace tessarel {
 namespace {

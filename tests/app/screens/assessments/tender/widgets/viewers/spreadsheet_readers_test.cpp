@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "shared/src/files/zip_archive.h"
-#include "tests/app/screens/assessments/tender/widgets/viewers/xlsx_fixture.h"
+#include "tests/support/hostile_files.h"
+#include "tests/support/xlsx_fixture.h"
 
 namespace tessarel {
 namespace {
@@ -16,14 +17,6 @@ using ReaderRows = SpreadsheetReaders::Rows;
 using Bytes = SpreadsheetReaders::Bytes;
 
 Bytes spreadsheetReadersBytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-TEST(SpreadsheetReadersTest, ColumnReferencesCountLettersInBase26FromZero) {
-  const std::vector<std::pair<std::string, std::size_t>> cases = {
-      {"A1", 0}, {"Z9", 25}, {"AA3", 26}, {"ab7", 27}, {"XFD1048576", 16383}, {"1A", 0}, {"", 0}};
-  for (const auto& [reference, index] : cases) {
-    EXPECT_EQ(SpreadsheetReaders::columnRefToIndex(reference), index) << reference;
-  }
-}
 
 struct StylesCase {
   std::string label;
@@ -185,6 +178,27 @@ TEST(SpreadsheetReadersTest, CsvFilesAreReadAsUtf8ByTheirUtf16MarkAndAsWindows12
   }
   EXPECT_EQ(SpreadsheetReaders::loadCsv(bytes), (ReaderRows{{"Item", "Qty"}, {"Caf\xC3\xA9", "2"}}));
   EXPECT_TRUE(SpreadsheetReaders::loadCsv({}).empty());
+}
+
+TEST(SpreadsheetReadersTest, TheRawReaderSharesAStringShownByManyCells) {
+  const SpreadsheetReaders::Sheets raw = SpreadsheetReaders::loadExcelRaw(test::workbookSharingOneString(400, 1 << 20));
+  // The raw reading places cells without a reference in the first column; they share all the same.
+  EXPECT_EQ(&raw.at(0).second.at(39).at(0).text(), &raw.at(0).second.at(0).at(0).text());
+}
+
+TEST(SpreadsheetReadersTest, AWorkbookRefusedForBuiltInFormatIdsOpensAfterTheRepair) {
+  const std::string styles =
+      "<styleSheet><numFmts><numFmt numFmtId=\"5\" formatCode=\"0.0\"/><numFmt numFmtId=\"14\" formatCode=\"d/m/yy\"/>"
+      "</numFmts><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"5\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>";
+  const auto bytes =
+      XlsxFixture::workbook({{"A", "<row><c r=\"A1\" s=\"1\"><v>3</v></c><c r=\"B1\" s=\"2\"><v>45292</v></c></row>"}},
+                            styles)
+          .bytes();
+  EXPECT_THROW((void)XlsxReader::decode(bytes), XlsxReaderError);
+  const auto repaired = SpreadsheetReaders::fixNumFmtIdInXlsx(bytes);
+  ASSERT_TRUE(repaired);
+  const XlsxWorkbook workbook = XlsxReader::decode(*repaired);
+  EXPECT_EQ(workbook.sheets[0].rows, (TextCellRows{{"3.0", "2024-01-01"}}));
 }
 
 }  // namespace

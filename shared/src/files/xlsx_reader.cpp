@@ -1,15 +1,13 @@
-#include "app/screens/assessments/tender/widgets/viewers/xlsx_reader.h"
+#include "shared/src/files/xlsx_reader.h"
 
 #include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <span>
 #include <string_view>
 
-#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_readers.h"
 #include "shared/src/files/file_bound_error.h"
+#include "shared/src/files/number_format.h"
 #include "shared/src/files/office_xml.h"
 
 namespace tessarel {
@@ -22,39 +20,30 @@ std::optional<long> integerOf(std::string_view text) {
   return value;
 }
 
-// Civil date of a count of days since 1970-01-01 (Howard Hinnant's algorithm).
-void civilFromDays(long long days, long long& year, unsigned& month, unsigned& day) {
-  days += 719468;
-  const long long era = (days >= 0 ? days : days - 146096) / 146097;
-  const auto doe = static_cast<unsigned>(days - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  day = doy - (153 * mp + 2) / 5 + 1;
-  month = mp < 10 ? mp + 3 : mp - 9;
-  year = static_cast<long long>(yoe) + era * 400 + (month <= 2 ? 1 : 0);
-}
-
+// The number format of each cell format, by index, each code parsed once however many cell formats share it.
 struct Styles {
-  std::map<long, std::string> customFormats;
-  std::vector<long> cellFormatIds;  // numFmtId of each cell format, by index
+  std::vector<NumberFormat> cellFormats;
+  bool date1904 = false;
 };
 
 Styles readStyles(OfficeXml& workbook) {
   Styles styles;
   pugi::xml_document document;
   if (!workbook.parse("xl/styles.xml", document)) return styles;
+  std::map<long, NumberFormat> customFormats;
   OfficeXml::forEachDescendant(document, "numFmt", [&](const pugi::xml_node& format) {
     const std::optional<long> id = integerOf(format.attribute("numFmtId").value());
-    if (!id || *id < SpreadsheetReaders::kFirstCustomNumFmtId) {
+    if (!id || *id < XlsxReader::kFirstCustomNumFmtId) {
       throw XlsxReaderError(std::string("Custom number format ") + format.attribute("numFmtId").value() +
                             " uses an id reserved for built-in formats");
     }
-    styles.customFormats[*id] = format.attribute("formatCode").value();
+    customFormats[*id] = NumberFormat::parse(format.attribute("formatCode").value());
   });
   const pugi::xml_node cellXfs = document.child("styleSheet").child("cellXfs");
   for (const pugi::xml_node& xf : cellXfs.children("xf")) {
-    styles.cellFormatIds.push_back(integerOf(xf.attribute("numFmtId").value()).value_or(0));
+    const long id = integerOf(xf.attribute("numFmtId").value()).value_or(0);
+    const auto custom = customFormats.find(id);
+    styles.cellFormats.push_back(custom != customFormats.end() ? custom->second : NumberFormat::builtIn(id));
   }
   return styles;
 }
@@ -70,8 +59,8 @@ std::optional<std::string_view> attributeOf(std::span<const OfficeXml::Attribute
 // the rows of the worksheet's first sheetData, each cell's first "v" or "is".
 class SheetRows final : public OfficeXml::Events {
  public:
-  SheetRows(XlsxSheet& sheet, const Styles& styles, const SpreadsheetReaders::SharedStrings& sharedStrings,
-            std::size_t& cells, std::size_t& textBytes)
+  SheetRows(XlsxSheet& sheet, const Styles& styles, const XlsxReader::SharedStrings& sharedStrings, std::size_t& cells,
+            std::size_t& textBytes)
       : sheet_(sheet), styles_(styles), sharedStrings_(sharedStrings), cells_(cells), textBytes_(textBytes) {}
 
   void start(std::string_view name, std::span<const OfficeXml::Attribute> attributes) override {
@@ -140,7 +129,7 @@ class SheetRows final : public OfficeXml::Events {
   void finishCell() {
     std::vector<TextCell>& row = sheet_.rows.back();
     std::size_t column = row.size();
-    if (hasReference_) column = SpreadsheetReaders::columnRefToIndex(reference_);
+    if (hasReference_) column = XlsxReader::columnRefToIndex(reference_);
     if (column >= XlsxReader::kMaxColumns || column < row.size()) {
       throw XlsxReaderError("Cell " + reference_ + " is out of order or out of range");
     }
@@ -170,24 +159,20 @@ class SheetRows final : public OfficeXml::Events {
       if (error != std::errc() || ptr != value_.data() + value_.size()) {
         throw XlsxReaderError("Cell " + reference_ + " holds no number: " + value_.substr(0, 40));
       }
-      bool isDate = false;
-      if (const std::optional<long> style = integerOf(style_)) {
-        if (*style >= 0 && static_cast<std::size_t>(*style) < styles_.cellFormatIds.size()) {
-          const long formatId = styles_.cellFormatIds[static_cast<std::size_t>(*style)];
-          const auto custom = styles_.customFormats.find(formatId);
-          isDate = XlsxReader::isDateFormat(static_cast<int>(formatId),
-                                            custom == styles_.customFormats.end() ? std::string() : custom->second);
-        }
+      const std::optional<long> style = style_.empty() ? std::nullopt : integerOf(style_);
+      if (style && *style >= 0 && static_cast<std::size_t>(*style) < styles_.cellFormats.size()) {
+        text = styles_.cellFormats[static_cast<std::size_t>(*style)].text(number, styles_.date1904);
+      } else {
+        text = NumberFormat::general(number);
       }
-      text = XlsxReader::numberText(number, isDate);
     }
-    SpreadsheetReaders::countCellText(textBytes_, text.size());
+    XlsxReader::countCellText(textBytes_, text.size());
     row[column] = TextCell(std::move(text));
   }
 
   XlsxSheet& sheet_;
   const Styles& styles_;
-  const SpreadsheetReaders::SharedStrings& sharedStrings_;
+  const XlsxReader::SharedStrings& sharedStrings_;
   std::size_t& cells_;
   std::size_t& textBytes_;
   std::size_t depth_ = 0;
@@ -213,73 +198,47 @@ class SheetRows final : public OfficeXml::Events {
 
 }  // namespace
 
-bool XlsxReader::isDateFormat(int numFmtId, const std::string& formatCode) {
-  if ((numFmtId >= 14 && numFmtId <= 22) || (numFmtId >= 45 && numFmtId <= 47)) return true;
-  if (numFmtId < SpreadsheetReaders::kFirstCustomNumFmtId) return false;
-  bool quoted = false;
-  int bracket = 0;
-  for (std::size_t i = 0; i < formatCode.size(); ++i) {
-    const char c = formatCode[i];
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (quoted) {
-      continue;
-    } else if (c == '\\') {
-      ++i;
-    } else if (c == '[') {
-      ++bracket;
-    } else if (c == ']') {
-      bracket = bracket > 0 ? bracket - 1 : 0;
-    } else if (bracket == 0 && std::string_view("dDmMyYhHsS").find(c) != std::string_view::npos) {
-      return true;
-    }
-  }
-  return false;
+XlsxReader::SharedStrings XlsxReader::readSharedStrings(OfficeXml& workbook, std::size_t& textBytes) {
+  SharedStrings strings;
+  pugi::xml_document document;
+  if (!workbook.parse("xl/sharedStrings.xml", document)) return strings;
+  OfficeXml::forEachDescendant(document, "si", [&](const pugi::xml_node& si) {
+    auto text = std::make_shared<const std::string>(OfficeXml::joinedRuns(si));
+    countCellText(textBytes, text->size());
+    strings.push_back(std::move(text));
+  });
+  return strings;
 }
 
-std::string XlsxReader::numberText(double value, bool isDate) {
-  if (isDate && std::isfinite(value) && value >= 0 && value < 2958466) {  // up to 9999-12-31
-    double whole = std::floor(value);
-    long long seconds = std::llround((value - whole) * 86400.0);
-    if (seconds == 86400) {
-      whole += 1;
-      seconds = 0;
-    }
-    // Serial 1 is 1900-01-01, 25,567 days before 1970; past the format's
-    // fictitious 29 February 1900 every serial is one day ahead. Serial 0 is
-    // the format's 1900-01-00.
-    const long long serial = static_cast<long long>(whole);
-    long long year = 0;
-    unsigned month = 0;
-    unsigned day = 0;
-    civilFromDays((serial > 60 ? serial - 1 : serial) - 25568, year, month, day);
-    char text[40];
-    if (serial == 0) {
-      std::snprintf(text, sizeof text, "1900-01-00");
-    } else if (serial == 60) {
-      std::snprintf(text, sizeof text, "1900-02-29");
-    } else {
-      std::snprintf(text, sizeof text, "%04lld-%02u-%02u", year, month, day);
-    }
-    std::string result = text;
-    if (seconds) {
-      std::snprintf(text, sizeof text, " %02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
-      result += text;
-    }
-    return result;
+void XlsxReader::countCellText(std::size_t& textBytes, std::size_t bytes) {
+  textBytes += bytes;
+  if (textBytes > kMaxCellTextBytes) {
+    throw FileBoundError("The workbook holds more than " + std::to_string(kMaxCellTextBytes) + " bytes of cell text");
   }
-  char text[64];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return error == std::errc() ? std::string(text, end) : std::string();
+}
+
+std::size_t XlsxReader::columnRefToIndex(std::string_view reference) {
+  std::size_t value = 0;
+  for (const char c : reference) {
+    if (c >= 'A' && c <= 'Z') {
+      value = value * 26 + static_cast<std::size_t>(c - 'A' + 1);
+    } else if (c >= 'a' && c <= 'z') {
+      value = value * 26 + static_cast<std::size_t>(c - 'a' + 1);
+    } else {
+      break;
+    }
+    if (value > (1U << 24)) break;  // past any real sheet; the caller's bounds refuse it
+  }
+  return value < 1 ? 0 : value - 1;
 }
 
 XlsxWorkbook XlsxReader::decode(std::span<const std::uint8_t> bytes) {
   OfficeXml archive(bytes);
   if (!archive.has("xl/workbook.xml")) throw XlsxReaderError("The archive has no xl/workbook.xml");
-  const Styles styles = readStyles(archive);
+  Styles styles = readStyles(archive);
 
   std::size_t textBytes = 0;
-  const SpreadsheetReaders::SharedStrings sharedStrings = SpreadsheetReaders::readSharedStrings(archive, textBytes);
+  const SharedStrings sharedStrings = readSharedStrings(archive, textBytes);
   std::map<std::string, std::string> targets;
   {
     pugi::xml_document document;
@@ -294,6 +253,8 @@ XlsxWorkbook XlsxReader::decode(std::span<const std::uint8_t> bytes) {
   std::size_t cells = 0;
   pugi::xml_document bookDocument;
   archive.parse("xl/workbook.xml", bookDocument);
+  const std::string_view date1904 = bookDocument.child("workbook").child("workbookPr").attribute("date1904").value();
+  styles.date1904 = date1904 == "1" || date1904 == "true";
   const pugi::xml_node sheetList = bookDocument.child("workbook").child("sheets");
   for (const pugi::xml_node& sheetNode : sheetList.children("sheet")) {
     const auto target = targets.find(sheetNode.attribute("r:id").value());

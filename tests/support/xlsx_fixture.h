@@ -18,11 +18,12 @@ struct XlsxFixture {
     return *this;
   }
 
-  // A workbook with `sheets` named sheets, each of one row "<cells>" given as sheet XML rows.
+  // A workbook with `sheets` named sheets, each of one row "<cells>" given as sheet XML rows; `properties` are the
+  // workbook's elements before its sheets (such as "<workbookPr date1904=\"1\"/>").
   static XlsxFixture workbook(const std::vector<std::pair<std::string, std::string>>& sheets, std::string styles = {},
-                              std::string sharedStrings = {}) {
+                              std::string sharedStrings = {}, const std::string& properties = {}) {
     XlsxFixture fixture;
-    std::string book = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook><sheets>";
+    std::string book = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook>" + properties + "<sheets>";
     std::string rels = "<Relationships>";
     for (std::size_t i = 0; i < sheets.size(); ++i) {
       const std::string id = "rId" + std::to_string(i + 1);
