@@ -330,7 +330,12 @@ std::string OfficeXml::textContent(const pugi::xml_node& node) {
 
 std::string OfficeXml::joinedRuns(const pugi::xml_node& node) {
   std::string text;
-  forEachDescendant(node, "t", [&](const pugi::xml_node& run) { text += textContent(run); });
+  // Only the string's own text and its runs' text: a phonetic guide (rPh) holds a "t" of its own.
+  for (const pugi::xml_node& child : node.children()) {
+    const std::string_view name = child.name();
+    if (name == "t") text += textContent(child);
+    if (name == "r") text += textContent(child.child("t"));
+  }
   return text;
 }
 

@@ -66,7 +66,7 @@ class OfficeXml {
                                 const std::function<void(const pugi::xml_node&)>& visit);
   // The text of every text and CDATA node below `node`, in document order.
   [[nodiscard]] static std::string textContent(const pugi::xml_node& node);
-  // The text of every element "t" below `node`, joined in document order (shared and inline strings).
+  // The text of a shared or inline string `node`: its own "t" and its runs' "t", in document order.
   [[nodiscard]] static std::string joinedRuns(const pugi::xml_node& node);
 
  private:

@@ -86,7 +86,9 @@ class SheetRows final : public OfficeXml::Events {
       inValue_ = valueSeen_ = true;
     } else if (depth_ == 5 && inCell_ && name == "is" && !inlineSeen_) {
       inInline_ = inlineSeen_ = true;
-    } else if (depth_ > 5 && inInline_ && name == "t") {
+    } else if (depth_ == 6 && inInline_ && name == "rPh") {
+      inPhonetic_ = true;
+    } else if (depth_ > 5 && inInline_ && !inPhonetic_ && name == "t") {
       ++inRun_;
     }
   }
@@ -97,7 +99,8 @@ class SheetRows final : public OfficeXml::Events {
   }
 
   void end(std::string_view name) override {
-    if (depth_ > 5 && inInline_ && name == "t") --inRun_;
+    if (depth_ > 5 && inInline_ && !inPhonetic_ && name == "t") --inRun_;
+    if (depth_ == 6) inPhonetic_ = false;
     if (depth_ == 5) inValue_ = inInline_ = false;
     if (depth_ == 4 && inCell_) {
       finishCell();
@@ -183,6 +186,7 @@ class SheetRows final : public OfficeXml::Events {
   bool inCell_ = false;
   bool inValue_ = false;
   bool inInline_ = false;
+  bool inPhonetic_ = false;
   int inRun_ = 0;
   // The open cell's attributes and texts, kept from cell to cell to reuse their
   // room.

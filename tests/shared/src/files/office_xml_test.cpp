@@ -41,7 +41,7 @@ TEST(OfficeXmlTest, ASpaceRunBetweenFormattedWordsIsKeptAndLayoutBetweenElements
   OfficeXml archive(bytes);
   pugi::xml_document document;
   ASSERT_TRUE(archive.parse("s.xml", document));
-  EXPECT_EQ(OfficeXml::joinedRuns(document), "Total: 1,234 (overdue)");
+  EXPECT_EQ(OfficeXml::joinedRuns(document.child("si")), "Total: 1,234 (overdue)");
   EXPECT_EQ(OfficeXml::textContent(document), "Total: 1,234 (overdue)");
 }
 

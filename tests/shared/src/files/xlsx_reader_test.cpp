@@ -79,16 +79,22 @@ TEST(XlsxReaderTest, NumbersShowTheirCellsFormatCodeAndAMalformedCodeShowsGenera
                                                        "1,234.50 \xE2\x82\xAC", "10000000", "1.23457E+11", "0.0001"}}));
 }
 
-TEST(XlsxReaderTest, SpacesBetweenFormattedRunsAreKeptInSharedAndInlineStrings) {
-  // As writers emit a rich cell: a run per formatting change, the spaces in runs of their own.
+TEST(XlsxReaderTest, SpacesBetweenFormattedRunsAreKeptAndPhoneticGuidesAreNotText) {
+  // As writers emit a rich cell: a run per formatting change, the spaces in runs of their own. A phonetic
+  // guide (rPh) is a reading aid shown above the text, never part of it.
   const std::string shared =
       "<sst><si><r><t>Total:</t></r><r><t xml:space=\"preserve\"> </t></r><r><rPr><b/></rPr><t>1,234</t></r>"
-      "<r><t xml:space=\"preserve\"> </t></r><r><rPr><i/></rPr><t>(overdue)</t></r></si></sst>";
+      "<r><t xml:space=\"preserve\"> </t></r><r><rPr><i/></rPr><t>(overdue)</t></r></si>"
+      "<si><t>\u6771\u4eac</t><rPh sb=\"0\" eb=\"2\"><t>\u30c8\u30a6\u30ad\u30e7\u30a6</t></rPh>"
+      "<phoneticPr fontId=\"1\"/></si></sst>";
   const std::string rows =
       "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><r><t>Site</t></r>"
-      "<r><t xml:space=\"preserve\"> </t></r><r><rPr><b/></rPr><t>report</t></r></is></c></row>";
+      "<r><t xml:space=\"preserve\"> </t></r><r><rPr><b/></rPr><t>report</t></r></is></c>"
+      "<c r=\"C1\" t=\"s\"><v>1</v></c><c r=\"D1\" t=\"inlineStr\"><is><t>\u6771\u4eac</t>"
+      "<rPh sb=\"0\" eb=\"2\"><t>\u30c8\u30a6</t></rPh></is></c></row>";
   const XlsxWorkbook workbook = XlsxReader::decode(XlsxFixture::workbook({{"A", rows}}, {}, shared).bytes());
-  EXPECT_EQ(workbook.sheets.at(0).rows, (TextCellRows{{"Total: 1,234 (overdue)", "Site report"}}));
+  EXPECT_EQ(workbook.sheets.at(0).rows,
+            (TextCellRows{{"Total: 1,234 (overdue)", "Site report", "\u6771\u4eac", "\u6771\u4eac"}}));
 }
 
 struct RefusalCase {

@@ -184,7 +184,7 @@ SpreadsheetReaders::Sheets SpreadsheetReaders::loadExcelRaw(std::span<const std:
         } else if (type == "b") {
           value = value == "1" ? "TRUE" : "FALSE";
         } else if (type == "inlineStr") {
-          value = OfficeXml::joinedRuns(cell);
+          value = OfficeXml::joinedRuns(cell.child("is"));
         }
         if (!text.isShared()) {
           XlsxReader::countCellText(textBytes, value.size());

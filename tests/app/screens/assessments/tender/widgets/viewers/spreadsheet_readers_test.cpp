@@ -93,7 +93,7 @@ TEST(SpreadsheetReadersTest, TheRawReaderReadsValuesByColumnAndType) {
   ASSERT_EQ(sheets.size(), 1U);
   EXPECT_EQ(sheets[0].first, "Doors");
   const ReaderRows expected = {
-      {"Door", "", "Caf\xC3\xA9x"}, {"", "", "", "2.5"}, {"7", "FALSE", "FALSE", "TRUE"}, {"inline", "later", ""}, {}};
+      {"Door", "", "Caf\xC3\xA9"}, {"", "", "", "2.5"}, {"7", "FALSE", "FALSE", "TRUE"}, {"inline", "later", ""}, {}};
   EXPECT_EQ(sheets[0].second, expected);
 }
 
