@@ -3,6 +3,7 @@
 #include "tests/app/routes/signed_in_window_fixture.h"
 
 #include <gtkmm/label.h>
+#include <gtkmm/stylecontext.h>
 
 #include <functional>
 #include <optional>
@@ -96,6 +97,29 @@ TEST_F(PublicSharePagesTest, APublicReportLinkShowsTheReportReadOnlyAndBackFromT
   ASSERT_TRUE(runLoopUntil([&] { return reportDrawn(); }, kBound));
   click("public_report_back");
   ASSERT_TRUE(runLoopUntil([&] { return location() == kDashboardLocation; }, kBound)) << location();
+}
+
+TEST_F(PublicSharePagesTest, ThePublicReportPageTakesANewThemeWhileItIsShownAndKeepsItsReport) {
+  show(kSeededReport);
+  resizeTo(1280);
+  shown("public_report_0x5eed0001");
+  ASSERT_TRUE(runLoopUntil([&] { return reportDrawn(); }, kBound));
+  auto* screen = findAs<PublicReportScreen>("public_report_screen");
+  ASSERT_NE(screen, nullptr);
+  EmbeddedReportRendererView* renderer = screen->renderer();
+  const auto titleColour = [&] {
+    auto* title = findAs<Gtk::Label>("public_report_title");
+    return title ? std::string(title->get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL).to_string()) : "";
+  };
+  const std::string light = titleColour();
+  (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+  EXPECT_TRUE(runLoopUntil([&] { return titleColour() != light; }, kBound)) << "the bar keeps the light theme";
+  settle();
+  EXPECT_EQ(screen->shown(), PublicReportScreen::Shown::report);
+  EXPECT_EQ(screen->renderer(), renderer) << "a new theme loads the report again";
+  EXPECT_TRUE(test::saveScreenshot(*window_, "public_report_1280_dark"));
+  (void)ThemeStyleProvider::applyToScreen({});
+  EXPECT_TRUE(runLoopUntil([&] { return titleColour() == light; }, kBound));
 }
 
 TEST_F(PublicSharePagesTest, AnUnknownOrMangledPublicReportLinkShowsTheOneFailureTextWithoutRetry) {

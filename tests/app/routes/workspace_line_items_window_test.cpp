@@ -216,6 +216,9 @@ TEST_F(WorkspaceLineItemsTest, RefreshCommitsTheEditorThatEnterMovedToTheNextRow
     ASSERT_TRUE(clickOnScreenUntil("line_item_table_li-1001-01_expand", [&] { return mapped(kFirst) != nullptr; }));
   }
   ASSERT_TRUE(wheelIntoView(kFirst));
+  const std::string before = label("line_item_table_li-1001-03_quantity");
+  ASSERT_FALSE(before.empty());
+  ASSERT_NE(before, "5");
   const auto focused = [&](const std::string& name) {
     Gtk::Widget* editor = mapped(name);
     return editor && editor->has_focus();
@@ -232,15 +235,24 @@ TEST_F(WorkspaceLineItemsTest, RefreshCommitsTheEditorThatEnterMovedToTheNextRow
   test::typeText(*window_, "5");
   // Changed on the server meanwhile, so that the refreshed rows are known by their name.
   ASSERT_NE(backend_.store().update("lineItems", "li-1001-02", Json{{"name", "Site establishment"}}), nullptr);
+  // The value from before the edit must never show again: a reload answered before the edit's save would bring it.
+  bool showedBefore = false;
+  const auto watched = [&] {
+    const std::string shownNow = label("line_item_table_li-1001-03_quantity");
+    showedBefore = showedBefore || shownNow == before;
+    return shownNow;
+  };
   ASSERT_TRUE(test::clickOnScreen(shown("assessment_header_refresh")));
   EXPECT_TRUE(runLoopUntil(
-      [&] {
-        return label("line_item_table_li-1001-02_name") == "Site establishment" &&
-               label("line_item_table_li-1001-03_quantity") == "5";
-      },
-      kBound))
+      [&] { return watched() == "5" && label("line_item_table_li-1001-02_name") == "Site establishment"; }, kBound))
       << "the refresh lost the typed quantity";
   ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  test::runLoopUntil([&] {
+    (void)watched();
+    return !g_main_context_pending(nullptr);
+  });
+  EXPECT_FALSE(showedBefore) << "the reload showed the quantity from before the edit";
+  EXPECT_EQ(watched(), "5");
   ASSERT_NE(table(), nullptr);
   EXPECT_FALSE(table()->state().editor()) << "an editor is still open after the refresh";
   EXPECT_EQ(find("line_item_table_editor_li-1001-04_quantity"), nullptr);

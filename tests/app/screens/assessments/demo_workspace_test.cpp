@@ -88,6 +88,7 @@
 #include "shared/src/widgets/files/docx_document_view.h"
 #include "shared/src/widgets/files/shared_s3_image_cache.h"
 #include "tests/app/screens/assessments/damage_chip_finder.h"
+#include "tests/app/screens/assessments/snapshot_actions_menu.h"
 #include "tests/app/screens/assessments/widgets/image_views/image_views_test_support.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
@@ -100,6 +101,7 @@
 namespace tessarel {
 namespace {
 
+using test::chooseSnapshotAction;
 using test::runLoopUntil;
 using test::runUntilComplete;
 
@@ -1342,18 +1344,6 @@ AssessmentDetailScreen* snapshotWorkspace(Gtk::Widget& widget) {
     }
   }
   return nullptr;
-}
-
-// Chooses the entry `action` ("rename", "restore", "delete") of the actions menu of row `row`.
-void chooseSnapshotAction(Gtk::Window& window, int row, const std::string& action) {
-  const std::string name = "snapshots_dialog_row_" + std::to_string(row);
-  auto* actions = test::findWidgetAs<Gtk::MenuButton>(window, name + "_actions");
-  ASSERT_NE(actions, nullptr) << name;
-  ASSERT_NE(actions->get_popup(), nullptr);
-  auto* entry = dynamic_cast<Gtk::MenuItem*>(test::findWidgetByName(*actions->get_popup(), name + "_" + action));
-  ASSERT_NE(entry, nullptr) << action;
-  ASSERT_TRUE(entry->get_sensitive()) << action;
-  entry->activate();
 }
 
 TEST_F(DemoWorkspaceTest, TheSnapshotsDialogCreatesRenamesAndRestoresAndARowOpensTheSnapshotReadOnly) {

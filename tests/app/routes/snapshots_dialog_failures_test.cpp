@@ -1,0 +1,161 @@
+// The snapshots dialog of both workspaces against the development backend when the backend refuses: the rename and
+// delete failures are told and logged and change no row, a page that cannot be read keeps the rows shown, and the
+// tender workspace opens the same dialog, whose row opens the tender's snapshot.
+
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/screens/assessments/widgets/snapshots/snapshots_dialog.h"
+#include "app/services/providers/assessment_detail_controller.h"
+#include "app/services/providers/tender_assessment_controller.h"
+#include "shared/src/models/assessment.h"
+#include "tests/app/routes/signed_in_window_fixture.h"
+#include "tests/app/screens/assessments/snapshot_actions_menu.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
+
+namespace tessarel {
+namespace {
+
+using test::kBound;
+using test::runLoopUntil;
+
+class SnapshotsDialogFailuresTest : public test::SignedInWindowTest {
+ protected:
+  void SetUp() override {
+    test::SignedInWindowTest::SetUp();
+    test::useTelemetryInThisTest();
+  }
+
+  // The workspace at `location`, under the chat panel as the application mounts it, once `loaded` holds, with its
+  // snapshots dialog open on its first page, which lists `count`; null when it does not open so.
+  SnapshotsDialog* openDialog(const std::string& location, const std::function<bool()>& loaded,
+                              const std::string& count) {
+    show(location, true, 1280);
+    // The header is built again as the assessment comes in, and its button does nothing before.
+    if (!runLoopUntil(loaded, kBound)) return nullptr;
+    test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+    if (!clickOnScreenUntil("assessment_header_snapshots", [&] { return dialog() != nullptr; })) return nullptr;
+    const bool listed = runLoopUntil(
+        [&] { return dialog() && !dialog()->isLoading() && label("snapshots_dialog_count") == count; }, kBound);
+    EXPECT_TRUE(listed) << label("snapshots_dialog_count");
+    return listed ? dialog() : nullptr;
+  }
+  SnapshotsDialog* openWorkspaceDialog() {
+    return openDialog(
+        test::kWorkspace,
+        [&] { return container_.read(assessmentDetailControllerProvider("asm-1001")).assessment != nullptr; },
+        "3 snapshots");
+  }
+  SnapshotsDialog* dialog() { return findAs<SnapshotsDialog>("snapshots_dialog"); }
+  std::string label(const std::string& name) {
+    auto* found = findAs<Gtk::Label>(name);
+    return found ? std::string(found->get_text()) : std::string();
+  }
+  // Chooses the entry `action` of row `row`'s actions menu once the row is no longer busy.
+  void choose(int row, const std::string& action) {
+    const std::string name = "snapshots_dialog_row_" + std::to_string(row) + "_actions";
+    ASSERT_TRUE(runLoopUntil([&] { return find(name) != nullptr; }, kBound)) << name;
+    test::chooseSnapshotAction(*window_, row, action);
+  }
+  bool logged(const std::string& opening) {
+    for (const std::string& message : test::bufferedLogMessages()) {
+      if (message.starts_with(opening)) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(SnapshotsDialogFailuresTest, ARefusedRenameAndARefusedDeleteAreToldAndLoggedAndChangeNoRow) {
+  SnapshotsDialog* opening = openWorkspaceDialog();
+  ASSERT_NE(opening, nullptr);
+  SnapshotsDialog& opened = *opening;
+  const std::vector<std::string> names = {label("snapshots_dialog_row_0_name"), label("snapshots_dialog_row_1_name"),
+                                          label("snapshots_dialog_row_2_name")};
+  const std::string renamed = opened.snapshots()[0]->id.value_or("");
+  const std::string deleted = opened.snapshots()[2]->id.value_or("");
+  // Gone on the server behind the dialog's back: the backend refuses both with "not found".
+  ASSERT_TRUE(backend_.store().remove("assessments", renamed));
+  ASSERT_TRUE(backend_.store().remove("assessments", deleted));
+
+  choose(0, "rename");
+  ASSERT_TRUE(runLoopUntil([&] { return find("rename_snapshot_field") != nullptr; }, kBound));
+  auto* field = findAs<Gtk::Entry>("rename_snapshot_field");
+  field->set_text("A name the server never takes");
+  field->activate();
+  ASSERT_TRUE(runLoopUntil([&] { return toasted("Failed to rename snapshot: "); }, kBound));
+  EXPECT_TRUE(logged("Failed to rename snapshot " + renamed + ": "));
+  ASSERT_TRUE(runLoopUntil([&] { return find("snapshots_dialog_row_0_actions") != nullptr; }, kBound))
+      << "the row is no longer busy";
+
+  choose(2, "delete");
+  ASSERT_TRUE(runLoopUntil([&] { return find("snapshots_dialog_delete_question_confirm") != nullptr; }, kBound));
+  press("snapshots_dialog_delete_question_confirm");
+  ASSERT_TRUE(runLoopUntil([&] { return toasted("Failed to delete snapshot: "); }, kBound));
+  EXPECT_TRUE(logged("Failed to delete snapshot " + deleted + ": "));
+  ASSERT_TRUE(runLoopUntil([&] { return find("snapshots_dialog_row_2_actions") != nullptr; }, kBound));
+
+  EXPECT_EQ(label("snapshots_dialog_count"), "3 snapshots") << "a failure reloads nothing";
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(label("snapshots_dialog_row_" + std::to_string(row) + "_name"), names[static_cast<std::size_t>(row)])
+        << row;
+  }
+  EXPECT_FALSE(toasted("Snapshot renamed"));
+  EXPECT_FALSE(toasted("Snapshot deleted"));
+}
+
+TEST_F(SnapshotsDialogFailuresTest, APageTheBackendAnswersUnreadablyKeepsTheRowsShownAndSaysNothing) {
+  SnapshotsDialog* opening = openWorkspaceDialog();
+  ASSERT_NE(opening, nullptr);
+  SnapshotsDialog& opened = *opening;
+  const std::size_t toasts = test::toastTexts(*window_).size();
+  // A record whose name is no text makes the whole page unreadable to the client.
+  (void)backend_.store().create("assessments", Json{{"id", "snap-unreadable"},
+                                                    {"name", Json{{"not", "text"}}},
+                                                    {"createdAt", "2030-01-01T00:00:00.000Z"},
+                                                    {"snapshotOf", {{"id", "asm-1001"}}}});
+  opened.loadPage(0);
+  ASSERT_TRUE(runLoopUntil([&] { return !opened.isLoading(); }, kBound));
+  test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  EXPECT_EQ(label("snapshots_dialog_count"), "3 snapshots");
+  ASSERT_EQ(opened.snapshots().size(), 3u);
+  EXPECT_EQ(label("snapshots_dialog_row_0_name"), "Before roof reprice");
+  EXPECT_EQ(test::toastTexts(*window_).size(), toasts) << "a failed page is silent";
+
+  // Readable again, the next load shows the server's page.
+  ASSERT_TRUE(backend_.store().remove("assessments", "snap-unreadable"));
+  opened.loadPage(0);
+  EXPECT_TRUE(
+      runLoopUntil([&] { return !opened.isLoading() && label("snapshots_dialog_count") == "3 snapshots"; }, kBound));
+}
+
+TEST_F(SnapshotsDialogFailuresTest, TheTenderWorkspaceOpensTheDialogWhoseNewRowOpensTheTendersSnapshot) {
+  SnapshotsDialog* opening = openDialog(
+      "/assessments/tender-2001",
+      [&] { return container_.read(tenderAssessmentControllerProvider("tender-2001")).assessment != nullptr; },
+      "0 snapshots");
+  ASSERT_NE(opening, nullptr);
+  SnapshotsDialog& opened = *opening;
+  EXPECT_EQ(label("snapshots_dialog_empty_title"), "No snapshots yet");
+  press("snapshots_dialog_create");
+  ASSERT_TRUE(runLoopUntil([&] { return label("snapshots_dialog_count") == "1 snapshot"; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return toasted("Snapshot created"); }, kBound));
+  ASSERT_EQ(opened.snapshots().size(), 1u);
+  const std::string created = opened.snapshots()[0]->id.value_or("");
+  ASSERT_FALSE(created.empty());
+  ASSERT_TRUE(clickOnScreenUntil("snapshots_dialog_row_0", [&] {
+    return location() == "/assessments/tender/" + created;
+  })) << location();
+  EXPECT_EQ(find("snapshots_dialog"), nullptr);
+  auto* strip = dynamic_cast<Gtk::Label*>(&shown("assessment_snapshot_text"));
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->get_text(), "Snapshot - Read Only");
+}
+
+}  // namespace
+}  // namespace tessarel
