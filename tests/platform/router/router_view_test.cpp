@@ -117,5 +117,32 @@ TEST_F(RouterViewTest, ARebuiltRouterIsFollowedAndItsRedirectIsShownWithTheKeptP
   }));
 }
 
+// A page the router no longer shows is destroyed, with all it holds, and not just taken off the screen.
+TEST_F(RouterViewTest, APageTheRouterLeavesIsDestroyed) {
+  auto router = Router::create(shellTable());
+  router->start("/one");
+  Gtk::Window window;
+  auto* view = Gtk::make_managed<RouterView>(router);
+  window.add(*view);
+  window.show_all();
+  router->push("/above");
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*view, "page /above") != nullptr; }));
+  bool aboveGone = false;
+  bool shellGone = false;
+  const auto watch = [](Gtk::Widget* widget, bool& gone) {
+    ASSERT_NE(widget, nullptr);
+    g_object_weak_ref(
+        G_OBJECT(widget->gobj()), [](gpointer flag, GObject*) { *static_cast<bool*>(flag) = true; }, &gone);
+  };
+  watch(test::findWidgetByName(*view, "page /above"), aboveGone);
+  watch(test::findWidgetByName(*view, "chrome"), shellGone);
+
+  router->pop();
+  ASSERT_TRUE(test::runLoopUntil([&] { return aboveGone; }));
+  EXPECT_FALSE(shellGone);
+  router->go("/nowhere");
+  EXPECT_TRUE(test::runLoopUntil([&] { return shellGone; }));
+}
+
 }  // namespace
 }  // namespace tessarel::platform
