@@ -2,9 +2,11 @@
 
 #include <gtkmm/label.h>
 
+#include <memory>
 #include <set>
 #include <utility>
 
+#include "platform/async/owned_work.h"
 #include "platform/router/router.h"
 
 namespace tessarel::platform {
@@ -156,7 +158,10 @@ void RouterView::sync() {
         ++it;
         continue;
       }
+      // A removed page, managed or not, would live on unparented with all it holds: it goes in a later turn, as a
+      // page may have asked for the change from one of its own handlers.
       if (parent) parent->remove(*it->second);
+      destroyLater(std::unique_ptr<Gtk::Widget>(it->second));
       it = widgets_.erase(it);
     }
   }

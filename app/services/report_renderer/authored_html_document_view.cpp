@@ -82,7 +82,8 @@ EmbeddedReportRendererInputs AuthoredHtmlDocumentView::embeddedInputs() const {
 
 void AuthoredHtmlDocumentView::dropEmbedded() {
   if (!embedded_) return;
-  remove(*embedded_);
+  // While GTK destroys this view its children are already out, and it is no container any more.
+  if (gobj() && embedded_->get_parent() == this) remove(*embedded_);
   embedded_.reset();
 }
 

@@ -126,7 +126,7 @@ TabBar::TabBar(std::shared_ptr<TabController> controller, std::vector<TabBarItem
 TabBar::~TabBar() {
   changed_.disconnect();
   resized_.disconnect();
-  if (revealTick_ != 0) remove_tick_callback(revealTick_);
+  if (revealTick_ != 0 && gobj()) remove_tick_callback(revealTick_);
 }
 
 void TabBar::on_size_allocate(Gtk::Allocation& allocation) {

@@ -18,12 +18,14 @@ RecyclingRowList::RecyclingRowList(RecyclingRowSource& source) : source_(source)
 RecyclingRowList::~RecyclingRowList() {
   adjustmentChanged_.disconnect();
   pageChanged_.disconnect();
-  if (tick_ != 0) remove_tick_callback(tick_);
-  if (marginTick_ != 0) remove_tick_callback(marginTick_);
+  // Destroyed by GTK with its page, the list has no object any more, and GTK has taken its ticks and slots out.
+  const bool alive = gobj() != nullptr;
+  if (tick_ != 0 && alive) remove_tick_callback(tick_);
+  if (marginTick_ != 0 && alive) remove_tick_callback(marginTick_);
   // The widgets are removed before the layout goes, so GTK never holds one that its owner has freed.
-  const auto take = [this](Gtk::Box& slot, Gtk::Widget& widget) {
+  const auto take = [this, alive](Gtk::Box& slot, Gtk::Widget& widget) {
     slot.remove(widget);
-    remove(slot);
+    if (alive) remove(slot);
   };
   for (auto& [index, row] : bound_) take(*row.slot, *row.widget);
   if (aside_) take(*aside_->second.slot, *aside_->second.widget);

@@ -58,15 +58,24 @@ class RouterViewTest : public testing::Test {
   void SetUp() override {
     if (!test::ensureGtk()) GTEST_SKIP() << "no display";
   }
+  // The router started at "/one" in the window, with "/above" pushed over the shell when asked.
+  static RouterView* shownIn(Gtk::Window& window, const std::shared_ptr<Router>& router, bool above) {
+    router->start("/one");
+    auto* view = Gtk::make_managed<RouterView>(router);
+    window.add(*view);
+    window.show_all();
+    if (above) {
+      router->push("/above");
+      EXPECT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*view, "page /above") != nullptr; }));
+    }
+    return view;
+  }
 };
 
 TEST_F(RouterViewTest, ABranchPageStaysAliveWhileAnotherBranchAndARootPageAreShown) {
   auto router = Router::create(shellTable());
-  router->start("/one");
   Gtk::Window window;
-  auto* view = Gtk::make_managed<RouterView>(router);
-  window.add(*view);
-  window.show_all();
+  RouterView* view = shownIn(window, router, false);
   test::pumpEvents();
 
   Gtk::Widget* one = test::findWidgetByName(*view, "page /one");
@@ -89,13 +98,8 @@ TEST_F(RouterViewTest, ABranchPageStaysAliveWhileAnotherBranchAndARootPageAreSho
 
 TEST_F(RouterViewTest, ARebuiltRouterIsFollowedAndItsRedirectIsShownWithTheKeptPages) {
   auto router = Router::create(shellTable());
-  router->start("/one");
   Gtk::Window window;
-  auto* view = Gtk::make_managed<RouterView>(router);
-  window.add(*view);
-  window.show_all();
-  router->push("/above");
-  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*view, "page /above") != nullptr; }));
+  RouterView* view = shownIn(window, router, true);
   Gtk::Widget* one = test::findWidgetByName(*view, "page /one");
 
   RouterConfig elsewhere = shellTable();
@@ -115,6 +119,28 @@ TEST_F(RouterViewTest, ARebuiltRouterIsFollowedAndItsRedirectIsShownWithTheKeptP
     auto* branches = dynamic_cast<Gtk::Stack*>(test::findWidgetByName(*view, "router_branches"));
     return branches && branches->get_visible_child() == test::findWidgetByName(*view, "router_branch_0");
   }));
+}
+
+// A page the router no longer shows is destroyed, with all it holds, and not just taken off the screen.
+TEST_F(RouterViewTest, APageTheRouterLeavesIsDestroyed) {
+  auto router = Router::create(shellTable());
+  Gtk::Window window;
+  RouterView* view = shownIn(window, router, true);
+  bool aboveGone = false;
+  bool shellGone = false;
+  const auto watch = [](Gtk::Widget* widget, bool& gone) {
+    ASSERT_NE(widget, nullptr);
+    g_object_weak_ref(
+        G_OBJECT(widget->gobj()), [](gpointer flag, GObject*) { *static_cast<bool*>(flag) = true; }, &gone);
+  };
+  watch(test::findWidgetByName(*view, "page /above"), aboveGone);
+  watch(test::findWidgetByName(*view, "chrome"), shellGone);
+
+  router->pop();
+  ASSERT_TRUE(test::runLoopUntil([&] { return aboveGone; }));
+  EXPECT_FALSE(shellGone);
+  router->go("/nowhere");
+  EXPECT_TRUE(test::runLoopUntil([&] { return shellGone; }));
 }
 
 }  // namespace

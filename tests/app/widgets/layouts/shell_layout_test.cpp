@@ -443,9 +443,9 @@ TEST_F(LiveThemeTest, AnAccentChangeRepaintsTheNoticeStripAToastADialogAndTheSid
 TEST_F(ShellLayoutTest, AShellTakenOffTheRouterViewNoLongerReadsItsBranchesWhileAReferenceKeepsIt) {
   ShellLayout& shell = show(1400);
   settle();
-  shell.reference();
-  // A page above the shell drops the shell page and its branches; the extra reference keeps the widget, as the
-  // toolkit may.
+  // A page above the shell drops the shell page and its branches; the view destroys it, and the extra reference
+  // keeps its object, as the toolkit may.
+  GObject* held = G_OBJECT(g_object_ref(shell.gobj()));
   router()->go("/voice-recording");
   settle();
   ASSERT_EQ(find("shell_layout"), nullptr);
@@ -454,7 +454,7 @@ TEST_F(ShellLayoutTest, AShellTakenOffTheRouterViewNoLongerReadsItsBranchesWhile
   settle();
   // The recorder's page may toast its own (no microphone here); the gone shell toasts nothing.
   EXPECT_NE(toastText(), "Late");
-  shell.unreference();
+  g_object_unref(held);
 }
 
 TEST_F(ShellLayoutTest, TheShellRefreshesTheNotificationsEvery600SecondsAndRunsNoOtherTimer) {

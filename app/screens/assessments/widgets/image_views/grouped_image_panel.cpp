@@ -37,6 +37,7 @@
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
 #include "shared/src/widgets/gradient_painting.h"
@@ -498,7 +499,8 @@ std::unique_ptr<Gtk::Widget> GroupedImagePanel::create(int /*kind*/) {
 
 void GroupedImagePanel::bind(Gtk::Widget& widget, std::size_t index) {
   auto& row = static_cast<ImageGroupCardRow&>(widget);
-  for (Gtk::Widget* child : row.get_children()) row.remove(*child);
+  // The row is recycled, its content is not: removed alone, each bound row's tiles and pictures would stay.
+  discardChildren(row);
   row.setHead(nullptr);
   const PanelRow& panelRow = panelRows_[index];
   const ImageLocationGroup& group = shownGroups_[panelRow.group];
@@ -514,7 +516,7 @@ void GroupedImagePanel::bind(Gtk::Widget& widget, std::size_t index) {
 
 void GroupedImagePanel::unbind(Gtk::Widget& widget, std::size_t /*index*/) {
   auto& row = static_cast<ImageGroupCardRow&>(widget);
-  for (Gtk::Widget* child : row.get_children()) row.remove(*child);
+  discardChildren(row);
   row.setHead(nullptr);
   row.set_name("image_panel_row");
   row.place({}, true, true, 0);

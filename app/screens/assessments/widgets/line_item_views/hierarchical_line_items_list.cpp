@@ -368,7 +368,7 @@ HierarchicalLineItemsList::~HierarchicalLineItemsList() {
   tender_.close();
   reviewSubscription_.close();
   for (auto& preference : preferences_) preference.close();
-  if (frameTick_) remove_tick_callback(frameTick_);
+  if (frameTick_ && gobj()) remove_tick_callback(frameTick_);
   state_.setOnRebuild(nullptr);
   state_.setOnSelectionPublished(nullptr);
 }

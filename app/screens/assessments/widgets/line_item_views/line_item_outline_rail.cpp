@@ -70,7 +70,7 @@ void LineItemOutlineRail::bindTitle() {
 }
 
 LineItemOutlineRail::~LineItemOutlineRail() {
-  if (revealTick_ != 0) remove_tick_callback(revealTick_);
+  if (revealTick_ != 0 && gobj()) remove_tick_callback(revealTick_);
   reveal_.stop();
 }
 
