@@ -1,5 +1,5 @@
 // The creation dialog as the demo account reaches it over the development backend: from the dashboard's button,
-// where a made assessment opens, and from "Edit Assessment" in both workspaces, where it opens in edit mode.
+// where a made assessment opens, and from "Edit Assessment" in both workspaces, where the edit is stored.
 
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
@@ -20,7 +20,7 @@ class AssessmentCreationWindowTest : public test::SignedInWindowTest {
     ASSERT_NE(entry, nullptr);
     entry->set_text(text);
   }
-  // "Edit Assessment" opens the dialog in edit mode over the workspace, filled from the record; Cancel sends nothing.
+  // "Edit Assessment" opens the dialog in edit mode over the workspace, filled from the record, and saves it.
   void editIn(const std::string& workspace, const std::string& id) {
     show(workspace, true, 1450);
     ASSERT_TRUE(clickOnScreenUntil("assessment_header_edit", [&] { return dialogShown(); }));
@@ -31,7 +31,14 @@ class AssessmentCreationWindowTest : public test::SignedInWindowTest {
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(std::string(name->get_text()), backend_.store().find("assessments", id)->value("name", ""));
     EXPECT_TRUE(test::saveScreenshot(*window_, "assessment_creation_edit_" + id));
-    ASSERT_TRUE(clickOnScreenUntil("assessment_creation_cancel", [&] { return !dialogShown(); }));
+    name->set_text("Edited " + id);
+    ASSERT_TRUE(clickOnScreenUntil("assessment_creation_submit", [&] { return !dialogShown(); }));
+    // The edit is stored, and the property it carries becomes a record of its own that the assessment refers to.
+    const Json* stored = backend_.store().find("assessments", id);
+    EXPECT_EQ(stored->value("name", ""), "Edited " + id);
+    const Json* property = devbackend::SeedStore::at(*stored, "property.id");
+    ASSERT_NE(property, nullptr);
+    EXPECT_NE(backend_.store().find("properties", property->get<std::string>()), nullptr);
   }
 };
 
@@ -48,11 +55,11 @@ TEST_F(AssessmentCreationWindowTest, TheDashboardButtonCreatesAnAssessmentAndOpe
   EXPECT_EQ(backend_.store().size("assessments"), before + 1);
 }
 
-TEST_F(AssessmentCreationWindowTest, EditAssessmentInTheWorkspaceOpensTheDialogInEditMode) {
+TEST_F(AssessmentCreationWindowTest, EditAssessmentInTheWorkspaceSavesThroughTheDialogInEditMode) {
   editIn("/assessments/asm-1001", "asm-1001");
 }
 
-TEST_F(AssessmentCreationWindowTest, EditAssessmentInTheTenderWorkspaceOpensTheDialogInEditMode) {
+TEST_F(AssessmentCreationWindowTest, EditAssessmentInTheTenderWorkspaceSavesThroughTheDialogInEditMode) {
   editIn("/assessments/tender/tender-2001", "tender-2001");
 }
 
