@@ -40,6 +40,7 @@
 #include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/shell_layout.h"
 #include "app/widgets/route_placeholder.h"
+#include "app/widgets/shared/assessment_creation_button.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/location.h"
@@ -364,6 +365,12 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                       auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
                       page->set_valign(Gtk::ALIGN_CENTER);
                       page->pack_start(*makeRoutePlaceholder("DashboardScreen", state), false, false);
+                      auto* create = Gtk::make_managed<AssessmentCreationButton>(
+                          ref.container(), AssessmentCreationContext::standalone(),
+                          AssessmentCreationButton::Options{.label = "New Assessment", .iconSize = 22});
+                      create->set_halign(Gtk::ALIGN_CENTER);
+                      create->set_margin_bottom(12);
+                      page->pack_start(*create, false, false);
                       page->pack_start(*Gtk::make_managed<RecentAssessmentsList>(ref.container()), false, false);
                       page->show_all();
                       return page;

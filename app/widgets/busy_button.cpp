@@ -10,6 +10,7 @@ BusyButton::BusyButton(Gtk::Widget* face, const std::string& name) : face_(face)
 
 void BusyButton::build(const std::string& name) {
   set_name(name);
+  label_.set_name(name + "_label");
   content_.set_halign(Gtk::ALIGN_CENTER);
   content_.pack_start(*face_, false, false);
   content_.pack_start(spinner_, false, false);
@@ -25,10 +26,17 @@ void BusyButton::makePrimary() {
   label_.set_markup(textSpan(label_.get_text(), {.points = 16, .weight = 600}));
 }
 
+void BusyButton::setLabel(const std::string& label) { label_.set_text(label); }
+
+void BusyButton::keepFaceWhileBusy() {
+  keepFace_ = true;
+  content_.set_spacing(8);
+}
+
 void BusyButton::setBusy(bool busy) {
   busy_ = busy;
   set_sensitive(!busy);
-  face_->set_visible(!busy);
+  face_->set_visible(!busy || keepFace_);
   spinner_.set_visible(busy);
   if (busy) {
     spinner_.start();

@@ -18,6 +18,10 @@ class BusyButton : public Gtk::Button {
   BusyButton(Gtk::Widget* face, const std::string& name);
 
   void setBusy(bool busy);
+  // Replaces the label's text; for a button made with a label.
+  void setLabel(const std::string& label);
+  // Keeps the face beside the spinner while busy, for a label that says what is going on ("Saving...").
+  void keepFaceWhileBusy();
   [[nodiscard]] bool busy() const { return busy_; }
   void setSpinnerSize(int size) { spinner_.set_size_request(size, size); }
   // The sign-in look of a form's main button: filled, at least 48 high, its label 16 px semi-bold.
@@ -31,6 +35,7 @@ class BusyButton : public Gtk::Button {
   Gtk::Widget* face_ = &label_;
   Gtk::Spinner spinner_;
   bool busy_ = false;
+  bool keepFace_ = false;
 };
 
 }  // namespace tessarel

@@ -567,6 +567,26 @@ class Evaluation {
     }
   }
 
+  // The records a body carries whole under a key that "nested" names (key: collection), as the backend keeps them:
+  // in their own collection, updated by their id or made when they have none, the changed record holding a ref.
+  void storeNested(Json& changes, const Json& reply) {
+    const Json* nested = readObject(reply, "nested");
+    if (nested == nullptr) return;
+    for (const auto& [key, target] : nested->items()) {
+      const auto found = changes.find(key);
+      if (found == changes.end() || !found->is_object() || !target.is_string()) continue;
+      const std::string into = target.get<std::string>();
+      Json fields = *found;
+      std::string nestedId = readString(fields, "id").value_or("");
+      if (!nestedId.empty() && store_.find(into, nestedId) != nullptr) {
+        (void)store_.update(into, nestedId, fields);
+      } else {
+        nestedId = readString(store_.create(into, std::move(fields)), "id").value_or("");
+      }
+      changes[key] = Json{{"$ref", into}, {"id", nestedId}};
+    }
+  }
+
   Outcome update(const std::string& collection, const std::string& id, Json changes, const Json& reply) {
     if (const auto removeKey = readString(reply, "removeKey")) {
       if (const Json* removed = readArray(changes, *removeKey)) {
@@ -579,6 +599,7 @@ class Evaluation {
     }
     const Json* stored = store_.find(collection, id);
     if (stored == nullptr) return {404, std::nullopt};
+    storeNested(changes, reply);
     applyApproval(id, changes, reply);
     if (pricesLineItems(reply)) {
       Json merged = *stored;

@@ -48,7 +48,6 @@
 #include "app/screens/assessments/widgets/team/assessment_team_tab.h"
 #include "app/screens/assessments/widgets/todos/assessment_todo_banner.h"
 #include "app/screens/assessments/widgets/todos/assessment_todos_tab.h"
-#include "app/screens/assessments/workspace_placeholder_dialog.h"
 #include "app/screens/memory/memory_tab.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/services/providers/assessment_detail_controller.h"
@@ -66,6 +65,7 @@
 #include "app/widgets/layouts/tab_bar.h"
 #include "app/widgets/layouts/tab_controller.h"
 #include "app/widgets/navigation/bundle_asset.h"
+#include "app/widgets/shared/assessment_creation_dialog.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
@@ -956,15 +956,10 @@ void AssessmentDetailScreen::handleEditAssessment() {
 platform::Future<void> AssessmentDetailScreen::editAssessment(AssessmentDetailScreen& self,
                                                               platform::CancellationToken token,
                                                               std::shared_ptr<Assessment> assessment) {
-  // The assessment creation dialog comes with the dashboard's part; its stand-in saves the assessment unchanged.
-  platform::Future<std::optional<std::string>> editing = showWorkspacePlaceholderDialog(
-      self,
-      {.name = "assessment_edit_dialog",
-       .view = "AssessmentCreationDialog",
-       .given = {{"assessment", assessment->id.value_or("")}, {"context", "standalone (New Assessment, General)"}},
-       .actions = {{"cancel", "Cancel"}, {"save", "Save"}}});
-  const std::optional<std::string> closed = co_await editing;
-  if (token.isCancelled() || closed != "save") co_return;
+  platform::Future<std::shared_ptr<Assessment>> editing = AssessmentCreationDialog::show(
+      self, self.container_, AssessmentCreationContext::standalone(), {}, std::move(assessment));
+  const std::shared_ptr<Assessment> saved = co_await editing;
+  if (token.isCancelled() || !saved) co_return;
   platform::Future<void> refreshing = refreshWorkspace(self, token);
   co_await refreshing;
 }

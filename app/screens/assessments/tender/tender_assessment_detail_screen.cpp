@@ -44,7 +44,6 @@
 #include "app/screens/assessments/widgets/team/assessment_team_tab.h"
 #include "app/screens/assessments/widgets/todos/assessment_todo_banner.h"
 #include "app/screens/assessments/widgets/todos/assessment_todos_tab.h"
-#include "app/screens/assessments/workspace_placeholder_dialog.h"
 #include "app/screens/memory/memory_tab.h"
 #include "app/services/chat/assessment_chat_citation.h"
 #include "app/services/chat/widgets/assessment_chat_adapter.h"
@@ -68,6 +67,7 @@
 #include "app/widgets/layouts/tab_bar.h"
 #include "app/widgets/layouts/tab_controller.h"
 #include "app/widgets/navigation/bundle_asset.h"
+#include "app/widgets/shared/assessment_creation_dialog.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
@@ -1014,14 +1014,11 @@ void TenderAssessmentDetailScreen::editAssessment() {
 platform::Future<void> TenderAssessmentDetailScreen::runEdit(TenderAssessmentDetailScreen& self,
                                                              platform::CancellationToken token,
                                                              std::string assessmentId) {
-  // The assessment creation dialog comes with the dashboard's part; its stand-in saves the assessment unchanged.
-  platform::Future<std::optional<std::string>> editing = showWorkspacePlaceholderDialog(
-      self, {.name = "assessment_edit_dialog",
-             .view = "AssessmentCreationDialog",
-             .given = {{"assessment", assessmentId}, {"context", "standalone (New Assessment, General)"}},
-             .actions = {{"cancel", "Cancel"}, {"save", "Save"}}});
-  const std::optional<std::string> closed = co_await editing;
-  if (token.isCancelled() || closed != "save") co_return;
+  platform::Future<std::shared_ptr<Assessment>> editing =
+      AssessmentCreationDialog::show(self, self.container_, AssessmentCreationContext::standalone(), {},
+                                     self.container_.read(tenderAssessmentControllerProvider(assessmentId)).assessment);
+  const std::shared_ptr<Assessment> saved = co_await editing;
+  if (token.isCancelled() || !saved) co_return;
   platform::Future<void> refreshing = runRefresh(self, token);
   co_await refreshing;
 }

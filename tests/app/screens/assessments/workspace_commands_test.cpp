@@ -151,16 +151,19 @@ TEST_F(WorkspaceCommandsTest, ClearingTheChatAsksFirstAndClearsOnlyWhileTheAgent
 }
 
 TEST_F(WorkspaceCommandsTest, AnEditThatIsCancelledDoesNotRefreshAndASavedOneDoes) {
+  backend_.respond("PATCH", test::kAssessmentPath, 200, R"({"id":"a1","name":"Hall"})");
   show(1280);
   const std::size_t assessments = requestsTo("GET", test::kAssessmentPath);
   press("assessment_header_edit");
-  ASSERT_TRUE(appears("assessment_edit_dialog"));
-  press("assessment_edit_dialog_cancel");
+  ASSERT_TRUE(appears("assessment_creation_dialog"));
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*window_, "assessment_creation_title")->get_text(), "Edit Assessment");
+  press("assessment_creation_cancel");
   EXPECT_EQ(requestsTo("GET", test::kAssessmentPath), assessments);
   press("assessment_header_edit");
-  ASSERT_TRUE(appears("assessment_edit_dialog"));
-  press("assessment_edit_dialog_save");
+  ASSERT_TRUE(appears("assessment_creation_dialog"));
+  press("assessment_creation_submit");
   ASSERT_TRUE(runLoopUntil([&] { return requestsTo("GET", test::kAssessmentPath) == assessments + 1; }));
+  EXPECT_EQ(requestsTo("PATCH", test::kAssessmentPath), 1U);
 }
 
 TEST_F(WorkspaceCommandsTest, GeneratingAReportListsTheStylesAsksForTheOptionsAndCreatesTheDraft) {

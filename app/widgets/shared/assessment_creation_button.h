@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/services/shared/assessment_creation_context.h"
+#include "app/widgets/busy_button.h"
+#include "platform/async/cancellation_scope.h"
+
+namespace tessarel {
+
+namespace platform {
+class ProviderContainer;
+}
+
+class AssessmentCreationHandler;
+class AssessmentCreationHost;
+class Property;
+
+// The creation flows' view: `view` while it is shown, its navigator, and the creation dialog over its window.
+// Holds no reference to `view`'s life: it asks the view's scope whether it is still there.
+[[nodiscard]] std::shared_ptr<AssessmentCreationHost> makeAssessmentCreationHost(
+    Gtk::Widget& view, platform::ProviderContainer& container);
+
+// The button that starts the creation flow for a context: "New Assessment" ("Create Assessment" for an event),
+// a spinner and no second flow while one runs. The flow's messages go to `onError` ("Assessment creation cancelled"
+// too); a failure of the flow itself, without `onError`, becomes an error toast. Named "assessment_creation_button".
+// Main loop only; `container` outlives it.
+class AssessmentCreationButton : public BusyButton {
+ public:
+  struct Options {
+    std::optional<std::string> label;
+    int iconSize = 18;
+    std::function<void()> onSuccess;
+    std::function<void(const std::string&)> onError;
+  };
+
+  AssessmentCreationButton(platform::ProviderContainer& container, AssessmentCreationContext context, Options options);
+  ~AssessmentCreationButton() override;
+
+  // The property screens' button: the property's context, 16 high icons, no error callback.
+  [[nodiscard]] static AssessmentCreationButton* forProperty(platform::ProviderContainer& container,
+                                                             std::shared_ptr<const Property> property,
+                                                             std::function<void()> onSuccess);
+
+ private:
+  void start();
+  void settle();
+  [[nodiscard]] static platform::Future<void> run(AssessmentCreationButton* self, platform::CancellationToken alive,
+                                                  platform::Future<void> flow);
+
+  platform::ProviderContainer& container_;
+  AssessmentCreationContext context_;
+  Options options_;
+  Gtk::Label* icon_ = nullptr;
+  std::unique_ptr<AssessmentCreationHandler> handler_;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel
