@@ -10,6 +10,7 @@ option(TESSAREL_UNITY_BUILD "Compile the sources of each target in batches" ON)
 # sanitizers takes near 2 GB of memory already, so those stay at 8.
 set(TESSAREL_UNITY_BATCH_SIZE 16 CACHE STRING "Source files in one batch of a folder library")
 set(TESSAREL_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Source files in one batch of a test program")
+set(TESSAREL_TEST_SHUFFLE_SEED 1231 CACHE STRING "The seed of the shuffled run of each whole test program")
 if(TESSAREL_UNITY_BUILD)
   # GCC takes a file included into a batch for a header, and warns of every class in it that holds a type of the
   # file's anonymous namespace, as it would rightly do for a header.
@@ -218,6 +219,8 @@ endfunction()
 
 # Which test programs the sanitizer build leaves out, from cmake/sanitizer_tests.txt.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/sanitizer_tests.txt _tessarel_sanitizer_rules REGEX "^(leave|keep) ")
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/whole_program_runs.txt _tessarel_whole_pending REGEX "^pending ")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/whole_program_runs.txt)
 
 # Sets OUT to TRUE when the sanitizer build leaves out the tests of FOLDER (relative to the source tree): the rule of
 # the folder or of its nearest listed parent.
@@ -310,6 +313,23 @@ function(tessarel_tests name)
       DISCOVERY_TIMEOUT 60
       TEST_PREFIX "${name}."
       PROPERTIES TIMEOUT ${A_TIMEOUT})
+  endif()
+  # The whole program in one process as well, once in order and once shuffled with a fixed seed (in the test's
+  # name): a test that passes only alone, on state an earlier one left, fails there. The plain build alone runs them.
+  if(NOT TESSAREL_SANITIZE AND NOT "pending ${name}" IN_LIST _tessarel_whole_pending)
+    foreach(order IN ITEMS in_order shuffled_seed_${TESSAREL_TEST_SHUFFLE_SEED})
+      set(whole whole.${name}.${order})
+      set(order_args "")
+      if(NOT order STREQUAL "in_order")
+        set(order_args --gtest_shuffle --gtest_random_seed=${TESSAREL_TEST_SHUFFLE_SEED})
+      endif()
+      add_test(NAME ${whole} COMMAND ${launcher} $<TARGET_FILE:${exe}> ${order_args})
+      # Started before the single tests, so that the longest runs do not end the suite's run alone.
+      set_tests_properties(${whole} PROPERTIES TIMEOUT 900 LABELS whole COST 1000)
+      if(A_LOCK)
+        set_tests_properties(${whole} PROPERTIES RESOURCE_LOCK ${A_LOCK})
+      endif()
+    endforeach()
   endif()
 endfunction()
 

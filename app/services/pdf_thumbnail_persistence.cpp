@@ -83,6 +83,8 @@ std::shared_ptr<S3Object> PdfThumbnailPersistence::renderableDocument(const Asse
   }
 }
 
+void PdfThumbnailPersistence::forgetAttachedFiles() { attachedFileIds().clear(); }
+
 bool PdfThumbnailPersistence::isPersisting(const std::string& fileId) { return persistingFileIds().contains(fileId); }
 
 platform::Future<PdfThumbnailPersistence::Result> PdfThumbnailPersistence::renderAndPersist(

@@ -38,6 +38,8 @@ class PdfThumbnailPersistence {
 
   // Whether the file is being uploaded and attached now.
   [[nodiscard]] static bool isPersisting(const std::string& fileId);
+  // Tests only: forgets which files were attached here, as a new process would.
+  static void forgetAttachedFiles();
 
  private:
   [[nodiscard]] static platform::Future<std::shared_ptr<S3Object>> persist(std::string fileId,

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "platform/http/url_encoding.h"
-#include "platform/json/json_bounds.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/plain_http_request.h"
@@ -32,8 +31,8 @@ platform::Future<ScaleExtractionResult> ScaleExtractionService::extractScale(std
   const platform::HttpRawResponse response = co_await sending;
   if (!platform::isSuccessStatus(response.statusCode)) {
     const std::string status = std::to_string(response.statusCode);
-    throw ApiError(std::string(kFailed) + ": " + status + " - " + excerptOf(response.body), "HTTP_" + status,
-                   excerptOf(response.body));
+    throw ApiError(std::string(kFailed) + ": " + refusalText(response.statusCode, response.body), "HTTP_" + status,
+                   response.body);
   }
   const Json answer = parseJson(response.body);
   const Json& object = expectObject(answer, "ScaleExtractionResult");

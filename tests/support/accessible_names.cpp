@@ -110,7 +110,33 @@ void accessibleNamesVisit(AtkObject* accessible, AccessibleNamesWalk& walk) {
   }
 }
 
+int accessibleTreeVisit(AtkObject* accessible, int depth) {
+  (void)atk_object_get_name(accessible);
+  (void)atk_object_get_description(accessible);
+  (void)atk_role_get_name(atk_object_get_role(accessible));
+  (void)atk_object_get_parent(accessible);
+  (void)atk_object_get_index_in_parent(accessible);
+  // Unguarded, as an accessibility bridge asks: an object without a state set is the fault this read finds.
+  AtkStateSet* states = atk_object_ref_state_set(accessible);
+  for (int state = ATK_STATE_INVALID + 1; state < ATK_STATE_LAST_DEFINED; ++state) {
+    (void)atk_state_set_contains_state(states, static_cast<AtkStateType>(state));
+  }
+  g_object_unref(states);
+  int read = 1;
+  if (depth > 200) return read;
+  const int children = atk_object_get_n_accessible_children(accessible);
+  for (int i = 0; i < children; ++i) {
+    AtkObject* child = atk_object_ref_accessible_child(accessible, i);
+    if (!child) continue;
+    read += accessibleTreeVisit(child, depth + 1);
+    g_object_unref(child);
+  }
+  return read;
+}
+
 }  // namespace
+
+int readAccessibleTree(Gtk::Widget& root) { return accessibleTreeVisit(gtk_widget_get_accessible(root.gobj()), 0); }
 
 std::vector<std::string> unnamedControls(Gtk::Widget& root) {
   std::set<std::string> glyphs;

@@ -16,4 +16,9 @@ namespace tessarel::test {
 // object, as the accessibility bus shows it, reading the objects of the widgets that show.
 [[nodiscard]] std::vector<std::string> unnamedControls(Gtk::Widget& root);
 
+// Reads the whole accessible tree from `root`'s object as a screen reader reads it, the objects of hidden widgets
+// too: each object's name, description, role, every state it may hold, its parent and its place there. Gives how
+// many objects it read. A fault of an object (no state set, a child that is gone) shows as the toolkit's complaint.
+int readAccessibleTree(Gtk::Widget& root);
+
 }  // namespace tessarel::test

@@ -1,8 +1,63 @@
 #include "tests/support/log_capture.h"
 
 #include <glib.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string_view>
 
 namespace tessarel::test {
+namespace {
+
+std::atomic<bool> capturing{false};
+std::atomic<int> toolkitMessagesFailing{0};
+// Messages come from worker threads too.
+std::mutex linesMutex;
+
+bool isToolkitDomain(std::string_view domain) {
+  return domain == "GLib" || domain == "GLib-GObject" || domain == "Gtk" || domain == "Atk";
+}
+
+std::string_view fieldText(const GLogField* fields, gsize count, std::string_view key) {
+  for (gsize i = 0; i < count; ++i) {
+    if (fields[i].key == key && fields[i].value != nullptr) {
+      const auto* text = static_cast<const char*>(fields[i].value);
+      return fields[i].length < 0 ? std::string_view(text) : std::string_view(text, fields[i].length);
+    }
+  }
+  return {};
+}
+
+GLogWriterOutput writeLine(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
+  if (capturing) {
+    std::string line;
+    for (gsize i = 0; i < count; ++i) {
+      if (fields[i].length < 0)
+        line += std::string(fields[i].key) + "=" + static_cast<const char*>(fields[i].value) + " ";
+    }
+    const std::lock_guard<std::mutex> lock(linesMutex);
+    LogCapture::lines().push_back(std::move(line));
+  }
+  const GLogWriterOutput written = g_log_writer_default(level, fields, count, nullptr);
+  const std::string_view domain = fieldText(fields, count, "GLIB_DOMAIN");
+  if (toolkitMessagesFailing > 0 && (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) && isToolkitDomain(domain)) {
+    ADD_FAILURE() << domain << ((level & G_LOG_LEVEL_CRITICAL) ? "-CRITICAL: " : "-WARNING: ")
+                  << fieldText(fields, count, "MESSAGE");
+  }
+  return written;
+}
+
+// GLib takes a writer once per process.
+void installWriter() {
+  static const bool installed = [] {
+    g_log_set_writer_func(writeLine, nullptr, nullptr);
+    return true;
+  }();
+  (void)installed;
+}
+
+}  // namespace
 
 std::vector<std::string>& LogCapture::lines() {
   static std::vector<std::string> lines;
@@ -20,22 +75,15 @@ int LogCapture::toolkitComplaints(std::size_t since) {
 }
 
 void LogCapture::install() {
-  static const bool installed = [] {
-    g_log_set_writer_func(
-        +[](GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
-          std::string line;
-          for (gsize i = 0; i < count; ++i) {
-            if (fields[i].length < 0) {
-              line += std::string(fields[i].key) + "=" + static_cast<const char*>(fields[i].value) + " ";
-            }
-          }
-          lines().push_back(line);
-          return g_log_writer_default(level, fields, count, nullptr);
-        },
-        nullptr, nullptr);
-    return true;
-  }();
-  (void)installed;
+  installWriter();
+  capturing = true;
 }
+
+ToolkitMessagesFail::ToolkitMessagesFail() {
+  installWriter();
+  ++toolkitMessagesFailing;
+}
+
+ToolkitMessagesFail::~ToolkitMessagesFail() { --toolkitMessagesFailing; }
 
 }  // namespace tessarel::test

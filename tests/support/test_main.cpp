@@ -2,6 +2,7 @@
 
 #include "platform/async/soft_assert.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/shared_state_reset.h"
 
 namespace {
 
@@ -10,9 +11,10 @@ void failTestOnSoftAssert(std::string_view message, const std::source_location& 
   ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "Soft assertion failed: " << message;
 }
 
-// Each test starts in a sandbox of its own.
-class FreshSandboxPerTest : public testing::EmptyTestEventListener {
+// Each test starts in a sandbox of its own, and leaves no shared state to the next.
+class FreshStatePerTest : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override { tessarel::test::enterSandbox(); }
+  void OnTestEnd(const testing::TestInfo&) override { tessarel::test::resetSharedState(); }
 };
 
 }  // namespace
@@ -21,7 +23,7 @@ int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
   tessarel::platform::setSoftAssertHandler(&failTestOnSoftAssert);
   tessarel::test::enterSandbox();
-  testing::UnitTest::GetInstance()->listeners().Append(new FreshSandboxPerTest);
+  testing::UnitTest::GetInstance()->listeners().Append(new FreshStatePerTest);
   const int status = RUN_ALL_TESTS();
   tessarel::test::leaveSandbox();
   return status;

@@ -106,7 +106,7 @@ Gtk::Widget* ReportsTab::actionsMenu(const std::string& name) {
                    Gtk::PACK_SHRINK);
   button->add(*face);
   button->set_valign(Gtk::ALIGN_CENTER);
-  // The menu goes with its button: the button is a managed child and the menu is attached to it.
+  // The menu goes with its button: the button is a managed child, and set_popup attaches the menu to it.
   auto* menu = Gtk::make_managed<Gtk::Menu>();
   const auto addItem = [menu, &name](const std::string& value, const std::string& label, std::function<void()> run) {
     auto* item = Gtk::make_managed<Gtk::MenuItem>(label);
@@ -123,7 +123,6 @@ Gtk::Widget* ReportsTab::actionsMenu(const std::string& name) {
     if (mayCreate_) platform::spawn(scope_, runCreateDraft(this, scope_.token()));
   });
   menu->show_all();
-  menu->attach_to_widget(*button);
   button->set_popup(*menu);
   // After the popup: a menu button makes itself sensitive when it is given one.
   button->set_sensitive(mayCreate_);

@@ -11,10 +11,10 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
-#include "platform/json/json_bounds.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/config/config.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/files/supported_file_picker.h"
@@ -159,7 +159,7 @@ platform::Future<void> AudioUploadNotifier::running(Self self, platform::Ref ref
     if (!platform::isSuccessStatus(response.statusCode)) {
       // The backend made no record: reporting it as done would promise one.
       const std::string refused = "Summarize API returned " + std::to_string(response.statusCode);
-      logWarning("[AudioUpload] " + refused + ": " + excerptOf(response.body));
+      logWarning("[AudioUpload] " + refusalText(response.statusCode, response.body));
       setAudioUploadState(self, audioUploadError(refused));
       co_return;
     }

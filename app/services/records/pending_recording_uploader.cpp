@@ -12,8 +12,8 @@
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/http_transport.h"
-#include "platform/json/json_bounds.h"
 #include "shared/src/config/config.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/storage/object_storage.h"
@@ -98,8 +98,7 @@ platform::Future<Attempt> attempting(std::shared_ptr<Core> core, std::string tok
     platform::Future<platform::HttpRawResponse> posting = summarizing(core, token, key, entry);
     const platform::HttpRawResponse response = co_await posting;
     if (platform::isSuccessStatus(response.statusCode)) co_return Attempt{true, response.body};
-    const std::string refused =
-        "summarize returned " + std::to_string(response.statusCode) + ": " + excerptOf(response.body);
+    const std::string refused = "summarize returned " + refusalText(response.statusCode, response.body);
     logWarning(refused);
     co_return Attempt{false, refused};
   } catch (const platform::CancelledError&) {

@@ -103,12 +103,12 @@ void CentralizedErrorHandler::handleException(const std::exception_ptr& error, s
 
 void CentralizedErrorHandler::handleApiError(
     std::string_view endpoint, const std::exception_ptr& error, std::optional<int> statusCode,
-    std::optional<std::string> responseBody,
+    std::optional<std::size_t> responseLength,
     std::optional<std::chrono::duration<double, std::milli>> duration) noexcept {
   try {
     ErrorRecordProperties properties{{"endpoint", std::string(endpoint)}, {"errorType", "API"}};
     if (statusCode) properties.emplace_back("statusCode", std::to_string(*statusCode));
-    if (responseBody) properties.emplace_back("responseBody", *responseBody);
+    if (responseLength) properties.emplace_back("responseLength", std::to_string(*responseLength));
     if (duration) properties.emplace_back("durationMs", formatWhole(duration->count()));
     handleException(error, kApiErrorLog + std::string(endpoint),
                     ErrorHandlingOptions{.additionalProperties = std::move(properties), .canRetry = true});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -57,10 +58,10 @@ class CentralizedErrorHandler {
   void handleException(const std::exception_ptr& error, std::string_view context,
                        const ErrorHandlingOptions& options = {}) noexcept;
   // A failed REST call: recorded under "API Error: <endpoint>" with "errorType" "API" and "canRetry" "true"; never
-  // shown.
+  // shown. Of the reply only its length is recorded: a body can echo what the user wrote.
   void handleApiError(std::string_view endpoint, const std::exception_ptr& error,
                       std::optional<int> statusCode = std::nullopt,
-                      std::optional<std::string> responseBody = std::nullopt,
+                      std::optional<std::size_t> responseLength = std::nullopt,
                       std::optional<std::chrono::duration<double, std::milli>> duration = std::nullopt) noexcept;
   // The operation's result; a failure is recorded under "createAssessment" and rethrown unchanged.
   template <class T>

@@ -66,6 +66,8 @@ std::optional<ConfigEnvironment> Config::backendOverride() { return state().back
 
 bool Config::backendSelectorVisible() { return state().backendSelectorVisible; }
 
+void Config::resetInstance() { state() = ConfigState{}; }
+
 platform::Future<void> Config::loadBackendOverride() {
   platform::Future<platform::Preferences> opening = platform::Preferences::open();
   const platform::Preferences prefs = co_await opening;

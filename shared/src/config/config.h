@@ -48,6 +48,9 @@ class Config {
   [[nodiscard]] static platform::Future<void> setBackendOverride(std::optional<ConfigEnvironment> environment);
   // Stores true, then shows the selector. Nothing ever hides it again.
   [[nodiscard]] static platform::Future<void> setBackendSelectorVisible();
+  // Tests only: back to a process that has read nothing (no override, the environment's base URL, the selector
+  // hidden), so that no test sees the environment an earlier one chose. The stored preferences stay as they are.
+  static void resetInstance();
 
   // The build-time setting's text ("" in a default build; see TESSAREL_BACKEND_ENVIRONMENT in CMake).
   [[nodiscard]] static std::string_view buildTimeEnvironment();

@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace tessarel {
@@ -83,6 +84,15 @@ class ServerError : public ApiError {
  private:
   int statusCode_;
 };
+
+// A refused reply as it may go into an exception text, a log line or a record: "HTTP <status> (<n> bytes)", never
+// the body's words, which can echo what the user sent.
+[[nodiscard]] std::string refusalText(int statusCode, std::string_view body);
+
+// `failure` as it may go into an exception text, a log line or a record where a reply's body must not (the body can
+// echo what the user sent): an ApiError that carries an HTTP reply's body keeps its kind, code and wait and reads
+// `message` and the body's length; any other failure comes back unchanged. Never throws.
+[[nodiscard]] std::exception_ptr withoutReplyText(const std::exception_ptr& failure, std::string_view message) noexcept;
 
 // How a failure reads to a user: an ApiError's own message, any other failure's text. Never throws.
 [[nodiscard]] std::string apiErrorMessageOr(const std::exception_ptr& failure) noexcept;

@@ -122,8 +122,7 @@ Future<void> FileUploadService::indexFile(std::optional<std::string> assessmentI
                                               {}, {}, std::move(cancellation));
   HttpResponse response = co_await posting;
   if (!platform::isSuccessStatus(response.statusCode())) {
-    throw std::runtime_error("indexFile failed: HTTP " + std::to_string(response.statusCode()) + " \u2014 " +
-                             response.body());
+    throw std::runtime_error("indexFile failed: " + refusalText(response.statusCode(), response.body()));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "tests/shared/src/files/log_records.h"
 #include "tests/shared/src/storage/upload_test_support.h"
 #include "tests/support/pdf_fixture.h"
+#include "tests/support/shared_state_reset.h"
 
 namespace tessarel::test {
 namespace {
@@ -20,6 +21,9 @@ std::shared_ptr<S3Object> heldPdf(std::vector<std::uint8_t> bytes, std::string i
   object->bytes = std::make_shared<const S3Object::Bytes>(std::move(bytes));
   return object;
 }
+
+// What one test attached is not attached for the next.
+const bool kAttachedFilesForgotten = resetAfterEachTest(&PdfThumbnailPersistence::forgetAttachedFiles);
 
 constexpr const char* kThumbnailPath = "/go-api/assessment-files/f-1/thumbnail";
 

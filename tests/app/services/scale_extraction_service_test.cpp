@@ -107,10 +107,10 @@ TEST_F(ScaleExtractionServiceTest, AnswersGiveTheirResultOrTheirFailureAndNothin
       {"no success with a null error", 200, R"({"success": false, "error": null})", "Scale extraction failed",
        std::nullopt},
       {"no success key at all", 200, R"({"scale_denominator": 100})", "Scale extraction failed", std::nullopt},
-      {"a server error with its body", 500, "upstream exploded", "Scale extraction failed: 500 - upstream exploded",
+      {"a server error, by its body's length", 500, "upstream exploded", "Scale extraction failed: HTTP 500 (17 bytes)",
        std::nullopt},
-      {"a refusal with its body", 404, R"({"error":"no page"})",
-       R"(Scale extraction failed: 404 - {"error":"no page"})", std::nullopt},
+      {"a refusal, by its body's length", 404, R"({"error":"no page"})", "Scale extraction failed: HTTP 404 (19 bytes)",
+       std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

@@ -42,7 +42,12 @@ class OpeningLibmpv : public testing::TestWithParam<OpenCase> {};
 
 TEST_P(OpeningLibmpv, TriesTheVariableThenTheNamesAndStopsAtTheFirstThatOpens) {
   const OpenCase& c = GetParam();
-  if (c.variable) g_setenv(AudioPlaybackBackend::kLibraryPathVariable, c.variable, TRUE);
+  // Set or unset as the case says, whatever case ran before.
+  if (c.variable) {
+    g_setenv(AudioPlaybackBackend::kLibraryPathVariable, c.variable, TRUE);
+  } else {
+    g_unsetenv(AudioPlaybackBackend::kLibraryPathVariable);
+  }
   RecordingOpener recorder{c.opens};
   AudioPlaybackBackend::initialize(recorder.opener());
   EXPECT_EQ(recorder.attempts, c.attempts);

@@ -206,7 +206,7 @@ TEST_F(RecordRepliesTest, TheSwitchMakesTheSummariseAnswerAcceptedOrFailedAndKee
   EXPECT_EQ(deliverOne({}), 1);
   const std::vector<PendingRecording> left = runUntilComplete(queue_->list());
   ASSERT_EQ(left.size(), 1U);
-  EXPECT_TRUE(left[0].lastError->starts_with("summarize returned 500")) << *left[0].lastError;
+  EXPECT_TRUE(left[0].lastError->starts_with("summarize returned HTTP 500")) << *left[0].lastError;
   EXPECT_TRUE(voiceRecordings().empty());
 }
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/http/url_encoding.h"
-#include "platform/json/json_bounds.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
@@ -41,8 +40,8 @@ Json readDuplicateAssessmentResponse(const platform::HttpRawResponse& response) 
     if (trimText(response.body).empty()) return Json();
     return parseJson(response.body);
   }
-  throw ApiError("Failed to duplicate assessment: " + excerptOf(response.body), "HTTP_" + std::to_string(status),
-                 response.body);
+  throw ApiError("Failed to duplicate assessment: " + refusalText(status, response.body),
+                 "HTTP_" + std::to_string(status), response.body);
 }
 
 platform::Future<Json> duplicateAssessment(const Assessment& assessment, std::string accessToken, bool copyLineItems,

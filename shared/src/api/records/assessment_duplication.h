@@ -28,8 +28,8 @@ using PlainHttpPost = std::function<platform::Future<platform::HttpRawResponse>(
                                                                std::string_view userId);
 
 // The answer's JSON on any 2xx (null for an empty body; a body that is no JSON is a FormatError); any other status
-// throws ApiError "Failed to duplicate assessment: " followed by the start of the body (excerptOf), with the code
-// "HTTP_<status>" and the whole body as its details.
+// throws ApiError "Failed to duplicate assessment: HTTP <status> (<n> bytes)", with the code "HTTP_<status>" and the
+// whole body as its details.
 [[nodiscard]] Json readDuplicateAssessmentResponse(const platform::HttpRawResponse& response);
 
 // Both of the above around `post`, with the environment's REST base URL. Nothing changes locally; the

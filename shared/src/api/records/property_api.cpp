@@ -5,6 +5,7 @@
 
 #include "platform/http/http_transport.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/models/plain_http_request.h"
 #include "shared/src/models/record_rest.h"
 #include "shared/src/models/user.h"
@@ -15,11 +16,10 @@ namespace tessarel {
 
 namespace {
 
-// Throws "Failed to <what>: HTTP <status>: <body>" for an answer outside 2xx.
+// Throws "Failed to <what>: HTTP <status> (<n> bytes)" for an answer outside 2xx.
 void requireSuccess(const platform::HttpRawResponse& response, std::string_view what) {
   if (platform::isSuccessStatus(response.statusCode)) return;
-  throw std::runtime_error("Failed to " + std::string(what) + ": HTTP " + std::to_string(response.statusCode) + ": " +
-                           response.body);
+  throw std::runtime_error("Failed to " + std::string(what) + ": " + refusalText(response.statusCode, response.body));
 }
 
 bool holdsUser(const std::shared_ptr<UserRole>& role, const User& user) {

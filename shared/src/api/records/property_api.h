@@ -12,7 +12,7 @@ class User;
 class UserRole;
 
 // A property's members: plain requests with the identity session's access token, one attempt each. Any 2xx is
-// success; another status fails with "Failed to <what>: HTTP <status>: <body>". The property (and the role given)
+// success; another status fails with "Failed to <what>: HTTP <status> (<n> bytes)". The property (and the role given)
 // must outlive the returned future, which they change once the answer is in. Main loop only.
 class PropertyApi {
  public:

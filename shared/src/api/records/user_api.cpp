@@ -103,10 +103,10 @@ platform::Future<void> UserApi::addUser(User& company, User user) {
     const platform::HttpRawResponse response = co_await sending;
     if (!platform::isSuccessStatus(response.statusCode)) {
       const std::string status = std::to_string(response.statusCode);
-      logError("addUser: HTTP " + status + " — " + response.body);
-      CentralizedErrorHandler::instance().handleApiError(
-          kInvitePath, std::make_exception_ptr(std::runtime_error("HTTP " + status + ": " + response.body)),
-          response.statusCode, response.body);
+      logError("addUser: " + refusalText(response.statusCode, response.body));
+      CentralizedErrorHandler::instance().handleApiError(kInvitePath,
+                                                         std::make_exception_ptr(std::runtime_error("HTTP " + status)),
+                                                         response.statusCode, response.body.size());
       throw std::runtime_error("Failed to invite user: HTTP " + status);
     }
     if (auto role = readReturnedRole(response, "addUser")) {

@@ -6,6 +6,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/config/config.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/plain_http_request.h"
@@ -78,7 +79,9 @@ platform::Future<void> runConnect(Connection self) {
                                   .headers = plainBearerHeaders(*token)};
     platform::Future<platform::HttpRawResponse> sending = sendPlainHttpRequest(std::move(request));
     const platform::HttpRawResponse response = co_await sending;
-    if (response.statusCode != 200) throw std::runtime_error("Failed to start OAuth flow: " + response.body);
+    if (response.statusCode != 200) {
+      throw std::runtime_error("Failed to start OAuth flow: " + refusalText(response.statusCode, response.body));
+    }
     const Json reply = parseJson(response.body);
     const std::optional<std::string> authUrl = readString(expectObject(reply, "reply"), "authUrl");
     if (!authUrl || authUrl->empty()) throw std::runtime_error("Invalid OAuth URL received");
@@ -134,7 +137,9 @@ platform::Future<void> runSave(Connection self) {
                                   .body = body.dump()};
     platform::Future<platform::HttpRawResponse> sending = sendPlainHttpRequest(std::move(request));
     const platform::HttpRawResponse response = co_await sending;
-    if (response.statusCode != 200) throw std::runtime_error("Failed to save settings: " + response.body);
+    if (response.statusCode != 200) {
+      throw std::runtime_error("Failed to save settings: " + refusalText(response.statusCode, response.body));
+    }
     logInfo(name + " settings saved");
     platform::Future<void> reloading = self->container().notifier(integrationsControllerProvider).loadIntegrations();
     co_await reloading;

@@ -57,7 +57,8 @@ void logCall(const std::string& url, const char* method, Start start, const Http
 
 void requireSuccess(const HttpResponse& response, std::string_view failureText) {
   if (!platform::isSuccessStatus(response.statusCode())) {
-    throw ApiException(std::string(failureText) + response.body(), response.statusCode());
+    throw ApiException(std::string(failureText) + refusalText(response.statusCode(), response.body()),
+                       response.statusCode());
   }
 }
 
@@ -100,6 +101,29 @@ std::string errorBody(const std::exception_ptr& failure) {
   } catch (...) {
   }
   return {};
+}
+
+template <class T>
+platform::Future<T> replyWordsDropped(platform::Future<T> running) {
+  std::exception_ptr failure;
+  try {
+    if constexpr (std::is_void_v<T>) {
+      co_await running;
+      co_return;
+    } else {
+      co_return co_await running;
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  std::rethrow_exception(withoutReplyText(failure, "The agent service refused the request"));
+}
+
+// A call's failure, recorded and passed on without the words of the reply's body, which can echo what the user
+// wrote: its kind, code, status and the body's length remain.
+template <class T>
+platform::Future<T> recordedChatCall(platform::Future<T> running, std::string url, std::optional<Start> start) {
+  return recordedApiCall(replyWordsDropped(std::move(running)), std::move(url), start);
 }
 
 template <class T>
@@ -415,15 +439,15 @@ platform::Future<AgentSession> GoAgentRestService::createSession(AgentType agent
   put("report_uid", "reportUid", options.reportUid);
   properties.emplace_back("endpoint", url);
   logInfo("Creating agent session", properties);
-  return recordedApiCall(createSessionCall(client_, url, std::move(body), agentType, std::move(options), start), url,
-                         start);
+  return recordedChatCall(createSessionCall(client_, url, std::move(body), agentType, std::move(options), start), url,
+                          start);
 }
 
 platform::Future<AgentSession> GoAgentRestService::getSession(std::string sessionId) {
   const Start start = now();
   const std::string url = sessionUrl(sessionId);
-  return recordedApiCall(getRecord<AgentSession>(client_, url, "getAgentSession", "Failed to get session: ", start),
-                         url, start);
+  return recordedChatCall(getRecord<AgentSession>(client_, url, "getAgentSession", "Failed to get session: ", start),
+                          url, start);
 }
 
 platform::Future<QueueMessageResult> GoAgentRestService::sendMessage(std::string sessionId, std::string content,
@@ -441,13 +465,13 @@ platform::Future<QueueMessageResult> GoAgentRestService::sendMessage(std::string
   if (agent) body["agent"] = *agent;
   body["request_id"] = std::move(requestId);
   if (!imageUrls.empty()) body["image_urls"] = std::move(imageUrls);
-  return recordedApiCall(sendMessageCall(client_, url, std::move(body), sessionId, start), url, start);
+  return recordedChatCall(sendMessageCall(client_, url, std::move(body), sessionId, start), url, start);
 }
 
 platform::Future<std::vector<AgentMessage>> GoAgentRestService::getMessages(std::string sessionId) {
   const Start start = now();
   const std::string url = sessionUrl(sessionId, "/messages?readonly=true");
-  return recordedApiCall(getMessagesCall(client_, url, start), url, start);
+  return recordedChatCall(getMessagesCall(client_, url, start), url, start);
 }
 
 platform::Future<AgentMessageHistoryPage> GoAgentRestService::getMessageHistoryPage(
@@ -463,9 +487,9 @@ platform::Future<AgentMessageHistoryPage> GoAgentRestService::getMessageHistoryP
   if (role == AgentMessageHistoryRole::user) add("role", "user");
   if (anchorMessageId) add("anchor_message_id", *anchorMessageId);
   const std::string url = sessionUrl(sessionId, "/messages/history" + query);
-  return recordedApiCall(getRecord<AgentMessageHistoryPage>(client_, url, "getAgentMessageHistoryPage",
-                                                            "Failed to get message history: ", start),
-                         url, start);
+  return recordedChatCall(getRecord<AgentMessageHistoryPage>(client_, url, "getAgentMessageHistoryPage",
+                                                             "Failed to get message history: ", start),
+                          url, start);
 }
 
 platform::Future<SessionStateBuffer> GoAgentRestService::getState(std::string sessionId, bool readonly,
@@ -478,7 +502,7 @@ platform::Future<SessionStateBuffer> GoAgentRestService::getState(std::string se
              platform::encodeQueryValue(trimText(*parentSessionId));
   }
   const std::string url = sessionUrl(sessionId, "/state" + query);
-  return recordedApiCall(getStateCall(client_, url, start), url, start);
+  return recordedChatCall(getStateCall(client_, url, start), url, start);
 }
 
 std::string GoAgentRestService::getStreamUrl(const std::string& sessionId, bool readonly,
@@ -516,7 +540,7 @@ platform::Future<Json> GoAgentRestService::executeCommand(std::string sessionId,
   logInfo("Executing session command", {{"sessionId", sessionId}, {"command", command}});
   Json body = {{"command", command}};
   if (args) body["args"] = std::move(*args);
-  return recordedApiCall(executeCommandCall(client_, url, std::move(body), sessionId, command, start), url, start);
+  return recordedChatCall(executeCommandCall(client_, url, std::move(body), sessionId, command, start), url, start);
 }
 
 platform::Future<void> GoAgentRestService::cancelOperation(std::string sessionId) {
@@ -528,14 +552,14 @@ platform::Future<Json> GoAgentRestService::executeSlashCommand(std::string sessi
   const std::string url = sessionUrl(sessionId, "/slash-command");
   logInfo("Executing slash command", {{"sessionId", sessionId}, {"inputLength", utf16Length(input)}});
   Json body = {{"input", std::move(input)}, {"timezone", resolveIanaTimezone()}};
-  return recordedApiCall(
+  return recordedChatCall(
       postForObject(client_, url, std::move(body), "executeSlashCommand", "Failed to execute slash command: ", start),
       url, start);
 }
 
 platform::Future<std::vector<AgentSlashCommandSpec>> GoAgentRestService::listSlashCommands() {
   const std::string url = baseUrl() + "/slash-commands";
-  return recordedApiCall(slashCommandsCall(client_, url), url, std::nullopt);
+  return recordedChatCall(slashCommandsCall(client_, url), url, std::nullopt);
 }
 
 platform::Future<std::vector<std::string>> GoAgentRestService::getSuggestions(std::string sessionId) {
@@ -590,7 +614,7 @@ platform::Future<bool> GoAgentRestService::deleteQueuedMessage(std::string sessi
   const Start start = now();
   const std::string url = sessionUrl(sessionId, "/queue/" + platform::encodePathSegment(queueId));
   logInfo("Dequeuing message", {{"sessionId", sessionId}, {"queueId", queueId}});
-  return recordedApiCall(deleteQueuedCall(client_, url, start), url, start);
+  return recordedChatCall(deleteQueuedCall(client_, url, start), url, start);
 }
 
 platform::Future<void> GoAgentRestService::rewindSession(std::string sessionId, std::string messageId) {
@@ -599,7 +623,7 @@ platform::Future<void> GoAgentRestService::rewindSession(std::string sessionId, 
   logInfo("Rewinding agent session", {{"sessionId", sessionId}, {"messageId", messageId}});
   platform::Future<void> posting = postForNothing(client_, url, Json{{"fromMessageId", messageId}},
                                                   "rewindAgentSession", "Failed to rewind session: ", start, true);
-  return recordedApiCall(
+  return recordedChatCall(
       loggedAfter(posting, "Agent session rewound", {{"sessionId", sessionId}, {"messageId", messageId}}, start), url,
       start);
 }
@@ -610,7 +634,7 @@ platform::Future<void> GoAgentRestService::answerQuestion(std::string sessionId,
   logInfo("Answering agent question", {{"sessionId", sessionId}, {"answerLength", utf16Length(answer)}});
   platform::Future<void> posting = postForNothing(client_, url, Json{{"answer", std::move(answer)}},
                                                   "answerAgentQuestion", "Failed to answer question: ", start, true);
-  return recordedApiCall(loggedAfter(posting, "Question answered", {{"sessionId", sessionId}}, start), url, start);
+  return recordedChatCall(loggedAfter(posting, "Question answered", {{"sessionId", sessionId}}, start), url, start);
 }
 
 platform::Future<void> GoAgentRestService::resolvePermission(std::string sessionId, std::string decision,
@@ -624,7 +648,7 @@ platform::Future<void> GoAgentRestService::resolvePermission(std::string session
   if (rule && !rule->empty()) body["rule"] = *rule;
   platform::Future<void> posting =
       postForNothing(client_, url, std::move(body), "resolvePermission", "Failed to resolve permission: ", start, true);
-  return recordedApiCall(
+  return recordedChatCall(
       loggedAfter(posting, "Permission resolved", {{"permissionId", permissionId}, {"decision", decision}}, start), url,
       start);
 }
@@ -633,15 +657,15 @@ platform::Future<void> GoAgentRestService::setAutoAnswer(std::string sessionId, 
   const std::string url = sessionUrl(sessionId, "/auto-answer");
   platform::Future<void> posting = postForNothing(client_, url, Json{{"enabled", enabled}}, "setAutoAnswer",
                                                   "Failed to set auto-answer: ", now(), false);
-  return recordedApiCall(loggedAfter(posting, std::string("Auto-answer set to ") + (enabled ? "true" : "false"),
-                                     {{"sessionId", sessionId}}, std::nullopt),
-                         url, std::nullopt);
+  return recordedChatCall(loggedAfter(posting, std::string("Auto-answer set to ") + (enabled ? "true" : "false"),
+                                      {{"sessionId", sessionId}}, std::nullopt),
+                          url, std::nullopt);
 }
 
 platform::Future<std::vector<PeerSession>> GoAgentRestService::listSessionsByAssessment(std::string assessmentId) {
   const Start start = now();
   const std::string url = baseUrl() + "/sessions/by-assessment/" + platform::encodePathSegment(assessmentId);
-  return recordedApiCall(peerSessionsCall(client_, url, start), url, start);
+  return recordedChatCall(peerSessionsCall(client_, url, start), url, start);
 }
 
 platform::Future<std::shared_ptr<GoAgentRestService>> loadGoAgentRestService(platform::Ref ref) {

@@ -5,9 +5,9 @@
 
 #include "platform/http/http_transport.h"
 #include "platform/http/multipart_form.h"
-#include "platform/json/json_bounds.h"
 #include "platform/json/json_reader.h"
 #include "shared/src/config/config.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/services/speech/wav_audio.h"
@@ -49,7 +49,7 @@ platform::Future<std::string> transcribing(AudioTranscriptionApi::AccessTokenCal
                        {}, "Transcription timed out");
     const platform::HttpRawResponse response = co_await sending;
     if (!platform::isSuccessStatus(response.statusCode)) {
-      logError("[TranscriptionApi] Error " + std::to_string(response.statusCode) + ": " + excerptOf(response.body));
+      logError("[TranscriptionApi] Error " + refusalText(response.statusCode, response.body));
       co_return std::string();
     }
     // A success without content transcribed nothing.

@@ -211,10 +211,8 @@ TEST_F(PendingRecordingUploaderTest, AnyStatusOutsideTheSuccessRangeIsAFailedAtt
     std::string lastError;
   };
   const std::vector<Case> cases{
-      {"server error", {.status = 500, .body = "down"}, "summarize returned 500: down"},
-      {"refused",
-       {.status = 400, .body = R"({"error":"no such key"})"},
-       R"(summarize returned 400: {"error":"no such key"})"},
+      {"server error", {.status = 500, .body = "down"}, "summarize returned HTTP 500 (4 bytes)"},
+      {"refused", {.status = 400, .body = R"({"error":"no such key"})"}, "summarize returned HTTP 400 (23 bytes)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -64,9 +64,9 @@ TEST_F(CentralizedErrorHandlerTest, AFailureThatIsNoApiErrorIsRecordedAsTelemetr
   EXPECT_EQ((*record)["exception.stack"], "#0 main");
 }
 
-TEST_F(CentralizedErrorHandlerTest, AFailedRestCallIsRecordedAsAnApiErrorWithWholeMilliseconds) {
+TEST_F(CentralizedErrorHandlerTest, AFailedRestCallIsRecordedAsAnApiErrorWithWholeMillisecondsAndTheReplysLengthOnly) {
   CentralizedErrorHandler::instance().handleApiError(
-      "/go-api/assessments", centralizedErrorHandlerThrown(ServerError("down", 503, "SERVER_ERROR")), 503, "busy",
+      "/go-api/assessments", centralizedErrorHandlerThrown(ServerError("down", 503, "SERVER_ERROR")), 503, 4,
       std::chrono::duration<double, std::milli>(1999.9));
   const Json* record = test::lastTelemetryRecord("exception");
   ASSERT_NE(record, nullptr);
@@ -76,7 +76,8 @@ TEST_F(CentralizedErrorHandlerTest, AFailedRestCallIsRecordedAsAnApiErrorWithWho
   EXPECT_EQ((*record)["errorCode"], "SERVER_ERROR");
   EXPECT_EQ((*record)["endpoint"], "/go-api/assessments");
   EXPECT_EQ((*record)["statusCode"], "503");
-  EXPECT_EQ((*record)["responseBody"], "busy");
+  EXPECT_EQ((*record)["responseLength"], "4");
+  EXPECT_FALSE(record->contains("responseBody"));
   EXPECT_EQ((*record)["durationMs"], "1999");
 }
 

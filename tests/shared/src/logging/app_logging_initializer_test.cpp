@@ -17,8 +17,7 @@ AppLoggingService& service() { return AppLoggingService::instance(); }
 
 class CrashHooksTest : public testing::Test {
  protected:
-  CrashHooksTest() : scoped_(clock_) { AppLoggingService::resetInstance(); }
-  ~CrashHooksTest() override { AppLoggingService::resetInstance(); }
+  CrashHooksTest() : scoped_(clock_) {}
 
   RelaySender recordingSender() {
     return [this](Json batch) {

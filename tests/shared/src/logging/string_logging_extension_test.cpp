@@ -22,8 +22,8 @@ using namespace std::chrono_literals;
 AppLoggingService& stringLoggingExtensionService() { return AppLoggingService::instance(); }
 const std::deque<Json>& records() { return stringLoggingExtensionService().bufferedRecords(); }
 
+// Each test starts with a new, uninitialised service (the test support replaces it after each one).
 TEST(LogCallsBeforeInitialisationTest, NothingIsKeptBeforeTelemetryIsInitialised) {
-  AppLoggingService::resetInstance();
   logInfo("[Test] too early", {{"k", "v"}});
   logCritical("[Test] too early");
   EXPECT_TRUE(records().empty());

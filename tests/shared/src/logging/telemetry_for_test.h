@@ -2,26 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shared/src/logging/app_logging_service.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel::test {
 
-// Initialises the process's telemetry service for the running test (on the current clock); when the test ends the
-// service is replaced by a new, uninitialised one, so that its records, its version and its flush timer never reach
-// a later test, in whatever order or however often the tests run.
+// Initialises the process's telemetry service for the running test (on the current clock). The test support replaces
+// the service after each test by a new, uninitialised one (see shared_state_reset.h).
 inline void useTelemetryInThisTest(std::string appVersion = "1.0.0") {
-  static const bool listening = [] {
-    struct ResetAfterEachTest : testing::EmptyTestEventListener {
-      void OnTestEnd(const testing::TestInfo&) override { AppLoggingService::resetInstance(); }
-    };
-    testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachTest);
-    return true;
-  }();
-  (void)listening;
   if (!AppLoggingService::instance().isInitialized()) {
     runUntilComplete(AppLoggingService::instance().initialize(std::move(appVersion)));
   }
@@ -54,6 +48,19 @@ inline const Json* lastLogRecordWith(const std::string& message) {
     if ((*record)["message"] == message) return &*record;
   }
   return nullptr;
+}
+
+// Whether `text` is in a buffered telemetry record or in a log line captured from index `sinceLine` on (see
+// LogCapture::install).
+inline bool recordedOrLogged(std::string_view text, std::size_t sinceLine = 0) {
+  for (const Json& record : AppLoggingService::instance().bufferedRecords()) {
+    if (record.dump().find(text) != std::string::npos) return true;
+  }
+  const std::vector<std::string>& lines = LogCapture::lines();
+  for (std::size_t at = sinceLine; at < lines.size(); ++at) {
+    if (lines[at].find(text) != std::string::npos) return true;
+  }
+  return false;
 }
 
 }  // namespace tessarel::test

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/support/shared_state_reset.h"
 
 namespace tessarel {
 namespace {
@@ -17,6 +18,9 @@ class ErrorViewTest : public testing::Test, protected test::GtkFirst {
     if (!gtkReady) GTEST_SKIP() << "no display";
   }
 };
+
+// The test that installs the error view holds its theme's counter: the next test starts without it.
+const bool kErrorViewUninstalled = test::resetAfterEachTest(+[] { ErrorView::install(nullptr); });
 
 Gtk::Widget* failingBuild() { throw std::runtime_error("The account could not be read"); }
 

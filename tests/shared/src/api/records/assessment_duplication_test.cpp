@@ -49,9 +49,9 @@ TEST(AssessmentDuplicationTest, DuplicationSucceedsOnAny2xxAndFailsWithAnApiErro
     int status;
     const char* body;
     const char* message;
-  } failed[] = {{300, "moved", "Failed to duplicate assessment: moved"},
-                {403, "denied", "Failed to duplicate assessment: denied"},
-                {500, "down", "Failed to duplicate assessment: down"}};
+  } failed[] = {{300, "moved", "Failed to duplicate assessment: HTTP 300 (5 bytes)"},
+                {403, "denied", "Failed to duplicate assessment: HTTP 403 (6 bytes)"},
+                {500, "down", "Failed to duplicate assessment: HTTP 500 (4 bytes)"}};
   for (const auto& each : failed) {
     SCOPED_TRACE(each.status);
     try {

@@ -78,14 +78,14 @@ TEST_F(PropertyMembersTest, AnySuccessStatusIsSuccessEvenWithoutABody) {
   EXPECT_EQ(property_.userRoles.size(), 3U) << "no role to append";
 }
 
-TEST_F(PropertyMembersTest, RefusalsFailWithTheStatusAndTheBodyAndChangeNothing) {
+TEST_F(PropertyMembersTest, RefusalsFailWithTheStatusAndTheBodysLengthAndChangeNothing) {
   backend_.respond("POST", kAddPath, 409, "dup");
   backend_.respond("PATCH", "/go-api/property-user-roles/r2/role", 403, "no");
   EXPECT_EQ(test::failureMessageOf<std::runtime_error>(PropertyApi::addUser(property_, User("u9"), Role::user)),
-            "Failed to add property user: HTTP 409: dup");
+            "Failed to add property user: HTTP 409 (3 bytes)");
   EXPECT_EQ(test::failureMessageOf<std::runtime_error>(
                 PropertyApi::updatePropertyUserRole(property_.userRoles[1], Role::admin)),
-            "Failed to update property user role: HTTP 403: no");
+            "Failed to update property user role: HTTP 403 (2 bytes)");
   EXPECT_EQ(roleIds(), (std::vector<std::string>{"r1", "r2", "r3"}));
   EXPECT_EQ(property_.userRoles[1]->role, Role::user);
   EXPECT_EQ(backend_.requests().size(), 2U) << "no retry";
@@ -107,7 +107,7 @@ TEST_F(PropertyMembersTest, APartialDeletionDropsOnlyTheRolesTheBackendDeleted) 
   backend_.respond("DELETE", "/go-api/property-user-roles/r1", 200, "");
   backend_.respond("DELETE", "/go-api/property-user-roles/r3", 500, "down");
   EXPECT_EQ(test::failureMessageOf<std::runtime_error>(PropertyApi::deleteUser(property_, User("u1"))),
-            "Failed to remove property user: HTTP 500: down");
+            "Failed to remove property user: HTTP 500 (4 bytes)");
   EXPECT_EQ(roleIds(), (std::vector<std::string>{"r2", "r3"}));
 }
 

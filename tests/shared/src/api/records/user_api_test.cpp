@@ -216,6 +216,20 @@ TEST_F(CompanyInvitationTest, ARefusalFailsWithTheStatusAndIsRecordedTwice) {
   EXPECT_TRUE(company_.userRoles.empty());
 }
 
+TEST_F(CompanyInvitationTest, ARefusalThatEchoesTheRequestLeavesNoneOfItInARecordALogLineOrTheErrorText) {
+  test::LogCapture::install();
+  const std::size_t firstLine = test::LogCapture::lines().size();
+  backend_.respond("POST", "/go-api/user-roles/invite", 422,
+                   R"({"message":"Please let me in, I am the new plumber at Kowhai Street"})");
+  const std::string failure = test::failureMessageOf<std::runtime_error>(UserApi::addUser(company_, invitee_));
+  EXPECT_EQ(failure, "Failed to invite user: HTTP 422");
+  for (const char* part : {"plumber", "Kowhai", "let me in"}) {
+    EXPECT_FALSE(test::recordedOrLogged(part, firstLine)) << part;
+  }
+  EXPECT_TRUE(test::recordedOrLogged("HTTP 422 (69 bytes)", firstLine));
+  EXPECT_EQ(inviteFailuresRecorded(), 2);
+}
+
 TEST_F(CompanyInvitationTest, InvitingTheCompanyItselfFailsWithoutARequest) {
   EXPECT_EQ(test::failureMessageOf<platform::StateError>(UserApi::addUser(company_, company_)),
             "This user already has access to this entity");

@@ -24,7 +24,7 @@ using test::FakeResponse;
 using test::runUntilComplete;
 
 constexpr const char* kRefused = R"({"error":"refused"})";
-constexpr const char* kRefusedText = "ApiError: refused (code: HTTP_409)";
+constexpr const char* kRefusedText = "ApiError: The agent service refused the request (19 bytes) (code: HTTP_409)";
 
 // Counts its metadata calls; gives {"from": "adapter"} and the draft's attachment ids.
 class MetadataAdapter final : public ChatDomainAdapter {
@@ -223,6 +223,24 @@ TEST_F(GoAgentSessionCommandsTest, AFailedSendIsShownAsASystemMessageAndTheRawEr
   EXPECT_EQ(state().error, kRefusedText);
   EXPECT_EQ(state().agentStatus, AgentStatus::sending);
   EXPECT_EQ((*lastRecordWith("Failed to send message"))["error"], kRefusedText);
+}
+
+TEST_F(GoAgentSessionCommandsTest, ARefusalThatEchoesTheMessageLeavesNoneOfItInARecordALogLineOrAnErrorText) {
+  test::LogCapture::install();
+  init();
+  const std::size_t firstLine = test::LogCapture::lines().size();
+  const std::string sentence = "Meet me by the blue door on Harbour Lane at nine";
+  for (const std::string& reply : {R"({"error":"could not queue \")" + sentence + R"(\""})", sentence}) {
+    backend_.respond("POST", path("/messages"), 409, reply);
+    const ApiError failure = test::failureOf<ApiError>(controller().sendMessage(sentence));
+    EXPECT_EQ(failure.code(), "HTTP_409");
+    for (const char* part : {"blue door", "Harbour", "at nine"}) {
+      EXPECT_EQ(std::string(failure.what()).find(part), std::string::npos) << failure.what();
+      EXPECT_EQ(state().error.value_or("").find(part), std::string::npos) << state().error.value_or("");
+      EXPECT_FALSE(test::recordedOrLogged(part, firstLine)) << part << " after " << reply;
+    }
+  }
+  EXPECT_TRUE(test::recordedOrLogged("bytes)", firstLine)) << "the reply's length is recorded";
 }
 
 TEST_F(GoAgentSessionCommandsTest, ASendThatFailsAfterTheSessionWasReplacedIsPassedOnAndShownNowhere) {

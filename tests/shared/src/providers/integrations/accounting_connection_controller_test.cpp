@@ -75,8 +75,8 @@ TEST_F(AccountingConnectionControllerTest, AStartThatGivesNoUsableAddressOpensNo
   };
   const std::vector<Case> cases{
       {201, R"({"authUrl":"https://login.example/a"})",
-       R"(Failed to connect to Xero | Failed to start OAuth flow: {"authUrl":"https://login.example/a"})"},
-      {500, "down", "Failed to connect to Xero | Failed to start OAuth flow: down"},
+       "Failed to connect to Xero | Failed to start OAuth flow: HTTP 201 (37 bytes)"},
+      {500, "down", "Failed to connect to Xero | Failed to start OAuth flow: HTTP 500 (4 bytes)"},
       {200, R"({"authUrl":""})", "Failed to connect to Xero | Invalid OAuth URL received"},
       {200, R"({})", "Failed to connect to Xero | Invalid OAuth URL received"},
       {200, R"({"authUrl":"file:///etc/passwd"})", "Failed to connect to Xero | Could not launch OAuth URL"},
@@ -177,7 +177,7 @@ TEST_F(AccountingConnectionControllerTest, SaveSendsTheChosenDefaultsReloadsAndS
   backend_.respond("POST", "/go-api/integrations/xero/settings", 400, "bad");
   shown_.clear();
   test::runUntilComplete(controller->save());
-  EXPECT_EQ(shown_, std::vector<std::string>{"Failed to save settings | Failed to save settings: bad"});
+  EXPECT_EQ(shown_, std::vector<std::string>{"Failed to save settings | Failed to save settings: HTTP 400 (3 bytes)"});
   EXPECT_FALSE(controller->saving());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/json/format_error.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/services/chat/go_agent_event_payloads.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -15,11 +16,7 @@ namespace {
 
 class GoAgentEventTest : public testing::Test {
  protected:
-  GoAgentEventTest() : scoped_(clock_) {
-    if (!AppLoggingService::instance().isInitialized()) {
-      test::runUntilComplete(AppLoggingService::instance().initialize("1.0.0"));
-    }
-  }
+  GoAgentEventTest() : scoped_(clock_) { test::useTelemetryInThisTest("1.0.0"); }
 
   static GoAgentEvent decode(const char* name, const char* data, std::int64_t sequence = 0) {
     return GoAgentEvent::fromSseData(name, Json::parse(data), sequence);

@@ -13,6 +13,7 @@
 #include "platform/async/clock.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/logging/app_logging_service.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
@@ -318,9 +319,7 @@ TEST_F(GoAgentSseServiceTest, ALineThatNeverEndsIsDroppedOnceItPassesItsLimitAnd
 
 // The data of an event is the user's conversation; a broken one is reported by its length.
 TEST_F(GoAgentSseServiceTest, AnEventThatFailsToParseIsLoggedWithItsLengthAndNotItsText) {
-  if (!AppLoggingService::instance().isInitialized()) {
-    test::runUntilComplete(AppLoggingService::instance().initialize("1.0.0"));
-  }
+  test::useTelemetryInThisTest("1.0.0");
   connect();
   streams_.back().write("event: token\ndata: {\"content\":\"call me on 0401 555 123\"\n\n");
   waitForStatus("reconnecting");

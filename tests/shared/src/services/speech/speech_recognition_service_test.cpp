@@ -233,7 +233,7 @@ TEST_F(SpeechRecognitionServiceTest, AnAnswerWithoutTextGivesNoSegmentAndFailure
       {"blank text", {.status = 200, .body = R"({"text":"   "})"}, {}},
       {"server error",
        {.status = 500, .body = "transcriber down"},
-       {"error [TranscriptionApi] Error 500: transcriber down"}},
+       {"error [TranscriptionApi] Error HTTP 500 (16 bytes)"}},
       {"no JSON", {.status = 200, .body = "<html>"}, {"error [TranscriptionApi] Request failed: "}},
       {"mistyped text", {.status = 200, .body = R"({"text":7})"}, {"error [TranscriptionApi] Request failed: "}},
   };

@@ -1,0 +1,61 @@
+// A screen reader reads a page's accessible tree as soon as the page is built and again while it loads and shows:
+// every object it meets then is whole (a state set, a parent, children still there), so the read raises no
+// complaint of the toolkit, which fails the test.
+
+#include <string>
+#include <vector>
+
+#include "app/core/route_paths.h"
+#include "tests/app/routes/signed_in_window_fixture.h"
+#include "tests/support/accessible_names.h"
+#include "tests/support/log_capture.h"
+
+namespace tessarel {
+namespace {
+
+using test::kBound;
+using test::runLoopUntil;
+
+struct MainScreen {
+  const char* location;
+  std::vector<std::string> marks;  // one of them shows once the page has loaded
+};
+
+class AccessibleTreeTest : public test::SignedInWindowTest, public testing::WithParamInterface<MainScreen> {};
+
+const MainScreen kMainScreens[] = {
+    {kDashboardLocation, {"recent_assessment_asm-1001_meta"}},
+    {"/reports", {"report_card_0x5eed0001", "report_grid_0x5eed0001"}},
+    {test::kWorkspace, {"assessment_header_tab_customer_quotes"}},
+    {"/reports/0x5eed0001", {"report_back_button"}},
+    {"/schedule", {"schedule_calendar_grid"}},
+    {"/analytics", {"analytics_trend_chart"}},
+};
+
+TEST_P(AccessibleTreeTest, AMainScreensTreeReadsWholeAsItIsBuiltWhileItLoadsAndOnceShown) {
+  const test::ToolkitMessagesFail complaintsFail;
+  {
+    const MainScreen& screen = GetParam();
+    show(screen.location, true);
+    EXPECT_GT(test::readAccessibleTree(*window_), 0);
+    // Read again and again until the page has loaded, as a reader that follows the changes does; at every turn of
+    // the loop, a read of the whole workspace would leave the page no time to load.
+    int turn = 0;
+    ASSERT_TRUE(runLoopUntil(
+        [&] {
+          if (turn++ % 40 == 0) (void)test::readAccessibleTree(*window_);
+          for (const std::string& name : screen.marks) {
+            Gtk::Widget* mark = find(name);
+            if (mark && mark->get_is_drawable()) return true;
+          }
+          return false;
+        },
+        kBound));
+    EXPECT_GT(test::readAccessibleTree(*window_), 20);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainScreens, AccessibleTreeTest, testing::ValuesIn(kMainScreens));
+
+}  // namespace
+}  // namespace tessarel
