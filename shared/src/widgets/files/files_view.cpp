@@ -1,0 +1,568 @@
+#include "shared/src/widgets/files/files_view.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/grid.h>
+#include <gtkmm/label.h>
+#include <gtkmm/menubutton.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/popover.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/async/owned_work.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/files/installed_file_selector.h"
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/models/assessment_image.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/files/files_details_panel.h"
+#include "shared/src/widgets/files/files_downloader.h"
+#include "shared/src/widgets/files/files_listing_bars.h"
+#include "shared/src/widgets/files/files_tiles.h"
+#include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/toast.h"
+
+namespace tessarel {
+namespace {
+
+constexpr double kFilesToolbarOneRowWidth = 520;
+constexpr double kFilesGalleryCellMaxWidth = 240;
+constexpr double kFilesNarrowRowWidth = 600;
+constexpr double kFilesInspectorMinWidth = 960;
+
+// The fewest columns that keep each gallery cell at most 240 wide.
+int filesGalleryColumns(double width) {
+  return std::max(1, static_cast<int>(std::ceil(width / kFilesGalleryCellMaxWidth)));
+}
+
+// What of the width changes the layout: a new key rebuilds, any other resize does not.
+int filesLayoutKey(double width, FilesViewMode mode) {
+  int key = (width >= kFilesToolbarOneRowWidth ? 1 : 0) | (width >= kFilesNarrowRowWidth ? 2 : 0) |
+            (width >= kFilesDirectoryPanelMinWidth ? 4 : 0) | (width >= kFilesInspectorMinWidth ? 8 : 0);
+  if (mode == FilesViewMode::gallery) key |= filesGalleryColumns(width) << 4;
+  return key;
+}
+
+Gtk::Label* filesViewLabel(const std::string& text, const char* name) {
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  label->set_name(name);
+  label->set_xalign(0);
+  label->set_line_wrap(true);
+  return label;
+}
+
+Gtk::Button* filesViewButton(const std::string& text, const char* name) {
+  auto* button = Gtk::make_managed<Gtk::Button>(text);
+  button->set_name(name);
+  return button;
+}
+
+std::string upperCased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+}  // namespace
+
+FilesView::FilesView(FilesViewOptions options)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), options_(std::move(options)), state_(options_.initialMode) {
+  set_name("files_view");
+  platform::FileSelectorClient* selector = options_.selector ? options_.selector : InstalledFileSelector::get();
+  if (selector) {
+    downloader_ = std::make_unique<FilesDownloader>(*selector, scope_.token(),
+                                                    [this](const FilesNotice& notice) { notify(notice); });
+    downloader_->setOnDownloadingChanged([this] { rebuildLater(); });
+  }
+  overlay_ = Gtk::make_managed<Gtk::Overlay>();
+  column_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  column_->set_border_width(12);
+  overlay_->add(*column_);
+  pack_start(*overlay_, Gtk::PACK_EXPAND_WIDGET);
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  buildToolbar(theme);
+  signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
+    const int key = filesLayoutKey(allocation.get_width(), state_.viewMode());
+    if (key != layoutKey_) rebuildLater();
+  });
+  rebuild();
+}
+
+FilesView::~FilesView() { searchPause_.cancel(); }
+
+void FilesView::setData(FilesData data) {
+  data_ = std::move(data);
+  state_.dataChanged(data_);
+  rebuild();
+}
+
+void FilesView::setBusy(bool busy) {
+  if (busy_ == busy) return;
+  busy_ = busy;
+  rebuild();
+}
+
+void FilesView::setError(std::optional<std::string> error) {
+  error_ = std::move(error);
+  rebuild();
+}
+
+double FilesView::layoutWidth() const {
+  const int width = get_allocated_width();
+  // Before the first allocation the window's width stands in.
+  if (width > 1) return width;
+  if (const Gtk::Window* window = dynamic_cast<const Gtk::Window*>(get_toplevel()); window && window->get_realized()) {
+    return window->get_allocated_width();
+  }
+  return 1280;
+}
+
+void FilesView::buildToolbar(const ThemeData& theme) {
+  (void)theme;
+  toolbar_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  toolbar_->set_name("files_toolbar");
+  const FilesCapabilities& caps = options_.capabilities;
+  if (caps.canSearch) {
+    auto* searchRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    search_ = Gtk::make_managed<Gtk::Entry>();
+    search_->set_name("files_search");
+    search_->set_placeholder_text("Search files");
+    search_->set_hexpand(true);
+    search_->signal_changed().connect([this] { searchChanged(); });
+    searchRow->pack_start(*search_, Gtk::PACK_EXPAND_WIDGET);
+    clearSearch_ = filesViewButton("Clear search", "files_search_clear");
+    clearSearch_->signal_clicked().connect([this] { search_->set_text(""); });
+    clearSearch_->set_no_show_all(true);
+    searchRow->pack_start(*clearSearch_, Gtk::PACK_SHRINK);
+    toolbar_->pack_start(*searchRow, Gtk::PACK_EXPAND_WIDGET);
+  }
+  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  if (caps.canSort) {
+    auto* sort = Gtk::make_managed<Gtk::MenuButton>();
+    sort->set_name("files_sort_button");
+    sort->set_label("Sort");
+    nameControl(*sort, "Sort");
+    auto* popover = Gtk::make_managed<Gtk::Popover>(*sort);
+    auto* menu = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    menu->set_border_width(6);
+    for (const FilesSortField field :
+         {FilesSortField::name, FilesSortField::date, FilesSortField::size, FilesSortField::type}) {
+      auto* item = Gtk::make_managed<Gtk::Button>(filesSortFieldLabel(field));
+      item->set_relief(Gtk::RELIEF_NONE);
+      std::string name = toString(field);
+      name = name.substr(name.find('.') + 1);
+      item->set_name("files_sort_" + name);
+      item->signal_clicked().connect([this, popover, field] {
+        popover->popdown();
+        state_.chooseSort(field);
+        rebuild();
+      });
+      menu->pack_start(*item, Gtk::PACK_SHRINK);
+    }
+    menu->show_all();
+    popover->add(*menu);
+    sort->set_popover(*popover);
+    actions->pack_start(*sort, Gtk::PACK_SHRINK);
+  }
+  if (caps.canToggleViewMode) {
+    auto* toggle = Gtk::make_managed<ViewModeToggle>(state_.viewMode(), [this](FilesViewMode mode) {
+      if (mode == state_.viewMode()) return;
+      state_.setViewMode(mode);
+      rebuildLater();
+    });
+    actions->pack_start(*toggle, Gtk::PACK_SHRINK);
+  }
+  if (options_.callbacks.onRefresh) {
+    auto* refreshButton = filesViewButton("Refresh", "files_refresh_button");
+    refreshButton->signal_clicked().connect([this] { refresh(); });
+    actions->pack_start(*refreshButton, Gtk::PACK_SHRINK);
+  }
+  if (caps.canUpload && options_.callbacks.onUpload) {
+    upload_ = filesViewButton("Upload files", "files_upload_button");
+    upload_->signal_clicked().connect([this] {
+      if (busy_) return;
+      platform::spawn(scope_, options_.callbacks.onUpload(*this));
+    });
+    actions->pack_start(*upload_, Gtk::PACK_SHRINK);
+  }
+  toolbar_->pack_end(*actions, Gtk::PACK_SHRINK);
+  column_->pack_start(*toolbar_, Gtk::PACK_SHRINK);
+}
+
+void FilesView::searchChanged() {
+  const std::string text = search_->get_text();
+  if (clearSearch_) clearSearch_->set_visible(!text.empty());
+  searchPause_.cancel();
+  // Clearing settles at once; typing waits for the pause after the last key.
+  if (text.empty()) {
+    settleQuery(text);
+    return;
+  }
+  searchPause_ = platform::Clock::current().timer(kSearchPause, [this, text] { settleQuery(text); });
+}
+
+void FilesView::settleQuery(const std::string& text) {
+  if (trimText(text) == state_.query()) return;
+  state_.applyQuery(text);
+  rebuild();
+}
+
+void FilesView::notify(const FilesNotice& notice) {
+  if (options_.callbacks.onMessage) {
+    options_.callbacks.onMessage(notice.text, notice.isError);
+    return;
+  }
+  showToast(*this, notice.text,
+            {.severity = notice.isError ? UserNotificationSeverity::error : UserNotificationSeverity::info,
+             .name = "files_toast"});
+}
+
+void FilesView::rebuildLater() {
+  if (rebuildDue_) return;
+  rebuildDue_ = true;
+  platform::runLater(scope_, [this] {
+    rebuildDue_ = false;
+    rebuild();
+  });
+}
+
+void FilesView::rebuild() {
+  ++rebuilds_;
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const double width = layoutWidth();
+  layoutKey_ = filesLayoutKey(width, state_.viewMode());
+  listing_ = state_.listing(data_, options_.capabilities, width);
+  toolbar_->set_orientation(width >= kFilesToolbarOneRowWidth ? Gtk::ORIENTATION_HORIZONTAL
+                                                               : Gtk::ORIENTATION_VERTICAL);
+  if (upload_) upload_->set_sensitive(!busy_);
+  if (body_) {
+    column_->remove(*body_);
+    delete body_;
+  }
+  body_ = buildBody(theme);
+  column_->pack_start(*body_, Gtk::PACK_EXPAND_WIDGET);
+  body_->show_all();
+  if (busyOverlay_) {
+    static_cast<Gtk::Container*>(overlay_)->remove(*busyOverlay_);
+    delete busyOverlay_;
+    busyOverlay_ = nullptr;
+  }
+  if (busy_) {
+    auto* dim = new DecoratedBox(BoxDecoration{.color = theme.colorScheme.surface.withOpacity(0.3)});
+    dim->set_name("files_busy_overlay");
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->start();
+    spinner->set_halign(Gtk::ALIGN_CENTER);
+    spinner->set_valign(Gtk::ALIGN_CENTER);
+    dim->pack_start(*spinner, Gtk::PACK_EXPAND_WIDGET);
+    overlay_->add_overlay(*dim);
+    dim->show_all();
+    busyOverlay_ = dim;
+  }
+  column_->show();
+  toolbar_->show_all();
+  if (clearSearch_) clearSearch_->set_visible(search_ && !search_->get_text().empty());
+}
+
+Gtk::Widget* FilesView::buildBody(const ThemeData& theme) {
+  auto* body = new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8);
+  body->set_name("files_body");
+  if (error_) {
+    body->pack_start(*filesViewLabel("Failed to load files: " + *error_, "files_error"), Gtk::PACK_SHRINK);
+    return body;
+  }
+  if (data_.isEmpty() && !listing_.searchingScope) {
+    body->pack_start(*buildEmptyState(theme), Gtk::PACK_EXPAND_WIDGET);
+    return body;
+  }
+  if (Gtk::Widget* bar = buildSelectionBar(theme)) body->pack_start(*bar, Gtk::PACK_SHRINK);
+  if (options_.capabilities.showStats) {
+    body->pack_start(*Gtk::make_managed<FilesStatsStrip>(theme, data_.folders, data_.sections), Gtk::PACK_SHRINK);
+  }
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  if (listing_.directoryPanelShown) {
+    auto* panel = Gtk::make_managed<FilesDirectoryPanel>(
+        theme, data_.breadcrumbs, listing_.sortedFolders,
+        [this](int index) {
+          if (options_.callbacks.onBreadcrumb) options_.callbacks.onBreadcrumb(index);
+        },
+        [this](const FolderItem& folder) {
+          if (options_.callbacks.onOpenFolder) options_.callbacks.onOpenFolder(folder);
+        });
+    panel->set_size_request(static_cast<int>(kFilesDirectoryPanelWidth), -1);
+    row->pack_start(*panel, Gtk::PACK_SHRINK);
+  }
+  auto* listingColumn = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  listingColumn->pack_start(*buildListing(theme), Gtk::PACK_EXPAND_WIDGET);
+  if (listing_.page.pageCount > 1) {
+    listingColumn->pack_start(*Gtk::make_managed<PaginationBar>(
+                                  theme, listing_.page.page, listing_.page.pageCount, listing_.page.total,
+                                  kFilesPageSize,
+                                  [this] {
+                                    state_.showPreviousPage(listing_);
+                                    rebuildLater();
+                                  },
+                                  [this] {
+                                    state_.showNextPage(listing_);
+                                    rebuildLater();
+                                  }),
+                              Gtk::PACK_SHRINK);
+  }
+  row->pack_start(*listingColumn, Gtk::PACK_EXPAND_WIDGET);
+  if (listing_.inspectorShown && listing_.focusedEntry) {
+    auto* details = Gtk::make_managed<FilesDetailsPanel>(theme, *listing_.focusedEntry, options_.capabilities,
+                                                         options_.callbacks, [this] {
+                                                           state_.clearFocus();
+                                                           rebuildLater();
+                                                         });
+    row->pack_start(*details, Gtk::PACK_SHRINK);
+  }
+  body->pack_start(*row, Gtk::PACK_EXPAND_WIDGET);
+  return body;
+}
+
+Gtk::Widget* FilesView::buildSelectionBar(const ThemeData& theme) {
+  (void)theme;
+  if (listing_.selectableCount == 0 && state_.selectedCount() == 0) return nullptr;
+  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  bar->set_name("files_selection_bar");
+  const int selected = state_.selectedCount();
+  if (selected > 0) {
+    bar->pack_start(*filesViewLabel(filesSelectionText(selected, listing_.selectableCount), "files_selection_text"),
+                    Gtk::PACK_SHRINK);
+  }
+  auto* selectAll = filesViewButton("Select all", "files_select_all");
+  selectAll->signal_clicked().connect([this] {
+    state_.selectAll(listing_);
+    rebuildLater();
+  });
+  bar->pack_start(*selectAll, Gtk::PACK_SHRINK);
+  if (selected > 0) {
+    auto* clear = filesViewButton("Clear selection", "files_clear_selection");
+    clear->signal_clicked().connect([this] {
+      state_.clearSelection();
+      rebuildLater();
+    });
+    bar->pack_start(*clear, Gtk::PACK_SHRINK);
+    auto* download = filesViewButton("Download", "files_download_selection");
+    download->set_sensitive(downloader_ && !downloader_->isDownloading());
+    download->signal_clicked().connect([this] { downloadSelection(); });
+    bar->pack_start(*download, Gtk::PACK_SHRINK);
+  }
+  return bar;
+}
+
+Gtk::Widget* FilesView::buildListing(const ThemeData& theme) {
+  auto* scrolled = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scrolled->set_name("files_listing");
+  scrolled->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scrolled->set_vexpand(true);
+  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  const bool gallery = state_.viewMode() == FilesViewMode::gallery;
+  double width = layoutWidth();
+  if (listing_.directoryPanelShown) width -= kFilesDirectoryPanelWidth + 12;
+  if (listing_.inspectorShown) width -= FilesDetailsPanel::kWidth + 12;
+  const int columns = filesGalleryColumns(std::max(1.0, width - 24));
+  // Tiles of one run (the folders, then each section) in rows, or in a grid of equal cells.
+  const auto place = [&](const std::vector<Gtk::Widget*>& tiles) {
+    if (tiles.empty()) return;
+    if (!gallery) {
+      for (Gtk::Widget* tile : tiles) content->pack_start(*tile, Gtk::PACK_SHRINK);
+      return;
+    }
+    auto* grid = Gtk::make_managed<Gtk::Grid>();
+    grid->set_column_homogeneous(true);
+    grid->set_column_spacing(8);
+    grid->set_row_spacing(8);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+      tiles[i]->set_hexpand(true);
+      tiles[i]->set_size_request(-1, 200);
+      grid->attach(*tiles[i], static_cast<int>(i) % columns, static_cast<int>(i) / columns);
+    }
+    content->pack_start(*grid, Gtk::PACK_SHRINK);
+  };
+  std::vector<Gtk::Widget*> folderTiles;
+  for (const FolderItem& folder : listing_.page.folders) folderTiles.push_back(buildFolderTile(theme, folder));
+  place(folderTiles);
+  for (const FilesSection& section : listing_.page.sections) {
+    if (section.entries.empty()) continue;
+    if (section.title) {
+      Gtk::Label* title = filesViewLabel(upperCased(*section.title), "files_section_title");
+      title->set_margin_top(8);
+      content->pack_start(*title, Gtk::PACK_SHRINK);
+    }
+    std::vector<Gtk::Widget*> tiles;
+    for (const FilesEntry& entry : section.entries) tiles.push_back(buildEntryTile(theme, entry));
+    place(tiles);
+  }
+  if (listing_.page.total == 0) {
+    content->pack_start(*filesViewLabel(listing_.searchingScope || !state_.query().empty() ? "No files match your search"
+                                                                                             : "No files here",
+                                        "files_no_matches"),
+                        Gtk::PACK_SHRINK);
+  }
+  scrolled->add(*content);
+  return scrolled;
+}
+
+Gtk::Widget* FilesView::buildFolderTile(const ThemeData& theme, const FolderItem& folder) {
+  FolderTileOptions tile{.viewMode = state_.viewMode(),
+                         .selected = state_.isFolderSelected(folder.name),
+                         .windowWidth = layoutWidth()};
+  tile.onSelectedChanged = [this, name = folder.name](bool) {
+    state_.toggleFolder(name);
+    rebuildLater();
+  };
+  tile.onTap = [this, folder] {
+    if (options_.callbacks.onOpenFolder) options_.callbacks.onOpenFolder(folder);
+  };
+  if (options_.capabilities.canDelete && options_.callbacks.onDeleteFolder) {
+    tile.onDelete = [this, folder] { options_.callbacks.onDeleteFolder(folder); };
+  }
+  return Gtk::make_managed<FolderTile>(theme, folder, std::move(tile));
+}
+
+Gtk::Widget* FilesView::buildEntryTile(const ThemeData& theme, const FilesEntry& entry) {
+  const FilesCallbacks& callbacks = options_.callbacks;
+  const FilesCapabilities& caps = options_.capabilities;
+  const std::string id = entry.id();
+  const auto onSelected = [this, id](bool) {
+    state_.toggleEntry(id);
+    rebuildLater();
+  };
+  // With room for the details panel a tap focuses the entry there; without, it opens the entry.
+  const auto onTap = [this, entry, id] {
+    if (options_.capabilities.showInspector && listing_.wideEnoughForInspector) {
+      state_.focus(id);
+      rebuildLater();
+      return;
+    }
+    if (options_.callbacks.onOpenEntry) options_.callbacks.onOpenEntry(*this, entry);
+  };
+  std::function<void()> onDownload;
+  if (callbacks.onDownloadEntry) {
+    onDownload = [this, entry] { options_.callbacks.onDownloadEntry(*this, entry); };
+  } else if (entry.storedObject() && downloader_) {
+    std::shared_ptr<S3Object> object = entry.file() ? entry.file()->file : entry.image()->image;
+    onDownload = [this, object] { platform::spawn(scope_, downloader_->downloadObject(object)); };
+  }
+  std::function<void()> onDelete;
+  if (caps.canDelete && callbacks.onDeleteEntry && caps.mayDelete(entry)) {
+    onDelete = [this, entry] { options_.callbacks.onDeleteEntry(*this, entry); };
+  }
+  const double width = layoutWidth();
+  if (const auto* image = std::get_if<std::shared_ptr<AssessmentImage>>(&entry.item)) {
+    return Gtk::make_managed<ImageTile>(theme, *image,
+                                        ImageTileOptions{.viewMode = state_.viewMode(),
+                                                         .selected = state_.isEntrySelected(id),
+                                                         .onSelectedChanged = onSelected,
+                                                         .onTap = onTap,
+                                                         .onDownload = onDownload,
+                                                         .onDelete = onDelete,
+                                                         .ownerLabel = entry.ownerLabel,
+                                                         .ownerIsChild = entry.ownerIsChild,
+                                                         .onMessage =
+                                                             [this](const std::string& text) {
+                                                               notify({.text = text});
+                                                             },
+                                                         .windowWidth = width});
+  }
+  const std::shared_ptr<AssessmentFile> file = std::get<std::shared_ptr<AssessmentFile>>(entry.item);
+  FileTileOptions tile{.viewMode = state_.viewMode(),
+                       .selected = state_.isEntrySelected(id),
+                       .onSelectedChanged = onSelected,
+                       .onTap = onTap,
+                       .onDownload = onDownload,
+                       .onDelete = onDelete,
+                       .ownerLabel = entry.ownerLabel,
+                       .ownerIsChild = entry.ownerIsChild,
+                       .windowWidth = width};
+  if (caps.canShare && callbacks.onShareFile) {
+    tile.onShare = [this, file] { options_.callbacks.onShareFile(*this, *file); };
+  }
+  if (caps.canReindex && callbacks.onReindexFile) {
+    tile.onReindex = [this, file] { platform::spawn(scope_, reindexing(this, scope_.token(), file)); };
+  }
+  if (options_.thumbnailBuilder) {
+    tile.thumbnailBuilder = [this](const AssessmentFile& shown) { return options_.thumbnailBuilder(*this, shown); };
+  }
+  tile.onMessage = [this](const std::string& text) { notify({.text = text}); };
+  return Gtk::make_managed<FileTile>(theme, file, std::move(tile));
+}
+
+Gtk::Widget* FilesView::buildEmptyState(const ThemeData& theme) {
+  (void)theme;
+  const FilesEmptyStateConfig& config = options_.emptyState;
+  const bool compact = layoutWidth() < 320;
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, compact ? 6 : 12);
+  box->set_name("files_empty_state");
+  box->set_halign(Gtk::ALIGN_CENTER);
+  box->set_valign(Gtk::ALIGN_CENTER);
+  box->set_border_width(compact ? 12 : static_cast<unsigned>(config.padding));
+  box->set_size_request(static_cast<int>(std::min(config.maxWidth, layoutWidth())), -1);
+  auto* title = filesViewLabel(config.title.empty() ? "No files yet" : config.title, "files_empty_title");
+  title->set_xalign(0.5);
+  box->pack_start(*title, Gtk::PACK_SHRINK);
+  if (!compact && !config.message.empty()) {
+    auto* message = filesViewLabel(config.message, "files_empty_message");
+    message->set_xalign(0.5);
+    box->pack_start(*message, Gtk::PACK_SHRINK);
+  }
+  if (options_.capabilities.canUpload && options_.callbacks.onUpload) {
+    auto* hint = filesViewLabel(config.dropHint, "files_empty_drop_hint");
+    hint->set_xalign(0.5);
+    box->pack_start(*hint, Gtk::PACK_SHRINK);
+    auto* orLabel = filesViewLabel("or", "files_empty_or");
+    orLabel->set_xalign(0.5);
+    box->pack_start(*orLabel, Gtk::PACK_SHRINK);
+    auto* upload = filesViewButton(config.uploadLabel, "files_empty_upload");
+    upload->set_halign(Gtk::ALIGN_CENTER);
+    upload->set_sensitive(!busy_);
+    upload->signal_clicked().connect([this] {
+      if (busy_) return;
+      platform::spawn(scope_, options_.callbacks.onUpload(*this));
+    });
+    box->pack_start(*upload, Gtk::PACK_SHRINK);
+  }
+  if (config.hint) {
+    auto* hint = filesViewLabel(*config.hint, "files_empty_hint");
+    hint->set_xalign(0.5);
+    box->pack_start(*hint, Gtk::PACK_SHRINK);
+  }
+  return box;
+}
+
+void FilesView::downloadSelection() {
+  if (!downloader_) return;
+  platform::spawn(scope_, downloader_->downloadSelection(state_.downloadPlan(data_)));
+}
+
+void FilesView::refresh() { platform::spawn(scope_, refreshing(this, scope_.token())); }
+
+platform::Future<void> FilesView::refreshing(FilesView* self, platform::CancellationToken token) {
+  platform::Future<void> running = self->options_.callbacks.onRefresh();
+  if (std::exception_ptr failure = co_await platform::failureOf(std::move(running))) {
+    if (token.isCancelled()) co_return;
+    self->notify(filesRefreshFailedNotice(describeException(failure).text));
+  }
+}
+
+platform::Future<void> FilesView::reindexing(FilesView* self, platform::CancellationToken token,
+                                             std::shared_ptr<AssessmentFile> file) {
+  platform::Future<void> running = self->options_.callbacks.onReindexFile(*self, *file);
+  if (std::exception_ptr failure = co_await platform::failureOf(std::move(running))) {
+    if (token.isCancelled()) co_return;
+    self->notify({.text = describeException(failure).text, .isError = true});
+  }
+}
+
+}  // namespace tessarel

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/clock.h"
+#include "platform/async/future.h"
+#include "shared/src/widgets/files/files_callbacks.h"
+#include "shared/src/widgets/files/state/files_browser_state.h"
+
+namespace Gtk {
+class Button;
+class Entry;
+class Label;
+class Overlay;
+class ScrolledWindow;
+}  // namespace Gtk
+
+namespace tessarel {
+
+namespace platform {
+class FileSelectorClient;
+}
+class AssessmentFile;
+class FilesDownloader;
+struct ThemeData;
+
+struct FilesViewOptions {
+  FilesCapabilities capabilities;
+  FilesCallbacks callbacks;
+  FilesEmptyStateConfig emptyState;
+  FilesViewMode initialMode = FilesViewMode::list;
+  // A generated gallery preview of a file (a PDF's first page, say), or null for none; `context` is the view.
+  std::function<Gtk::Widget*(Gtk::Widget& context, const AssessmentFile& file)> thumbnailBuilder;
+  // The save dialogs of downloads; none takes the installed one.
+  platform::FileSelectorClient* selector = nullptr;
+};
+
+// The files browser: toolbar (search, sort, view mode, refresh, upload), selection bar, statistics, the directory
+// panel, the paged listing of tiles, the page bar and the details panel of the focused entry. It binds the host's
+// data to a FilesBrowserState and rebuilds after each change; the rules live there. Main loop only; what it
+// started reports nothing once it is gone.
+//
+// Widget names: "files_view", "files_search", "files_search_clear", "files_sort_button", "files_sort_<field>",
+// "files_refresh_button", "files_upload_button", "files_selection_bar", "files_selection_text",
+// "files_select_all", "files_clear_selection", "files_download_selection", "files_listing", "files_section_title",
+// "files_error", "files_empty_state", "files_busy_overlay".
+class FilesView : public Gtk::Box {
+ public:
+  static constexpr auto kSearchPause = std::chrono::milliseconds(300);
+
+  explicit FilesView(FilesViewOptions options);
+  ~FilesView() override;
+
+  void setData(FilesData data);
+  // Busy: a dimmed overlay, the add actions off.
+  void setBusy(bool busy);
+  // Shown instead of the listing as "Failed to load files: <error>"; none clears it.
+  void setError(std::optional<std::string> error);
+
+  [[nodiscard]] const FilesBrowserState& state() const { return state_; }
+  [[nodiscard]] const FilesListing& listing() const { return listing_; }
+  [[nodiscard]] const FilesData& data() const { return data_; }
+  [[nodiscard]] FilesDownloader& downloader() { return *downloader_; }
+  [[nodiscard]] std::size_t rebuildCount() const { return rebuilds_; }
+
+ private:
+  void buildToolbar(const ThemeData& theme);
+  void rebuild();
+  void rebuildLater();
+  void searchChanged();
+  void settleQuery(const std::string& text);
+  void notify(const FilesNotice& notice);
+  void downloadSelection();
+  void refresh();
+  [[nodiscard]] double layoutWidth() const;
+  [[nodiscard]] Gtk::Widget* buildBody(const ThemeData& theme);
+  [[nodiscard]] Gtk::Widget* buildListing(const ThemeData& theme);
+  [[nodiscard]] Gtk::Widget* buildEntryTile(const ThemeData& theme, const FilesEntry& entry);
+  [[nodiscard]] Gtk::Widget* buildFolderTile(const ThemeData& theme, const FolderItem& folder);
+  [[nodiscard]] Gtk::Widget* buildEmptyState(const ThemeData& theme);
+  [[nodiscard]] Gtk::Widget* buildSelectionBar(const ThemeData& theme);
+  static platform::Future<void> refreshing(FilesView* self, platform::CancellationToken token);
+  static platform::Future<void> reindexing(FilesView* self, platform::CancellationToken token,
+                                           std::shared_ptr<AssessmentFile> file);
+
+  FilesViewOptions options_;
+  FilesBrowserState state_;
+  FilesData data_;
+  FilesListing listing_;
+  bool busy_ = false;
+  std::optional<std::string> error_;
+  int layoutKey_ = -1;
+  std::size_t rebuilds_ = 0;
+  bool rebuildDue_ = false;
+  Gtk::Overlay* overlay_ = nullptr;
+  Gtk::Box* column_ = nullptr;
+  Gtk::Box* toolbar_ = nullptr;
+  Gtk::Entry* search_ = nullptr;
+  Gtk::Button* clearSearch_ = nullptr;
+  Gtk::Button* upload_ = nullptr;
+  Gtk::Widget* body_ = nullptr;
+  Gtk::Widget* busyOverlay_ = nullptr;
+  platform::Timer searchPause_;
+  std::unique_ptr<FilesDownloader> downloader_;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel
