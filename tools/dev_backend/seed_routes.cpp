@@ -400,8 +400,10 @@ class Evaluation {
       }
       giveAnnotationIds(reply, changes);
       const std::string id = idOf(reply, record);
-      if (const std::optional<Outcome> conflict = staleWrite(*collection, id, reply, changes)) return *conflict;
-      return update(*collection, id, std::move(changes), reply);
+      std::string target = *collection;
+      if (const auto other = readString(reply, "orIn"); other && store_.find(target, id) == nullptr) target = *other;
+      if (const std::optional<Outcome> conflict = staleWrite(target, id, reply, changes)) return *conflict;
+      return update(target, id, std::move(changes), reply);
     }
     if (const auto collection = readString(reply, "setRemoveUpdate")) {
       const std::string id = idOf(reply, record);

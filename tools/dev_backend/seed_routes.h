@@ -38,7 +38,8 @@ namespace tessarel::devbackend {
 //   {"update": C, "id": T, "removeKey": K} sets the request's fields; the fields named in the list under K go;
 //                                         "set": {"field": T} sets fields of the route's own (then the request
 //                                         may have no body); "expect": {"bodyKey": "field"} refuses with 409 a
-//                                         body whose moment under bodyKey is not the stored field's
+//                                         body whose moment under bodyKey is not the stored field's; "orIn": C2
+//                                         updates the record of C2 when C has none of that id
 //   {"setRemoveUpdate": C, "id": T, "refs": {"field": C2}}
 //                                         applies an issue update body {"set", "remove"} (issue_update_replies.h)
 //                                         and answers the whole record

@@ -10,6 +10,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,6 +81,7 @@
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
 #include "shared/src/storage/user_files_api.h"
+#include "shared/src/storage/user_files_notifier.h"
 #include "shared/src/utils/date_time.h"
 #include "tests/support/run_loop.h"
 
@@ -1815,13 +1817,57 @@ TEST_F(DevBackendTest, AnUploadedFileIsRegisteredInTheLibraryListedAndDeleted) {
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->value("folder", ""), "report-templates");
   EXPECT_EQ(stored->value("s3_key", ""), "user-files/gutter-survey.docx");
-  EXPECT_EQ(namesOf(runUntilComplete(files.list(), kBound)),
-            (std::vector<std::string>{"Harbourline roof report - 12 Quay St.pdf", "Gutter survey template.docx"}));
+  const std::vector<std::string> seeded = namesOf(runUntilComplete(files.list(), kBound));
+  ASSERT_EQ(seeded.size(), 51u);
+  EXPECT_EQ(seeded.front(), "Harbourline roof report - 12 Quay St.pdf");
+  EXPECT_EQ(seeded.back(), "Gutter survey template.docx");
 
   runUntilComplete(files.delete_(*uid), kBound);
-  EXPECT_EQ(namesOf(runUntilComplete(files.list(), kBound)),
-            (std::vector<std::string>{"Harbourline roof report - 12 Quay St.pdf"}));
+  EXPECT_EQ(namesOf(runUntilComplete(files.list(), kBound)).size(), 50u);
   EXPECT_THROW(runUntilComplete(files.delete_(*uid), kBound), ApiError) << "a deleted file is gone";
+}
+
+// What the files page shows: the library's folders by path, the files of two assessments, every kind and status.
+TEST_F(DevBackendTest, TheLibraryHoldsFoldersAssessmentFilesEachKindAndAThumbnailAttachedToALibraryPdf) {
+  std::shared_ptr<HttpClientWrapper> client = signedInClient();
+  const AssessmentFileList library = runUntilComplete(UserFilesApi(client).list(), kBound);
+  ASSERT_EQ(library.size(), 50u);
+  std::map<std::string, int> byPath;
+  std::set<std::string> assessments;
+  std::set<std::string> statuses;
+  std::set<std::string> types;
+  int owned = 0;
+  for (const auto& file : library) {
+    if (file->path) ++byPath[*file->path];
+    if (file->assessmentId) {
+      EXPECT_TRUE(file->assessmentName && !file->assessmentName->empty()) << *file->assessmentId;
+      assessments.insert(*file->assessmentId);
+    }
+    if (file->status) statuses.insert(std::string(file->status->toJson()));
+    if (file->file) types.insert(file->file->contentType.value_or(""));
+    if (userCanManageFile(*file, std::string("user-demo"))) ++owned;
+  }
+  EXPECT_EQ(byPath, (std::map<std::string, int>{{"Invoices", 12}, {"Plans/2024", 6}, {"Plans/2024/", 2}}));
+  EXPECT_EQ(assessments, (std::set<std::string>{"asm-1001", "asm-1002"}));
+  EXPECT_TRUE(statuses.count("INDEXING") && statuses.count("ERRORED")) << testing::PrintToString(statuses);
+  for (const char* type : {"image/png", "application/pdf", "image/vnd.dxf", "audio/wav"}) {
+    EXPECT_TRUE(types.count(type)) << type;
+  }
+  EXPECT_GT(owned, 40);
+  const auto drawing = std::find_if(library.begin(), library.end(),
+                                    [](const auto& file) { return file->name == "Ground floor plan.dxf"; });
+  ASSERT_NE(drawing, library.end());
+  ASSERT_TRUE((*drawing)->previewFile);
+  EXPECT_EQ((*drawing)->previewFile->contentType, "application/pdf");
+
+  // A library file takes its rendered thumbnail through the assessment files' route too.
+  const std::string fileId = library[1]->id.value_or("");
+  ASSERT_FALSE(library[1]->thumbnail);
+  const AssessmentFile attached =
+      runUntilComplete(AssessmentFilesApi(client).updateThumbnail(fileId, "s3-im1001-1"), kBound);
+  ASSERT_TRUE(attached.thumbnail);
+  EXPECT_EQ(attached.thumbnail->id, "s3-im1001-1");
+  EXPECT_TRUE(runUntilComplete(UserFilesApi(client).list(), kBound)[1]->thumbnail);
 }
 
 TEST_F(DevBackendTest, ThePickersFindFilesUnderTheirAssessmentsNamesAndRecordingsAndAttachCopiesOfThem) {

@@ -60,7 +60,7 @@ TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
                                                           {"todos", 32},
                                                           {"damageItems", 13},
                                                           {"lineItems", 60},
-                                                          {"s3Objects", 66},
+                                                          {"s3Objects", 104},
                                                           {"reports", 9},
                                                           {"reportTemplates", 5},
                                                           {"reportSnippets", 4},
