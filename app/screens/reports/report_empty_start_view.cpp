@@ -13,7 +13,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/screens/assessments/widgets/image_views/desktop_image_drop_target.h"
+#include "shared/src/widgets/desktop_image_drop_target.h"
 #include "app/screens/reports/report_empty_start_rules.h"
 #include "app/screens/reports/report_starter_options_view.h"
 #include "app/screens/reports/report_view_parts.h"

@@ -5,14 +5,15 @@
 #include <string>
 #include <utility>
 
-#include "app/screens/assessments/tender/file_upload_surface.h"
 #include "app/screens/assessments/tender/guided_card_rules.h"
 #include "app/screens/assessments/tender/guided_card_shell.h"
+#include "app/widgets/files/file_source_buttons.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/files/file_upload_surface.h"
 
 namespace tessarel {
 namespace {
@@ -83,12 +84,13 @@ GuidedCreateCard::GuidedCreateCard(GuidedCreateCardOptions options)
       [this] {
         auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
         // The surface drops only while it uploads.
-        column->pack_start(*Gtk::make_managed<FileUploadSurface>(FileUploadSurfaceOptions{
-                               .title = std::string(kUploadFilesTitle),
-                               .hint = std::string(kUploadDropHint),
-                               .caption = std::string(kUploadLimitCaption),
-                               .onUpload = options_.onUploadFiles,
-                               .onDrop = options_.onUploadFiles ? options_.onFilesDropped : nullptr}),
+        column->pack_start(*Gtk::make_managed<FileUploadSurface>(
+                               FileUploadSurfaceOptions{.title = std::string(kUploadFilesTitle),
+                                                        .subtitle = std::string(kUploadDropHint),
+                                                        .hint = std::string(kUploadLimitCaption),
+                                                        .enabled = static_cast<bool>(options_.onUploadFiles),
+                                                        .onPick = options_.onUploadFiles,
+                                                        .onDrop = options_.onFilesDropped}),
                            false, false);
         if (Gtk::Widget* sources = makeFileSourceButtons(options_.sourceActions, "guided_create_sources")) {
           column->pack_start(*sources, false, false);

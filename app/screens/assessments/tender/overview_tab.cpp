@@ -10,11 +10,11 @@
 #include <utility>
 
 #include "app/screens/assessments/tender/assessment_lifecycle_stepper.h"
-#include "app/screens/assessments/tender/file_upload_surface.h"
 #include "app/screens/assessments/tender/guided_card_rules.h"
 #include "app/screens/assessments/tender/guided_create_card.h"
 #include "app/screens/assessments/tender/guided_pipeline_card.h"
 #include "app/screens/assessments/tender/widgets/documents/overview_file_panel.h"
+#include "app/widgets/files/file_source_buttons.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/split_view.h"
 #include "platform/async/owned_work.h"
@@ -23,6 +23,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/files/file_upload_surface.h"
 #include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
@@ -145,19 +146,30 @@ Gtk::Widget* OverviewTab::buildDesktop() {
   face->set_name("overview_desktop");
   switch (overviewDesktopContentFor(inputs_.files.size(), hasSummary, inputs_.isSummaryGenerating)) {
     case OverviewDesktopContent::uploadSurface: {
-      auto* surface = Gtk::make_managed<FileUploadSurface>(
-          FileUploadSurfaceOptions{.title = std::string(kNoFilesTitle),
-                                   .message = std::string(kNoFilesMessage),
-                                   .buttonLabel = std::string(kUploadFilesTitle),
-                                   .hint = std::string(kUploadDropHint),
-                                   .caption = std::string(kUploadLimitCaption),
-                                   .onUpload = inputs_.onUploadFiles,
-                                   .onDrop = inputs_.onUploadFiles ? inputs_.onFilesDropped : nullptr});
+      // The empty state: what is missing, then the surface that takes the files.
+      const ThemeData& theme = ThemeStyleProvider::currentTheme();
       auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
       column->set_size_request(std::min(kNoFilesSurfaceMaxWidth, std::max(width_ - 32, 0)), -1);
       column->set_halign(Gtk::ALIGN_CENTER);
       column->set_valign(Gtk::ALIGN_CENTER);
-      column->pack_start(*surface, false, false);
+      TextStyle titleStyle = theme.textTheme.titleMedium;
+      titleStyle.fontWeight = 600;
+      column->pack_start(*makeStyledLabel(std::string(kNoFilesTitle), titleStyle, theme.colorScheme.onSurface,
+                                          "overview_no_files_title"),
+                         false, false);
+      Gtk::Label* message = makeStyledLabel(std::string(kNoFilesMessage), theme.textTheme.bodyMedium,
+                                            theme.colorScheme.onSurfaceVariant, "overview_no_files_message");
+      message->set_line_wrap(true);
+      message->set_justify(Gtk::JUSTIFY_CENTER);
+      column->pack_start(*message, false, false);
+      column->pack_start(*Gtk::make_managed<FileUploadSurface>(
+                             FileUploadSurfaceOptions{.title = std::string(kUploadFilesTitle),
+                                                      .subtitle = std::string(kUploadDropHint),
+                                                      .hint = std::string(kUploadLimitCaption),
+                                                      .enabled = static_cast<bool>(inputs_.onUploadFiles),
+                                                      .onPick = inputs_.onUploadFiles,
+                                                      .onDrop = inputs_.onFilesDropped}),
+                         false, false);
       if (Gtk::Widget* sources = makeFileSourceButtons(inputs_.sourceActions, "overview_sources")) {
         column->pack_start(*sources, false, false);
       }

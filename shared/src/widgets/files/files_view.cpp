@@ -24,11 +24,13 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/files/file_upload_surface.h"
 #include "shared/src/widgets/files/files_details_panel.h"
 #include "shared/src/widgets/files/files_downloader.h"
 #include "shared/src/widgets/files/files_listing_bars.h"
 #include "shared/src/widgets/files/files_tiles.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/toast.h"
 
 namespace tessarel {
@@ -93,6 +95,10 @@ FilesView::FilesView(FilesViewOptions options)
   signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
     const int key = filesLayoutKey(allocation.get_width(), state_.viewMode());
     if (key != layoutKey_) rebuildLater();
+  });
+  followScreenTheme(*this, [this](const ThemeData&) {
+    // The first call is the theme it is built in.
+    if (std::exchange(themeFollowed_, true)) rebuildLater();
   });
   rebuild();
 }
@@ -242,7 +248,7 @@ void FilesView::rebuild() {
   layoutKey_ = filesLayoutKey(width, state_.viewMode());
   listing_ = state_.listing(data_, options_.capabilities, width);
   toolbar_->set_orientation(width >= kFilesToolbarOneRowWidth ? Gtk::ORIENTATION_HORIZONTAL
-                                                               : Gtk::ORIENTATION_VERTICAL);
+                                                              : Gtk::ORIENTATION_VERTICAL);
   if (upload_) upload_->set_sensitive(!busy_);
   if (body_) {
     column_->remove(*body_);
@@ -304,18 +310,18 @@ Gtk::Widget* FilesView::buildBody(const ThemeData& theme) {
   auto* listingColumn = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   listingColumn->pack_start(*buildListing(theme), Gtk::PACK_EXPAND_WIDGET);
   if (listing_.page.pageCount > 1) {
-    listingColumn->pack_start(*Gtk::make_managed<PaginationBar>(
-                                  theme, listing_.page.page, listing_.page.pageCount, listing_.page.total,
-                                  kFilesPageSize,
-                                  [this] {
-                                    state_.showPreviousPage(listing_);
-                                    rebuildLater();
-                                  },
-                                  [this] {
-                                    state_.showNextPage(listing_);
-                                    rebuildLater();
-                                  }),
-                              Gtk::PACK_SHRINK);
+    listingColumn->pack_start(
+        *Gtk::make_managed<PaginationBar>(
+            theme, listing_.page.page, listing_.page.pageCount, listing_.page.total, kFilesPageSize,
+            [this] {
+              state_.showPreviousPage(listing_);
+              rebuildLater();
+            },
+            [this] {
+              state_.showNextPage(listing_);
+              rebuildLater();
+            }),
+        Gtk::PACK_SHRINK);
   }
   row->pack_start(*listingColumn, Gtk::PACK_EXPAND_WIDGET);
   if (listing_.inspectorShown && listing_.focusedEntry) {
@@ -405,19 +411,19 @@ Gtk::Widget* FilesView::buildListing(const ThemeData& theme) {
     place(tiles);
   }
   if (listing_.page.total == 0) {
-    content->pack_start(*filesViewLabel(listing_.searchingScope || !state_.query().empty() ? "No files match your search"
-                                                                                             : "No files here",
-                                        "files_no_matches"),
-                        Gtk::PACK_SHRINK);
+    content->pack_start(
+        *filesViewLabel(
+            listing_.searchingScope || !state_.query().empty() ? "No files match your search" : "No files here",
+            "files_no_matches"),
+        Gtk::PACK_SHRINK);
   }
   scrolled->add(*content);
   return scrolled;
 }
 
 Gtk::Widget* FilesView::buildFolderTile(const ThemeData& theme, const FolderItem& folder) {
-  FolderTileOptions tile{.viewMode = state_.viewMode(),
-                         .selected = state_.isFolderSelected(folder.name),
-                         .windowWidth = layoutWidth()};
+  FolderTileOptions tile{
+      .viewMode = state_.viewMode(), .selected = state_.isFolderSelected(folder.name), .windowWidth = layoutWidth()};
   tile.onSelectedChanged = [this, name = folder.name](bool) {
     state_.toggleFolder(name);
     rebuildLater();
@@ -461,20 +467,18 @@ Gtk::Widget* FilesView::buildEntryTile(const ThemeData& theme, const FilesEntry&
   }
   const double width = layoutWidth();
   if (const auto* image = std::get_if<std::shared_ptr<AssessmentImage>>(&entry.item)) {
-    return Gtk::make_managed<ImageTile>(theme, *image,
-                                        ImageTileOptions{.viewMode = state_.viewMode(),
-                                                         .selected = state_.isEntrySelected(id),
-                                                         .onSelectedChanged = onSelected,
-                                                         .onTap = onTap,
-                                                         .onDownload = onDownload,
-                                                         .onDelete = onDelete,
-                                                         .ownerLabel = entry.ownerLabel,
-                                                         .ownerIsChild = entry.ownerIsChild,
-                                                         .onMessage =
-                                                             [this](const std::string& text) {
-                                                               notify({.text = text});
-                                                             },
-                                                         .windowWidth = width});
+    return Gtk::make_managed<ImageTile>(
+        theme, *image,
+        ImageTileOptions{.viewMode = state_.viewMode(),
+                         .selected = state_.isEntrySelected(id),
+                         .onSelectedChanged = onSelected,
+                         .onTap = onTap,
+                         .onDownload = onDownload,
+                         .onDelete = onDelete,
+                         .ownerLabel = entry.ownerLabel,
+                         .ownerIsChild = entry.ownerIsChild,
+                         .onMessage = [this](const std::string& text) { notify({.text = text}); },
+                         .windowWidth = width});
   }
   const std::shared_ptr<AssessmentFile> file = std::get<std::shared_ptr<AssessmentFile>>(entry.item);
   FileTileOptions tile{.viewMode = state_.viewMode(),
@@ -508,32 +512,31 @@ Gtk::Widget* FilesView::buildEmptyState(const ThemeData& theme) {
   box->set_halign(Gtk::ALIGN_CENTER);
   box->set_valign(Gtk::ALIGN_CENTER);
   box->set_border_width(compact ? 12 : static_cast<unsigned>(config.padding));
-  box->set_size_request(static_cast<int>(std::min(config.maxWidth, layoutWidth())), -1);
+  // Bounded by its texts' width, not by a size request: a request made from a width the view has not been given
+  // yet would keep the window from narrowing.
+  const int maxChars = static_cast<int>(config.maxWidth / 8);
   auto* title = filesViewLabel(config.title.empty() ? "No files yet" : config.title, "files_empty_title");
   title->set_xalign(0.5);
+  title->set_max_width_chars(maxChars);
   box->pack_start(*title, Gtk::PACK_SHRINK);
   if (!compact && !config.message.empty()) {
     auto* message = filesViewLabel(config.message, "files_empty_message");
     message->set_xalign(0.5);
+    message->set_max_width_chars(maxChars);
     box->pack_start(*message, Gtk::PACK_SHRINK);
   }
   if (options_.capabilities.canUpload && options_.callbacks.onUpload) {
-    auto* hint = filesViewLabel(config.dropHint, "files_empty_drop_hint");
-    hint->set_xalign(0.5);
-    box->pack_start(*hint, Gtk::PACK_SHRINK);
-    auto* orLabel = filesViewLabel("or", "files_empty_or");
-    orLabel->set_xalign(0.5);
-    box->pack_start(*orLabel, Gtk::PACK_SHRINK);
-    auto* upload = filesViewButton(config.uploadLabel, "files_empty_upload");
-    upload->set_halign(Gtk::ALIGN_CENTER);
-    upload->set_sensitive(!busy_);
-    upload->signal_clicked().connect([this] {
-      if (busy_) return;
-      platform::spawn(scope_, options_.callbacks.onUpload(*this));
-    });
+    FileUploadSurfaceOptions surface{.title = config.uploadLabel,
+                                     .subtitle = config.dropHint,
+                                     .hint = config.hint,
+                                     .enabled = !busy_,
+                                     .compact = compact,
+                                     .onPick = [this] { platform::spawn(scope_, options_.callbacks.onUpload(*this)); }};
+    if (options_.callbacks.onFilesDropped) surface.onDrop = options_.callbacks.onFilesDropped;
+    auto* upload = Gtk::make_managed<FileUploadSurface>(std::move(surface));
+    upload->set_margin_top(compact ? 16 : 24);
     box->pack_start(*upload, Gtk::PACK_SHRINK);
-  }
-  if (config.hint) {
+  } else if (config.hint) {
     auto* hint = filesViewLabel(*config.hint, "files_empty_hint");
     hint->set_xalign(0.5);
     box->pack_start(*hint, Gtk::PACK_SHRINK);

@@ -98,6 +98,7 @@ class FilesView : public Gtk::Box {
   int layoutKey_ = -1;
   std::size_t rebuilds_ = 0;
   bool rebuildDue_ = false;
+  bool themeFollowed_ = false;
   Gtk::Overlay* overlay_ = nullptr;
   Gtk::Box* column_ = nullptr;
   Gtk::Box* toolbar_ = nullptr;

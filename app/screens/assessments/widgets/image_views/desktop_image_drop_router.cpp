@@ -2,7 +2,7 @@
 
 #include <gtkmm/container.h>
 
-#include "app/screens/assessments/widgets/image_views/desktop_image_drop_target.h"
+#include "shared/src/widgets/desktop_image_drop_target.h"
 
 namespace tessarel {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/image_views/desktop_image_drop_target.h"
+#include "shared/src/widgets/desktop_image_drop_target.h"
 #include "platform/async/cancellation_scope.h"
 
 namespace tessarel {

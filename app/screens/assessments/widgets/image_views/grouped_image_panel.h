@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/image_views/desktop_image_drop_target.h"
+#include "shared/src/widgets/desktop_image_drop_target.h"
 #include "app/screens/assessments/widgets/images/image_location_groups.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/screens/assessments/tender/assessment_lifecycle_stepper.h"
-#include "app/screens/assessments/tender/file_upload_surface.h"
 #include "app/screens/assessments/tender/guided_create_card.h"
 #include "app/screens/assessments/tender/guided_pipeline_card.h"
+#include "shared/src/widgets/files/file_upload_surface.h"
 #include "tests/app/screens/assessments/tender/tender_test_files.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -108,8 +108,8 @@ TEST_F(GuidedViewsTest, TheCreateCardInvitesTheFirstDocuments) {
             "show what is usable before it estimates anything.");
   EXPECT_EQ(text("guided_inputs_chip_label"), "0 inputs");
   EXPECT_EQ(text("file_upload_surface_title"), "Upload files");
-  EXPECT_EQ(text("file_upload_surface_hint"), "Drag and drop files here, or click to browse");
-  EXPECT_EQ(text("file_upload_surface_caption"), "Max file size: 50MB. Multiple files allowed.");
+  EXPECT_EQ(text("file_upload_surface_subtitle"), "Drag and drop files here, or click to browse");
+  EXPECT_EQ(text("file_upload_surface_hint"), "Max file size: 50MB. Multiple files allowed.");
   for (int tile = 1; tile <= 3; ++tile) {
     Gtk::Widget* shownTile = findShown("guided_starting_pack_" + std::to_string(tile));
     EXPECT_TRUE(shownTile && shownTile->get_mapped()) << tile;

@@ -100,9 +100,11 @@ TEST_F(OverviewTabTest, AWideTabShowsTheFilesBesideTheSummaryWithTheFloorApplied
 
 TEST_F(OverviewTabTest, AnEmptyTenderWithNothingToReadIsTheUploadSurface) {
   show(summaryInputs(std::nullopt, false), 1280);
-  EXPECT_EQ(text("file_upload_surface_title"), "No files uploaded yet");
-  EXPECT_EQ(text("file_upload_surface_message"), "Upload tender documents, images, or audio files to begin analysis.");
-  EXPECT_TRUE(shown("file_upload_surface_button"));
+  EXPECT_EQ(text("overview_no_files_title"), "No files uploaded yet");
+  EXPECT_EQ(text("overview_no_files_message"), "Upload tender documents, images, or audio files to begin analysis.");
+  EXPECT_EQ(text("file_upload_surface_title"), "Upload files");
+  EXPECT_EQ(text("file_upload_surface_subtitle"), "Drag and drop files here, or click to browse");
+  EXPECT_EQ(text("file_upload_surface_hint"), "Max file size: 50MB. Multiple files allowed.");
   EXPECT_FALSE(find("overview_no_summary"));
 }
 

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/tender/file_upload_surface.h"
 #include "app/services/providers/assessment_summary_edit_scope.h"
 #include "app/services/providers/assessment_todos_notifier.h"
 #include "app/services/providers/focused_clarification.h"
@@ -33,6 +32,7 @@
 #include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/files/file_upload_surface.h"
 #include "shared/src/widgets/toast.h"
 #include "tests/app/services/providers/chosen_files_transport.h"
 #include "tests/app/services/providers/tender_assessment_test_fixture.h"

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "app/screens/assessments/tender/widgets/page_navigator_rules.h"
-#include "app/screens/assessments/widgets/image_views/desktop_image_drop_target.h"
+#include "shared/src/widgets/desktop_image_drop_target.h"
 #include "app/services/pdf_document_source.h"
 #include "app/services/pdf_page_service.h"
 #include "app/widgets/layouts/assessment_view_parts.h"

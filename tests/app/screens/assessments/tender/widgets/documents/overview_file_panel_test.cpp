@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/image_views/desktop_image_drop_target.h"
+#include "shared/src/widgets/desktop_image_drop_target.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "engine/codec/json_method_codec.h"
 #include "platform/channels/channel_transport.h"

@@ -5,7 +5,7 @@
 
 namespace tessarel {
 
-// An image view that takes files dragged from the desktop: told while files hover it and given the local paths of
+// A view that takes files dragged from the desktop: told while files hover it and given the local paths of
 // a drop. The drop router finds it under the pointer; main loop only.
 class DesktopImageDropTarget {
  public:

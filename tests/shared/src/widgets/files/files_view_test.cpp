@@ -1,0 +1,223 @@
+#include "shared/src/widgets/files/files_view.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/async/clock.h"
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/models/s3_object.h"
+#include "shared/src/widgets/files/file_upload_surface.h"
+#include "shared/src/widgets/files/files_listing_bars.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel {
+namespace {
+
+FilesEntry fileEntry(const std::string& id, const std::string& name) {
+  auto object = std::make_shared<S3Object>("o-" + id, "bucket", "files/" + id + ".pdf");
+  object->contentType = "application/pdf";
+  return FilesEntry{.item = std::make_shared<AssessmentFile>(object, id, name)};
+}
+
+FilesData levelOf(int folders, int entries, bool withScope) {
+  FilesData data;
+  for (int i = 0; i < folders; ++i) data.folders.push_back(FolderItem{.name = "Folder " + std::to_string(100 + i)});
+  FilesSection section;
+  for (int i = 0; i < entries; ++i) {
+    section.entries.push_back(fileEntry("f" + std::to_string(i), "Report " + std::to_string(100 + i) + ".pdf"));
+  }
+  data.sections.push_back(section);
+  if (withScope) {
+    std::vector<FilesEntry> scope = section.entries;
+    scope.push_back(fileEntry("deep", "Deep report.pdf"));
+    data.allEntries = scope;
+  }
+  return data;
+}
+
+// The narrowest the widget and, below it, each of its widest children can be.
+std::string minimumWidth(Gtk::Widget& widget, int depth = 0) {
+  int minimum = 0;
+  int natural = 0;
+  widget.get_preferred_width(minimum, natural);
+  std::string text =
+      std::string(depth * 2, ' ') + std::string(widget.get_name()) + " " + std::to_string(minimum) + "\n";
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget); container && depth < 12) {
+    for (Gtk::Widget* child : container->get_children()) {
+      int childMinimum = 0;
+      int childNatural = 0;
+      child->get_preferred_width(childMinimum, childNatural);
+      if (childMinimum > 300) text += minimumWidth(*child, depth + 1);
+    }
+  }
+  return text;
+}
+
+class FilesViewTest : public testing::Test {
+ protected:
+  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
+  void TearDown() override {
+    window_.reset();
+    test::pumpEvents();
+  }
+  FilesView& show(FilesViewOptions options, int width) {
+    options.callbacks.onMessage = [this](const std::string& text, bool isError) {
+      messages_.push_back((isError ? "error: " : "") + text);
+    };
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(width, 800);
+    view_ = Gtk::make_managed<FilesView>(std::move(options));
+    window_->add(*view_);
+    window_->show_all();
+    // Built before it had a width, the first layout may have widened the window: the asked width again.
+    window_->resize(width, 800);
+    EXPECT_TRUE(test::runLoopUntil([&] { return view_->get_allocated_width() == width; }))
+        << "at least " << minimumWidth(*view_);
+    test::pumpEvents();
+    return *view_;
+  }
+  std::string text(const std::string& name) {
+    auto* label = test::findWidgetAs<Gtk::Label>(*window_, name);
+    return label ? std::string(label->get_text()) : "<none>";
+  }
+  bool has(const std::string& name) { return test::findWidgetByName(*window_, name) != nullptr; }
+
+  std::vector<std::string> messages_;
+  std::unique_ptr<Gtk::Window> window_;
+  FilesView* view_ = nullptr;
+};
+
+const FilesCapabilities kBrowse{.showFolders = true, .canSearch = true, .canToggleViewMode = true, .canSort = true};
+
+TEST_F(FilesViewTest, ASearchActsAfterThePauseOnTheWholeScopeInOneSectionAndClearingActsAtOnce) {
+  platform::VirtualClock clock;
+  clock.setAutoAdvance(false);
+  platform::ScopedClock installed(clock);
+  FilesView& view = show({.capabilities = kBrowse}, 1200);
+  view.setData(levelOf(3, 50, true));
+  auto* search = test::findWidgetAs<Gtk::Entry>(*window_, "files_search");
+  ASSERT_NE(search, nullptr);
+  // The second page, and a selection, before the search.
+  auto* bar = test::findWidgetAs<PaginationBar>(*window_, "files_pagination_bar");
+  ASSERT_NE(bar, nullptr);
+  bar->next().clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return view.listing().page.page == 1; }));
+  test::findWidgetAs<Gtk::Button>(*window_, "files_select_all")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return view.state().selectedCount() == 50; }));
+  search->set_text("deep");
+  clock.advance(FilesView::kSearchPause - std::chrono::milliseconds(1));
+  EXPECT_EQ(view.state().query(), "") << "not before the pause";
+  search->set_text("report");
+  clock.advance(FilesView::kSearchPause - std::chrono::milliseconds(1));
+  EXPECT_EQ(view.state().query(), "") << "each key waits again";
+  clock.advance(std::chrono::milliseconds(1));
+  EXPECT_EQ(view.state().query(), "report");
+  EXPECT_EQ(view.state().selectedCount(), 0);
+  EXPECT_EQ(view.listing().page.page, 0);
+  EXPECT_EQ(text("files_section_title"), "SEARCH RESULTS");
+  EXPECT_EQ(view.listing().page.total, 51) << "the deep file too, folders left out";
+  search->set_text("");
+  EXPECT_EQ(view.state().query(), "") << "clearing acts at once";
+  EXPECT_EQ(view.listing().page.folders.size(), 0u) << "the folders are in the panel at this width";
+  EXPECT_TRUE(has("files_directory_panel"));
+}
+
+TEST_F(FilesViewTest, WithoutASearchScopeTheFoldersStayWhileSearching) {
+  platform::VirtualClock clock;
+  clock.setAutoAdvance(false);
+  platform::ScopedClock installed(clock);
+  FilesView& view = show({.capabilities = kBrowse}, 600);
+  view.setData(levelOf(3, 5, false));
+  test::findWidgetAs<Gtk::Entry>(*window_, "files_search")->set_text("report 101");
+  clock.advance(FilesView::kSearchPause);
+  EXPECT_EQ(view.listing().page.folders.size(), 3u);
+  EXPECT_NE(text("files_section_title"), "SEARCH RESULTS");
+}
+
+TEST_F(FilesViewTest, ThirtyFoldersAndTwentyFiveFilesPageUnder640AndThePanelTakesTheFoldersFrom640) {
+  struct Case {
+    int width;
+    bool panel;
+    int pages;
+    std::size_t firstPageFolders;
+  };
+  for (const Case& c : {Case{639, false, 2, 30}, Case{640, true, 1, 0}}) {
+    SCOPED_TRACE(c.width);
+    FilesView& view = show({.capabilities = kBrowse}, c.width);
+    view.setData(levelOf(30, 25, false));
+    EXPECT_EQ(has("files_directory_panel"), c.panel);
+    EXPECT_EQ(view.listing().page.pageCount, c.pages);
+    EXPECT_EQ(view.listing().page.folders.size(), c.firstPageFolders);
+    EXPECT_EQ(has("files_pagination_bar"), c.pages > 1);
+    if (c.pages > 1) {
+      std::size_t entries = 0;
+      for (const FilesSection& section : view.listing().page.sections) entries += section.entries.size();
+      EXPECT_EQ(entries, 10u);
+    }
+  }
+}
+
+TEST_F(FilesViewTest, AFailedLoadAndAFailedRefreshSayWhy) {
+  FilesViewOptions options{.capabilities = kBrowse};
+  options.callbacks.onRefresh = [] {
+    return platform::Future<void>::failed(std::make_exception_ptr(std::runtime_error("offline")));
+  };
+  FilesView& view = show(std::move(options), 900);
+  view.setData(levelOf(0, 2, false));
+  test::findWidgetAs<Gtk::Button>(*window_, "files_refresh_button")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return !messages_.empty(); }));
+  EXPECT_EQ(messages_.front(), "error: Refresh failed: offline");
+  view.setError("timed out");
+  EXPECT_EQ(text("files_error"), "Failed to load files: timed out");
+}
+
+TEST_F(FilesViewTest, TheEmptyStateUploadsThroughTheSurfaceWhichTakesNoDropWhileBusy) {
+  int picks = 0;
+  std::vector<std::string> dropped;
+  FilesViewOptions options{.capabilities = {.canUpload = true},
+                           .emptyState = {.title = "No files yet", .hint = "Max file size: 50MB."}};
+  options.callbacks.onUpload = [&picks](Gtk::Widget&) {
+    ++picks;
+    return platform::Future<void>::ready();
+  };
+  options.callbacks.onFilesDropped = [&dropped](std::vector<std::string> paths) { dropped = std::move(paths); };
+  FilesView& view = show(std::move(options), 900);
+  auto* surface = test::findWidgetAs<FileUploadSurface>(*window_, "file_upload_surface");
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(text("file_upload_surface_title"), "Upload files");
+  EXPECT_EQ(text("file_upload_surface_hint"), "Max file size: 50MB.");
+  surface->handleDroppedFiles({"/tmp/b.pdf", "/tmp/a.pdf"});
+  EXPECT_EQ(dropped, (std::vector<std::string>{"/tmp/b.pdf", "/tmp/a.pdf"}));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "files_view_empty_900"));
+
+  view.setBusy(true);
+  EXPECT_TRUE(has("files_busy_overlay"));
+  surface = test::findWidgetAs<FileUploadSurface>(*window_, "file_upload_surface");
+  ASSERT_NE(surface, nullptr);
+  EXPECT_FALSE(surface->acceptsDrops()) << "no drop target while busy";
+  EXPECT_FALSE(test::findWidgetByName(*window_, "files_upload_button") &&
+               test::findWidgetByName(*window_, "files_upload_button")->get_sensitive());
+  EXPECT_EQ(picks, 0);
+}
+
+TEST_F(FilesViewTest, UnderThreeHundredTwentyTheEmptyStateIsCompact) {
+  FilesViewOptions options{.capabilities = {.canUpload = true},
+                           .emptyState = {.title = "No files yet", .message = "M"}};
+  options.callbacks.onUpload = [](Gtk::Widget&) { return platform::Future<void>::ready(); };
+  show(std::move(options), 300);
+  EXPECT_FALSE(has("files_empty_message"));
+  EXPECT_FALSE(has("file_upload_surface_subtitle")) << "the compact surface";
+  EXPECT_TRUE(has("file_upload_surface_title"));
+}
+
+}  // namespace
+}  // namespace tessarel
