@@ -27,6 +27,7 @@
 #include "app/screens/auth/sign_in_landing_screen.h"
 #include "app/screens/auth/signup_screen.h"
 #include "app/screens/files/file_preview_screen.h"
+#include "app/screens/files/global_files_screen.h"
 #include "app/screens/records/record_detail_screen.h"
 #include "app/screens/records/records_screen.h"
 #include "app/screens/reports/global_reports_screen.h"
@@ -392,8 +393,11 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                                                                  state);
                                                            }),
                                                      kBack)})}),
-      branch(filesNavigatorKey,
-             {flagged(plain("/files", placeholder("GlobalFilesScreen")), {.backButtonWhenCanPop = true})}),
+      branch(filesNavigatorKey, {flagged(plain("/files",
+                                               [ref](const RouteState&) -> Gtk::Widget* {
+                                                 return Gtk::make_managed<GlobalFilesScreen>(ref.container());
+                                               }),
+                                         {.backButtonWhenCanPop = true})}),
       branch(
           recordsNavigatorKey,
           {plain("/records",

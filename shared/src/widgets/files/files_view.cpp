@@ -88,7 +88,13 @@ FilesView::FilesView(FilesViewOptions options)
   overlay_ = Gtk::make_managed<Gtk::Overlay>();
   column_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   column_->set_border_width(12);
-  overlay_->add(*column_);
+  // The layout follows the size the view is given; what was built for a wider one may not hold the window wide.
+  auto* frame = Gtk::make_managed<Gtk::ScrolledWindow>();
+  frame->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_EXTERNAL);
+  frame->add(*column_);
+  overlay_->add(*frame);
+  frame->show();
+  overlay_->show();
   pack_start(*overlay_, Gtk::PACK_EXPAND_WIDGET);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   buildToolbar(theme);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <cstddef>
+
+#include "platform/async/cancellation_scope.h"
+
+namespace tessarel {
+
+namespace platform {
+class ProviderContainer;
+}
+class FilesView;
+
+// The "/files" page at its root level: the files browser over the user's library (its folders, the files at the
+// root and every file as the search scope). A file opens in "/file-preview"; downloads and refresh are the
+// browser's own. Named "global_files_screen". Main loop only; `container` outlives the screen.
+class GlobalFilesScreen : public Gtk::Box {
+ public:
+  explicit GlobalFilesScreen(platform::ProviderContainer& container);
+  ~GlobalFilesScreen() override;
+
+  [[nodiscard]] FilesView& view() { return *view_; }
+
+ private:
+  void scheduleUpdate();
+  void update();
+
+  platform::ProviderContainer& container_;
+  FilesView* view_ = nullptr;
+  bool updateDue_ = false;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel
