@@ -13,7 +13,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "shared/src/widgets/desktop_image_drop_target.h"
 #include "app/screens/reports/report_empty_start_rules.h"
 #include "app/screens/reports/report_starter_options_view.h"
 #include "app/screens/reports/report_view_parts.h"
@@ -40,6 +39,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/desktop_image_drop_target.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shared/src/widgets/desktop_image_drop_target.h"
 #include "platform/async/cancellation_scope.h"
+#include "shared/src/widgets/desktop_image_drop_target.h"
 
 namespace tessarel {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "shared/src/widgets/desktop_image_drop_target.h"
 #include "app/screens/assessments/widgets/images/image_location_groups.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/models/processing_status.h"
+#include "shared/src/widgets/desktop_image_drop_target.h"
 #include "shared/src/widgets/frame_animation.h"
 #include "shared/src/widgets/recycling_row_list.h"
 

@@ -14,7 +14,6 @@
 #include <utility>
 
 #include "app/screens/assessments/tender/widgets/page_navigator_rules.h"
-#include "shared/src/widgets/desktop_image_drop_target.h"
 #include "app/services/pdf_document_source.h"
 #include "app/services/pdf_page_service.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
@@ -30,6 +29,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/desktop_image_drop_target.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
 #include "shared/src/widgets/files/shared_s3_image_cache.h"
 #include "shared/src/widgets/icon_button.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_readers.h"
-#include "shared/src/files/xlsx_reader.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "shared/src/files/xlsx_reader.h"
 
 namespace tessarel {
 

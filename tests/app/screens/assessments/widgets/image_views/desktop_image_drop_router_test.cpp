@@ -5,8 +5,8 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/window.h>
 
-#include "shared/src/widgets/desktop_image_drop_target.h"
 #include "engine/codec/json_method_codec.h"
+#include "shared/src/widgets/desktop_image_drop_target.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "shared/src/widgets/desktop_image_drop_target.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "engine/codec/json_method_codec.h"
 #include "platform/channels/channel_transport.h"
@@ -17,6 +16,7 @@
 #include "shared/src/models/s3_object.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/desktop_image_drop_target.h"
 #include "shared/src/widgets/files/shared_s3_image_cache.h"
 #include "shared/src/widgets/line_icon.h"
 #include "tests/app/screens/assessments/tender/widgets/documents/document_window_test_support.h"
