@@ -85,6 +85,8 @@ AssessmentCreationButton::AssessmentCreationButton(platform::ProviderContainer& 
     }
   }
   keepFaceWhileBusy();
+  // Read as its label, not as the icon's ligature that comes first in it.
+  get_accessible()->set_name(options_.label.value_or(defaultLabelOf(context_)));
   setSpinnerSize(options_.iconSize);
   get_style_context()->add_class("suggested-action");
   set_size_request(-1, 36);
