@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <memory>
 #include <string>
@@ -373,8 +374,13 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                       create->set_margin_bottom(12);
                       page->pack_start(*create, false, false);
                       page->pack_start(*Gtk::make_managed<RecentAssessmentsList>(ref.container()), false, false);
-                      page->show_all();
-                      return page;
+                      // Scrolled, so that the list asks no height of the window while it stays beneath a
+                      // pushed page.
+                      auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+                      scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+                      scroller->add(*page);
+                      scroller->show_all();
+                      return scroller;
                     })}),
       branch(cadixNavigatorKey,
              {flagged(plain("/cadix", placeholder("CadixScreen"),

@@ -6,6 +6,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/main.h>
 #include <gtkmm/widget.h>
+#include <gtkmm/window.h>
 
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
@@ -129,6 +130,17 @@ void pumpEvents() {
 
 void pressKeyInWindow(Gtk::Widget& window, unsigned keyval, unsigned modifiers) {
   GdkDisplay* display = gdk_display_get_default();
+  // Keys are typed into a focused window. On a display shared with other tests' windows the X server may have given
+  // the focus to another, and an unfocused window's Tab puts the focus back on the button that holds it.
+  if (auto* toplevel = dynamic_cast<Gtk::Window*>(window.get_toplevel()); toplevel && !toplevel->is_active()) {
+    GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
+    focus->focus_change.window = GDK_WINDOW(g_object_ref(toplevel->get_window()->gobj()));
+    focus->focus_change.in = TRUE;
+    focus->focus_change.send_event = TRUE;
+    gdk_event_set_device(focus, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+    gtk_main_do_event(focus);
+    gdk_event_free(focus);
+  }
   for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
     GdkEvent* event = gdk_event_new(type);
     event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
