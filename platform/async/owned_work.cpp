@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <memory>
+#include <utility>
 
 namespace tessarel::platform {
 namespace {
@@ -57,6 +58,17 @@ void runLater(const CancellationScope& scope, std::function<void()> action) {
 
 void runAfterFrame(const CancellationScope& scope, std::function<void()> action) {
   addLater(scope.token(), std::move(action), G_PRIORITY_LOW);
+}
+
+CoalescedLater::CoalescedLater(const CancellationScope& owner, std::function<void()> action)
+    : scope_{owner.token()}, action_(std::move(action)) {}
+
+void CoalescedLater::request() {
+  if (std::exchange(due_, true)) return;
+  runLater(scope_, [this] {
+    due_ = false;
+    action_();
+  });
 }
 
 }  // namespace tessarel::platform

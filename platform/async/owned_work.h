@@ -40,6 +40,23 @@ void runLater(const CancellationScope& scope, std::function<void()> action);
 // below its redraw), unless `scope` is cancelled by then.
 void runAfterFrame(const CancellationScope& scope, std::function<void()> action);
 
+// Runs `action` at a later idle turn of the main loop, once however often request() is called before then: several
+// provider updates in one turn rebuild a view once. A request from inside `action` asks for another run. Nothing runs
+// once the owner's scope is cancelled or this is gone. Made after the owner's scope, as its member.
+class CoalescedLater {
+ public:
+  CoalescedLater(const CancellationScope& owner, std::function<void()> action);
+  CoalescedLater(const CoalescedLater&) = delete;
+  CoalescedLater& operator=(const CoalescedLater&) = delete;
+
+  void request();
+
+ private:
+  CancellationScope scope_;
+  std::function<void()> action_;
+  bool due_ = false;
+};
+
 // Destroys `owned` at a later idle turn of the main loop. For what ends itself from inside one of its own signal
 // handlers (a dialog's response, the click of a button it replaces), which must not go while the handler runs. This
 // ends an ownership rather than starting work, so it has no scope: it always happens.

@@ -506,25 +506,17 @@ AnalyticsScreen::AnalyticsScreen(platform::ProviderContainer& container)
   body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   body_->set_name("analytics_body");
   pack_start(*Gtk::make_managed<ContentLayout>(*body_), true, true);
-  const auto due = [this](const auto&) { scheduleRebuild(); };
+  const auto due = [this](const auto&) { rebuildLater_.request(); };
   platform::bindProvider(*body_, container_, enhancedAnalyticsProvider, due);
   platform::bindProvider(*body_, container_, analyticsTabProvider, due);
   followScreenTheme(*body_, [this](const ThemeData&) {
     // The first call is the theme it is built in.
-    if (std::exchange(themeFollowed_, true)) scheduleRebuild();
+    if (std::exchange(themeFollowed_, true)) rebuildLater_.request();
   });
   show_all();
 }
 
 AnalyticsScreen::~AnalyticsScreen() = default;
-
-void AnalyticsScreen::scheduleRebuild() {
-  if (std::exchange(rebuildDue_, true)) return;
-  platform::runLater(scope_, [this] {
-    rebuildDue_ = false;
-    rebuild();
-  });
-}
 
 void AnalyticsScreen::rebuild() {
   ++rebuilds_;

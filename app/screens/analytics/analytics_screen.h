@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/async/cancellation_scope.h"
+#include "platform/async/owned_work.h"
 
 namespace tessarel {
 
@@ -25,15 +25,14 @@ class AnalyticsScreen : public Gtk::Box {
   [[nodiscard]] std::size_t rebuildCount() const { return rebuilds_; }
 
  private:
-  void scheduleRebuild();
   void rebuild();
 
   platform::ProviderContainer& container_;
   Gtk::Box* body_ = nullptr;
-  bool rebuildDue_ = false;
   bool themeFollowed_ = false;
   std::size_t rebuilds_ = 0;
   platform::CancellationScope scope_;
+  platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
 };
 
 }  // namespace tessarel

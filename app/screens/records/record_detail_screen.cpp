@@ -116,10 +116,11 @@ RecordDetailScreen::RecordDetailScreen(platform::ProviderContainer& container, s
   bottomBar_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   body_->pack_start(*bottomBar_, false, false);
   pack_start(*body_, true, true);
-  platform::bindProvider(*body_, container_, recordsListProvider, [this](const RecordsValue&) { scheduleRebuild(); });
-  followScreenTheme(*body_, [this](const ThemeData&) { scheduleRebuild(); });
+  platform::bindProvider(*body_, container_, recordsListProvider,
+                         [this](const RecordsValue&) { rebuildLater_.request(); });
+  followScreenTheme(*body_, [this](const ThemeData&) { rebuildLater_.request(); });
   signal_size_allocate().connect([this](Gtk::Allocation&) {
-    if (isMobile(*this) != mobile_) scheduleRebuild();
+    if (isMobile(*this) != mobile_) rebuildLater_.request();
   });
   show_all();
 }
@@ -173,14 +174,6 @@ void RecordDetailScreen::syncMobileChat() {
   chatPage_->pack_start(*chatPanel_, true, true);
   chatPanel_->setConversation(key, adapter_);
   chatPanel_->show_all();
-}
-
-void RecordDetailScreen::scheduleRebuild() {
-  if (std::exchange(rebuildDue_, true)) return;
-  platform::runLater(scope_, [this] {
-    rebuildDue_ = false;
-    rebuild();
-  });
 }
 
 void RecordDetailScreen::rebuild() {
@@ -239,7 +232,7 @@ void RecordDetailScreen::bindAudio() {
   platform::unbindProviders(*this);
   // The URL is a secret: it goes to the player and nowhere else, and a failure shows only the error's text.
   platform::bindProvider(*this, container_, recordAudioUrlProvider(audioKey_),
-                         [this](const UrlValue&) { scheduleRebuild(); });
+                         [this](const UrlValue&) { rebuildLater_.request(); });
 }
 
 Gtk::Widget* RecordDetailScreen::audioArea() {
@@ -522,12 +515,12 @@ Gtk::Widget* RecordDetailScreen::generateButton(const std::string& name, bool re
 
 void RecordDetailScreen::selectOverviewTab(int index) {
   overviewTab_ = index;
-  scheduleRebuild();
+  rebuildLater_.request();
 }
 
 void RecordDetailScreen::selectMobileTab(int index) {
   mobileTab_ = index;
-  scheduleRebuild();
+  rebuildLater_.request();
 }
 
 void RecordDetailScreen::publishActions() {
@@ -599,7 +592,7 @@ platform::Future<void> RecordDetailScreen::runRename(RecordDetailScreen* self, R
   const std::optional<std::string> title = co_await asking;
   if (token.isCancelled() || !title) co_return;
   self->renaming_ = true;
-  self->scheduleRebuild();
+  self->rebuildLater_.request();
   std::exception_ptr failure;
   try {
     platform::Future<std::string> saving =
@@ -610,7 +603,7 @@ platform::Future<void> RecordDetailScreen::runRename(RecordDetailScreen* self, R
   }
   if (token.isCancelled() || platform::isCancellation(failure)) co_return;
   self->renaming_ = false;
-  self->scheduleRebuild();
+  self->rebuildLater_.request();
   if (failure) {
     const std::string text = describeException(failure).text;
     logError("Failed to rename recording " + record.assessmentFileId() + ": " + text);
@@ -726,7 +719,7 @@ platform::Future<void> RecordDetailScreen::runManageSpeakers(RecordDetailScreen*
   const std::optional<std::vector<std::string>> names = co_await asking;
   if (token.isCancelled() || !names) co_return;
   self->savingSpeakers_ = true;
-  self->scheduleRebuild();
+  self->rebuildLater_.request();
   std::exception_ptr failure;
   try {
     platform::Future<SpeakerLabels> saving =
@@ -738,7 +731,7 @@ platform::Future<void> RecordDetailScreen::runManageSpeakers(RecordDetailScreen*
   }
   if (token.isCancelled() || platform::isCancellation(failure)) co_return;
   self->savingSpeakers_ = false;
-  self->scheduleRebuild();
+  self->rebuildLater_.request();
   if (failure) {
     logError("updateRecordSpeakerLabels failed: " + describeException(failure).text);
     toast(*self, "Failed to save speaker names", UserNotificationSeverity::error);
@@ -769,7 +762,7 @@ platform::Future<void> RecordDetailScreen::runGenerate(RecordDetailScreen* self,
   std::shared_ptr<const RecordChatAdapter> adapter = self->adapter_;
   if (!adapter) co_return;
   self->generating_ = true;
-  self->scheduleRebuild();
+  self->rebuildLater_.request();
   std::exception_ptr failure;
   try {
     platform::Future<void> starting = startRecordSummaryGeneration(self->container_, adapter, std::move(instruction));
@@ -788,7 +781,7 @@ platform::Future<void> RecordDetailScreen::runGenerate(RecordDetailScreen* self,
   } else {
     toast(*self, "Generating summary — check chat for progress", UserNotificationSeverity::info);
   }
-  self->scheduleRebuild();
+  self->rebuildLater_.request();
 }
 
 }  // namespace tessarel

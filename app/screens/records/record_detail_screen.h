@@ -9,8 +9,8 @@
 #include "app/screens/records/summary_prompt_picker.h"
 #include "app/services/records/record_detail_rules.h"
 #include "app/services/records/record_item.h"
-#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/widgets/chat/state/global_chat_host.h"
 
 namespace tessarel {
@@ -55,7 +55,6 @@ class RecordDetailScreen : public Gtk::Box {
   void openSummaryPromptPicker(bool regenerate);
 
  private:
-  void scheduleRebuild();
   void rebuild();
   void publishActions();
   void bindAudio();
@@ -107,11 +106,11 @@ class RecordDetailScreen : public Gtk::Box {
   Gtk::Box* bottomBar_ = nullptr;
   FloatingChatPanel* chatPanel_ = nullptr;
   std::string chatPanelKey_;
-  bool rebuildDue_ = false;
   std::string audioKey_;
   Gtk::Box* audioHolder_ = nullptr;
   Gtk::Box* body_ = nullptr;
   platform::CancellationScope scope_;
+  platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
 };
 
 }  // namespace tessarel

@@ -68,12 +68,12 @@ RecordsScreen::RecordsScreen(platform::ProviderContainer& container)
   column->pack_start(*body_, true, true);
   pack_start(*Gtk::make_managed<ContentLayout>(*column), true, true);
 
-  const auto due = [this](const auto&) { scheduleRebuild(); };
+  const auto due = [this](const auto&) { rebuildLater_.request(); };
   platform::bindProvider(*body_, container_, filteredRecordsListProvider, due);
   platform::bindProvider(*body_, container_, recordsListProvider, due);
   followScreenTheme(*body_, [this](const ThemeData&) {
     // The first call is the theme it is built in.
-    if (std::exchange(themeFollowed_, true)) scheduleRebuild();
+    if (std::exchange(themeFollowed_, true)) rebuildLater_.request();
   });
   uploadWatch_ = container_.listen(
       audioUploadProvider,
@@ -84,14 +84,6 @@ RecordsScreen::RecordsScreen(platform::ProviderContainer& container)
 RecordsScreen::~RecordsScreen() = default;
 
 void RecordsScreen::reloadList() { container_.invalidate(recordsListProvider); }
-
-void RecordsScreen::scheduleRebuild() {
-  if (std::exchange(rebuildDue_, true)) return;
-  platform::runLater(scope_, [this] {
-    rebuildDue_ = false;
-    rebuild();
-  });
-}
 
 void RecordsScreen::showUploadOutcome(const AudioUploadState* previous, const AudioUploadState& next) {
   toolbar_->setUploading(next.status == AudioUploadStatus::picking || next.status == AudioUploadStatus::uploading);

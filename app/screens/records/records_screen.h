@@ -7,7 +7,7 @@
 
 #include "app/services/records/audio_upload_notifier.h"
 #include "app/services/records/records_list_poll.h"
-#include "platform/async/cancellation_scope.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_subscription.h"
 
 namespace tessarel {
@@ -35,7 +35,6 @@ class RecordsScreen : public Gtk::Box {
   [[nodiscard]] std::size_t rebuildCount() const { return rebuilds_; }
 
  private:
-  void scheduleRebuild();
   void rebuild();
   void showUploadOutcome(const AudioUploadState* previous, const AudioUploadState& next);
   void reloadList();
@@ -45,10 +44,10 @@ class RecordsScreen : public Gtk::Box {
   Gtk::Box* body_ = nullptr;
   RecordsListPoll poll_;
   platform::ProviderSubscription uploadWatch_;
-  bool rebuildDue_ = false;
   bool themeFollowed_ = false;
   std::size_t rebuilds_ = 0;
   platform::CancellationScope scope_;
+  platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
 };
 
 }  // namespace tessarel

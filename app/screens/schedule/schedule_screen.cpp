@@ -138,27 +138,19 @@ ScheduleScreen::ScheduleScreen(platform::ProviderContainer& container)
   page->pack_start(*pager_, true, true);
   pack_start(*Gtk::make_managed<ContentLayout>(*page), true, true);
 
-  const auto due = [this](const auto&) { scheduleRebuild(); };
+  const auto due = [this](const auto&) { rebuildLater_.request(); };
   platform::bindProvider(*page, container_, selectedDateProvider, due);
   platform::bindProvider(*page, container_, focusedDayProvider, due);
   platform::bindProvider(*page, container_, viewModeProvider, due);
   platform::bindProvider(*page, container_, monthViewModeProvider, due);
   followScreenTheme(*page, [this](const ThemeData&) {
-    if (std::exchange(themeFollowed_, true)) scheduleRebuild();
+    if (std::exchange(themeFollowed_, true)) rebuildLater_.request();
   });
   show_all();
   pager_->set_visible_child(kPageKeys[0]);
 }
 
 ScheduleScreen::~ScheduleScreen() = default;
-
-void ScheduleScreen::scheduleRebuild() {
-  if (std::exchange(rebuildDue_, true)) return;
-  platform::runLater(scope_, [this] {
-    rebuildDue_ = false;
-    rebuild();
-  });
-}
 
 void ScheduleScreen::showPage(int page) {
   page_ = page;

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/async/cancellation_scope.h"
+#include "platform/async/owned_work.h"
 
 namespace Gtk {
 class Entry;
@@ -33,7 +33,6 @@ class ScheduleScreen : public Gtk::Box {
   [[nodiscard]] std::size_t rebuildCount() const { return rebuilds_; }
 
  private:
-  void scheduleRebuild();
   void rebuild();
   void showPage(int page);
 
@@ -45,10 +44,10 @@ class ScheduleScreen : public Gtk::Box {
   Gtk::Stack* pager_ = nullptr;
   Gtk::Box* pages_[3] = {nullptr, nullptr, nullptr};
   int page_ = 0;
-  bool rebuildDue_ = false;
   bool themeFollowed_ = false;
   std::size_t rebuilds_ = 0;
   platform::CancellationScope scope_;
+  platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
 };
 
 }  // namespace tessarel

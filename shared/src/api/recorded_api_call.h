@@ -14,10 +14,12 @@
 namespace tessarel {
 
 // The result of `running`. A failure other than a cancellation is recorded once by the central error handler under
-// `url`, with the time since `start` on the current clock when given, and passes on unchanged.
+// `url`, with the time since `start` on the current clock when given, and passes on: unchanged, or as `reshape` makes
+// it when given, which is then what is recorded too.
 template <class T>
 platform::Future<T> recordedApiCall(platform::Future<T> running, std::string url,
-                                    std::optional<platform::Clock::TimePoint> start) {
+                                    std::optional<platform::Clock::TimePoint> start,
+                                    std::exception_ptr (*reshape)(const std::exception_ptr&) = nullptr) {
   std::exception_ptr failure;
   try {
     if constexpr (std::is_void_v<T>) {
@@ -29,6 +31,7 @@ platform::Future<T> recordedApiCall(platform::Future<T> running, std::string url
   } catch (...) {
     failure = std::current_exception();
   }
+  if (reshape) failure = reshape(failure);
   if (!platform::isCancellation(failure)) {
     std::optional<std::chrono::duration<double, std::milli>> taken;
     if (start) taken = platform::Clock::current().now() - *start;

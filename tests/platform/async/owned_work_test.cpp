@@ -88,6 +88,41 @@ TEST_F(OwnedWork, AnActionThatThrowsIsReportedAndTheLoopGoesOn) {
   EXPECT_TRUE(next);
 }
 
+TEST_F(OwnedWork, CoalescedLaterRunsOnceATurnAndAgainWhenAskedFromItsRun) {
+  CancellationScope scope;
+  int runs = 0;
+  std::unique_ptr<CoalescedLater> later;
+  later = std::make_unique<CoalescedLater>(scope, [&] {
+    if (++runs == 1) later->request();
+  });
+  later->request();
+  later->request();
+  EXPECT_EQ(runs, 0);
+  test::runPendingEvents();
+  EXPECT_EQ(runs, 2);
+}
+
+TEST_F(OwnedWork, CoalescedLaterRunsNotOnceItOrItsOwnerWent) {
+  struct Case {
+    const char* name;
+    bool cancelOwner;
+  };
+  for (const Case& c : {Case{"the owner's scope is cancelled", true}, Case{"it is destroyed", false}}) {
+    SCOPED_TRACE(c.name);
+    CancellationScope scope;
+    bool ran = false;
+    auto later = std::make_unique<CoalescedLater>(scope, [&ran] { ran = true; });
+    later->request();
+    if (c.cancelOwner) {
+      scope.cancel();
+    } else {
+      later.reset();
+    }
+    test::runPendingEvents();
+    EXPECT_FALSE(ran);
+  }
+}
+
 TEST_F(OwnedWork, DestroyLaterDestroysInALaterTurn) {
   std::weak_ptr<int> watch;
   {

@@ -76,6 +76,21 @@ Gtk::Widget* makeStartingPack(const ThemeData& theme) {
 
 }  // namespace
 
+void packTenderUploadSurface(Gtk::Box& column, const std::function<void()>& onUpload,
+                             const std::function<void(std::vector<std::string> paths)>& onDrop,
+                             const std::vector<FilesSourceAction>& sources, const std::string& sourcesName) {
+  // The surface drops only while it uploads.
+  column.pack_start(
+      *Gtk::make_managed<FileUploadSurface>(FileUploadSurfaceOptions{.title = std::string(kUploadFilesTitle),
+                                                                     .subtitle = std::string(kUploadDropHint),
+                                                                     .hint = std::string(kUploadLimitCaption),
+                                                                     .enabled = static_cast<bool>(onUpload),
+                                                                     .onPick = onUpload,
+                                                                     .onDrop = onDrop}),
+      false, false);
+  if (Gtk::Widget* buttons = makeFileSourceButtons(sources, sourcesName)) column.pack_start(*buttons, false, false);
+}
+
 GuidedCreateCard::GuidedCreateCard(GuidedCreateCardOptions options)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), options_(std::move(options)) {
   set_name("guided_create_card");
@@ -83,18 +98,8 @@ GuidedCreateCard::GuidedCreateCard(GuidedCreateCardOptions options)
   Gtk::Widget* body = makeGuidedCardBody(
       [this] {
         auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
-        // The surface drops only while it uploads.
-        column->pack_start(*Gtk::make_managed<FileUploadSurface>(
-                               FileUploadSurfaceOptions{.title = std::string(kUploadFilesTitle),
-                                                        .subtitle = std::string(kUploadDropHint),
-                                                        .hint = std::string(kUploadLimitCaption),
-                                                        .enabled = static_cast<bool>(options_.onUploadFiles),
-                                                        .onPick = options_.onUploadFiles,
-                                                        .onDrop = options_.onFilesDropped}),
-                           false, false);
-        if (Gtk::Widget* sources = makeFileSourceButtons(options_.sourceActions, "guided_create_sources")) {
-          column->pack_start(*sources, false, false);
-        }
+        packTenderUploadSurface(*column, options_.onUploadFiles, options_.onFilesDropped, options_.sourceActions,
+                                "guided_create_sources");
         return column;
       },
       [] { return makeStartingPack(ThemeStyleProvider::currentTheme()); });

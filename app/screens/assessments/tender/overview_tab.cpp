@@ -14,7 +14,6 @@
 #include "app/screens/assessments/tender/guided_create_card.h"
 #include "app/screens/assessments/tender/guided_pipeline_card.h"
 #include "app/screens/assessments/tender/widgets/documents/overview_file_panel.h"
-#include "app/widgets/files/file_source_buttons.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/split_view.h"
 #include "platform/async/owned_work.h"
@@ -23,7 +22,6 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
-#include "shared/src/widgets/files/file_upload_surface.h"
 #include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
@@ -162,17 +160,8 @@ Gtk::Widget* OverviewTab::buildDesktop() {
       message->set_line_wrap(true);
       message->set_justify(Gtk::JUSTIFY_CENTER);
       column->pack_start(*message, false, false);
-      column->pack_start(*Gtk::make_managed<FileUploadSurface>(
-                             FileUploadSurfaceOptions{.title = std::string(kUploadFilesTitle),
-                                                      .subtitle = std::string(kUploadDropHint),
-                                                      .hint = std::string(kUploadLimitCaption),
-                                                      .enabled = static_cast<bool>(inputs_.onUploadFiles),
-                                                      .onPick = inputs_.onUploadFiles,
-                                                      .onDrop = inputs_.onFilesDropped}),
-                         false, false);
-      if (Gtk::Widget* sources = makeFileSourceButtons(inputs_.sourceActions, "overview_sources")) {
-        column->pack_start(*sources, false, false);
-      }
+      packTenderUploadSurface(*column, inputs_.onUploadFiles, inputs_.onFilesDropped, inputs_.sourceActions,
+                              "overview_sources");
       face->pack_start(*column, true, true);
       break;
     }

@@ -1,7 +1,6 @@
 #include "shared/src/services/chat/go_agent_rest_service.h"
 
 #include <chrono>
-#include <type_traits>
 #include <utility>
 
 #include "platform/async/cancellation.h"
@@ -103,27 +102,15 @@ std::string errorBody(const std::exception_ptr& failure) {
   return {};
 }
 
-template <class T>
-platform::Future<T> replyWordsDropped(platform::Future<T> running) {
-  std::exception_ptr failure;
-  try {
-    if constexpr (std::is_void_v<T>) {
-      co_await running;
-      co_return;
-    } else {
-      co_return co_await running;
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  std::rethrow_exception(withoutReplyText(failure, "The agent service refused the request"));
+std::exception_ptr replyWordsDropped(const std::exception_ptr& failure) {
+  return withoutReplyText(failure, "The agent service refused the request");
 }
 
 // A call's failure, recorded and passed on without the words of the reply's body, which can echo what the user
 // wrote: its kind, code, status and the body's length remain.
 template <class T>
 platform::Future<T> recordedChatCall(platform::Future<T> running, std::string url, std::optional<Start> start) {
-  return recordedApiCall(replyWordsDropped(std::move(running)), std::move(url), start);
+  return recordedApiCall(std::move(running), std::move(url), start, &replyWordsDropped);
 }
 
 template <class T>
