@@ -4,6 +4,8 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menubutton.h>
+#include <gtkmm/popover.h>
 #include <gtkmm/window.h>
 
 #include <memory>
@@ -91,6 +93,12 @@ class FilesViewTest : public testing::Test {
   }
   bool has(const std::string& name) { return test::findWidgetByName(*window_, name) != nullptr; }
 
+  // An entry of the menu of the menu button `button`, which lives in the button's popover.
+  Gtk::Button* menuEntry(const std::string& button, const std::string& entry) {
+    auto* menu = test::findWidgetAs<Gtk::MenuButton>(*window_, button);
+    if (!menu || !menu->get_popover()) return nullptr;
+    return test::findWidgetAs<Gtk::Button>(*menu->get_popover(), entry);
+  }
   std::vector<std::string> messages_;
   std::unique_ptr<Gtk::Window> window_;
   FilesView* view_ = nullptr;
@@ -217,6 +225,93 @@ TEST_F(FilesViewTest, UnderThreeHundredTwentyTheEmptyStateIsCompact) {
   EXPECT_FALSE(has("files_empty_message"));
   EXPECT_FALSE(has("file_upload_surface_subtitle")) << "the compact surface";
   EXPECT_TRUE(has("file_upload_surface_title"));
+}
+
+// Sources whose icons are plain labels, and an empty state's buttons that say how they were asked for.
+FilesSourceViews sourceViewsOf(std::vector<bool>& stacked) {
+  return {.icon = [](const std::string& icon, int) -> Gtk::Widget* { return Gtk::make_managed<Gtk::Label>(icon); },
+          .buttons = [&stacked](const std::vector<FilesSourceAction>& actions, const std::string& name,
+                                bool asStack) -> Gtk::Widget* {
+            stacked.push_back(asStack);
+            auto* label = Gtk::make_managed<Gtk::Label>(std::to_string(actions.size()) + " sources");
+            label->set_name(name);
+            return label;
+          }};
+}
+
+TEST_F(FilesViewTest, TwoOrMoreAddActionsUnder780GatherInAnAddMenuThatRunsThemWithTheView) {
+  struct Case {
+    int width;
+    bool withSource;
+    bool menu;
+    bool labelled;
+  };
+  for (const Case& c : {Case{900, true, false, true}, Case{780, true, false, true}, Case{779, true, true, true},
+                        Case{779, false, false, true}, Case{200, true, true, false}}) {
+    SCOPED_TRACE(testing::Message() << c.width << (c.withSource ? " with a source" : ""));
+    int uploads = 0;
+    Gtk::Widget* sourceContext = nullptr;
+    std::vector<bool> stacked;
+    FilesViewOptions options{.capabilities = {.canUpload = true}, .sourceViews = sourceViewsOf(stacked)};
+    options.callbacks.onUpload = [&uploads](Gtk::Widget&) {
+      ++uploads;
+      return platform::Future<void>::ready();
+    };
+    if (c.withSource) {
+      options.sourceActions.push_back({.label = "From Records", .icon = "mic", .onSelected = [&](Gtk::Widget& context) {
+                                         sourceContext = &context;
+                                       }});
+    }
+    FilesView& view = show(std::move(options), c.width);
+    view.setData(levelOf(0, 2, false));
+    EXPECT_EQ(has("files_add_button"), c.menu);
+    EXPECT_EQ(has("files_upload_button"), !c.menu);
+    EXPECT_EQ(has("files_source_0"), c.withSource && !c.menu);
+    if (c.menu) {
+      auto* add = test::findWidgetAs<Gtk::MenuButton>(*window_, "files_add_button");
+      EXPECT_EQ(add->get_tooltip_text(), c.labelled ? "" : "Add");
+      ASSERT_NE(menuEntry("files_add_button", "files_add_0"), nullptr);
+      menuEntry("files_add_button", "files_add_0")->clicked();
+      menuEntry("files_add_button", "files_add_1")->clicked();
+    } else {
+      test::findWidgetAs<Gtk::Button>(*window_, "files_upload_button")->clicked();
+      if (c.withSource) test::findWidgetAs<Gtk::Button>(*window_, "files_source_0")->clicked();
+    }
+    EXPECT_EQ(uploads, 1);
+    EXPECT_EQ(sourceContext, c.withSource ? &view : nullptr) << "a source is run with the view";
+    EXPECT_FALSE(has("files_empty_sources")) << "the empty state's buttons are not shown over content";
+
+    view.setBusy(true);
+    Gtk::Widget* control = test::findWidgetByName(*window_, c.menu ? "files_add_button" : "files_upload_button");
+    ASSERT_NE(control, nullptr);
+    EXPECT_FALSE(control->get_sensitive()) << "no adding while busy";
+  }
+}
+
+TEST_F(FilesViewTest, TheEmptyStateOffersTheSourcesUnderTheSurfaceStackedWhenCompact) {
+  struct Case {
+    int width;
+    bool canUpload;
+    bool stacked;
+  };
+  for (const Case& c : {Case{900, true, false}, Case{900, false, false}, Case{300, true, true}}) {
+    SCOPED_TRACE(testing::Message() << c.width << (c.canUpload ? " with upload" : ""));
+    std::vector<bool> stacked;
+    FilesViewOptions options{.capabilities = {.canUpload = c.canUpload}, .sourceViews = sourceViewsOf(stacked)};
+    options.callbacks.onUpload = [](Gtk::Widget&) { return platform::Future<void>::ready(); };
+    options.sourceActions.push_back({.label = "From Assessments", .icon = "folder_open"});
+    options.sourceActions.push_back({.label = "From Records", .icon = "mic"});
+    FilesView& view = show(std::move(options), c.width);
+    EXPECT_EQ(text("files_empty_sources"), "2 sources");
+    ASSERT_FALSE(stacked.empty());
+    EXPECT_EQ(stacked.back(), c.stacked);
+    EXPECT_EQ(has("file_upload_surface"), c.canUpload);
+    EXPECT_FALSE(has("files_add_button") || has("files_upload_button")) << "no add actions over an empty level";
+    EXPECT_FALSE(test::findWidgetByName(*window_, "files_toolbar")->get_visible())
+        << "a toolbar of only add actions is left out over no content";
+    view.setBusy(true);
+    EXPECT_FALSE(test::findWidgetByName(*window_, "files_empty_sources")->get_sensitive());
+  }
 }
 
 }  // namespace
