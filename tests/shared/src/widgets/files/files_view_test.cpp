@@ -9,17 +9,24 @@
 #include <gtkmm/window.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/async/clock.h"
+#include "platform/channels/file_selector_client.h"
+#include "plugins/file_selector/file_selector_plugin.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
+#include "shared/src/utils/date_time.h"
 #include "shared/src/widgets/files/file_upload_surface.h"
+#include "shared/src/widgets/files/files_downloader.h"
 #include "shared/src/widgets/files/files_listing_bars.h"
+#include "tests/platform/channels/plugin_host.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
+#include "tests/support/sandbox.h"
 
 namespace tessarel {
 namespace {
@@ -28,6 +35,21 @@ FilesEntry fileEntry(const std::string& id, const std::string& name) {
   auto object = std::make_shared<S3Object>("o-" + id, "bucket", "files/" + id + ".pdf");
   object->contentType = "application/pdf";
   return FilesEntry{.item = std::make_shared<AssessmentFile>(object, id, name)};
+}
+
+// A stored file whose bytes are held already, so that a download asks no storage.
+std::shared_ptr<AssessmentFile> heldFile(const std::string& id, const std::string& name) {
+  auto object = std::make_shared<S3Object>("o-" + id, "bucket", "files/" + id);
+  const std::string text = "contents of " + id;
+  object->bytes = std::make_shared<const S3Object::Bytes>(text.begin(), text.end());
+  return std::make_shared<AssessmentFile>(object, id, name);
+}
+
+// A tile's tap, as the keyboard gives it.
+void activateCard(Gtk::Widget& tile) {
+  GdkEventKey key{.type = GDK_KEY_PRESS, .keyval = GDK_KEY_Return};
+  gboolean handled = FALSE;
+  g_signal_emit_by_name(test::findWidgetByName(tile, "app_card")->gobj(), "key-press-event", &key, &handled);
 }
 
 FilesData levelOf(int folders, int entries, bool withScope) {
@@ -99,6 +121,14 @@ class FilesViewTest : public testing::Test {
     if (!menu || !menu->get_popover()) return nullptr;
     return test::findWidgetAs<Gtk::Button>(*menu->get_popover(), entry);
   }
+  std::vector<std::string> entryNames() {
+    std::vector<std::string> names;
+    for (const FilesSection& section : view_->listing().page.sections) {
+      for (const FilesEntry& entry : section.entries) names.push_back(entry.name());
+    }
+    return names;
+  }
+
   std::vector<std::string> messages_;
   std::unique_ptr<Gtk::Window> window_;
   FilesView* view_ = nullptr;
@@ -311,6 +341,126 @@ TEST_F(FilesViewTest, TheEmptyStateOffersTheSourcesUnderTheSurfaceStackedWhenCom
         << "a toolbar of only add actions is left out over no content";
     view.setBusy(true);
     EXPECT_FALSE(test::findWidgetByName(*window_, "files_empty_sources")->get_sensitive());
+  }
+}
+
+TEST_F(FilesViewTest, ChoosingTheSortFieldInUseFlipsTheDirectionAndAnotherStartsAscending) {
+  FilesView& view = show({.capabilities = kBrowse}, 900);
+  FilesData data = levelOf(0, 3, false);
+  // The oldest file has the last name, so that the date order differs from the name order.
+  for (std::size_t i = 0; i < data.sections[0].entries.size(); ++i) {
+    std::get<std::shared_ptr<AssessmentFile>>(data.sections[0].entries[i].item)->createdAt =
+        DateTime::utc(2024, 3, 10 - static_cast<int>(i));
+  }
+  view.setData(data);
+  struct Step {
+    const char* choice;
+    SortDirection direction;
+    std::vector<std::string> names;
+  };
+  const std::vector<std::string> byName{"Report 100.pdf", "Report 101.pdf", "Report 102.pdf"};
+  const std::vector<std::string> byNameDown{"Report 102.pdf", "Report 101.pdf", "Report 100.pdf"};
+  for (const Step& step : {Step{"files_sort_name", SortDirection::descending, byNameDown},
+                           Step{"files_sort_name", SortDirection::ascending, byName},
+                           Step{"files_sort_date", SortDirection::ascending, byNameDown},
+                           Step{"files_sort_date", SortDirection::descending, byName},
+                           Step{"files_sort_name", SortDirection::ascending, byName}}) {
+    Gtk::Button* choice = menuEntry("files_sort_button", step.choice);
+    ASSERT_NE(choice, nullptr) << step.choice;
+    choice->clicked();
+    EXPECT_EQ(view.state().sortDirection(), step.direction) << step.choice;
+    EXPECT_EQ(entryNames(), step.names) << step.choice;
+  }
+}
+
+TEST_F(FilesViewTest, WithThePanelTheInspectorNeeds960AndBelowATapOpensTheEntry) {
+  for (const int width : {959, 960}) {
+    SCOPED_TRACE(width);
+    int opened = 0;
+    FilesViewOptions options{.capabilities = {.showFolders = true, .showInspector = true}};
+    options.callbacks.onOpenEntry = [&opened](Gtk::Widget&, const FilesEntry&) { ++opened; };
+    FilesView& view = show(std::move(options), width);
+    view.setData(levelOf(3, 3, false));
+    ASSERT_TRUE(has("files_directory_panel"));
+    Gtk::Widget* tile = test::findWidgetByName(*window_, "file_tile");
+    ASSERT_NE(tile, nullptr);
+    activateCard(*tile);
+    if (width < 960) {
+      EXPECT_EQ(opened, 1);
+      test::pumpEvents();
+      EXPECT_FALSE(has("files_details_panel"));
+      EXPECT_FALSE(view.state().focusedEntryId());
+    } else {
+      EXPECT_TRUE(test::runLoopUntil([&] { return has("files_details_panel"); }));
+      EXPECT_EQ(opened, 0);
+    }
+  }
+}
+
+TEST_F(FilesViewTest, SelectAllOnTheFirstPageSelectsTheWholeLevel) {
+  FilesView& view = show({.capabilities = kBrowse}, 900);
+  view.setData(levelOf(0, 45, false));
+  ASSERT_EQ(view.listing().page.pageCount, 2);
+  test::findWidgetAs<Gtk::Button>(*window_, "files_select_all")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return has("files_selection_text"); }));
+  EXPECT_EQ(text("files_selection_text"), "45 of 45 selected");
+}
+
+class FilesViewDownloadTest : public FilesViewTest {
+ protected:
+  void SetUp() override {
+    FilesViewTest::SetUp();
+    host_.registerPlugin(file_selector_plugin_register_with_registrar);
+  }
+  test::PluginHost host_;
+  platform::FileSelectorClient selector_{host_.transport()};
+};
+
+TEST_F(FilesViewDownloadTest, TheSelectionDownloadSaysWhatItDidAndNothingAfterACancelledSave) {
+  const auto sharedFile = heldFile("s", "shared.pdf");
+  const FilesEntry shared{.item = sharedFile};
+  const FolderItem folder{.name = "Invoices",
+                          .fileCount = 3,
+                          .files = {sharedFile, heldFile("i1", "april.pdf"), heldFile("i2", "march.pdf")}};
+  const FilesEntry bare{.item = std::make_shared<AssessmentFile>(nullptr, "n", "nowhere.pdf")};
+  struct Case {
+    const char* what;
+    FilesData data;
+    std::optional<std::string> saveAs;  // none: no dialog; empty: cancelled
+    std::vector<std::string> messages;
+  };
+  const std::vector<Case> cases{
+      {"a file and a folder holding it, saved",
+       {.folders = {folder}, .sections = {{.entries = {shared}}}},
+       "files.zip",
+       {"Preparing 3 files for download\u2026", "Downloaded 3 files as a zip."}},
+      {"the same, the save dialog cancelled",
+       {.folders = {folder}, .sections = {{.entries = {shared}}}},
+       "",
+       {"Preparing 3 files for download\u2026"}},
+      {"one file alone", {.sections = {{.entries = {shared}}}}, "shared.pdf", {"Preparing download\u2026"}},
+      {"nothing stored",
+       {.sections = {{.entries = {bare}}}},
+       std::nullopt,
+       {"error: Nothing in the selection can be downloaded."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages_.clear();
+    FilesView& view = show({.capabilities = {.showFolders = true}, .selector = &selector_}, 600);
+    view.setData(c.data);
+    test::findWidgetAs<Gtk::Button>(*window_, "files_select_all")->clicked();
+    ASSERT_TRUE(test::runLoopUntil([&] { return has("files_download_selection"); }));
+    test::findWidgetAs<Gtk::Button>(*window_, "files_download_selection")->clicked();
+    if (c.saveAs) {
+      GtkFileChooserDialog* dialog = test::PluginHost::openDialog();
+      ASSERT_NE(dialog, nullptr);
+      test::PluginHost::answer(dialog, c.saveAs->empty() ? std::string() : (test::sandboxDir() / *c.saveAs).string());
+    }
+    EXPECT_TRUE(test::runLoopUntil(
+        [&] { return messages_.size() >= c.messages.size() && !view.downloader().isDownloading(); }));
+    test::pumpEvents();
+    EXPECT_EQ(messages_, c.messages);
   }
 }
 
