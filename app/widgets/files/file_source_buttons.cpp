@@ -11,11 +11,13 @@
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/files/files_view.h"
 #include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 
-Gtk::Widget* makeFileSourceButtons(const std::vector<FilesSourceAction>& actions, const std::string& name) {
+Gtk::Widget* makeFileSourceButtons(const std::vector<FilesSourceAction>& actions, const std::string& name,
+                                   bool stacked) {
   if (actions.empty()) return nullptr;
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
@@ -30,9 +32,13 @@ Gtk::Widget* makeFileSourceButtons(const std::vector<FilesSourceAction>& actions
   column->pack_start(*divider, false, false);
   auto* group = Gtk::make_managed<Gtk::FlowBox>();
   group->set_selection_mode(Gtk::SELECTION_NONE);
-  group->set_halign(Gtk::ALIGN_CENTER);
-  // Side by side while the width allows.
-  group->set_min_children_per_line(std::min<guint>(actions.size(), 2));
+  if (stacked) {
+    group->set_max_children_per_line(1);
+  } else {
+    group->set_halign(Gtk::ALIGN_CENTER);
+    // Side by side while the width allows.
+    group->set_min_children_per_line(std::min<guint>(actions.size(), 2));
+  }
   group->set_column_spacing(8);
   group->set_row_spacing(8);
   for (std::size_t i = 0; i < actions.size(); ++i) {
@@ -49,6 +55,13 @@ Gtk::Widget* makeFileSourceButtons(const std::vector<FilesSourceAction>& actions
   }
   column->pack_start(*group, false, false);
   return column;
+}
+
+FilesSourceViews fileSourceViews() {
+  return {.icon = [](const std::string& icon, int size) -> Gtk::Widget* {
+            return makeColoredIcon(icon, size, ThemeStyleProvider::currentTheme().colorScheme.onSurface);
+          },
+          .buttons = makeFileSourceButtons};
 }
 
 }  // namespace tessarel

@@ -15,5 +15,8 @@ inline constexpr char32_t kFilesMenuGlyph = U'\uE0B7';
 inline constexpr char32_t kFilesDeleteGlyph = U'\uE18E';
 inline constexpr char32_t kFilesDownloadGlyph = U'\uE0B2';
 inline constexpr char32_t kFilesErrorGlyph = U'\uE077';
+inline constexpr char32_t kFilesUploadGlyph = U'\uE19E';
+inline constexpr char32_t kFilesAddGlyph = U'\uE13D';
+inline constexpr char32_t kFilesChevronDownGlyph = U'\uE06D';
 
 }  // namespace tessarel

@@ -27,9 +27,11 @@
 #include "shared/src/widgets/files/file_upload_surface.h"
 #include "shared/src/widgets/files/files_details_panel.h"
 #include "shared/src/widgets/files/files_downloader.h"
+#include "shared/src/widgets/files/files_glyphs.h"
 #include "shared/src/widgets/files/files_listing_bars.h"
 #include "shared/src/widgets/files/files_tiles.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/toast.h"
 
@@ -40,6 +42,9 @@ constexpr double kFilesToolbarOneRowWidth = 520;
 constexpr double kFilesGalleryCellMaxWidth = 240;
 constexpr double kFilesNarrowRowWidth = 600;
 constexpr double kFilesInspectorMinWidth = 960;
+constexpr double kFilesAddMenuWidth = 780;
+constexpr double kFilesLabelledAddWidth = 220;
+constexpr double kFilesCompactEmptyWidth = 320;
 
 // The fewest columns that keep each gallery cell at most 240 wide.
 int filesGalleryColumns(double width) {
@@ -49,8 +54,10 @@ int filesGalleryColumns(double width) {
 // What of the width changes the layout: a new key rebuilds, any other resize does not.
 int filesLayoutKey(double width, FilesViewMode mode) {
   int key = (width >= kFilesToolbarOneRowWidth ? 1 : 0) | (width >= kFilesNarrowRowWidth ? 2 : 0) |
-            (width >= kFilesDirectoryPanelMinWidth ? 4 : 0) | (width >= kFilesInspectorMinWidth ? 8 : 0);
-  if (mode == FilesViewMode::gallery) key |= filesGalleryColumns(width) << 4;
+            (width >= kFilesDirectoryPanelMinWidth ? 4 : 0) | (width >= kFilesInspectorMinWidth ? 8 : 0) |
+            (width >= kFilesAddMenuWidth ? 16 : 0) | (width >= kFilesLabelledAddWidth ? 32 : 0) |
+            (width >= kFilesCompactEmptyWidth ? 64 : 0);
+  if (mode == FilesViewMode::gallery) key |= filesGalleryColumns(width) << 8;
   return key;
 }
 
@@ -66,6 +73,22 @@ Gtk::Button* filesViewButton(const std::string& text, const char* name) {
   auto* button = Gtk::make_managed<Gtk::Button>(text);
   button->set_name(name);
   return button;
+}
+
+// One way of adding files as the toolbar offers it: upload, or a host's source.
+struct FilesAddAction {
+  std::string name;
+  std::string label;
+  std::function<Gtk::Widget*(int size)> glyph;
+  std::function<void()> run;
+};
+
+// The glyph (when there is one) and the label in one line.
+Gtk::Box* filesAddActionRow(const FilesAddAction& action, int glyphSize, int spacing) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, spacing);
+  if (Gtk::Widget* glyph = action.glyph(glyphSize)) row->pack_start(*glyph, Gtk::PACK_SHRINK);
+  row->pack_start(*Gtk::make_managed<Gtk::Label>(action.label), Gtk::PACK_SHRINK);
+  return row;
 }
 
 std::string upperCased(std::string text) {
@@ -157,7 +180,8 @@ void FilesView::buildToolbar(const ThemeData& theme) {
     searchRow->pack_start(*clearSearch_, Gtk::PACK_SHRINK);
     toolbar_->pack_start(*searchRow, Gtk::PACK_EXPAND_WIDGET);
   }
-  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  toolbarGroup_ = actions;
   if (caps.canSort) {
     auto* sort = Gtk::make_managed<Gtk::MenuButton>();
     sort->set_name("files_sort_button");
@@ -198,16 +222,98 @@ void FilesView::buildToolbar(const ThemeData& theme) {
     refreshButton->signal_clicked().connect([this] { refresh(); });
     actions->pack_start(*refreshButton, Gtk::PACK_SHRINK);
   }
-  if (caps.canUpload && options_.callbacks.onUpload) {
-    upload_ = filesViewButton("Upload files", "files_upload_button");
-    upload_->signal_clicked().connect([this] {
-      if (busy_) return;
-      platform::spawn(scope_, options_.callbacks.onUpload(*this));
-    });
-    actions->pack_start(*upload_, Gtk::PACK_SHRINK);
-  }
   toolbar_->pack_end(*actions, Gtk::PACK_SHRINK);
   column_->pack_start(*toolbar_, Gtk::PACK_SHRINK);
+}
+
+void FilesView::buildAddActions(const ThemeData& theme, double width) {
+  if (addActions_) {
+    toolbarGroup_->remove(*addActions_);
+    delete addActions_;
+    addActions_ = nullptr;
+  }
+  // Only over content: an empty level offers its ways of adding in the empty state.
+  if (!error_ && data_.isEmpty()) return;
+  const Color ink = theme.colorScheme.onSurface;
+  std::vector<FilesAddAction> actions;
+  if (options_.capabilities.canUpload && options_.callbacks.onUpload) {
+    actions.push_back({.name = "files_upload_button",
+                       .label = "Upload files",
+                       .glyph = [ink](int size) { return makeLineIcon(kFilesUploadGlyph, size, ink); },
+                       .run = [this] { platform::spawn(scope_, options_.callbacks.onUpload(*this)); }});
+  }
+  for (std::size_t i = 0; i < options_.sourceActions.size(); ++i) {
+    const FilesSourceAction& source = options_.sourceActions[i];
+    actions.push_back({.name = "files_source_" + std::to_string(i),
+                       .label = source.label,
+                       .glyph = [this, icon = source.icon](int size) -> Gtk::Widget* {
+                         return options_.sourceViews.icon ? options_.sourceViews.icon(icon, size) : nullptr;
+                       },
+                       .run =
+                           [this, onSelected = source.onSelected] {
+                             if (onSelected) onSelected(*this);
+                           }});
+  }
+  if (actions.empty()) return;
+  addActions_ = new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8);
+  const bool labelled = width >= kFilesLabelledAddWidth;
+  if (width < kFilesAddMenuWidth && actions.size() >= 2) {
+    auto* button = Gtk::make_managed<Gtk::MenuButton>();
+    button->set_name("files_add_button");
+    button->set_size_request(labelled ? -1 : 40, 40);
+    if (labelled) {
+      auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+      face->pack_start(*makeLineIcon(kFilesAddGlyph, 16, ink), Gtk::PACK_SHRINK);
+      face->pack_start(*Gtk::make_managed<Gtk::Label>("Add"), Gtk::PACK_SHRINK);
+      face->pack_start(*makeLineIcon(kFilesChevronDownGlyph, 16, ink), Gtk::PACK_SHRINK);
+      button->add(*face);
+      nameControl(*button, "Add");
+    } else {
+      button->add(*makeLineIcon(kFilesAddGlyph, 16, ink));
+      nameIconControl(*button, "Add");
+    }
+    auto* popover = Gtk::make_managed<Gtk::Popover>(*button);
+    auto* menu = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    menu->set_border_width(6);
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+      auto* item = Gtk::make_managed<Gtk::Button>();
+      item->set_name("files_add_" + std::to_string(i));
+      item->set_relief(Gtk::RELIEF_NONE);
+      item->add(*filesAddActionRow(actions[i], 16, 8));
+      nameControl(*item, actions[i].label);
+      item->set_sensitive(!busy_);
+      item->signal_clicked().connect([popover, run = actions[i].run] {
+        popover->popdown();
+        run();
+      });
+      menu->pack_start(*item, Gtk::PACK_SHRINK);
+    }
+    menu->show_all();
+    popover->add(*menu);
+    button->set_popover(*popover);
+    button->set_sensitive(!busy_);
+    addActions_->pack_start(*button, Gtk::PACK_SHRINK);
+  } else {
+    for (const FilesAddAction& action : actions) {
+      auto* button = Gtk::make_managed<Gtk::Button>();
+      button->set_name(action.name);
+      if (labelled) {
+        button->add(*filesAddActionRow(action, 14, 6));
+        button->set_size_request(-1, 40);
+        nameControl(*button, action.label);
+      } else {
+        if (Gtk::Widget* glyph = action.glyph(16)) button->add(*glyph);
+        button->set_size_request(40, 40);
+        nameIconControl(*button, action.label);
+      }
+      button->set_sensitive(!busy_);
+      button->signal_clicked().connect([this, run = action.run] {
+        if (!busy_) run();
+      });
+      addActions_->pack_start(*button, Gtk::PACK_SHRINK);
+    }
+  }
+  toolbarGroup_->pack_end(*addActions_, Gtk::PACK_SHRINK);
 }
 
 void FilesView::searchChanged() {
@@ -255,7 +361,7 @@ void FilesView::rebuild() {
   listing_ = state_.listing(data_, options_.capabilities, width);
   toolbar_->set_orientation(width >= kFilesToolbarOneRowWidth ? Gtk::ORIENTATION_HORIZONTAL
                                                               : Gtk::ORIENTATION_VERTICAL);
-  if (upload_) upload_->set_sensitive(!busy_);
+  buildAddActions(theme, width);
   if (body_) {
     column_->remove(*body_);
     delete body_;
@@ -283,6 +389,11 @@ void FilesView::rebuild() {
   column_->show();
   toolbar_->show_all();
   if (clearSearch_) clearSearch_->set_visible(search_ && !search_->get_text().empty());
+  // Without a control of its own the toolbar holds only the add actions, which are left out over no content.
+  const FilesCapabilities& caps = options_.capabilities;
+  if (!caps.canSearch && !caps.canToggleViewMode && !caps.canSort && !options_.callbacks.onRefresh) {
+    toolbar_->set_visible(addActions_ != nullptr);
+  }
 }
 
 Gtk::Widget* FilesView::buildBody(const ThemeData& theme) {
@@ -512,7 +623,7 @@ Gtk::Widget* FilesView::buildEntryTile(const ThemeData& theme, const FilesEntry&
 Gtk::Widget* FilesView::buildEmptyState(const ThemeData& theme) {
   (void)theme;
   const FilesEmptyStateConfig& config = options_.emptyState;
-  const bool compact = layoutWidth() < 320;
+  const bool compact = layoutWidth() < kFilesCompactEmptyWidth;
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, compact ? 6 : 12);
   box->set_name("files_empty_state");
   box->set_halign(Gtk::ALIGN_CENTER);
@@ -546,6 +657,13 @@ Gtk::Widget* FilesView::buildEmptyState(const ThemeData& theme) {
     auto* hint = filesViewLabel(*config.hint, "files_empty_hint");
     hint->set_xalign(0.5);
     box->pack_start(*hint, Gtk::PACK_SHRINK);
+  }
+  if (options_.sourceViews.buttons) {
+    if (Gtk::Widget* sources = options_.sourceViews.buttons(options_.sourceActions, "files_empty_sources", compact)) {
+      sources->set_margin_top(compact ? 14 : 20);
+      sources->set_sensitive(!busy_);
+      box->pack_start(*sources, Gtk::PACK_SHRINK);
+    }
   }
   return box;
 }

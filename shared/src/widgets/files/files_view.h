@@ -6,14 +6,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
 #include "shared/src/widgets/files/files_callbacks.h"
 #include "shared/src/widgets/files/state/files_browser_state.h"
+#include "shared/src/widgets/files/state/files_source_action.h"
 
 namespace Gtk {
+class Box;
 class Button;
 class Entry;
 class Label;
@@ -30,6 +33,16 @@ class AssessmentFile;
 class FilesDownloader;
 struct ThemeData;
 
+// How a host draws its further ways of adding files: their icons are in the host's own icon font.
+struct FilesSourceViews {
+  // An action's icon at `size` pixels, or null for none.
+  std::function<Gtk::Widget*(const std::string& icon, int size)> icon;
+  // The empty state's "or" and one labelled button per action, named "<name>..."; `stacked` puts them one under
+  // the other. Null for none.
+  std::function<Gtk::Widget*(const std::vector<FilesSourceAction>& actions, const std::string& name, bool stacked)>
+      buttons;
+};
+
 struct FilesViewOptions {
   FilesCapabilities capabilities;
   FilesCallbacks callbacks;
@@ -37,6 +50,9 @@ struct FilesViewOptions {
   FilesViewMode initialMode = FilesViewMode::list;
   // A generated gallery preview of a file (a PDF's first page, say), or null for none; `context` is the view.
   std::function<Gtk::Widget*(Gtk::Widget& context, const AssessmentFile& file)> thumbnailBuilder;
+  // Further ways of adding files, after "Upload files" in the add actions and under the empty state's surface.
+  std::vector<FilesSourceAction> sourceActions;
+  FilesSourceViews sourceViews;
   // The save dialogs of downloads; none takes the installed one.
   platform::FileSelectorClient* selector = nullptr;
 };
@@ -47,9 +63,10 @@ struct FilesViewOptions {
 // started reports nothing once it is gone.
 //
 // Widget names: "files_view", "files_search", "files_search_clear", "files_sort_button", "files_sort_<field>",
-// "files_refresh_button", "files_upload_button", "files_selection_bar", "files_selection_text",
-// "files_select_all", "files_clear_selection", "files_download_selection", "files_listing", "files_section_title",
-// "files_error", "files_empty_state", "files_busy_overlay".
+// "files_refresh_button", "files_upload_button", "files_source_<i>", "files_add_button" and its entries
+// "files_add_<i>" (upload first), "files_empty_sources" (the empty state's), "files_selection_bar",
+// "files_selection_text", "files_select_all", "files_clear_selection", "files_download_selection", "files_listing",
+// "files_section_title", "files_error", "files_empty_state", "files_busy_overlay".
 class FilesView : public Gtk::Box {
  public:
   static constexpr auto kSearchPause = std::chrono::milliseconds(300);
@@ -71,6 +88,7 @@ class FilesView : public Gtk::Box {
 
  private:
   void buildToolbar(const ThemeData& theme);
+  void buildAddActions(const ThemeData& theme, double width);
   void rebuild();
   void rebuildLater();
   void searchChanged();
@@ -104,7 +122,8 @@ class FilesView : public Gtk::Box {
   Gtk::Box* toolbar_ = nullptr;
   Gtk::Entry* search_ = nullptr;
   Gtk::Button* clearSearch_ = nullptr;
-  Gtk::Button* upload_ = nullptr;
+  Gtk::Box* toolbarGroup_ = nullptr;
+  Gtk::Box* addActions_ = nullptr;
   Gtk::Widget* body_ = nullptr;
   Gtk::Widget* busyOverlay_ = nullptr;
   platform::Timer searchPause_;

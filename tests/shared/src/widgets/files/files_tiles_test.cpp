@@ -222,6 +222,33 @@ TEST(FilesTilesTest, ADescriptionBecomesAMarkdownTooltipOfBoundedSizeAndABlankOn
   EXPECT_EQ(view->shownText(), "Roof plan, see the survey");
 }
 
+// The tooltip takes no pointer, and its markdown view follows no link of any scheme: a tap on a link hands nothing to
+// the system, so no script, file or other address is ever opened from a description.
+TEST(FilesTilesTest, ADescriptionsLinksOfAnySchemeAreShownAsTextAndATapOnThemFollowsNone) {
+  TESSAREL_REQUIRE_DISPLAY();
+  auto file = tileFile("f1", "Plan.pdf", "user/u1/plan.pdf");
+  file->description =
+      "[run](javascript:alert(1)) [read](file:///etc/passwd) [call](tel:123) [site](https://example.com)";
+  FileTile described(tilesTheme(), file, {.windowWidth = 900});
+  Gtk::ScrolledWindow* tooltip = described.descriptionTooltip();
+  ASSERT_NE(tooltip, nullptr);
+  Gtk::Window window;
+  window.add(*tooltip);
+  window.show_all();
+  test::pumpEvents();
+  auto* view = test::findWidgetAs<MarkdownView>(*tooltip, "file_tile_description");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->shownText(), "run read call site");
+  for (const GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEventButton tap{.type = type, .window = view->Gtk::Widget::get_window()->gobj(), .x = 4, .y = 4, .button = 1};
+    gboolean handled = TRUE;
+    g_signal_emit_by_name(view->gobj(), type == GDK_BUTTON_PRESS ? "button-press-event" : "button-release-event", &tap,
+                          &handled);
+    EXPECT_FALSE(handled) << "the view acts on no tap";
+  }
+  window.remove();
+}
+
 TEST(FilesTilesTest, RowsAndCardsDrawInAWindow) {
   TESSAREL_REQUIRE_DISPLAY();
   for (const Brightness brightness : {Brightness::light, Brightness::dark}) {

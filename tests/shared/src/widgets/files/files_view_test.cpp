@@ -4,20 +4,29 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menubutton.h>
+#include <gtkmm/popover.h>
 #include <gtkmm/window.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/async/clock.h"
+#include "platform/channels/file_selector_client.h"
+#include "plugins/file_selector/file_selector_plugin.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
+#include "shared/src/utils/date_time.h"
 #include "shared/src/widgets/files/file_upload_surface.h"
+#include "shared/src/widgets/files/files_downloader.h"
 #include "shared/src/widgets/files/files_listing_bars.h"
+#include "tests/platform/channels/plugin_host.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
+#include "tests/support/sandbox.h"
 
 namespace tessarel {
 namespace {
@@ -26,6 +35,21 @@ FilesEntry fileEntry(const std::string& id, const std::string& name) {
   auto object = std::make_shared<S3Object>("o-" + id, "bucket", "files/" + id + ".pdf");
   object->contentType = "application/pdf";
   return FilesEntry{.item = std::make_shared<AssessmentFile>(object, id, name)};
+}
+
+// A stored file whose bytes are held already, so that a download asks no storage.
+std::shared_ptr<AssessmentFile> heldFile(const std::string& id, const std::string& name) {
+  auto object = std::make_shared<S3Object>("o-" + id, "bucket", "files/" + id);
+  const std::string text = "contents of " + id;
+  object->bytes = std::make_shared<const S3Object::Bytes>(text.begin(), text.end());
+  return std::make_shared<AssessmentFile>(object, id, name);
+}
+
+// A tile's tap, as the keyboard gives it.
+void activateCard(Gtk::Widget& tile) {
+  GdkEventKey key{.type = GDK_KEY_PRESS, .keyval = GDK_KEY_Return};
+  gboolean handled = FALSE;
+  g_signal_emit_by_name(test::findWidgetByName(tile, "app_card")->gobj(), "key-press-event", &key, &handled);
 }
 
 FilesData levelOf(int folders, int entries, bool withScope) {
@@ -90,6 +114,20 @@ class FilesViewTest : public testing::Test {
     return label ? std::string(label->get_text()) : "<none>";
   }
   bool has(const std::string& name) { return test::findWidgetByName(*window_, name) != nullptr; }
+
+  // An entry of the menu of the menu button `button`, which lives in the button's popover.
+  Gtk::Button* menuEntry(const std::string& button, const std::string& entry) {
+    auto* menu = test::findWidgetAs<Gtk::MenuButton>(*window_, button);
+    if (!menu || !menu->get_popover()) return nullptr;
+    return test::findWidgetAs<Gtk::Button>(*menu->get_popover(), entry);
+  }
+  std::vector<std::string> entryNames() {
+    std::vector<std::string> names;
+    for (const FilesSection& section : view_->listing().page.sections) {
+      for (const FilesEntry& entry : section.entries) names.push_back(entry.name());
+    }
+    return names;
+  }
 
   std::vector<std::string> messages_;
   std::unique_ptr<Gtk::Window> window_;
@@ -217,6 +255,213 @@ TEST_F(FilesViewTest, UnderThreeHundredTwentyTheEmptyStateIsCompact) {
   EXPECT_FALSE(has("files_empty_message"));
   EXPECT_FALSE(has("file_upload_surface_subtitle")) << "the compact surface";
   EXPECT_TRUE(has("file_upload_surface_title"));
+}
+
+// Sources whose icons are plain labels, and an empty state's buttons that say how they were asked for.
+FilesSourceViews sourceViewsOf(std::vector<bool>& stacked) {
+  return {.icon = [](const std::string& icon, int) -> Gtk::Widget* { return Gtk::make_managed<Gtk::Label>(icon); },
+          .buttons = [&stacked](const std::vector<FilesSourceAction>& actions, const std::string& name,
+                                bool asStack) -> Gtk::Widget* {
+            stacked.push_back(asStack);
+            auto* label = Gtk::make_managed<Gtk::Label>(std::to_string(actions.size()) + " sources");
+            label->set_name(name);
+            return label;
+          }};
+}
+
+TEST_F(FilesViewTest, TwoOrMoreAddActionsUnder780GatherInAnAddMenuThatRunsThemWithTheView) {
+  struct Case {
+    int width;
+    bool withSource;
+    bool menu;
+    bool labelled;
+  };
+  for (const Case& c : {Case{900, true, false, true}, Case{780, true, false, true}, Case{779, true, true, true},
+                        Case{779, false, false, true}, Case{200, true, true, false}}) {
+    SCOPED_TRACE(testing::Message() << c.width << (c.withSource ? " with a source" : ""));
+    int uploads = 0;
+    Gtk::Widget* sourceContext = nullptr;
+    std::vector<bool> stacked;
+    FilesViewOptions options{.capabilities = {.canUpload = true}, .sourceViews = sourceViewsOf(stacked)};
+    options.callbacks.onUpload = [&uploads](Gtk::Widget&) {
+      ++uploads;
+      return platform::Future<void>::ready();
+    };
+    if (c.withSource) {
+      options.sourceActions.push_back({.label = "From Records", .icon = "mic", .onSelected = [&](Gtk::Widget& context) {
+                                         sourceContext = &context;
+                                       }});
+    }
+    FilesView& view = show(std::move(options), c.width);
+    view.setData(levelOf(0, 2, false));
+    EXPECT_EQ(has("files_add_button"), c.menu);
+    EXPECT_EQ(has("files_upload_button"), !c.menu);
+    EXPECT_EQ(has("files_source_0"), c.withSource && !c.menu);
+    if (c.menu) {
+      auto* add = test::findWidgetAs<Gtk::MenuButton>(*window_, "files_add_button");
+      EXPECT_EQ(add->get_tooltip_text(), c.labelled ? "" : "Add");
+      ASSERT_NE(menuEntry("files_add_button", "files_add_0"), nullptr);
+      menuEntry("files_add_button", "files_add_0")->clicked();
+      menuEntry("files_add_button", "files_add_1")->clicked();
+    } else {
+      test::findWidgetAs<Gtk::Button>(*window_, "files_upload_button")->clicked();
+      if (c.withSource) test::findWidgetAs<Gtk::Button>(*window_, "files_source_0")->clicked();
+    }
+    EXPECT_EQ(uploads, 1);
+    EXPECT_EQ(sourceContext, c.withSource ? &view : nullptr) << "a source is run with the view";
+    EXPECT_FALSE(has("files_empty_sources")) << "the empty state's buttons are not shown over content";
+
+    view.setBusy(true);
+    Gtk::Widget* control = test::findWidgetByName(*window_, c.menu ? "files_add_button" : "files_upload_button");
+    ASSERT_NE(control, nullptr);
+    EXPECT_FALSE(control->get_sensitive()) << "no adding while busy";
+  }
+}
+
+TEST_F(FilesViewTest, TheEmptyStateOffersTheSourcesUnderTheSurfaceStackedWhenCompact) {
+  struct Case {
+    int width;
+    bool canUpload;
+    bool stacked;
+  };
+  for (const Case& c : {Case{900, true, false}, Case{900, false, false}, Case{300, true, true}}) {
+    SCOPED_TRACE(testing::Message() << c.width << (c.canUpload ? " with upload" : ""));
+    std::vector<bool> stacked;
+    FilesViewOptions options{.capabilities = {.canUpload = c.canUpload}, .sourceViews = sourceViewsOf(stacked)};
+    options.callbacks.onUpload = [](Gtk::Widget&) { return platform::Future<void>::ready(); };
+    options.sourceActions.push_back({.label = "From Assessments", .icon = "folder_open"});
+    options.sourceActions.push_back({.label = "From Records", .icon = "mic"});
+    FilesView& view = show(std::move(options), c.width);
+    EXPECT_EQ(text("files_empty_sources"), "2 sources");
+    ASSERT_FALSE(stacked.empty());
+    EXPECT_EQ(stacked.back(), c.stacked);
+    EXPECT_EQ(has("file_upload_surface"), c.canUpload);
+    EXPECT_FALSE(has("files_add_button") || has("files_upload_button")) << "no add actions over an empty level";
+    EXPECT_FALSE(test::findWidgetByName(*window_, "files_toolbar")->get_visible())
+        << "a toolbar of only add actions is left out over no content";
+    view.setBusy(true);
+    EXPECT_FALSE(test::findWidgetByName(*window_, "files_empty_sources")->get_sensitive());
+  }
+}
+
+TEST_F(FilesViewTest, ChoosingTheSortFieldInUseFlipsTheDirectionAndAnotherStartsAscending) {
+  FilesView& view = show({.capabilities = kBrowse}, 900);
+  FilesData data = levelOf(0, 3, false);
+  // The oldest file has the last name, so that the date order differs from the name order.
+  for (std::size_t i = 0; i < data.sections[0].entries.size(); ++i) {
+    std::get<std::shared_ptr<AssessmentFile>>(data.sections[0].entries[i].item)->createdAt =
+        DateTime::utc(2024, 3, 10 - static_cast<int>(i));
+  }
+  view.setData(data);
+  struct Step {
+    const char* choice;
+    SortDirection direction;
+    std::vector<std::string> names;
+  };
+  const std::vector<std::string> byName{"Report 100.pdf", "Report 101.pdf", "Report 102.pdf"};
+  const std::vector<std::string> byNameDown{"Report 102.pdf", "Report 101.pdf", "Report 100.pdf"};
+  for (const Step& step : {Step{"files_sort_name", SortDirection::descending, byNameDown},
+                           Step{"files_sort_name", SortDirection::ascending, byName},
+                           Step{"files_sort_date", SortDirection::ascending, byNameDown},
+                           Step{"files_sort_date", SortDirection::descending, byName},
+                           Step{"files_sort_name", SortDirection::ascending, byName}}) {
+    Gtk::Button* choice = menuEntry("files_sort_button", step.choice);
+    ASSERT_NE(choice, nullptr) << step.choice;
+    choice->clicked();
+    EXPECT_EQ(view.state().sortDirection(), step.direction) << step.choice;
+    EXPECT_EQ(entryNames(), step.names) << step.choice;
+  }
+}
+
+TEST_F(FilesViewTest, WithThePanelTheInspectorNeeds960AndBelowATapOpensTheEntry) {
+  for (const int width : {959, 960}) {
+    SCOPED_TRACE(width);
+    int opened = 0;
+    FilesViewOptions options{.capabilities = {.showFolders = true, .showInspector = true}};
+    options.callbacks.onOpenEntry = [&opened](Gtk::Widget&, const FilesEntry&) { ++opened; };
+    FilesView& view = show(std::move(options), width);
+    view.setData(levelOf(3, 3, false));
+    ASSERT_TRUE(has("files_directory_panel"));
+    Gtk::Widget* tile = test::findWidgetByName(*window_, "file_tile");
+    ASSERT_NE(tile, nullptr);
+    activateCard(*tile);
+    if (width < 960) {
+      EXPECT_EQ(opened, 1);
+      test::pumpEvents();
+      EXPECT_FALSE(has("files_details_panel"));
+      EXPECT_FALSE(view.state().focusedEntryId());
+    } else {
+      EXPECT_TRUE(test::runLoopUntil([&] { return has("files_details_panel"); }));
+      EXPECT_EQ(opened, 0);
+    }
+  }
+}
+
+TEST_F(FilesViewTest, SelectAllOnTheFirstPageSelectsTheWholeLevel) {
+  FilesView& view = show({.capabilities = kBrowse}, 900);
+  view.setData(levelOf(0, 45, false));
+  ASSERT_EQ(view.listing().page.pageCount, 2);
+  test::findWidgetAs<Gtk::Button>(*window_, "files_select_all")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return has("files_selection_text"); }));
+  EXPECT_EQ(text("files_selection_text"), "45 of 45 selected");
+}
+
+class FilesViewDownloadTest : public FilesViewTest {
+ protected:
+  void SetUp() override {
+    FilesViewTest::SetUp();
+    host_.registerPlugin(file_selector_plugin_register_with_registrar);
+  }
+  test::PluginHost host_;
+  platform::FileSelectorClient selector_{host_.transport()};
+};
+
+TEST_F(FilesViewDownloadTest, TheSelectionDownloadSaysWhatItDidAndNothingAfterACancelledSave) {
+  const auto sharedFile = heldFile("s", "shared.pdf");
+  const FilesEntry shared{.item = sharedFile};
+  const FolderItem folder{.name = "Invoices",
+                          .fileCount = 3,
+                          .files = {sharedFile, heldFile("i1", "april.pdf"), heldFile("i2", "march.pdf")}};
+  const FilesEntry bare{.item = std::make_shared<AssessmentFile>(nullptr, "n", "nowhere.pdf")};
+  struct Case {
+    const char* what;
+    FilesData data;
+    std::optional<std::string> saveAs;  // none: no dialog; empty: cancelled
+    std::vector<std::string> messages;
+  };
+  const std::vector<Case> cases{
+      {"a file and a folder holding it, saved",
+       {.folders = {folder}, .sections = {{.entries = {shared}}}},
+       "files.zip",
+       {"Preparing 3 files for download\u2026", "Downloaded 3 files as a zip."}},
+      {"the same, the save dialog cancelled",
+       {.folders = {folder}, .sections = {{.entries = {shared}}}},
+       "",
+       {"Preparing 3 files for download\u2026"}},
+      {"one file alone", {.sections = {{.entries = {shared}}}}, "shared.pdf", {"Preparing download\u2026"}},
+      {"nothing stored",
+       {.sections = {{.entries = {bare}}}},
+       std::nullopt,
+       {"error: Nothing in the selection can be downloaded."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages_.clear();
+    FilesView& view = show({.capabilities = {.showFolders = true}, .selector = &selector_}, 600);
+    view.setData(c.data);
+    test::findWidgetAs<Gtk::Button>(*window_, "files_select_all")->clicked();
+    ASSERT_TRUE(test::runLoopUntil([&] { return has("files_download_selection"); }));
+    test::findWidgetAs<Gtk::Button>(*window_, "files_download_selection")->clicked();
+    if (c.saveAs) {
+      GtkFileChooserDialog* dialog = test::PluginHost::openDialog();
+      ASSERT_NE(dialog, nullptr);
+      test::PluginHost::answer(dialog, c.saveAs->empty() ? std::string() : (test::sandboxDir() / *c.saveAs).string());
+    }
+    EXPECT_TRUE(test::runLoopUntil(
+        [&] { return messages_.size() >= c.messages.size() && !view.downloader().isDownloading(); }));
+    test::pumpEvents();
+    EXPECT_EQ(messages_, c.messages);
+  }
 }
 
 }  // namespace
