@@ -26,6 +26,17 @@ std::optional<PdfPageSummary> summaryOf(const HttpResponse& response) {
   };
 }
 
+// The page's record by its number.
+std::string pageUrl(std::string_view assessmentId, std::string_view fileId, std::int64_t pageNumber) {
+  return goApiUrl("/go-api/assessment/" + platform::encodePathSegment(assessmentId) + "/file/" +
+                  platform::encodePathSegment(fileId) + "/page/" + std::to_string(pageNumber));
+}
+
+platform::Future<std::optional<Json>> replyBody(platform::Future<HttpResponse> sending) {
+  const HttpResponse response = co_await sending;
+  co_return response.json();
+}
+
 platform::Future<std::optional<PdfPageSummary>> pageLookup(platform::Future<HttpResponse> sending) {
   std::optional<HttpResponse> response;
   try {
@@ -53,9 +64,24 @@ platform::Future<PDFPage> PdfPagesApi::create(Json body) {
 platform::Future<std::optional<PdfPageSummary>> PdfPagesApi::getByPageNumber(std::string assessmentId,
                                                                              std::string fileId,
                                                                              std::int64_t pageNumber) {
-  const std::string url = goApiUrl("/go-api/assessment/" + platform::encodePathSegment(assessmentId) + "/file/" +
-                                   platform::encodePathSegment(fileId) + "/page/" + std::to_string(pageNumber));
-  return pageLookup(client_->get(url, "getPdfPageByNumber"));
+  return pageLookup(client_->get(pageUrl(assessmentId, fileId, pageNumber), "getPdfPageByNumber"));
+}
+
+platform::Future<std::optional<Json>> PdfPagesApi::getPageReply(std::string assessmentId, std::string fileId,
+                                                                std::int64_t pageNumber, std::string operation,
+                                                                RetryConfig retry, std::chrono::milliseconds timeout,
+                                                                platform::CancellationToken cancellation) {
+  return replyBody(client_->get(pageUrl(assessmentId, fileId, pageNumber), std::move(operation), retry, timeout,
+                                std::move(cancellation)));
+}
+
+platform::Future<void> PdfPagesApi::putScale(std::string scaleUrl, std::string operation, Json body, RetryConfig retry,
+                                             std::optional<std::chrono::milliseconds> timeout) {
+  return emptyReply(client_->put(std::move(scaleUrl), std::move(operation), std::move(body), {}, retry, timeout));
+}
+
+std::string PdfPagesApi::scaleUrl(std::string_view assessmentId, std::string_view fileId, std::int64_t pageNumber) {
+  return pageUrl(assessmentId, fileId, pageNumber) + "/scale";
 }
 
 }  // namespace tessarel

@@ -7,6 +7,7 @@
 #include "app/services/api/assessment_images_api.h"
 #include "app/services/api/damage_items_api.h"
 #include "app/services/api/line_items_api.h"
+#include "app/services/providers/sent_through_client.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/models/assessment_file.h"
@@ -19,12 +20,8 @@ namespace {
 
 // The signed-in client of `container`, read before the first wait, then what `send` asks of it.
 template <class Send>
-auto sentThroughClient(platform::ProviderContainer& container, Send send)
-    -> decltype(send(std::shared_ptr<HttpClientWrapper>())) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> loading = container.future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> client = co_await loading;
-  auto sending = send(std::move(client));
-  co_return co_await sending;
+auto sentThroughClient(platform::ProviderContainer& container, Send send) {
+  return tessarel::sentThroughClient(container.future(httpClientProvider), std::move(send));
 }
 
 }  // namespace

@@ -55,6 +55,7 @@
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/focused_clarification.h"
 #include "app/services/providers/line_items_notifications.h"
+#include "app/services/providers/measurement_requests.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "app/services/providers/tender_assessment_controller.h"
 #include "app/services/providers/workspace_requests.h"
@@ -74,7 +75,6 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/api/centralized_error_handler.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/files/document_download_service.h"
 #include "shared/src/files/dropped_items.h"
@@ -384,7 +384,7 @@ void TenderAssessmentDetailScreen::buildMeasurementView(const TenderAssessmentSt
       .file = state.measurementFile,
       .unitSystem = effectiveUnitSystemFor(state.assessment.get(), container_.read(signedInUserProvider).get())
                         .value_or("metric"),
-      .httpClient = [this] { return container_.future(httpClientProvider); },
+      .httpClient = measurement_requests::signedInClient(container_),
       .container = &container_});
   content->set_name("measure_" + shape_->measuredFileId + "_img");
   measurementContent_ = content;

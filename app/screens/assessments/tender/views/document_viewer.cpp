@@ -17,22 +17,16 @@
 #include "app/screens/assessments/tender/widgets/scale_edit_dialog.h"
 #include "app/screens/assessments/widgets/measurement_views/link_annotation_dialog.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_rename_dialog.h"
-#include "app/services/api/api_reply.h"
-#include "app/services/api/image_measurement_results_api.h"
-#include "app/services/api/pdf_pages_api.h"
 #include "app/services/pdf_document_source.h"
 #include "app/services/providers/assessment_detail_providers.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "app/services/providers/tender_assessment_controller.h"
 #include "app/services/scale_extraction_service.h"
 #include "platform/async/owned_work.h"
-#include "platform/http/url_encoding.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/api/auth_controller_seam.h"
-#include "shared/src/api/http_client_controller.h"
-#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
@@ -67,7 +61,8 @@ std::shared_ptr<S3Object> storedObjectOf(const AssessmentFile* file) {
 DocumentViewer::DocumentViewer(DocumentViewerInputs inputs)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       inputs_(std::move(inputs)),
-      overlays_([this] { return connect(); },
+      // The services of the moment: each rebuild of the parent may bring new ones.
+      overlays_([this] { return measurement_requests::connect(inputs_.services.httpClient); },
                 [this] {
                   updateHeader();
                   if (pageView_) pageView_->redraw();
@@ -142,7 +137,7 @@ DocumentViewer::DocumentViewer(DocumentViewerInputs inputs)
   show_all();
 
   // The saves run on after the viewer went; they hold the client source, and tell the viewer only while it listens.
-  saveChain_ = std::make_unique<PdfMeasurementSaveChain>(clientSource(inputs_.services));
+  saveChain_ = std::make_unique<PdfMeasurementSaveChain>(inputs_.services.httpClient);
   saveOutcomes_ = saveChain_->listen([this](const PdfMeasurementSaveOutcome& outcome) { onSaved(outcome); });
 
   bindState();
@@ -155,7 +150,7 @@ DocumentViewer::DocumentViewer(DocumentViewerInputs inputs)
 DocumentViewerServices DocumentViewerServices::from(platform::ProviderContainer& container, std::string assessmentId) {
   platform::ProviderContainer* held = &container;
   DocumentViewerServices services;
-  services.httpClient = [held] { return held->future(httpClientProvider); };
+  services.httpClient = measurement_requests::signedInClient(container);
   // The signed-in session is read through the auth seam, which takes a Ref of the container.
   services.accessToken = [held] {
     return authControllerSeam()
@@ -282,21 +277,6 @@ void DocumentViewer::setPageOverlay(int pageNumber, std::shared_ptr<const PdfPag
 
 std::shared_ptr<const PdfPageOverlayData> DocumentViewer::overlayOf(int pageNumber) const {
   return overlays_.find(pageNumber);
-}
-
-platform::Future<std::shared_ptr<HttpClientWrapper>> DocumentViewer::connect() const {
-  return clientSource(inputs_.services)();
-}
-
-std::function<platform::Future<std::shared_ptr<HttpClientWrapper>>()> DocumentViewer::clientSource(
-    const DocumentViewerServices& services) {
-  return [httpClient = services.httpClient] {
-    if (!httpClient) {
-      return platform::Future<std::shared_ptr<HttpClientWrapper>>::failed(
-          std::make_exception_ptr(std::runtime_error("no signed-in session")));
-    }
-    return httpClient();
-  };
 }
 
 void DocumentViewer::loadPdf() {
@@ -705,11 +685,8 @@ platform::Future<void> DocumentViewer::deleteAnnotationAt(platform::Cancellation
                                                           std::string annotationId) {
   std::exception_ptr failure;
   try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = self->connect();
-    std::shared_ptr<HttpClientWrapper> client = co_await connecting;
-    if (token.isCancelled()) co_return;
-    ImageMeasurementResultsApi results(std::move(client));
-    platform::Future<void> deleting = results.deleteAnnotation(annotationId);
+    platform::Future<void> deleting =
+        measurement_requests::deleteAnnotation(self->inputs_.services.httpClient, annotationId);
     co_await deleting;
     if (token.isCancelled()) co_return;
     const int pageNumber = self->inputs_.currentPage + 1;
@@ -831,14 +808,9 @@ platform::Future<void> DocumentViewer::exitMeasureMode(platform::CancellationTok
 }
 
 platform::Future<std::optional<PdfPageSummary>> DocumentViewer::lookUpPage(DocumentViewer* self, int pageNumber) {
-  // Read before the wait: the caller checks that the viewer is still there when this completes.
-  const std::string assessmentId = self->inputs_.assessmentId;
-  const std::string fileId = self->editingFileId();
-  platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = self->inputs_.services.httpClient();
-  std::shared_ptr<HttpClientWrapper> client = co_await connecting;
-  PdfPagesApi pages(std::move(client));
-  platform::Future<std::optional<PdfPageSummary>> lookup = pages.getByPageNumber(assessmentId, fileId, pageNumber);
-  co_return co_await lookup;
+  // The ids are copied before the wait: the caller checks that the viewer is still there when this completes.
+  return measurement_requests::lookUpPage(self->inputs_.services.httpClient, self->inputs_.assessmentId,
+                                          self->editingFileId(), pageNumber);
 }
 
 platform::Future<void> DocumentViewer::refreshSavedScale(platform::CancellationToken token, DocumentViewer* self,
@@ -940,15 +912,13 @@ void DocumentViewer::saveScale(int pageNumber, const std::string& paperFormat, d
   Json body = Json::object();
   body["scale_denominator"] = denominator;
   body["paper_format"] = paperFormat;
-  savePageScale(
-      {.httpClient = clientSource(inputs_.services),
-       .url = goApiUrl("/go-api/assessment/" + platform::encodePathSegment(inputs_.assessmentId) + "/file/" +
-                       platform::encodePathSegment(editingFileId()) + "/page/" + std::to_string(pageNumber) + "/scale"),
-       .operation = "savePdfPageScale",
-       .body = std::move(body),
-       .savedLog = "Saved scale 1:" + formatDouble(denominator) + " (" + paperFormat + ") for page " +
-                   std::to_string(pageNumber),
-       .failedLog = "Save scale failed: "});
+  savePageScale({.httpClient = inputs_.services.httpClient,
+                 .url = measurement_requests::pageScaleUrl(inputs_.assessmentId, editingFileId(), pageNumber),
+                 .operation = "savePdfPageScale",
+                 .body = std::move(body),
+                 .savedLog = "Saved scale 1:" + formatDouble(denominator) + " (" + paperFormat + ") for page " +
+                             std::to_string(pageNumber),
+                 .failedLog = "Save scale failed: "});
 }
 
 void DocumentViewer::cacheScale(int pageNumber, std::optional<std::string> pageId, std::string paperFormat,

@@ -15,7 +15,7 @@
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_cache.h"
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_data.h"
 #include "app/screens/assessments/widgets/measurement/annotation_links.h"
-#include "app/services/api/pdf_pages_api.h"
+#include "app/services/providers/measurement_requests.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
@@ -30,7 +30,6 @@ class ProviderContainer;
 
 class Assessment;
 class AssessmentFile;
-class HttpClientWrapper;
 class User;
 class PdfMeasureToolbar;
 class PdfMeasurementEditorController;
@@ -41,7 +40,7 @@ struct PdfMeasurementSaveRequest;
 // What measure mode asks of the signed-in session; the tender workspace gives them from its provider container.
 struct DocumentViewerServices {
   // The signed-in user's client: the page record lookups and the scale PUT.
-  std::function<platform::Future<std::shared_ptr<HttpClientWrapper>>()> httpClient;
+  measurement_requests::ClientSource httpClient;
   // The access token that the scale extraction sends.
   std::function<platform::Future<std::string>()> accessToken;
   // The tender controller's: measuring starts with nothing highlighted.
@@ -133,11 +132,6 @@ class DocumentViewer : public Gtk::Box {
   [[nodiscard]] bool hasAssessment() const { return !inputs_.assessmentId.empty(); }
   [[nodiscard]] std::shared_ptr<const PdfPageOverlayData> overlayOf(int pageNumber) const;
 
-  // The signed-in user's client, failing in a viewer given none.
-  [[nodiscard]] platform::Future<std::shared_ptr<HttpClientWrapper>> connect() const;
-  // connect() as a copy of the services' source, for saves that outlive the viewer.
-  [[nodiscard]] static std::function<platform::Future<std::shared_ptr<HttpClientWrapper>>()> clientSource(
-      const DocumentViewerServices& services);
   void loadPdf();
   [[nodiscard]] static platform::Future<void> loadBytes(platform::CancellationToken token, DocumentViewer* self);
   void retry();

@@ -4,11 +4,7 @@
 
 #include "app/screens/assessments/tender/widgets/image_measurement_content_rules.h"
 #include "app/screens/assessments/tender/widgets/page_scale_saves.h"
-#include "app/services/api/api_reply.h"
-#include "app/services/api/pdf_pages_api.h"
 #include "platform/async/owned_work.h"
-#include "platform/http/url_encoding.h"
-#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
@@ -50,14 +46,15 @@ void ImageMeasurementContentController::applyScale(double denominator, std::stri
   paperFormat_ = paperFormat;
   changed_();
   const std::string text = ImageMeasurementContentRules::scaleText(denominator, paperFormat);
-  savePageScale({.httpClient = httpClient_,
-                 .url = pageUrl() + "/scale",
-                 .operation = "saveImageScale",
-                 .body = ImageMeasurementContentRules::scaleBody(denominator, paperFormat),
-                 .retry = kOnce,
-                 .timeout = kCallTimeout,
-                 .savedLog = "Saved image scale " + text,
-                 .failedLog = "Save image scale failed: "});
+  savePageScale(
+      {.httpClient = httpClient_,
+       .url = measurement_requests::pageScaleUrl(assessmentId_, fileId(), ImageMeasurementContentRules::kPageNumber),
+       .operation = "saveImageScale",
+       .body = ImageMeasurementContentRules::scaleBody(denominator, paperFormat),
+       .retry = kOnce,
+       .timeout = kCallTimeout,
+       .savedLog = "Saved image scale " + text,
+       .failedLog = "Save image scale failed: "});
 }
 
 ImageMeasurementContentPhase ImageMeasurementContentController::phase() const {
@@ -68,12 +65,6 @@ ImageMeasurementContentPhase ImageMeasurementContentController::phase() const {
 }
 
 std::string ImageMeasurementContentController::fileId() const { return file_ ? file_->id.value_or("") : ""; }
-
-std::string ImageMeasurementContentController::pageUrl() const {
-  return goApiUrl("/go-api/assessment/" + platform::encodePathSegment(assessmentId_) + "/file/" +
-                  platform::encodePathSegment(fileId()) + "/page/" +
-                  std::to_string(ImageMeasurementContentRules::kPageNumber));
-}
 
 platform::Future<void> ImageMeasurementContentController::run(platform::CancellationToken token,
                                                               ImageMeasurementContentController* self) {
@@ -120,16 +111,14 @@ platform::Future<void> ImageMeasurementContentController::loadImage(platform::Ca
 
 platform::Future<void> ImageMeasurementContentController::loadSavedScale(platform::CancellationToken token,
                                                                          ImageMeasurementContentController* self) {
-  const std::string url = self->pageUrl();
   std::optional<SavedImageScale> saved;
   try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = self->httpClient_();
-    std::shared_ptr<HttpClientWrapper> client = co_await connecting;
+    platform::Future<std::optional<Json>> asking = measurement_requests::readPageReply(
+        self->httpClient_, self->assessmentId_, self->fileId(), ImageMeasurementContentRules::kPageNumber,
+        "loadImageScale", kOnce, kCallTimeout, token);
+    const std::optional<Json> body = co_await asking;
     if (token.isCancelled()) co_return;
-    platform::Future<HttpResponse> asking = client->get(url, "loadImageScale", kOnce, kCallTimeout, token);
-    const HttpResponse response = co_await asking;
-    if (token.isCancelled()) co_return;
-    if (std::optional<Json> body = response.json()) saved = ImageMeasurementContentRules::savedScaleOf(*body);
+    if (body) saved = ImageMeasurementContentRules::savedScaleOf(*body);
   } catch (...) {
     // No saved scale: the user is asked for one.
     co_return;
@@ -144,25 +133,23 @@ platform::Future<void> ImageMeasurementContentController::loadSavedScale(platfor
 
 platform::Future<void> ImageMeasurementContentController::ensurePageRecord(platform::CancellationToken token,
                                                                            ImageMeasurementContentController* self) {
-  const std::string url = self->pageUrl();
   const std::string fileId = self->fileId();
   std::shared_ptr<const PDFPage> record;
   std::exception_ptr failure;
   try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = self->httpClient_();
-    std::shared_ptr<HttpClientWrapper> client = co_await connecting;
-    if (token.isCancelled()) co_return;
-    platform::Future<HttpResponse> asking = client->get(url, "loadImagePage", kOnce, kCallTimeout, token);
+    platform::Future<std::optional<Json>> asking = measurement_requests::readPageReply(
+        self->httpClient_, self->assessmentId_, fileId, ImageMeasurementContentRules::kPageNumber, "loadImagePage",
+        kOnce, kCallTimeout, token);
     platform::Future<std::exception_ptr> lookup = platform::failureOf(asking);
     const std::exception_ptr lookupFailure = co_await lookup;
     if (token.isCancelled()) co_return;
     if (!lookupFailure) {
-      const std::optional<Json> body = asking.get().json();
+      const std::optional<Json> body = asking.get();
       record = std::make_shared<const PDFPage>(
           PDFPage::fromJson(ImageMeasurementContentRules::pageRecordObject(body.value_or(Json()), fileId)));
     } else if (isNotFoundError(lookupFailure)) {
       platform::Future<PDFPage> creating =
-          PdfPagesApi(client).create(ImageMeasurementContentRules::createPageBody(fileId));
+          measurement_requests::createPage(self->httpClient_, ImageMeasurementContentRules::createPageBody(fileId));
       PDFPage created = co_await creating;
       if (token.isCancelled()) co_return;
       logInfo("Created PDFPage(0) for image file " + fileId);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/services/providers/measurement_requests.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/models/s3_object.h"
@@ -13,7 +14,6 @@
 namespace tessarel {
 
 class AssessmentFile;
-class HttpClientWrapper;
 class PDFPage;
 
 // What the image measurement content shows, in the order it decides it.
@@ -38,7 +38,7 @@ class ImageMeasurementContentController {
   static constexpr std::chrono::milliseconds kCallTimeout = std::chrono::seconds(15);
   static constexpr const char* kPrepareFailed = "Failed to prepare image for measurement";
 
-  using HttpClientSource = std::function<platform::Future<std::shared_ptr<HttpClientWrapper>>()>;
+  using HttpClientSource = measurement_requests::ClientSource;
 
   // `changed` is called after each change so that the view rebuilds; `scaleWanted` once a load has ended with the
   // page record and no scale, so that the view asks for one. Neither may destroy the controller.
@@ -69,7 +69,6 @@ class ImageMeasurementContentController {
   [[nodiscard]] const std::shared_ptr<AssessmentFile>& file() const { return file_; }
 
  private:
-  [[nodiscard]] std::string pageUrl() const;
   [[nodiscard]] std::string fileId() const;
   [[nodiscard]] static platform::Future<void> run(platform::CancellationToken token,
                                                   ImageMeasurementContentController* self);

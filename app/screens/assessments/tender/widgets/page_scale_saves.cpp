@@ -5,7 +5,6 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/async/save_queue.h"
-#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 
@@ -18,11 +17,9 @@ using ScaleQueue = platform::SaveQueue<std::string, PageScaleSave>;
 platform::Future<void> sendScale(PageScaleSave save) {
   std::exception_ptr failure;
   try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = save.httpClient();
-    std::shared_ptr<HttpClientWrapper> client = co_await connecting;
-    platform::Future<HttpResponse> sending =
-        client->put(save.url, save.operation, save.body, {}, save.retry, save.timeout);
-    (void)co_await sending;
+    platform::Future<void> sending = measurement_requests::putPageScale(save.httpClient, save.url, save.operation,
+                                                                        save.body, save.retry, save.timeout);
+    co_await sending;
     logInfo(save.savedLog);
     co_return;
   } catch (...) {

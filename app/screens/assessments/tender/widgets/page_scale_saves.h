@@ -6,18 +6,16 @@
 #include <optional>
 #include <string>
 
-#include "platform/async/future.h"
+#include "app/services/providers/measurement_requests.h"
 #include "platform/json/json_reader.h"
 #include "shared/src/api/retry_config.h"
 
 namespace tessarel {
 
-class HttpClientWrapper;
-
-// A drawing scale a user set on a page, as its PUT: the page's ".../scale" URL and what the request sends. It holds
-// copies and the client source, never a view.
+// A drawing scale a user set on a page, as its PUT: the page's scale URL (measurement_requests::pageScaleUrl) and
+// what the request sends. It holds copies and the client source, never a view.
 struct PageScaleSave {
-  std::function<platform::Future<std::shared_ptr<HttpClientWrapper>>()> httpClient;
+  measurement_requests::ClientSource httpClient;
   std::string url;
   // The client's name of the request.
   std::string operation;

@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "app/screens/assessments/widgets/measurement/measurement_result_body.h"
-#include "app/services/api/image_measurement_results_api.h"
-#include "app/services/api/pdf_pages_api.h"
 #include "platform/async/cancellation.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -106,20 +104,17 @@ platform::Future<void> PdfMeasurementSaveChain::run(ClientSource httpClient, std
   PdfMeasurementSaveOutcome outcome;
   std::exception_ptr failure;
   try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = httpClient();
-    std::shared_ptr<HttpClientWrapper> client = co_await connecting;
-    ImageMeasurementResultsApi results(client);
     std::optional<ImageMeasurementResult> saved;
     bool create = false;
     if (!r) {
       if (annotations.empty()) co_return;
       create = true;
     } else {
-      platform::Future<std::optional<ImageMeasurementResult>> lookup = results.findById(*r);
+      platform::Future<std::optional<ImageMeasurementResult>> lookup = measurement_requests::findResult(httpClient, *r);
       const std::optional<ImageMeasurementResult> found = co_await lookup;
       if (annotations.empty()) {
         if (found) {
-          platform::Future<void> deleting = results.delete_(found->id.value_or(*r));
+          platform::Future<void> deleting = measurement_requests::deleteResult(httpClient, found->id.value_or(*r));
           co_await deleting;
           logInfo("PDF measurements deleted: id=" + *r + ", page=" + page);
         }
@@ -132,7 +127,8 @@ platform::Future<void> PdfMeasurementSaveChain::run(ClientSource httpClient, std
         body["annotations"] = annotations;
         body["measurements"] = measurements;
         addScaleKeys(body);
-        platform::Future<ImageMeasurementResult> updating = results.update(found->id.value_or(*r), std::move(body));
+        platform::Future<ImageMeasurementResult> updating =
+            measurement_requests::updateResult(httpClient, found->id.value_or(*r), std::move(body));
         saved = co_await updating;
         logInfo("PDF measurements updated: id=" + *r + ", page=" + page + ", annotations=" +
                 std::to_string(annotations.size()) + ", measurements=" + std::to_string(measurements.size()));
@@ -143,8 +139,7 @@ platform::Future<void> PdfMeasurementSaveChain::run(ClientSource httpClient, std
         Json pageBody = {{"pageNumber", n}, {"assessmentFile", {{"id", request.fileId}}},
                          {"pageWidth", 0},  {"pageHeight", 0},
                          {"dpi", 150},      {"status", "NOT_STARTED"}};
-        PdfPagesApi pages(client);
-        platform::Future<PDFPage> creating = pages.create(std::move(pageBody));
+        platform::Future<PDFPage> creating = measurement_requests::createPage(httpClient, std::move(pageBody));
         const PDFPage created = co_await creating;
         p = created.id;
         // The next save follows the page up when creating the result fails.
@@ -158,7 +153,8 @@ platform::Future<void> PdfMeasurementSaveChain::run(ClientSource httpClient, std
       addScaleKeys(body);
       body["pdfPage"] = {{"id", p.value_or("")}};
       body["pdfPageId"] = p.value_or("");
-      platform::Future<ImageMeasurementResult> creating = results.create(std::move(body));
+      platform::Future<ImageMeasurementResult> creating =
+          measurement_requests::createResult(httpClient, std::move(body));
       saved = co_await creating;
       r = saved->id;
       logInfo("PDF measurements saved: id=" + r.value_or("") + ", page=" + page + ", annotations=" +
@@ -175,7 +171,7 @@ platform::Future<void> PdfMeasurementSaveChain::run(ClientSource httpClient, std
     }
     if (saved && absorbed) {
       try {
-        platform::Future<void> deleting = results.delete_(*absorbed);
+        platform::Future<void> deleting = measurement_requests::deleteResult(httpClient, *absorbed);
         co_await deleting;
         logInfo("Deleted absorbed agent result " + *absorbed + " after migration to drawing_tool");
         if (session.absorbedAgentResultId == absorbed) session.absorbedAgentResultId.reset();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
+#include "app/services/providers/measurement_requests.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
 #include "platform/async/save_queue.h"
@@ -18,7 +19,6 @@
 namespace tessarel {
 
 class Annotation;
-class HttpClientWrapper;
 
 // One save of a page's drawn measurements, with what the editor held when it was asked for.
 struct PdfMeasurementSaveRequest {
@@ -56,7 +56,7 @@ struct PdfMeasurementSaveOutcome {
 // and the client source, never the viewer. Main loop only.
 class PdfMeasurementSaveChain {
  public:
-  using ClientSource = std::function<platform::Future<std::shared_ptr<HttpClientWrapper>>()>;
+  using ClientSource = measurement_requests::ClientSource;
   // A page: its file and number.
   using PageKey = std::pair<std::string, int>;
 

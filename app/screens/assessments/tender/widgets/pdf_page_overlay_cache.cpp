@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/services/api/pdf_pages_api.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -84,11 +83,8 @@ platform::Future<void> PdfPageOverlayCache::doLoad(platform::CancellationToken t
   };
   std::exception_ptr failure;
   try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> connecting = self->httpClient_();
-    std::shared_ptr<HttpClientWrapper> client = co_await connecting;
-    if (isStale()) co_return;
-    PdfPagesApi pages(std::move(client));
-    platform::Future<std::optional<PdfPageSummary>> lookup = pages.getByPageNumber(assessmentId, fileId, pageNumber);
+    platform::Future<std::optional<PdfPageSummary>> lookup =
+        measurement_requests::lookUpPage(self->httpClient_, assessmentId, fileId, pageNumber);
     const std::optional<PdfPageSummary> summary = co_await lookup;
     if (isStale()) co_return;
     if (!summary) {
@@ -100,7 +96,7 @@ platform::Future<void> PdfPageOverlayCache::doLoad(platform::CancellationToken t
     overlay->scaleDenominator = summary->scaleDenominator;
     overlay->paperFormat = summary->paperFormat;
     if (summary->hasMeasurements) {
-      platform::Future<PDFPage> fetching = pages.getById(summary->uid);
+      platform::Future<PDFPage> fetching = measurement_requests::fetchPage(self->httpClient_, summary->uid);
       const PDFPage page = co_await fetching;
       if (isStale()) co_return;
       const Results& results = page.imageMeasurementResults;

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_data.h"
+#include "app/services/providers/measurement_requests.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 
 namespace tessarel {
 
-class HttpClientWrapper;
 class ImageMeasurementResult;
 
 // The document viewer's records of the saved measurements of the pages of the file it shows, page numbers from 1.
@@ -26,7 +26,7 @@ class ImageMeasurementResult;
 class PdfPageOverlayCache {
  public:
   using Results = std::vector<std::shared_ptr<ImageMeasurementResult>>;
-  using ClientSource = std::function<platform::Future<std::shared_ptr<HttpClientWrapper>>()>;
+  using ClientSource = measurement_requests::ClientSource;
 
   // `onChanged` runs after every change of an entry, never after destruction.
   PdfPageOverlayCache(ClientSource httpClient, std::function<void()> onChanged);

@@ -9,13 +9,11 @@
 #include "app/screens/assessments/widgets/measurement/measurement_scale.h"
 #include "app/screens/assessments/widgets/measurement/measurement_scaling_helper.h"
 #include "app/screens/assessments/widgets/measurement/user_measurement_annotations.h"
-#include "app/services/api/image_measurement_results_api.h"
-#include "app/services/api/pdf_pages_api.h"
 #include "app/services/providers/assessment_detail_providers.h"
+#include "app/services/providers/measurement_requests.h"
 #include "canvas/src/controllers/painter_controller.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/freeform_annotation.h"
@@ -44,8 +42,8 @@ using Results = std::vector<std::shared_ptr<ImageMeasurementResult>>;
 
 constexpr double kWheelZoomFactor = 1.1;
 
-platform::Future<std::shared_ptr<HttpClientWrapper>> httpClientOf(platform::ProviderContainer* container) {
-  return container->future(httpClientProvider);
+measurement_requests::ClientSource httpClientOf(platform::ProviderContainer* container) {
+  return measurement_requests::signedInClient(*container);
 }
 
 // The owner's stored results: the page's listed ones unless forced or empty (then fetched again, the given list
@@ -55,25 +53,20 @@ platform::Future<Results> fetchResults(platform::ProviderContainer* container, s
   if (page) {
     Results listed = page->imageMeasurementResults;
     if (!listed.empty() && !forceRefresh) co_return listed;
-    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = httpClientOf(container);
-    std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    PdfPagesApi pages(client);
-    platform::Future<PDFPage> fetching = pages.getById(page->id.value_or(""));
+    platform::Future<PDFPage> fetching =
+        measurement_requests::fetchPage(httpClientOf(container), page->id.value_or(""));
     PDFPage fetched = co_await fetching;
     co_return fetched.imageMeasurementResults;
   }
   if (!imageId) co_return Results{};
-  platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = httpClientOf(container);
-  std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-  ImageMeasurementResultsApi api(client);
-  platform::Future<Results> listing = api.listForAssessmentImage(*imageId);
+  platform::Future<Results> listing = measurement_requests::listImageResults(httpClientOf(container), *imageId);
   co_return co_await listing;
 }
 
-platform::Future<void> createResult(ImageMeasurementResultsApi api, std::shared_ptr<ImageMeasurementSaves> saves,
-                                    MeasurementSavePayload payload) {
+platform::Future<void> createResult(std::shared_ptr<ImageMeasurementSaves> saves, MeasurementSavePayload payload) {
   Json body = buildNewResultBody(payload, saves->scaleDenominator, saves->owner);
-  platform::Future<ImageMeasurementResult> creating = api.create(std::move(body));
+  platform::Future<ImageMeasurementResult> creating =
+      measurement_requests::createResult(httpClientOf(saves->container), std::move(body));
   const ImageMeasurementResult created = co_await creating;
   saves->currentResultId = created.id;
   logInfo("Measurements saved: id=" + created.id.value_or("") + ", annotations=" +
@@ -85,8 +78,7 @@ platform::Future<void> createResult(ImageMeasurementResultsApi api, std::shared_
 platform::Future<void> runSave(std::shared_ptr<ImageMeasurementSaves> saves, MeasurementSavePayload payload) {
   std::exception_ptr failure;
   try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = httpClientOf(saves->container);
-    ImageMeasurementResultsApi api(co_await clientLoad);
+    const measurement_requests::ClientSource client = httpClientOf(saves->container);
     if (!saves->loadSucceeded) {
       // Only a save that a view handed over as it closed gets here: it creates only where nothing is saved yet, so
       // that no second result and no overwrite of shapes never shown comes of it.
@@ -103,17 +95,18 @@ platform::Future<void> runSave(std::shared_ptr<ImageMeasurementSaves> saves, Mea
     }
     if (!saves->currentResultId) {
       if (payload.annotations.empty()) co_return;
-      platform::Future<void> creating = createResult(api, saves, payload);
+      platform::Future<void> creating = createResult(saves, payload);
       co_await creating;
       co_return;
     }
     const std::string resultId = *saves->currentResultId;
-    platform::Future<std::optional<ImageMeasurementResult>> fetching = api.findById(resultId);
+    platform::Future<std::optional<ImageMeasurementResult>> fetching =
+        measurement_requests::findResult(client, resultId);
     const std::optional<ImageMeasurementResult> existing = co_await fetching;
     if (payload.annotations.empty()) {
       if (!saves->historyLoaded) co_return;
       if (existing) {
-        platform::Future<void> deleting = api.delete_(existing->id.value_or(resultId));
+        platform::Future<void> deleting = measurement_requests::deleteResult(client, existing->id.value_or(resultId));
         co_await deleting;
       }
       logInfo("Measurements deleted: id=" + resultId);
@@ -122,12 +115,13 @@ platform::Future<void> runSave(std::shared_ptr<ImageMeasurementSaves> saves, Mea
     }
     if (!existing) {
       saves->currentResultId.reset();
-      platform::Future<void> creating = createResult(api, saves, payload);
+      platform::Future<void> creating = createResult(saves, payload);
       co_await creating;
       co_return;
     }
     Json body = buildResultUpdateBody(payload, saves->scaleDenominator);
-    platform::Future<ImageMeasurementResult> updating = api.update(existing->id.value_or(resultId), std::move(body));
+    platform::Future<ImageMeasurementResult> updating =
+        measurement_requests::updateResult(client, existing->id.value_or(resultId), std::move(body));
     co_await updating;
     logInfo("Measurements updated: id=" + resultId + ", annotations=" + std::to_string(payload.annotations.size()) +
             ", measurements=" + std::to_string(payload.measurements.size()));
@@ -625,9 +619,8 @@ platform::Future<void> ImageMeasurementViewState::renameAgentAnnotation(std::siz
   ImageMeasurementViewState* self = this;
   const std::shared_ptr<Annotation> annotation = agentAnnotations_[index];
   const std::string id = annotation->id.value_or("");
-  platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = httpClientOf(params_.container);
-  ImageMeasurementResultsApi api(co_await clientLoad);
-  platform::Future<void> updating = api.updateAnnotation(id, Json{{"label", label}});
+  platform::Future<void> updating =
+      measurement_requests::updateAnnotation(httpClientOf(params_.container), id, Json{{"label", label}});
   co_await updating;
   Json form = annotation->toJson();
   form["label"] = label;
@@ -644,13 +637,12 @@ platform::Future<void> ImageMeasurementViewState::renameAgentAnnotation(std::siz
 platform::Future<void> ImageMeasurementViewState::deleteAgentResults() {
   const std::vector<std::string> ids = std::exchange(agentResultIds_, {});
   if (ids.empty() || !params_.container) co_return;
-  platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = httpClientOf(params_.container);
-  ImageMeasurementResultsApi api(co_await clientLoad);
+  const measurement_requests::ClientSource client = httpClientOf(params_.container);
   for (const std::string& id : ids) {
-    platform::Future<std::optional<ImageMeasurementResult>> fetching = api.findById(id);
+    platform::Future<std::optional<ImageMeasurementResult>> fetching = measurement_requests::findResult(client, id);
     const std::optional<ImageMeasurementResult> result = co_await fetching;
     if (result) {
-      platform::Future<void> deleting = api.delete_(result->id.value_or(id));
+      platform::Future<void> deleting = measurement_requests::deleteResult(client, result->id.value_or(id));
       co_await deleting;
     }
     logInfo("Agent measurement result deleted: id=" + id);
@@ -674,9 +666,8 @@ platform::Future<bool> ImageMeasurementViewState::triggerAIMeasurement(std::stri
     return trimmed;
   };
   try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = httpClientOf(params_.container);
-    ImageMeasurementResultsApi api(co_await clientLoad);
-    platform::Future<void> starting = api.triggerMeasurementAnalysis(imageId, given(scaleReference), given(userPrompt));
+    platform::Future<void> starting = measurement_requests::triggerMeasurementAnalysis(
+        httpClientOf(params_.container), imageId, given(scaleReference), given(userPrompt));
     co_await starting;
   } catch (const platform::CancelledError&) {
     throw;
