@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@ namespace tessarel::devbackend {
 namespace {
 
 constexpr const char* kDetailRecords = "userRecords";
+// Where shared things keep their "userRoles": recordings, library files and assessment files.
+constexpr std::array<const char*, 3> kRoleHolders = {kDetailRecords, "userFiles", "files"};
 constexpr std::string_view kRecordsPrefix = "/go-api/records/";
 constexpr std::string_view kPublicRecordsPrefix = "/go-api/public/records/";
 constexpr std::string_view kRolesPrefix = "/go-api/user-roles/";
@@ -145,14 +148,22 @@ struct RecordDetailReplies {
     return recordDetailReply(200, reply);
   }
 
-  // The record holding the role of that id, and the role's place in its list.
-  std::optional<std::pair<std::string, std::size_t>> roleHolder(const std::string& roleId) const {
-    for (const Json* record : store.select(kDetailRecords, {})) {
-      const Json* roles = readArray(*record, "userRoles");
-      if (roles == nullptr) continue;
-      for (std::size_t i = 0; i < roles->size(); ++i) {
-        if ((*roles)[i].is_object() && readString((*roles)[i], "id") == roleId) {
-          return std::make_pair(readString(*record, "id").value_or(""), i);
+  struct RoleHolder {
+    const char* collection;
+    std::string id;
+    std::size_t index;
+  };
+
+  // The record or file holding the role of that id, and the role's place in its list.
+  std::optional<RoleHolder> roleHolder(const std::string& roleId) const {
+    for (const char* collection : kRoleHolders) {
+      for (const Json* holder : store.select(collection, {})) {
+        const Json* roles = readArray(*holder, "userRoles");
+        if (roles == nullptr) continue;
+        for (std::size_t i = 0; i < roles->size(); ++i) {
+          if ((*roles)[i].is_object() && readString((*roles)[i], "id") == roleId) {
+            return RoleHolder{collection, readString(*holder, "id").value_or(""), i};
+          }
         }
       }
     }
@@ -167,7 +178,14 @@ struct RecordDetailReplies {
     const std::optional<std::string> role = body ? readString(*body, "role") : std::nullopt;
     if (!entity || !email || email->empty() || !role)
       return recordDetailRefusal(400, "entityId, targetEmail and role are required");
-    Json* record = store.findMutable(kDetailRecords, *entity);
+    const char* collection = nullptr;
+    Json* record = nullptr;
+    for (const char* candidate : kRoleHolders) {
+      if ((record = store.findMutable(candidate, *entity)) != nullptr) {
+        collection = candidate;
+        break;
+      }
+    }
     if (record == nullptr) return recordDetailRefusal(404, "Record not found");
     Json user{{"email", *email}};
     const std::vector<const Json*> known = store.select("users", {{"email", *email}});
@@ -180,7 +198,7 @@ struct RecordDetailReplies {
     const Json added{{"id", store.freshUid("userRoles")}, {"role", *role}, {"status", "PENDING"}, {"user", user}};
     Json roles = readArray(*record, "userRoles") ? (*record)["userRoles"] : Json::array();
     roles.push_back(added);
-    (void)store.update(kDetailRecords, *entity, Json{{"userRoles", roles}});
+    (void)store.update(collection, *entity, Json{{"userRoles", roles}});
     return recordDetailReply(200, added);
   }
 
@@ -189,18 +207,18 @@ struct RecordDetailReplies {
     const std::vector<std::string> parts = recordDetailSegments(request, kRolesPrefix);
     const auto holder = parts.empty() ? std::nullopt : roleHolder(parts[0]);
     if (!holder) return recordDetailRefusal(404, "Role not found");
-    Json roles = store.find(kDetailRecords, holder->first)->at("userRoles");
+    Json roles = store.find(holder->collection, holder->id)->at("userRoles");
     if (request.method == "PATCH" && parts.size() == 2 && parts[1] == "role") {
       const std::optional<Json> body = recordDetailBody(request);
       const std::optional<std::string> value = body ? readString(*body, "role") : std::nullopt;
       if (!value) return recordDetailRefusal(400, "role is required");
-      roles[holder->second]["role"] = *value;
-      (void)store.update(kDetailRecords, holder->first, Json{{"userRoles", roles}});
-      return recordDetailReply(200, roles[holder->second]);
+      roles[holder->index]["role"] = *value;
+      (void)store.update(holder->collection, holder->id, Json{{"userRoles", roles}});
+      return recordDetailReply(200, roles[holder->index]);
     }
     if (request.method == "DELETE" && parts.size() == 1) {
-      roles.erase(roles.begin() + static_cast<std::ptrdiff_t>(holder->second));
-      (void)store.update(kDetailRecords, holder->first, Json{{"userRoles", roles}});
+      roles.erase(roles.begin() + static_cast<std::ptrdiff_t>(holder->index));
+      (void)store.update(holder->collection, holder->id, Json{{"userRoles", roles}});
       return recordDetailReply(204, Json());
     }
     return recordDetailRefusal(404, "Not found");

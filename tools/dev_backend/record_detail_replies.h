@@ -14,8 +14,9 @@ namespace tessarel::devbackend {
 // "/go-api/records/<id>/public-share-link" answers the public link's state (GET), makes one (POST) or revokes it
 // (DELETE); POST ".../share-link" answers a restricted link and POST ".../share-email" 204.
 // POST "/go-api/user-roles/invite" {"entityId", "targetEmail", "role"} appends a role for that address (the user of
-// that e-mail, else a new one) to the record's "userRoles" and answers it; PATCH "/go-api/user-roles/<id>/role"
-// {"role"} and DELETE "/go-api/user-roles/<id>" change or drop a record's role.
+// that e-mail, else a new one) to the "userRoles" of the record, library file ("userFiles") or assessment file
+// ("files") of that id and answers it; PATCH "/go-api/user-roles/<id>/role" {"role"} and DELETE
+// "/go-api/user-roles/<id>" change or drop such a role.
 //
 // Every route refuses a request the authorizer refuses with 401; an unknown record or role is 404. Register it
 // before the other record routes: the backend's later routes win, and "/go-api/records/summarize" is one of those.

@@ -1,6 +1,7 @@
 #include "app/services/records/record_share_flows.h"
 
 #include "app/services/api/assessment_file_user_role_api.h"
+#include "app/services/api/file_share_flows.h"
 #include "shared/src/api/records/user_api.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/user.h"
@@ -11,21 +12,8 @@ namespace tessarel {
 platform::Future<void> shareRecordWithUser(std::shared_ptr<HttpClientWrapper> client,
                                            std::shared_ptr<AssessmentFile> file, std::shared_ptr<User> user,
                                            Role role) {
-  AssessmentFileUserRoleApi roles(client);
-  std::shared_ptr<UserRole> existing;
-  for (const auto& candidate : file->userRoles) {
-    if (candidate && candidate->user && user && candidate->user->id && candidate->user->id == user->id) {
-      existing = candidate;
-      break;
-    }
-  }
-  if (existing) {
-    platform::Future<void> changing = roles.updateAssessmentFileUserRole(existing, role);
-    co_await changing;
-  } else {
-    platform::Future<std::shared_ptr<UserRole>> inviting = roles.addAssessmentFileUser(file, role, user);
-    (void)co_await inviting;
-  }
+  platform::Future<void> sharing = shareFilesWithUser(client, {file}, user, role);
+  co_await sharing;
   Json records = Json::array();
   records.push_back(Json{{"id", file->id.value_or("")}});
   platform::Future<Json> linking = UserApi::update(*user, Json{{"records", records}}, Json::object(), false);

@@ -25,6 +25,7 @@
 #include "app/core/update_notice_controller.h"
 #include "app/services/api/account_data_api.h"
 #include "app/services/api/agent_service.h"
+#include "app/services/api/assessment_file_user_role_api.h"
 #include "app/services/api/assessment_files_api.h"
 #include "app/services/api/assessment_todos_api.h"
 #include "app/services/api/assessments_api.h"
@@ -1897,6 +1898,41 @@ TEST_F(DevBackendTest, ThePickersFindFilesUnderTheirAssessmentsNamesAndRecording
   EXPECT_NE(attached.files[5]->id, "file-1002-1") << "a copy of its own";
   EXPECT_EQ(runUntilComplete(AssessmentFilesApi(client).listAssessmentFiles("asm-1002"), kBound).files.size(), 1u)
       << "the original stays where it was";
+}
+
+TEST_F(DevBackendTest, AFilesPeopleAreInvitedChangedAndRemovedAndOneLibraryFileIsOnlyViewed) {
+  // "<role>:<user id>" for each role the store holds on the file.
+  const auto held = [this](const std::string& collection, const std::string& id) {
+    std::vector<std::string> shown;
+    for (const Json& role : backend.store().find(collection, id)->value("userRoles", Json::array())) {
+      shown.push_back(role.value("role", "") + ":" + role.at("user").value("id", ""));
+    }
+    return shown;
+  };
+  EXPECT_EQ(held("userFiles", "ufile-014"), (std::vector<std::string>{"OWNER:user-colleague", "VIEWER:user-demo"}));
+
+  AssessmentFileUserRoleApi roles(signedInClient());
+  for (const char* collection : {"userFiles", "files"}) {
+    SCOPED_TRACE(collection);
+    const std::string id = std::string(collection) == "files" ? "file-1001-1" : "ufile-001";
+    const std::vector<std::string> before = held(collection, id);
+    auto file = std::make_shared<AssessmentFile>(nullptr, id, "shared");
+    auto tom = std::make_shared<User>(std::optional<std::string>("user-tom"),
+                                      std::optional<std::string>("tom.baxter@harbourline.example.com"));
+    const auto added = runUntilComplete(roles.addAssessmentFileUser(file, Role::viewer, tom), kBound);
+    ASSERT_TRUE(added->user);
+    EXPECT_EQ(added->user->id, "user-tom") << "the known person of that address";
+    EXPECT_EQ(held(collection, id).back(), "VIEWER:user-tom");
+    runUntilComplete(roles.updateAssessmentFileUserRole(added, Role::editor), kBound);
+    EXPECT_EQ(held(collection, id).back(), "EDITOR:user-tom");
+    runUntilComplete(roles.removeAssessmentFileUser(file, added), kBound);
+    EXPECT_EQ(held(collection, id), before);
+  }
+  EXPECT_THROW(runUntilComplete(roles.removeAssessmentFileUser(
+                                    std::make_shared<AssessmentFile>(nullptr, "x", "x"),
+                                    std::make_shared<UserRole>(std::optional<std::string>("no-such-role"))),
+                                kBound),
+               ApiError);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ std::string serversText(const std::vector<std::shared_ptr<McpServer>>& servers) 
   return text.empty() ? "empty" : text;
 }
 
-std::string resultText(const TestMcpServerResult& result) {
+std::string mcpProbeText(const TestMcpServerResult& result) {
   return std::string(result.success ? "success" : "failure") + " tools=" + listText(result.tools) +
          " error=" + result.error.value_or("none");
 }
@@ -52,7 +52,7 @@ TEST_F(McpServersApiTest, EveryOperationSendsItsRequestAndDecodesItsReplyForm) {
     return described(McpServersApi(c).createMcpServer(request), serverText);
   };
   const auto probe = [](ClientPtr c) {
-    return described(McpServersApi(c).testMcpServer({.transport = "http", .url = "https://t"}), resultText);
+    return described(McpServersApi(c).testMcpServer({.transport = "http", .url = "https://t"}), mcpProbeText);
   };
   const std::string remoteBody =
       R"({"name":"Web","transport":"sse","enabled":true,"scope":"company","url":"https://tools.example/sse"})";
@@ -147,7 +147,7 @@ TEST_F(McpServersApiTest, EveryOperationSendsItsRequestAndDecodesItsReplyForm) {
          TestMcpServerRequest request{.transport = "sse", .url = "https://t"};
          request.headers = TestMcpServerRequest::headersFromEntries({"X-A=1=2", "=skipped", "no-equals"});
          request.secretHeaders = McpSecretMap{{"Authorization", "k"}};
-         return described(McpServersApi(c).testMcpServer(request), resultText);
+         return described(McpServersApi(c).testMcpServer(request), mcpProbeText);
        },
        "success tools=[] error=none"},
       {"a failed test request passes its error on", "POST", "/go-api/account/mcp-servers/test", "",
