@@ -1,7 +1,7 @@
 #include "app/services/records/record_share_flows.h"
 
 #include "app/services/api/assessment_file_user_role_api.h"
-#include "app/services/api/file_share_flows.h"
+#include "app/services/shared/file_share_flows.h"
 #include "shared/src/api/records/user_api.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/user.h"

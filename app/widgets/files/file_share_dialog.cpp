@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/api/assessment_file_user_role_api.h"
 #include "app/widgets/share/share_dialog.h"
 #include "app/widgets/share/user_role_team_panel.h"
 #include "shared/src/models/assessment_file.h"
@@ -17,12 +16,6 @@ namespace {
 platform::Future<void> thenChanged(platform::Future<void> change, std::function<void()> onChanged) {
   co_await change;
   if (onChanged) onChanged();
-}
-
-platform::Future<void> inviteToFile(AssessmentFileUserRoleApi roles, std::shared_ptr<AssessmentFile> file,
-                                    std::shared_ptr<User> user, Role role) {
-  platform::Future<std::shared_ptr<UserRole>> inviting = roles.addAssessmentFileUser(std::move(file), role, user);
-  (void)co_await inviting;
 }
 
 UserRoleTeamPanelTexts fileTexts() {
@@ -51,7 +44,6 @@ std::string fileBatchShareTitle(const SharedFiles& files) {
 ShareConfig fileShareConfig(platform::ProviderContainer& container, std::shared_ptr<HttpClientWrapper> client,
                             std::shared_ptr<AssessmentFile> file, bool canManage, std::function<void()> onChanged) {
   ShareAccessSection access{.builder = [&container, client, file, canManage, onChanged]() -> Gtk::Widget* {
-    AssessmentFileUserRoleApi roles(client);
     UserRoleTeamPanelOptions options{
         .texts = fileTexts(),
         .embedded = true,
@@ -59,16 +51,16 @@ ShareConfig fileShareConfig(platform::ProviderContainer& container, std::shared_
         .loadUsers = [file] { return file->getAssessmentFileUsers(); },
         .container = &container,
         .onAddUser =
-            [roles, file, onChanged](std::shared_ptr<User> user, Role role) {
-              return thenChanged(inviteToFile(roles, file, std::move(user), role), onChanged);
+            [client, file, onChanged](std::shared_ptr<User> user, Role role) {
+              return thenChanged(inviteToFile(client, file, std::move(user), role), onChanged);
             },
         .onRemoveUser =
-            [roles, file, onChanged](std::shared_ptr<UserRole> userRole) mutable {
-              return thenChanged(roles.removeAssessmentFileUser(file, std::move(userRole)), onChanged);
+            [client, file, onChanged](std::shared_ptr<UserRole> userRole) {
+              return thenChanged(removeFileUser(client, file, std::move(userRole)), onChanged);
             },
         .onUpdateRole =
-            [roles, onChanged](std::shared_ptr<UserRole> userRole, Role role) mutable {
-              return thenChanged(roles.updateAssessmentFileUserRole(std::move(userRole), role), onChanged);
+            [client, onChanged](std::shared_ptr<UserRole> userRole, Role role) {
+              return thenChanged(updateFileUserRole(client, std::move(userRole), role), onChanged);
             },
         .inviteTarget =
             ShareInviteTarget{

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/services/api/file_share_flows.h"
+#include "app/services/shared/file_share_flows.h"
 #include "app/widgets/share/share_config.h"
 #include "platform/async/future.h"
 

@@ -1,4 +1,4 @@
-#include "app/services/api/file_share_flows.h"
+#include "app/services/shared/file_share_flows.h"
 
 #include <gtest/gtest.h>
 

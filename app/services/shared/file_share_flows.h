@@ -15,6 +15,16 @@ class UserRole;
 
 using SharedFiles = std::vector<std::shared_ptr<AssessmentFile>>;
 
+// One stored file's roster changes, each one request, the file's roles in memory following it.
+[[nodiscard]] platform::Future<void> inviteToFile(std::shared_ptr<HttpClientWrapper> client,
+                                                  std::shared_ptr<AssessmentFile> file, std::shared_ptr<User> user,
+                                                  Role role);
+[[nodiscard]] platform::Future<void> updateFileUserRole(std::shared_ptr<HttpClientWrapper> client,
+                                                        std::shared_ptr<UserRole> userRole, Role role);
+[[nodiscard]] platform::Future<void> removeFileUser(std::shared_ptr<HttpClientWrapper> client,
+                                                    std::shared_ptr<AssessmentFile> file,
+                                                    std::shared_ptr<UserRole> userRole);
+
 // The roster changes of sharing several stored files at once, on the files' roles in memory. Files are handled one
 // after the other, one request at a time; the first failure stops the walk and leaves the files before it changed.
 

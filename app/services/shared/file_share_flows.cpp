@@ -1,4 +1,4 @@
-#include "app/services/api/file_share_flows.h"
+#include "app/services/shared/file_share_flows.h"
 
 #include <optional>
 #include <set>
@@ -31,6 +31,24 @@ std::vector<std::shared_ptr<UserRole>> sharedUsersOf(const SharedFiles& files) {
     }
   }
   return roster;
+}
+
+platform::Future<void> inviteToFile(std::shared_ptr<HttpClientWrapper> client, std::shared_ptr<AssessmentFile> file,
+                                    std::shared_ptr<User> user, Role role) {
+  AssessmentFileUserRoleApi roles(std::move(client));
+  (void)co_await roles.addAssessmentFileUser(std::move(file), role, std::move(user));
+}
+
+platform::Future<void> updateFileUserRole(std::shared_ptr<HttpClientWrapper> client, std::shared_ptr<UserRole> userRole,
+                                          Role role) {
+  AssessmentFileUserRoleApi roles(std::move(client));
+  co_await roles.updateAssessmentFileUserRole(std::move(userRole), role);
+}
+
+platform::Future<void> removeFileUser(std::shared_ptr<HttpClientWrapper> client, std::shared_ptr<AssessmentFile> file,
+                                      std::shared_ptr<UserRole> userRole) {
+  AssessmentFileUserRoleApi roles(std::move(client));
+  co_await roles.removeAssessmentFileUser(std::move(file), std::move(userRole));
 }
 
 platform::Future<void> shareFilesWithUser(std::shared_ptr<HttpClientWrapper> client, SharedFiles files,
