@@ -7,7 +7,6 @@
 
 #include "app/services/providers/files_folder_providers.h"
 #include "app/widgets/files/persisted_pdf_thumbnail.h"
-#include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -67,20 +66,12 @@ GlobalFilesScreen::GlobalFilesScreen(platform::ProviderContainer& container)
   options.callbacks.onRefresh = [this] { return container_.notifier(userFilesProvider).refresh(); };
   view_ = Gtk::make_managed<FilesView>(std::move(options));
   pack_start(*view_, Gtk::PACK_EXPAND_WIDGET);
-  platform::bindProvider(*view_, container_, userFilesProvider, [this](const auto&) { scheduleUpdate(); });
+  platform::bindProvider(*view_, container_, userFilesProvider, [this](const auto&) { updateLater_.request(); });
   update();
   show_all();
 }
 
 GlobalFilesScreen::~GlobalFilesScreen() = default;
-
-void GlobalFilesScreen::scheduleUpdate() {
-  if (std::exchange(updateDue_, true)) return;
-  platform::runLater(scope_, [this] {
-    updateDue_ = false;
-    update();
-  });
-}
 
 void GlobalFilesScreen::update() {
   const auto& files = container_.read(userFilesProvider);

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/async/cancellation_scope.h"
+#include "platform/async/owned_work.h"
 
 namespace tessarel {
 
@@ -24,13 +25,12 @@ class GlobalFilesScreen : public Gtk::Box {
   [[nodiscard]] FilesView& view() { return *view_; }
 
  private:
-  void scheduleUpdate();
   void update();
 
   platform::ProviderContainer& container_;
   FilesView* view_ = nullptr;
-  bool updateDue_ = false;
   platform::CancellationScope scope_;
+  platform::CoalescedLater updateLater_{scope_, [this] { update(); }};
 };
 
 }  // namespace tessarel
