@@ -113,10 +113,7 @@ TEST_F(MeasurementRequestsTest, EachRequestGoesToItsPathThroughTheSignedInClient
     backend_.clearRequests();
     backend_.respond(row.method, row.path, 200, row.reply);
     EXPECT_EQ(runUntilComplete(row.send(client_)), expected[index]) << row.what;
-    const test::FakeRequest& sent = onlyRequest();
-    EXPECT_EQ(sent.method, row.method) << row.what;
-    EXPECT_EQ(sent.path, row.path) << row.what;
-    EXPECT_EQ(sent.headers.get("Authorization"), clientBearer()) << row.what;
+    expectOnlySignedRequest(row.method, row.path, row.what);
   }
 }
 

@@ -99,10 +99,7 @@ TEST_F(WorkspaceRequestsTest, DamageItemsAndLineItemsAreCreatedUpdatedAndDeleted
     backend_.respond(row.method, row.path, 200, R"({"id": "r1"})");
     const std::string result = runUntilComplete(row.send(container_));
     EXPECT_EQ(result, std::string(row.method) == "DELETE" ? "done" : "r1") << row.what;
-    const test::FakeRequest& sent = onlyRequest();
-    EXPECT_EQ(sent.method, row.method) << row.what;
-    EXPECT_EQ(sent.path, row.path) << row.what;
-    EXPECT_EQ(sent.headers.get("Authorization"), clientBearer()) << row.what;
+    expectOnlySignedRequest(row.method, row.path, row.what);
   }
 }
 

@@ -67,6 +67,13 @@ class SignedInBackendTest : public testing::Test {
     if (backend_.requests().empty()) throw std::runtime_error("no request");
     return backend_.requests().front();
   }
+  // The only request was `method` to `path` with the signed-in client's token; `what` names the case.
+  void expectOnlySignedRequest(const std::string& method, const std::string& path, const std::string& what) const {
+    const FakeRequest& sent = onlyRequest();
+    EXPECT_EQ(sent.method, method) << what;
+    EXPECT_EQ(sent.path, path) << what;
+    EXPECT_EQ(sent.headers.get("Authorization"), clientBearer()) << what;
+  }
 
   platform::VirtualClock clock_;
   platform::ScopedClock scoped_;
