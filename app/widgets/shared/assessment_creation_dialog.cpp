@@ -6,6 +6,7 @@
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/flowbox.h>
+#include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 #include <gtkmm/progressbar.h>
 #include <gtkmm/revealer.h>
@@ -816,11 +817,19 @@ class AssessmentCreationCard : public DecoratedBox {
       std::erase_if(metadata_, [id](const MetadataRow& candidate) { return candidate.id == id; });
       discardChild(metadataArea_, *line);
     });
-    line->pack_start(*key, Gtk::PACK_EXPAND_WIDGET);
-    line->pack_start(*value, Gtk::PACK_EXPAND_WIDGET);
-    line->pack_start(*remove, Gtk::PACK_SHRINK);
+    // Three equal columns, the value over two of them: the value field is twice as wide as the key (and the gap).
+    auto* fields = Gtk::make_managed<Gtk::Grid>();
+    fields->set_column_homogeneous(true);
+    fields->set_column_spacing(8);
+    fields->set_hexpand(true);
+    key->set_hexpand(true);
+    value->set_hexpand(true);
     key->set_width_chars(10);
     value->set_width_chars(20);
+    fields->attach(*key, 0, 0, 1, 1);
+    fields->attach(*value, 1, 0, 2, 1);
+    line->pack_start(*fields, Gtk::PACK_EXPAND_WIDGET);
+    line->pack_start(*remove, Gtk::PACK_SHRINK);
     metadataArea_.pack_start(*line, Gtk::PACK_SHRINK);
   }
 

@@ -299,6 +299,10 @@ TEST_F(AssessmentCreationDialogTest, AnEditShowsTheMetadataRowsAndSavesThemAsTex
   EXPECT_EQ(submitLabel(), "Save Changes");
   EXPECT_EQ(entry("tax_rate_field").get_text(), "12.5") << "the assessment's own rate, not a default";
   EXPECT_EQ(countNamed("assessment_creation_metadata_row"), 2U);
+  const int keyWidth = entry("assessment_creation_metadata_key").get_allocated_width();
+  // Equal columns round to whole pixels: a pixel either way.
+  EXPECT_NEAR(entry("assessment_creation_metadata_value").get_allocated_width(), 2 * keyWidth + 8, 1)
+      << "twice the key's, with the gap";
   press("assessment_creation_metadata_add");
   EXPECT_EQ(countNamed("assessment_creation_metadata_row"), 3U);
   scrollToEnd("assessment_creation_metadata_add");
