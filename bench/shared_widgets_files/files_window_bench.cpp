@@ -5,7 +5,6 @@
 // file, its peak memory growth against the archive's size.
 
 #include <benchmark/benchmark.h>
-#include <gtkmm/label.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bare_first_show.h"
 #include "bench/support/loop_measures.h"
 #include "bench/support/painted_window.h"
 #include "bench/support/synthetic_photo.h"
@@ -108,19 +108,7 @@ struct Gallery : bench::PaintedWindow {
   }
 };
 
-void BM_BareWindowFirstShow(benchmark::State& state) {
-  if (!gtkReady()) return state.SkipWithError("no display");
-  for (auto _ : state) {
-    bench::PaintedWindow shown(1280, 900);
-    Gtk::Label label("Files");
-    shown.window.add(label);
-    shown.window.show_all();
-    shown.frame();
-    state.PauseTiming();
-    shown.window.remove();
-    state.ResumeTiming();
-  }
-}
+void BM_BareWindowFirstShow(benchmark::State& state) { bench::measureBareFirstShow(state, 1280, 900, "Files"); }
 BENCHMARK(BM_BareWindowFirstShow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_GalleryPageOf40PhotosToFirstFrame(benchmark::State& state) {
