@@ -19,6 +19,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_card.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_group_header.h"
 #include "app/services/providers/assessment_line_items.h"
+#include "bench/support/bare_first_show.h"
 #include "bench/support/line_item_bench_tree.h"
 #include "bench/support/painted_window.h"
 #include "platform/state/provider_container.h"
@@ -69,20 +70,7 @@ struct ShownList : Window {
   void frame() { Window::frame(&list->rowList()); }
 };
 
-// The bare baseline: a window holding one label, shown and painted the same way.
-void BM_BareWindowFirstShow(benchmark::State& state) {
-  if (!gtkReady()) return state.SkipWithError("no display");
-  for (auto _ : state) {
-    Window shown;
-    Gtk::Label label("Line items");
-    shown.window.add(label);
-    shown.window.show_all();
-    shown.frame();
-    state.PauseTiming();
-    shown.window.remove();
-    state.ResumeTiming();
-  }
-}
+void BM_BareWindowFirstShow(benchmark::State& state) { bench::measureBareFirstShow(state, 1280, 800, "Line items"); }
 BENCHMARK(BM_BareWindowFirstShow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ListFirstShow(benchmark::State& state) {

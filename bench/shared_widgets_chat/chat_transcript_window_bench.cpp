@@ -5,7 +5,6 @@
 // The scroll reports its frames' mean, median, 99th percentile and slowest, and how many took over 16.7 ms.
 
 #include <benchmark/benchmark.h>
-#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 
 #include "bench/shared_widgets_chat/chat_bench_conversation.h"
 #include "bench/shared_widgets_chat/frame_times.h"
+#include "bench/support/bare_first_show.h"
 #include "bench/support/painted_window.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
@@ -78,19 +78,7 @@ struct ShownTranscript : Window {
   }
 };
 
-void BM_BareWindowFirstShow(benchmark::State& state) {
-  if (!gtkReady()) return state.SkipWithError("no display");
-  for (auto _ : state) {
-    Window shown;
-    Gtk::Label label("Chat");
-    shown.window.add(label);
-    shown.window.show_all();
-    shown.frame();
-    state.PauseTiming();
-    shown.window.remove();
-    state.ResumeTiming();
-  }
-}
+void BM_BareWindowFirstShow(benchmark::State& state) { bench::measureBareFirstShow(state, 700, 900, "Chat"); }
 BENCHMARK(BM_BareWindowFirstShow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_OpenTranscriptOn1000MessagesToFirstFrameWithContent(benchmark::State& state) {
