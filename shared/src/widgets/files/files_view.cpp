@@ -608,7 +608,7 @@ Gtk::Widget* FilesView::buildEntryTile(const ThemeData& theme, const FilesEntry&
                        .ownerIsChild = entry.ownerIsChild,
                        .windowWidth = width};
   if (caps.canShare && callbacks.onShareFile) {
-    tile.onShare = [this, file] { options_.callbacks.onShareFile(*this, *file); };
+    tile.onShare = [this, file] { options_.callbacks.onShareFile(*this, file); };
   }
   if (caps.canReindex && callbacks.onReindexFile) {
     tile.onReindex = [this, file] { platform::spawn(scope_, reindexing(this, scope_.token(), file)); };
