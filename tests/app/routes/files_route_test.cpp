@@ -214,5 +214,20 @@ TEST_F(FilesRouteTest, SharingAFileFromItsDetailsShowsItsPeopleAndAChangedRoleRe
       << "the user's files read again";
 }
 
+TEST_F(FilesRouteTest, SharingASelectionOpensTheBatchDialogOverItsFiles) {
+  show("/files");
+  shown("global_files_screen");
+  resizeTo(1280);
+  ASSERT_TRUE(runLoopUntil([this] { return tileOf(kRenderedPdf) != nullptr; }, kBound)) << "the seeded library";
+  settle();
+  ASSERT_TRUE(clickOnScreenUntil("files_select_all", [this] { return view().state().selectedCount() > 1; }));
+  press("files_share_selection");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("share_dialog_title"); }, kBound));
+  const std::string title = labelText(find("share_dialog_title"));
+  EXPECT_TRUE(title.starts_with("Share \"") && title.ends_with(" files\"")) << title;
+  EXPECT_TRUE(runLoopUntil([this] { return named("user_role_team_panel_role_") != nullptr; }, kBound))
+      << "the people of the selected files";
+}
+
 }  // namespace
 }  // namespace tessarel
