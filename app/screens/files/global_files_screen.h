@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 
 #include <cstddef>
+#include <functional>
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
@@ -16,7 +17,8 @@ class FilesView;
 
 // The "/files" page at its root level: the files browser over the user's library (its folders, the files at the
 // root and every file as the search scope). A file opens in "/file-preview"; downloads and refresh are the
-// browser's own. Named "global_files_screen". Main loop only; `container` outlives the screen.
+// browser's own; sharing a file or a selection opens the file sharing dialogs, and a change there reloads the files.
+// Named "global_files_screen". Main loop only; `container` outlives the screen.
 class GlobalFilesScreen : public Gtk::Box {
  public:
   explicit GlobalFilesScreen(platform::ProviderContainer& container);
@@ -26,6 +28,8 @@ class GlobalFilesScreen : public Gtk::Box {
 
  private:
   void update();
+  // What a sharing dialog runs after a change: the user's files read again.
+  [[nodiscard]] std::function<void()> filesChanged();
 
   platform::ProviderContainer& container_;
   FilesView* view_ = nullptr;

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "app/services/api/assessment_file_user_role_api.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
@@ -31,6 +33,10 @@ std::vector<std::shared_ptr<UserRole>> sharedUsersOf(const SharedFiles& files) {
     }
   }
   return roster;
+}
+
+platform::Future<std::shared_ptr<HttpClientWrapper>> fileShareClient(platform::ProviderContainer& container) {
+  return container.future(httpClientProvider);
 }
 
 platform::Future<void> inviteToFile(std::shared_ptr<HttpClientWrapper> client, std::shared_ptr<AssessmentFile> file,

@@ -8,12 +8,20 @@
 
 namespace tessarel {
 
+namespace platform {
+class ProviderContainer;
+}
+
 class AssessmentFile;
 class HttpClientWrapper;
 class User;
 class UserRole;
 
 using SharedFiles = std::vector<std::shared_ptr<AssessmentFile>>;
+
+// The signed-in client that the changes below go through, read from `container` before the first wait.
+[[nodiscard]] platform::Future<std::shared_ptr<HttpClientWrapper>> fileShareClient(
+    platform::ProviderContainer& container);
 
 // One stored file's roster changes, each one request, the file's roles in memory following it.
 [[nodiscard]] platform::Future<void> inviteToFile(std::shared_ptr<HttpClientWrapper> client,

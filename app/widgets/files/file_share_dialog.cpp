@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/services/providers/sent_through_client.h"
 #include "app/widgets/share/share_dialog.h"
 #include "app/widgets/share/user_role_team_panel.h"
 #include "shared/src/models/assessment_file.h"
@@ -13,8 +14,11 @@ namespace tessarel {
 namespace {
 
 // The caller hears only of changes that went through: a failure reaches the panel before `onChanged` would run.
-platform::Future<void> thenChanged(platform::Future<void> change, std::function<void()> onChanged) {
-  co_await change;
+// `change` takes the signed-in client and gives the change's future.
+template <class Change>
+platform::Future<void> changedThroughClient(platform::ProviderContainer& container, Change change,
+                                            std::function<void()> onChanged) {
+  co_await sentThroughClient(fileShareClient(container), std::move(change));
   if (onChanged) onChanged();
 }
 
@@ -41,9 +45,9 @@ std::string fileBatchShareTitle(const SharedFiles& files) {
   return only && only->name && !only->name->empty() ? *only->name : "file";
 }
 
-ShareConfig fileShareConfig(platform::ProviderContainer& container, std::shared_ptr<HttpClientWrapper> client,
-                            std::shared_ptr<AssessmentFile> file, bool canManage, std::function<void()> onChanged) {
-  ShareAccessSection access{.builder = [&container, client, file, canManage, onChanged]() -> Gtk::Widget* {
+ShareConfig fileShareConfig(platform::ProviderContainer& container, std::shared_ptr<AssessmentFile> file,
+                            bool canManage, std::function<void()> onChanged) {
+  ShareAccessSection access{.builder = [&container, file, canManage, onChanged]() -> Gtk::Widget* {
     UserRoleTeamPanelOptions options{
         .texts = fileTexts(),
         .embedded = true,
@@ -51,16 +55,31 @@ ShareConfig fileShareConfig(platform::ProviderContainer& container, std::shared_
         .loadUsers = [file] { return file->getAssessmentFileUsers(); },
         .container = &container,
         .onAddUser =
-            [client, file, onChanged](std::shared_ptr<User> user, Role role) {
-              return thenChanged(inviteToFile(client, file, std::move(user), role), onChanged);
+            [&container, file, onChanged](std::shared_ptr<User> user, Role role) {
+              return changedThroughClient(
+                  container,
+                  [file, user = std::move(user), role](auto client) mutable {
+                    return inviteToFile(std::move(client), file, std::move(user), role);
+                  },
+                  onChanged);
             },
         .onRemoveUser =
-            [client, file, onChanged](std::shared_ptr<UserRole> userRole) {
-              return thenChanged(removeFileUser(client, file, std::move(userRole)), onChanged);
+            [&container, file, onChanged](std::shared_ptr<UserRole> userRole) {
+              return changedThroughClient(
+                  container,
+                  [file, userRole = std::move(userRole)](auto client) mutable {
+                    return removeFileUser(std::move(client), file, std::move(userRole));
+                  },
+                  onChanged);
             },
         .onUpdateRole =
-            [client, onChanged](std::shared_ptr<UserRole> userRole, Role role) {
-              return thenChanged(updateFileUserRole(client, std::move(userRole), role), onChanged);
+            [&container, onChanged](std::shared_ptr<UserRole> userRole, Role role) {
+              return changedThroughClient(
+                  container,
+                  [userRole = std::move(userRole), role](auto client) mutable {
+                    return updateFileUserRole(std::move(client), std::move(userRole), role);
+                  },
+                  onChanged);
             },
         .inviteTarget =
             ShareInviteTarget{
@@ -71,10 +90,10 @@ ShareConfig fileShareConfig(platform::ProviderContainer& container, std::shared_
   return ShareConfig{.title = fileShareTitle(*file), .access = std::move(access)};
 }
 
-ShareConfig fileBatchShareConfig(platform::ProviderContainer& container, std::shared_ptr<HttpClientWrapper> client,
-                                 SharedFiles files, bool canManage, std::function<void()> onChanged) {
+ShareConfig fileBatchShareConfig(platform::ProviderContainer& container, SharedFiles files, bool canManage,
+                                 std::function<void()> onChanged) {
   std::string title = fileBatchShareTitle(files);
-  ShareAccessSection access{.builder = [&container, client, files, canManage, onChanged]() -> Gtk::Widget* {
+  ShareAccessSection access{.builder = [&container, files, canManage, onChanged]() -> Gtk::Widget* {
     UserRoleTeamPanelTexts texts = fileTexts();
     texts.subtitle = "Manage users and their access levels for the selected files.";
     texts.duplicateMessage = "This user already has access to at least one selected file";
@@ -86,17 +105,32 @@ ShareConfig fileBatchShareConfig(platform::ProviderContainer& container, std::sh
         .loadUsers = [files] { return sharedUsersOf(files); },
         .container = &container,
         .onAddUser =
-            [client, files, onChanged](std::shared_ptr<User> user, Role role) {
-              return thenChanged(shareFilesWithUser(client, files, std::move(user), role), onChanged);
+            [&container, files, onChanged](std::shared_ptr<User> user, Role role) {
+              return changedThroughClient(
+                  container,
+                  [files, user = std::move(user), role](auto client) mutable {
+                    return shareFilesWithUser(std::move(client), files, std::move(user), role);
+                  },
+                  onChanged);
             },
         .onRemoveUser =
-            [client, files, onChanged](std::shared_ptr<UserRole> userRole) {
-              return thenChanged(removeUserFromFiles(client, files, std::move(userRole)), onChanged);
+            [&container, files, onChanged](std::shared_ptr<UserRole> userRole) {
+              return changedThroughClient(
+                  container,
+                  [files, userRole = std::move(userRole)](auto client) mutable {
+                    return removeUserFromFiles(std::move(client), files, std::move(userRole));
+                  },
+                  onChanged);
             },
         .onUpdateRole =
-            [client, files, onChanged](std::shared_ptr<UserRole> userRole, Role role) {
+            [&container, files, onChanged](std::shared_ptr<UserRole> userRole, Role role) {
               if (!userRole || !userRole->user) return platform::Future<void>::ready();
-              return thenChanged(shareFilesWithUser(client, files, userRole->user, role), onChanged);
+              return changedThroughClient(
+                  container,
+                  [files, user = userRole->user, role](auto client) mutable {
+                    return shareFilesWithUser(std::move(client), files, std::move(user), role);
+                  },
+                  onChanged);
             },
     };
     return Gtk::make_managed<UserRoleTeamPanel>(std::move(options));
@@ -104,18 +138,14 @@ ShareConfig fileBatchShareConfig(platform::ProviderContainer& container, std::sh
   return ShareConfig{.title = std::move(title), .access = std::move(access)};
 }
 
-platform::Future<void> showFileShareDialog(Gtk::Widget& context, platform::ProviderContainer& container,
-                                           std::shared_ptr<HttpClientWrapper> client, bool canManage,
+platform::Future<void> showFileShareDialog(Gtk::Widget& context, platform::ProviderContainer& container, bool canManage,
                                            std::shared_ptr<AssessmentFile> file, std::function<void()> onChanged) {
-  return ShareDialog::show(
-      context, fileShareConfig(container, std::move(client), std::move(file), canManage, std::move(onChanged)));
+  return ShareDialog::show(context, fileShareConfig(container, std::move(file), canManage, std::move(onChanged)));
 }
 
 platform::Future<void> showFileBatchShareDialog(Gtk::Widget& context, platform::ProviderContainer& container,
-                                                std::shared_ptr<HttpClientWrapper> client, bool canManage,
-                                                SharedFiles files, std::function<void()> onChanged) {
-  return ShareDialog::show(
-      context, fileBatchShareConfig(container, std::move(client), std::move(files), canManage, std::move(onChanged)));
+                                                bool canManage, SharedFiles files, std::function<void()> onChanged) {
+  return ShareDialog::show(context, fileBatchShareConfig(container, std::move(files), canManage, std::move(onChanged)));
 }
 
 }  // namespace tessarel

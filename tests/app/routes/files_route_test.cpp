@@ -1,7 +1,9 @@
 // The files page, opened from the shell's "Files" item as the demo account over the development backend's seeded
 // library: its folders in the directory panel, its root files in a list and a gallery (a PDF's first page rendered and
-// attached as the file's thumbnail), the details panel of a tapped file, and the narrower windows and the dark theme.
+// attached as the file's thumbnail), the details panel of a tapped file, and the narrower windows and the dark theme;
+// sharing a file from its details panel.
 
+#include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
@@ -10,9 +12,11 @@
 #include <string>
 
 #include "app/screens/files/global_files_screen.h"
+#include "shared/src/models/assessment_file.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/files/files_view.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
+#include "tools/dev_backend/seed_store.h"
 
 namespace tessarel {
 namespace {
@@ -155,6 +159,74 @@ TEST_F(FilesRouteTest, TheShellsFilesItemShowsTheLibrarysFoldersAndFilesAtEachWi
       [this]() -> Gtk::Widget& { return *test::findWidgetByName(*tileOf(kRenderedPdf), "file_tile_name"); },
       [this] { return laidOut("files_details_open"); }));
   ASSERT_TRUE(clickOnScreenUntil("files_details_open", [this] { return location() == "/file-preview"; })) << location();
+}
+
+// The role of the seeded colleague on the rendered PDF, as the backend holds it.
+std::string storedColleagueRole(devbackend::SeedStore& store) {
+  const Json* file = store.find("userFiles", "ufile-001");
+  if (!file || !file->contains("userRoles")) return "<none>";
+  for (const Json& role : file->at("userRoles")) {
+    if (role.value("id", "") == "urole-ufile-001-priya") return role.value("role", "");
+  }
+  return "<none>";
+}
+
+const AssessmentFile* shownFile(FilesView& view, const std::string& name) {
+  if (!view.data().allEntries) return nullptr;
+  for (const FilesEntry& entry : *view.data().allEntries) {
+    if (entry.name() == name) return entry.file();
+  }
+  return nullptr;
+}
+
+TEST_F(FilesRouteTest, SharingAFileFromItsDetailsShowsItsPeopleAndAChangedRoleReachesTheBackendAndReloadsTheFiles) {
+  show("/files");
+  shown("global_files_screen");
+  resizeTo(1280);
+  ASSERT_TRUE(runLoopUntil([this] { return tileOf(kRenderedPdf) != nullptr; }, kBound)) << "the seeded library";
+  settle();
+  ASSERT_TRUE(clickOnScreenUntil([this]() -> Gtk::Widget& { return *tileOf(kRenderedPdf); },
+                                 [this] { return laidOut("files_details_share"); }));
+  const AssessmentFile* before = shownFile(view(), kRenderedPdf);
+  ASSERT_NE(before, nullptr);
+  ASSERT_EQ(storedColleagueRole(backend_.store()), "EDITOR");
+
+  press("files_details_share");
+  const std::string colleague = "user_role_team_panel_role_urole-ufile-001-priya";
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut(colleague); }, kBound)) << "the file's people";
+  EXPECT_EQ(labelText(find("share_dialog_title")), std::string("Share \"") + kRenderedPdf + "\"");
+  auto* role = findAs<Gtk::ComboBoxText>(colleague);
+  ASSERT_NE(role, nullptr);
+  EXPECT_TRUE(role->get_sensitive()) << "the demo account owns the file and manages its people";
+  EXPECT_EQ(role->get_active_id(), "EDITOR");
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "files_share_from_page_1280"));
+
+  role->set_active_id("VIEWER");
+  ASSERT_TRUE(runLoopUntil([this] { return storedColleagueRole(backend_.store()) == "VIEWER"; }, kBound))
+      << "the role change reached the backend";
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        const AssessmentFile* now = shownFile(view(), kRenderedPdf);
+        return now && now != before;
+      },
+      kBound))
+      << "the user's files read again";
+}
+
+TEST_F(FilesRouteTest, SharingASelectionOpensTheBatchDialogOverItsFiles) {
+  show("/files");
+  shown("global_files_screen");
+  resizeTo(1280);
+  ASSERT_TRUE(runLoopUntil([this] { return tileOf(kRenderedPdf) != nullptr; }, kBound)) << "the seeded library";
+  settle();
+  ASSERT_TRUE(clickOnScreenUntil("files_select_all", [this] { return view().state().selectedCount() > 1; }));
+  press("files_share_selection");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("share_dialog_title"); }, kBound));
+  const std::string title = labelText(find("share_dialog_title"));
+  EXPECT_TRUE(title.starts_with("Share \"") && title.ends_with(" files\"")) << title;
+  EXPECT_TRUE(runLoopUntil([this] { return named("user_role_team_panel_role_") != nullptr; }, kBound))
+      << "the people of the selected files";
 }
 
 }  // namespace

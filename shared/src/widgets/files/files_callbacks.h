@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ struct FilesCallbacks {
   std::function<void(Gtk::Widget& context, const FilesEntry& entry)> onDeleteEntry;
   std::function<void(Gtk::Widget& context, const FilesEntry& entry)> onDownloadEntry;
   std::function<void(const FolderItem& folder)> onDeleteFolder;
-  std::function<void(Gtk::Widget& context, const AssessmentFile& file)> onShareFile;
+  // Shared, so that the host edits the very record the browser shows.
+  std::function<void(Gtk::Widget& context, std::shared_ptr<AssessmentFile> file)> onShareFile;
   std::function<platform::Future<void>(Gtk::Widget& context, const AssessmentFile& file)> onReindexFile;
   std::function<void(Gtk::Widget& context, const FilesEntry& entry)> onOpenEntry;
   std::function<void(const FolderItem& folder)> onOpenFolder;

@@ -170,7 +170,9 @@ FilesDetailsPanel::FilesDetailsPanel(const ThemeData& theme, FilesEntry entry, c
   }
   if (file && capabilities.canShare && callbacks.onShareFile) {
     actions->add(*detailsButton(theme, kDetailsShareGlyph, "Share", false, "files_details_share",
-                                [this, action = callbacks.onShareFile] { action(*this, *entry_.file()); }));
+                                [this, action = callbacks.onShareFile] {
+                                  action(*this, std::get<std::shared_ptr<AssessmentFile>>(entry_.item));
+                                }));
   }
   if (file && capabilities.canReindex && callbacks.onReindexFile) {
     actions->add(*detailsButton(

@@ -480,6 +480,13 @@ Gtk::Widget* FilesView::buildSelectionBar(const ThemeData& theme) {
     download->set_sensitive(downloader_ && !downloader_->isDownloading());
     download->signal_clicked().connect([this] { downloadSelection(); });
     bar->pack_start(*download, Gtk::PACK_SHRINK);
+    if (options_.capabilities.canShare && options_.callbacks.onShareSelection) {
+      auto* share = filesViewButton("Share", "files_share_selection");
+      share->signal_clicked().connect([this] {
+        options_.callbacks.onShareSelection(state_.selectedEntries(data_), state_.selectedFolders(data_));
+      });
+      bar->pack_start(*share, Gtk::PACK_SHRINK);
+    }
   }
   return bar;
 }
@@ -608,7 +615,7 @@ Gtk::Widget* FilesView::buildEntryTile(const ThemeData& theme, const FilesEntry&
                        .ownerIsChild = entry.ownerIsChild,
                        .windowWidth = width};
   if (caps.canShare && callbacks.onShareFile) {
-    tile.onShare = [this, file] { options_.callbacks.onShareFile(*this, *file); };
+    tile.onShare = [this, file] { options_.callbacks.onShareFile(*this, file); };
   }
   if (caps.canReindex && callbacks.onReindexFile) {
     tile.onReindex = [this, file] { platform::spawn(scope_, reindexing(this, scope_.token(), file)); };

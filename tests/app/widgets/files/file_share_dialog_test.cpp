@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
@@ -83,9 +82,6 @@ class FileShareDialogTest : public test::ProvidersTest {
       (void)test::waitForPaintedFrame(*window_);
     }
   }
-  std::shared_ptr<HttpClientWrapper> client() {
-    return test::runUntilComplete(container_.future(httpClientControllerProvider));
-  }
   [[nodiscard]] std::string labelText(const std::string& name) const {
     auto* label = test::findWidgetAs<Gtk::Label>(*window_, name);
     return label ? std::string(label->get_text()) : std::string("<none>");
@@ -101,7 +97,7 @@ class FileShareDialogTest : public test::ProvidersTest {
 TEST_F(FileShareDialogTest, AManagerChangesAndRemovesAFilesPeopleAndTheCallerHearsOnlyOfWhatWentThrough) {
   openWindow(1280);
   auto file = sharedFileOf(kShared);
-  closed_ = showFileShareDialog(*anchor_, container_, client(), true, file, [this] { ++changed_; });
+  closed_ = showFileShareDialog(*anchor_, container_, true, file, [this] { ++changed_; });
   settle();
   EXPECT_EQ(labelText("share_dialog_title"), "Share \"x.pdf\"");
   EXPECT_FALSE(shows("share_dialog_link_section")) << "the access section only";
@@ -163,7 +159,7 @@ TEST_F(FileShareDialogTest, ASelectionListsEachPersonOnceAndAViewerOnANarrowWind
                    R"("email":"priya@example.com","firstName":"Priya","lastName":"Nair"}}]})"),
       sharedFileOf(R"({"id":"f-3","name":"z.pdf","userRoles":[{"id":"r-4","role":"USER","user":{"id":"u-4",)"
                    R"("email":"tom@example.com","firstName":"Tom","lastName":"Baxter"}}]})")};
-  closed_ = showFileBatchShareDialog(*anchor_, container_, client(), false, files, [this] { ++changed_; });
+  closed_ = showFileBatchShareDialog(*anchor_, container_, false, files, [this] { ++changed_; });
   settle();
   EXPECT_EQ(labelText("share_dialog_title"), "Share \"3 files\"");
   EXPECT_TRUE(shows("user_role_team_panel_row_r-2"));

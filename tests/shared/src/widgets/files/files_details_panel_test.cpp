@@ -33,7 +33,7 @@ bool shows(Gtk::Widget& root, const std::string& name) { return test::findWidget
 FilesCallbacks everyCallback(std::vector<std::string>& ran) {
   FilesCallbacks callbacks;
   callbacks.onOpenEntry = [&ran](Gtk::Widget&, const FilesEntry&) { ran.push_back("open"); };
-  callbacks.onShareFile = [&ran](Gtk::Widget&, const AssessmentFile&) { ran.push_back("share"); };
+  callbacks.onShareFile = [&ran](Gtk::Widget&, std::shared_ptr<AssessmentFile>) { ran.push_back("share"); };
   callbacks.onReindexFile = [&ran](Gtk::Widget&, const AssessmentFile&) {
     ran.push_back("reindex");
     return platform::Future<void>::ready();
