@@ -2,14 +2,19 @@
 
 #include <glib.h>
 
+#include <atomic>
+#include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/async/worker.h"
 #include "shared/src/files/error_text.h"
+#include "shared/src/files/private_temp_directory.h"
 #include "shared/src/files/zip_archive.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/utils/trim_text.h"
@@ -42,6 +47,28 @@ struct ZipJob {
 
 Bytes encodeZip(ZipJob job) { return ZipArchive::encode(job.entries, job.modified); }
 
+// The archive as a new private file: the save dialog copies it to the chosen place, so that hundreds of megabytes
+// neither pass through the plugin's channel nor are encoded for it on the main loop.
+struct ArchiveFile {
+  std::filesystem::path path;
+  std::size_t size = 0;
+};
+
+ArchiveFile encodeZipToFile(ZipJob job) {
+  static std::atomic<unsigned> next{0};
+  ArchiveFile archive{privateTempDirectory() / ("files-archive-" + std::to_string(++next) + ".zip")};
+  std::error_code ignored;
+  std::filesystem::remove(archive.path, ignored);
+  ZipArchive::encodeToFile(job.entries, job.modified, archive.path.string());
+  archive.size = static_cast<std::size_t>(std::filesystem::file_size(archive.path, ignored));
+  return archive;
+}
+
+bool removeArchiveFile(std::filesystem::path archive) {
+  std::error_code ignored;
+  return std::filesystem::remove(archive, ignored);
+}
+
 struct FetchState {
   std::vector<ArchiveDownloadItem> items;
   std::vector<std::optional<Bytes>> slots;
@@ -66,7 +93,12 @@ platform::Future<void> fetchWorker(std::shared_ptr<FetchState> state) {
   }
 }
 
-platform::Future<ArchiveBuild> build(std::vector<ArchiveDownloadItem> items) {
+struct FetchedArchive {
+  ZipJob job;
+  ArchiveDownloadResult result;
+};
+
+platform::Future<FetchedArchive> fetch(std::vector<ArchiveDownloadItem> items) {
   if (items.empty()) throw std::invalid_argument("Nothing to download");
   auto state = std::make_shared<FetchState>();
   state->items = std::move(items);
@@ -93,23 +125,39 @@ platform::Future<ArchiveBuild> build(std::vector<ArchiveDownloadItem> items) {
                            " selected files could be downloaded");
   }
   result.zippedCount = static_cast<int>(job.entries.size());
-  platform::Future<Bytes> encoding = platform::runOnWorker(&encodeZip, std::move(job));
+  co_return FetchedArchive{std::move(job), result};
+}
+
+platform::Future<ArchiveBuild> build(std::vector<ArchiveDownloadItem> items) {
+  platform::Future<FetchedArchive> fetching = fetch(std::move(items));
+  FetchedArchive fetched = co_await fetching;
+  platform::Future<Bytes> encoding = platform::runOnWorker(&encodeZip, std::move(fetched.job));
   Bytes bytes = co_await encoding;
-  co_return ArchiveBuild{std::move(bytes), result};
+  co_return ArchiveBuild{std::move(bytes), fetched.result};
 }
 
 platform::Future<ArchiveDownloadResult> downloadZip(platform::FileSelectorClient* selector, std::string archiveName,
                                                     std::vector<ArchiveDownloadItem> items) {
-  platform::Future<ArchiveBuild> building = build(std::move(items));
-  ArchiveBuild archive = co_await building;
+  platform::Future<FetchedArchive> fetching = fetch(std::move(items));
+  FetchedArchive fetched = co_await fetching;
+  ArchiveDownloadResult result = fetched.result;
   const std::string fileName = ArchiveDownloadService::zipFileName(archiveName);
-  const std::size_t size = archive.bytes.size();
-  platform::Future<bool> saving =
-      triggerBrowserDownload(*selector, std::move(archive.bytes), fileName, "application/zip");
-  archive.result.saved = co_await saving;
-  logInfo(kArchiveZippedLog + std::to_string(archive.result.zippedCount) + " file(s) into " + fileName + " (" +
-          std::to_string(size) + " bytes), " + std::to_string(archive.result.failedCount) + " failed");
-  co_return archive.result;
+  platform::Future<ArchiveFile> encoding = platform::runOnWorker(&encodeZipToFile, std::move(fetched.job));
+  const ArchiveFile archive = co_await encoding;
+  std::exception_ptr failure;
+  try {
+    platform::Future<bool> saving =
+        triggerBrowserDownload(*selector, archive.path, fileName, "application/zip", archive.size);
+    result.saved = co_await saving;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  platform::Future<bool> removing = platform::runOnWorker(&removeArchiveFile, archive.path);
+  (void)co_await removing;
+  if (failure) std::rethrow_exception(failure);
+  logInfo(kArchiveZippedLog + std::to_string(result.zippedCount) + " file(s) into " + fileName + " (" +
+          std::to_string(archive.size) + " bytes), " + std::to_string(result.failedCount) + " failed");
+  co_return result;
 }
 
 }  // namespace

@@ -70,10 +70,11 @@ platform::Future<bool> triggerBrowserDownload(platform::FileSelectorClient& sele
 }
 
 platform::Future<bool> triggerBrowserDownload(platform::FileSelectorClient& selector, std::filesystem::path file,
-                                              std::string fileName, std::string contentType) {
+                                              std::string fileName, std::string contentType,
+                                              std::optional<std::size_t> size) {
   platform::SaveFileOptions options;
   options.sourcePath = file.string();
-  return saveBytes(&selector, std::move(options), std::move(fileName), std::nullopt);
+  return saveBytes(&selector, std::move(options), std::move(fileName), size);
 }
 
 platform::Future<void> DocumentDownloadService::downloadDocument(DownloadSource file) {

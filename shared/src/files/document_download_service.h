@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,11 @@ struct DownloadSource {
                                                             std::vector<std::uint8_t> bytes, std::string fileName,
                                                             std::string contentType);
 // As above, but the dialog copies the local `file` to the chosen place, so that a large file is never in memory or on
-// the channel; `file` stays where it is.
+// the channel; `file` stays where it is. `size`, when known, is named in the log.
 [[nodiscard]] platform::Future<bool> triggerBrowserDownload(platform::FileSelectorClient& selector,
                                                             std::filesystem::path file, std::string fileName,
-                                                            std::string contentType);
+                                                            std::string contentType,
+                                                            std::optional<std::size_t> size = std::nullopt);
 
 // Saves one stored file to the local disk under the last segment of its key.
 class DocumentDownloadService {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/channels/file_selector_client.h"
 #include "plugins/file_selector/file_selector_plugin.h"
 #include "shared/src/files/document_download_service.h"
+#include "shared/src/files/private_temp_directory.h"
 #include "tests/platform/channels/plugin_host.h"
 #include "tests/shared/src/files/log_records.h"
 #include "tests/support/sandbox.h"
@@ -202,6 +204,10 @@ TEST_F(DownloadDialogTest, AZipIsSavedWhereTheUserChoseAndACancelledDialogStillC
   EXPECT_EQ(runUntilComplete(cancelled), (ArchiveDownloadResult{1, 0, false}));
   EXPECT_EQ(matchingLogRecords({.level = "info", .startsWith = kFileSaveCancelledLog, .holds = {"again.zip"}}).size(),
             1u);
+  // The archive went to the dialog as a private temporary file, gone once saved or cancelled.
+  for (const auto& left : std::filesystem::directory_iterator(privateTempDirectory())) {
+    EXPECT_FALSE(left.path().filename().string().starts_with("files-archive-")) << left.path();
+  }
 }
 
 TEST_F(DownloadDialogTest, AStoredFileIsOfferedUnderTheLastSegmentOfItsKey) {
