@@ -2,7 +2,6 @@
 
 #include <glib.h>
 
-#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -66,16 +65,10 @@ std::uint64_t encodeBundle(EncodeJob job) {
   return size;
 }
 
-// A name in the private temporary folder that no other bundle of this process takes; nothing is made under it.
-std::filesystem::path bundleTemporaryName(const char* prefix, const char* extension) {
-  static std::atomic<unsigned> next{0};
-  return privateTempDirectory() / (prefix + std::to_string(++next) + extension);
-}
-
 // A new private file for the audio to stream into: the download renames its finished file onto it.
 std::filesystem::path temporaryAudioFile(int /*unused*/) {
   static const std::uint8_t kNothing = 0;
-  const std::filesystem::path path = bundleTemporaryName("record-audio-", ".part");
+  const std::filesystem::path path = privateTemporaryName("record-audio-", ".part");
   return writePrivateFile(path.parent_path(), path.filename().string(), std::span<const std::uint8_t>(&kNothing, 0));
 }
 
@@ -103,7 +96,7 @@ platform::Future<RecordBundle> build(RecordItem record, RecordAudioFetch fetch) 
     job.entries = recordBundleEntries(record, {});
     job.audioFile = file;
   }
-  job.archive = bundleTemporaryName("record-bundle-", ".zip");
+  job.archive = privateTemporaryName("record-bundle-", ".zip");
   RecordBundle bundle{.file = job.archive, .fileName = recordBundleFileName(record.displayTitle())};
   platform::Future<std::uint64_t> encoding = platform::runOnWorker(&encodeBundle, std::move(job));
   bundle.size = co_await encoding;

@@ -2,7 +2,6 @@
 
 #include <glib.h>
 
-#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -55,8 +54,7 @@ struct ArchiveFile {
 };
 
 ArchiveFile encodeZipToFile(ZipJob job) {
-  static std::atomic<unsigned> next{0};
-  ArchiveFile archive{privateTempDirectory() / ("files-archive-" + std::to_string(++next) + ".zip")};
+  ArchiveFile archive{privateTemporaryName("files-archive-", ".zip")};
   std::error_code ignored;
   std::filesystem::remove(archive.path, ignored);
   ZipArchive::encodeToFile(job.entries, job.modified, archive.path.string());

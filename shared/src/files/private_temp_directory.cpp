@@ -4,6 +4,7 @@
 #include <glib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,14 @@ const std::filesystem::path& privateTempDirectory() {
     return madeDirectory();
   }();
   return directory;
+}
+
+std::filesystem::path privateTemporaryName(std::string_view prefix, std::string_view extension) {
+  static std::atomic<unsigned> next{0};
+  std::string name(prefix);
+  name += std::to_string(++next);
+  name += extension;
+  return privateTempDirectory() / name;
 }
 
 std::filesystem::path writePrivateFile(const std::filesystem::path& directory, const std::string& name,

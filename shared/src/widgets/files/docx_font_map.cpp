@@ -5,7 +5,6 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
-#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -14,11 +13,6 @@
 #include "shared/src/utils/files/docx_document.h"
 
 namespace tessarel {
-namespace {
-
-std::atomic<unsigned> docxFontDirectories{0};
-
-}  // namespace
 
 DocxFontMap::DocxFontMap(const std::vector<DocxEmbeddedFont>& fonts) {
   if (fonts.empty()) {
@@ -40,7 +34,7 @@ DocxFontMap::DocxFontMap(const std::vector<DocxEmbeddedFont>& fonts) {
 }
 
 void DocxFontMap::registerFonts(const std::vector<DocxEmbeddedFont>& fonts) {
-  directory_ = privateTempDirectory() / ("docx-fonts-" + std::to_string(++docxFontDirectories));
+  directory_ = privateTemporaryName("docx-fonts-");
   std::filesystem::create_directories(directory_ / "scanned");
   std::filesystem::permissions(directory_, std::filesystem::perms::owner_all);
   config_ = FcInitLoadConfigAndFonts();
