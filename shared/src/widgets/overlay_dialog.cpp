@@ -113,6 +113,21 @@ class OverlayEntryImpl final : public OverlayEntry {
   void keepFocus(Gtk::Widget* focus) {
     if (removed_ || !content_ || moving_) return;
     if (isWithin(focus, *content_)) return;
+    if (!focus) {
+      // The window unsets its focus while the focused widget is being taken out, before it is out: focus moved now
+      // could land on that widget again, and the window would then point at a child it no longer holds.
+      platform::runLater(scope_, [this] {
+        if (removed_) return;
+        auto* window = dynamic_cast<Gtk::Window*>(layers_.get_toplevel());
+        if (window && window->get_is_toplevel() && !window->get_focus()) moveFocusInside();
+      });
+      return;
+    }
+    moveFocusInside();
+  }
+
+  void moveFocusInside() {
+    if (removed_ || !content_ || moving_) return;
     moving_ = true;
     if (!content_->child_focus(Gtk::DIR_TAB_FORWARD)) {
       // Content without focusable children: the window keeps no focus outside it either.
@@ -130,6 +145,7 @@ class OverlayEntryImpl final : public OverlayEntry {
   sigc::connection parentChanged_;
   bool removed_ = false;
   bool moving_ = false;
+  platform::CancellationScope scope_;
 };
 
 }  // namespace

@@ -189,6 +189,27 @@ TEST_F(OverlayDialogTest, KeyboardFocusStaysInsideTheDialogWhileItIsShown) {
   EXPECT_EQ(window_.get_focus(), &pageButton_) << "the page is reachable again once the dialog went";
 }
 
+// A view that rebuilds inside the dialog takes out the focused child: the window must not keep focus on the child it
+// no longer holds, or the focus points at a freed widget once the child is destroyed.
+TEST_F(OverlayDialogTest, TakingOutTheFocusedChildLeavesTheFocusOnAWidgetTheWindowStillHolds) {
+  platform::Future<std::optional<std::string>> shown = showOverlayDialog<std::string>(caller_, twoButtons());
+  test::pumpEvents();
+  auto* first = find("content_first");
+  ASSERT_NE(first, nullptr);
+  first->grab_focus();
+  ASSERT_EQ(window_.get_focus(), first);
+  auto* box = dynamic_cast<Gtk::Container*>(first->get_parent());
+  ASSERT_NE(box, nullptr);
+  box->remove(*first);
+  EXPECT_NE(window_.get_focus(), first) << "the window kept the focus on a child taken out of it";
+  test::pumpEvents();
+  EXPECT_NE(window_.get_focus(), first);
+  EXPECT_EQ(window_.get_focus(), find("content_none")) << "the focus comes back inside the dialog";
+  delete first;
+  clickButton("content_none");
+  static_cast<void>(test::runUntilComplete(shown));
+}
+
 TEST_F(OverlayDialogTest, WithoutAnOverlayAboveTheCallerTheDialogFails) {
   Gtk::Label alone("alone");
   platform::Future<std::optional<std::string>> shown = showOverlayDialog<std::string>(alone, twoButtons());
