@@ -54,7 +54,10 @@ void detail::addWidgetBinding(Gtk::Widget& widget, const ProviderBase& provider,
   }
 }
 
-void unbindProviders(Gtk::Widget& widget) { dropGroup(G_OBJECT(widget.gobj())); }
+void unbindProviders(Gtk::Widget& widget) {
+  // A destructor that runs once its parent has torn the toolkit object down finds none: the bindings went with it.
+  if (widget.gobj()) dropGroup(G_OBJECT(widget.gobj()));
+}
 
 const CancellationScope& widgetScope(Gtk::Widget& widget) {
   GObject* object = G_OBJECT(widget.gobj());

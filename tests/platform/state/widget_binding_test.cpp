@@ -10,6 +10,7 @@
 #include "platform/state/state_provider.h"
 #include "platform/state/widget_binding.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/log_capture.h"
 
 namespace tessarel::platform {
 namespace {
@@ -47,6 +48,27 @@ TEST_F(WidgetBindingTest, ABindingStopsWhenItsWidgetIsDestroyed) {
   test::pumpEvents();
 
   EXPECT_FALSE(container.exists(titleProvider));
+  container.notifier(titleProvider).set("after");
+  EXPECT_EQ(calls, 1);
+}
+
+// A view that unbinds in its destructor, as views do when they must stop before their members go.
+class UnbindingLabel : public Gtk::Label {
+ public:
+  ~UnbindingLabel() override { unbindProviders(*this); }
+};
+
+TEST_F(WidgetBindingTest, UnbindingInADestructorThatRunsAfterTheParentDestroyedTheWidgetIsQuiet) {
+  ProviderContainer container;
+  const test::ToolkitMessagesFail complaintsFail;
+  int calls = 0;
+  {
+    Gtk::Window window;
+    auto* label = Gtk::make_managed<UnbindingLabel>();
+    window.add(*label);
+    bindProvider(*label, container, titleProvider, [&calls](const std::string&) { ++calls; });
+  }
+  test::pumpEvents();
   container.notifier(titleProvider).set("after");
   EXPECT_EQ(calls, 1);
 }
