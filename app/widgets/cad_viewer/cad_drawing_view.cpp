@@ -44,7 +44,8 @@ CadDrawingView::CadDrawingView(CadDrawingViewInputs inputs) : inputs_(std::move(
 CadDrawingView::~CadDrawingView() {
   scope_.cancel();
   if (webView_) webView_->removeHandler(cad_viewer::kEventHandler);
-  if (pageWidget_) remove(*pageWidget_);
+  // While GTK destroys this view its children are already out, and it is no container any more.
+  if (pageWidget_ && gobj() && pageWidget_->get_parent() == this) remove(*pageWidget_);
   webView_.reset();
 }
 
