@@ -418,9 +418,7 @@ void ImageMeasurementView::openEntryMenu(std::size_t entryIndex) {
     });
   });
   entryMenu_->attach_to_widget(eventArea_);
-  GdkEvent* trigger = gtk_get_current_event();
-  entryMenu_->popup_at_pointer(trigger);
-  if (trigger) gdk_event_free(trigger);
+  popUpEntryMenu();
 }
 
 void ImageMeasurementView::openAgentAnnotationMenu(std::size_t index) {
@@ -432,9 +430,18 @@ void ImageMeasurementView::openAgentAnnotationMenu(std::size_t index) {
     });
   });
   entryMenu_->attach_to_widget(eventArea_);
+  popUpEntryMenu();
+}
+
+void ImageMeasurementView::popUpEntryMenu() {
   GdkEvent* trigger = gtk_get_current_event();
-  entryMenu_->popup_at_pointer(trigger);
-  if (trigger) gdk_event_free(trigger);
+  if (trigger) {
+    entryMenu_->popup_at_pointer(trigger);
+    gdk_event_free(trigger);
+  } else {
+    // Opened by no pointer event: there is no pointer position to open at.
+    entryMenu_->popup_at_widget(&eventArea_, Gdk::GRAVITY_CENTER, Gdk::GRAVITY_NORTH_WEST, nullptr);
+  }
 }
 
 platform::Future<void> ImageMeasurementView::showRenameDialog(std::size_t entryIndex) {

@@ -90,6 +90,8 @@ class ImageMeasurementView : public Gtk::Box {
   void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
+  // At the pointer of the event that opened it, else at the image area.
+  void popUpEntryMenu();
   void buildImageArea();
   void arrange();
   void stateChanged();

@@ -63,11 +63,12 @@ class LineItemViewWindowTest : public testing::Test {
 
   void TearDown() override { window_.hide(); }
 
-  // Shows `view` alone across the window's width, the window at `width` × `height`, and waits for it to be drawn.
+  // Shows `view` alone across the window's width, the window at `width` × `height`, and waits for it to be drawn;
+  // `content_` itself shows the empty page (for a dialog over it).
   template <class View>
   View& show(View& view, int width, int height = 400) {
     for (Gtk::Widget* child : content_.get_children()) content_.remove(*child);
-    content_.pack_start(view, Gtk::PACK_SHRINK);
+    if (static_cast<Gtk::Widget*>(&view) != &content_) content_.pack_start(view, Gtk::PACK_SHRINK);
     window_.set_default_size(width, height);
     window_.resize(width, height);
     window_.show_all();

@@ -107,7 +107,9 @@ class ImageMeasurementViewTest : public ::testing::Test {
       event->button.time = GDK_CURRENT_TIME;
     }
     gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_widget_event(GTK_WIDGET(area.gobj()), event);
+    // Through the main loop's dispatch, as the X server's events come: a menu opened by the press reads it as the
+    // current event.
+    gtk_main_do_event(event);
     gdk_event_free(event);
   }
 
