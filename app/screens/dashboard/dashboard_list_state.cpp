@@ -114,11 +114,16 @@ std::string dashboardDisplayName(const Assessment& assessment) {
   return "Unnamed Assessment";
 }
 
+namespace {
+
+bool typeAdmits(AssessmentTypeFilter type, std::string_view upperCategory) {
+  return type == AssessmentTypeFilter::all || upperCategory == categoryOf(type);
+}
+
+}  // namespace
+
 bool dashboardFilterAdmits(const DashboardListFilter& filter, const Assessment& assessment) {
-  if (filter.type != AssessmentTypeFilter::all &&
-      upperCaseUnicode(assessment.category.value_or("")) != categoryOf(filter.type)) {
-    return false;
-  }
+  if (!typeAdmits(filter.type, upperCaseUnicode(assessment.category.value_or("")))) return false;
   if (!statusFilterGroupMatches(filter.status, assessment.status.value_or(ProcessingStatus::notStarted))) {
     return false;
   }
@@ -131,9 +136,29 @@ bool dashboardFilterAdmits(const DashboardListFilter& filter, const Assessment& 
 
 std::vector<std::shared_ptr<Assessment>> filterDashboardAssessments(
     std::span<const std::shared_ptr<Assessment>> assessments, const DashboardListFilter& filter) {
-  std::vector<std::shared_ptr<Assessment>> kept;
+  return DashboardSearchIndex(assessments).filter(filter);
+}
+
+DashboardSearchIndex::DashboardSearchIndex(std::span<const std::shared_ptr<Assessment>> assessments) {
+  entries_.reserve(assessments.size());
   for (const std::shared_ptr<Assessment>& assessment : assessments) {
-    if (assessment && dashboardFilterAdmits(filter, *assessment)) kept.push_back(assessment);
+    if (!assessment) continue;
+    std::string text = lowerCaseUnicode(dashboardDisplayName(*assessment));
+    text += '\0';
+    text += lowerCaseUnicode(displayDamageType(*assessment));
+    text += '\0';
+    text += lowerCaseUnicode(assessment->id.value_or(""));
+    entries_.push_back(Entry{assessment, upperCaseUnicode(assessment->category.value_or("")),
+                             assessment->status.value_or(ProcessingStatus::notStarted), std::move(text)});
+  }
+}
+
+std::vector<std::shared_ptr<Assessment>> DashboardSearchIndex::filter(const DashboardListFilter& filter) const {
+  const std::string needle = lowerCaseUnicode(filter.search);
+  std::vector<std::shared_ptr<Assessment>> kept;
+  for (const Entry& entry : entries_) {
+    if (!typeAdmits(filter.type, entry.category) || !statusFilterGroupMatches(filter.status, entry.status)) continue;
+    if (needle.empty() || contains(entry.searchText, needle)) kept.push_back(entry.assessment);
   }
   return kept;
 }

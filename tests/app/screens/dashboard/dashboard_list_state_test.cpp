@@ -39,10 +39,16 @@ std::vector<std::shared_ptr<Assessment>> sample() {
   };
 }
 
+// The ids the index keeps; the test of one assessment must agree with it.
 std::string idsKept(const DashboardListFilter& filter) {
   const auto all = sample();
   std::string ids;
-  for (const auto& kept : filterDashboardAssessments(all, filter)) ids += (ids.empty() ? "" : " ") + *kept->id;
+  for (const auto& kept : DashboardSearchIndex(all).filter(filter)) ids += (ids.empty() ? "" : " ") + *kept->id;
+  std::string admitted;
+  for (const auto& each : all) {
+    if (dashboardFilterAdmits(filter, *each)) admitted += (admitted.empty() ? "" : " ") + *each->id;
+  }
+  EXPECT_EQ(admitted, ids) << "the single test and the index disagree";
   return ids;
 }
 
