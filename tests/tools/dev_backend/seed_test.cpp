@@ -236,6 +236,21 @@ TEST(SeedTest, ReferencesExpandToTheRecordButNotRoundACycle) {
   EXPECT_EQ(store.select("people", {{"friend.id", "a"}}).size(), 1u) << "queries see the reference's id";
 }
 
+TEST(SeedTest, ANotConditionKeepsTheRecordsWhoseFieldDiffersAndAbsentCountsAsNull) {
+  const std::filesystem::path dir = folderWith("records", "people.json",
+                                               R"([{"id": "a", "team": "red"}, {"id": "b", "team": "blue"},
+          {"id": "c"}, {"id": "d", "team": null}])");
+  const SeedStore store = SeedStore::load(dir);
+  const auto ids = [&store](const Conditions& where) {
+    std::string text;
+    for (const Json* record : store.select("people", where)) text += record->at("id").get<std::string>();
+    return text;
+  };
+  EXPECT_EQ(ids({{"team", Json{{"$not", "red"}}}}), "bcd");
+  EXPECT_EQ(ids({{"team", Json{{"$not", nullptr}}}}), "ab") << "a field that is there";
+  EXPECT_EQ(ids({{"team", nullptr}}), "cd");
+}
+
 // The names of `collection`'s records as select gives them, and each id's name as find gives it ("-" for none).
 std::string namesOf(const SeedStore& store, const std::vector<std::string>& ids) {
   std::string text;
