@@ -44,6 +44,7 @@ class DashboardController {
 
   // The My Assessments page for a filtered count: assessmentPaginationProvider's page, or the last page when there
   // are fewer; in that case the provider is set to the last page after the frame (while this controller lives).
+  // The view watches that provider, which is disposed, and back at 1, once nothing does.
   [[nodiscard]] DashboardPage myAssessmentsPage(std::size_t filteredCount);
   // The Team tab's page, clamped to the total at once.
   [[nodiscard]] DashboardPage teamPage(std::size_t filteredCount);
