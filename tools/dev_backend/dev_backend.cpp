@@ -8,6 +8,7 @@
 #include "platform/storage/sigv4_signer.h"
 #include "shared/src/config/deployment_file.h"
 #include "tools/dev_backend/agent_board_events.h"
+#include "tools/dev_backend/assessment_duplication_replies.h"
 #include "tools/dev_backend/cad_drawing_files.h"
 #include "tools/dev_backend/contacts_replies.h"
 #include "tools/dev_backend/dashboard_replies.h"
@@ -125,6 +126,7 @@ DevBackend::DevBackend(DevBackendOptions options)
   serveDashboard(rest_, store_, signedIn);
   serveTodos(rest_, store_, signedIn);
   serveSnapshots(rest_, store_, signedIn);
+  serveAssessmentDuplication(rest_, store_, signedIn);
   serveIntegrations(rest_, store_, signedIn);
   agent_ = std::make_unique<ScriptedAgent>(rest_, store_, signedIn);
   serveAgentTeammates(rest_, signedIn);

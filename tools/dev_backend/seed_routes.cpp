@@ -169,6 +169,10 @@ class Evaluation {
     Conditions where;
     if (const Json* given = readObject(reply, "where")) {
       for (const auto& [path, value] : given->items()) {
+        if (value.is_object() && value.contains("not")) {
+          where.emplace_back(path, Json{{"$not", resolve(value.at("not"), record)}});
+          continue;
+        }
         const Json* oneOf = value.is_object() ? findValue(value, "oneOf") : nullptr;
         if (oneOf == nullptr) {
           where.emplace_back(path, resolve(value, record));
@@ -202,8 +206,21 @@ class Evaluation {
   }
 
   std::vector<Json> selected(const std::string& collection, const Json& reply, const Json* record) const {
+    std::vector<const Json*> found = store_.select(collection, conditions(reply, record));
+    if (const Json* page = readObject(reply, "page")) {
+      const auto number = [this, page, record](const char* key, std::size_t fallback) {
+        const Json* given = findValue(*page, key);
+        const Json value = given != nullptr ? resolve(*given, record) : Json();
+        return value.is_number_integer() && value.get<std::int64_t>() >= 0 ? value.get<std::size_t>() : fallback;
+      };
+      const std::size_t offset = std::min(found.size(), number("offset", 0));
+      const std::size_t first = number("first", found.size());
+      found = std::vector<const Json*>(
+          found.begin() + static_cast<std::ptrdiff_t>(offset),
+          found.begin() + static_cast<std::ptrdiff_t>(offset + std::min(first, found.size() - offset)));
+    }
     std::vector<Json> records;
-    for (const Json* each : store_.select(collection, conditions(reply, record))) records.push_back(*each);
+    for (const Json* each : found) records.push_back(*each);
     return records;
   }
 

@@ -22,12 +22,13 @@ namespace tessarel::devbackend {
 // A reply is one of these objects (T is a template, or an object of templates: ":name" a path parameter, "?name" a
 // query parameter, "$path" a field of the record being embedded into, anything else itself; W is {"dotted.path": T,
 // ...}, where T may also be {"oneOf": T}: the field is one of the comma-separated values of that text, and no
-// condition at all when the text is absent):
+// condition at all when the text is absent, or {"not": T}: the field differs from it, absent counting as null):
 //   {"value": any}                        the value as it stands
 //   {"record": C, "id": T}                the record of collection C with that id (404 without one)
 //   {"first": C, "where": W}              the first record that matches (404 without one, unless "ifNone": any
 //                                         gives the answer then)
-//   {"list": C, "where": W}               every record that matches, in order
+//   {"list": C, "where": W}               every record that matches, in order; with "page": {"first": T,
+//                                         "offset": T} only the records from that offset, at most `first` of them
 //   {"count": C, "where": W}              how many match
 //   {"object": {"key": reply, ...}}       an object of replies (a reply that finds nothing gives null)
 //   {"create": C, "set": {"field": T}}    stores the request's JSON object with the fields of "set"; with

@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kRefKey = "$ref";
 constexpr const char* kOneOfKey = "$oneOf";
+constexpr const char* kNotKey = "$not";
 
 std::string idOf(const Json& record) {
   const Json* id = findValue(record, "id");
@@ -25,6 +26,10 @@ bool matches(const Json& record, const Conditions& where) {
   return std::all_of(where.begin(), where.end(), [&record](const auto& condition) {
     const Json* value = SeedStore::at(record, condition.first);
     if (condition.second.is_null()) return value == nullptr;
+    if (condition.second.is_object() && condition.second.contains(kNotKey)) {
+      const Json& other = condition.second.at(kNotKey);
+      return other.is_null() ? value != nullptr && !value->is_null() : value == nullptr || *value != other;
+    }
     if (const Json* oneOf = condition.second.is_object() ? findValue(condition.second, kOneOfKey) : nullptr) {
       return value != nullptr && std::find(oneOf->begin(), oneOf->end(), *value) != oneOf->end();
     }

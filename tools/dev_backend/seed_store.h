@@ -28,7 +28,7 @@ class SeedError : public std::runtime_error {
 
 // Field values a query compares records with, by dotted path into the record ("assessment.id"). A null value
 // matches a record where the path is absent or null; an object {"$oneOf": [values]} matches a record whose field
-// equals one of the values.
+// equals one of the values; an object {"$not": value} one whose field differs from it (absent counts as null).
 using Conditions = std::vector<std::pair<std::string, Json>>;
 
 // The reference {"$ref": collection, "id": id}.

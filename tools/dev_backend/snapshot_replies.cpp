@@ -16,6 +16,26 @@ constexpr const char* kAssessments = "assessments";
 constexpr const char* kLineItems = "lineItems";
 constexpr const char* kImages = "images";
 
+}  // namespace
+
+void copyAssessmentRecords(SeedStore& store, const char* collection, const std::string& from, const std::string& to) {
+  std::vector<Json> copies;
+  for (const Json* item : store.select(collection, {{"assessment.id", from}})) copies.push_back(*item);
+  std::map<std::string, std::string> ids;
+  for (const Json& item : copies) ids[item.value("id", "")] = to + "-" + item.value("id", "");
+  for (Json& item : copies) {
+    item["id"] = ids[item.value("id", "")];
+    item["assessment"] = Json{{"id", to}};
+    if (const Json* parent = SeedStore::at(item, "parentLineItem.id"); parent && parent->is_string()) {
+      const auto mapped = ids.find(parent->get<std::string>());
+      if (mapped != ids.end()) item["parentLineItem"] = Json{{"id", mapped->second}};
+    }
+    store.create(collection, std::move(item));
+  }
+}
+
+namespace {
+
 test::FakeResponse snapshotReply(unsigned status, const Json& body) {
   return test::FakeResponse{.status = status, .body = body.dump()};
 }
@@ -49,23 +69,6 @@ struct SnapshotReplies {
     return snapshots;
   }
 
-  // The records of `collection` under `from` copied under `to`, the line items' parents remapped to the copies.
-  void copyRecords(const char* collection, const std::string& from, const std::string& to) {
-    std::vector<Json> copies;
-    for (const Json* item : store.select(collection, {{"assessment.id", from}})) copies.push_back(*item);
-    std::map<std::string, std::string> ids;
-    for (const Json& item : copies) ids[item.value("id", "")] = to + "-" + item.value("id", "");
-    for (Json& item : copies) {
-      item["id"] = ids[item.value("id", "")];
-      item["assessment"] = Json{{"id", to}};
-      if (const Json* parent = SeedStore::at(item, "parentLineItem.id"); parent && parent->is_string()) {
-        const auto mapped = ids.find(parent->get<std::string>());
-        if (mapped != ids.end()) item["parentLineItem"] = Json{{"id", mapped->second}};
-      }
-      store.create(collection, std::move(item));
-    }
-  }
-
   void dropRecords(const char* collection, const std::string& assessmentId) {
     std::vector<std::string> ids;
     for (const Json* item : store.select(collection, {{"assessment.id", assessmentId}})) {
@@ -94,8 +97,8 @@ struct SnapshotReplies {
       (*stored)["updatedAt"] = *createdAt;
     }
     // The photos come along, so that the snapshot opens on its pictures; they share the stored objects.
-    copyRecords(kImages, assessmentId, id);
-    if (withLineItems) copyRecords(kLineItems, assessmentId, id);
+    copyAssessmentRecords(store, kImages, assessmentId, id);
+    if (withLineItems) copyAssessmentRecords(store, kLineItems, assessmentId, id);
     return id;
   }
 
@@ -132,7 +135,7 @@ struct SnapshotReplies {
     (void)store.update(kAssessments, assessmentId, changes);
     // The photos stay: their damage items refer to them by id.
     dropRecords(kLineItems, assessmentId);
-    copyRecords(kLineItems, snapshotId, assessmentId);
+    copyAssessmentRecords(store, kLineItems, snapshotId, assessmentId);
     return snapshotReply(200, Json{{"data", {{"backupSnapshotUID", backup}}}});
   }
 

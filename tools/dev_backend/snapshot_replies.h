@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "tests/support/fake_backend.h"
 #include "tools/dev_backend/seed_routes.h"
 #include "tools/dev_backend/seed_store.h"
@@ -20,6 +22,9 @@ namespace tessarel::devbackend {
 // A snapshot is renamed through the assessment routes' PATCH. The routes are laid for the assessments of the store
 // at the call. `store` must outlive `rest`'s routes.
 void seedSnapshots(SeedStore& store);
+// The records of `collection` of the assessment `from` copied under the assessment `to`, each id prefixed with `to`
+// and "-", the line items' parents remapped to the copies.
+void copyAssessmentRecords(SeedStore& store, const char* collection, const std::string& from, const std::string& to);
 void serveSnapshots(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Authorizer signedIn);
 
 }  // namespace tessarel::devbackend

@@ -58,6 +58,7 @@
 #include "shared/src/ai/ai_service_interface.h"
 #include "shared/src/ai/rewrite_service.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/records/assessment_duplication.h"
 #include "shared/src/config/config.h"
 #include "shared/src/crm/contacts_api.h"
 #include "shared/src/errors/api_error.h"
@@ -223,10 +224,10 @@ TEST_F(DevBackendTest, TheUpdateFeedOffersAnOptionalUpdateWithoutSignIn) {
 TEST_F(DevBackendTest, AssessmentsComeWithTheirImagesFilesAndDamageItems) {
   const auto client = signedInClient();
   const auto assessments = runUntilComplete(AssessmentsApi(client).getTeamAssessments(), kBound);
-  ASSERT_EQ(assessments.size(), 11u);
+  ASSERT_EQ(assessments.size(), 8u) << "the colleagues' own";
   std::size_t images = 0;
   for (const auto& assessment : assessments) images += assessment->images.size();
-  EXPECT_EQ(images, 19u) << "the list embeds each assessment's images";
+  EXPECT_EQ(images, 1u) << "the list embeds each assessment's images";
   const std::optional<Json> own =
       runUntilComplete(client->post(Config::goRestUrl() + "/go-api/assessments", Json{{"first", 100}, {"offset", 0}}),
                        kBound)
@@ -495,6 +496,68 @@ TEST_F(DevBackendTest, TheTendersDrawingHasTwoSheetsThreeLayersAndADxfThatOnlyAL
   const platform::HttpRawResponse foreign =
       runUntilComplete(sendPlainHttpRequest({.url = url, .headers = elsewhere}), kBound);
   EXPECT_EQ(headerOf(foreign, "access-control-allow-origin"), "");
+}
+
+TEST_F(DevBackendTest, TheDemosOwnAssessmentsPageByFirstAndOffsetWithoutProjectManagement) {
+  const auto client = signedInClient();
+  const auto page = [&client](int first, int offset) {
+    const std::optional<Json> listed =
+        runUntilComplete(client->post(Config::goRestUrl() + "/go-api/assessments",
+                                      Json{{"first", first}, {"offset", offset}, {"excludeProjectManagement", true}}),
+                         kBound)
+            .json();
+    std::vector<std::string> ids;
+    for (const Json& each : listed.value_or(Json::array())) ids.push_back(each.value("id", ""));
+    return ids;
+  };
+  const std::vector<std::string> all = page(200, 0);
+  EXPECT_EQ(all.size(), 59u);
+  std::set<std::string> categories;
+  std::set<std::string> statuses;
+  std::size_t described = 0;
+  for (const std::string& id : all) {
+    const Json* record = backend.store().find("assessments", id);
+    ASSERT_NE(record, nullptr) << id;
+    categories.insert(record->value("category", ""));
+    statuses.insert(record->value("status", ""));
+    described += record->contains("description") ? 1 : 0;
+    EXPECT_FALSE(record->contains("ownerUserId")) << id << " is a colleague's";
+  }
+  EXPECT_EQ(categories, (std::set<std::string>{"BASICASSESSMENT", "DAMAGEASSESSMENT", "GENERALWORKASSESSMENT",
+                                               "TENDERASSESSMENT"}));
+  for (const char* status : {"DRAFT", "IN_PROGRESS", "SUCCEEDED", "ERRORED", "ARCHIVED"}) {
+    EXPECT_TRUE(statuses.contains(status)) << status;
+  }
+  EXPECT_GT(described * 4, all.size() * 3) << "most are described";
+  EXPECT_EQ(page(50, 0).size(), 50u);
+  const std::vector<std::string> second = page(50, 50);
+  ASSERT_EQ(second.size(), 9u);
+  EXPECT_EQ(second.front(), all[50]);
+  EXPECT_TRUE(page(50, 100).empty());
+  EXPECT_EQ(backend.store().find("assessments", "asm-3900")->value("category", ""), "PROJECTMANAGEMENT");
+  EXPECT_EQ(std::count(all.begin(), all.end(), "asm-3900"), 0) << "project management is left out";
+}
+
+TEST_F(DevBackendTest, DuplicatingCopiesTheRecordForTheUserAndItsLineItemsOnlyWhenAsked) {
+  (void)signedInClient();
+  const std::string token = runUntilComplete(auth->cognito()->session(), kBound).accessToken;
+  const auto before = backend.store().select("lineItems", {}).size();
+  const PlainHttpPost post = [](platform::HttpRequest request) { return sendPlainHttpRequest(std::move(request)); };
+  const Assessment source("asm-1001");
+  for (const bool withLineItems : {false, true}) {
+    SCOPED_TRACE(withLineItems ? "with line items" : "without");
+    const Json answer = runUntilComplete(duplicateAssessment(source, token, withLineItems, "user-demo", post), kBound);
+    const std::string id = answer.at("assessment").value("id", "");
+    const Json* copy = backend.store().find("assessments", id);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->value("name", ""), "Storm damage — 14 Kurrajong St, North Parramatta (Copy)");
+    EXPECT_EQ(copy->value("category", ""), "DAMAGEASSESSMENT");
+    const std::size_t copied = backend.store().select("lineItems", {{"assessment.id", id}}).size();
+    EXPECT_EQ(copied, withLineItems ? backend.store().select("lineItems", {{"assessment.id", "asm-1001"}}).size() : 0u);
+  }
+  EXPECT_GT(backend.store().select("lineItems", {}).size(), before);
+  EXPECT_THROW((void)runUntilComplete(duplicateAssessment(source, "not-a-token", false, "user-demo", post), kBound),
+               ApiError);
 }
 
 TEST_F(DevBackendTest, TheWorkspaceFindsARapidAssessmentWithImagesOneWithoutAndTwoTodos) {

@@ -54,12 +54,12 @@ TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
   const SeedStore store = SeedStore::load(kSeedSeed / "records");
   const std::pair<const char*, std::size_t> families[] = {{"users", 5},
                                                           {"companies", 1},
-                                                          {"assessments", 11},
-                                                          {"images", 19},
+                                                          {"assessments", 68},
+                                                          {"images", 31},
                                                           {"files", 21},
                                                           {"todos", 32},
                                                           {"damageItems", 13},
-                                                          {"lineItems", 60},
+                                                          {"lineItems", 88},
                                                           {"s3Objects", 104},
                                                           {"reports", 9},
                                                           {"reportTemplates", 5},
@@ -234,6 +234,21 @@ TEST(SeedTest, ReferencesExpandToTheRecordButNotRoundACycle) {
   EXPECT_EQ(expanded["friend"]["friend"], Json({{"id", "a"}}));
   EXPECT_EQ(expanded["friend"]["boss"], Json({{"id", "z"}})) << "a reference to no record";
   EXPECT_EQ(store.select("people", {{"friend.id", "a"}}).size(), 1u) << "queries see the reference's id";
+}
+
+TEST(SeedTest, ANotConditionKeepsTheRecordsWhoseFieldDiffersAndAbsentCountsAsNull) {
+  const std::filesystem::path dir = folderWith("records", "people.json",
+                                               R"([{"id": "a", "team": "red"}, {"id": "b", "team": "blue"},
+          {"id": "c"}, {"id": "d", "team": null}])");
+  const SeedStore store = SeedStore::load(dir);
+  const auto ids = [&store](const Conditions& where) {
+    std::string text;
+    for (const Json* record : store.select("people", where)) text += record->at("id").get<std::string>();
+    return text;
+  };
+  EXPECT_EQ(ids({{"team", Json{{"$not", "red"}}}}), "bcd");
+  EXPECT_EQ(ids({{"team", Json{{"$not", nullptr}}}}), "ab") << "a field that is there";
+  EXPECT_EQ(ids({{"team", nullptr}}), "cd");
 }
 
 // The names of `collection`'s records as select gives them, and each id's name as find gives it ("-" for none).

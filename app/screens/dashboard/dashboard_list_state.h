@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shared/src/models/processing_status.h"
+
+namespace tessarel {
+
+class Assessment;
+
+// The status groups of the dashboard's status filter, in the order the dropdown and the filter sheet list them.
+enum class StatusFilterGroup { all, notStarted, processing, completed, failed, archived };
+
+// "All Status", "Not Started", "Processing", "Completed", "Failed", "Archived".
+[[nodiscard]] std::string_view statusFilterGroupLabel(StatusFilterGroup group);
+[[nodiscard]] std::span<const StatusFilterGroup> statusFilterGroups();
+// Whether the group admits the status; `all` admits every one. Statuses that no other group names
+// (CANCELLED, SUBMITTED, ...) pass only `all`.
+[[nodiscard]] bool statusFilterGroupMatches(StatusFilterGroup group, ProcessingStatus status);
+
+// The type filter, by the category each admits.
+enum class AssessmentTypeFilter { all, damage, general, tender };
+
+[[nodiscard]] std::span<const AssessmentTypeFilter> assessmentTypeFilters();
+// "All Types", "Damage", "General Work", "Tender" of the desktop dropdown.
+[[nodiscard]] std::string_view assessmentTypeFilterLabel(AssessmentTypeFilter type);
+// "All", "Damage", "General", "Tender" of the filter sheet.
+[[nodiscard]] std::string_view assessmentTypeFilterChipLabel(AssessmentTypeFilter type);
+
+// The dashboard's list page size.
+inline constexpr std::size_t kDashboardPageSize = 50;
+
+inline constexpr const char* kNoMatchingAssessmentsText = "No assessments match the selected filters";
+inline constexpr const char* kNoTeamAssessmentsText = "No team assessments found";
+inline constexpr const char* kSearchAssessmentsHint = "Search assessments...";
+
+// The list's narrowing as the screen holds it for as long as it lives. The My Assessments page is not here: it is
+// assessmentPaginationProvider's.
+struct DashboardListFilter {
+  AssessmentTypeFilter type = AssessmentTypeFilter::all;
+  StatusFilterGroup status = StatusFilterGroup::all;
+  // Matched as typed: not trimmed, compared in lower case.
+  std::string search;
+
+  friend bool operator==(const DashboardListFilter&, const DashboardListFilter&) = default;
+};
+
+// The filter's passes over one assessment: type, status group (no status counts as NOT_STARTED) and search over
+// the display name, the display type and the id.
+[[nodiscard]] bool dashboardFilterAdmits(const DashboardListFilter& filter, const Assessment& assessment);
+// The assessments that pass, in their given order.
+[[nodiscard]] std::vector<std::shared_ptr<Assessment>> filterDashboardAssessments(
+    std::span<const std::shared_ptr<Assessment>> assessments, const DashboardListFilter& filter);
+
+// A list made ready for filtering on every keystroke: what the filter compares is lowered once, when the list is
+// loaded, so that a keystroke costs one search per assessment. Filters exactly as dashboardFilterAdmits.
+class DashboardSearchIndex {
+ public:
+  DashboardSearchIndex() = default;
+  explicit DashboardSearchIndex(std::span<const std::shared_ptr<Assessment>> assessments);
+
+  [[nodiscard]] std::vector<std::shared_ptr<Assessment>> filter(const DashboardListFilter& filter) const;
+  [[nodiscard]] bool empty() const { return entries_.empty(); }
+
+ private:
+  struct Entry {
+    std::shared_ptr<Assessment> assessment;
+    std::string category;  // upper-cased
+    ProcessingStatus status = ProcessingStatus::notStarted;
+    // The lowered display name, display type and id, apart by a NUL, which no search text holds.
+    std::string searchText;
+  };
+  std::vector<Entry> entries_;
+};
+// The assessment's name, else its claim's name, else "Unnamed Assessment".
+[[nodiscard]] std::string dashboardDisplayName(const Assessment& assessment);
+
+// 1 for a type other than "all", plus 1 for a group other than `all`; the search text does not count.
+[[nodiscard]] int activeFilterCount(const DashboardListFilter& filter);
+
+// One page of a filtered list: the page shown (the asked one, or the last when there are fewer), the total and the
+// slice [begin, end) of the filtered list.
+struct DashboardPage {
+  int page = 1;
+  int totalPages = 1;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+
+  [[nodiscard]] bool clamped(int asked) const { return asked > totalPages; }
+  friend bool operator==(const DashboardPage&, const DashboardPage&) = default;
+};
+
+// The count divided by the page size, rounded up, at least 1.
+[[nodiscard]] int dashboardTotalPages(std::size_t filteredCount);
+[[nodiscard]] DashboardPage dashboardPageOf(std::size_t filteredCount, int askedPage);
+
+// The pagination row's page buttons for page `current` of `total`: page numbers, with 0 for an ellipsis "...".
+[[nodiscard]] std::vector<int> dashboardPageNumbers(int current, int total);
+// The same as the row reads: "1 ... 3 4 5 6 7 ... 10".
+[[nodiscard]] std::string dashboardPageNumbersText(int current, int total);
+
+// The card grid of an available width: one column below 700 px, else (width + 16) / 336 clamped to 2..6, with
+// 16 px gaps; each card's width.
+struct DashboardGrid {
+  int columns = 1;
+  double cardWidth = 0;
+
+  friend bool operator==(const DashboardGrid&, const DashboardGrid&) = default;
+};
+inline constexpr int kDashboardGridGap = 16;
+[[nodiscard]] DashboardGrid dashboardGridFor(double availableWidth);
+
+// Two tabs (My Assessments and Team) only while the team list holds assessments; the selected index kept when it
+// still exists, else 0.
+[[nodiscard]] int dashboardTabCount(bool teamAssessmentsPresent);
+[[nodiscard]] int dashboardTabIndexAfter(int selectedIndex, int tabCount);
+
+}  // namespace tessarel
