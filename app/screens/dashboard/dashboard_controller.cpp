@@ -84,8 +84,12 @@ platform::Future<DashboardDeleteOutcome> DashboardController::runDelete(platform
     failure = std::current_exception();
   }
   if (failure && platform::AsyncError{failure, {}}.isCancellation()) std::rethrow_exception(failure);
-  if (failure)
-    co_return DashboardDeleteOutcome{false, kDeleteFailedPrefix + ApiErrorHandler::handleException(failure)->message()};
+  if (failure) {
+    // The delete's own error already names what failed; the toast does not say it twice.
+    std::string message = ApiErrorHandler::handleException(failure)->message();
+    if (!message.starts_with(kDeleteFailedPrefix)) message = kDeleteFailedPrefix + message;
+    co_return DashboardDeleteOutcome{false, std::move(message)};
+  }
   if (const auto self = alive.lock()) (*self)->refreshAll();
   co_return DashboardDeleteOutcome{true, kAssessmentDeletedText};
 }

@@ -1,6 +1,7 @@
 // The dashboard's list, the analytics and schedule pages, opened by their locations as the demo account over the
 // development backend's seeded figures.
 
+#include <glib.h>
 #include <gtkmm/label.h>
 
 #include <string>
@@ -15,11 +16,17 @@ using DashboardPagesRouteTest = test::SignedInWindowTest;
 
 TEST_F(DashboardPagesRouteTest, EveryRecentAssessmentRowSaysWhenItChangedAndWhereItStands) {
   show(kDashboardLocation);
-  // Seeded as changed on 20 February 2025 at 23:00 UTC: the 20th or the 21st by the zone the machine runs in.
+  // Seeded as changed five days before the backend's start day, at noon UTC: that calendar date in any zone.
   auto* storm = dynamic_cast<Gtk::Label*>(&shown("recent_assessment_asm-1001_meta"));
   ASSERT_NE(storm, nullptr);
-  const std::string text = storm->get_text();
-  EXPECT_TRUE(text == "Feb 20, 2025 \u00b7 Completed" || text == "Feb 21, 2025 \u00b7 Completed") << text;
+  GDateTime* now = g_date_time_new_now_local();
+  GDateTime* changed = g_date_time_add_days(now, -5);
+  gchar* day = g_date_time_format(changed, "%b %-d, %Y");
+  const std::string expected = std::string(day) + " \u00b7 Completed";
+  g_free(day);
+  g_date_time_unref(changed);
+  g_date_time_unref(now);
+  EXPECT_EQ(std::string(storm->get_text()), expected);
   // Every row carries its own line.
   for (const char* id : {"asm-1002", "tender-2001"}) (void)shown(std::string("recent_assessment_") + id + "_meta");
   EXPECT_TRUE(test::saveScreenshot(*window_, "dashboard_recent_assessments"));

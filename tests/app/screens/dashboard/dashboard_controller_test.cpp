@@ -166,7 +166,7 @@ TEST_F(DashboardControllerTest, ADeleteReportsItsOutcomeAndOnlyASuccessRefreshes
   } cases[] = {
       {"deleted", 204, true, "Assessment deleted successfully", 1},
       {"refused", 403, false,
-       "Failed to delete assessment: Failed to delete assessment: AuthorizationError: Not yours (code: FORBIDDEN)", 0},
+       "Failed to delete assessment: AuthorizationError: Not yours (code: FORBIDDEN)", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
