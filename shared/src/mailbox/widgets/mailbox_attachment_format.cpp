@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "shared/src/utils/trim_text.h"
+
 namespace tessarel {
 namespace {
 
@@ -26,13 +28,6 @@ std::string lower(std::string_view text) {
   std::string out(text);
   std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
-}
-
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n\f\v");
-  return text.substr(first, last - first + 1);
 }
 
 struct ExtensionKind {
@@ -87,7 +82,7 @@ std::string formatMailboxBytes(std::int64_t bytes) {
 }
 
 std::string mailboxFileTypeIconAsset(const std::string& contentType, const std::string& fileName) {
-  const std::string_view name = trimmed(fileName);
+  const std::string_view name = trimText(fileName);
   const auto dot = name.rfind('.');
   const std::string extension = dot == std::string_view::npos ? std::string() : lower(name.substr(dot + 1));
   std::string_view kind = kindOfExtension(extension);

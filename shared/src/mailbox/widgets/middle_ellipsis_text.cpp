@@ -89,11 +89,13 @@ std::string middleEllipsisStyleKey(const TextStyle& style) {
   return key.str();
 }
 
-MiddleEllipsisText::MiddleEllipsisText(std::string text, TextStyle style, Color color, double headFraction)
+MiddleEllipsisText::MiddleEllipsisText(std::string text, TextStyle style, Color color, double headFraction,
+                                       int maxNaturalWidth)
     : text_(std::move(text)),
       style_(std::move(style)),
       color_(color),
       headFraction_(headFraction),
+      maxNaturalWidth_(maxNaturalWidth),
       styleKey_(middleEllipsisStyleKey(style_)),
       shown_(text_) {
   set_name("middle_ellipsis_text");
@@ -121,7 +123,7 @@ void MiddleEllipsisText::get_preferred_width_vfunc(int& minimum, int& natural) c
   int height = 0;
   layout->get_pixel_size(width, height);
   minimum = 0;
-  natural = width;
+  natural = maxNaturalWidth_ < 0 ? width : std::min(width, maxNaturalWidth_);
 }
 
 void MiddleEllipsisText::get_preferred_height_vfunc(int& minimum, int& natural) const {

@@ -44,7 +44,9 @@ class MiddleEllipsisCache {
 // in `style` and `color` without further clipping. Main loop only. Named "middle_ellipsis_text".
 class MiddleEllipsisText : public Gtk::DrawingArea {
  public:
-  MiddleEllipsisText(std::string text, TextStyle style, Color color, double headFraction = 0.5);
+  // `maxNaturalWidth` (when not negative) caps the width it asks for.
+  MiddleEllipsisText(std::string text, TextStyle style, Color color, double headFraction = 0.5,
+                     int maxNaturalWidth = -1);
 
   // What the last layout pass drew.
   [[nodiscard]] const std::string& shownText() const { return shown_; }
@@ -65,6 +67,7 @@ class MiddleEllipsisText : public Gtk::DrawingArea {
   TextStyle style_;
   Color color_;
   double headFraction_;
+  int maxNaturalWidth_;
   std::string styleKey_;
   MiddleEllipsisCache cache_;
   std::string shown_;

@@ -9,16 +9,11 @@
 
 #include "shared/src/models/units.h"
 #include "shared/src/theme/color.h"
+#include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 namespace {
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1);
-}
 
 bool isSeparator(gunichar c) { return g_unichar_isspace(c) || c == '@' || c == '.' || c == '_' || c == '-'; }
 
@@ -39,8 +34,8 @@ std::vector<gunichar> codePointsOf(const std::string& text) {
 }  // namespace
 
 std::string senderAvatarSeed(const std::string& name, const std::string& email) {
-  std::string seed = trimmed(name);
-  return seed.empty() ? trimmed(email) : seed;
+  std::string_view seed = trimText(name);
+  return std::string(seed.empty() ? trimText(email) : seed);
 }
 
 std::string senderAvatarInitials(const std::string& seed) {
