@@ -14,6 +14,7 @@
 #include "shared/src/mailbox/widgets/sender_avatar.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
@@ -44,7 +45,7 @@ void MailboxRecipientsRow::setExpanded(bool expanded) {
 }
 
 void MailboxRecipientsRow::rebuild() {
-  for (Gtk::Widget* child : get_children()) remove(*child);
+  discardChildren(*this);
   const TextStyle& style = theme_.textTheme.bodySmall;
   const Color muted = theme_.colorScheme.onSurfaceVariant;
   if (!expanded_) {

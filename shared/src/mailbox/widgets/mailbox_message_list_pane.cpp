@@ -16,6 +16,7 @@
 #include "shared/src/mailbox/widgets/mailbox_glyphs.h"
 #include "shared/src/mailbox/widgets/mailbox_view_parts.h"
 #include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/recycling_row_list.h"
@@ -26,13 +27,6 @@ namespace {
 constexpr int kCaptionKind = 0;
 constexpr int kMessageKind = 1;
 constexpr int kLoadMoreKind = 2;
-
-void clear(Gtk::Box& box) {
-  for (Gtk::Widget* child : box.get_children()) {
-    box.remove(*child);
-    if (child->is_managed_()) delete child;
-  }
-}
 
 char32_t emptyGlyph(MailboxFolder folder) {
   switch (folder) {
@@ -116,7 +110,7 @@ class MailboxMessageListPane::Rows : public RecyclingRowSource {
 
   void bind(Gtk::Widget& widget, std::size_t index) override {
     auto& slot = static_cast<Gtk::Box&>(widget);
-    clear(slot);
+    discardChildren(slot);
     const MailboxListRow& row = pane_.rows_[index];
     const ThemeData& theme = pane_.theme_;
     if (row.kind == MailboxListRow::Kind::caption) {
@@ -239,7 +233,7 @@ MailboxMessageListPane::MailboxMessageListPane(const MailboxConfig& config, cons
 }
 
 MailboxMessageListPane::~MailboxMessageListPane() {
-  clear(bodySlot_);
+  discardChildren(bodySlot_);
   list_.reset();
 }
 
@@ -276,7 +270,7 @@ Gtk::Widget* MailboxMessageListPane::makeMoveToMenu() {
 
 void MailboxMessageListPane::rebuildToolbar() {
   const ColorScheme& colors = theme_.colorScheme;
-  clear(menuSlot_);
+  discardChildren(menuSlot_);
   if (input_.showMenuButton) {
     auto* menu = makeIconButton(*makeLineIcon(U'\uE115', 18, colors.onSurfaceVariant), "Mailbox menu");
     menu->set_name("mailbox_menu_button");
@@ -285,7 +279,7 @@ void MailboxMessageListPane::rebuildToolbar() {
     });
     menuSlot_.pack_start(*menu, Gtk::PACK_SHRINK);
   }
-  clear(unreadSlot_);
+  discardChildren(unreadSlot_);
   auto* unread = makeIconToggle(
       *makeLineIcon(kMailboxUnreadGlyph, 18, input_.unreadOnly ? colors.primary : colors.onSurfaceVariant),
       input_.unreadOnly ? "Show all" : "Show unread only", input_.unreadOnly);
@@ -295,7 +289,7 @@ void MailboxMessageListPane::rebuildToolbar() {
   });
   unreadSlot_.pack_start(*unread, Gtk::PACK_SHRINK);
 
-  clear(toolbarSlot_);
+  discardChildren(toolbarSlot_);
   const MailboxState& state = input_.state;
   const bool selecting = !state.selection.empty();
   searchBar_.set_visible(!selecting);
@@ -357,7 +351,7 @@ void MailboxMessageListPane::rebuildToolbar() {
     toolbarSlot_.pack_start(*toolbar, Gtk::PACK_EXPAND_WIDGET);
   }
 
-  clear(labelSlot_);
+  discardChildren(labelSlot_);
   if (input_.label) {
     auto* strip = makeMailboxLabel("Label: " + *input_.label, theme_.textTheme.labelMedium, colors.onSurfaceVariant);
     strip->set_name("mailbox_label_strip");
@@ -380,7 +374,7 @@ void MailboxMessageListPane::rebuildToolbar() {
 void MailboxMessageListPane::rebuildBody() {
   const MailboxState& state = input_.state;
   if (state.localPart.empty() || state.messages.empty()) {
-    clear(bodySlot_);
+    discardChildren(bodySlot_);
     list_.reset();
     if (state.localPart.empty()) {
       bodySlot_.pack_start(*makeEmptyState(kMailboxPersonalAddressGlyph, "Select an email address",
@@ -400,7 +394,7 @@ void MailboxMessageListPane::rebuildBody() {
     return;
   }
   if (!list_) {
-    clear(bodySlot_);
+    discardChildren(bodySlot_);
     list_ = std::make_unique<RecyclingRowList>(*source_);
     list_->set_name("mailbox_message_list");
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
