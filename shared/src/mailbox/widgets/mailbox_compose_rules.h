@@ -10,6 +10,7 @@
 #include "shared/src/mailbox/models/mailbox_draft_input.h"
 #include "shared/src/mailbox/models/mailbox_message.h"
 #include "shared/src/mailbox/models/sending_identity_view.h"
+#include "shared/src/mailbox/widgets/mailbox_compose_prefill.h"
 #include "shared/src/utils/date_time.h"
 
 namespace tessarel {
@@ -17,18 +18,8 @@ namespace tessarel {
 // The composer's rules, without the toolkit: what it starts with, who it sends from, which recipients pass, what it
 // posts, what it may attach and when it may be scheduled. The dialog binds them; main loop only where a date is read.
 
-// How the composer closed: "MailboxComposeResult.sent".
-enum class MailboxComposeResult : std::uint8_t { sent, scheduled, draftSaved };
+// "MailboxComposeResult.sent".
 [[nodiscard]] std::string toString(MailboxComposeResult result);
-
-// A message another screen prepared.
-struct MailboxComposePrefill {
-  std::vector<std::string> to;
-  std::vector<std::string> cc;
-  std::vector<std::string> bcc;
-  std::string subject;
-  std::string body;
-};
 
 // What the composer opens on; of several, the draft wins, then the forward, the reply, the prefill.
 struct MailboxComposeSource {
