@@ -28,21 +28,9 @@ constexpr int kCaptionKind = 0;
 constexpr int kMessageKind = 1;
 constexpr int kLoadMoreKind = 2;
 
+// An empty list shows its folder's rail icon; all mail, which the rail draws apart, the inbox's.
 char32_t emptyGlyph(MailboxFolder folder) {
-  switch (folder) {
-    case MailboxFolder::starred:
-      return kMailboxStarredGlyph;
-    case MailboxFolder::scheduled:
-      return kMailboxScheduledGlyph;
-    case MailboxFolder::drafts:
-      return kMailboxDraftsGlyph;
-    case MailboxFolder::sent:
-      return kMailboxSentGlyph;
-    case MailboxFolder::trash:
-      return kMailboxTrashGlyph;
-    default:
-      return kMailboxInboxGlyph;
-  }
+  return folder == MailboxFolder::all ? kMailboxInboxGlyph : mailboxFolderGlyph(folder);
 }
 
 Gtk::Widget* makeEmptyState(char32_t glyph, const std::string& title, const std::string& subtitle,

@@ -19,26 +19,6 @@
 namespace tessarel {
 namespace {
 
-char32_t folderGlyph(MailboxFolder folder) {
-  switch (folder) {
-    case MailboxFolder::inbox:
-      return kMailboxInboxGlyph;
-    case MailboxFolder::starred:
-      return kMailboxStarredGlyph;
-    case MailboxFolder::scheduled:
-      return kMailboxScheduledGlyph;
-    case MailboxFolder::drafts:
-      return kMailboxDraftsGlyph;
-    case MailboxFolder::sent:
-      return kMailboxSentGlyph;
-    case MailboxFolder::trash:
-      return kMailboxTrashGlyph;
-    case MailboxFolder::all:
-      break;
-  }
-  return kMailboxAllMailGlyph;
-}
-
 struct FolderItem {
   std::string name;
   char32_t glyph;
@@ -124,7 +104,7 @@ MailboxNavRail::MailboxNavRail(MailboxNavRailInput input, const ThemeData& theme
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   for (const MailboxFolderRow& row : mailboxFolderRows(input_.folder, input_.label, input_.counts)) {
     list->pack_start(*makeFolderItem({.name = std::string(row.folder.name()),
-                                      .glyph = folderGlyph(row.folder),
+                                      .glyph = mailboxFolderGlyph(row.folder),
                                       .title = row.title,
                                       .selected = row.selected,
                                       .count = row.count,
