@@ -5,23 +5,13 @@
 #include <vector>
 
 #include "platform/async/future.h"
+#include "shared/src/mailbox/widgets/mailbox_compose_prefill.h"
 
 namespace Gtk {
 class Widget;
 }
 
 namespace tessarel {
-
-// What a prepared e-mail starts with; every field stays editable.
-struct MailboxComposePrefill {
-  std::vector<std::string> to;
-  std::vector<std::string> cc;
-  std::vector<std::string> bcc;
-  std::string subject;
-  std::string body;
-};
-
-enum class MailboxComposeResult { sent, scheduled, draftSaved };
 
 // The compose view's size in a window of that size: the whole window below 980 px wide, else at most 640 by 720.
 struct MailboxComposeSize {

@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/widgets/navigation/bundle_asset.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/theme/text_style.h"
+#include "shared/src/utils/bundle_asset.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/styled_markup.h"

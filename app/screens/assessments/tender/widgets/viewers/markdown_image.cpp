@@ -9,13 +9,13 @@
 
 #include "app/screens/assessments/tender/widgets/viewers/markdown_image_source.h"
 #include "app/services/file_viewer_reads.h"
-#include "app/widgets/navigation/bundle_asset.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/plain_http_request.h"
 #include "shared/src/models/s3_object.h"
+#include "shared/src/utils/bundle_asset.h"
 #include "shared/src/widgets/brand_logo_image.h"
 #include "shared/src/widgets/files/shared_s3_image_cache.h"
 

@@ -1,4 +1,4 @@
-#include "app/widgets/navigation/bundle_asset.h"
+#include "shared/src/utils/bundle_asset.h"
 
 #include <system_error>
 
