@@ -122,9 +122,10 @@ void ImageViewer::setInputs(ImageViewerInputs inputs) {
 }
 
 void ImageViewer::buildImage() {
-  if (picture_) stack_.remove();
+  // The old picture goes with the pixels it holds.
+  if (picture_) discardChild(stack_, *picture_);
   picture_ = nullptr;
-  if (placeholder_) stack_.remove();
+  if (placeholder_) discardChild(stack_, *placeholder_);
   placeholder_ = nullptr;
   frame_.set(0.5F, 0.5F, kPlaceholderAspect, false);
   const auto stored = inputs_.image ? inputs_.image->image : nullptr;
