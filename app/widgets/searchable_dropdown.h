@@ -21,6 +21,7 @@
 #include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
@@ -164,10 +165,7 @@ class SearchableDropdown : public Gtk::Box {
   }
 
   void buildField() {
-    for (Gtk::Widget* child : get_children()) {
-      remove(*child);
-      delete child;
-    }
+    discardChildren(*this);
     const bool selected = config_.selectedItem.has_value();
     Gtk::Widget* field = detail::SearchableDropdownLook::field(
         config_.label, selected ? config_.itemLabel(*config_.selectedItem) : config_.hint, !selected, config_.enabled,
@@ -193,8 +191,8 @@ class SearchableDropdown : public Gtk::Box {
   // Rebuilds what the sheet shows, then, after the frame, starts the first page when nothing is loaded.
   void refreshSheet() {
     if (!sheetOpen()) return;
-    for (Gtk::Widget* child : sheet_.rows->get_children()) delete child;
-    for (Gtk::Widget* child : sheet_.empty->get_children()) delete child;
+    discardChildren(*sheet_.rows);
+    discardChildren(*sheet_.empty);
     const bool listed = !pager_->items().empty() || pager_->loading();
     if (listed) {
       for (const T& item : pager_->items()) {

@@ -112,6 +112,14 @@ guint parentSetSignal() {
   return id;
 }
 
+GoneWatch::GoneWatch(Gtk::Widget& widget) : object_(widget.gobj()) {
+  g_object_add_weak_pointer(G_OBJECT(object_), &object_);
+}
+
+GoneWatch::~GoneWatch() {
+  if (object_) g_object_remove_weak_pointer(G_OBJECT(object_), &object_);
+}
+
 ToastWatch::ToastWatch() {
   hook_ = g_signal_add_emission_hook(parentSetSignal(), 0, &ToastWatchHook::parentSet, this, nullptr);
 }

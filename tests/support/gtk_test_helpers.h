@@ -58,6 +58,21 @@ bool ensureGtk();
 // The texts of the toasts shown under `root` ("toast_text" labels), oldest first.
 [[nodiscard]] std::vector<std::string> toastTexts(Gtk::Widget& root);
 
+// Whether a widget has been finalized: a part a view replaces must be, once the loop has run, not live on
+// unparented with all it holds.
+class GoneWatch {
+ public:
+  explicit GoneWatch(Gtk::Widget& widget);
+  ~GoneWatch();
+  GoneWatch(const GoneWatch&) = delete;
+  GoneWatch& operator=(const GoneWatch&) = delete;
+
+  [[nodiscard]] bool gone() const { return object_ == nullptr; }
+
+ private:
+  void* object_;
+};
+
 // Every toast text put on screen while it lives, caught as the toast joins its parent. Looking at the window can
 // miss a toast on a loaded machine: one slow turn of the loop (a page built right after the toast) can outlast the
 // toast's few seconds. Main loop only.

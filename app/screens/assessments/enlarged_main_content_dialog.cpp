@@ -107,7 +107,7 @@ void EnlargedMainContentDialog::buildFrame() {
 
 void EnlargedMainContentDialog::bindToggle() {
   nameIconControl(*toggle_, boxMode_ ? "Exit Box Mode" : "Add Damage Box");
-  toggle_->remove();
+  if (Gtk::Widget* icon = toggle_->get_child()) discardChild(*toggle_, *icon);
   toggle_->add(*makeMaterialIcon(boxMode_ ? "crop_free" : "add_box", 20));
   toggle_->show_all();
 }

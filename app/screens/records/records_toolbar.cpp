@@ -15,6 +15,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/utils/local_date_time_fields.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
@@ -175,7 +176,7 @@ void RecordsToolbar::layOut(bool narrow) {
 }
 
 void RecordsToolbar::fillUploadButton() {
-  if (upload_->get_child()) upload_->remove();
+  if (Gtk::Widget* face = upload_->get_child()) discardChild(*upload_, *face);
   auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   if (uploading_) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();

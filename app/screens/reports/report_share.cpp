@@ -18,6 +18,7 @@
 #include "shared/src/models/report.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
 
@@ -109,10 +110,7 @@ void ReportUserRoleTeamPanel::showRoster() {
     roster_->refresh();
     return;
   }
-  for (Gtk::Widget* child : get_children()) {
-    remove(*child);
-    delete child;
-  }
+  discardChildren(*this);
   UserRoleTeamPanelOptions options{
       .texts = {.title = "Report Access",
                 .subtitle = "Manage who has access to this report.",

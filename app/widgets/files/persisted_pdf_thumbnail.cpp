@@ -9,6 +9,7 @@
 #include "shared/src/models/s3_object.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/utils/files/file_type_utils.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
 #include "shared/src/widgets/files/file_icon_badge.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -91,7 +92,7 @@ void PersistedPdfThumbnail::showPersisted() {
 }
 
 void PersistedPdfThumbnail::replaceContent(Gtk::Widget* content) {
-  if (content_ != nullptr) remove(*content_);
+  if (content_ != nullptr) discardChild(*this, *content_);
   content_ = content;
   pack_start(*content_, Gtk::PACK_EXPAND_WIDGET);
   content_->show_all();

@@ -32,6 +32,7 @@
 #include "shared/src/utils/date_skeleton_format.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -379,7 +380,7 @@ Gtk::Widget* UserRoleTeamPanel::card(const std::shared_ptr<UserRole>& role) {
 }
 
 void UserRoleTeamPanel::rebuildRows() {
-  for (Gtk::Widget* child : rows_->get_children()) rows_->remove(*child), delete child;
+  discardChildren(*rows_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const std::string filterText = filter_ != nullptr ? std::string(filter_->get_text()) : query_;
   const std::string query = lowered(filterText);
@@ -453,7 +454,7 @@ platform::Future<void> UserRoleTeamPanel::runLoadInvites(UserRoleTeamPanel* self
 void UserRoleTeamPanel::showInvites(const std::vector<ShareInvite>& invites, const std::optional<std::string>& error) {
   if (&invites != &invitesShown_) invitesShown_ = invites;
   if (&error != &invitesError_) invitesError_ = error;
-  for (Gtk::Widget* child : invites_->get_children()) invites_->remove(*child), delete child;
+  discardChildren(*invites_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   if (error) {
     invites_->pack_start(

@@ -14,6 +14,7 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/models/address.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
 namespace {
@@ -125,7 +126,7 @@ platform::Future<void> AddressTextField::search(AddressTextField* self, platform
 }
 
 void AddressTextField::showSuggestions() {
-  for (Gtk::Widget* child : rows_.get_children()) rows_.remove(*child);
+  discardChildren(rows_);
   for (std::size_t i = 0; i < suggestions_.size(); ++i) {
     const std::shared_ptr<Address> address = suggestions_[i];
     if (i > 0) rows_.pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);

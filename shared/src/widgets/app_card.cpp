@@ -36,7 +36,8 @@ AppCard::AppCard(Gtk::Widget& child, const ThemeData& theme, AppCardOptions opti
     : options_(std::move(options)),
       splash_(theme.colorScheme.onSurface.withOpacity(0.12)),
       box_(cardDecoration(theme, options_)),
-      child_(child) {
+      child_(child),
+      handsChildBack_(!child.is_managed_()) {
   set_name("app_card");
   set_visible_window(false);
   packPadded(padding_, child_, options_.padding);
@@ -50,7 +51,9 @@ AppCard::AppCard(Gtk::Widget& child, const ThemeData& theme, AppCardOptions opti
   show_all_children();
 }
 
-AppCard::~AppCard() { padding_.remove(child_); }
+AppCard::~AppCard() {
+  if (handsChildBack_) padding_.remove(child_);
+}
 
 bool AppCard::on_button_press_event(GdkEventButton* event) {
   if (!options_.onTap || event->button != 1) return Gtk::EventBox::on_button_press_event(event);
@@ -94,7 +97,7 @@ BoxDecoration ContentCard::decorationFor(const ThemeData& theme) {
 }
 
 ContentCard::ContentCard(Gtk::Widget& child, const ThemeData& theme, ContentCardOptions options)
-    : DecoratedBox(decorationFor(theme)), child_(child) {
+    : DecoratedBox(decorationFor(theme)), child_(child), handsChildBack_(!child.is_managed_()) {
   set_name("content_card");
   packPadded(padding_, child_, options.padding);
   pack_start(padding_, Gtk::PACK_EXPAND_WIDGET);
@@ -102,6 +105,8 @@ ContentCard::ContentCard(Gtk::Widget& child, const ThemeData& theme, ContentCard
   show_all_children();
 }
 
-ContentCard::~ContentCard() { padding_.remove(child_); }
+ContentCard::~ContentCard() {
+  if (handsChildBack_) padding_.remove(child_);
+}
 
 }  // namespace tessarel

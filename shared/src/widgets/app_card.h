@@ -21,8 +21,8 @@ struct AppCardOptions {
   std::optional<Color> color;
 };
 
-// The design system's card, drawn with the card decorations of the theme: selected wins over elevated. The child
-// is not owned; it is taken out again when the card goes. Named "app_card".
+// The design system's card, drawn with the card decorations of the theme: selected wins over elevated. A managed
+// child goes with the card; any other is its maker's, taken out again when the card goes. Named "app_card".
 class AppCard : public Gtk::EventBox {
  public:
   AppCard(Gtk::Widget& child, const ThemeData& theme, AppCardOptions options = {});
@@ -44,6 +44,9 @@ class AppCard : public Gtk::EventBox {
   DecoratedBox box_;
   Gtk::Box padding_;
   Gtk::Widget& child_;
+  // Whether the child is its maker's, to be handed back: fixed while it is surely alive, as a managed child may be
+  // destroyed with the card's own parts before the card's destructor runs.
+  const bool handsChildBack_;
   bool pressed_ = false;
 };
 
@@ -53,7 +56,7 @@ struct ContentCardOptions {
 };
 
 // The shared library's plain frame of a block of content: the theme's card colour with corner radius 8 and a soft
-// shadow. The child is not owned. Named "content_card".
+// shadow. Its child is held as AppCard's is. Named "content_card".
 class ContentCard : public DecoratedBox {
  public:
   ContentCard(Gtk::Widget& child, const ThemeData& theme, ContentCardOptions options = {});
@@ -65,6 +68,9 @@ class ContentCard : public DecoratedBox {
  private:
   Gtk::Box padding_;
   Gtk::Widget& child_;
+  // Whether the child is its maker's, to be handed back: fixed while it is surely alive, as a managed child may be
+  // destroyed with the card's own parts before the card's destructor runs.
+  const bool handsChildBack_;
 };
 
 // Spacing around a widget, in whole pixels.

@@ -112,7 +112,7 @@ std::shared_ptr<LineItem> MaterialListTab::selectedPurchase() const {
 void MaterialListTab::placeExport(bool compact) {
   if (exportCompact_ == compact) return;
   exportCompact_ = compact;
-  if (export_) header_->remove(*export_);
+  if (export_) discardChild(*header_, *export_);
   export_ = Gtk::make_managed<ExportButton>(assessmentId_, nullptr, compact);
   header_->pack_end(*export_, false, false);
   export_->show_all();

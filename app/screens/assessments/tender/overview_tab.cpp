@@ -21,6 +21,7 @@
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 
@@ -94,7 +95,7 @@ void OverviewTab::applyFilePanelFloor(int width) {
 
 void OverviewTab::rebuild() {
   if (face_) {
-    remove(*face_);
+    discardChild(*this, *face_);
     face_ = nullptr;
   }
   split_ = nullptr;

@@ -16,6 +16,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -49,7 +50,7 @@ void CalibrationSupplierCoverage::show(const std::optional<RateBookSupplierSumma
 }
 
 void CalibrationSupplierCoverage::rebuild() {
-  for (Gtk::Widget* child : get_children()) delete child;
+  discardChildren(*this);
   if (!summary_ || summary_->total == 0) return;
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const AppSemanticColors semantic = AppSemanticColors::forBrightness(theme.brightness);

@@ -11,6 +11,7 @@
 #include "app/screens/settings/tabs/rate_book_tab.h"
 #include "app/widgets/route_placeholder.h"
 #include "platform/async/owned_work.h"
+#include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
 
@@ -56,7 +57,7 @@ SettingsTabsStandIn::SettingsTabsStandIn(platform::ProviderContainer& container,
 
 void SettingsTabsStandIn::select(const std::string& title) {
   selected_ = title;
-  for (Gtk::Widget* child : tabs_->get_children()) delete child;
+  discardChildren(*tabs_);
   for (const SettingsTabEntry& entry : settingsTabEntries()) {
     auto* tab = Gtk::make_managed<Gtk::ToggleButton>(std::string(entry.title));
     tab->set_name("settings_tab_" + std::string(entry.title));
@@ -69,7 +70,7 @@ void SettingsTabsStandIn::select(const std::string& title) {
     tabs_->pack_start(*tab, false, false);
   }
   tabs_->show_all();
-  for (Gtk::Widget* child : page_->get_children()) delete child;
+  discardChildren(*page_);
   Gtk::Widget* view = nullptr;
   if (title == "Integrations") {
     view = Gtk::make_managed<IntegrationsSettings>(container_);

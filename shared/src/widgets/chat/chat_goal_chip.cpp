@@ -85,7 +85,7 @@ void ChatGoalChip::setGoal(const GoAgentGoalSummary& goal) {
 }
 
 void ChatGoalChip::openMenu() {
-  if (menu_->get_child() != nullptr) menu_->remove();
+  if (Gtk::Widget* column = menu_->get_child()) discardChild(*menu_, *column);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   column->set_margin_top(8);
   column->set_margin_bottom(8);

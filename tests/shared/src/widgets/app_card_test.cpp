@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <functional>
+#include <vector>
+
 #include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/support/gtk_test_helpers.h"
 
 namespace tessarel {
 namespace {
@@ -54,6 +58,27 @@ TEST_F(AppCardTest, TheSharedContentCardHasSmallCornersAndAFaintShadow) {
   EXPECT_EQ(card.decoration().shadows[0].color.alpha(), 13);  // 5 %
   EXPECT_EQ(card.decoration().shadows[0].offsetY, 1);
   EXPECT_EQ(card.decoration().shadows[0].blurRadius, 3);
+}
+
+// A managed child goes with its card and all it holds; a child its maker owns is handed back whole.
+TEST_F(AppCardTest, ACardTakesItsManagedChildAlongAndHandsItsMakersChildBack) {
+  const std::vector<std::function<Gtk::Widget*(Gtk::Widget&)>> cards = {
+      [](Gtk::Widget& child) { return Gtk::make_managed<AppCard>(child, test::lightTheme()); },
+      [](Gtk::Widget& child) { return Gtk::make_managed<ContentCard>(child, test::lightTheme()); }};
+  for (std::size_t index = 0; index < cards.size(); ++index) {
+    Gtk::Label kept("kept");
+    auto* managed = Gtk::make_managed<Gtk::Label>("managed");
+    test::GoneWatch managedGone(*managed);
+    {
+      Gtk::Box holder;
+      holder.pack_start(*cards[index](kept));
+      holder.pack_start(*cards[index](*managed));
+    }
+    test::pumpEvents();
+    EXPECT_TRUE(managedGone.gone()) << index;
+    EXPECT_EQ(kept.get_parent(), nullptr) << index;
+    EXPECT_EQ(kept.get_text(), "kept") << index;
+  }
 }
 
 }  // namespace

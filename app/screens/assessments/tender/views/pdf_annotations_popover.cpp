@@ -17,6 +17,7 @@
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -122,10 +123,7 @@ class PdfAnnotationsPanel : public DecoratedBox {
   }
 
   void rebuild() {
-    for (Gtk::Widget* child : list_.get_children()) {
-      list_.remove(*child);
-      delete child;
-    }
+    discardChildren(list_);
     const LineItemsGroupedData* data = tree_ ? tree_->value() : nullptr;
     const std::vector<std::shared_ptr<LineItem>> allItems =
         data ? data->allItems : std::vector<std::shared_ptr<LineItem>>{};

@@ -14,6 +14,7 @@
 #include "shared/src/models/damage_item.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/pango_markup.h"
@@ -82,7 +83,7 @@ DamageItemDetailsView::DamageItemDetailsView(platform::ProviderContainer& contai
 DamageItemDetailsView::~DamageItemDetailsView() = default;
 
 void DamageItemDetailsView::build(const ThemeData& theme) {
-  for (Gtk::Widget* child : get_children()) remove(*child);
+  discardChildren(*this);
   headingField_ = nullptr;
   const DamageItem& item = *inputs_.damageItem;
   const ColorScheme& scheme = theme.colorScheme;

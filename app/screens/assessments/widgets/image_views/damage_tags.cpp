@@ -12,6 +12,7 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -92,7 +93,7 @@ DamageTags::DamageTags(DamageTagsInputs inputs) : WrapBox(kChipSpacing, kChipSpa
 
 void DamageTags::build(const ThemeData& theme) {
   // The chips hold no state: a new theme builds them again in its colours.
-  for (Gtk::Widget* child : get_children()) remove(*child);
+  discardChildren(*this);
   const ColorScheme& scheme = theme.colorScheme;
   for (const DamageTag& tag : inputs_.tags) {
     const std::string name = "damage_tag_" + std::to_string(tag.index);

@@ -21,6 +21,7 @@
 #include "shared/src/models/s3_object.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -273,7 +274,7 @@ void EditImageMetadataDialog::fillSuggestions() {
   std::vector<std::string> offered = suggestions();
   if (offered == listed_) return;
   listed_ = std::move(offered);
-  for (Gtk::Widget* row : suggestionList_->get_children()) suggestionList_->remove(*row);
+  discardChildren(*suggestionList_);
   for (std::size_t index = 0; index < listed_.size(); ++index) {
     auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
     row->set_name(part(("suggestion_" + std::to_string(index)).c_str()));

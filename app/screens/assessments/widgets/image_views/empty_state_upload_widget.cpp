@@ -18,6 +18,7 @@
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
 
@@ -196,7 +197,7 @@ void EmptyStateUploadWidget::pick() {
 }
 
 void EmptyStateUploadWidget::showPending(const std::vector<PendingImageUpload>& uploads) {
-  for (Gtk::Widget* child : pending_.get_children()) pending_.remove(*child);
+  discardChildren(pending_);
   if (uploads.empty()) {
     pending_.hide();
     return;

@@ -204,7 +204,7 @@ GroupedImagePanel::GroupedImagePanel(platform::ProviderContainer& container, Gro
   // The bar keeps its buttons while it slides out; they go once it is hidden.
   selectionReveal_.property_child_revealed().signal_changed().connect([this] {
     if (!selectionReveal_.get_child_revealed() && selected_.empty()) {
-      for (Gtk::Widget* child : selectionBar_.get_children()) selectionBar_.remove(*child);
+      discardChildren(selectionBar_);
     }
   });
   content_.pack_end(selectionReveal_, false, false);
@@ -280,7 +280,7 @@ int GroupedImagePanel::pendingEdge() const {
 
 void GroupedImagePanel::buildLegend() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  for (Gtk::Widget* child : legend_.get_children()) legend_.remove(*child);
+  discardChildren(legend_);
   int index = 0;
   for (const auto& [band, text] : {std::pair{AuthenticityBand::high, "90%+ High confidence"},
                                    std::pair{AuthenticityBand::uncertain, "70-89% Uncertain"},
@@ -318,7 +318,7 @@ void GroupedImagePanel::applyTheme() {
 }
 
 void GroupedImagePanel::buildDropOverlay() {
-  for (Gtk::Widget* child : dropOverlay_.get_children()) dropOverlay_.remove(*child);
+  discardChildren(dropOverlay_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   dropOverlay_.set_name("image_panel_drop_overlay");
   dropOverlay_.set_no_show_all(true);
@@ -368,7 +368,7 @@ void GroupedImagePanel::handleDroppedFiles(std::vector<std::string> paths) {
 void GroupedImagePanel::buildHeader() {
   // The label is the panel's own and outlives the face it sits in.
   if (auto* face = dynamic_cast<Gtk::Container*>(uploadLabel_.get_parent())) face->remove(uploadLabel_);
-  for (Gtk::Widget* child : header_.get_children()) header_.remove(*child);
+  discardChildren(header_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   header_.set_margin_start(12);
   header_.set_margin_end(8);
@@ -398,7 +398,7 @@ void GroupedImagePanel::buildHeader() {
 
 void GroupedImagePanel::build() {
   ++revision_;
-  for (Gtk::Widget* child : emptyState_.get_children()) emptyState_.remove(*child);
+  discardChildren(emptyState_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   shownGroups_ = groupImagesByLocation(inputs_.images);
   if (shownGroups_.empty()) {
@@ -742,7 +742,7 @@ void GroupedImagePanel::showPending(const std::vector<PendingImageUpload>& uploa
 
 void GroupedImagePanel::buildPendingSection() {
   pendingPictures_.clear();
-  for (Gtk::Widget* child : pendingSection_.get_children()) pendingSection_.remove(*child);
+  discardChildren(pendingSection_);
   if (pendingUploads_.empty()) {
     pendingSection_.hide();
     return;
@@ -844,7 +844,7 @@ void GroupedImagePanel::buildSelectionBar() {
     selectionReveal_.set_reveal_child(false);
     return;
   }
-  for (Gtk::Widget* child : selectionBar_.get_children()) selectionBar_.remove(*child);
+  discardChildren(selectionBar_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* count =
       markupLabel("image_selection_count", groupedImagePanelColoured(std::to_string(selected_.size()) + " selected",

@@ -11,6 +11,7 @@
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
 #include "shared/src/widgets/icon_button.h"
@@ -121,9 +122,10 @@ void ImageViewer::setInputs(ImageViewerInputs inputs) {
 }
 
 void ImageViewer::buildImage() {
-  if (picture_) stack_.remove();
+  // The old picture goes with the pixels it holds.
+  if (picture_) discardChild(stack_, *picture_);
   picture_ = nullptr;
-  if (placeholder_) stack_.remove();
+  if (placeholder_) discardChild(stack_, *placeholder_);
   placeholder_ = nullptr;
   frame_.set(0.5F, 0.5F, kPlaceholderAspect, false);
   const auto stored = inputs_.image ? inputs_.image->image : nullptr;
@@ -153,7 +155,7 @@ void ImageViewer::fitToPicture() {
 
 void ImageViewer::buildChrome() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  for (Gtk::Widget* child : buttons_.get_children()) buttons_.remove(*child);
+  discardChildren(buttons_);
   buttons_.pack_start(
       *makeFilledButton("image_viewer_authenticity", "verified_user",
                         "Authenticity " + authenticityPercentText(inputs_.authenticity),
@@ -165,7 +167,7 @@ void ImageViewer::buildChrome() {
                                                              theme.colorScheme.primary, inputs_.onVerify)),
                       false, false);
   if (badge_) {
-    Gtk::Container::remove(*badge_);
+    discardChild(*this, *badge_);
     badge_ = nullptr;
   }
   if (!inputs_.isBoxCreationMode) return;

@@ -1,4 +1,5 @@
 #include "app/screens/assessments/widgets/integrations/accounting_choice_views.h"
+#include "shared/src/widgets/box_children.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -23,7 +24,7 @@ void fillAccountingLookup(Gtk::ComboBoxText& combo, const std::vector<Accounting
 
 void offerAccountingChoices(Gtk::Box& offered, const std::vector<AccountingChoice>& choices, const std::string& rowName,
                             std::function<void(const AccountingChoice&)> picked) {
-  for (Gtk::Widget* child : offered.get_children()) delete child;
+  discardChildren(offered);
   auto shared = std::make_shared<std::function<void(const AccountingChoice&)>>(std::move(picked));
   for (const AccountingChoice& choice : choices) {
     auto* row = Gtk::make_managed<Gtk::Button>(choice.text);

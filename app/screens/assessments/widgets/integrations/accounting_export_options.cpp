@@ -15,6 +15,7 @@
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
 
@@ -118,7 +119,7 @@ void AccountingExportOptions::rebuild() {
 
 // The results of the last search that had finished when the text last changed.
 void AccountingExportOptions::offerSearchResults() {
-  for (Gtk::Widget* child : offered_->get_children()) delete child;
+  discardChildren(*offered_);
   if (search_->get_text().empty()) return;
   offerAccountingChoices(*offered_, controller_->searchResults(), "accounting_export_search_result",
                          [this](const AccountingChoice& choice) {
@@ -128,7 +129,7 @@ void AccountingExportOptions::offerSearchResults() {
                              filling_ = true;
                              search_->set_text(text);
                              filling_ = false;
-                             for (Gtk::Widget* child : offered_->get_children()) delete child;
+                             discardChildren(*offered_);
                            });
                          });
 }

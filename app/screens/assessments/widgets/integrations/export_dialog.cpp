@@ -32,6 +32,7 @@
 #include "shared/src/providers/integrations/fergus_export_options_controller.h"
 #include "shared/src/providers/integrations/integrations_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
@@ -278,7 +279,7 @@ void ExportDialog::showOptions() {
     }
     return;
   }
-  for (Gtk::Widget* child : optionsHost_->get_children()) delete child;
+  discardChildren(*optionsHost_);
   optionsPanel_ = nullptr;
   panelTax_.reset();
   panelKey_ = key;

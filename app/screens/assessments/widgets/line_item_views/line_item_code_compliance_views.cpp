@@ -8,6 +8,7 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/clock.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -141,7 +142,7 @@ LineItemComplianceBody::LineItemComplianceBody() : Gtk::Box(Gtk::ORIENTATION_VER
 void LineItemComplianceBody::bind(const std::vector<CodeCompliance>& entries, bool readOnly, Actions actions,
                                   const ThemeData& theme) {
   actions_ = std::move(actions);
-  for (Gtk::Widget* child : get_children()) delete child;
+  discardChildren(*this);
   if (entries.empty()) {
     auto* row = Gtk::make_managed<Gtk::Button>();
     row->set_name("line_item_compliance_no_data");

@@ -25,6 +25,7 @@
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/screen_style.h"
@@ -366,7 +367,7 @@ class LineItemTable::Row : public Gtk::EventBox {
     // The tag is coloured when made: a new theme makes it again.
     const std::string warningKey = warning + "|" + scheme.error.css() + scheme.surface.css();
     if (warningKey != warning_) {
-      for (Gtk::Widget* old : warningSlot_.get_children()) delete old;
+      discardChildren(warningSlot_);
       if (!warning.empty()) {
         LineItemChip* tag = LineItemsComponents::buildWarningTag(theme, warning, true);
         tag->set_name("line_item_table_" + id + "_warning");

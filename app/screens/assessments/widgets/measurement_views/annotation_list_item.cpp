@@ -14,6 +14,7 @@
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -93,10 +94,7 @@ bool AnnotationListItem::on_button_release_event(GdkEventButton* event) {
 }
 
 void AnnotationListItem::rebuildActions() {
-  for (Gtk::Widget* child : actions_.get_children()) {
-    actions_.remove(*child);
-    delete child;
-  }
+  discardChildren(actions_);
   const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
   if (!confirmingDelete_) {
     auto* link = new Gtk::Button();
@@ -207,10 +205,7 @@ class PageAnnotationsCard : public DecoratedBox {
 
  private:
   void rebuild(const Tree& tree) {
-    for (Gtk::Widget* child : list_.get_children()) {
-      list_.remove(*child);
-      delete child;
-    }
+    discardChildren(list_);
     const LineItemsGroupedData* data = tree.value();
     const std::vector<std::shared_ptr<LineItem>> roots =
         data ? data->allItems : std::vector<std::shared_ptr<LineItem>>{};

@@ -21,6 +21,7 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -90,10 +91,7 @@ class MeasurementLinksCard : public DecoratedBox {
 
   void rebuild() {
     buttons_.clear();
-    for (Gtk::Widget* child : rows_.get_children()) {
-      rows_.remove(*child);
-      delete child;
-    }
+    discardChildren(rows_);
     const ColorScheme& scheme = theme_.colorScheme;
     if (shown_.empty()) {
       auto* empty = new Gtk::Label();

@@ -22,6 +22,7 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -176,7 +177,7 @@ class LinkAnnotationCard : public DecoratedBox {
   }
 
   void rebuildList() {
-    for (Gtk::Widget* child : list_.get_children()) list_.remove(*child), delete child;
+    discardChildren(list_);
     const Items shown = lineItemsMatching(flat_, search_.get_text().raw());
     for (std::size_t index = 0; index < shown.size(); ++index) {
       const bool linked = shown[index]->id && linkedIds_.contains(*shown[index]->id);

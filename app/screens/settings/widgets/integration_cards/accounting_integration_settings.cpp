@@ -19,6 +19,7 @@
 #include "shared/src/providers/integrations/integrations_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/api_error_snack_bar.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/external_url.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -215,7 +216,7 @@ void AccountingIntegrationSettings::fillLookups() {
 }
 
 void AccountingIntegrationSettings::offerSearchResults() {
-  for (Gtk::Widget* child : offered_->get_children()) delete child;
+  discardChildren(*offered_);
   if (search_->get_text().empty()) return;
   offerAccountingChoices(*offered_, controller_->defaults().searchResults(), "accounting_settings_search_result",
                          [this](const AccountingChoice& choice) {
@@ -225,7 +226,7 @@ void AccountingIntegrationSettings::offerSearchResults() {
                              filling_ = true;
                              search_->set_text(text);
                              filling_ = false;
-                             for (Gtk::Widget* child : offered_->get_children()) delete child;
+                             discardChildren(*offered_);
                            });
                          });
 }

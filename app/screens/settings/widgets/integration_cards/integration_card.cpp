@@ -19,6 +19,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/utf8_append.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 
 namespace tessarel {
@@ -99,7 +100,7 @@ void IntegrationCard::applyPadding() {
 void IntegrationCard::setExpanded(bool expanded) {
   if (!body_ || expanded == expanded_) return;
   expanded_ = expanded;
-  for (Gtk::Widget* child : body_->get_children()) delete child;
+  discardChildren(*body_);
   settings_ = nullptr;
   if (expanded_) {
     auto* divider = Gtk::make_managed<Gtk::Separator>();
@@ -123,7 +124,7 @@ void IntegrationCard::rebuildHeader() {
   const IntegrationsState& state = container_.read(integrationsControllerProvider);
   const bool active = state.hasEnabledInstance(integrationId_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  for (Gtk::Widget* child : header_->get_children()) delete child;
+  discardChildren(*header_);
 
   auto* tile = Gtk::make_managed<DecoratedBox>(BoxDecoration{
       .color = active ? theme.colorScheme.primary.withOpacity(0.1) : theme.colorScheme.surfaceContainerHighest,

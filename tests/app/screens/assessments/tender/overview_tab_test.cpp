@@ -173,10 +173,12 @@ TEST_F(OverviewTabTest, ANewStageChangesTheFaceByItself) {
   inputs.files = {test::tenderFile(ProcessingStatus::queued)};
   show(inputs, 1280);
   EXPECT_TRUE(shown("guided_pipeline_card"));
+  test::GoneWatch guided(*find("guided_pipeline_card"));
   tab_->update(summaryInputs("# Scope"));
   test::pumpEvents();
   EXPECT_EQ(tab_->layout(), OverviewLayout::desktop);
   EXPECT_FALSE(find("guided_pipeline_card"));
+  EXPECT_TRUE(guided.gone()) << "the face replaced goes with all it holds";
 }
 
 }  // namespace

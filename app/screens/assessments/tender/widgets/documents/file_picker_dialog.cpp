@@ -23,6 +23,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/files/file_type_utils.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -121,10 +122,7 @@ void FilePickerDialog::rebuild() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const ColorScheme& scheme = theme.colorScheme;
   // The header's buttons may be the ones tapped: they go in a later turn.
-  for (Gtk::Widget* child : header_->get_children()) {
-    header_->remove(*child);
-    platform::destroyLater(std::unique_ptr<Gtk::Widget>(child));
-  }
+  discardChildren(*header_);
   if (state_.isInFolder()) {
     Gtk::Button* back = makeColoredIconButton(partName("back"), "arrow_back", scheme.onSurface, "Back");
     back->signal_clicked().connect([this] { move([this] { state_.goBack(); }); });
@@ -341,10 +339,7 @@ void FilePickerDialog::toggle(const std::string& fileId) {
 }
 
 void FilePickerDialog::refreshActions() {
-  for (Gtk::Widget* child : actions_->get_children()) {
-    actions_->remove(*child);
-    platform::destroyLater(std::unique_ptr<Gtk::Widget>(child));
-  }
+  discardChildren(*actions_);
   auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
   cancel->set_name(partName("cancel"));
   cancel->set_relief(Gtk::RELIEF_NONE);

@@ -84,9 +84,13 @@ TEST_F(DamageItemDetailsViewTest, TheHeadingShowsTheTypeAndItsEditRenamesTheItem
   EXPECT_EQ(updates_, std::vector<std::string>{R"({"name":"Roof leak"})"});
   EXPECT_EQ(text("heading"), "Fire") << "the type still heads the item";
   view().editHeading();
-  dynamic_cast<Gtk::Button*>(find("heading_cancel"))->clicked();
+  auto* cancel = dynamic_cast<Gtk::Button*>(find("heading_cancel"));
+  ASSERT_NE(cancel, nullptr);
+  test::GoneWatch editing(*cancel);
+  cancel->clicked();
   test::pumpEvents();
   EXPECT_FALSE(view().editingHeading());
+  EXPECT_TRUE(editing.gone()) << "the rebuild its own click asked for destroys it afterwards";
   EXPECT_EQ(updates_.size(), 1U);
 }
 

@@ -64,8 +64,10 @@ TEST_F(DamageTagsTest, TheChipsFollowALiveThemeChangeAt767) {
   ASSERT_NE(name, nullptr);
   const std::string light = name->get_label();
   EXPECT_TRUE(test::saveScreenshot(*window_, "damage_tags_767.png"));
+  test::GoneWatch lightChip(*name);
   const ThemeData dark = ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark}).theme;
   test::pumpEvents();
+  EXPECT_TRUE(lightChip.gone()) << "the chips of the old theme go";
   name = test::findWidgetAs<Gtk::Label>(*window_, "damage_tag_0_name");
   ASSERT_NE(name, nullptr);
   EXPECT_NE(name->get_label(), light);

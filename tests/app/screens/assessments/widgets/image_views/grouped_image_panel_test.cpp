@@ -525,8 +525,15 @@ TEST_F(GroupedImagePanelTest, APanelFollowsAThemeChangeWhileItShows) {
     return test::findWidgetAs<ImageGroupCardRow>(*panel_, "image_group_Hall")->decoration().color;
   };
   EXPECT_EQ(cardColour(), ThemeStyleProvider::currentTheme().colorScheme.surfaceContainerLow);
+  // The header and the legend are made again in the new colours; the old ones must not live on unparented.
+  auto* legend = dynamic_cast<Gtk::Container*>(test::findWidgetByName(*panel_, "authenticity_legend"));
+  auto* upload = test::findWidgetByName(*panel_, "grouped_image_panel_upload");
+  ASSERT_TRUE(legend && !legend->get_children().empty() && upload);
+  test::GoneWatch oldLegendRow(*legend->get_children().front());
+  test::GoneWatch oldUpload(*upload);
   const ThemeData dark = ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark}).theme;
   ASSERT_TRUE(runLoopUntil([&] { return cardColour() == dark.colorScheme.surfaceContainerLow; }));
+  EXPECT_TRUE(runLoopUntil([&] { return oldLegendRow.gone() && oldUpload.gone(); }));
   EXPECT_TRUE(test::waitForPaintedFrame(*panel_));
   EXPECT_TRUE(test::saveScreenshot(*panel_, "grouped_image_panel_dark.png"));
   auto* label = test::findWidgetByName(*panel_, "grouped_image_panel_upload_label");

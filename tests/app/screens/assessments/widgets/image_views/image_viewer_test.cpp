@@ -127,8 +127,11 @@ TEST_F(ImageViewerTest, BoxModeShowsItsBadgeAtOnceAndReachesTheLayerAFrameLater)
   EXPECT_TRUE(test::runLoopUntil([&] { return viewer_->boxState().boxCreationMode(); }));
   EXPECT_NE(test::findWidgetByName(*viewer_, "image_viewer_placeholder"), nullptr) << "no stored file";
   EXPECT_TRUE(test::saveScreenshot(*viewer_, "image_viewer_box_mode.png"));
+  test::GoneWatch badge(*test::findWidgetByName(*viewer_, "image_viewer_box_mode_badge"));
   viewer_->setInputs({.image = nullptr, .damageItems = {item}, .selectedDamageItem = item});
   EXPECT_EQ(test::findWidgetByName(*viewer_, "image_viewer_box_mode_badge"), nullptr);
+  test::pumpEvents();
+  EXPECT_TRUE(badge.gone());
   EXPECT_TRUE(test::runLoopUntil([&] { return !viewer_->boxState().boxCreationMode(); }));
 }
 
@@ -146,6 +149,11 @@ TEST_F(ImageViewerTest, TheLayerIsExactlyTheFittedPicture) {
   })) << layer->get_allocated_width()
       << " x " << layer->get_allocated_height();
   EXPECT_TRUE(test::saveScreenshot(*viewer_, "image_viewer_fitted.png"));
+  // Another image replaces the picture and the pixels it holds.
+  test::GoneWatch shown(*picture);
+  viewer_->setInputs({.image = nullptr});
+  test::pumpEvents();
+  EXPECT_TRUE(shown.gone());
 }
 
 TEST_F(ImageViewerTest, AViewerDestroyedWhileItsPictureLoadsDoesNothingMore) {
