@@ -762,7 +762,7 @@ void RateBookTab::bindTable() {
                                : ticked > 0 ? "some"
                                             : "none");
   if (sectionChanged(*headSlot_, headKey)) {
-    headSlot_->pack_start(*buildTableHead(), false, false);
+    headSlot_->pack_start(*buildTableHead(every, ticked > 0 && !every), false, false);
     headSlot_->show_all();
   }
   while (rows_.size() < rates.size()) {
@@ -789,18 +789,14 @@ void RateBookTab::bindTable() {
   }
 }
 
-Gtk::Widget* RateBookTab::buildTableHead() {
+Gtk::Widget* RateBookTab::buildTableHead(bool every, bool some) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  std::set<std::string>& selected = listing_->selectedIds();
   auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   head->set_name("rate_book_table_header");
   auto* all = Gtk::make_managed<Gtk::CheckButton>();
   all->set_name("rate_book_select_all");
-  std::size_t ticked = 0;
-  for (const Product& rate : listing_->products()) ticked += selected.count(rate.id.value_or(""));
-  const bool every = !listing_->products().empty() && ticked == listing_->products().size();
   all->set_active(every);
-  all->set_inconsistent(ticked > 0 && !every);
+  all->set_inconsistent(some);
   all->signal_clicked().connect([this, every] {
     if (every) {
       listing_->selectedIds().clear();

@@ -66,7 +66,8 @@ class RateBookTab : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* buildPageLine();
   // Binds the kept table to the page: its selection bar and head as they are due, each row to its rate.
   void bindTable();
-  [[nodiscard]] Gtk::Widget* buildTableHead();
+  // The head over the rows; the select-all box ticked for `every` rate of the page, mixed for `some`.
+  [[nodiscard]] Gtk::Widget* buildTableHead(bool every, bool some);
   [[nodiscard]] std::unique_ptr<TableRow> buildRow(std::size_t index);
   void bindRow(TableRow& row, const Product& rate, bool last);
   [[nodiscard]] Gtk::Widget* buildCard(const Product& rate);
