@@ -44,9 +44,11 @@ CalibrationSupplierCoverage::CalibrationSupplierCoverage(std::function<platform:
 
 void CalibrationSupplierCoverage::show(const std::optional<RateBookSupplierSummary>& summary,
                                        std::function<void()> attribute) {
+  // The tab hands the summary in on each of its redraws; the card only changes with what it shows.
+  const bool same = summary == summary_ && static_cast<bool>(attribute) == static_cast<bool>(attribute_);
   summary_ = summary;
   attribute_ = std::move(attribute);
-  rebuild();
+  if (!same) rebuild();
 }
 
 void CalibrationSupplierCoverage::rebuild() {

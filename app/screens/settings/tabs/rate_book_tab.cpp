@@ -18,6 +18,7 @@
 #include <gtkmm/spinner.h>
 #include <gtkmm/textview.h>
 
+#include <array>
 #include <utility>
 
 #include "app/screens/assessments/widgets/integrations/export_text.h"
@@ -28,6 +29,7 @@
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/owner_scope_badge.h"
+#include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/shared/supplier_picker_dialog.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
@@ -280,6 +282,10 @@ RateBookTab::RateBookTab(platform::ProviderContainer& container)
     if (listing_) listing_->searchChanged(search_->get_text());
   });
   bodySlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  for (Gtk::Box** slot : {&errorSlot_, &sortSlot_, &stateSlot_, &pageSlot_, &cardsSlot_}) {
+    *slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    bodySlot_->pack_start(**slot, false, false);
+  }
   coverage_ = Gtk::make_managed<CalibrationSupplierCoverage>([this]() -> platform::Future<void> {
     if (listing_) return listing_->reloadAll();
     return platform::Future<void>::ready();
@@ -307,9 +313,12 @@ RateBookTab::RateBookTab(platform::ProviderContainer& container)
   platform::bindProvider(*this, container_, fileProcessServiceProvider, [this](const auto& service) {
     if (const std::shared_ptr<FileProcessService>* value = service.value()) serviceChanged(*value);
   });
-  // The colours are read at each build, so a new theme only needs a new build.
+  // The colours are read at each build, so a new theme only needs a new build of every part.
   followScreenTheme(*this, [this](const ThemeData& theme) {
     card_->setDecoration(ContentCard::decorationFor(theme));
+    sectionKeys_.clear();
+    table_.reset();
+    rows_.clear();
     scheduleRebuild();
   });
   // Rates the agent wrote; a load under way already brings them, so the change is let go then.
@@ -365,72 +374,136 @@ RateBookTab::Width RateBookTab::widthClass() const {
   return Width::desktop;
 }
 
+bool RateBookTab::sectionChanged(Gtk::Box& slot, std::string key) {
+  const auto [at, added] = sectionKeys_.try_emplace(&slot, key);
+  if (!added && at->second == key) return false;
+  at->second = std::move(key);
+  for (Gtk::Widget* child : slot.get_children()) delete child;
+  return true;
+}
+
+// Each part is built anew only when what it shows changed, and the table's rows are kept and bound to the page, so
+// that a page change, a search or a sort only sets texts.
 void RateBookTab::rebuild() {
   const Width width = widthClass();
   shownWidth_ = width;
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  for (Gtk::Box* slot : {noticeSlot_, headerSlot_, bodySlot_}) {
-    for (Gtk::Widget* child : slot->get_children()) delete child;
-  }
   std::function<void()> attribute;
   if (listing_ && rights_.canWrite() && container_.read(companyRoleProvider).hasValue()) {
     attribute = [this] { listing_->setSupplierFilter(std::string("none")); };
   }
   coverage_->show(listing_ ? listing_->supplierSummary() : std::nullopt, std::move(attribute));
-  if (rights_.hasCompanyRole && !rights_.isCompanyAdmin) {
-    noticeSlot_->pack_start(
-        *banner("rate_book_read_only", "lock_outline", "Only company owners and admins can modify company rates.",
-                theme.colorScheme.secondary),
-        false, false);
-  }
-  headerSlot_->pack_start(*buildHeader(width), false, false);
-  if (!listing_) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_name("rate_book_loading");
-    spinner->set_size_request(32, 32);
-    spinner->start();
-    bodySlot_->pack_start(*spinner, false, false);
-  } else {
-    if (listing_->errorMessage()) {
-      bodySlot_->pack_start(
-          *banner("rate_book_error", "error_outline", *listing_->errorMessage(), theme.colorScheme.error), false,
-          false);
+  const bool readOnly = rights_.hasCompanyRole && !rights_.isCompanyAdmin;
+  if (sectionChanged(*noticeSlot_, readOnly ? "read-only" : "")) {
+    if (readOnly) {
+      noticeSlot_->pack_start(
+          *banner("rate_book_read_only", "lock_outline", "Only company owners and admins can modify company rates.",
+                  theme.colorScheme.secondary),
+          false, false);
     }
-    if (listing_->totalCount() > 0 || !listing_->loading()) bodySlot_->pack_start(*buildSortBar(), false, false);
-    if (listing_->loading()) {
+    noticeSlot_->show_all();
+  }
+  const bool writer = listing_ && actions_ && rights_.canWrite();
+  std::string headerKey = std::to_string(static_cast<int>(width)) + (listing_ ? "l" : "-");
+  if (writer) headerKey += (actions_->locked() ? "w1" : "w0") + actions_->menuLabel();
+  if (sectionChanged(*headerSlot_, headerKey)) {
+    refresh_ = nullptr;
+    refreshBusy_.reset();
+    headerSlot_->pack_start(*buildHeader(width), false, false);
+    headerSlot_->show_all();
+  }
+  showRefreshBusy(listing_ && listing_->loading());
+
+  const bool loading = !listing_ || listing_->loading();
+  const std::string error = listing_ && listing_->errorMessage() ? *listing_->errorMessage() : "";
+  if (sectionChanged(*errorSlot_, error) && !error.empty()) {
+    errorSlot_->pack_start(*banner("rate_book_error", "error_outline", error, theme.colorScheme.error), false, false);
+    errorSlot_->show_all();
+  }
+  std::string sortKey;
+  if (listing_ && (listing_->totalCount() > 0 || !listing_->loading())) {
+    sortKey = std::string(width == Width::mobile ? "m" : "w") + listing_->sortBy() +
+              (listing_->sortAscending() ? "+" : "-") + listing_->supplierFilter().value_or("\x1e");
+    for (const SupplierFilterEntry& entry : supplierFilterEntries(listing_->supplierSummary())) {
+      sortKey += "\x1f" + entry.label + "\x1f" + entry.value.value_or("\x1e");
+    }
+  }
+  if (sectionChanged(*sortSlot_, sortKey) && !sortKey.empty()) {
+    sortSlot_->pack_start(*buildSortBar(), false, false);
+    sortSlot_->show_all();
+  }
+  const bool empty = !loading && listing_->products().empty();
+  if (sectionChanged(*stateSlot_, loading ? (listing_ ? "loading" : "starting") : empty ? "empty" : "")) {
+    if (loading) {
       auto* spinner = Gtk::make_managed<Gtk::Spinner>();
       spinner->set_name("rate_book_loading");
       spinner->set_size_request(32, 32);
-      spinner->set_margin_top(24);
+      if (listing_) spinner->set_margin_top(24);
       spinner->start();
-      bodySlot_->pack_start(*spinner, false, false);
-    } else if (listing_->products().empty()) {
-      auto* empty = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-      empty->set_name("rate_book_empty");
-      empty->set_margin_top(32);
-      empty->pack_start(*makeColoredIcon("inventory_2", 64, theme.colorScheme.outline), false, false);
+      stateSlot_->pack_start(*spinner, false, false);
+    } else if (empty) {
+      auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+      box->set_name("rate_book_empty");
+      box->set_margin_top(32);
+      box->pack_start(*makeColoredIcon("inventory_2", 64, theme.colorScheme.outline), false, false);
       Gtk::Label* heading = makeExportText("No products found", ExportTextRole::heading);
       heading->set_halign(Gtk::ALIGN_CENTER);
-      empty->pack_start(*heading, false, false);
+      box->pack_start(*heading, false, false);
       Gtk::Label* hint =
           makeExportText("Create a new product or upload from Excel to get started.", ExportTextRole::muted);
       hint->set_halign(Gtk::ALIGN_CENTER);
-      empty->pack_start(*hint, false, false);
-      bodySlot_->pack_start(*empty, false, false);
-    } else {
-      if (listing_->totalCount() > 0) bodySlot_->pack_start(*buildPageLine(), false, false);
-      if (width == Width::mobile) {
-        auto* cards = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-        cards->set_name("rate_book_cards");
-        for (const Product& rate : listing_->products()) cards->pack_start(*buildCard(rate), false, false);
-        bodySlot_->pack_start(*cards, false, false);
-      } else {
-        bodySlot_->pack_start(*buildTable(), false, false);
-      }
+      box->pack_start(*hint, false, false);
+      stateSlot_->pack_start(*box, false, false);
     }
+    stateSlot_->show_all();
   }
-  for (Gtk::Box* slot : {noticeSlot_, headerSlot_, bodySlot_}) slot->show_all();
+  const bool rows = !loading && !empty;
+  std::string pageKey;
+  if (rows && listing_->totalCount() > 0) {
+    pageKey = listing_->showingText() + "\x1f" + listing_->pageText() + "\x1f" +
+              std::to_string(listing_->currentPage()) + "\x1f" + std::to_string(listing_->totalPages());
+  }
+  if (sectionChanged(*pageSlot_, pageKey) && !pageKey.empty()) {
+    pageSlot_->pack_start(*buildPageLine(), false, false);
+    pageSlot_->show_all();
+  }
+  for (Gtk::Widget* child : cardsSlot_->get_children()) delete child;
+  if (rows && width == Width::mobile) {
+    auto* cards = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+    cards->set_name("rate_book_cards");
+    for (const Product& rate : listing_->products()) cards->pack_start(*buildCard(rate), false, false);
+    cardsSlot_->pack_start(*cards, false, false);
+    cardsSlot_->show_all();
+  }
+  // The table stays packed, hidden, while a page loads, so that the next page only binds it; the cards and the empty
+  // state take it out.
+  const bool tableShown = rows && width != Width::mobile;
+  if (tableShown) bindTable();
+  if (table_) {
+    const bool packed = table_->get_parent() == bodySlot_;
+    if (tableShown && !packed) bodySlot_->pack_start(*table_, false, false);
+    if (!tableShown && !loading && packed) bodySlot_->remove(*table_);
+    table_->set_visible(tableShown);
+  }
+  for (Gtk::Box* slot : {noticeSlot_, headerSlot_, errorSlot_, sortSlot_, stateSlot_, pageSlot_, cardsSlot_}) {
+    slot->set_visible(!slot->get_children().empty());
+  }
+  bodySlot_->show();
   search_->show();
+}
+
+void RateBookTab::showRefreshBusy(bool busy) {
+  if (!refresh_ || refreshBusy_ == busy) return;
+  refreshBusy_ = busy;
+  if (Gtk::Widget* shown = refresh_->get_child()) delete shown;
+  if (busy) {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->start();
+    refresh_->add(*spinner);
+  } else {
+    refresh_->add(*makeColoredIcon("refresh", 20, ThemeStyleProvider::currentTheme().colorScheme.onSurface));
+  }
+  refresh_->get_child()->show();
 }
 
 Gtk::Widget* RateBookTab::buildHeader(Width width) {
@@ -453,13 +526,8 @@ Gtk::Widget* RateBookTab::buildHeader(Width width) {
   auto* refresh = Gtk::make_managed<Gtk::Button>();
   refresh->set_name("rate_book_refresh");
   refresh->set_tooltip_text("Refresh");
-  if (listing_ && listing_->loading()) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->start();
-    refresh->add(*spinner);
-  } else {
-    refresh->add(*makeColoredIcon("refresh", 20, ThemeStyleProvider::currentTheme().colorScheme.onSurface));
-  }
+  refresh_ = refresh;
+  showRefreshBusy(listing_ && listing_->loading());
   refresh->signal_clicked().connect([this] {
     if (listing_) platform::spawn(scope_, listing_->reloadAll());
   });
@@ -624,17 +692,50 @@ Gtk::Widget* RateBookTab::buildPageLine() {
   return line;
 }
 
-Gtk::Widget* RateBookTab::buildTable() {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  auto* table = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  table->set_name("rate_book_table");
+struct RateBookTab::TableRow {
+  static constexpr std::size_t kCells = 8;
+  Gtk::Box* block = nullptr;
+  Gtk::EventBox* press = nullptr;
+  RateRowBand* band = nullptr;
+  Gtk::CheckButton* tick = nullptr;
+  std::array<Gtk::Label*, kCells> cells{};
+  // Each cell's text as last set, so that an unchanged text keeps its laid out lines. Plain texts under attributes:
+  // no markup to parse on a page change.
+  std::array<std::string, kCells> shown;
+  std::optional<bool> unattributed;
+  Gtk::Label* chevron = nullptr;
+  std::optional<bool> chevronOpen;
+  Gtk::Box* editorSlot = nullptr;
+  Gtk::Separator* rule = nullptr;
+  // The rate bound, empty for a spare row.
+  std::string id;
+  // Set while the tick is set from the selection, so that it does not count as the user's.
+  bool binding = false;
+};
+
+void RateBookTab::bindTable() {
+  if (!table_) {
+    table_ = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    table_->set_name("rate_book_table");
+    selectionSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    headSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    rowsBox_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    table_->pack_start(*selectionSlot_, false, false);
+    table_->pack_start(*headSlot_, false, false);
+    table_->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
+    table_->pack_start(*rowsBox_, false, false);
+    table_->show_all();
+    // A new slot may sit where a dropped one was.
+    sectionKeys_.erase(selectionSlot_);
+    sectionKeys_.erase(headSlot_);
+  }
   std::set<std::string>& selected = listing_->selectedIds();
-  if (!selected.empty() && rights_.canWrite()) {
+  const std::string count = !selected.empty() && rights_.canWrite() ? std::to_string(selected.size()) : "";
+  if (sectionChanged(*selectionSlot_, count) && !count.empty()) {
     auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     bar->set_name("rate_book_selection_bar");
     bar->set_margin_bottom(8);
-    bar->pack_start(*cellLabel(std::to_string(selected.size()) + " selected", "rate_book_selected_count"), false,
-                    false);
+    bar->pack_start(*cellLabel(count + " selected", "rate_book_selected_count"), false, false);
     Gtk::Button* remove = makeRaisedButton("rate_book_delete_selected", "Delete Selected");
     remove->get_style_context()->add_class("destructive-action");
     remove->signal_clicked().connect([this] { platform::spawn(scope_, runDeleteSelected(scope_.token(), this)); });
@@ -647,18 +748,55 @@ Gtk::Widget* RateBookTab::buildTable() {
       scheduleRebuild();
     });
     bar->pack_end(*clear, false, false);
-    table->pack_start(*bar, false, false);
+    selectionSlot_->pack_start(*bar, false, false);
+    selectionSlot_->show_all();
   }
+  selectionSlot_->set_visible(!count.empty());
 
+  const std::vector<Product>& rates = listing_->products();
+  std::size_t ticked = 0;
+  for (const Product& rate : rates) ticked += selected.count(rate.id.value_or(""));
+  const bool every = !rates.empty() && ticked == rates.size();
+  const std::string headKey = listing_->sortBy() + (listing_->sortAscending() ? "+" : "-") +
+                              (every        ? "all"
+                               : ticked > 0 ? "some"
+                                            : "none");
+  if (sectionChanged(*headSlot_, headKey)) {
+    headSlot_->pack_start(*buildTableHead(every, ticked > 0 && !every), false, false);
+    headSlot_->show_all();
+  }
+  while (rows_.size() < rates.size()) {
+    rows_.push_back(buildRow(rows_.size()));
+    rowsBox_->pack_start(*rows_.back()->block, false, false);
+    rows_.back()->block->show_all();
+  }
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    TableRow& row = *rows_[i];
+    if (i < rates.size()) {
+      bindRow(row, rates[i], i + 1 == rates.size());
+      row.block->show();
+    } else if (!row.id.empty()) {
+      // A spare row answers to no rate's name.
+      row.id.clear();
+      for (Gtk::Widget* named : {static_cast<Gtk::Widget*>(row.press), static_cast<Gtk::Widget*>(row.tick),
+                                 static_cast<Gtk::Widget*>(row.cells[0]), static_cast<Gtk::Widget*>(row.cells[5]),
+                                 static_cast<Gtk::Widget*>(row.band)}) {
+        named->set_name("");
+      }
+      for (Gtk::Widget* child : row.editorSlot->get_children()) delete child;
+      row.block->hide();
+    }
+  }
+}
+
+Gtk::Widget* RateBookTab::buildTableHead(bool every, bool some) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   head->set_name("rate_book_table_header");
   auto* all = Gtk::make_managed<Gtk::CheckButton>();
   all->set_name("rate_book_select_all");
-  std::size_t ticked = 0;
-  for (const Product& rate : listing_->products()) ticked += selected.count(rate.id.value_or(""));
-  const bool every = !listing_->products().empty() && ticked == listing_->products().size();
   all->set_active(every);
-  all->set_inconsistent(ticked > 0 && !every);
+  all->set_inconsistent(some);
   all->signal_clicked().connect([this, every] {
     if (every) {
       listing_->selectedIds().clear();
@@ -697,102 +835,130 @@ Gtk::Widget* RateBookTab::buildTable() {
   auto* chevronSpace = Gtk::make_managed<Gtk::Box>();
   chevronSpace->set_size_request(24, -1);
   head->pack_start(*chevronSpace, false, false);
-  table->pack_start(*head, false, false);
-  table->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
-  const std::vector<Product>& rates = listing_->products();
-  for (std::size_t i = 0; i < rates.size(); ++i) {
-    table->pack_start(*buildRow(rates[i], i, i + 1 == rates.size()), false, false);
-  }
-  return table;
+  return head;
 }
 
-Gtk::Widget* RateBookTab::buildRow(const Product& rate, std::size_t index, bool last) {
-  const std::string id = rate.id.value_or("");
-  const bool open = listing_->expandedIds().count(id) > 0;
-  const std::string symbol = currencySymbol(*this);
-  auto* block = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  auto* press = Gtk::make_managed<Gtk::EventBox>();
-  press->set_name("rate_book_row_" + id);
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  row->property_margin() = 6;
-  auto* tick = Gtk::make_managed<Gtk::CheckButton>();
-  tick->set_name("rate_book_select_" + id);
-  tick->set_active(listing_->selectedIds().count(id) > 0);
-  tick->signal_toggled().connect([this, id, tick] {
-    if (tick->get_active()) {
-      listing_->selectedIds().insert(id);
+std::unique_ptr<RateBookTab::TableRow> RateBookTab::buildRow(std::size_t index) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto made = std::make_unique<TableRow>();
+  TableRow* row = made.get();
+  row->block = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  row->press = Gtk::make_managed<Gtk::EventBox>();
+  auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  line->property_margin() = 6;
+  row->tick = Gtk::make_managed<Gtk::CheckButton>();
+  row->tick->signal_toggled().connect([this, row] {
+    if (row->binding || row->id.empty()) return;
+    if (row->tick->get_active()) {
+      listing_->selectedIds().insert(row->id);
     } else {
-      listing_->selectedIds().erase(id);
+      listing_->selectedIds().erase(row->id);
     }
     scheduleRebuild();
   });
-  row->pack_start(*tick, false, false);
+  line->pack_start(*row->tick, false, false);
   auto* cells = Gtk::make_managed<Gtk::Grid>();
   cells->set_column_homogeneous(true);
   cells->set_column_spacing(8);
   cells->set_hexpand(true);
-  const std::optional<std::string> supplier = rateSupplierLabel(rate);
-  Gtk::Label* supplierCell = cellLabel(supplier.value_or("Unattributed"));
-  if (!supplier) {
-    supplierCell->set_markup("<i>Unattributed</i>");
-    supplierCell->set_opacity(0.45);
-  }
-  Gtk::Label* name = cellLabel(textOr(rate.name, "\u2014"), "rate_book_cell_name_" + id);
-  name->set_markup("<span weight=\"500\">" + Glib::Markup::escape_text(textOr(rate.name, "\u2014")) + "</span>");
-  const std::vector<Gtk::Widget*> values{
-      name,
-      cellLabel(textOr(rate.description, "\u2014")),
-      supplierCell,
-      cellLabel(textOr(rate.brand, "\u2014")),
-      cellLabel(textOr(rate.category, "\u2014")),
-      cellLabel(ratePriceText(rate.price, symbol), "rate_book_cell_price_" + id),
-      cellLabel(textOr(rate.unit, "\u2014")),
-      cellLabel(textOr(rate.country, "\u2014")),
-  };
   int at = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    cells->attach(*values[i], at, 0, tableColumns()[i].width, 1);
+  for (std::size_t i = 0; i < TableRow::kCells; ++i) {
+    row->cells[i] = cellLabel("");
+    if (i == 0) {
+      Pango::AttrList medium;
+      Pango::Attribute weight = Pango::Attribute::create_attr_weight(Pango::WEIGHT_MEDIUM);
+      medium.insert(weight);
+      row->cells[i]->set_attributes(medium);
+    }
+    cells->attach(*row->cells[i], at, 0, tableColumns()[i].width, 1);
     at += tableColumns()[i].width;
   }
-  row->pack_start(*cells, true, true);
-  row->pack_start(*makeColoredIcon(open ? "expand_less" : "expand_more", 20,
-                                   ThemeStyleProvider::currentTheme().colorScheme.onSurfaceVariant),
-                  false, false);
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  auto* band = Gtk::make_managed<RateRowBand>(
+  line->pack_start(*cells, true, true);
+  row->chevron = makeMaterialIcon("expand_more", 20);
+  line->pack_start(*row->chevron, false, false);
+  row->band = Gtk::make_managed<RateRowBand>(
       BoxDecoration{.color = index % 2 == 1 ? theme.colorScheme.surfaceVariant.withOpacity(0.3) : kTransparent});
-  band->set_name("rate_book_row_band_" + id);
-  band->pack_start(*row, true, true);
-  press->add(*band);
-  press->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+  row->band->pack_start(*line, true, true);
+  row->press->add(*row->band);
+  row->press->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
   const Color hover = theme.colorScheme.primary.withOpacity(0.06);
-  press->signal_enter_notify_event().connect([band, hover](GdkEventCrossing*) {
-    band->fadeTo(hover);
+  row->press->signal_enter_notify_event().connect([row, hover](GdkEventCrossing*) {
+    row->band->fadeTo(hover);
     return false;
   });
-  press->signal_leave_notify_event().connect([band](GdkEventCrossing* event) {
+  row->press->signal_leave_notify_event().connect([row](GdkEventCrossing* event) {
     // Moving onto the row's own tick box is still inside the row.
-    if (event->detail != GDK_NOTIFY_INFERIOR) band->fadeTo(kTransparent);
+    if (event->detail != GDK_NOTIFY_INFERIOR) row->band->fadeTo(kTransparent);
     return false;
   });
-  press->signal_button_release_event().connect([this, id](GdkEventButton*) {
-    toggleExpanded(id);
+  row->press->signal_button_release_event().connect([this, row](GdkEventButton*) {
+    if (!row->id.empty()) toggleExpanded(row->id);
     return true;
   });
-  block->pack_start(*press, false, false);
-  if (open) {
-    block->pack_start(*buildEditor(rate,
-                                   {{"name", "brand", "category"},
-                                    {"price", "unit", "country"},
-                                    {"supplier"},
-                                    {"description"},
-                                    {"specifications"},
-                                    {"citation", "reason"}},
-                                   false),
-                      false, false);
+  row->block->pack_start(*row->press, false, false);
+  row->editorSlot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  row->block->pack_start(*row->editorSlot, false, false);
+  row->rule = Gtk::make_managed<Gtk::Separator>();
+  row->block->pack_start(*row->rule, false, false);
+  return made;
+}
+
+void RateBookTab::bindRow(TableRow& row, const Product& rate, bool last) {
+  const std::string id = rate.id.value_or("");
+  const bool open = listing_->expandedIds().count(id) > 0;
+  if (id != row.id) {
+    row.id = id;
+    row.press->set_name("rate_book_row_" + id);
+    row.tick->set_name("rate_book_select_" + id);
+    row.cells[0]->set_name("rate_book_cell_name_" + id);
+    row.cells[5]->set_name("rate_book_cell_price_" + id);
+    row.band->set_name("rate_book_row_band_" + id);
   }
-  if (!last || open) block->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
-  return block;
+  row.binding = true;
+  row.tick->set_active(listing_->selectedIds().count(id) > 0);
+  row.binding = false;
+  const std::optional<std::string> supplier = rateSupplierLabel(rate);
+  const std::array<std::string, TableRow::kCells> texts{
+      textOr(rate.name, "\u2014"),       textOr(rate.description, "\u2014"),
+      supplier.value_or("Unattributed"), textOr(rate.brand, "\u2014"),
+      textOr(rate.category, "\u2014"),   ratePriceText(rate.price, currencySymbol(*this)),
+      textOr(rate.unit, "\u2014"),       textOr(rate.country, "\u2014"),
+  };
+  for (std::size_t i = 0; i < TableRow::kCells; ++i) {
+    if (row.shown[i] == texts[i]) continue;
+    row.shown[i] = texts[i];
+    row.cells[i]->set_text(texts[i]);
+  }
+  if (row.unattributed != !supplier) {
+    row.unattributed = !supplier;
+    Pango::AttrList slant;
+    if (!supplier) {
+      Pango::Attribute italic = Pango::Attribute::create_attr_style(Pango::STYLE_ITALIC);
+      slant.insert(italic);
+    }
+    row.cells[2]->set_attributes(slant);
+    row.cells[2]->set_opacity(supplier ? 1.0 : 0.45);
+  }
+  if (row.chevronOpen != open) {
+    row.chevronOpen = open;
+    row.chevron->set_markup(materialIconMarkup(open ? "expand_less" : "expand_more", 20,
+                                               ThemeStyleProvider::currentTheme().colorScheme.onSurfaceVariant));
+  }
+  for (Gtk::Widget* child : row.editorSlot->get_children()) delete child;
+  if (open) {
+    row.editorSlot->pack_start(*buildEditor(rate,
+                                            {{"name", "brand", "category"},
+                                             {"price", "unit", "country"},
+                                             {"supplier"},
+                                             {"description"},
+                                             {"specifications"},
+                                             {"citation", "reason"}},
+                                            false),
+                               false, false);
+    row.editorSlot->show_all();
+  }
+  row.editorSlot->set_visible(open);
+  row.rule->set_visible(!last || open);
 }
 
 Gtk::Widget* RateBookTab::buildCard(const Product& rate) {

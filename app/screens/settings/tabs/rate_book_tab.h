@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/state/provider_container.h"
 
 namespace Gtk {
+class Button;
 class Entry;
 class Label;
 class Menu;
@@ -44,21 +46,30 @@ class RateBookTab : public Gtk::Box {
 
  private:
   enum class Width { mobile, tablet, desktop };
+  // A row of the table, kept across redraws and bound to whichever rate sits at its place on the page.
+  struct TableRow;
 
   void serviceChanged(const std::shared_ptr<FileProcessService>& service);
   void roleChanged(const RateBookRights& rights);
   void scheduleRebuild();
   void rebuild();
   [[nodiscard]] Width widthClass() const;
+  // Empties `slot` for a new build when its `key` differs from the one it was built for; false leaves it as it is.
+  bool sectionChanged(Gtk::Box& slot, std::string key);
   [[nodiscard]] Gtk::Widget* buildHeader(Width width);
+  void showRefreshBusy(bool busy);
   // "Add Product" and the Actions menu, for those who may change the book.
   void addWriterActions(Gtk::Box& actions);
   void openActionsMenu(Gtk::Widget& anchor);
   [[nodiscard]] Gtk::Widget* buildSortBar();
   [[nodiscard]] Gtk::Widget* buildSupplierFilter();
   [[nodiscard]] Gtk::Widget* buildPageLine();
-  [[nodiscard]] Gtk::Widget* buildTable();
-  [[nodiscard]] Gtk::Widget* buildRow(const Product& rate, std::size_t index, bool last);
+  // Binds the kept table to the page: its selection bar and head as they are due, each row to its rate.
+  void bindTable();
+  // The head over the rows; the select-all box ticked for `every` rate of the page, mixed for `some`.
+  [[nodiscard]] Gtk::Widget* buildTableHead(bool every, bool some);
+  [[nodiscard]] std::unique_ptr<TableRow> buildRow(std::size_t index);
+  void bindRow(TableRow& row, const Product& rate, bool last);
   [[nodiscard]] Gtk::Widget* buildCard(const Product& rate);
   // The editor of a rate: its fields row by row ("supplier" is the supplier block), then the actions.
   [[nodiscard]] Gtk::Widget* buildEditor(const Product& rate, const std::vector<std::vector<std::string>>& rows,
@@ -94,6 +105,22 @@ class RateBookTab : public Gtk::Box {
   Gtk::Box* headerSlot_ = nullptr;
   Gtk::SearchEntry* search_ = nullptr;
   Gtk::Box* bodySlot_ = nullptr;
+  Gtk::Box* errorSlot_ = nullptr;
+  Gtk::Box* sortSlot_ = nullptr;
+  Gtk::Box* stateSlot_ = nullptr;
+  Gtk::Box* pageSlot_ = nullptr;
+  Gtk::Box* cardsSlot_ = nullptr;
+  Gtk::Button* refresh_ = nullptr;
+  std::optional<bool> refreshBusy_;
+  // The key each slot was last built for.
+  std::map<Gtk::Box*, std::string> sectionKeys_;
+  // Before the table whose signals point at them, so that they outlive it.
+  std::vector<std::unique_ptr<TableRow>> rows_;
+  // Packed into the body only while the table is the layout; hidden while a page loads.
+  std::unique_ptr<Gtk::Box> table_;
+  Gtk::Box* selectionSlot_ = nullptr;
+  Gtk::Box* headSlot_ = nullptr;
+  Gtk::Box* rowsBox_ = nullptr;
   platform::CancellationScope scope_;
 };
 

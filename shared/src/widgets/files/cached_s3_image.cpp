@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <utility>
 
 #include "platform/async/owned_work.h"
@@ -28,7 +29,9 @@ namespace {
 class Tile : public Gtk::DrawingArea {
  public:
   Tile(Color fill, const char* icon, Color iconColor, std::optional<double> width)
-      : fill_(fill), icon_(icon), iconColor_(iconColor), glyph_(width ? std::max(1.0, *width * 0.3) : 40.0) {}
+      : fill_(fill), icon_(icon), iconColor_(iconColor), glyph_(width ? std::max(1.0, *width * 0.3) : 40.0) {
+    set_has_window(false);
+  }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
@@ -54,8 +57,8 @@ class Tile : public Gtk::DrawingArea {
 // The line-icon font's picture glyph, on the placeholder.
 constexpr char32_t kImageGlyph = U'\uE0F6';
 
-Gtk::Widget* defaultTile(const char* name, Color fill, const char* icon, std::optional<double> width, bool spinning,
-                         char32_t lineIcon = 0) {
+Gtk::Widget* makeDefaultTile(const char* name, Color fill, const char* icon, std::optional<double> width, bool spinning,
+                             char32_t lineIcon) {
   const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
   overlay->set_name(name);
@@ -78,6 +81,53 @@ Gtk::Widget* defaultTile(const char* name, Color fill, const char* icon, std::op
   }
   return overlay;
 }
+
+// Pictures decoded together reach their views a few per frame: the first few of a frame at once, the rest each
+// batch after the frame before it, so that a page of photos finishing together does not hold the loop with all their
+// layouts in one turn.
+class DecodedHandoff {
+ public:
+  static platform::Future<void> turn() {
+    static auto* handoff = new DecodedHandoff;
+    return handoff->wait();
+  }
+
+ private:
+  static constexpr int kPerFrame = 4;
+
+  platform::Future<void> wait() {
+    if (waiting_.empty() && handed_ < kPerFrame) {
+      ++handed_;
+      schedule();
+      return platform::Future<void>::ready();
+    }
+    waiting_.emplace_back();
+    platform::Future<void> turn = waiting_.back().future();
+    schedule();
+    return turn;
+  }
+  void schedule() {
+    if (scheduled_) return;
+    scheduled_ = true;
+    platform::runAfterFrame(scope_, [this] {
+      scheduled_ = false;
+      handed_ = 0;
+      while (handed_ < kPerFrame && !waiting_.empty()) {
+        const platform::Completer<void> next = std::move(waiting_.front());
+        waiting_.pop_front();
+        ++handed_;
+        next.complete();
+      }
+      if (handed_ > 0) schedule();
+    });
+  }
+
+  std::deque<platform::Completer<void>> waiting_;
+  // Handed over since the last frame.
+  int handed_ = 0;
+  bool scheduled_ = false;
+  platform::CancellationScope scope_;
+};
 
 struct DecodeInput {
   std::shared_ptr<const CachedS3Image::Bytes> bytes;
@@ -135,37 +185,61 @@ CachedS3Image::~CachedS3Image() {
   if (scope_) scope_->cancel();
 }
 
+Gtk::Widget* CachedS3Image::defaultTile(const char* name, Color fill, const char* icon, bool spinning,
+                                        char32_t lineIcon) const {
+  Gtk::Widget* made = makeDefaultTile(name, fill, icon, options_.width, spinning, lineIcon);
+  made->set_size_request(options_.width ? static_cast<int>(*options_.width) : -1,
+                         options_.height ? static_cast<int>(*options_.height) : -1);
+  return made;
+}
+
 void CachedS3Image::adoptViews() {
   const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
   for (Gtk::Widget** view : {&placeholder_, &loading_, &errorView_}) {
     if (*view) discardChild(*this, **view);
     *view = nullptr;
   }
-  const int width = options_.width ? static_cast<int>(*options_.width) : -1;
-  const int height = options_.height ? static_cast<int>(*options_.height) : -1;
-  const auto tile = [&](const char* name, Color fill, const char* icon, bool spinning, char32_t lineIcon = 0) {
-    Gtk::Widget* made = defaultTile(name, fill, icon, options_.width, spinning, lineIcon);
-    made->set_size_request(width, height);
-    return made;
-  };
-  placeholder_ = options_.placeholder
-                     ? options_.placeholder
-                     : tile("cached_s3_image_placeholder", scheme.surfaceContainerHighest, nullptr, false, kImageGlyph);
-  // A given placeholder stands for the loading view too.
-  loading_ =
-      options_.placeholder ? nullptr : tile("cached_s3_image_loading", scheme.surfaceContainerLow, nullptr, true);
-  errorView_ = options_.errorView
-                   ? options_.errorView
-                   : tile("cached_s3_image_error", scheme.surfaceContainerHighest, "image-missing-symbolic", false);
+  placeholderGiven_ = options_.placeholder != nullptr;
+  placeholder_ = options_.placeholder ? options_.placeholder
+                                      : defaultTile("cached_s3_image_placeholder", scheme.surfaceContainerHighest,
+                                                    nullptr, false, kImageGlyph);
+  // The loading and error views wait until they are first shown, unless given.
+  errorView_ = options_.errorView;
   options_.placeholder = nullptr;
   options_.errorView = nullptr;
-  for (Gtk::Widget* view : {placeholder_, loading_, errorView_}) {
+  for (Gtk::Widget* view : {placeholder_, errorView_}) {
     if (!view) continue;
     add(*view);
     view->show_all();
   }
-  pictureArea_.set_size_request(width, height);
+  pictureArea_.set_size_request(options_.width ? static_cast<int>(*options_.width) : -1,
+                                options_.height ? static_cast<int>(*options_.height) : -1);
   pictureArea_.show();
+}
+
+Gtk::Widget& CachedS3Image::loadingView() {
+  if (placeholderGiven_) return *placeholder_;
+  if (!loading_) {
+    loading_ = defaultTile("cached_s3_image_loading",
+                           ThemeStyleProvider::currentTheme().colorScheme.surfaceContainerLow, nullptr, true);
+    add(*loading_);
+    loading_->show_all();
+  }
+  return *loading_;
+}
+
+Gtk::Widget& CachedS3Image::errorView() {
+  if (!errorView_) {
+    if (options_.errorViewBuilder) errorView_ = options_.errorViewBuilder();
+    if (!errorView_) {
+      errorView_ =
+          defaultTile("cached_s3_image_error", ThemeStyleProvider::currentTheme().colorScheme.surfaceContainerHighest,
+                      "image-missing-symbolic", false);
+    }
+    add(*errorView_);
+    errorView_->show_all();
+  }
+  return *errorView_;
 }
 
 void CachedS3Image::update(Options options) {
@@ -259,6 +333,8 @@ platform::Future<void> CachedS3Image::decode(CachedS3Image* self, platform::Canc
   } catch (...) {
     failure = errorText(std::current_exception());
   }
+  if (token.isCancelled()) co_return;
+  co_await DecodedHandoff::turn();
   if (token.isCancelled() || bytes != self->imageBytes_) co_return;
   self->decodedBytes_ = bytes;
   if (!picture) {
@@ -281,9 +357,9 @@ void CachedS3Image::showPage() {
   if (!options_.bytes && !options_.s3Object) {
     set_visible_child(*placeholder_);
   } else if (isLoading_) {
-    set_visible_child(loading_ ? *loading_ : *placeholder_);
+    set_visible_child(loadingView());
   } else if (error_) {
-    set_visible_child(*errorView_);
+    set_visible_child(errorView());
   } else if (imageBytes_) {
     if (imageBytes_ != decodedBytes_) {
       // The previous picture stays on screen while the new one decodes.
@@ -295,7 +371,7 @@ void CachedS3Image::showPage() {
       return;
     }
     if (decodeFailed_) {
-      set_visible_child(*errorView_);
+      set_visible_child(errorView());
     } else {
       set_visible_child(pictureArea_);
     }

@@ -15,6 +15,7 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/theme/app_shape.h"
+#include "shared/src/theme/color.h"
 #include "shared/src/widgets/fitted_picture.h"
 
 namespace tessarel {
@@ -44,6 +45,8 @@ class CachedS3Image : public Gtk::Stack {
     // Managed widgets shown in place of the default tiles; the view owns them from here.
     Gtk::Widget* placeholder = nullptr;
     Gtk::Widget* errorView = nullptr;
+    // Makes the error view when a failure first shows it, in place of `errorView`: a page of tiles then builds none.
+    std::function<Gtk::Widget*()> errorViewBuilder;
     BorderRadius borderRadius;
     // Positive: the picture is scaled on the worker so that its longer side is at most this many device pixels, so
     // drawing a small tile never scales a full photo.
@@ -69,7 +72,8 @@ class CachedS3Image : public Gtk::Stack {
  private:
   class Picture : public Gtk::DrawingArea {
    public:
-    explicit Picture(CachedS3Image& owner) : owner_(owner) {}
+    // Windowless: it only paints, and a page of tiles then realizes no window for each picture.
+    explicit Picture(CachedS3Image& owner) : owner_(owner) { set_has_window(false); }
 
    protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
@@ -85,6 +89,11 @@ class CachedS3Image : public Gtk::Stack {
   };
 
   void adoptViews();
+  // The default loading tile, or the error view, made when first shown.
+  [[nodiscard]] Gtk::Widget& loadingView();
+  [[nodiscard]] Gtk::Widget& errorView();
+  [[nodiscard]] Gtk::Widget* defaultTile(const char* name, Color fill, const char* icon, bool spinning,
+                                         char32_t lineIcon = 0) const;
   void loadImage();
   static platform::Future<void> fetch(CachedS3Image* self, platform::CancellationToken token,
                                       std::shared_ptr<S3Object> object, std::string key);
@@ -105,6 +114,8 @@ class CachedS3Image : public Gtk::Stack {
   bool decodeFailed_ = false;
   Picture pictureArea_{*this};
   Gtk::Widget* placeholder_ = nullptr;
+  // A given placeholder stands for the loading view too.
+  bool placeholderGiven_ = false;
   Gtk::Widget* loading_ = nullptr;
   Gtk::Widget* errorView_ = nullptr;
   // Fetches and decodes of the shown inputs; new inputs cancel them.

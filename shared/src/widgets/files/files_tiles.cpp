@@ -148,10 +148,17 @@ FileTile::FileTile(const ThemeData& theme, std::shared_ptr<AssessmentFile> file,
       return true;
     });
   }
-  show_all();
+  // The tile shows its parts here; a show_all of the listing then stops at it.
+  Gtk::Box::show_all_vfunc();
 }
 
 FileTile::~FileTile() = default;
+
+void FileTile::show_all_vfunc() { show(); }
+
+void ImageTile::show_all_vfunc() { show(); }
+
+void FolderTile::show_all_vfunc() { show(); }
 
 Gtk::ScrolledWindow* FileTile::descriptionTooltip() {
   if (description_.empty()) return nullptr;
@@ -310,13 +317,15 @@ Gtk::Widget* FileTile::buildPreview(const ThemeData& theme) {
   switch (preview.kind) {
     case FileTilePreviewKind::storedThumbnail:
     case FileTilePreviewKind::storedImage: {
-      auto* error = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surfaceContainerHighest});
-      Gtk::Label* glyph = makeLineIcon(kFilesErrorGlyph, 32, theme.colorScheme.error);
-      error->pack_start(*glyph, Gtk::PACK_EXPAND_WIDGET);
       shown = Gtk::make_managed<CachedS3Image>(CachedS3Image::Options{
           .s3Object = preview.kind == FileTilePreviewKind::storedThumbnail ? file_->thumbnail : file_->file,
           .placeholder = placeholder(),
-          .errorView = error,
+          .errorViewBuilder = [surface = theme.colorScheme.surfaceContainerHighest,
+                               ink = theme.colorScheme.error]() -> Gtk::Widget* {
+            auto* error = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = surface});
+            error->pack_start(*makeLineIcon(kFilesErrorGlyph, 32, ink), Gtk::PACK_EXPAND_WIDGET);
+            return error;
+          },
           .decodeEdge = 480});
       break;
     }
@@ -474,9 +483,9 @@ ImageTile::ImageTile(const ThemeData& theme, std::shared_ptr<AssessmentImage> im
         Gtk::PACK_SHRINK);
   } else {
     content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    const auto glyphOn = [&](char32_t glyph, Color color, const char* name) {
-      auto* surface =
-          Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surfaceContainerHighest});
+    const auto glyphOn = [fill = theme.colorScheme.surfaceContainerHighest](char32_t glyph, Color color,
+                                                                            const char* name) {
+      auto* surface = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = fill});
       surface->pack_start(*makeLineIcon(glyph, 40, color), Gtk::PACK_EXPAND_WIDGET);
       surface->set_name(name);
       return surface;
@@ -486,7 +495,9 @@ ImageTile::ImageTile(const ThemeData& theme, std::shared_ptr<AssessmentImage> im
       preview = Gtk::make_managed<CachedS3Image>(CachedS3Image::Options{
           .s3Object = image->image,
           .placeholder = glyphOn(kFilesImageGlyph, theme.colorScheme.outline, "image_tile_placeholder"),
-          .errorView = glyphOn(kFilesErrorGlyph, theme.colorScheme.error, "image_tile_error"),
+          .errorViewBuilder = [glyphOn, ink = theme.colorScheme.error]() -> Gtk::Widget* {
+            return glyphOn(kFilesErrorGlyph, ink, "image_tile_error");
+          },
           .decodeEdge = 480});
       preview->set_name("grid_img_" + image->image->id.value_or(""));
     } else {
@@ -521,7 +532,8 @@ ImageTile::ImageTile(const ThemeData& theme, std::shared_ptr<AssessmentImage> im
   }
   std::function<void()> tap = options.onTap ? options.onTap : options.onDownload;
   pack_start(*tileCard(*content, theme, options.selected, std::move(tap)), Gtk::PACK_EXPAND_WIDGET);
-  show_all();
+  // The tile shows its parts here; a show_all of the listing then stops at it.
+  Gtk::Box::show_all_vfunc();
 }
 
 FolderTile::FolderTile(const ThemeData& theme, const FolderItem& folder, FolderTileOptions options)
@@ -592,7 +604,8 @@ FolderTile::FolderTile(const ThemeData& theme, const FolderItem& folder, FolderT
     }
   }
   pack_start(*tileCard(*content, theme, options.selected, options.onTap), Gtk::PACK_EXPAND_WIDGET);
-  show_all();
+  // The tile shows its parts here; a show_all of the listing then stops at it.
+  Gtk::Box::show_all_vfunc();
 }
 
 }  // namespace tessarel

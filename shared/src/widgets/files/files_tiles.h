@@ -53,6 +53,10 @@ class FileTile : public Gtk::Box {
   // when first asked for. Null for a file without a description or with a blank one.
   [[nodiscard]] Gtk::ScrolledWindow* descriptionTooltip();
 
+ protected:
+  // Its parts are shown when it is built: showing a listing's every widget stops at the tile.
+  void show_all_vfunc() override;
+
  private:
   Gtk::Widget* buildRow(const ThemeData& theme);
   Gtk::Widget* buildCard(const ThemeData& theme);
@@ -86,6 +90,9 @@ struct ImageTileOptions {
 class ImageTile : public Gtk::Box {
  public:
   ImageTile(const ThemeData& theme, std::shared_ptr<AssessmentImage> image, ImageTileOptions options);
+
+ protected:
+  void show_all_vfunc() override;
 };
 
 struct FolderTileOptions {
@@ -103,6 +110,9 @@ struct FolderTileOptions {
 class FolderTile : public Gtk::Box {
  public:
   FolderTile(const ThemeData& theme, const FolderItem& folder, FolderTileOptions options);
+
+ protected:
+  void show_all_vfunc() override;
 };
 
 }  // namespace tessarel

@@ -134,6 +134,8 @@ FilesView::FilesView(FilesViewOptions options)
 
 FilesView::~FilesView() { searchPause_.cancel(); }
 
+void FilesView::show_all_vfunc() { show(); }
+
 void FilesView::setData(FilesData data) {
   data_ = std::move(data);
   state_.dataChanged(data_);

@@ -86,6 +86,11 @@ class FilesView : public Gtk::Box {
   [[nodiscard]] FilesDownloader& downloader() { return *downloader_; }
   [[nodiscard]] std::size_t rebuildCount() const { return rebuilds_; }
 
+ protected:
+  // Each build shows what it makes and keeps hidden what it hides: showing the window's every widget only shows the
+  // view, instead of walking every tile again and showing what was meant to stay hidden.
+  void show_all_vfunc() override;
+
  private:
   void buildToolbar(const ThemeData& theme);
   void buildAddActions(const ThemeData& theme, double width);
