@@ -31,7 +31,8 @@ inline constexpr const char* kDeleteAssessmentTitle = "Delete Assessment";
 [[nodiscard]] std::string_view assessmentTypePillLabel(AssessmentType type);
 // The updated date as the card writes it: "Today", "Yesterday", "<n>d ago", then day/month/year.
 [[nodiscard]] std::string formatAssessmentCardDate(const DateTime& date, const DateTime& now);
-// The route that opens the assessment: "/assessments/tender/<id>" for "TENDERASSESSMENT", else "/assessments/<id>".
+// The route that opens the assessment: "/assessments/tender/<id>" for "TENDERASSESSMENT", else "/assessments/<id>",
+// the id as one path segment.
 [[nodiscard]] std::string assessmentDetailsLocation(const Assessment& assessment);
 
 // The colour of a status pill, resolved against the theme by the card.
