@@ -110,7 +110,9 @@ platform::Future<InheritedTax> loadInheritedTax(platform::Ref ref, std::optional
     platform::Future<std::shared_ptr<User>> loading = ref.future(companyProvider);
     company = co_await loading;
   } catch (...) {
-    if (platform::isCancellation(std::current_exception())) throw;
+    const std::exception_ptr failure = std::current_exception();
+    if (platform::isCancellation(failure)) throw;
+    logWarning("Failed to load company tax defaults: " + failureText(failure));
   }
   if (cancellation.isCancelled()) throw platform::CancelledError();
   std::optional<std::string> country = nonBlank(assessmentCountry);

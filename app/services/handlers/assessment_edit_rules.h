@@ -67,7 +67,8 @@ struct AssessmentEditForm {
 
 // The tax name and rate an assessment inherits when its own are empty: the company's, else the signed-in user's,
 // else the backend's defaults for its country (the user's when it has none; no lookup without either). A failed
-// lookup is logged as a warning and leaves that fallback out. Never fails but by cancellation.
+// lookup of the company or the defaults is logged as a warning and leaves that fallback out. Never fails but by
+// cancellation. The creation and edit dialogs' tax hints both come from here.
 struct InheritedTax {
   std::optional<std::string> name;
   std::optional<double> rate;

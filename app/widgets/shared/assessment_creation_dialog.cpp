@@ -26,8 +26,8 @@
 
 #include "app/core/auth_controller.h"
 #include "app/services/handlers/assessment_creation_submission.h"
+#include "app/services/handlers/assessment_edit_rules.h"
 #include "app/services/providers/company_members_provider.h"
-#include "app/services/providers/company_provider.h"
 #include "app/services/providers/properties_notifier.h"
 #include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
@@ -40,7 +40,6 @@
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/api/records/default_configs_api.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/address.h"
@@ -797,38 +796,12 @@ class AssessmentCreationCard : public DecoratedBox {
 
   static platform::Future<void> runTaxDefaults(AssessmentCreationCard* self, platform::CancellationToken token,
                                                int request) {
-    const platform::Ref ref = self->ref_;
-    const std::shared_ptr<User>* signedIn = ref.read(authControllerProvider).value();
-    const std::shared_ptr<User> user = signedIn ? *signedIn : nullptr;
-    std::shared_ptr<User> company;
-    try {
-      platform::Future<std::shared_ptr<User>> loading = ref.future(companyProvider);
-      company = co_await loading;
-    } catch (...) {
-      logWarning("Failed to load company tax defaults: " + failureText(std::current_exception()));
-    }
-    if (token.isCancelled()) co_return;
     const std::string country =
         self->country_ && !self->country_->empty() ? *self->country_ : self->creationContext_.country();
-    std::optional<DefaultConfigs> defaults;
-    try {
-      platform::Future<std::optional<DefaultConfigs>> loading = DefaultConfigsApi::getByCountry(country);
-      defaults = co_await loading;
-    } catch (...) {
-      logWarning("Failed to load assessment tax defaults for " + country + ": " +
-                 failureText(std::current_exception()));
-    }
+    platform::Future<InheritedTax> loading = loadInheritedTax(self->ref_, country, token);
+    InheritedTax inherited = co_await loading;
     if (token.isCancelled() || self->closed_ || request != self->taxRequest_) co_return;
-    const auto nonEmpty = [](const std::optional<std::string>& text) {
-      return text && !trimText(*text).empty() ? text : std::nullopt;
-    };
-    std::optional<std::string> name = company ? nonEmpty(company->taxName) : std::nullopt;
-    if (!name && user) name = nonEmpty(user->taxName);
-    if (!name && defaults) name = nonEmpty(defaults->taxName);
-    std::optional<double> rate = company ? company->taxRate : std::nullopt;
-    if (!rate && user) rate = user->taxRate;
-    if (!rate && defaults) rate = defaults->taxRate;
-    self->applyTaxDefaults(std::move(name), rate);
+    self->applyTaxDefaults(std::move(inherited.name), inherited.rate);
   }
 
   void applyTaxDefaults(std::optional<std::string> name, std::optional<double> rate) {

@@ -17,6 +17,7 @@
 #include "app/services/handlers/assessment_card_flows.h"
 #include "app/services/handlers/assessment_card_rules.h"
 #include "app/widgets/context_extensions.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/clipboard.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
@@ -92,47 +93,11 @@ Gtk::Label* textLabel(const std::string& text, const TextStyle& style, Color col
   return label;
 }
 
-// An icon and a label on their colour at 12 %, rounded.
-Gtk::Widget* pill(const std::string& icon, const std::string& text, Color color, const ThemeData& theme,
-                  const std::string& name) {
-  auto* box = Gtk::make_managed<DecoratedBox>(
-      BoxDecoration{.color = color.withOpacity(0.12), .radius = BorderRadius::circular(999)});
-  box->set_name(name);
-  box->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
-  box->set_spacing(4);
-  if (!icon.empty()) {
-    auto* glyph = makeMaterialIcon(icon, 12);
-    glyph->set_markup(materialIconMarkup(icon, 12, color));
-    glyph->set_margin_start(8);
-    box->pack_start(*glyph, false, false);
-  }
-  TextStyle style = theme.textTheme.labelSmall;
-  style.fontWeight = 600;
-  auto* label = textLabel(text, style, color, 1, name + "_text");
-  label->set_margin_start(icon.empty() ? 8 : 0);
-  label->set_margin_end(8);
-  label->set_margin_top(2);
-  label->set_margin_bottom(2);
-  box->pack_start(*label, false, false);
-  box->set_valign(Gtk::ALIGN_CENTER);
-  box->set_halign(Gtk::ALIGN_START);
-  return box;
-}
-
-Gtk::Widget* stripe(Color color, int height) {
-  auto* bar = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = color, .radius = BorderRadius::circular(2)});
-  bar->set_size_request(4, height);
-  bar->set_valign(height > 0 ? Gtk::ALIGN_CENTER : Gtk::ALIGN_FILL);
-  return bar;
-}
-
 Gtk::Widget* iconLine(const std::string& icon, const std::string& text, const ThemeData& theme,
                       const std::string& name) {
   const Color muted = theme.colorScheme.onSurfaceVariant;
   auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  auto* glyph = makeMaterialIcon(icon, 14);
-  glyph->set_markup(materialIconMarkup(icon, 14, muted));
-  line->pack_start(*glyph, false, false);
+  line->pack_start(*makeColoredIcon(icon, 14, muted), false, false);
   line->pack_start(*textLabel(text, theme.textTheme.bodySmall, muted, 1, name), true, true);
   return line;
 }
@@ -255,13 +220,14 @@ void AssessmentCard::build() {
   menuButton->add(*makeMaterialIcon("more_vert", 20));
   menuButton->set_popup(*menu_);
   menuButton->set_relief(Gtk::RELIEF_NONE);
-  auto* typePill = pill("", std::string(assessmentTypePillLabel(type)), typeTone, theme, "assessment_type_pill_" + id);
-  auto* statusPill =
-      pill(status.icon, status.label, toneColor(status.tone, theme), theme, "assessment_status_pill_" + id);
+  auto* typePill = makeTintedPill("", std::string(assessmentTypePillLabel(type)), typeTone, theme.textTheme.labelSmall,
+                                  "assessment_type_pill_" + id);
+  auto* statusPill = makeTintedPill(status.icon, status.label, toneColor(status.tone, theme),
+                                    theme.textTheme.labelSmall, "assessment_status_pill_" + id);
   auto* owner = iconLine("person", "Owner: " + getOwnerDisplayName(assessment), theme, "assessment_owner_" + id);
 
   if (shape.grid) {
-    frame->pack_start(*stripe(typeTone, -1), false, false);
+    frame->pack_start(*makeAccentStripe(typeTone, -1), false, false);
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
     column->set_margin_top(12);
     column->set_margin_bottom(12);
@@ -299,7 +265,7 @@ void AssessmentCard::build() {
     frame->pack_start(*column, true, true);
   } else {
     frame->set_border_width(0);
-    auto* bar = stripe(typeTone, shape.wide ? 48 : 40);
+    auto* bar = makeAccentStripe(typeTone, shape.wide ? 48 : 40);
     bar->set_margin_start(12);
     frame->pack_start(*bar, false, false);
     auto* text = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 3);
@@ -351,9 +317,7 @@ void AssessmentCard::buildMenu(bool mayEdit) {
     item->set_name("assessment_menu_" + entry.value + "_" + id);
     const Color color = entry.value == "delete" ? theme.colorScheme.error : theme.colorScheme.onSurface;
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-    auto* glyph = makeMaterialIcon(kIcons.at(entry.value), 18);
-    glyph->set_markup(materialIconMarkup(kIcons.at(entry.value), 18, color));
-    row->pack_start(*glyph, false, false);
+    row->pack_start(*makeColoredIcon(kIcons.at(entry.value), 18, color), false, false);
     auto* label = Gtk::make_managed<Gtk::Label>();
     label->set_markup(styledText(entry.label, theme.textTheme.bodyMedium, color));
     label->set_halign(Gtk::ALIGN_START);

@@ -81,6 +81,8 @@ class AssessmentCardWindowTest : public test::SignedInWindowTest {
     overlay->add(*scroller);
     window_->add(*overlay);
     window_->show_all();
+    // A click before the window has settled at its size is lost to the pointer's first crossing.
+    resize(width);
   }
   void resize(int width) {
     window_->resize(width, 800);
@@ -246,6 +248,28 @@ TEST_F(AssessmentCardWindowTest, OnAMobileWidthTheEditDialogIsAPage) {
   Gtk::Widget& page = shown("edit_assessment_dialog");
   EXPECT_EQ(page.get_allocated_width(), 600);
   ASSERT_TRUE(clickOnScreenUntil("edit_assessment_close", [&] { return !find("edit_assessment_dialog"); }));
+  EXPECT_EQ(updated_, 0);
+}
+
+TEST_F(AssessmentCardWindowTest, AFailedSaveKeepsTheDialogAndWhatWasTyped) {
+  // The backend knows no assessment of this id, so its PATCH is refused.
+  assessment_->id = "asm-missing";
+  host(1280);
+  pick("assessment_grid_asm-missing", "asm-missing", "edit");
+  auto* name = dynamic_cast<Gtk::Entry*>(&shown("edit_assessment_name"));
+  auto* rate = findAs<Gtk::Entry>("tax_rate_field");
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(rate, nullptr);
+  name->set_text("Renamed hall");
+  rate->set_text("100");
+  ASSERT_TRUE(clickOnScreenUntil("edit_assessment_save",
+                                 [&] { return toasted("Tax rate must be at least 0 and less than 100.0"); }));
+  rate->set_text("15.5");
+  ASSERT_TRUE(clickOnScreenUntil("edit_assessment_save", [&] { return toasted("Error updating assessment: "); }));
+  ASSERT_NE(find("edit_assessment_dialog"), nullptr);
+  EXPECT_EQ(std::string(name->get_text()), "Renamed hall");
+  EXPECT_EQ(std::string(rate->get_text()), "15.5");
+  EXPECT_TRUE(test::runLoopUntil([&] { return shown("edit_assessment_save").is_sensitive(); }, test::kBound));
   EXPECT_EQ(updated_, 0);
 }
 
