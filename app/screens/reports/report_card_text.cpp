@@ -1,38 +1,14 @@
 #include "app/screens/reports/report_card_text.h"
 
-#include <glib.h>
-
-#include <cstdint>
-
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/report.h"
 #include "shared/src/utils/date_time.h"
+#include "shared/src/utils/local_date_time_fields.h"
 
 namespace tessarel {
-namespace {
-
-constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
-
-std::string localDayMonthYear(const DateTime& time) {
-  const std::int64_t micros = time.microsecondsSinceEpoch();
-  const std::int64_t seconds = micros / 1'000'000 - (micros % 1'000'000 < 0 ? 1 : 0);
-  GDateTime* local = g_date_time_new_from_unix_local(seconds);
-  if (!local) return {};
-  std::string text = std::to_string(g_date_time_get_day_of_month(local)) + "/" +
-                     std::to_string(g_date_time_get_month(local)) + "/" + std::to_string(g_date_time_get_year(local));
-  g_date_time_unref(local);
-  return text;
-}
-
-}  // namespace
 
 std::string formatReportRelativeDate(const DateTime& time, const DateTime& now) {
-  // Integer division truncates toward zero, as the days are counted.
-  const std::int64_t days = (now.microsecondsSinceEpoch() - time.microsecondsSinceEpoch()) / kMicrosPerDay;
-  if (days == 0) return "today";
-  if (days == 1) return "yesterday";
-  if (days < 7) return std::to_string(days) + "d ago";
-  return localDayMonthYear(time);
+  return relativeDaysText(time, now, "today", "yesterday");
 }
 
 ReportStatusPillLook reportStatusPill(ProcessingStatus status) {

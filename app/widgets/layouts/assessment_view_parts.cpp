@@ -20,6 +20,40 @@ Gtk::Label* makeColoredIcon(const std::string& name, int size, Color color) {
   return icon;
 }
 
+Gtk::Widget* makeTintedPill(const std::string& icon, const std::string& text, Color color, const TextStyle& labelSmall,
+                            const std::string& name) {
+  auto* box = Gtk::make_managed<DecoratedBox>(
+      BoxDecoration{.color = color.withOpacity(0.12), .radius = BorderRadius::circular(999)});
+  box->set_name(name);
+  box->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
+  box->set_spacing(4);
+  if (!icon.empty()) {
+    auto* glyph = makeColoredIcon(icon, 12, color);
+    glyph->set_margin_start(8);
+    box->pack_start(*glyph, false, false);
+  }
+  TextStyle style = labelSmall;
+  style.fontWeight = 600;
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  label->set_markup(styledText(text, style, color));
+  label->set_name(name + "_text");
+  label->set_margin_start(icon.empty() ? 8 : 0);
+  label->set_margin_end(8);
+  label->set_margin_top(2);
+  label->set_margin_bottom(2);
+  box->pack_start(*label, false, false);
+  box->set_valign(Gtk::ALIGN_CENTER);
+  box->set_halign(Gtk::ALIGN_START);
+  return box;
+}
+
+Gtk::Widget* makeAccentStripe(Color color, int height) {
+  auto* bar = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = color, .radius = BorderRadius::circular(2)});
+  bar->set_size_request(4, height);
+  bar->set_valign(height > 0 ? Gtk::ALIGN_CENTER : Gtk::ALIGN_FILL);
+  return bar;
+}
+
 namespace {
 
 Gtk::Label* makeMarkupLabel(const std::string& text, const TextStyle& style, Color color, const std::string& name) {

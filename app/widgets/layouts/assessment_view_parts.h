@@ -31,6 +31,13 @@ struct TextStyle;
 [[nodiscard]] Gtk::Label* makeSingleLineLabel(const std::string& text, const TextStyle& style, Color color,
                                               const std::string& name = {});
 
+// A card's pill: `text` semi-bold in the small label type, after the glyph `icon` when it is not empty, all in
+// `color` on that colour at 12 % with round ends. Named `name`, its label "<name>_text".
+[[nodiscard]] Gtk::Widget* makeTintedPill(const std::string& icon, const std::string& text, Color color,
+                                          const TextStyle& labelSmall, const std::string& name);
+// A card's accent stripe: 4 wide and rounded, `height` tall and centred, or the full height when `height` is -1.
+[[nodiscard]] Gtk::Widget* makeAccentStripe(Color color, int height);
+
 // A flat icon button, 40 by 40, whose tooltip and accessible name are `tooltip`.
 [[nodiscard]] Gtk::Button* makeIconButton(const std::string& name, const std::string& icon, const std::string& tooltip);
 

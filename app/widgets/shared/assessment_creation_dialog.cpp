@@ -26,20 +26,20 @@
 
 #include "app/core/auth_controller.h"
 #include "app/services/handlers/assessment_creation_submission.h"
+#include "app/services/handlers/assessment_edit_rules.h"
 #include "app/services/providers/company_members_provider.h"
-#include "app/services/providers/company_provider.h"
 #include "app/services/providers/properties_notifier.h"
 #include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/shared/inline_property_section.h"
+#include "app/widgets/shared/inspection_date_picker.h"
 #include "app/widgets/shared/quote_form_parts.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/api/records/default_configs_api.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/address.h"
@@ -153,64 +153,6 @@ Gtk::Label* leftLabel(const std::string& name = {}) {
   if (!name.empty()) label->set_name(name);
   return label;
 }
-
-// A date picker over the dialog: the day shown preselected, from 730 days back to 365 ahead; none when dismissed.
-class InspectionDateCard : public DecoratedBox {
- public:
-  InspectionDateCard(const DateTime& shown, OverlayDialogComplete<DateTime> complete)
-      : DecoratedBox(BoxDecoration{}), complete_(std::move(complete)) {
-    set_name("assessment_creation_date_picker");
-    set_orientation(Gtk::ORIENTATION_VERTICAL);
-    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-    column->property_margin() = 16;
-    if (const std::optional<LocalDateTimeFields> day = localDateTimeFields(shown)) {
-      calendar_.select_month(static_cast<guint>(day->month - 1), static_cast<guint>(day->year));
-      calendar_.select_day(static_cast<guint>(day->day));
-    }
-    calendar_.set_name("assessment_creation_calendar");
-    column->pack_start(calendar_, Gtk::PACK_SHRINK);
-    auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
-    cancel->set_name("assessment_creation_date_cancel");
-    cancel->signal_clicked().connect([this] { complete_(std::nullopt); });
-    ok_.set_label("OK");
-    ok_.set_name("assessment_creation_date_ok");
-    ok_.signal_clicked().connect([this] { pick(); });
-    calendar_.signal_day_selected().connect([this] { ok_.set_sensitive(inRange(dayOf())); });
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    row->set_halign(Gtk::ALIGN_END);
-    row->pack_start(*cancel, Gtk::PACK_SHRINK);
-    row->pack_start(ok_, Gtk::PACK_SHRINK);
-    column->pack_start(*row, Gtk::PACK_SHRINK);
-    pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
-    followScreenTheme(*this, [this](const ThemeData& theme) {
-      setDecoration(BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(16)});
-    });
-    show_all();
-  }
-
- private:
-  [[nodiscard]] DateTime dayOf() const {
-    guint year = 0;
-    guint month = 0;
-    guint day = 0;
-    calendar_.get_date(year, month, day);
-    return DateTime::local(static_cast<int>(year), static_cast<int>(month) + 1, static_cast<int>(day));
-  }
-  [[nodiscard]] static bool inRange(const DateTime& day) {
-    constexpr std::int64_t kDay = 24LL * 3600 * 1000000;
-    const std::int64_t now = localNow().microsecondsSinceEpoch();
-    const std::int64_t at = day.microsecondsSinceEpoch();
-    return at >= now - 731 * kDay && at <= now + 365 * kDay;
-  }
-  void pick() {
-    const DateTime day = dayOf();
-    if (inRange(day)) complete_(day);
-  }
-
-  OverlayDialogComplete<DateTime> complete_;
-  Gtk::Calendar calendar_;
-  Gtk::Button ok_;
-};
 
 using MembersValue = platform::AsyncValue<std::vector<std::shared_ptr<UserRole>>>;
 using PropertiesValue = platform::AsyncValue<std::vector<std::shared_ptr<Property>>>;
@@ -836,11 +778,12 @@ class AssessmentCreationCard : public DecoratedBox {
   void pickDate() { platform::spawn(scope_, runPickDate(this, scope_.token())); }
 
   static platform::Future<void> runPickDate(AssessmentCreationCard* self, platform::CancellationToken token) {
-    const DateTime shown = self->dateInspected_;
-    OverlayDialogBuilder<DateTime> builder = [shown](OverlayDialogComplete<DateTime> complete) {
-      return std::make_unique<InspectionDateCard>(shown, std::move(complete));
-    };
-    platform::Future<std::optional<DateTime>> picking = showOverlayDialog<DateTime>(*self, std::move(builder));
+    constexpr std::int64_t kDay = 24LL * 3600 * 1000000;
+    const std::int64_t now = localNow().microsecondsSinceEpoch();
+    platform::Future<std::optional<DateTime>> picking =
+        showInspectionDatePicker(*self, {.shown = self->dateInspected_,
+                                         .first = DateTime::fromMicrosecondsSinceEpoch(now - 731 * kDay, false),
+                                         .last = DateTime::fromMicrosecondsSinceEpoch(now + 365 * kDay, false)});
     const std::optional<DateTime> picked = co_await picking;
     if (token.isCancelled() || !picked) co_return;
     self->dateInspected_ = *picked;
@@ -853,38 +796,12 @@ class AssessmentCreationCard : public DecoratedBox {
 
   static platform::Future<void> runTaxDefaults(AssessmentCreationCard* self, platform::CancellationToken token,
                                                int request) {
-    const platform::Ref ref = self->ref_;
-    const std::shared_ptr<User>* signedIn = ref.read(authControllerProvider).value();
-    const std::shared_ptr<User> user = signedIn ? *signedIn : nullptr;
-    std::shared_ptr<User> company;
-    try {
-      platform::Future<std::shared_ptr<User>> loading = ref.future(companyProvider);
-      company = co_await loading;
-    } catch (...) {
-      logWarning("Failed to load company tax defaults: " + failureText(std::current_exception()));
-    }
-    if (token.isCancelled()) co_return;
     const std::string country =
         self->country_ && !self->country_->empty() ? *self->country_ : self->creationContext_.country();
-    std::optional<DefaultConfigs> defaults;
-    try {
-      platform::Future<std::optional<DefaultConfigs>> loading = DefaultConfigsApi::getByCountry(country);
-      defaults = co_await loading;
-    } catch (...) {
-      logWarning("Failed to load assessment tax defaults for " + country + ": " +
-                 failureText(std::current_exception()));
-    }
+    platform::Future<InheritedTax> loading = loadInheritedTax(self->ref_, country, token);
+    InheritedTax inherited = co_await loading;
     if (token.isCancelled() || self->closed_ || request != self->taxRequest_) co_return;
-    const auto nonEmpty = [](const std::optional<std::string>& text) {
-      return text && !trimText(*text).empty() ? text : std::nullopt;
-    };
-    std::optional<std::string> name = company ? nonEmpty(company->taxName) : std::nullopt;
-    if (!name && user) name = nonEmpty(user->taxName);
-    if (!name && defaults) name = nonEmpty(defaults->taxName);
-    std::optional<double> rate = company ? company->taxRate : std::nullopt;
-    if (!rate && user) rate = user->taxRate;
-    if (!rate && defaults) rate = defaults->taxRate;
-    self->applyTaxDefaults(std::move(name), rate);
+    self->applyTaxDefaults(std::move(inherited.name), inherited.rate);
   }
 
   void applyTaxDefaults(std::optional<std::string> name, std::optional<double> rate) {

@@ -27,4 +27,17 @@ std::string_view shortMonthName(int month) {
   return month >= 1 && month <= 12 ? kMonths[static_cast<std::size_t>(month - 1)] : std::string_view();
 }
 
+std::string relativeDaysText(const DateTime& time, const DateTime& now, std::string_view today,
+                             std::string_view yesterday) {
+  constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
+  // Integer division truncates toward zero, as the days are counted.
+  const std::int64_t days = (now.microsecondsSinceEpoch() - time.microsecondsSinceEpoch()) / kMicrosPerDay;
+  if (days == 0) return std::string(today);
+  if (days == 1) return std::string(yesterday);
+  if (days < 7) return std::to_string(days) + "d ago";
+  const std::optional<LocalDateTimeFields> local = localDateTimeFields(time);
+  if (!local) return {};
+  return std::to_string(local->day) + "/" + std::to_string(local->month) + "/" + std::to_string(local->year);
+}
+
 }  // namespace tessarel

@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "shared/src/utils/date_time.h"
@@ -24,5 +25,11 @@ struct LocalDateTimeFields {
 [[nodiscard]] std::optional<LocalDateTimeFields> localDateTimeFields(const DateTime& value);
 // "Jan" .. "Dec" for 1..12.
 [[nodiscard]] std::string_view shortMonthName(int month);
+
+// How old `time` reads on a card: the whole 24-hour periods from `time` to `now`, cut toward zero (calendar days
+// play no part); 0 gives `today`, 1 `yesterday`, any other count below 7 "<n>d ago" (a time a day or more ahead
+// gives a negative count), from 7 on the local date of `time` as day/month/year without leading zeros ("5/3/2024").
+[[nodiscard]] std::string relativeDaysText(const DateTime& time, const DateTime& now, std::string_view today,
+                                           std::string_view yesterday);
 
 }  // namespace tessarel
