@@ -50,13 +50,43 @@ Gtk::Button* outlinedButton(const std::string& name, const std::string& icon, co
 ClaimsScreen::ClaimsScreen(platform::ProviderContainer& container)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
   set_name("claims_screen");
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
 
-  filters_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  filtersHolder_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  column->pack_start(*filtersHolder_, false, false);
+  buildFilters();
+
+  area_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  area_->set_name("claims_area");
+  column->pack_start(*area_, true, true);
+  pack_start(*Gtk::make_managed<ContentLayout>(*column), true, true);
+
+  platform::bindProvider(*area_, container_, paginatedEventsProvider,
+                         [this](const PageValue&) { rebuildLater_.request(); });
+  followScreenTheme(*area_, [this](const ThemeData&) {
+    // The first call is the theme it is built in.
+    if (!std::exchange(themeFollowed_, true)) return;
+    buildFilters();
+    rebuildLater_.request();
+  });
+  signal_size_allocate().connect([this](Gtk::Allocation&) {
+    if (isMobile(*this) != mobile_) rebuildLater_.request();
+  });
+  platform::runAfterFrame(scope_, [this] { refreshEvents(false); });
+  show_all();
+}
+
+ClaimsScreen::~ClaimsScreen() = default;
+
+void ClaimsScreen::buildFilters() {
+  // Built again in a new theme, showing the same search and status.
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  discardChildren(*filtersHolder_);
+  filters_ = Gtk::make_managed<Gtk::Box>(mobile_ ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL, 12);
   search_ = Gtk::make_managed<Gtk::SearchEntry>();
   search_->set_name("claims_search");
   search_->set_placeholder_text("Search claims by property, claim number, or event...");
+  search_->set_text(searchText_);
   // Every change counts at once.
   search_->signal_changed().connect([this] {
     if (searchText_ == search_->get_text().raw()) return;
@@ -72,8 +102,8 @@ ClaimsScreen::ClaimsScreen(platform::ProviderContainer& container)
   status_->set_name("claims_status_menu");
   for (const ClaimStatusOption& option : claimStatusOptions()) {
     status_->append(std::string(option.value), std::string(option.label));
+    if (option.filter == filter_) status_->set_active_id(std::string(option.value));
   }
-  status_->set_active_id("all");
   status_->signal_changed().connect([this] {
     const ClaimStatusFilter chosen = claimStatusFilterOf(status_->get_active_id().raw());
     if (chosen == filter_) return;
@@ -83,28 +113,10 @@ ClaimsScreen::ClaimsScreen(platform::ProviderContainer& container)
   statusColumn->pack_start(*status_, false, false);
   statusColumn->set_size_request(kStatusMenuWidth, -1);
   filters_->pack_start(*statusColumn, false, false);
-  column->pack_start(*Gtk::make_managed<AppCard>(*filters_, theme, AppCardOptions{.padding = EdgeInsets::all(16)}),
-                     false, false);
-
-  area_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  area_->set_name("claims_area");
-  column->pack_start(*area_, true, true);
-  pack_start(*Gtk::make_managed<ContentLayout>(*column), true, true);
-
-  platform::bindProvider(*area_, container_, paginatedEventsProvider,
-                         [this](const PageValue&) { rebuildLater_.request(); });
-  followScreenTheme(*area_, [this](const ThemeData&) {
-    // The first call is the theme it is built in.
-    if (std::exchange(themeFollowed_, true)) rebuildLater_.request();
-  });
-  signal_size_allocate().connect([this](Gtk::Allocation&) {
-    if (isMobile(*this) != mobile_) rebuildLater_.request();
-  });
-  platform::runAfterFrame(scope_, [this] { refreshEvents(false); });
-  show_all();
+  filtersHolder_->pack_start(
+      *Gtk::make_managed<AppCard>(*filters_, theme, AppCardOptions{.padding = EdgeInsets::all(16)}), false, false);
+  filtersHolder_->show_all();
 }
-
-ClaimsScreen::~ClaimsScreen() = default;
 
 void ClaimsScreen::refreshEvents(bool reload) {
   platform::spawn(scope_, container_.notifier(paginatedEventsProvider).refresh(reload));

@@ -38,11 +38,13 @@ class ClaimsScreen : public Gtk::Box {
 
  private:
   void rebuild();
+  void buildFilters();
   void refreshEvents(bool reload);
   void openDetails(const std::shared_ptr<Event>& event);
   void clearFilters();
 
   platform::ProviderContainer& container_;
+  Gtk::Box* filtersHolder_ = nullptr;
   Gtk::Box* filters_ = nullptr;
   Gtk::SearchEntry* search_ = nullptr;
   Gtk::ComboBoxText* status_ = nullptr;

@@ -8,6 +8,7 @@
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -97,6 +98,7 @@ Gtk::Widget* textCard(const std::string& icon, const std::string& title, const s
   auto* body = makeStyledLabel(text, theme.textTheme.bodyMedium, theme.colorScheme.onSurface, name + "_text");
   body->set_line_wrap(true);
   body->set_xalign(0);
+  body->set_justify(Gtk::JUSTIFY_LEFT);
   body->set_selectable(true);
   // A line height of 1.6.
   body->set_markup("<span line_height=\"1.6\">" + Glib::Markup::escape_text(text) + "</span>");
@@ -156,6 +158,7 @@ void EventDetailScreen::rebuild() {
   mobile_ = isMobile(*this);
   discardChildren(*body_);
   photoGrid_ = nullptr;
+  photoImages_.clear();
   photoColumns_ = 0;
   photoWidth_ = 0;
   if (!event_) {
@@ -299,7 +302,8 @@ Gtk::Widget* EventDetailScreen::buildContent(bool includeMessages) {
 
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_name("event_detail_scroller");
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  // Its content's widths never hold the window wider than the user makes it.
+  scroller->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_AUTOMATIC);
   scroller->add(*column);
   return scroller;
 }
@@ -330,11 +334,17 @@ Gtk::Widget* EventDetailScreen::buildPhotos() {
 void EventDetailScreen::layOutPhotos() {
   if (!photoGrid_) return;
   const int width = photoGrid_->get_allocated_width();
-  if (width <= 1) return;
-  const EvidenceGrid grid = evidenceGrid(width, mobile_);
+  if (width <= 1 || width == photoWidth_) return;
   photoWidth_ = width;
-  if (grid.columns == photoColumns_ && !photoGrid_->get_children().empty()) return;
+  const EvidenceGrid grid = evidenceGrid(width, mobile_);
+  // The tiles ask for their height only: the grid shares the width out, so a narrower window is never held wide.
+  const int tileHeight = std::max(1, static_cast<int>(grid.tileWidth * 3.0 / 4.0));
+  if (grid.columns == photoColumns_ && !photoGrid_->get_children().empty()) {
+    for (Gtk::Widget* image : photoImages_) image->set_size_request(-1, tileHeight);
+    return;
+  }
   photoColumns_ = grid.columns;
+  photoImages_.clear();
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   for (Gtk::Widget* child : photoGrid_->get_children()) {
     photoGrid_->remove(*child);
@@ -344,23 +354,19 @@ void EventDetailScreen::layOutPhotos() {
   photoGrid_->set_max_children_per_line(static_cast<guint>(grid.columns));
   photoGrid_->set_column_spacing(static_cast<guint>(grid.gap));
   photoGrid_->set_row_spacing(static_cast<guint>(grid.gap));
-  // Below the tile's width, so that rounding never pushes a tile onto the next line.
-  const int tile = std::max(1, static_cast<int>(grid.tileWidth) - 1);
   for (const auto& photo : evidencePhotos(*event_)) {
     auto* tileBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
     tileBox->set_name("claim_photo_" + photo->id.value_or(""));
     auto* image = Gtk::make_managed<CachedS3Image>(CachedS3Image::Options{.s3Object = photo->s3Object,
-                                                                          .width = tile,
-                                                                          .height = tile * 3.0 / 4.0,
                                                                           .fit = PictureFit::cover,
                                                                           .borderRadius = BorderRadius::circular(8),
                                                                           .decodeEdge = 512});
-    image->set_size_request(tile, tile * 3 / 4);
+    image->set_size_request(-1, tileHeight);
+    photoImages_.push_back(image);
     tileBox->pack_start(*image, false, false);
     tileBox->pack_start(*makeSingleLineLabel(photo->displayName(), theme.textTheme.bodySmall,
                                              theme.colorScheme.onSurfaceVariant, "claim_photo_name"),
                         false, false);
-    tileBox->set_size_request(tile, -1);
     photoGrid_->add(*tileBox);
   }
   photoGrid_->show_all();
@@ -406,7 +412,7 @@ Gtk::Widget* EventDetailScreen::buildMessages(bool panel) {
     }
     if (panel) {
       auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-      scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+      scroller->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_AUTOMATIC);
       scroller->add(*bubbles);
       inner = scroller;
     } else {

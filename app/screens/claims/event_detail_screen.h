@@ -59,6 +59,7 @@ class EventDetailScreen : public Gtk::Box {
   bool themeFollowed_ = false;
   Gtk::Box* body_ = nullptr;
   Gtk::FlowBox* photoGrid_ = nullptr;
+  std::vector<Gtk::Widget*> photoImages_;
   int photoColumns_ = 0;
   int photoWidth_ = 0;
   platform::CancellationScope scope_;

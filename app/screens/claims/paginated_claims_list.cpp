@@ -64,6 +64,15 @@ Gtk::Button* chevronButton(const std::string& name, const std::string& icon, con
   return button;
 }
 
+void ellipsizeLabels(Gtk::Widget& widget) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_text().size() > 2) {
+    label->set_ellipsize(Pango::ELLIPSIZE_END);
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) ellipsizeLabels(*child);
+  }
+}
+
 }  // namespace
 
 Gtk::Box* makeClaimsNote(const std::string& name, const std::string& icon, const std::string& title,
@@ -168,7 +177,10 @@ PaginatedClaimsList::PaginatedClaimsList(const PaginatedEventsResult& page, bool
                                       "claim_row_status"),
                  3);
       auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-      actions->pack_start(*requests_.createAssessmentButton(event), false, false);
+      Gtk::Button* create = requests_.createAssessmentButton(event);
+      // Its words give way before the table grows past the page.
+      ellipsizeLabels(*create);
+      actions->pack_start(*create, true, true);
       auto* view = makeIconButton("claim_view_details_" + id, "visibility", "View details");
       view->signal_clicked().connect([this, event] { requests_.viewDetails(event); });
       actions->pack_start(*view, false, false);
@@ -179,7 +191,8 @@ PaginatedClaimsList::PaginatedClaimsList(const PaginatedEventsResult& page, bool
   }
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_name("claims_scroller");
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  // The rows' widths never hold the window wider than the user makes it.
+  scroller->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_AUTOMATIC);
   scroller->add(*rows);
   auto* area = Gtk::make_managed<Gtk::Overlay>();
   area->add(*scroller);
