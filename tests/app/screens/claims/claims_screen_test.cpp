@@ -4,6 +4,9 @@
 #include <gtkmm/button.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menubutton.h>
+#include <gtkmm/menuitem.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/searchentry.h>
 #include <gtkmm/window.h>
@@ -182,6 +185,41 @@ TEST_F(ClaimsScreenTest, AnEmptyFirstPageSaysNoClaimsFound) {
   ASSERT_NE(find("claims_empty"), nullptr);
   EXPECT_EQ(labelText("claims_empty_title"), "No claims found");
   EXPECT_EQ(labelText("claims_empty_text"), "Claims will appear here when events are created");
+}
+
+TEST_F(ClaimsScreenTest, AFailedCreationFromARowOrACardsMenuToastsAndLeavesTheList) {
+  backend_.onPrefix("POST", "/go-api/", [](const test::FakeRequest&) {
+    return test::FakeResponse{.status = 500, .body = R"({"error":"Assessments are down"})"};
+  });
+  for (const int width : {1280, 767}) {
+    SCOPED_TRACE(width);
+    show(width);
+    backend_.clearRequests();
+    if (width == 1280) {
+      click("claim_create_assessment_ev-0");
+    } else {
+      auto* menu = dynamic_cast<Gtk::MenuButton*>(test::findWidgetByName(*find("claim_card_ev-0"), "claim_card_menu"));
+      ASSERT_NE(menu, nullptr);
+      ASSERT_NE(menu->get_popup(), nullptr);
+      auto* item = dynamic_cast<Gtk::MenuItem*>(test::findWidgetByName(*menu->get_popup(), "create_assessment"));
+      ASSERT_NE(item, nullptr);
+      item->activate();
+    }
+    ASSERT_TRUE(test::runLoopUntil([&] {
+      for (const std::string& toast : test::toastTexts(*window_)) {
+        if (toast.find("Failed to create assessment: ") != std::string::npos) return true;
+      }
+      return false;
+    }));
+    std::string posted;
+    for (const auto& request : backend_.requests()) {
+      if (request.method == "POST") posted += request.body;
+    }
+    EXPECT_NE(posted.find("DAMAGEASSESSMENT"), std::string::npos) << posted;
+    settle();
+    EXPECT_NE(find(width == 1280 ? "claim_row_ev-0" : "claim_card_ev-0"), nullptr) << "the list stays";
+    EXPECT_EQ(backend_.requestCount("GET", kEventsPath), 0U);
+  }
 }
 
 }  // namespace
