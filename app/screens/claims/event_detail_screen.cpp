@@ -146,7 +146,7 @@ EventDetailScreen::~EventDetailScreen() = default;
 
 platform::Future<void> EventDetailScreen::loading(EventDetailScreen* self, platform::CancellationToken alive,
                                                   platform::Ref ref, std::string eventId) {
-  auto reading = loadClaimConversation(ref, std::move(eventId));
+  auto reading = loadClaimConversation(ref, std::move(eventId), alive);
   std::optional<std::vector<ChatMessage>> messages = co_await reading;
   if (alive.isCancelled()) co_return;
   if (messages) self->conversation_ = std::move(*messages);

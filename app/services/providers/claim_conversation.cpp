@@ -13,14 +13,16 @@
 
 namespace tessarel {
 
-platform::Future<std::optional<std::vector<ChatMessage>>> loadClaimConversation(platform::Ref ref,
-                                                                                std::string eventId) {
+platform::Future<std::optional<std::vector<ChatMessage>>> loadClaimConversation(platform::Ref ref, std::string eventId,
+                                                                                platform::CancellationToken cancelled) {
   std::exception_ptr failure;
   try {
     auto serviceLoad = ref.container().future(goAgentRestServiceProvider);
     const std::shared_ptr<GoAgentRestService> service = co_await serviceLoad;
+    if (cancelled.isCancelled()) co_return std::nullopt;
     auto creating = service->createSession(AgentType::build, AgentSessionOptions{.eventUid = eventId});
     const AgentSession session = co_await creating;
+    if (cancelled.isCancelled()) co_return std::nullopt;
     std::vector<ChatMessage> conversation;
     if (session.messageCount > 0) {
       auto reading = service->getMessages(session.sessionId);

@@ -168,5 +168,22 @@ TEST_F(EventDetailScreenTest, TheNarrowPageHoldsTheConversationInlineAndAnEmptyS
   ASSERT_TRUE(test::saveScreenshot(*window_, "event_detail_767"));
 }
 
+TEST_F(EventDetailScreenTest, APageClosedWhileItsSessionIsAskedForAsksNothingMore) {
+  test::FakeHold hold;
+  backend_.on("POST", kSessions, [hold](const test::FakeRequest&) {
+    test::FakeResponse response;
+    response.body = sessionCounting(3);
+    response.hold = hold;
+    return response;
+  });
+  show(1280, stormClaim());
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1U; }));
+  window_.reset();
+  test::pumpEvents();
+  hold.release();
+  test::runUntilIdle();
+  EXPECT_EQ(backend_.requests().size(), 1U) << "no messages are read for a page that is gone";
+}
+
 }  // namespace
 }  // namespace tessarel

@@ -219,5 +219,24 @@ TEST_F(PaginatedEventsTest, AChangeOfUserDropsTheKeptList) {
   EXPECT_EQ(backend_.requestCount("GET", "/go-api/properties"), 2U);
 }
 
+TEST_F(PaginatedEventsTest, AFailedMoveShowsTheOldPageAgainAndThenTheError) {
+  serveOneProperty(45);
+  auto watching = watch(paginatedEventsProvider);
+  (void)settledPage();
+  std::vector<std::string> states;
+  auto listening = container_.listen(paginatedEventsProvider, [&](const PageValue*, const PageValue& next) {
+    if (next.hasError()) {
+      states.push_back("error");
+    } else if (next.value()) {
+      states.push_back(next.value()->isLoading ? "veiled" : "page " + std::to_string(next.value()->pagination.page));
+    }
+  });
+  backend_.respond("GET", "/go-api/properties/p1/events", 200, "");
+  container_.invalidate(allEventsControllerProvider);
+  test::runUntilComplete(pages().loadNextPage());
+  EXPECT_EQ(states, (std::vector<std::string>{"veiled", "page 0", "error"}));
+  EXPECT_TRUE(container_.read(paginatedEventsProvider).hasError());
+}
+
 }  // namespace
 }  // namespace tessarel
