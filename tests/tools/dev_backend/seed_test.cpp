@@ -52,14 +52,28 @@ void expectRefusals(const std::vector<RefusedCase>& cases, Load load) {
 
 TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
   const SeedStore store = SeedStore::load(kSeedSeed / "records");
-  const std::pair<const char*, std::size_t> families[] = {
-      {"users", 5},          {"companies", 1},       {"assessments", 11},
-      {"images", 19},        {"files", 21},          {"todos", 32},
-      {"damageItems", 13},   {"lineItems", 60},      {"s3Objects", 104},
-      {"reports", 9},        {"reportTemplates", 5}, {"reportSnippets", 4},
-      {"brandLogos", 2},     {"msgPreviews", 1},     {"agentSessions", 3},
-      {"events", 25},        {"cadDrawings", 1},     {"assessmentSummaries", 1},
-      {"clarifications", 7}, {"shareInvites", 2}};
+  // clang-format off
+  const std::pair<const char*, std::size_t> families[] = {{"users", 5},
+                                                          {"companies", 1},
+                                                          {"assessments", 11},
+                                                          {"images", 19},
+                                                          {"files", 21},
+                                                          {"todos", 32},
+                                                          {"damageItems", 13},
+                                                          {"lineItems", 60},
+                                                          {"s3Objects", 104},
+                                                          {"reports", 9},
+                                                          {"reportTemplates", 5},
+                                                          {"reportSnippets", 4},
+                                                          {"brandLogos", 2},
+                                                          {"msgPreviews", 1},
+                                                          {"agentSessions", 3},
+                                                          {"events", 25},
+                                                          {"cadDrawings", 1},
+                                                          {"assessmentSummaries", 1},
+                                                          {"clarifications", 7},
+                                                          {"shareInvites", 2}};
+  // clang-format on
   for (const auto& [collection, count] : families) {
     EXPECT_EQ(store.size(collection), count) << collection;
   }
