@@ -78,18 +78,8 @@ void ellipsizeLabels(Gtk::Widget& widget) {
 Gtk::Box* makeClaimsNote(const std::string& name, const std::string& icon, const std::string& title,
                          const std::string& text, bool isError) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  auto* column = makeCentredColumn(name);
-  column->set_spacing(8);
-  column->pack_start(*makeColoredIcon(icon, 64, isError ? theme.colorScheme.error : theme.colorScheme.onSurfaceVariant),
-                     false, false);
-  auto* heading = makeStyledLabel(title, theme.textTheme.titleMedium, theme.colorScheme.onSurface, name + "_title");
-  heading->set_justify(Gtk::JUSTIFY_CENTER);
-  column->pack_start(*heading, false, false);
-  auto* body = makeStyledLabel(text, theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant, name + "_text");
-  body->set_justify(Gtk::JUSTIFY_CENTER);
-  body->set_line_wrap(true);
-  column->pack_start(*body, false, false);
-  return column;
+  return makeIconNoteColumn(name, icon, isError ? theme.colorScheme.error : theme.colorScheme.onSurfaceVariant, title,
+                            text);
 }
 
 PaginatedClaimsList::PaginatedClaimsList(const PaginatedEventsResult& page, bool mobile, ClaimsListRequests requests)
