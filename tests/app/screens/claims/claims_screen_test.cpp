@@ -17,8 +17,7 @@
 #include "app/services/providers/all_events_controller.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/theme/theme_style_provider.h"
-#include "tests/app/services/providers/providers_test_fixture.h"
-#include "tests/support/gtk_test_helpers.h"
+#include "tests/app/screens/claims/claims_window_frame.h"
 
 namespace tessarel {
 namespace {
@@ -43,53 +42,15 @@ std::string claimsReply(int count = 45) {
   return Json{{"events", events}}.dump();
 }
 
-class ClaimsScreenTest : public test::ProvidersTest {
+class ClaimsScreenTest : public test::ClaimsWindowTest {
  protected:
   void SetUp() override {
-    TESSAREL_REQUIRE_DISPLAY();
+    ClaimsWindowTest::SetUp();
     backend_.respond("GET", "/go-api/properties", 200, kRoles);
     backend_.respond("GET", kEventsPath, 200, claimsReply());
   }
-  void TearDown() override {
-    window_.reset();
-    test::pumpEvents();
-  }
 
-  ClaimsScreen& show(int width) {
-    window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(width, 900);
-    screen_ = Gtk::make_managed<ClaimsScreen>(container_);
-    auto* overlay = Gtk::make_managed<Gtk::Overlay>();
-    overlay->add(*screen_);
-    window_->add(*overlay);
-    window_->show_all();
-    settle();
-    return *screen_;
-  }
-  void settle() {
-    for (int turn = 0; turn < 5; ++turn) {
-      test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
-      (void)test::waitForPaintedFrame(*screen_);
-    }
-  }
-  [[nodiscard]] Gtk::Widget* find(const std::string& name) const { return test::findWidgetByName(*screen_, name); }
-  [[nodiscard]] std::string labelText(const std::string& name) const {
-    auto* label = dynamic_cast<Gtk::Label*>(find(name));
-    return label ? std::string(label->get_text()) : "<none>";
-  }
-  [[nodiscard]] bool sensitive(const std::string& name) const {
-    Gtk::Widget* widget = find(name);
-    return widget && widget->is_sensitive();
-  }
-  void click(const std::string& name) {
-    auto* button = dynamic_cast<Gtk::Button*>(find(name));
-    ASSERT_NE(button, nullptr) << name;
-    button->clicked();
-    settle();
-  }
-
-  std::unique_ptr<Gtk::Window> window_;
-  ClaimsScreen* screen_ = nullptr;
+  ClaimsScreen& show(int width) { return mount(width, Gtk::make_managed<ClaimsScreen>(container_)); }
 };
 
 TEST_F(ClaimsScreenTest, TheWidePageShowsTheTableAndPagesWithoutAskingAgain) {

@@ -11,8 +11,7 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/models/event.h"
 #include "shared/src/theme/theme_style_provider.h"
-#include "tests/app/services/providers/providers_test_fixture.h"
-#include "tests/support/gtk_test_helpers.h"
+#include "tests/app/screens/claims/claims_window_frame.h"
 
 namespace tessarel {
 namespace {
@@ -53,35 +52,10 @@ std::string sessionCounting(int messages) {
          std::to_string(messages) + "}";
 }
 
-class EventDetailScreenTest : public test::ProvidersTest {
+class EventDetailScreenTest : public test::ClaimsWindowTest {
  protected:
-  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
-  void TearDown() override {
-    window_.reset();
-    test::pumpEvents();
-  }
-
   EventDetailScreen& show(int width, std::shared_ptr<Event> event) {
-    window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(width, 1000);
-    screen_ = Gtk::make_managed<EventDetailScreen>(container_, std::move(event));
-    auto* overlay = Gtk::make_managed<Gtk::Overlay>();
-    overlay->add(*screen_);
-    window_->add(*overlay);
-    window_->show_all();
-    settle();
-    return *screen_;
-  }
-  void settle() {
-    for (int turn = 0; turn < 6; ++turn) {
-      test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
-      (void)test::waitForPaintedFrame(*screen_);
-    }
-  }
-  [[nodiscard]] Gtk::Widget* find(const std::string& name) const { return test::findWidgetByName(*screen_, name); }
-  [[nodiscard]] std::string labelText(const std::string& name) const {
-    auto* label = dynamic_cast<Gtk::Label*>(find(name));
-    return label ? std::string(label->get_text()) : "<none>";
+    return mount(width, Gtk::make_managed<EventDetailScreen>(container_, std::move(event)));
   }
   void serveConversation(int count) {
     backend_.respond("POST", kSessions, 200, sessionCounting(count));
@@ -90,9 +64,6 @@ class EventDetailScreenTest : public test::ProvidersTest {
                      R"({"id":"m2","role":"assistant","content":"Yes, under **Harbour Mutual**."},)"
                      R"({"id":"m3","role":"user","content":"Start the assessment."}]})");
   }
-
-  std::unique_ptr<Gtk::Window> window_;
-  EventDetailScreen* screen_ = nullptr;
 };
 
 TEST_F(EventDetailScreenTest, WithoutAClaimItSaysEventNotFoundAndAsksNothing) {
