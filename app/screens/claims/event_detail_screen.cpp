@@ -346,10 +346,7 @@ void EventDetailScreen::layOutPhotos() {
   photoColumns_ = grid.columns;
   photoImages_.clear();
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  for (Gtk::Widget* child : photoGrid_->get_children()) {
-    photoGrid_->remove(*child);
-    delete child;
-  }
+  discardChildren(*photoGrid_);
   photoGrid_->set_min_children_per_line(static_cast<guint>(grid.columns));
   photoGrid_->set_max_children_per_line(static_cast<guint>(grid.columns));
   photoGrid_->set_column_spacing(static_cast<guint>(grid.gap));

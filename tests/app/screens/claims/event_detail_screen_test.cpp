@@ -106,6 +106,16 @@ TEST_F(EventDetailScreenTest, TheWidePageShowsTheClaimBesideItsConversation) {
   ASSERT_EQ(requests.size(), 2U);
   EXPECT_EQ(requests[0].body, R"({"agent_type":"build","event_uid":"ev-storm"})");
   ASSERT_TRUE(test::saveScreenshot(*window_, "event_detail_1280"));
+  // A wider window lays the same tiles out in more columns.
+  const int columnsAt1280 = screen.photoColumns();
+  window_->resize(1900, 1000);
+  ASSERT_TRUE(test::runLoopUntil([&] { return window_->get_allocated_width() == 1900; }));
+  settle();
+  EXPECT_GT(screen.photoColumns(), columnsAt1280);
+  window_->resize(1280, 1000);
+  ASSERT_TRUE(test::runLoopUntil([&] { return window_->get_allocated_width() == 1280; }));
+  settle();
+  EXPECT_EQ(screen.photoColumns(), columnsAt1280) << "and fewer again when it narrows";
   (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
   settle();
   ASSERT_TRUE(test::saveScreenshot(*window_, "event_detail_1280_dark"));
