@@ -27,6 +27,8 @@
 #include "app/screens/auth/profile_dialog.h"
 #include "app/screens/auth/sign_in_landing_screen.h"
 #include "app/screens/auth/signup_screen.h"
+#include "app/screens/claims/claims_screen.h"
+#include "app/screens/claims/event_detail_screen.h"
 #include "app/screens/files/file_preview_screen.h"
 #include "app/screens/files/global_files_screen.h"
 #include "app/screens/records/record_detail_screen.h"
@@ -416,10 +418,16 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                                       record ? std::optional<RecordItem>(*record) : std::nullopt);
                                 }),
                           kBack)})}),
-      branch(claimsNavigatorKey,
-             {plain("/claims", placeholder("ClaimsScreen"),
-                    {flagged(plain(":eventId", placeholderWithRecord<Event>("EventDetailScreen", "event")),
-                             kOwnHeader)})}),
+      branch(claimsNavigatorKey, {plain("/claims",
+                                        [ref](const RouteState&) -> Gtk::Widget* {
+                                          return Gtk::make_managed<ClaimsScreen>(ref.container());
+                                        },
+                                        {flagged(plain(":eventId",
+                                                       [ref](const RouteState& state) -> Gtk::Widget* {
+                                                         return Gtk::make_managed<EventDetailScreen>(
+                                                             ref.container(), payloadAs<Event>(state.payload));
+                                                       }),
+                                                 kOwnHeader)})}),
       branch(scheduleNavigatorKey, {plain("/schedule",
                                           [ref](const RouteState&) -> Gtk::Widget* {
                                             return Gtk::make_managed<ScheduleScreen>(ref.container());

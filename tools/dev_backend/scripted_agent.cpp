@@ -267,6 +267,7 @@ ScriptedAgent::ScriptedAgent(test::FakeBackend& backend, SeedStore& store, Autho
   for (const Json* record : store_.select(kCollection, {})) {
     Session session{.id = record->at("id").get<std::string>(),
                     .assessmentId = record->value("assessment", Json::object()).value("id", ""),
+                    .eventId = record->value("event", Json::object()).value("id", ""),
                     .ownerUid = record->value("userUid", "")};
     if (session.ownerUid.empty()) session.triggers.push_back(followUpTrigger(session.id));
     sessions_[session.id] = std::move(session);
@@ -318,14 +319,20 @@ void ScriptedAgent::appendMessage(Session& session, Json message) {
 test::FakeResponse ScriptedAgent::create(const test::FakeRequest& request) {
   const Json body = Json::parse(request.body, nullptr, false);
   const std::string assessment = body.is_object() ? body.value("assessment_uid", "") : "";
+  const std::string event = body.is_object() ? body.value("event_uid", "") : "";
   std::string id = assessment.empty() ? std::string() : sessionIdFor(assessment);
+  // A claim's session is found again by its claim.
+  for (const auto& [known, session] : sessions_) {
+    if (id.empty() && !event.empty() && session.eventId == event) id = known;
+  }
   if (id.empty()) {
     id = "agent-session-" + std::to_string(sessions_.size() + 1);
     while (sessions_.contains(id)) id += "x";
     Json record = {{"id", id}, {"messages", Json::array()}};
     if (!assessment.empty()) record["assessment"] = {{"id", assessment}};
+    if (!event.empty()) record["event"] = {{"id", event}};
     store_.create(kCollection, std::move(record));
-    sessions_[id] = Session{.id = id, .assessmentId = assessment};
+    sessions_[id] = Session{.id = id, .assessmentId = assessment, .eventId = event};
   }
   return json(200, sessionJson(sessions_.at(id)));
 }
@@ -366,6 +373,7 @@ test::FakeResponse ScriptedAgent::answer(const test::FakeRequest& request) {
   if (request.method == "POST" && tail == "/triggers") return createTrigger(session, request);
   if (request.method != "GET") return postMessage(session, request);
   if (tail == "/messages/history") return json(200, agentHistoryPage(messages(session), request.queryParams));
+  if (tail == "/messages") return json(200, {{"messages", messages(session)}});
   if (tail.empty()) return json(200, sessionJson(session));
   if (tail == "/state") {
     // A goal under way and a context past half the compaction threshold, so the panel offers both.

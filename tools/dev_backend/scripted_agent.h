@@ -55,6 +55,8 @@ class ScriptedAgent {
   struct Session {
     std::string id;
     std::string assessmentId;
+    // The claim the session is about, for a claim's conversation.
+    std::string eventId;
     std::int64_t cursor = 0;  // the event revision of durable chat sync
     std::int64_t turns = 0;
     bool playing = false;

@@ -35,23 +35,6 @@ namespace {
 using namespace std::chrono_literals;
 using RecordsValue = platform::AsyncValue<std::vector<RecordItem>>;
 
-// A centred icon, title and text, as the empty and failed states show them.
-Gtk::Box* recordsMessage(const std::string& name, const std::string& icon, Color iconColor, const std::string& title,
-                         const std::string& text) {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  auto* column = makeCentredColumn(name);
-  column->set_spacing(8);
-  column->pack_start(*makeColoredIcon(icon, 64, iconColor), false, false);
-  auto* heading = makeStyledLabel(title, theme.textTheme.titleMedium, theme.colorScheme.onSurface, name + "_title");
-  heading->set_justify(Gtk::JUSTIFY_CENTER);
-  column->pack_start(*heading, false, false);
-  auto* body = makeStyledLabel(text, theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant, name + "_text");
-  body->set_justify(Gtk::JUSTIFY_CENTER);
-  body->set_line_wrap(true);
-  column->pack_start(*body, false, false);
-  return column;
-}
-
 }  // namespace
 
 RecordsScreen::RecordsScreen(platform::ProviderContainer& container)
@@ -135,7 +118,7 @@ void RecordsScreen::rebuild() {
     case RecordsBody::failed: {
       const std::string message = filtered.error() ? filtered.error()->message() : "";
       auto* column =
-          recordsMessage("records_error", "error", theme.colorScheme.error, "Failed to load recordings", message);
+          makeIconNoteColumn("records_error", "error", theme.colorScheme.error, "Failed to load recordings", message);
       auto* retry = Gtk::make_managed<Gtk::Button>();
       retry->set_name("records_retry_button");
       auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
@@ -150,13 +133,13 @@ void RecordsScreen::rebuild() {
     }
     case RecordsBody::noRecords:
       body_->pack_start(
-          *recordsMessage("records_empty", "mic_off", theme.colorScheme.onSurfaceVariant, "No recordings yet",
-                          "Voice recordings will appear here after you record them."),
+          *makeIconNoteColumn("records_empty", "mic_off", theme.colorScheme.onSurfaceVariant, "No recordings yet",
+                              "Voice recordings will appear here after you record them."),
           true, true);
       break;
     case RecordsBody::noMatches:
-      body_->pack_start(*recordsMessage("records_no_matches", "search_off", theme.colorScheme.onSurfaceVariant,
-                                        "No recordings match your filters", "Try adjusting the search or filters."),
+      body_->pack_start(*makeIconNoteColumn("records_no_matches", "search_off", theme.colorScheme.onSurfaceVariant,
+                                            "No recordings match your filters", "Try adjusting the search or filters."),
                         true, true);
       break;
     case RecordsBody::list: {

@@ -3,6 +3,7 @@
 #include "app/services/api/api_reply.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/models/event.h"
 #include "shared/src/models/property.h"
 #include "shared/src/models/user_role.h"
 
@@ -67,6 +68,10 @@ platform::Future<void> PropertiesApi::deleteImage(std::string propertyId, std::s
 
 platform::Future<double> PropertiesApi::getCost(std::string propertyId) {
   return costReply(client_->get(propertyUrl(propertyId, "/cost"), "getPropertyCost"));
+}
+
+platform::Future<std::vector<std::shared_ptr<Event>>> PropertiesApi::listEvents(std::string propertyId) {
+  return listReplyUnder<Event>(client_->get(propertyUrl(propertyId, "/events")), "events");
 }
 
 }  // namespace tessarel

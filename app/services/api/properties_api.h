@@ -11,6 +11,7 @@
 
 namespace tessarel {
 
+class Event;
 class HttpClientWrapper;
 class Property;
 class UserRole;
@@ -39,6 +40,9 @@ class PropertiesApi {
   [[nodiscard]] platform::Future<void> deleteImage(std::string propertyId, std::string imageId);
   // The reply's "cost" as a real number; absent or null give 0.
   [[nodiscard]] platform::Future<double> getCost(std::string propertyId);
+  // The property's claims: the object elements of the reply's "events" (absent or null: none). Sent without an
+  // operation name, under the client's default retries and time limit; an empty body fails.
+  [[nodiscard]] platform::Future<std::vector<std::shared_ptr<Event>>> listEvents(std::string propertyId);
 
  private:
   std::shared_ptr<HttpClientWrapper> client_;

@@ -1,13 +1,23 @@
 #pragma once
 
-#include "platform/json/json_reader.h"
-#include "platform/state/provider.h"
+#include <memory>
+#include <vector>
+
+#include "platform/async/future.h"
+#include "platform/state/future_provider.h"
+#include "platform/state/ref.h"
 
 namespace tessarel {
 
-// The claim events list. Until the properties and claims screens bring their own, an empty list that agent tools
-// invalidate so that it reloads.
-inline const auto eventsProvider =
-    platform::Provider<Json>("eventsProvider", [](platform::Ref&) { return Json::array(); });
+class Event;
+
+// The kept claims list behind a sign-in check: fails "Exception: User not authenticated" while nobody is signed
+// in. Agent claim tools invalidate it; the claims screens page allEventsControllerProvider instead.
+[[nodiscard]] platform::Future<std::vector<std::shared_ptr<Event>>> loadSignedInEvents(platform::Ref ref);
+
+inline const auto eventsProvider = platform::FutureProvider<std::vector<std::shared_ptr<Event>>>(
+                                       "eventsProvider", [](platform::Ref& ref) { return loadSignedInEvents(ref); })
+                                       .autoDispose()
+                                       .noRetry();
 
 }  // namespace tessarel

@@ -110,6 +110,22 @@ Gtk::Box* makeCentredColumn(const std::string& name) {
   return column;
 }
 
+Gtk::Box* makeIconNoteColumn(const std::string& name, const std::string& icon, Color iconColor,
+                             const std::string& title, const std::string& text) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* column = makeCentredColumn(name);
+  column->set_spacing(8);
+  column->pack_start(*makeColoredIcon(icon, 64, iconColor), false, false);
+  auto* heading = makeStyledLabel(title, theme.textTheme.titleMedium, theme.colorScheme.onSurface, name + "_title");
+  heading->set_justify(Gtk::JUSTIFY_CENTER);
+  column->pack_start(*heading, false, false);
+  auto* body = makeStyledLabel(text, theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant, name + "_text");
+  body->set_justify(Gtk::JUSTIFY_CENTER);
+  body->set_line_wrap(true);
+  column->pack_start(*body, false, false);
+  return column;
+}
+
 Gtk::Widget* makeIconMessagePage(const std::string& name, const std::string& icon, const std::string& text) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* page = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surfaceContainerLowest});

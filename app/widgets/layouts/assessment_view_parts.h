@@ -52,6 +52,11 @@ struct TextStyle;
 // A column centred in the space it is given.
 [[nodiscard]] Gtk::Box* makeCentredColumn(const std::string& name);
 
+// A centred column named `name`: the icon `icon` at 64 pixels in `iconColor`, `title` ("<name>_title") and the
+// wrapped `text` ("<name>_text"), as the lists' empty and failed states show them.
+[[nodiscard]] Gtk::Box* makeIconNoteColumn(const std::string& name, const std::string& icon, Color iconColor,
+                                           const std::string& title, const std::string& text);
+
 // A page on the lowest surface colour: the icon `icon` at 64 pixels and, 16 below, `text`, both in the outline colour.
 [[nodiscard]] Gtk::Widget* makeIconMessagePage(const std::string& name, const std::string& icon,
                                                const std::string& text);

@@ -122,7 +122,10 @@ void AssessmentCreationButton::start() {
     settle();
     if (options_.onSuccess) options_.onSuccess();
   };
-  platform::spawn(scope_, run(this, alive, handler_->handleAssessmentCreation(context_, onError, onSuccess)));
+  platform::spawn(scope_,
+                  run(this, alive,
+                      options_.direct ? handler_->handleDirectClaimAssessmentCreation(context_, onError, onSuccess)
+                                      : handler_->handleAssessmentCreation(context_, onError, onSuccess)));
 }
 
 platform::Future<void> AssessmentCreationButton::run(AssessmentCreationButton* self, platform::CancellationToken alive,

@@ -8,6 +8,7 @@
 #include "app/services/shared/assessment_creation_context.h"
 #include "app/widgets/busy_button.h"
 #include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
 
 namespace tessarel {
 
@@ -35,6 +36,8 @@ class AssessmentCreationButton : public BusyButton {
     int iconSize = 18;
     std::function<void()> onSuccess;
     std::function<void(const std::string&)> onError;
+    // The claim screens' flow: the draft claim assessment made at once, without the dialog.
+    bool direct = false;
   };
 
   AssessmentCreationButton(platform::ProviderContainer& container, AssessmentCreationContext context, Options options);

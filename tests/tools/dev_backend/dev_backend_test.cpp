@@ -68,14 +68,18 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/brand_logo.h"
+#include "shared/src/models/claim_photo.h"
 #include "shared/src/models/custom_field_definition.h"
 #include "shared/src/models/damage_item.h"
+#include "shared/src/models/event.h"
+#include "shared/src/models/event_type.h"
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/models/image_measurement_result.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/message.h"
 #include "shared/src/models/pdf_page.h"
 #include "shared/src/models/plain_http_request.h"
+#include "shared/src/models/processing_status.h"
 #include "shared/src/models/property.h"
 #include "shared/src/models/report.h"
 #include "shared/src/models/s3_object.h"
@@ -1996,6 +2000,60 @@ TEST_F(DevBackendTest, AFilesPeopleAreInvitedChangedAndRemovedAndOneLibraryFileI
                                     std::make_shared<UserRole>(std::optional<std::string>("no-such-role"))),
                                 kBound),
                ApiError);
+}
+
+TEST_F(DevBackendTest, ClaimsComePerPropertyWithEveryKindTheStormClaimsPhotosAndItsConversation) {
+  const auto client = signedInClient();
+  PropertiesApi properties(client);
+  std::vector<std::shared_ptr<Event>> claims;
+  for (const char* property : {"prop-kurrajong", "prop-wharf", "prop-george"}) {
+    const auto listed = runUntilComplete(properties.listEvents(property), kBound);
+    for (const auto& event : listed) {
+      ASSERT_TRUE(event->property) << *event->id;
+      EXPECT_EQ(event->property->id, property);
+    }
+    claims.insert(claims.end(), listed.begin(), listed.end());
+  }
+  EXPECT_EQ(claims.size(), 25u);
+  std::set<std::string> kinds;
+  bool inProgress = false;
+  bool withoutStatus = false;
+  for (const auto& event : claims) {
+    if (event->eventType) kinds.insert(std::string(event->eventType->toJson()));
+    inProgress = inProgress || (event->status && *event->status == ProcessingStatus::inProgress);
+    withoutStatus = withoutStatus || !event->status;
+  }
+  EXPECT_EQ(kinds.size(), EventType::values().size());
+  EXPECT_TRUE(inProgress);
+  EXPECT_TRUE(withoutStatus);
+
+  const auto storm =
+      std::find_if(claims.begin(), claims.end(), [](const auto& event) { return event->claimNumber == "HB-204871"; });
+  ASSERT_NE(storm, claims.end());
+  EXPECT_EQ((*storm)->property->address, "14 Kurrajong St, North Parramatta NSW 2151");
+  EXPECT_EQ((*storm)->dateOfLoss->toIso8601Utc().substr(0, 10), "2025-02-18");
+  EXPECT_TRUE((*storm)->extractedDetailsMap().contains("hailSize")) << "a key the detail page files under OTHER";
+  ASSERT_EQ((*storm)->images.size(), 6u);
+  for (const auto& photo : (*storm)->images) {
+    ASSERT_TRUE(photo->s3Object);
+    EXPECT_GT(photo->s3Object->size.value_or(0), 0) << "drawn at start-up: " << photo->s3Object->key;
+  }
+
+  const std::string sessions = Config::goRestUrl() + "/go-api/agent/sessions";
+  const auto sessionOf = [&](const std::string& eventId) {
+    return runUntilComplete(client->post(sessions, Json{{"agent_type", "build"}, {"event_uid", eventId}}), kBound)
+        .json()
+        .value_or(Json());
+  };
+  const Json stormSession = sessionOf(*(*storm)->id);
+  EXPECT_EQ(stormSession.value("message_count", 0), 3);
+  const Json messages =
+      runUntilComplete(client->get(sessions + "/" + stormSession.value("session_id", "") + "/messages?readonly=true"),
+                       kBound)
+          .json()
+          .value_or(Json());
+  EXPECT_EQ(messages["messages"].size(), 3u);
+  EXPECT_EQ(sessionOf("event-001").value("message_count", -1), 0) << "another claim has no conversation";
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ void expectRefusals(const std::vector<RefusedCase>& cases, Load load) {
 
 TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
   const SeedStore store = SeedStore::load(kSeedSeed / "records");
+  // clang-format off
   const std::pair<const char*, std::size_t> families[] = {{"users", 5},
                                                           {"companies", 1},
                                                           {"assessments", 68},
@@ -66,11 +67,13 @@ TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
                                                           {"reportSnippets", 4},
                                                           {"brandLogos", 2},
                                                           {"msgPreviews", 1},
-                                                          {"agentSessions", 2},
+                                                          {"agentSessions", 3},
+                                                          {"events", 25},
                                                           {"cadDrawings", 1},
                                                           {"assessmentSummaries", 1},
                                                           {"clarifications", 7},
                                                           {"shareInvites", 2}};
+  // clang-format on
   for (const auto& [collection, count] : families) {
     EXPECT_EQ(store.size(collection), count) << collection;
   }

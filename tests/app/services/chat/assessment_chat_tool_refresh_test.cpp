@@ -13,6 +13,7 @@
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/reports_version_provider.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
+#include "shared/src/models/event.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
 namespace tessarel {
@@ -89,10 +90,15 @@ TEST_F(AssessmentToolRefreshTest, WritingTheSummaryClearsThePendingEditOfThatAss
 }
 
 TEST_F(AssessmentToolRefreshTest, AClaimToolReloadsTheClaimEvents) {
-  int builds = 0;
-  auto listening = container_.listen(eventsProvider, [&](const Json*, const Json&) { ++builds; });
+  backend_.respond("GET", "/go-api/properties", 200, R"({"userRoles":[]})");
+  using Events = platform::AsyncValue<std::vector<std::shared_ptr<Event>>>;
+  int loads = 0;
+  auto listening = container_.listen(eventsProvider, [&](const Events*, const Events& next) {
+    if (next.isLoading()) ++loads;
+  });
+  ASSERT_TRUE(test::runLoopUntil([&] { return container_.read(eventsProvider).hasValue(); }));
   refreshAfterAssessmentTool(providerRef(), "a1", "save_claim_type");
-  ASSERT_TRUE(test::runLoopUntil([&] { return builds == 1; }));
+  ASSERT_TRUE(test::runLoopUntil([&] { return loads == 1; }));
 }
 
 inline const auto pendingProbeProvider = platform::Provider<bool>("pendingProbeProvider", [](platform::Ref& ref) {

@@ -1,0 +1,47 @@
+#include "app/services/providers/claim_conversation.h"
+
+#include <exception>
+#include <memory>
+
+#include "platform/async/clock.h"
+#include "platform/state/async_value.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/chat/chat_message.h"
+#include "shared/src/services/chat/go_agent_rest_service.h"
+
+namespace tessarel {
+
+platform::Future<std::optional<std::vector<ChatMessage>>> loadClaimConversation(platform::Ref ref, std::string eventId,
+                                                                                platform::CancellationToken cancelled) {
+  std::exception_ptr failure;
+  try {
+    auto serviceLoad = ref.container().future(goAgentRestServiceProvider);
+    const std::shared_ptr<GoAgentRestService> service = co_await serviceLoad;
+    if (cancelled.isCancelled()) co_return std::nullopt;
+    auto creating = service->createSession(AgentType::build, AgentSessionOptions{.eventUid = eventId});
+    const AgentSession session = co_await creating;
+    if (cancelled.isCancelled()) co_return std::nullopt;
+    std::vector<ChatMessage> conversation;
+    if (session.messageCount > 0) {
+      auto reading = service->getMessages(session.sessionId);
+      const std::vector<AgentMessage> messages = co_await reading;
+      const DateTime now = DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, false);
+      for (std::size_t i = 0; i < messages.size(); ++i) {
+        conversation.push_back(ChatMessage{.id = "agent_" + std::to_string(i),
+                                           .role = messages[i].role,
+                                           .content = messages[i].content,
+                                           .timestamp = now});
+      }
+    }
+    co_return conversation;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::AsyncError{failure, {}}.isCancellation()) std::rethrow_exception(failure);
+  logError(kClaimConversationFailedLog + describeException(failure).text);
+  co_return std::nullopt;
+}
+
+}  // namespace tessarel
