@@ -18,7 +18,7 @@
 #include "app/services/providers/claim_view_rules.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/navigation/bundle_asset.h"
+#include "shared/src/utils/bundle_asset.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/router/navigator.h"
 #include "platform/state/container_ref_provider.h"

@@ -9,6 +9,7 @@
 
 #include "app/services/providers/all_events_controller.h"
 #include "app/services/providers/signed_in_user_provider.h"
+#include "platform/async/cancellation.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
@@ -23,8 +24,6 @@ using PageValue = platform::AsyncValue<PaginatedEventsResult>;
 void setIfAlive(const std::weak_ptr<PaginatedEventsNotifier>& self, PageValue next) {
   if (const auto notifier = self.lock(); notifier && notifier->mounted()) notifier->setState(std::move(next));
 }
-
-bool isCancellation(const std::exception_ptr& failure) { return platform::AsyncError{failure, {}}.isCancellation(); }
 
 }  // namespace
 
@@ -61,7 +60,7 @@ platform::Future<PaginatedEventsResult> PaginatedEventsNotifier::loadPage(platfo
   } catch (...) {
     failure = std::current_exception();
   }
-  if (isCancellation(failure)) std::rethrow_exception(failure);
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
   logError("Paginated events provider error: " + describeException(failure).text);
   std::rethrow_exception(failure);
 }
@@ -88,7 +87,7 @@ platform::Future<void> PaginatedEventsNotifier::refreshing(Self self, platform::
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure && !isCancellation(failure)) setIfAlive(self, PageValue::error({failure, {}}));
+  if (failure && !platform::isCancellation(failure)) setIfAlive(self, PageValue::error({failure, {}}));
 }
 
 platform::Future<void> PaginatedEventsNotifier::loadNextPage() {
@@ -119,7 +118,7 @@ platform::Future<void> PaginatedEventsNotifier::moving(Self self, platform::Ref 
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!failure || isCancellation(failure)) co_return;
+  if (!failure || platform::isCancellation(failure)) co_return;
   setIfAlive(self, PageValue::data(from.copyWith({}, false)));
   setIfAlive(self, PageValue::error({failure, {}}));
 }

@@ -5,6 +5,7 @@
 
 #include "app/services/api/properties_api.h"
 #include "app/services/providers/signed_in_user_provider.h"
+#include "platform/async/cancellation.h"
 #include "platform/state/async_value.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_controller.h"
@@ -33,8 +34,6 @@ Json newPropertyBody(const NewProperty& property) {
   return body;
 }
 
-bool isCancellation(const std::exception_ptr& failure) { return platform::AsyncError{failure, {}}.isCancellation(); }
-
 }  // namespace
 
 platform::Future<std::vector<std::shared_ptr<Property>>> PropertiesNotifier::build() { return load(ref()); }
@@ -56,7 +55,7 @@ platform::Future<std::vector<std::shared_ptr<Property>>> PropertiesNotifier::loa
   } catch (...) {
     failure = std::current_exception();
   }
-  if (isCancellation(failure)) std::rethrow_exception(failure);
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
   throw ApiError("Failed to load properties: " + describeException(failure).text, "PROPERTY_LOAD_ERROR", failure);
 }
 
@@ -78,7 +77,7 @@ platform::Future<std::shared_ptr<Property>> PropertiesNotifier::add(platform::Re
   } catch (...) {
     failure = std::current_exception();
   }
-  if (isCancellation(failure)) std::rethrow_exception(failure);
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
   CentralizedErrorHandler::instance().handleException(failure, "addProperty");
   throw ApiError("Failed to add property: " + describeException(failure).text, "PROPERTY_CREATION_ERROR", failure);
 }
