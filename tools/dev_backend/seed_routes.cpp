@@ -201,9 +201,20 @@ class Evaluation {
     return record;
   }
 
+  // "offset" and "limit" (query values such as "?first" among them) cut a window out of the selection.
   std::vector<Json> selected(const std::string& collection, const Json& reply, const Json* record) const {
     std::vector<Json> records;
     for (const Json* each : store_.select(collection, conditions(reply, record))) records.push_back(*each);
+    const auto bound = [&](const char* key) -> std::optional<std::size_t> {
+      const Json* given = findValue(reply, key);
+      const Json value = given != nullptr ? resolve(*given, record) : Json();
+      const std::string text = value.is_string() ? value.get<std::string>() : value.is_number() ? value.dump() : "";
+      if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+      return static_cast<std::size_t>(std::stoull(text));
+    };
+    const std::size_t offset = std::min(bound("offset").value_or(0), records.size());
+    records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(offset));
+    if (const auto limit = bound("limit"); limit && *limit < records.size()) records.resize(*limit);
     return records;
   }
 
@@ -416,6 +427,12 @@ class Evaluation {
     }
     if (const auto collection = readString(reply, "delete")) {
       if (!store_.remove(*collection, idOf(reply, record))) return {404, std::nullopt};
+      // "alsoDelete": the records that link to the deleted one go with it (a property's role links).
+      if (const Json* also = readObject(reply, "alsoDelete")) {
+        const std::string linked = readString(*also, "delete").value_or("");
+        for (const Json& each : selected(linked, *also, record))
+          (void)store_.remove(linked, readString(each, "id").value_or(""));
+      }
       return {204, Json()};
     }
     if (const auto collection = readString(reply, "deleteListed")) return deleteListed(*collection, reply, record);
