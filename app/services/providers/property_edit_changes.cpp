@@ -40,8 +40,8 @@ Json propertyEditChanges(const Property& property, const PropertyEditTexts& text
   return changes;
 }
 
-platform::Future<PropertyEditOutcome> savePropertyEdits(platform::ProviderContainer& container,
-                                                        std::shared_ptr<Property> property, PropertyEditTexts texts) {
+platform::Future<PropertyWriteOutcome> savePropertyEdits(platform::ProviderContainer& container,
+                                                         std::shared_ptr<Property> property, PropertyEditTexts texts) {
   std::exception_ptr failure;
   try {
     Json changes = propertyEditChanges(*property, texts);
@@ -49,12 +49,26 @@ platform::Future<PropertyEditOutcome> savePropertyEdits(platform::ProviderContai
       platform::Future<void> updating = container.notifier(propertiesProvider).updateProperty(property, changes);
       co_await updating;
     }
-    co_return PropertyEditOutcome{true, kPropertyUpdatedMessage};
+    co_return PropertyWriteOutcome{true, kPropertyUpdatedMessage};
   } catch (...) {
     failure = std::current_exception();
   }
   if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-  co_return PropertyEditOutcome{false, kPropertyUpdateFailedPrefix + describeException(failure).text};
+  co_return PropertyWriteOutcome{false, kPropertyUpdateFailedPrefix + describeException(failure).text};
+}
+
+platform::Future<PropertyWriteOutcome> deletePropertyFromDialog(platform::ProviderContainer& container,
+                                                                std::shared_ptr<Property> property) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<void> deleting = container.notifier(propertiesProvider).deleteProperty(property);
+    co_await deleting;
+    co_return PropertyWriteOutcome{true, kPropertyDeletedMessage};
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  co_return PropertyWriteOutcome{false, kPropertyDeleteFailedPrefix + describeException(failure).text};
 }
 
 }  // namespace tessarel

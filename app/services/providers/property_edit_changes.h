@@ -16,6 +16,8 @@ class Property;
 
 inline constexpr const char* kPropertyUpdatedMessage = "Property updated successfully";
 inline constexpr const char* kPropertyUpdateFailedPrefix = "Error updating property: ";
+inline constexpr const char* kPropertyDeletedMessage = "Property deleted successfully";
+inline constexpr const char* kPropertyDeleteFailedPrefix = "Error deleting property: ";
 
 // The six texts of the edit-property dialog, filled once from the property when it opens.
 struct PropertyEditTexts {
@@ -34,15 +36,21 @@ struct PropertyEditTexts {
 // nothing; one that is no whole number is sent as null when the property has a year.
 [[nodiscard]] Json propertyEditChanges(const Property& property, const PropertyEditTexts& texts);
 
-struct PropertyEditOutcome {
+// How a write from a property dialog ended, and the toast that tells it.
+struct PropertyWriteOutcome {
   bool saved = false;
-  // The toast: "Property updated successfully", also when nothing was sent, or "Error updating property: <error>".
   std::string message;
 };
 
-// Sends the changes, when there are any, through the properties notifier. Never throws but for a cancellation.
-[[nodiscard]] platform::Future<PropertyEditOutcome> savePropertyEdits(platform::ProviderContainer& container,
-                                                                      std::shared_ptr<Property> property,
-                                                                      PropertyEditTexts texts);
+// Sends the changes, when there are any, through the properties notifier: "Property updated successfully", also
+// when nothing was sent, or "Error updating property: <error>". Never throws but for a cancellation.
+[[nodiscard]] platform::Future<PropertyWriteOutcome> savePropertyEdits(platform::ProviderContainer& container,
+                                                                       std::shared_ptr<Property> property,
+                                                                       PropertyEditTexts texts);
+
+// Deletes the property: "Property deleted successfully" or "Error deleting property: <error>". Never throws but for a
+// cancellation.
+[[nodiscard]] platform::Future<PropertyWriteOutcome> deletePropertyFromDialog(platform::ProviderContainer& container,
+                                                                              std::shared_ptr<Property> property);
 
 }  // namespace tessarel

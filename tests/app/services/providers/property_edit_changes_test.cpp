@@ -56,7 +56,7 @@ TEST_F(PropertyEditSaveTest, ASaveSendsTheChangesOrNothingAndReportsItsToast) {
   const auto watching = watch(propertiesProvider);
   const auto property = std::make_shared<Property>(full());
   backend_.respond("PATCH", "/go-api/properties/p1", 200, R"({"id":"p1"})");
-  PropertyEditOutcome outcome =
+  PropertyWriteOutcome outcome =
       test::runUntilComplete(savePropertyEdits(container_, property, PropertyEditTexts::of(*property)));
   EXPECT_TRUE(outcome.saved);
   EXPECT_EQ(outcome.message, "Property updated successfully");
@@ -76,6 +76,21 @@ TEST_F(PropertyEditSaveTest, ASaveSendsTheChangesOrNothingAndReportsItsToast) {
   EXPECT_FALSE(outcome.saved);
   EXPECT_TRUE(outcome.message.starts_with("Error updating property: ApiError: Failed to update property: "))
       << outcome.message;
+}
+
+TEST_F(PropertyEditSaveTest, ADeleteReportsItsToastEitherWay) {
+  backend_.respond("GET", "/go-api/properties", 200, R"({"userRoles":[]})");
+  const auto watching = watch(propertiesProvider);
+  const auto property = std::make_shared<Property>(full());
+  backend_.script("DELETE", "/go-api/properties/p1",
+                  {test::FakeResponse{.status = 400, .body = R"({"error":"no"})"}, test::FakeResponse{.status = 204}});
+  PropertyWriteOutcome outcome = test::runUntilComplete(deletePropertyFromDialog(container_, property));
+  EXPECT_FALSE(outcome.saved);
+  EXPECT_TRUE(outcome.message.starts_with("Error deleting property: ApiError: Failed to delete property: "))
+      << outcome.message;
+  outcome = test::runUntilComplete(deletePropertyFromDialog(container_, property));
+  EXPECT_TRUE(outcome.saved);
+  EXPECT_EQ(outcome.message, "Property deleted successfully");
 }
 
 }  // namespace
