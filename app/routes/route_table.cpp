@@ -31,6 +31,7 @@
 #include "app/screens/claims/event_detail_screen.h"
 #include "app/screens/files/file_preview_screen.h"
 #include "app/screens/files/global_files_screen.h"
+#include "app/screens/properties/properties_screen.h"
 #include "app/screens/records/record_detail_screen.h"
 #include "app/screens/records/records_screen.h"
 #include "app/screens/reports/global_reports_screen.h"
@@ -392,7 +393,10 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
       branch(contactsNavigatorKey, {plain("/contacts", placeholder("ContactsScreen"),
                                           {plain(":contactId/quote-history", placeholder("ContactQuoteHistoryScreen")),
                                            plain(":contactId/rates", placeholder("ContactSupplierRatesScreen"))})}),
-      branch(propertiesNavigatorKey, {plain("/properties", placeholder("PropertiesScreen"),
+      branch(propertiesNavigatorKey, {plain("/properties",
+                                            [ref](const RouteState&) -> Gtk::Widget* {
+                                              return Gtk::make_managed<PropertiesScreen>(ref.container());
+                                            },
                                             {flagged(plain(":propertyId",
                                                            [](const RouteState& state) {
                                                              const auto property = payloadAs<Property>(state.payload);

@@ -211,7 +211,11 @@ class Evaluation {
       const auto number = [this, page, record](const char* key, std::size_t fallback) {
         const Json* given = findValue(*page, key);
         const Json value = given != nullptr ? resolve(*given, record) : Json();
-        return value.is_number_integer() && value.get<std::int64_t>() >= 0 ? value.get<std::size_t>() : fallback;
+        if (value.is_number_integer()) return value.get<std::int64_t>() >= 0 ? value.get<std::size_t>() : fallback;
+        // A query value ("?first") comes as text: only digits count.
+        const std::string text = value.is_string() ? value.get<std::string>() : "";
+        if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return fallback;
+        return static_cast<std::size_t>(std::stoul(text));
       };
       const std::size_t offset = std::min(found.size(), number("offset", 0));
       const std::size_t first = number("first", found.size());
@@ -433,6 +437,12 @@ class Evaluation {
     }
     if (const auto collection = readString(reply, "delete")) {
       if (!store_.remove(*collection, idOf(reply, record))) return {404, std::nullopt};
+      // "alsoDelete": the records that link to the deleted one go with it (a property's role links).
+      if (const Json* also = readObject(reply, "alsoDelete")) {
+        const std::string linked = readString(*also, "delete").value_or("");
+        for (const Json& each : selected(linked, *also, record))
+          (void)store_.remove(linked, readString(each, "id").value_or(""));
+      }
       return {204, Json()};
     }
     if (const auto collection = readString(reply, "deleteListed")) return deleteListed(*collection, reply, record);

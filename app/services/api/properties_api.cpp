@@ -51,6 +51,10 @@ platform::Future<Property> PropertiesApi::update(std::string propertyId, Json bo
   return recordReply<Property>(client_->patch(propertyUrl(propertyId), body, "updateProperty"));
 }
 
+platform::Future<void> PropertiesApi::remove(std::string propertyId) {
+  return emptyReply(client_->delete_(propertyUrl(propertyId), std::nullopt, "deleteProperty"));
+}
+
 platform::Future<void> PropertiesApi::addDocument(std::string propertyId, std::string fileId) {
   const Json body{{"document", {{"id", fileId}}}};
   return emptyReply(client_->post(propertyUrl(propertyId, "/documents"), body, "addPropertyDocument"));

@@ -34,6 +34,8 @@ class PropertiesApi {
   [[nodiscard]] platform::Future<UserRole> create(Json body);
   // The property as stored after the change. The body is sent as given.
   [[nodiscard]] platform::Future<Property> update(std::string propertyId, Json body);
+  // DELETE with the client's retries and time limit; any success status counts.
+  [[nodiscard]] platform::Future<void> remove(std::string propertyId);
   // Attaches an uploaded, registered stored file; the reply is not read.
   [[nodiscard]] platform::Future<void> addDocument(std::string propertyId, std::string fileId);
   [[nodiscard]] platform::Future<void> deleteDocument(std::string propertyId, std::string documentId);

@@ -1,85 +1,293 @@
 #include "app/services/providers/properties_notifier.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
 #include "app/services/api/properties_api.h"
+#include "app/services/providers/paginated_properties_notifier.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "platform/async/cancellation.h"
 #include "platform/state/async_value.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/property.h"
+#include "shared/src/models/s3_object.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/storage/document_upload_service.h"
+#include "shared/src/storage/user_files_api.h"
 
 namespace tessarel {
 namespace {
 
-Json newPropertyBody(const NewProperty& property) {
-  Json body = Json::object();
-  if (property.name) body["name"] = *property.name;
-  body["address"] = property.address;
-  if (property.insurer) body["insurer"] = *property.insurer;
-  if (property.policyNumber) body["policyNumber"] = *property.policyNumber;
-  if (property.yearBuilt) body["yearBuilt"] = *property.yearBuilt;
-  if (property.propertyOwner) body["propertyOwner"] = *property.propertyOwner;
-  body["propertyType"] = property.propertyType;
-  if (property.country) body["country"] = *property.country;
-  if (property.roomHeight) body["roomHeight"] = *property.roomHeight;
-  if (property.squareMeter) body["squareMeter"] = *property.squareMeter;
-  if (property.bedrooms) body["bedrooms"] = *property.bedrooms;
-  if (property.bathrooms) body["bathrooms"] = *property.bathrooms;
-  return body;
+using platform::Future;
+using PropertiesClient = std::shared_ptr<HttpClientWrapper>;
+using PropertyListValue = platform::AsyncValue<PropertyList>;
+
+Future<PropertiesClient> readPropertiesClient(platform::Ref ref) {
+  Future<PropertiesClient> reading = ref.future(httpClientControllerProvider);
+  PropertiesClient client = co_await reading;
+  co_return client;
+}
+
+// Records a failed write and gives the operation's own error, the failure inside it.
+ApiError writeFailure(const std::exception_ptr& failure, const std::string& message, const char* code) {
+  CentralizedErrorHandler::instance().handleException(failure, kPropertyOperationFailedContext);
+  return ApiError(message + describeException(failure).text, code, failure);
+}
+
+std::string propertyIdOf(const std::shared_ptr<Property>& property) {
+  return property && property->id ? *property->id : "";
+}
+
+// A failed registration is logged by the client; the document is still attached.
+Future<void> registerPropertyDocument(PropertiesClient client, UserFileRegistration file) {
+  try {
+    Future<std::optional<std::string>> registering = UserFilesApi(std::move(client)).registerUserFile(std::move(file));
+    (void)co_await registering;
+  } catch (const ApiError&) {
+  }
 }
 
 }  // namespace
 
-platform::Future<std::vector<std::shared_ptr<Property>>> PropertiesNotifier::build() { return load(ref()); }
+Json NewProperty::toBody() const {
+  Json body = Json::object();
+  if (name) body["name"] = *name;
+  body["address"] = address;
+  if (insurer) body["insurer"] = *insurer;
+  if (policyNumber) body["policyNumber"] = *policyNumber;
+  if (yearBuilt) body["yearBuilt"] = *yearBuilt;
+  if (propertyOwner) body["propertyOwner"] = *propertyOwner;
+  body["propertyType"] = propertyType;
+  if (country) body["country"] = *country;
+  if (roomHeight) body["roomHeight"] = *roomHeight;
+  if (squareMeter) body["squareMeter"] = *squareMeter;
+  if (bedrooms) body["bedrooms"] = *bedrooms;
+  if (bathrooms) body["bathrooms"] = *bathrooms;
+  return body;
+}
 
-platform::Future<std::vector<std::shared_ptr<Property>>> PropertiesNotifier::load(platform::Ref ref) {
-  if (!ref.watch(signedInUserProvider)) co_return std::vector<std::shared_ptr<Property>>{};
+ApiError propertyLoadFailure(const std::exception_ptr& failure, const char* logLine) {
+  logError(logLine + describeException(failure).text);
+  CentralizedErrorHandler::instance().handleException(failure, kPropertyOperationFailedContext);
+  return ApiError("Failed to load properties: " + describeException(failure).text, "PROPERTY_LOAD_ERROR", failure);
+}
+
+Future<PropertyList> PropertiesNotifier::build() {
+  (void)ref().watch(signedInUserProvider);
+  return loadingAll(ref());
+}
+
+Future<PropertyList> PropertiesNotifier::loadingAll(platform::Ref ref) {
   std::exception_ptr failure;
   try {
-    auto clientLoad = ref.future(httpClientControllerProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<std::vector<std::shared_ptr<UserRole>>> listing =
-        PropertiesApi(client).listCurrentUserPropertyRoles();
-    const std::vector<std::shared_ptr<UserRole>> roles = co_await listing;
-    std::vector<std::shared_ptr<Property>> properties;
-    for (const auto& role : roles) {
-      if (role && role->property) properties.push_back(role->property);
-    }
-    co_return properties;
+    Future<PropertyList> loading = loadProperties(ref, std::nullopt, std::nullopt);
+    PropertyList list = co_await loading;
+    co_return list;
   } catch (...) {
     failure = std::current_exception();
   }
   if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-  throw ApiError("Failed to load properties: " + describeException(failure).text, "PROPERTY_LOAD_ERROR", failure);
+  throw propertyLoadFailure(failure, kPropertiesLoadFailedLog);
 }
 
-platform::Future<std::shared_ptr<Property>> PropertiesNotifier::addProperty(NewProperty property) {
-  return add(ref(), std::move(property));
+Future<PropertyList> PropertiesNotifier::loadProperties(platform::Ref ref, std::optional<std::int64_t> first,
+                                                        std::optional<std::int64_t> offset) {
+  if (!ref.read(signedInUserProvider)) co_return PropertyList{};
+  Future<PropertiesClient> reading = readPropertiesClient(ref);
+  const PropertiesClient client = co_await reading;
+  Future<std::vector<std::shared_ptr<UserRole>>> listing =
+      PropertiesApi(client).listCurrentUserPropertyRoles(first, offset);
+  const std::vector<std::shared_ptr<UserRole>> roles = co_await listing;
+  PropertyList properties;
+  for (const auto& role : roles) {
+    if (role && role->property) properties.push_back(role->property);
+  }
+  co_return properties;
 }
 
-platform::Future<std::shared_ptr<Property>> PropertiesNotifier::add(platform::Ref ref, NewProperty property) {
-  if (!ref.read(signedInUserProvider)) throw ApiError("User not logged in", "NOT_AUTHENTICATED");
+Future<void> PropertiesNotifier::refresh() {
+  setState(state().asLoading());
+  return refreshing(weak_from_this(), ref());
+}
+
+Future<void> PropertiesNotifier::refreshing(Self self, platform::Ref ref) {
   std::exception_ptr failure;
   try {
-    auto clientLoad = ref.future(httpClientControllerProvider);
-    const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    platform::Future<UserRole> creating = PropertiesApi(client).create(newPropertyBody(property));
+    Future<PropertyList> loading = loadingAll(ref);
+    PropertyList loaded = co_await loading;
+    if (const auto notifier = self.lock()) notifier->setState(PropertyListValue::data(std::move(loaded)));
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) co_return;
+  if (const auto notifier = self.lock()) notifier->setState(notifier->state().asError({failure, {}}));
+}
+
+Future<void> PropertiesNotifier::reloadAfterWrite(Self self, platform::ProviderContainer* container) {
+  if (const auto notifier = self.lock(); notifier && notifier->mounted()) {
+    Future<void> reloading = notifier->refresh();
+    co_await reloading;
+  }
+  if (!container->isDisposed() && container->exists(paginatedPropertiesProvider)) {
+    // Not awaited: the paged list returns to page 0 on its own; its refresh never fails.
+    (void)container->notifier(paginatedPropertiesProvider).refresh();
+  }
+}
+
+Future<std::shared_ptr<Property>> PropertiesNotifier::addProperty(NewProperty property) {
+  return adding(weak_from_this(), ref(), std::move(property));
+}
+
+Future<std::shared_ptr<Property>> PropertiesNotifier::adding(Self self, platform::Ref ref, NewProperty property) {
+  std::exception_ptr failure;
+  try {
+    if (!ref.read(signedInUserProvider)) throw ApiError("User not logged in", "NOT_AUTHENTICATED");
+    platform::ProviderContainer* container = &ref.container();
+    Future<PropertiesClient> reading = readPropertiesClient(ref);
+    const PropertiesClient client = co_await reading;
+    Future<UserRole> creating = PropertiesApi(client).create(property.toBody());
     const UserRole role = co_await creating;
     if (!role.property) throw ApiError("Property was not returned from API");
-    ref.invalidateSelf();
+    Future<void> reloading = reloadAfterWrite(self, container);
+    co_await reloading;
     co_return role.property;
   } catch (...) {
     failure = std::current_exception();
   }
   if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-  CentralizedErrorHandler::instance().handleException(failure, "addProperty");
-  throw ApiError("Failed to add property: " + describeException(failure).text, "PROPERTY_CREATION_ERROR", failure);
+  throw writeFailure(failure, "Failed to add property: ", "PROPERTY_CREATION_ERROR");
+}
+
+Future<void> PropertiesNotifier::updateProperty(std::shared_ptr<Property> property, Json changes) {
+  return updating(weak_from_this(), ref(), std::move(property), std::move(changes));
+}
+
+Future<void> PropertiesNotifier::updating(Self self, platform::Ref ref, std::shared_ptr<Property> property,
+                                          Json changes) {
+  std::exception_ptr failure;
+  try {
+    platform::ProviderContainer* container = &ref.container();
+    Future<PropertiesClient> reading = readPropertiesClient(ref);
+    const PropertiesClient client = co_await reading;
+    Future<Property> patching = PropertiesApi(client).update(propertyIdOf(property), std::move(changes));
+    (void)co_await patching;
+    Future<void> reloading = reloadAfterWrite(self, container);
+    co_await reloading;
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  throw writeFailure(failure, "Failed to update property: ", "PROPERTY_UPDATE_ERROR");
+}
+
+Future<void> PropertiesNotifier::deleteProperty(std::shared_ptr<Property> property) {
+  return deleting(weak_from_this(), ref(), std::move(property));
+}
+
+Future<void> PropertiesNotifier::deleting(Self self, platform::Ref ref, std::shared_ptr<Property> property) {
+  std::exception_ptr failure;
+  try {
+    platform::ProviderContainer* container = &ref.container();
+    Future<PropertiesClient> reading = readPropertiesClient(ref);
+    const PropertiesClient client = co_await reading;
+    Future<void> removing = PropertiesApi(client).remove(propertyIdOf(property));
+    co_await removing;
+    Future<void> reloading = reloadAfterWrite(self, container);
+    co_await reloading;
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  throw writeFailure(failure, "Failed to delete property: ", "PROPERTY_DELETE_ERROR");
+}
+
+Future<void> PropertiesNotifier::addDocumentToProperty(PlatformFile file, std::shared_ptr<Property> property) {
+  return addingDocument(weak_from_this(), ref(), std::move(file), std::move(property));
+}
+
+Future<void> PropertiesNotifier::addingDocument(Self self, platform::Ref ref, PlatformFile file,
+                                                std::shared_ptr<Property> property) {
+  std::exception_ptr failure;
+  try {
+    if (!ref.read(signedInUserProvider)) throw ApiError("User not authenticated", "NOT_AUTHENTICATED");
+    platform::ProviderContainer* container = &ref.container();
+    Future<std::shared_ptr<S3Object>> uploading = DocumentUploadService::uploadPdf(file);
+    const std::shared_ptr<S3Object> stored = co_await uploading;
+    // Refreshes an expired token before the registration needs it.
+    Future<std::string> token = authControllerSeam().readAuthController(ref).getAccessToken(false, false);
+    (void)co_await token;
+    Future<PropertiesClient> reading = readPropertiesClient(ref);
+    const PropertiesClient client = co_await reading;
+    std::int64_t size = 0;
+    if (stored->size) {
+      size = *stored->size;
+    } else {
+      Future<std::int64_t> measuring = file.length();
+      size = co_await measuring;
+    }
+    UserFileRegistration registration{
+        .name = file.name(),
+        .bucket = stored->bucket,
+        .key = stored->key,
+        .contentType = stored->contentType.value_or("application/pdf"),
+        .size = size,
+        .folder = std::nullopt,
+    };
+    Future<void> registering = registerPropertyDocument(client, std::move(registration));
+    co_await registering;
+    const bool known = std::any_of(property->documents.begin(), property->documents.end(),
+                                   [&stored](const auto& document) { return document && document->id == stored->id; });
+    if (known) {
+      logWarning("Document already exists in property " + propertyIdOf(property));
+    } else {
+      Future<void> attaching = PropertiesApi(client).addDocument(propertyIdOf(property), stored->id.value_or(""));
+      co_await attaching;
+      property->documents.push_back(stored);
+    }
+    Future<void> reloading = reloadAfterWrite(self, container);
+    co_await reloading;
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  logError(kPropertyDocumentAddFailedLog + describeException(failure).text);
+  throw writeFailure(failure, "Failed to add document to property: ", "DOCUMENT_ADD_ERROR");
+}
+
+Future<void> PropertiesNotifier::deleteDocument(std::shared_ptr<S3Object> document,
+                                                std::shared_ptr<Property> property) {
+  return deletingDocument(weak_from_this(), ref(), std::move(document), std::move(property));
+}
+
+Future<void> PropertiesNotifier::deletingDocument(Self self, platform::Ref ref, std::shared_ptr<S3Object> document,
+                                                  std::shared_ptr<Property> property) {
+  std::exception_ptr failure;
+  try {
+    platform::ProviderContainer* container = &ref.container();
+    Future<PropertiesClient> reading = readPropertiesClient(ref);
+    const PropertiesClient client = co_await reading;
+    Future<void> removing =
+        PropertiesApi(client).deleteDocument(propertyIdOf(property), document && document->id ? *document->id : "");
+    co_await removing;
+    Future<void> reloading = reloadAfterWrite(self, container);
+    co_await reloading;
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  throw writeFailure(failure, "Failed to delete document: ", "DOCUMENT_DELETE_ERROR");
 }
 
 }  // namespace tessarel

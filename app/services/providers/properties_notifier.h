@@ -1,19 +1,31 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/async/future.h"
+#include "platform/json/json_reader.h"
 #include "platform/state/async_notifier.h"
 #include "platform/state/async_notifier_provider.h"
+#include "shared/src/files/platform_file.h"
 #include "shared/src/models/property_type.h"
 
 namespace tessarel {
 
+class ApiError;
 class Property;
+class S3Object;
+
+// The fixed wording of the log lines and the recorded context, for the code and its tests alike.
+inline constexpr const char* kPropertiesLoadFailedLog = "❌ Error loading properties: ";
+inline constexpr const char* kPropertyDocumentAddFailedLog = "❌ Failed to add document to property: ";
+inline constexpr const char* kPropertyOperationFailedContext = "Property operation failed";
+
+using PropertyList = std::vector<std::shared_ptr<Property>>;
 
 // What a new property is made of; the optional values are sent only when given.
 struct NewProperty {
@@ -29,24 +41,71 @@ struct NewProperty {
   std::optional<std::int64_t> bathrooms;
   std::optional<std::string> insurer;
   std::optional<std::string> policyNumber;
+
+  // The create body: "name", "address", "insurer", "policyNumber", "yearBuilt", "propertyOwner", "propertyType",
+  // "country", "roomHeight", "squareMeter", "bedrooms", "bathrooms" in this order, absent ones left out.
+  [[nodiscard]] Json toBody() const;
 };
 
-// The signed-in user's properties, from the user's property memberships; empty while nobody is signed in. A failed
-// load is an ApiError "Failed to load properties: <text>" with the code "PROPERTY_LOAD_ERROR".
-class PropertiesNotifier : public platform::AsyncNotifier<std::vector<std::shared_ptr<Property>>> {
+// The signed-in user's properties, from the user's property memberships (a membership without a property is
+// skipped, a property reached twice is listed twice); empty while nobody is signed in. A failed load is logged,
+// recorded and an ApiError "Failed to load properties: <text>" ("PROPERTY_LOAD_ERROR").
+//
+// Every write reloads this list (awaited) once it succeeded and sends the paged list back to page 0 (not awaited);
+// a failed write reloads nothing, is recorded and throws its own ApiError, the text of the failure appended. The
+// team list is never reloaded by a write. Writes are not serialised with each other. Main loop only; a write that
+// outlives the notifier still completes on the server, only its reload is skipped.
+class PropertiesNotifier : public platform::AsyncNotifier<PropertyList>,
+                           public std::enable_shared_from_this<PropertiesNotifier> {
  public:
-  [[nodiscard]] platform::Future<std::vector<std::shared_ptr<Property>>> build() override;
+  [[nodiscard]] platform::Future<PropertyList> build() override;
+  // Loading (the list kept meanwhile), then the list or the error. Never fails.
+  [[nodiscard]] platform::Future<void> refresh();
 
-  // Creates the property and reloads the list. Signed out: ApiError "User not logged in" ("NOT_AUTHENTICATED");
-  // any other failure is recorded and thrown as ApiError "Failed to add property: <text>"
-  // ("PROPERTY_CREATION_ERROR").
+  // The new property. Signed out: "User not logged in" ("NOT_AUTHENTICATED") inside "Failed to add property: "
+  // ("PROPERTY_CREATION_ERROR"), nothing sent.
   [[nodiscard]] platform::Future<std::shared_ptr<Property>> addProperty(NewProperty property);
+  // PATCHes `changes` as given; the caller's record is not changed. "PROPERTY_UPDATE_ERROR".
+  [[nodiscard]] platform::Future<void> updateProperty(std::shared_ptr<Property> property, Json changes);
+  // "PROPERTY_DELETE_ERROR".
+  [[nodiscard]] platform::Future<void> deleteProperty(std::shared_ptr<Property> property);
+  // Stores the PDF by its hash, enters it in the user's file library (a failed registration is logged there and
+  // does not stop the add) and attaches it, unless the record already holds that stored object. The object joins
+  // the record's documents only once the backend took it. "DOCUMENT_ADD_ERROR"; signed out "User not
+  // authenticated" inside it.
+  [[nodiscard]] platform::Future<void> addDocumentToProperty(PlatformFile file, std::shared_ptr<Property> property);
+  // The record's documents are left as they are. "DOCUMENT_DELETE_ERROR".
+  [[nodiscard]] platform::Future<void> deleteDocument(std::shared_ptr<S3Object> document,
+                                                      std::shared_ptr<Property> property);
+
+  // The role links' properties of one listing; no user gives an empty list and sends nothing.
+  [[nodiscard]] static platform::Future<PropertyList> loadProperties(platform::Ref ref,
+                                                                     std::optional<std::int64_t> first,
+                                                                     std::optional<std::int64_t> offset);
 
  private:
-  [[nodiscard]] static platform::Future<std::vector<std::shared_ptr<Property>>> load(platform::Ref ref);
-  [[nodiscard]] static platform::Future<std::shared_ptr<Property>> add(platform::Ref ref, NewProperty property);
+  using Self = std::weak_ptr<PropertiesNotifier>;
+
+  [[nodiscard]] static platform::Future<PropertyList> loadingAll(platform::Ref ref);
+  [[nodiscard]] static platform::Future<void> refreshing(Self self, platform::Ref ref);
+  [[nodiscard]] static platform::Future<std::shared_ptr<Property>> adding(Self self, platform::Ref ref,
+                                                                          NewProperty property);
+  [[nodiscard]] static platform::Future<void> updating(Self self, platform::Ref ref, std::shared_ptr<Property> property,
+                                                       Json changes);
+  [[nodiscard]] static platform::Future<void> deleting(Self self, platform::Ref ref,
+                                                       std::shared_ptr<Property> property);
+  [[nodiscard]] static platform::Future<void> addingDocument(Self self, platform::Ref ref, PlatformFile file,
+                                                             std::shared_ptr<Property> property);
+  [[nodiscard]] static platform::Future<void> deletingDocument(Self self, platform::Ref ref,
+                                                               std::shared_ptr<S3Object> document,
+                                                               std::shared_ptr<Property> property);
+  [[nodiscard]] static platform::Future<void> reloadAfterWrite(Self self, platform::ProviderContainer* container);
 };
 
-inline const auto propertiesProvider = platform::AsyncNotifierProvider<PropertiesNotifier>("propertiesProvider");
+// Logs `logLine` with the failure, records it and gives "Failed to load properties: <text>" ("PROPERTY_LOAD_ERROR").
+[[nodiscard]] ApiError propertyLoadFailure(const std::exception_ptr& failure, const char* logLine);
+
+inline const auto propertiesProvider =
+    platform::AsyncNotifierProvider<PropertiesNotifier>("propertiesProvider").autoDispose();
 
 }  // namespace tessarel

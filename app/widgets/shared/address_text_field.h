@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/services/providers/address_search_controller.h"
 #include "platform/async/cancellation_scope.h"
-#include "platform/async/clock.h"
-#include "platform/async/future.h"
 
 namespace tessarel {
 
@@ -26,14 +25,13 @@ class ProviderContainer;
 
 class Address;
 
-// A postal address field that searches the address index 500 ms after the last change of three or more
-// characters and offers the matches in a panel under the field. A pick writes the full address and is handed to
-// `onAddressPicked`; editing the text away from it hands over none. The entry is the host's to read and write.
+// A postal address field that offers the address index's matches in a panel under the field; the rules are
+// AddressSearchController's. A pick writes the full address and is handed to `onAddressPicked`; editing the text
+// away from it hands over none. The entry is the host's to read and write.
 // Widget names: "address_text_field_entry", "address_suggestions", "address_suggestion_<n>",
 // "address_no_results", "address_picked_check", "address_searching". Main loop only.
 class AddressTextField : public Gtk::Box {
  public:
-  static constexpr int kMinQueryLength = 3;
   static constexpr int kPanelMaxHeight = 200;
 
   struct Options {
@@ -50,20 +48,17 @@ class AddressTextField : public Gtk::Box {
   ~AddressTextField() override;
 
   [[nodiscard]] Gtk::Entry& entry() { return entry_; }
-  [[nodiscard]] const std::shared_ptr<Address>& pickedAddress() const { return picked_; }
+  [[nodiscard]] const std::shared_ptr<Address>& pickedAddress() const { return search_.picked(); }
   [[nodiscard]] bool panelOpen() const { return panel_.get_visible(); }
   // The suggestion panel, which floats outside the field's widget tree.
   [[nodiscard]] Gtk::Widget& suggestionsPanel() { return panel_; }
 
  private:
-  void onTextChanged();
+  void redraw();
   void closePanel();
   void showSuggestions();
   void selectAddress(const std::shared_ptr<Address>& address);
-  void updateTrailing();
-  static platform::Future<void> search(AddressTextField* self, platform::CancellationToken token, std::string query);
 
-  platform::ProviderContainer& container_;
   Options options_;
   Gtk::Entry entry_;
   Gtk::Stack trailing_;
@@ -72,11 +67,9 @@ class AddressTextField : public Gtk::Box {
   Gtk::Popover panel_;
   Gtk::ScrolledWindow scroller_;
   Gtk::Box rows_{Gtk::ORIENTATION_VERTICAL, 0};
-  std::vector<std::shared_ptr<Address>> suggestions_;
-  std::shared_ptr<Address> picked_;
-  bool loading_ = false;
-  platform::Timer debounce_;
-  platform::Timer focusLoss_;
+  // The list the open panel shows, so that a redraw rebuilds it only when it changed.
+  std::vector<std::shared_ptr<Address>> shown_;
+  AddressSearchController search_;
   platform::CancellationScope scope_;
 };
 

@@ -332,11 +332,11 @@ TEST_F(DevBackendTest, ANewAssessmentIsItsCreatorsAndPropertiesAndAddressesAreTh
   ASSERT_EQ(stored->userRoles.size(), 1u);
 
   PropertiesApi properties(client);
-  EXPECT_EQ(runUntilComplete(properties.listCurrentUserPropertyRoles(), kBound).size(), 3u);
+  EXPECT_EQ(runUntilComplete(properties.listCurrentUserPropertyRoles(), kBound).size(), 23u);
   const UserRole made = runUntilComplete(properties.create(Json{{"address", "9 Bay Rd"}}), kBound);
   ASSERT_TRUE(made.property);
   EXPECT_EQ(made.property->address, "9 Bay Rd");
-  EXPECT_EQ(runUntilComplete(properties.listCurrentUserPropertyRoles(), kBound).size(), 4u);
+  EXPECT_EQ(runUntilComplete(properties.listCurrentUserPropertyRoles(), kBound).size(), 24u);
 
   const Json found = runUntilComplete(client->get(Config::goRestUrl() + "/go-api/addresses/search?q=mill"), kBound)
                          .json()
@@ -346,6 +346,25 @@ TEST_F(DevBackendTest, ANewAssessmentIsItsCreatorsAndPropertiesAndAddressesAreTh
     return address.value("constructionDate", "") == "c. 1975";
   });
   EXPECT_EQ(dated, 1);
+}
+
+TEST_F(DevBackendTest, TheDemoPropertiesComeInPagesTheTeamHasItsOwnAndADeleteTakesTheLinkAlong) {
+  PropertiesApi properties(signedInClient());
+  const auto all = runUntilComplete(properties.listCurrentUserPropertyRoles(), kBound);
+  std::map<std::string, int> types;
+  int undated = 0;
+  for (const auto& role : all) {
+    ASSERT_TRUE(role->property);
+    ++types[std::string(role->property->propertyType.toJson())];
+    undated += role->property->createdAt ? 0 : 1;
+  }
+  EXPECT_EQ(types, (std::map<std::string, int>{{"COMMERCIAL", 5}, {"INDUSTRIAL", 3}, {"RESIDENTIAL", 15}}));
+  EXPECT_EQ(undated, 1);
+  EXPECT_EQ(runUntilComplete(properties.listCurrentUserPropertyRoles(21, 0), kBound).size(), 21u);
+  EXPECT_EQ(runUntilComplete(properties.listCurrentUserPropertyRoles(21, 20), kBound).size(), 3u);
+  EXPECT_EQ(runUntilComplete(properties.listTeamPropertyRoles(), kBound).size(), 3u);
+  runUntilComplete(properties.remove("prop-boronia"), kBound);
+  EXPECT_EQ(runUntilComplete(properties.listCurrentUserPropertyRoles(), kBound).size(), 22u);
 }
 
 TEST_F(DevBackendTest, TheTendersFilesDownloadAsTheirKindsAndItsMessageHasAPreviewOfItsOwn) {

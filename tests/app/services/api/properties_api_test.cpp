@@ -78,6 +78,8 @@ TEST_F(PropertiesApiTest, EveryOperationSendsItsRequestAndDecodesItsReplyForm) {
       {"addDocument attaches the file by id and does not read the reply", "POST", "/go-api/properties/p1/documents", "",
        R"({"document":{"id":"f1"}})", reply(200, "{oops"),
        [](ClientPtr c) { return done(PropertiesApi(c).addDocument("p1", "f1")); }, "done"},
+      {"remove deletes the property under its encoded id", "DELETE", "/go-api/properties/p/1%2F", "", "", reply(204),
+       [](ClientPtr c) { return done(PropertiesApi(c).remove("p/1%2F")); }, "done"},
       {"deleteDocument", "DELETE", "/go-api/properties/p1/documents/d/1%2F", "", "", reply(204),
        [](ClientPtr c) { return done(PropertiesApi(c).deleteDocument("p1", "d/1%2F")); }, "done"},
       {"deleteImage", "DELETE", "/go-api/properties/p1/images/i1", "", "", reply(200),

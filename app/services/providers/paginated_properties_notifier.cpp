@@ -1,0 +1,88 @@
+#include "app/services/providers/paginated_properties_notifier.h"
+
+#include <exception>
+#include <utility>
+
+#include "app/services/providers/properties_notifier.h"
+#include "app/services/providers/signed_in_user_provider.h"
+#include "platform/async/cancellation.h"
+#include "platform/state/async_value.h"
+#include "shared/src/errors/api_error.h"
+
+namespace tessarel {
+using platform::Future;
+using PageValue = platform::AsyncValue<PaginatedPropertiesResult>;
+
+Future<PaginatedPropertiesResult> PaginatedPropertiesNotifier::build() {
+  (void)ref().watch(signedInUserProvider);
+  return loadPage(ref(), 0);
+}
+
+Future<PaginatedPropertiesResult> PaginatedPropertiesNotifier::loadPage(platform::Ref ref, int page) {
+  if (!ref.read(signedInUserProvider)) co_return PaginatedPropertiesResult{};
+  std::exception_ptr failure;
+  try {
+    const PaginationState asked{page, PaginationState::kPageSize, false, 0};
+    Future<PropertyList> listing =
+        PropertiesNotifier::loadProperties(ref, PaginationState::kRequestSize, asked.offset());
+    PropertyList received = co_await listing;
+    PaginatedPropertiesResult result;
+    result.pagination = PaginationState::ofPage(page, received.size());
+    received.resize(PaginationState::keptOf(received.size()));
+    result.properties = std::move(received);
+    co_return result;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  throw propertyLoadFailure(failure, kPaginatedPropertiesLoadFailedLog);
+}
+
+Future<void> PaginatedPropertiesNotifier::refresh() {
+  setState(state().asLoading());
+  return refreshing(weak_from_this(), ref());
+}
+
+Future<void> PaginatedPropertiesNotifier::refreshing(Self self, platform::Ref ref) {
+  std::exception_ptr failure;
+  try {
+    Future<PaginatedPropertiesResult> loading = loadPage(ref, 0);
+    PaginatedPropertiesResult page = co_await loading;
+    if (const auto notifier = self.lock()) notifier->setState(PageValue::data(std::move(page)));
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) co_return;
+  if (const auto notifier = self.lock()) notifier->setState(notifier->state().asError({failure, {}}));
+}
+
+Future<void> PaginatedPropertiesNotifier::loadNextPage() { return moveBy(1); }
+
+Future<void> PaginatedPropertiesNotifier::loadPreviousPage() { return moveBy(-1); }
+
+Future<void> PaginatedPropertiesNotifier::moveBy(int step) {
+  const PaginatedPropertiesResult* shown = state().value();
+  if (!shown || shown->isLoading) return Future<void>::ready();
+  if (step > 0 ? !shown->pagination.hasMore : shown->pagination.page <= 0) return Future<void>::ready();
+  const PaginatedPropertiesResult from = *shown;
+  setState(PageValue::data(from.copyWith(true)));
+  return moving(weak_from_this(), ref(), from, from.pagination.page + step);
+}
+
+Future<void> PaginatedPropertiesNotifier::moving(Self self, platform::Ref ref, PaginatedPropertiesResult from,
+                                                 int page) {
+  std::exception_ptr failure;
+  try {
+    Future<PaginatedPropertiesResult> loading = loadPage(ref, page);
+    PaginatedPropertiesResult next = co_await loading;
+    if (const auto notifier = self.lock()) notifier->setState(PageValue::data(std::move(next)));
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (const auto notifier = self.lock()) notifier->setState(PageValue::data(from.copyWith(false)));
+  std::rethrow_exception(failure);
+}
+
+}  // namespace tessarel
