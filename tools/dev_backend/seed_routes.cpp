@@ -214,7 +214,8 @@ class Evaluation {
         if (value.is_number_integer()) return value.get<std::int64_t>() >= 0 ? value.get<std::size_t>() : fallback;
         // A query value ("?first") comes as text: only digits count.
         const std::string text = value.is_string() ? value.get<std::string>() : "";
-        if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return fallback;
+        if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+          return fallback;
         return static_cast<std::size_t>(std::stoul(text));
       };
       const std::size_t offset = std::min(found.size(), number("offset", 0));

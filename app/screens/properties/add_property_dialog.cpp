@@ -212,7 +212,7 @@ void showStep(Wizard& wizard, bool forward) {
 }
 
 void toast(Gtk::Widget& context, const std::string& message, UserNotificationSeverity severity) {
-  (void)showToast(context, message, {.severity = severity, .name = "add_property_toast"});
+  (void)showToast(context, message, {.severity = severity});
 }
 
 platform::Future<void> create(std::shared_ptr<Wizard> wizard, platform::ProviderContainer* container) {

@@ -85,7 +85,7 @@ platform::Future<void> runWrite(std::shared_ptr<platform::CancellationScope> own
   const PropertyWriteOutcome outcome = co_await writing;
   if (!*shown) co_return;
   if (!outcome.saved) {
-    (void)showToast(*card, outcome.message, {.severity = UserNotificationSeverity::error, .name = "property_toast"});
+    (void)showToast(*card, outcome.message, {.severity = UserNotificationSeverity::error});
     co_return;
   }
   *shown = false;
@@ -93,8 +93,7 @@ platform::Future<void> runWrite(std::shared_ptr<platform::CancellationScope> own
   if (!*host.alive) co_return;
   (void)showToast(*host.widget, outcome.message,
                   {.severity = outcome.message == kPropertyDeletedMessage ? UserNotificationSeverity::info
-                                                                          : UserNotificationSeverity::success,
-                   .name = "property_toast"});
+                                                                          : UserNotificationSeverity::success});
 }
 
 }  // namespace

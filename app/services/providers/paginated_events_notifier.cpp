@@ -19,9 +19,9 @@
 namespace tessarel {
 namespace {
 
-using PageValue = platform::AsyncValue<PaginatedEventsResult>;
+using EventsPageValue = platform::AsyncValue<PaginatedEventsResult>;
 
-void setIfAlive(const std::weak_ptr<PaginatedEventsNotifier>& self, PageValue next) {
+void setIfAlive(const std::weak_ptr<PaginatedEventsNotifier>& self, EventsPageValue next) {
   if (const auto notifier = self.lock(); notifier && notifier->mounted()) notifier->setState(std::move(next));
 }
 
@@ -66,7 +66,7 @@ platform::Future<PaginatedEventsResult> PaginatedEventsNotifier::loadPage(platfo
 }
 
 platform::Future<void> PaginatedEventsNotifier::refresh(bool reload) {
-  setState(PageValue::loading());
+  setState(EventsPageValue::loading());
   return refreshing(weak_from_this(), ref(), reload);
 }
 
@@ -83,11 +83,11 @@ platform::Future<void> PaginatedEventsNotifier::refreshing(Self self, platform::
     }
     auto loading = loadPage(ref, 0);
     PaginatedEventsResult page = co_await loading;
-    setIfAlive(self, PageValue::data(std::move(page)));
+    setIfAlive(self, EventsPageValue::data(std::move(page)));
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure && !platform::isCancellation(failure)) setIfAlive(self, PageValue::error({failure, {}}));
+  if (failure && !platform::isCancellation(failure)) setIfAlive(self, EventsPageValue::error({failure, {}}));
 }
 
 platform::Future<void> PaginatedEventsNotifier::loadNextPage() {
@@ -104,7 +104,7 @@ platform::Future<void> PaginatedEventsNotifier::move(int step, bool allowed) {
   const PaginatedEventsResult* shown = state().value();
   if (!allowed || !shown || shown->isLoading) return platform::Future<void>::ready();
   const PaginatedEventsResult from = *shown;
-  setState(PageValue::data(from.copyWith({}, true)));
+  setState(EventsPageValue::data(from.copyWith({}, true)));
   return moving(weak_from_this(), ref(), from, from.pagination.page + step);
 }
 
@@ -114,13 +114,13 @@ platform::Future<void> PaginatedEventsNotifier::moving(Self self, platform::Ref 
   try {
     auto loading = loadPage(ref, page);
     PaginatedEventsResult next = co_await loading;
-    setIfAlive(self, PageValue::data(std::move(next)));
+    setIfAlive(self, EventsPageValue::data(std::move(next)));
   } catch (...) {
     failure = std::current_exception();
   }
   if (!failure || platform::isCancellation(failure)) co_return;
-  setIfAlive(self, PageValue::data(from.copyWith({}, false)));
-  setIfAlive(self, PageValue::error({failure, {}}));
+  setIfAlive(self, EventsPageValue::data(from.copyWith({}, false)));
+  setIfAlive(self, EventsPageValue::error({failure, {}}));
 }
 
 }  // namespace tessarel

@@ -11,7 +11,7 @@
 
 namespace tessarel {
 using platform::Future;
-using PageValue = platform::AsyncValue<PaginatedPropertiesResult>;
+using PropertiesPageValue = platform::AsyncValue<PaginatedPropertiesResult>;
 
 Future<PaginatedPropertiesResult> PaginatedPropertiesNotifier::build() {
   (void)ref().watch(signedInUserProvider);
@@ -48,7 +48,7 @@ Future<void> PaginatedPropertiesNotifier::refreshing(Self self, platform::Ref re
   try {
     Future<PaginatedPropertiesResult> loading = loadPage(ref, 0);
     PaginatedPropertiesResult page = co_await loading;
-    if (const auto notifier = self.lock()) notifier->setState(PageValue::data(std::move(page)));
+    if (const auto notifier = self.lock()) notifier->setState(PropertiesPageValue::data(std::move(page)));
     co_return;
   } catch (...) {
     failure = std::current_exception();
@@ -66,7 +66,7 @@ Future<void> PaginatedPropertiesNotifier::moveBy(int step) {
   if (!shown || shown->isLoading) return Future<void>::ready();
   if (step > 0 ? !shown->pagination.hasMore : shown->pagination.page <= 0) return Future<void>::ready();
   const PaginatedPropertiesResult from = *shown;
-  setState(PageValue::data(from.copyWith(true)));
+  setState(PropertiesPageValue::data(from.copyWith(true)));
   return moving(weak_from_this(), ref(), from, from.pagination.page + step);
 }
 
@@ -76,12 +76,12 @@ Future<void> PaginatedPropertiesNotifier::moving(Self self, platform::Ref ref, P
   try {
     Future<PaginatedPropertiesResult> loading = loadPage(ref, page);
     PaginatedPropertiesResult next = co_await loading;
-    if (const auto notifier = self.lock()) notifier->setState(PageValue::data(std::move(next)));
+    if (const auto notifier = self.lock()) notifier->setState(PropertiesPageValue::data(std::move(next)));
     co_return;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (const auto notifier = self.lock()) notifier->setState(PageValue::data(from.copyWith(false)));
+  if (const auto notifier = self.lock()) notifier->setState(PropertiesPageValue::data(from.copyWith(false)));
   std::rethrow_exception(failure);
 }
 

@@ -111,6 +111,7 @@ TEST_F(PropertiesRouteTest, TheShellsPropertiesItemShowsTheTabsPagesFilterAction
   screenshot("properties_route_edit_1280");
   press("edit_property_save");
   ASSERT_TRUE(runLoopUntil([this] { return !find("edit_property_dialog"); }, kBound));
+  EXPECT_TRUE(runLoopUntil([this] { return toasted("Property updated successfully"); }, kBound));
 
   ASSERT_TRUE(openMenuOf("prop-kurrajong"));
   ASSERT_TRUE(chooseFromMenu("property_action_delete", [this] { return laidOut("delete_property_confirm"); }));
@@ -118,6 +119,7 @@ TEST_F(PropertiesRouteTest, TheShellsPropertiesItemShowsTheTabsPagesFilterAction
   press("delete_property_confirm");
   ASSERT_TRUE(runLoopUntil([this] { return !find("delete_property_dialog"); }, kBound));
   ASSERT_TRUE(runLoopUntil([this] { return !find("property_row_prop-kurrajong"); }, kBound));
+  EXPECT_TRUE(runLoopUntil([this] { return toasted("Property deleted successfully"); }, kBound));
 
   ASSERT_TRUE(clickOnScreenUntil("properties_add_action", [this] { return laidOut("add_property_name"); }));
   screenshot("properties_route_wizard_basic_1280");
@@ -131,6 +133,7 @@ TEST_F(PropertiesRouteTest, TheShellsPropertiesItemShowsTheTabsPagesFilterAction
   press("add_property_next");
   test::pumpEvents();
   EXPECT_FALSE(laidOut("add_property_year")) << "nine trimmed characters keep the first step";
+  EXPECT_TRUE(runLoopUntil([this] { return toasted("Please enter a complete address"); }, kBound));
   address.set_text("9 Harbour Road, Balmain");
   press("add_property_next");
   ASSERT_TRUE(runLoopUntil([this] { return laidOut("add_property_year"); }, kBound));
@@ -141,6 +144,7 @@ TEST_F(PropertiesRouteTest, TheShellsPropertiesItemShowsTheTabsPagesFilterAction
   screenshot("properties_route_wizard_insurance_1280");
   press("add_property_create");
   ASSERT_TRUE(runLoopUntil([this] { return !find("add_property_dialog"); }, kBound));
+  EXPECT_TRUE(runLoopUntil([this] { return toasted("Property created successfully!"); }, kBound));
 }
 
 TEST_F(PropertiesRouteTest, NarrowTheTabsShortenTheListIsCardsTheThemeFollowsAndBackLeaves) {
