@@ -28,7 +28,6 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 #include "tests/support/sandbox.h"
-#include "tests/support/screen_pointer.h"
 
 namespace tessarel {
 namespace {
@@ -302,13 +301,13 @@ TEST_F(FilesViewTest, TwoOrMoreAddActionsUnder780GatherInAnAddMenuThatRunsThemWi
     if (c.menu) {
       auto* add = test::findWidgetAs<Gtk::MenuButton>(*window_, "files_add_button");
       EXPECT_EQ(add->get_tooltip_text(), c.labelled ? "" : "Add");
-      // Pressed as a user presses it, the menu opens over the listing; shown without its fade, so that the capture
-      // holds it whole.
+      // Pressed, the menu opens over the listing; shown without its fade, so that the capture holds it whole. (The
+      // toggle's own press: a click through the X server would meet the windows of the tests run beside this one.)
       Gtk::Popover* menu = add->get_popover();
       ASSERT_NE(menu, nullptr);
       menu->set_transitions_enabled(false);
       ASSERT_TRUE(test::waitForPaintedFrame(*add));
-      ASSERT_TRUE(test::clickOnScreen(*add));
+      add->set_active(true);
       ASSERT_TRUE(test::runLoopUntil([&] { return menu->get_mapped(); })) << "the Add menu does not open";
       EXPECT_TRUE(test::saveScreenshot(*window_, "files_view_add_menu_" + std::to_string(c.width)));
       EXPECT_TRUE(test::saveScreenshot(*menu, "files_view_add_menu_" + std::to_string(c.width) + "_popover"));
