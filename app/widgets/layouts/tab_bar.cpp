@@ -130,6 +130,8 @@ TabBar::~TabBar() {
 }
 
 void TabBar::on_size_allocate(Gtk::Allocation& allocation) {
+  bool moved = allocation.get_width() != allocatedWidth_;
+  allocatedWidth_ = allocation.get_width();
   if (form_ == TabBarForm::text && row_) {
     int minimum = 0;
     int natural = 0;
@@ -138,6 +140,7 @@ void TabBar::on_size_allocate(Gtk::Allocation& allocation) {
     const bool closeUp = natural + saved > allocation.get_width();
     if (closeUp != closedUp_) {
       closedUp_ = closeUp;
+      moved = true;
       const int padding = closeUp ? kClosedUpPadding : kTabPadding;
       for (Tab& tab : tabs_) {
         tab.label->set_margin_start(padding);
@@ -146,8 +149,9 @@ void TabBar::on_size_allocate(Gtk::Allocation& allocation) {
     }
   }
   Gtk::ScrolledWindow::on_size_allocate(allocation);
-  // The tabs may have moved (closed up or opened out) while the strip kept its width.
-  revealSelectedSoon();
+  // Only a new width or tabs closed up or opened out move the strip: the same allocation again (the pressed scroller
+  // restyled) leaves it where the user scrolled it. Tabs that grew are revealed through the adjustment's change.
+  if (moved) revealSelectedSoon();
 }
 
 void TabBar::revealSelectedSoon() {

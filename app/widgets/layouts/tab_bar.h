@@ -84,6 +84,8 @@ class TabBar : public Gtk::ScrolledWindow {
   Gtk::Box* row_ = nullptr;
   // Text tabs that would overflow at their full padding close up to the narrow one before the strip scrolls.
   bool closedUp_ = false;
+  // The strip's width at its last allocation.
+  int allocatedWidth_ = -1;
 };
 
 // The pages of one tab set, one per tab in tab order, showing the controller's page: pages change only through the

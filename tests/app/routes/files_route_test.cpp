@@ -153,6 +153,11 @@ TEST_F(FilesRouteTest, TheShellsFilesItemShowsTheLibrarysFoldersAndFilesAtEachWi
   EXPECT_TRUE(stored->contains("thumbnail")) << "the backend keeps the thumbnail on the file";
   settle();
   EXPECT_TRUE(test::saveScreenshot(*window_, "files_route_1280_gallery"));
+  // And back to the list.
+  ASSERT_TRUE(
+      clickOnScreenUntil("files_view_mode_list", [this] { return view().state().viewMode() == FilesViewMode::list; }));
+  ASSERT_TRUE(clickOnScreenUntil("files_view_mode_gallery",
+                                 [this] { return view().state().viewMode() == FilesViewMode::gallery; }));
 
   // The details panel opens the file's preview.
   ASSERT_TRUE(clickOnScreenUntil(

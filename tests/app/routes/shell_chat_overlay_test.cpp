@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/core/route_paths.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
@@ -34,6 +35,54 @@ TEST_F(ShellChatOverlayTest, TheDashboardRowsUnderTheHiddenPanelTakeClicks) {
   // down the list: any row opened has taken the click.
   ASSERT_TRUE(test::clickOnScreen(row, row.get_allocated_width() - 8, row.get_allocated_height() / 2));
   EXPECT_TRUE(runLoopUntil([&] { return location().starts_with("/assessments/asm-"); }, kBound)) << location();
+}
+
+// Every chat panel under `root` (the overlay's and the shell's share the name) that is drawn.
+void drawnPanels(Gtk::Widget& root, std::vector<FloatingChatPanel*>& panels) {
+  if (auto* panel = dynamic_cast<FloatingChatPanel*>(&root); panel && panel->get_mapped()) panels.push_back(panel);
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) drawnPanels(*child, panels);
+  }
+}
+
+// Off the workspace the chat shows no face of its own: no floating panel nor an empty box; at most its bubble.
+TEST_F(ShellChatOverlayTest, OnTheDashboardAndTheReportsHubTheChatIsHiddenOrItsBubble) {
+  struct Page {
+    const char* location;
+    const char* mark;
+    const char* shot;
+  };
+  show(kDashboardLocation, true);
+  for (const Page& page : {Page{kDashboardLocation, "recent_assessment_asm-1001", "dashboard"},
+                           Page{"/reports", "global_reports_screen", "reports_hub"}}) {
+    if (location() != page.location) {
+      window_->resize(1450, 1000);
+      ASSERT_TRUE(clickOnScreenUntil(std::string("navigation_sidebar_item_") + page.location, [&] {
+        return location() == page.location;
+      })) << location();
+    }
+    for (const int width : {1450, 1280, 768}) {
+      // Asked again while the hub lays its cards out anew for the last width, which holds the window wider for a
+      // moment: as a user dragging the window's edge on.
+      ASSERT_TRUE(runLoopUntil(
+          [&] {
+            if (window_->get_allocated_width() == width) return true;
+            window_->resize(width, 1000);
+            return false;
+          },
+          kBound))
+          << page.location << " holds the window at " << window_->get_allocated_width() << " for " << width;
+      ASSERT_TRUE(test::waitForPaintedFrame(shown(page.mark)));
+      std::vector<FloatingChatPanel*> panels;
+      drawnPanels(*window_, panels);
+      for (FloatingChatPanel* panel : panels) {
+        EXPECT_EQ(panel->shape(), ChatPanelShape::bubble) << page.location << " at " << width;
+        EXPECT_LE(panel->get_allocated_width(), 80) << page.location << " at " << width;
+        EXPECT_LE(panel->get_allocated_height(), 80) << page.location << " at " << width;
+      }
+      EXPECT_TRUE(test::saveScreenshot(*window_, std::string("chat_") + page.shot + "_" + std::to_string(width)));
+    }
+  }
 }
 
 TEST_F(ShellChatOverlayTest, AroundTheFloatingPanelAndItsBubbleTheWorkspaceTakesClicks) {

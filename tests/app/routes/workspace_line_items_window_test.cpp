@@ -82,6 +82,27 @@ class WorkspaceLineItemsTest : public test::SignedInWindowTest {
     window_->resize(width, 1000);
     ASSERT_TRUE(runLoopUntil([&] { return window_->get_allocated_width() == width; }, kBound)) << width;
   }
+  // The grid's sideways bar stands whole in the page, and a press on its trough's right end moves the columns.
+  void scrollsSidewaysByTheBar(int width) {
+    ASSERT_TRUE(wheelIntoView("line_item_table_header")) << width;
+    Gtk::Widget* bar = nullptr;
+    ASSERT_TRUE(runLoopUntil(
+        [&] {
+          bar = mapped("line_item_table_sideways_bar");
+          Gtk::ScrolledWindow* page = bar ? scrollerAbove(*bar) : nullptr;
+          return page && wholeIn(*bar, *page);
+        },
+        kBound))
+        << "no sideways bar in view over the grid at " << width;
+    auto* table = dynamic_cast<LineItemTable*>(mapped("line_item_table"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(test::waitForPaintedFrame(*bar));
+    const double before = table->scroller().get_hadjustment()->get_value();
+    ASSERT_TRUE(test::clickOnScreen(*bar, bar->get_allocated_width() - 4, bar->get_allocated_height() / 2));
+    EXPECT_TRUE(runLoopUntil([&] { return table->scroller().get_hadjustment()->get_value() > before; }, kBound))
+        << width;
+    EXPECT_TRUE(test::saveScreenshot(*window_, "workspace_table_sideways_" + std::to_string(width)));
+  }
   // The workspace again, from the dashboard.
   void reopen() {
     ASSERT_TRUE(test::clickOnScreen(shown("assessment_header_back")));
@@ -125,20 +146,26 @@ TEST_F(WorkspaceLineItemsTest, TheTableViewShowsOnlyTheFullGridAfterTheWindowWas
 TEST_F(WorkspaceLineItemsTest, ThePageKeepsItsScrollPositionAndItsTotalsAcrossViewTogglesAndAReopen) {
   show(kWorkspace, true);
   ASSERT_TRUE(runLoopUntil([&] { return mapped("main_content_total_bar") != nullptr; }, kBound));
-  for (const char* after : {kGridRow, kCardRow}) {
-    toggleView(after);
-    // The switch the user just pressed is still where the pointer is.
-    Gtk::Widget* toggle = nullptr;
-    EXPECT_TRUE(runLoopUntil(
-        [&] {
-          toggle = mapped("line_item_display_mode");
-          Gtk::ScrolledWindow* page = toggle ? scrollerAbove(*toggle) : nullptr;
-          return page && page->get_vadjustment()->get_value() > 0 && wholeIn(*toggle, *page);
-        },
-        kBound))
-        << "the page went back to the top after the switch to " << after;
+  for (const int width : {1450, 1280, 768}) {
+    resizeTo(width);
+    for (const char* after : {kGridRow, kCardRow}) {
+      toggleView(after);
+      // The switch the user just pressed is still where the pointer is.
+      Gtk::Widget* toggle = nullptr;
+      EXPECT_TRUE(runLoopUntil(
+          [&] {
+            toggle = mapped("line_item_display_mode");
+            Gtk::ScrolledWindow* page = toggle ? scrollerAbove(*toggle) : nullptr;
+            return page && page->get_vadjustment()->get_value() > 0 && wholeIn(*toggle, *page);
+          },
+          kBound))
+          << "the page went back to the top after the switch to " << after << " at " << width;
+    }
+    EXPECT_TRUE(runLoopUntil([&] { return mapped("main_content_total_bar") != nullptr; }, kBound))
+        << "the totals are gone after the switches at " << width;
+    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+    EXPECT_TRUE(test::saveScreenshot(*window_, "workspace_scroll_kept_" + std::to_string(width)));
   }
-  EXPECT_TRUE(runLoopUntil([&] { return mapped("main_content_total_bar") != nullptr; }, kBound));
   reopen();
   ASSERT_TRUE(runLoopUntil([&] { return mapped(kCardRow) != nullptr; }, kBound));
   ASSERT_TRUE(test::waitForPaintedFrame(*window_));
@@ -161,23 +188,7 @@ TEST_F(WorkspaceLineItemsTest, TheGridScrollsSidewaysByABarInViewAndTheTabsStayO
   EXPECT_TRUE(test::saveScreenshot(*window_, "workspace_tabs_1450"));
   resizeTo(1280);
   toggleView(kGridRow);
-  ASSERT_TRUE(wheelIntoView("line_item_table_header"));
-  Gtk::Widget* bar = nullptr;
-  ASSERT_TRUE(runLoopUntil(
-      [&] {
-        bar = mapped("line_item_table_sideways_bar");
-        Gtk::ScrolledWindow* page = bar ? scrollerAbove(*bar) : nullptr;
-        return page && wholeIn(*bar, *page);
-      },
-      kBound))
-      << "no sideways bar in view over the grid";
-  auto* table = dynamic_cast<LineItemTable*>(mapped("line_item_table"));
-  ASSERT_NE(table, nullptr);
-  ASSERT_TRUE(test::waitForPaintedFrame(*bar));
-  // A press on the trough's right end moves the columns towards it.
-  ASSERT_TRUE(test::clickOnScreen(*bar, bar->get_allocated_width() - 4, bar->get_allocated_height() / 2));
-  EXPECT_TRUE(runLoopUntil([&] { return table->scroller().get_hadjustment()->get_value() > 0; }, kBound));
-  EXPECT_TRUE(test::saveScreenshot(*window_, "workspace_table_sideways_1280"));
+  scrollsSidewaysByTheBar(1280);
 
   Gtk::Widget& strip = shown("assessment_header_tab_bar");
   EXPECT_TRUE(runLoopUntil([&] { return wholeIn(shown("assessment_header_tab_customer_quotes"), strip); }, kBound))
@@ -199,6 +210,26 @@ TEST_F(WorkspaceLineItemsTest, TheGridScrollsSidewaysByABarInViewAndTheTabsStayO
   }
   ASSERT_TRUE(test::waitForPaintedFrame(*window_));
   EXPECT_TRUE(test::saveScreenshot(*window_, "workspace_tabs_768"));
+  // Back on the line items at the narrowest width, the grid still scrolls sideways by its bar. A press on the left end
+  // of the strip's scroller brings its first tab back onto it, and the strip stays where it was scrolled.
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        Gtk::Widget* tab = mapped("assessment_header_tab_details");
+        auto* tabs = dynamic_cast<Gtk::ScrolledWindow*>(mapped("assessment_header_tab_bar"));
+        if (!tab || !tabs) return false;
+        // The scroller's slider stops a pixel or two short of its end: the tab's middle, where it is clicked, will do.
+        const Gdk::Rectangle box = boxIn(*tab, *tabs);
+        if (box.get_x() + box.get_width() / 2 > 0) return true;
+        Gtk::Widget* scroller = tabs->get_hscrollbar();
+        if (scroller && scroller->get_mapped() && test::waitForPaintedFrame(*scroller)) {
+          (void)test::clickOnScreen(*scroller, 2, scroller->get_allocated_height() / 2);
+        }
+        return false;
+      },
+      kBound))
+      << "the strip's scroller does not bring the first tab onto it";
+  ASSERT_TRUE(clickOnScreenUntil("assessment_header_tab_details", [&] { return mapped(kGridRow) != nullptr; }));
+  scrollsSidewaysByTheBar(768);
 }
 
 TEST_F(WorkspaceLineItemsTest, RefreshCommitsTheEditorThatEnterMovedToTheNextRowAndLeavesNoneOpen) {

@@ -213,7 +213,10 @@ ViewModeToggle::ViewModeToggle(FilesViewMode mode, std::function<void(FilesViewM
       std::vector<SegmentedChoice::Segment>{
           {.name = "files_view_mode_list", .glyph = lineIconText(kFilesListGlyph), .tooltip = "List"},
           {.name = "files_view_mode_gallery", .glyph = lineIconText(kFilesGridGlyph), .tooltip = "Gallery"}},
-      false, [onChanged = std::move(onChanged)](int index) {
+      false, [this, onChanged = std::move(onChanged)](int index) {
+        // The host keeps this toggle across the change: it shows the choice itself, or the other mode's press would
+        // count as choosing the one shown already.
+        choice_->setSelected(index);
         if (onChanged) onChanged(index == 0 ? FilesViewMode::list : FilesViewMode::gallery);
       });
   choice_->setSelected(mode == FilesViewMode::list ? 0 : 1);

@@ -676,6 +676,9 @@ LineItemTable::LineItemTable(LineItemTableOptions options)
     scroller_.get_hadjustment()->signal_changed().connect([this] {
       const Glib::RefPtr<Gtk::Adjustment> sideways = scroller_.get_hadjustment();
       sidewaysBar_.set_visible(sideways->get_upper() - sideways->get_page_size() >= 1);
+      // The bar is measured and laid out before the scroller that changes the adjustment: a request made inside that
+      // pass is dropped, and the slider would keep the old width's proportion (narrowed on another tab). Asked after.
+      platform::runLater(scope_, [this] { sidewaysBar_.queue_resize(); });
     });
     pack_start(sidewaysBar_, Gtk::PACK_SHRINK);
   }

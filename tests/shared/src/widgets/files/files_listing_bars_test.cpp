@@ -145,9 +145,12 @@ TEST(FilesListingBarsTest, TheToggleShowsTheGivenModeAndReportsTheOther) {
   std::vector<FilesViewMode> chosen;
   ViewModeToggle toggle(FilesViewMode::gallery, [&](FilesViewMode mode) { chosen.push_back(mode); });
   EXPECT_EQ(toggle.choice().selected(), 1);
-  test::findWidgetAs<Gtk::Button>(toggle, "files_view_mode_list")->clicked();
-  test::findWidgetAs<Gtk::Button>(toggle, "files_view_mode_gallery")->clicked();
-  EXPECT_EQ(chosen, (std::vector<FilesViewMode>{FilesViewMode::list}));
+  // Kept by its host across the change, it shows each choice itself: the mode shown again reports nothing.
+  for (const char* pressed : {"files_view_mode_list", "files_view_mode_list", "files_view_mode_gallery"}) {
+    test::findWidgetAs<Gtk::Button>(toggle, pressed)->clicked();
+  }
+  EXPECT_EQ(chosen, (std::vector<FilesViewMode>{FilesViewMode::list, FilesViewMode::gallery}));
+  EXPECT_EQ(toggle.choice().selected(), 1);
 }
 
 TEST(FilesListingBarsTest, ThePiecesAroundTheListingDrawInAWindow) {

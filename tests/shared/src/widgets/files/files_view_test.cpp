@@ -8,6 +8,7 @@
 #include <gtkmm/popover.h>
 #include <gtkmm/window.h>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -300,6 +301,16 @@ TEST_F(FilesViewTest, TwoOrMoreAddActionsUnder780GatherInAnAddMenuThatRunsThemWi
     if (c.menu) {
       auto* add = test::findWidgetAs<Gtk::MenuButton>(*window_, "files_add_button");
       EXPECT_EQ(add->get_tooltip_text(), c.labelled ? "" : "Add");
+      // Pressed, the menu opens over the listing; shown without its fade, so that the capture holds it whole. (The
+      // toggle's own press: a click through the X server would meet the windows of the tests run beside this one.)
+      Gtk::Popover* menu = add->get_popover();
+      ASSERT_NE(menu, nullptr);
+      menu->set_transitions_enabled(false);
+      ASSERT_TRUE(test::waitForPaintedFrame(*add));
+      add->set_active(true);
+      ASSERT_TRUE(test::runLoopUntil([&] { return menu->get_mapped(); })) << "the Add menu does not open";
+      EXPECT_TRUE(test::saveScreenshot(*window_, "files_view_add_menu_" + std::to_string(c.width)));
+      EXPECT_TRUE(test::saveScreenshot(*menu, "files_view_add_menu_" + std::to_string(c.width) + "_popover"));
       ASSERT_NE(menuEntry("files_add_button", "files_add_0"), nullptr);
       menuEntry("files_add_button", "files_add_0")->clicked();
       menuEntry("files_add_button", "files_add_1")->clicked();
@@ -423,6 +434,12 @@ TEST_F(FilesViewDownloadTest, TheSelectionDownloadSaysWhatItDidAndNothingAfterAC
                           .fileCount = 3,
                           .files = {sharedFile, heldFile("i1", "april.pdf"), heldFile("i2", "march.pdf")}};
   const FilesEntry bare{.item = std::make_shared<AssessmentFile>(nullptr, "n", "nowhere.pdf")};
+  // A stored file whose bytes cannot be fetched.
+  auto lostObject = std::make_shared<S3Object>("o-lost", "bucket", "files/lost");
+  lostObject->pendingLoad = platform::Future<std::shared_ptr<const S3Object::Bytes>>::failed(
+      std::make_exception_ptr(std::runtime_error("The object is gone")));
+  const FilesEntry lost{.item = std::make_shared<AssessmentFile>(lostObject, "l", "lost.pdf")};
+  const FilesEntry third{.item = heldFile("t", "third.pdf")};
   struct Case {
     const char* what;
     FilesData data;
@@ -438,6 +455,10 @@ TEST_F(FilesViewDownloadTest, TheSelectionDownloadSaysWhatItDidAndNothingAfterAC
        {.folders = {folder}, .sections = {{.entries = {shared}}}},
        "",
        {"Preparing 3 files for download\u2026"}},
+      {"three files, one of which cannot be read",
+       {.sections = {{.entries = {shared, lost, third}}}},
+       "partial.zip",
+       {"Preparing 3 files for download\u2026", "error: Downloaded 2 files as a zip; 1 could not be read."}},
       {"one file alone", {.sections = {{.entries = {shared}}}}, "shared.pdf", {"Preparing download\u2026"}},
       {"nothing stored",
        {.sections = {{.entries = {bare}}}},
