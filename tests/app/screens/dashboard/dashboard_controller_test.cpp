@@ -165,8 +165,7 @@ TEST_F(DashboardControllerTest, ADeleteReportsItsOutcomeAndOnlyASuccessRefreshes
     int refreshes;
   } cases[] = {
       {"deleted", 204, true, "Assessment deleted successfully", 1},
-      {"refused", 403, false,
-       "Failed to delete assessment: AuthorizationError: Not yours (code: FORBIDDEN)", 0},
+      {"refused", 403, false, "Failed to delete assessment: AuthorizationError: Not yours (code: FORBIDDEN)", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
