@@ -21,7 +21,10 @@ using namespace std::chrono_literals;
 
 class InlinePropertySectionTest : public test::QuoteDialogsTest {
  protected:
-  InlinePropertySectionTest() {
+  // The buffers need the toolkit, which the base's SetUp makes sure of.
+  void SetUp() override {
+    test::QuoteDialogsTest::SetUp();
+    if (IsSkipped()) return;
     for (auto* text : {&fields_.name, &fields_.address, &fields_.propertyOwner, &fields_.size, &fields_.bedrooms,
                        &fields_.bathrooms, &fields_.yearBuilt, &fields_.roomHeight}) {
       *text = Gtk::EntryBuffer::create();
