@@ -45,6 +45,12 @@ std::string propertyIdOf(const std::shared_ptr<Property>& property) {
   return property && property->id ? *property->id : "";
 }
 
+// The patch answers the stored record, which the reload after it reads again.
+Future<void> patchProperty(PropertiesClient client, std::string id, Json changes) {
+  Future<Property> patching = PropertiesApi(std::move(client)).update(std::move(id), std::move(changes));
+  (void)co_await patching;
+}
+
 // A failed registration is logged by the client; the document is still attached.
 Future<void> registerPropertyDocument(PropertiesClient client, UserFileRegistration file) {
   try {
@@ -167,48 +173,19 @@ Future<std::shared_ptr<Property>> PropertiesNotifier::adding(Self self, platform
 }
 
 Future<void> PropertiesNotifier::updateProperty(std::shared_ptr<Property> property, Json changes) {
-  return updating(weak_from_this(), ref(), std::move(property), std::move(changes));
-}
-
-Future<void> PropertiesNotifier::updating(Self self, platform::Ref ref, std::shared_ptr<Property> property,
-                                          Json changes) {
-  std::exception_ptr failure;
-  try {
-    platform::ProviderContainer* container = &ref.container();
-    Future<PropertiesClient> reading = readPropertiesClient(ref);
-    const PropertiesClient client = co_await reading;
-    Future<Property> patching = PropertiesApi(client).update(propertyIdOf(property), std::move(changes));
-    (void)co_await patching;
-    Future<void> reloading = reloadAfterWrite(self, container);
-    co_await reloading;
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-  throw writeFailure(failure, "Failed to update property: ", "PROPERTY_UPDATE_ERROR");
+  return writing(
+      weak_from_this(), ref(),
+      [id = propertyIdOf(property), changes = std::move(changes)](PropertiesClient client) {
+        return patchProperty(std::move(client), id, changes);
+      },
+      "Failed to update property: ", "PROPERTY_UPDATE_ERROR");
 }
 
 Future<void> PropertiesNotifier::deleteProperty(std::shared_ptr<Property> property) {
-  return deleting(weak_from_this(), ref(), std::move(property));
-}
-
-Future<void> PropertiesNotifier::deleting(Self self, platform::Ref ref, std::shared_ptr<Property> property) {
-  std::exception_ptr failure;
-  try {
-    platform::ProviderContainer* container = &ref.container();
-    Future<PropertiesClient> reading = readPropertiesClient(ref);
-    const PropertiesClient client = co_await reading;
-    Future<void> removing = PropertiesApi(client).remove(propertyIdOf(property));
-    co_await removing;
-    Future<void> reloading = reloadAfterWrite(self, container);
-    co_await reloading;
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-  throw writeFailure(failure, "Failed to delete property: ", "PROPERTY_DELETE_ERROR");
+  return writing(
+      weak_from_this(), ref(),
+      [id = propertyIdOf(property)](PropertiesClient client) { return PropertiesApi(std::move(client)).remove(id); },
+      "Failed to delete property: ", "PROPERTY_DELETE_ERROR");
 }
 
 Future<void> PropertiesNotifier::addDocumentToProperty(PlatformFile file, std::shared_ptr<Property> property) {
@@ -267,19 +244,23 @@ Future<void> PropertiesNotifier::addingDocument(Self self, platform::Ref ref, Pl
 
 Future<void> PropertiesNotifier::deleteDocument(std::shared_ptr<S3Object> document,
                                                 std::shared_ptr<Property> property) {
-  return deletingDocument(weak_from_this(), ref(), std::move(document), std::move(property));
+  return writing(
+      weak_from_this(), ref(),
+      [id = propertyIdOf(property), documentId = document && document->id ? *document->id : std::string()](
+          PropertiesClient client) { return PropertiesApi(std::move(client)).deleteDocument(id, documentId); },
+      "Failed to delete document: ", "DOCUMENT_DELETE_ERROR");
 }
 
-Future<void> PropertiesNotifier::deletingDocument(Self self, platform::Ref ref, std::shared_ptr<S3Object> document,
-                                                  std::shared_ptr<Property> property) {
+Future<void> PropertiesNotifier::writing(Self self, platform::Ref ref,
+                                         std::function<Future<void>(PropertiesClient)> write, std::string failureText,
+                                         const char* code) {
   std::exception_ptr failure;
   try {
     platform::ProviderContainer* container = &ref.container();
     Future<PropertiesClient> reading = readPropertiesClient(ref);
     const PropertiesClient client = co_await reading;
-    Future<void> removing =
-        PropertiesApi(client).deleteDocument(propertyIdOf(property), document && document->id ? *document->id : "");
-    co_await removing;
+    Future<void> sending = write(client);
+    co_await sending;
     Future<void> reloading = reloadAfterWrite(self, container);
     co_await reloading;
     co_return;
@@ -287,7 +268,7 @@ Future<void> PropertiesNotifier::deletingDocument(Self self, platform::Ref ref, 
     failure = std::current_exception();
   }
   if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-  throw writeFailure(failure, "Failed to delete document: ", "DOCUMENT_DELETE_ERROR");
+  throw writeFailure(failure, failureText, code);
 }
 
 }  // namespace tessarel

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 namespace tessarel {
 
 class ApiError;
+class HttpClientWrapper;
 class Property;
 class S3Object;
 
@@ -90,15 +92,13 @@ class PropertiesNotifier : public platform::AsyncNotifier<PropertyList>,
   [[nodiscard]] static platform::Future<void> refreshing(Self self, platform::Ref ref);
   [[nodiscard]] static platform::Future<std::shared_ptr<Property>> adding(Self self, platform::Ref ref,
                                                                           NewProperty property);
-  [[nodiscard]] static platform::Future<void> updating(Self self, platform::Ref ref, std::shared_ptr<Property> property,
-                                                       Json changes);
-  [[nodiscard]] static platform::Future<void> deleting(Self self, platform::Ref ref,
-                                                       std::shared_ptr<Property> property);
   [[nodiscard]] static platform::Future<void> addingDocument(Self self, platform::Ref ref, PlatformFile file,
                                                              std::shared_ptr<Property> property);
-  [[nodiscard]] static platform::Future<void> deletingDocument(Self self, platform::Ref ref,
-                                                               std::shared_ptr<S3Object> document,
-                                                               std::shared_ptr<Property> property);
+  // Reads the client, sends `write`, then reloads as every write does; a failure is recorded and given as an ApiError
+  // of `failureText` and the cause, with `code`.
+  [[nodiscard]] static platform::Future<void> writing(
+      Self self, platform::Ref ref, std::function<platform::Future<void>(std::shared_ptr<HttpClientWrapper>)> write,
+      std::string failureText, const char* code);
   [[nodiscard]] static platform::Future<void> reloadAfterWrite(Self self, platform::ProviderContainer* container);
 };
 
