@@ -33,8 +33,8 @@
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/shared/inline_property_section.h"
-#include "app/widgets/shared/inspection_date_picker.h"
 #include "app/widgets/shared/quote_form_parts.h"
+#include "app/widgets/shared/visit_date_picker.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/container_ref_provider.h"
@@ -781,9 +781,9 @@ class AssessmentCreationCard : public DecoratedBox {
     constexpr std::int64_t kDay = 24LL * 3600 * 1000000;
     const std::int64_t now = localNow().microsecondsSinceEpoch();
     platform::Future<std::optional<DateTime>> picking =
-        showInspectionDatePicker(*self, {.shown = self->dateInspected_,
-                                         .first = DateTime::fromMicrosecondsSinceEpoch(now - 731 * kDay, false),
-                                         .last = DateTime::fromMicrosecondsSinceEpoch(now + 365 * kDay, false)});
+        showVisitDatePicker(*self, {.shown = self->dateInspected_,
+                                    .first = DateTime::fromMicrosecondsSinceEpoch(now - 731 * kDay, false),
+                                    .last = DateTime::fromMicrosecondsSinceEpoch(now + 365 * kDay, false)});
     const std::optional<DateTime> picked = co_await picking;
     if (token.isCancelled() || !picked) co_return;
     self->dateInspected_ = *picked;

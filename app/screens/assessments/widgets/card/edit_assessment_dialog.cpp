@@ -18,8 +18,8 @@
 #include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
-#include "app/widgets/shared/inspection_date_picker.h"
 #include "app/widgets/shared/quote_form_parts.h"
+#include "app/widgets/shared/visit_date_picker.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/container_ref_provider.h"
@@ -309,7 +309,7 @@ class EditAssessmentCard : public DecoratedBox {
   }
   static platform::Future<void> runPickDate(EditAssessmentCard* self, platform::CancellationToken token) {
     const DateTime now = localNow();
-    platform::Future<std::optional<DateTime>> picking = showInspectionDatePicker(
+    platform::Future<std::optional<DateTime>> picking = showVisitDatePicker(
         *self, {.shown = self->form_.dateInspected.value_or(now),
                 .first = DateTime::local(2020, 1, 1),
                 .last = DateTime::fromMicrosecondsSinceEpoch(now.microsecondsSinceEpoch() + 365 * kDay, false),

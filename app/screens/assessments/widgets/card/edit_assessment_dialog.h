@@ -17,7 +17,7 @@ class ProviderContainer;
 
 class Assessment;
 
-// Edits an assessment's name, description, category, weather, inspection date and tax settings, and sends only what
+// Edits an assessment's name, description, category, weather, visit date and tax settings, and sends only what
 // changed in one PATCH. A full page below the mobile width, else a card of at most 600 × 700 that a tap outside
 // closes (also while it saves; the save then finishes unseen). After a save, or when nothing changed, it closes,
 // runs `onSaved` and shows "Assessment updated successfully"; a failed save keeps it open with what was typed.

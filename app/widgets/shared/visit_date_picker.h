@@ -13,7 +13,7 @@ class Widget;
 
 namespace tessarel {
 
-struct InspectionDatePickerOptions {
+struct VisitDatePickerOptions {
   // The day the calendar opens on.
   DateTime shown = localNow();
   // The days that "OK" takes, both included; outside them it is disabled.
@@ -23,9 +23,9 @@ struct InspectionDatePickerOptions {
   std::string name = "assessment_creation";
 };
 
-// The inspection date picker of the assessment dialogs, over the dialog: a calendar with "Cancel" and "OK".
-// Completes with the picked local day, none when cancelled or dismissed. Main loop only.
-[[nodiscard]] platform::Future<std::optional<DateTime>> showInspectionDatePicker(Gtk::Widget& context,
-                                                                                 InspectionDatePickerOptions options);
+// The picker of the day an assessment's site was visited, for the assessment dialogs, over the dialog: a calendar with
+// "Cancel" and "OK". Completes with the picked local day, none when cancelled or dismissed. Main loop only.
+[[nodiscard]] platform::Future<std::optional<DateTime>> showVisitDatePicker(Gtk::Widget& context,
+                                                                            VisitDatePickerOptions options);
 
 }  // namespace tessarel

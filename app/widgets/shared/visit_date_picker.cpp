@@ -1,4 +1,4 @@
-#include "app/widgets/shared/inspection_date_picker.h"
+#include "app/widgets/shared/visit_date_picker.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -16,9 +16,9 @@
 namespace tessarel {
 namespace {
 
-class InspectionDateCard : public DecoratedBox {
+class VisitDateCard : public DecoratedBox {
  public:
-  InspectionDateCard(InspectionDatePickerOptions options, OverlayDialogComplete<DateTime> complete)
+  VisitDateCard(VisitDatePickerOptions options, OverlayDialogComplete<DateTime> complete)
       : DecoratedBox(BoxDecoration{}), options_(std::move(options)), complete_(std::move(complete)) {
     set_name(options_.name + "_date_picker");
     set_orientation(Gtk::ORIENTATION_VERTICAL);
@@ -67,7 +67,7 @@ class InspectionDateCard : public DecoratedBox {
     if (inRange(day)) complete_(day);
   }
 
-  InspectionDatePickerOptions options_;
+  VisitDatePickerOptions options_;
   OverlayDialogComplete<DateTime> complete_;
   Gtk::Calendar calendar_;
   Gtk::Button ok_;
@@ -75,10 +75,9 @@ class InspectionDateCard : public DecoratedBox {
 
 }  // namespace
 
-platform::Future<std::optional<DateTime>> showInspectionDatePicker(Gtk::Widget& context,
-                                                                   InspectionDatePickerOptions options) {
+platform::Future<std::optional<DateTime>> showVisitDatePicker(Gtk::Widget& context, VisitDatePickerOptions options) {
   OverlayDialogBuilder<DateTime> builder = [options = std::move(options)](OverlayDialogComplete<DateTime> complete) {
-    return std::make_unique<InspectionDateCard>(options, std::move(complete));
+    return std::make_unique<VisitDateCard>(options, std::move(complete));
   };
   return showOverlayDialog<DateTime>(context, std::move(builder));
 }
