@@ -11,6 +11,7 @@
 #include "platform/identity/cognito_client.h"
 #include "platform/identity/cognito_error.h"
 #include "shared/src/api/api_error_handler.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_factory.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/jwt_utils.h"
@@ -19,7 +20,6 @@
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/activity.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/utils/ascii_lower_case.h"
 
 namespace tessarel {
@@ -512,7 +512,7 @@ Future<void> AuthController::runDeleteOwnAccount(Self self) {
                                                              [weak] { return tokenFor(weak, true); });
     }
     Future<HttpResponse> deleting =
-        self->apiClient_->delete_(recordRestUrl("/go-api/account"), std::nullopt, "deleteOwnAccount");
+        self->apiClient_->delete_(goApiUrl("/go-api/account"), std::nullopt, "deleteOwnAccount");
     co_await deleting;
     std::exception_ptr signOutFailure;
     try {

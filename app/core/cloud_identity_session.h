@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shared/src/models/identity_session.h"
+#include "shared/src/api/identity_session.h"
 
 namespace tessarel {
 

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/plain_http_request.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
-#include "shared/src/models/plain_http_request.h"
 
 namespace tessarel {
 

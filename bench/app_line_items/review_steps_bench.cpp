@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/review_mode/review_step.h"
+#include "app/services/review_mode/review_step.h"
 #include "shared/src/models/line_item.h"
 
 namespace {

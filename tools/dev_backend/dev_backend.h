@@ -61,6 +61,8 @@ class DevBackend {
   [[nodiscard]] test::FakeIdentityService& identity() { return *identityService_; }
   [[nodiscard]] test::FakeObjectStore& objectStore() { return objectStore_; }
   [[nodiscard]] ScriptedAgent& agent() { return *agent_; }
+  // The REST server, whose recording a test turns on to count what the application sent.
+  [[nodiscard]] test::FakeBackend& rest() { return rest_; }
   // How recording summaries are answered; from the environment at start, switchable while running.
   [[nodiscard]] SummarizeOutcomes& summarizeOutcomes() { return *summarizeOutcomes_; }
 

@@ -1,12 +1,9 @@
 #include "app/services/api/api_reply.h"
 
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/models/plain_http_request.h"
-#include "shared/src/models/record_rest.h"
+#include "shared/src/api/plain_http_request.h"
 
 namespace tessarel {
-
-std::string goApiUrl(std::string_view path) { return recordRestUrl(path); }
 
 std::vector<const Json*> objectElements(const Json& array) {
   std::vector<const Json*> elements;

@@ -8,16 +8,14 @@
 
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_response.h"
 
 namespace tessarel {
 
-// What every REST client of the backend shares: the request URL and the forms in which replies are decoded.
+// What every REST client of the backend shares: the request URL (goApiUrl) and the forms in which replies are decoded.
 // Decoding runs after the HTTP client has answered, so its failures (JsonTypeError, FormatError) are never retried
 // and reach the caller as they are.
-
-// The environment's base URL of the moment followed by `path` ("/go-api/...", its ids already encoded as segments).
-[[nodiscard]] std::string goApiUrl(std::string_view path);
 
 // A GET of a public page's data: no bearer token (it needs none, and a visitor may have none), one attempt, the
 // plain time limit, replies bounded as the signed-in client bounds them, and a non-2xx status failing with the

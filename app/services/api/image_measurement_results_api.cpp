@@ -2,9 +2,11 @@
 
 #include "app/services/api/api_reply.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/api_error_code.h"
 #include "shared/src/models/image_measurement_result.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/utils/json_writer.h"
 
 namespace tessarel {

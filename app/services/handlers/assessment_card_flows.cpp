@@ -5,9 +5,9 @@
 #include "app/core/auth_controller.h"
 #include "app/services/providers/assessment_controller.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/plain_http_request.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
-#include "shared/src/models/plain_http_request.h"
 #include "shared/src/models/user.h"
 
 namespace tessarel {

@@ -9,7 +9,8 @@
 #include "app/services/providers/line_item_order_keys.h"
 #include "app/services/providers/line_item_tree_helpers.h"
 #include "platform/async/cancellation.h"
-#include "shared/src/models/record_rest.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/api_error_code.h"
 
 namespace tessarel {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "shared/src/api/plain_http_request.h"
 #include "shared/src/config/config.h"
-#include "shared/src/models/plain_http_request.h"
 
 namespace tessarel {
 namespace {

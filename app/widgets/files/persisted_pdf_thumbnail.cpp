@@ -79,14 +79,14 @@ void PersistedPdfThumbnail::showPlaceholder() {
 
 void PersistedPdfThumbnail::showRendered(std::shared_ptr<const std::vector<std::uint8_t>> png) {
   auto* picture = Gtk::make_managed<CachedS3Image>(CachedS3Image::Options{
-      .bytes = std::move(png), .fit = PictureFit::cover, .placeholder = makeBadge(), .errorView = makeBadge()});
+      .bytes = std::move(png), .fit = PictureFit::cover, .placeholder = makeBadge(), .errorViewBuilder = makeBadge});
   picture->set_name("persisted_pdf_thumbnail_rendered");
   replaceContent(picture);
 }
 
 void PersistedPdfThumbnail::showPersisted() {
   auto* picture = Gtk::make_managed<CachedS3Image>(CachedS3Image::Options{
-      .s3Object = persisted_, .fit = PictureFit::cover, .placeholder = makeBadge(), .errorView = makeBadge()});
+      .s3Object = persisted_, .fit = PictureFit::cover, .placeholder = makeBadge(), .errorViewBuilder = makeBadge});
   picture->set_name("file_grid_persisted_thumb_" + idOf(persisted_));
   replaceContent(picture);
 }

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "platform/async/cancellation.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -23,7 +23,7 @@ platform::Future<AIResponse> requesting(Json body) {
     platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
     const std::shared_ptr<HttpClientWrapper> client = co_await reading;
     platform::Future<HttpResponse> posting =
-        client->post(recordRestUrl(OpenAIChatService::kChatPath), std::move(body), "getChatResponse", RetryConfig{},
+        client->post(goApiUrl(OpenAIChatService::kChatPath), std::move(body), "getChatResponse", RetryConfig{},
                      OpenAIChatService::kTimeout);
     const HttpResponse response = co_await posting;
     AIResponse answer;

@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "platform/state/provider_container.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -41,7 +41,7 @@ platform::Future<std::string> rewriting(platform::ProviderContainer* container, 
     const std::shared_ptr<HttpClientWrapper> client = co_await reading;
     cancellation.throwIfCancelled();
     platform::Future<HttpResponse> posting =
-        client->post(recordRestUrl(RewriteService::kRewritePath), Json{{"text", std::move(text)}}, "rewriteText",
+        client->post(goApiUrl(RewriteService::kRewritePath), Json{{"text", std::move(text)}}, "rewriteText",
                      RetryConfig{}, RewriteService::kTimeout, cancellation);
     const HttpResponse response = co_await posting;
     cancellation.throwIfCancelled();

@@ -4,11 +4,11 @@
 
 #include "platform/http/argument_error.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/required_argument.h"
 #include "shared/src/crm/contact_reply_checks.h"
 #include "shared/src/crm/contact_write_confirmation.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/utils/json_text_form.h"
 #include "shared/src/utils/trim_text.h"
 
@@ -24,7 +24,7 @@ std::string marketingUrl(const std::string& path, const platform::FormFields& qu
     url += (i == 0 ? "?" : "&") + platform::encodeQueryValue(query[i].first) + "=" +
            platform::encodeQueryValue(query[i].second);
   }
-  return recordRestUrl(url);
+  return goApiUrl(url);
 }
 
 std::string contactPath(const std::string& id) { return "/contacts/" + platform::encodePathSegment(id); }

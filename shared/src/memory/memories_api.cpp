@@ -1,9 +1,9 @@
 #include "shared/src/memory/memories_api.h"
 
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/required_argument.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -16,7 +16,7 @@ using MemoriesClient = std::shared_ptr<HttpClientWrapper>;
 std::string memoriesUrl(const std::optional<std::string>& uid = std::nullopt) {
   std::string path = "/go-api/memories";
   if (uid) path += "/" + platform::encodePathSegment(*uid);
-  return recordRestUrl(path);
+  return goApiUrl(path);
 }
 
 bool memoryQueryHasAssessment(const MemoryQuery& query) { return query.assessmentUid && !query.assessmentUid->empty(); }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "shared/src/models/identity_session.h"
+#include "shared/src/api/identity_session.h"
 
 namespace tessarel {
 

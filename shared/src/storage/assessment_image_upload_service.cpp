@@ -7,15 +7,15 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/api_error.h"
+#include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_image.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/storage/base_upload_service.h"
-#include "shared/src/files/error_text.h"
 
 namespace tessarel {
 namespace {
@@ -49,7 +49,7 @@ Future<std::shared_ptr<AssessmentImage>> createImage(Json body, platform::Cancel
     Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
     std::shared_ptr<HttpClientWrapper> client = co_await reading;
     cancellation.throwIfCancelled();
-    Future<HttpResponse> posting = client->post(recordRestUrl("/go-api/assessment-images"), std::move(body),
+    Future<HttpResponse> posting = client->post(goApiUrl("/go-api/assessment-images"), std::move(body),
                                                 "createAssessmentImage", {}, {}, cancellation);
     HttpResponse response = co_await posting;
     co_return std::make_shared<AssessmentImage>(AssessmentImage::fromCreateResponse(response.json()));
@@ -104,7 +104,7 @@ Future<void> AssessmentImageUploadService::deleteImage(std::shared_ptr<Assessmen
     std::shared_ptr<HttpClientWrapper> client = co_await reading;
     const std::string id = image->id.value_or("");
     Future<HttpResponse> deleting =
-        client->delete_(recordRestUrl("/go-api/assessment-images/" + platform::encodePathSegment(id)), std::nullopt,
+        client->delete_(goApiUrl("/go-api/assessment-images/" + platform::encodePathSegment(id)), std::nullopt,
                         "deleteAssessmentImage");
     (void)co_await deleting;
     if (assessment) {

@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
-#include "shared/src/models/record_rest.h"
+#include "shared/src/files/supported_upload_types.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/models/user.h"
 #include "shared/src/storage/base_upload_service.h"
-#include "shared/src/files/supported_upload_types.h"
 
 namespace tessarel {
 namespace {
@@ -53,9 +53,8 @@ Future<User> CompanyLogoUploadService::updateUserLogo(PlatformFile file, std::sh
   std::shared_ptr<HttpClientWrapper> client = co_await reading;
   Json body = Json::object();
   body["avatar"] = Json{{"id", logo->id.value_or("")}};
-  Future<HttpResponse> patching =
-      client->patch(recordRestUrl("/go-api/companies/" + platform::encodePathSegment(companyId)), std::move(body),
-                    "updateCompanyLogo");
+  Future<HttpResponse> patching = client->patch(goApiUrl("/go-api/companies/" + platform::encodePathSegment(companyId)),
+                                                std::move(body), "updateCompanyLogo");
   HttpResponse response = co_await patching;
   co_return User::fromJson(replyObject(response, "User"));
 }

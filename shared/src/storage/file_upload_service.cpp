@@ -5,12 +5,12 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/files/supported_upload_types.h"
 #include "shared/src/logging/string_logging_extension.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/storage/user_files_api.h"
 
@@ -118,8 +118,8 @@ Future<std::optional<std::string>> FileUploadService::uploadAndIndexFile(std::op
 Future<void> FileUploadService::indexFile(std::optional<std::string> assessmentId,
                                           std::shared_ptr<HttpClientWrapper> client, std::string fileId,
                                           platform::CancellationToken cancellation) {
-  Future<HttpResponse> posting = client->post(recordRestUrl(indexPath(assessmentId, fileId)), indexBody(), "indexFile",
-                                              {}, {}, std::move(cancellation));
+  Future<HttpResponse> posting = client->post(goApiUrl(indexPath(assessmentId, fileId)), indexBody(), "indexFile", {},
+                                              {}, std::move(cancellation));
   HttpResponse response = co_await posting;
   if (!platform::isSuccessStatus(response.statusCode())) {
     throw std::runtime_error("indexFile failed: " + refusalText(response.statusCode(), response.body()));

@@ -6,13 +6,13 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/api_error.h"
+#include "shared/src/files/error_text.h"
 #include "shared/src/models/property.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/storage/base_upload_service.h"
-#include "shared/src/files/error_text.h"
 
 namespace tessarel {
 namespace {
@@ -28,7 +28,7 @@ Future<void> linkPhoto(std::shared_ptr<Property> property, std::shared_ptr<S3Obj
     Json body = Json::object();
     body["image"] = Json{{"id", photo->id.value_or("")}};
     Future<HttpResponse> posting = client->post(
-        recordRestUrl("/go-api/properties/" + platform::encodePathSegment(property->id.value_or("")) + "/images"),
+        goApiUrl("/go-api/properties/" + platform::encodePathSegment(property->id.value_or("")) + "/images"),
         std::move(body), "addPropertyImage", {}, {}, cancellation);
     (void)co_await posting;
     property->images.push_back(photo);

@@ -4,11 +4,11 @@
 
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/api_retry.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
-#include "shared/src/models/record_rest.h"
 
 namespace tessarel {
 namespace {
@@ -26,10 +26,10 @@ using platform::CancellationToken;
 Future<AssessmentFileList> fetchList(std::shared_ptr<HttpClientWrapper> client, std::string path,
                                      std::string operationName, std::string listKey, CancellationToken cancellation,
                                      bool clientDefaults = false) {
-  Future<HttpResponse> getting = clientDefaults ? client->get(recordRestUrl(path), std::move(operationName), {},
-                                                              std::nullopt, std::move(cancellation))
-                                                : client->get(recordRestUrl(path), std::move(operationName), kListRetry,
-                                                              kListTimeout, std::move(cancellation));
+  Future<HttpResponse> getting =
+      clientDefaults
+          ? client->get(goApiUrl(path), std::move(operationName), {}, std::nullopt, std::move(cancellation))
+          : client->get(goApiUrl(path), std::move(operationName), kListRetry, kListTimeout, std::move(cancellation));
   HttpResponse response = co_await getting;
   const Json body = replyObject(response, path);
   AssessmentFileList files;
@@ -43,16 +43,15 @@ Future<AssessmentFileList> fetchList(std::shared_ptr<HttpClientWrapper> client, 
 
 Future<void> deleteFile(std::shared_ptr<HttpClientWrapper> client, std::string fileId, CancellationToken cancellation) {
   Future<HttpResponse> deleting =
-      client->delete_(recordRestUrl(kUserFilesPath + ("/" + platform::encodePathSegment(fileId))), std::nullopt,
+      client->delete_(goApiUrl(kUserFilesPath + ("/" + platform::encodePathSegment(fileId))), std::nullopt,
                       "deleteUserFile", {}, std::move(cancellation));
   (void)co_await deleting;
 }
 
 Future<std::string> renameFile(std::shared_ptr<HttpClientWrapper> client, std::string fileId, std::string name,
                                CancellationToken cancellation) {
-  Future<HttpResponse> patching =
-      client->patch(recordRestUrl(kUserFilesPath + ("/" + platform::encodePathSegment(fileId))), Json{{"name", name}},
-                    "updateUserFileName", std::move(cancellation));
+  Future<HttpResponse> patching = client->patch(goApiUrl(kUserFilesPath + ("/" + platform::encodePathSegment(fileId))),
+                                                Json{{"name", name}}, "updateUserFileName", std::move(cancellation));
   const HttpResponse response = co_await patching;
   co_return requireString(replyObject(response, "updateUserFileName"), "name");
 }
@@ -76,8 +75,8 @@ Future<std::optional<std::string>> registerFile(std::shared_ptr<HttpClientWrappe
                                                 CancellationToken cancellation) {
   std::exception_ptr failure;
   try {
-    Future<HttpResponse> posting = client->post(recordRestUrl(kUserFilesPath), registrationBody(file),
-                                                "registerUserFile", kRegisterRetry, {}, std::move(cancellation));
+    Future<HttpResponse> posting = client->post(goApiUrl(kUserFilesPath), registrationBody(file), "registerUserFile",
+                                                kRegisterRetry, {}, std::move(cancellation));
     const HttpResponse response = co_await posting;
     // The file is registered whatever the body says, so an unreadable body gives none.
     try {

@@ -19,4 +19,9 @@ namespace tessarel {
 // "owner-scope-badge" with "company" or "personal", and "calibration-dot". Placed after the theme's rules.
 [[nodiscard]] std::string generateChromeCss(const ColorScheme& chrome);
 
+// The rules of the application's own views (chat, line items, measurement, shared controls) in the theme's tokens:
+// spacing, type and colour that the standard widgets' sheet does not give them. Installed just above that sheet, so
+// they win over it (ThemeStyleProvider), and restyled with every theme switch.
+[[nodiscard]] std::string generateScreenCss(const ThemeData& theme);
+
 }  // namespace tessarel

@@ -4,6 +4,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include "shared/src/theme/app_theme.h"
+#include "shared/src/theme/theme_css.h"
 
 namespace tessarel {
 namespace {
@@ -17,6 +18,17 @@ struct LastApplied {
 LastApplied& lastApplied() {
   static LastApplied last;
   return last;
+}
+
+// The views' rules of the sheet applied last, just above every sheet, so that they win over it. One for the process,
+// made with the first sheet and never destroyed, as the screen keeps it.
+void applyViewRules(const Glib::RefPtr<Gdk::Screen>& screen, const ThemeData& theme) {
+  static Glib::RefPtr<Gtk::CssProvider>* rules = nullptr;
+  if (!rules) {
+    rules = new Glib::RefPtr<Gtk::CssProvider>(Gtk::CssProvider::create());
+    Gtk::StyleContext::add_provider_for_screen(screen, *rules, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  }
+  (*rules)->load_from_data(generateScreenCss(theme));
 }
 
 }  // namespace
@@ -37,6 +49,7 @@ const ThemeSheet& ThemeStyleProvider::apply(const ThemeInputs& inputs) {
     provider_->load_from_data(sheet->css);
     current_ = std::move(sheet);
   }
+  if (lastApplied().sheet != current_) applyViewRules(screen_, current_->theme);
   lastApplied() = {this, current_};
   return *current_;
 }

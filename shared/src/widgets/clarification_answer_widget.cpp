@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "platform/async/owned_work.h"
-#include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
 
@@ -19,7 +18,6 @@ ClarificationAnswerWidget::ClarificationAnswerWidget(std::optional<std::vector<s
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6),
       state_(std::move(options), multiSelect, std::move(onAnswer), std::move(onAnswerMulti), [this] { apply(); }) {
   set_name("clarification_answer");
-  addScreenStyleOnce(".clarification_caption { font-size: 11px; font-style: italic; }");
   build();
   apply();
 }

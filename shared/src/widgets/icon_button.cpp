@@ -4,8 +4,6 @@
 #include <gtkmm/button.h>
 #include <gtkmm/togglebutton.h>
 
-#include "shared/src/widgets/screen_style.h"
-
 namespace tessarel {
 
 void nameIconControl(Gtk::Widget& control, const std::string& action) {
@@ -32,8 +30,6 @@ Gtk::Button* makeIconButton(Gtk::Widget& glyph, const std::string& action) {
 Gtk::ToggleButton* makeIconToggle(Gtk::Widget& glyph, const std::string& action, bool active) {
   auto* toggle = Gtk::make_managed<Gtk::ToggleButton>();
   toggle->set_relief(Gtk::RELIEF_NONE);
-  // The glyph shows the state; the theme's pressed look of a checked button would only cover it.
-  addScreenStyleOnce(".icon-toggle:checked { background: none; box-shadow: none; }");
   toggle->get_style_context()->add_class("icon-toggle");
   toggle->set_active(active);
   hideIconGlyph(glyph);

@@ -12,17 +12,11 @@
 
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
-#include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
 namespace {
 
 constexpr const char* kStyleClass = "markdown-view";
-
-// The view draws on whatever it sits on; its sheet otherwise fills the text area.
-void installTransparency() {
-  addScreenStyleOnce(".markdown-view, .markdown-view text { background-color: transparent; }");
-}
 
 Gdk::RGBA rgba(Color color) { return Gdk::RGBA(color.css()); }
 
@@ -382,7 +376,6 @@ std::shared_ptr<MarkdownFeed> parseJob(ParseJob job) {
 }  // namespace
 
 MarkdownView::MarkdownView(MarkdownViewOptions options) : options_(std::move(options)) {
-  installTransparency();
   get_style_context()->add_class(kStyleClass);
   set_editable(false);
   set_cursor_visible(false);

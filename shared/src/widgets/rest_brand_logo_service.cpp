@@ -6,12 +6,12 @@
 
 #include "platform/http/argument_error.h"
 #include "platform/state/state_error.h"
+#include "shared/src/api/plain_http_request.h"
 #include "shared/src/api/records/brand_logo_api.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/files/file_picker_lock.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/files/platform_file.h"
-#include "shared/src/models/plain_http_request.h"
 #include "shared/src/storage/company_logo_upload_service.h"
 
 namespace tessarel {

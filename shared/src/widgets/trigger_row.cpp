@@ -19,7 +19,6 @@
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
-#include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
 namespace {
@@ -133,10 +132,6 @@ TriggerRow::TriggerRow(const std::string& icon, const std::string& title, const 
                        TriggerRowActions actions)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 10) {
   set_name("trigger_row");
-  addScreenStyleOnce(
-      "#trigger_row_subtitle { font-size: smaller; color: alpha(currentColor, 0.6); }"
-      "#trigger_row_cancel { color: @error_color; }"
-      ".trigger_edit_title { font-weight: bold; font-size: larger; }");
   auto* image = Gtk::make_managed<Gtk::Image>();
   image->set_from_icon_name(icon, Gtk::ICON_SIZE_MENU);
   image->set_valign(Gtk::ALIGN_START);

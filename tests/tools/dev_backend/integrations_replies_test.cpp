@@ -12,8 +12,8 @@
 
 #include "platform/async/clock.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/plain_http_request.h"
 #include "shared/src/config/config.h"
-#include "shared/src/models/plain_http_request.h"
 #include "shared/src/services/integrations/integrations_service.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"

@@ -18,12 +18,12 @@
 #include "platform/state/global_provider_container.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/api/plain_http_request.h"
 #include "shared/src/config/config.h"
 #include "shared/src/mailbox/models/email_alias_view.h"
 #include "shared/src/mailbox/providers/email_aliases_notifier.h"
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
 #include "shared/src/mailbox/providers/sending_identities_notifier.h"
-#include "shared/src/models/plain_http_request.h"
 #include "tests/support/run_loop.h"
 #include "tools/dev_backend/dev_backend.h"
 

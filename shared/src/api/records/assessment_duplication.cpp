@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/plain_http_request.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
-#include "shared/src/models/plain_http_request.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {

@@ -2,8 +2,8 @@
 
 #include "platform/http/url_encoding.h"
 #include "platform/json/format_error.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
-#include "shared/src/models/record_rest.h"
 
 namespace tessarel {
 
@@ -14,7 +14,7 @@ using platform::Future;
 constexpr const char* kCollection = "/go-api/user/brand-logos";
 
 std::string logoUrl(const std::string& logoId, std::string_view rest = {}) {
-  return recordRestUrl(std::string(kCollection) + "/" + platform::encodePathSegment(logoId) + std::string(rest));
+  return goApiUrl(std::string(kCollection) + "/" + platform::encodePathSegment(logoId) + std::string(rest));
 }
 
 }  // namespace
@@ -22,7 +22,7 @@ std::string logoUrl(const std::string& logoId, std::string_view rest = {}) {
 Future<std::vector<BrandLogo>> BrandLogoApi::list() {
   Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
   std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  Future<HttpResponse> getting = client->get(recordRestUrl(kCollection), "listBrandLogos");
+  Future<HttpResponse> getting = client->get(goApiUrl(kCollection), "listBrandLogos");
   HttpResponse response = co_await getting;
   const std::optional<Json> body = response.json();
   std::vector<BrandLogo> logos;
@@ -41,7 +41,7 @@ Future<BrandLogo> BrandLogoApi::create(std::string imageId, std::string name,
   Json body = Json::object();
   body["name"] = name;
   body["imageId"] = imageId;
-  Future<HttpResponse> posting = client->post(recordRestUrl(kCollection), std::move(body), "createBrandLogo", {},
+  Future<HttpResponse> posting = client->post(goApiUrl(kCollection), std::move(body), "createBrandLogo", {},
                                               std::nullopt, std::move(cancellation));
   HttpResponse response = co_await posting;
   co_return BrandLogo::fromJson(replyObject(response, "BrandLogo"));

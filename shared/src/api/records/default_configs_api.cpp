@@ -1,9 +1,11 @@
 #include "shared/src/api/records/default_configs_api.h"
 
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/models/record_rest.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/api_error_code.h"
 
 namespace tessarel {
 
@@ -17,8 +19,8 @@ platform::Future<std::optional<DefaultConfigs>> fetchDefaults(std::string countr
   std::exception_ptr failure;
   try {
     platform::Future<HttpResponse> getting =
-        client->get(recordRestUrl("/go-api/default-configs/" + platform::encodePathSegment(country)),
-                    "getDefaultConfigs", {}, {}, cancellation);
+        client->get(goApiUrl("/go-api/default-configs/" + platform::encodePathSegment(country)), "getDefaultConfigs",
+                    {}, {}, cancellation);
     const HttpResponse response = co_await getting;
     co_return DefaultConfigs::fromJson(replyObject(response, "DefaultConfigs"));
   } catch (...) {

@@ -1,9 +1,9 @@
 #include "shared/src/api/records/prompt_api.h"
 
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/models/record_rest.h"
 
 namespace tessarel {
 
@@ -13,7 +13,7 @@ platform::Future<Prompt> fetchPrompt(std::string name) {
   platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
   const std::shared_ptr<HttpClientWrapper> client = co_await reading;
   platform::Future<HttpResponse> getting =
-      client->get(recordRestUrl("/go-api/prompts/" + platform::encodePathSegment(name)), "getPrompt");
+      client->get(goApiUrl("/go-api/prompts/" + platform::encodePathSegment(name)), "getPrompt");
   const HttpResponse response = co_await getting;
   co_return Prompt::fromJson(replyObject(response, "Prompt"));
 }

@@ -5,9 +5,10 @@
 
 #include "platform/http/http_transport.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/go_api_url.h"
+#include "shared/src/api/plain_http_request.h"
+#include "shared/src/api/records/user_api.h"
 #include "shared/src/errors/api_error.h"
-#include "shared/src/models/plain_http_request.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
 #include "shared/src/utils/json_writer.h"
@@ -27,7 +28,7 @@ bool holdsUser(const std::shared_ptr<UserRole>& role, const User& user) {
 }
 
 std::string memberRoleUrl(const UserRole& role) {
-  return recordRestUrl("/go-api/property-user-roles/" + platform::encodePathSegment(role.id.value_or("")));
+  return goApiUrl("/go-api/property-user-roles/" + platform::encodePathSegment(role.id.value_or("")));
 }
 
 }  // namespace
@@ -39,8 +40,7 @@ platform::Future<void> PropertyApi::addUser(Property& property, User user, Role 
   }
   const Json body{{"userId", jsonOrNull(user.id)}, {"role", role.toJson()}};
   platform::Future<platform::HttpRawResponse> sending = sendPlainHttpRequestAsSignedInUser(
-      "POST",
-      recordRestUrl("/go-api/properties/" + platform::encodePathSegment(property.id.value_or("")) + "/user-roles"),
+      "POST", goApiUrl("/go-api/properties/" + platform::encodePathSegment(property.id.value_or("")) + "/user-roles"),
       body.dump());
   const platform::HttpRawResponse response = co_await sending;
   requireSuccess(response, "add property user");

@@ -1,9 +1,9 @@
 #include "shared/src/api/records/share_invite_api.h"
 
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/records/default_configs_api.h"
-#include "shared/src/models/record_rest.h"
 
 namespace tessarel {
 
@@ -12,9 +12,9 @@ namespace {
 platform::Future<std::vector<ShareInvite>> fetchInvites(std::string entityId, ShareInviteEntityType entityType) {
   platform::Future<std::shared_ptr<HttpClientWrapper>> reading = DefaultConfigsApi::sharedHttpClient();
   const std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  const std::string url = recordRestUrl(
-      "/go-api/share-invites?entityType=" + platform::encodeQueryValue(shareInviteEntityTypeWire(entityType)) +
-      "&entityId=" + platform::encodeQueryValue(entityId));
+  const std::string url =
+      goApiUrl("/go-api/share-invites?entityType=" + platform::encodeQueryValue(shareInviteEntityTypeWire(entityType)) +
+               "&entityId=" + platform::encodeQueryValue(entityId));
   platform::Future<HttpResponse> getting = client->get(url, "listShareInvites");
   const HttpResponse response = co_await getting;
   const Json reply = replyObject(response, "ShareInvite list");
@@ -37,8 +37,7 @@ platform::Future<ShareInvite> postInvite(std::string email, std::string entityId
                   {"role", role},
                   {"requireEmailMatch", true},
                   {"sendEmail", true}};
-  platform::Future<HttpResponse> posting =
-      client->post(recordRestUrl("/go-api/share-invites"), body, "createShareInvite");
+  platform::Future<HttpResponse> posting = client->post(goApiUrl("/go-api/share-invites"), body, "createShareInvite");
   const HttpResponse response = co_await posting;
   const Json reply = replyObject(response, "ShareInvite reply");
   const Json* invite = readObject(reply, "invite");
@@ -48,9 +47,8 @@ platform::Future<ShareInvite> postInvite(std::string email, std::string entityId
 platform::Future<void> deleteInvite(std::string inviteId) {
   platform::Future<std::shared_ptr<HttpClientWrapper>> reading = DefaultConfigsApi::sharedHttpClient();
   const std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  platform::Future<HttpResponse> deleting =
-      client->delete_(recordRestUrl("/go-api/share-invites/" + platform::encodePathSegment(inviteId)), std::nullopt,
-                      "revokeShareInvite");
+  platform::Future<HttpResponse> deleting = client->delete_(
+      goApiUrl("/go-api/share-invites/" + platform::encodePathSegment(inviteId)), std::nullopt, "revokeShareInvite");
   (void)co_await deleting;
 }
 

@@ -1,19 +1,21 @@
 #include "shared/src/api/records/user_api.h"
 
+#include "platform/http/http_transport.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/state_error.h"
 #include "shared/src/api/centralized_error_handler.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/plain_http_request.h"
 #include "shared/src/api/records/default_configs_api.h"
 #include "shared/src/errors/api_error.h"
+#include "shared/src/errors/api_error_code.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/activity.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/default_configs.h"
-#include "shared/src/models/plain_http_request.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/models/user_role.h"
 #include "shared/src/utils/json_writer.h"
 
@@ -37,8 +39,8 @@ platform::Future<std::optional<User>> fetchByEmail(std::string email, std::share
   std::optional<HttpResponse> response;
   std::exception_ptr failure;
   try {
-    platform::Future<HttpResponse> getting = client->get(
-        recordRestUrl("/go-api/users/by-email?email=" + platform::encodeQueryValue(email)), "getUserByEmail");
+    platform::Future<HttpResponse> getting =
+        client->get(goApiUrl("/go-api/users/by-email?email=" + platform::encodeQueryValue(email)), "getUserByEmail");
     response.emplace(co_await getting);
   } catch (...) {
     failure = std::current_exception();
@@ -58,10 +60,22 @@ platform::Future<std::optional<User>> fetchByEmail(std::string email, std::share
 
 }  // namespace
 
+std::shared_ptr<UserRole> readReturnedRole(const platform::HttpRawResponse& response, std::string_view context) {
+  try {
+    const Json body = parseJson(response.body);
+    return std::make_shared<UserRole>(UserRole::fromJson(expectObject(body, "UserRole")));
+  } catch (...) {
+    logWarning(
+        std::string(context) + ": the answer holds no readable role",
+        {{"status", std::to_string(response.statusCode)}, {"error", describeException(std::current_exception()).text}});
+    return nullptr;
+  }
+}
+
 platform::Future<User> UserApi::create(Json body, std::shared_ptr<HttpClientWrapper> httpClient) {
   logInfo("Creating user profile");
   if (!findValue(body, "userType")) body["userType"] = UserType(UserType::contractor).toJson();
-  platform::Future<HttpResponse> posting = httpClient->post(recordRestUrl("/go-api/users"), body, "createUser");
+  platform::Future<HttpResponse> posting = httpClient->post(goApiUrl("/go-api/users"), body, "createUser");
   const HttpResponse response = co_await posting;
   co_return User::fromJson(replyObject(response, "User"));
 }
@@ -80,8 +94,8 @@ platform::Future<Json> UserApi::update(User& user, Json setInput, Json removeInp
     for (const auto& entry : removeInput.items()) keys.push_back(entry.key());
     body["remove"] = std::move(keys);
   }
-  platform::Future<HttpResponse> patching = client->patch(
-      recordRestUrl("/go-api/users/" + platform::encodePathSegment(user.id.value_or(""))), body, "updateUser");
+  platform::Future<HttpResponse> patching =
+      client->patch(goApiUrl("/go-api/users/" + platform::encodePathSegment(user.id.value_or(""))), body, "updateUser");
   const HttpResponse response = co_await patching;
   Json reply = replyObject(response, "User");
   if (updateCurrent) user.updateFromJson(reply);
@@ -99,7 +113,7 @@ platform::Future<void> UserApi::addUser(User& company, User user) {
   try {
     const Json body{{"entityId", jsonOrNull(company.id)}, {"targetEmail", jsonOrNull(user.email)}, {"role", "USER"}};
     platform::Future<platform::HttpRawResponse> sending =
-        sendPlainHttpRequestAsSignedInUser("POST", recordRestUrl(kInvitePath), body.dump());
+        sendPlainHttpRequestAsSignedInUser("POST", goApiUrl(kInvitePath), body.dump());
     const platform::HttpRawResponse response = co_await sending;
     if (!platform::isSuccessStatus(response.statusCode)) {
       const std::string status = std::to_string(response.statusCode);
@@ -129,7 +143,7 @@ platform::Future<std::shared_ptr<Activity>> UserApi::createActivity(User& user, 
     platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
     const std::shared_ptr<HttpClientWrapper> client = co_await reading;
     platform::Future<HttpResponse> posting =
-        client->post(recordRestUrl("/go-api/account/activities"), body, "createActivity");
+        client->post(goApiUrl("/go-api/account/activities"), body, "createActivity");
     const HttpResponse response = co_await posting;
     auto activity = std::make_shared<Activity>(Activity::fromJson(replyObject(response, "Activity")));
     user.activities.push_back(activity);
@@ -149,7 +163,7 @@ platform::Future<std::vector<std::shared_ptr<Assessment>>> UserApi::getAssessmen
   body["excludeProjectManagement"] = true;
   platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
   const std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  platform::Future<HttpResponse> posting = client->post(recordRestUrl("/go-api/assessments"), body, "getAssessments");
+  platform::Future<HttpResponse> posting = client->post(goApiUrl("/go-api/assessments"), body, "getAssessments");
   const HttpResponse response = co_await posting;
   std::vector<std::shared_ptr<Assessment>> assessments;
   for (const Json& element : replyArray(response, "assessments")) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
@@ -13,6 +14,15 @@ namespace tessarel {
 class Activity;
 class Assessment;
 class HttpClientWrapper;
+class UserRole;
+namespace platform {
+struct HttpRawResponse;
+}  // namespace platform
+
+// The role a plain call's 2xx answer returns. A 2xx is success whatever its body, so a body that holds no readable
+// role gives none, logged as a warning under `context`: the caller's list then lacks the role until it is read again.
+[[nodiscard]] std::shared_ptr<UserRole> readReturnedRole(const platform::HttpRawResponse& response,
+                                                         std::string_view context);
 
 // The account calls. The ones given a record change it when the answer is in, so the record must outlive the
 // returned future. Main loop only; HTTP failures arrive as the ApiError of the client.

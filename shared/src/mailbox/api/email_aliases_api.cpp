@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -16,7 +16,7 @@ using Client = std::shared_ptr<HttpClientWrapper>;
 constexpr const char* kAliasesPath = "/go-api/email-aliases";
 
 Future<EmailAliasList> emailAliasesListing(Client client) {
-  Future<HttpResponse> getting = client->get(recordRestUrl(kAliasesPath), "listEmailAliases");
+  Future<HttpResponse> getting = client->get(goApiUrl(kAliasesPath), "listEmailAliases");
   const HttpResponse response = co_await getting;
   const Json body = replyObject(response, "listEmailAliases");
   EmailAliasList list;
@@ -34,7 +34,7 @@ Future<EmailAliasList> emailAliasesListing(Client client) {
 }
 
 Future<EmailAliasView> creating(Client client, Json body) {
-  Future<HttpResponse> posting = client->post(recordRestUrl(kAliasesPath), std::move(body), "createEmailAlias");
+  Future<HttpResponse> posting = client->post(goApiUrl(kAliasesPath), std::move(body), "createEmailAlias");
   const HttpResponse response = co_await posting;
   co_return EmailAliasView::fromJson(replyObject(response, "createEmailAlias"));
 }
@@ -71,13 +71,13 @@ Future<EmailAliasView> EmailAliasesApi::updateAlias(std::string localPart,
   if (newLocalPart) body["localPart"] = std::move(*newLocalPart);
   if (blockedSenders) body["blockedSenders"] = std::move(*blockedSenders);
   return updating(client_,
-                  recordRestUrl(std::string(kAliasesPath) + "/" + platform::encodePathSegmentKeepingMarks(localPart)),
+                  goApiUrl(std::string(kAliasesPath) + "/" + platform::encodePathSegmentKeepingMarks(localPart)),
                   std::move(body));
 }
 
 Future<EmailAliasAvailability> EmailAliasesApi::checkAvailability(std::string localPart) const {
-  return checking(client_, recordRestUrl(std::string(kAliasesPath) + "/availability?localPart=" +
-                                         platform::encodeUriComponentKeepingMarks(localPart)));
+  return checking(client_, goApiUrl(std::string(kAliasesPath) +
+                                    "/availability?localPart=" + platform::encodeUriComponentKeepingMarks(localPart)));
 }
 
 }  // namespace tessarel

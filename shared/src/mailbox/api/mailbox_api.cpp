@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/retry_config.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -21,13 +21,11 @@ constexpr RetryConfig kSendOnce{.maxAttempts = 1, .initialDelay = 1s, .backoffMu
 constexpr std::chrono::milliseconds kSendTimeout = 90s;
 
 std::string aliasUri(const std::string& localPart, std::string_view suffix) {
-  return recordRestUrl("/go-api/email-aliases/" + platform::encodePathSegmentKeepingMarks(localPart) +
-                       std::string(suffix));
+  return goApiUrl("/go-api/email-aliases/" + platform::encodePathSegmentKeepingMarks(localPart) + std::string(suffix));
 }
 
 std::string messageUri(const std::string& messageId, std::string_view suffix = {}) {
-  return recordRestUrl("/go-api/email-messages/" + platform::encodePathSegmentKeepingMarks(messageId) +
-                       std::string(suffix));
+  return goApiUrl("/go-api/email-messages/" + platform::encodePathSegmentKeepingMarks(messageId) + std::string(suffix));
 }
 
 // A body's object; an empty body is null, so no object either.

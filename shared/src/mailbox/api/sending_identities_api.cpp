@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/retry_config.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -20,7 +20,7 @@ constexpr const char* kIdentitiesPath = "/go-api/email/sending-identities";
 constexpr RetryConfig kTestOnce{.maxAttempts = 1, .initialDelay = 1s, .backoffMultiplier = 2.0, .maxDelay = 30s};
 constexpr std::chrono::milliseconds kTestTimeout = 60s;
 
-std::string uri(std::string_view suffix = {}) { return recordRestUrl(kIdentitiesPath + std::string(suffix)); }
+std::string uri(std::string_view suffix = {}) { return goApiUrl(kIdentitiesPath + std::string(suffix)); }
 
 std::string identityUri(const std::string& id, std::string_view suffix = {}) {
   return uri("/" + platform::encodePathSegmentKeepingMarks(id) + std::string(suffix));

@@ -5,11 +5,11 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/plain_http_request.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/integrations/accounting_lookup_records.h"
-#include "shared/src/models/plain_http_request.h"
 #include "shared/src/providers/integrations/integrations_controller.h"
 #include "shared/src/utils/trim_text.h"
 

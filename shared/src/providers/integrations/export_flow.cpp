@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/files/document_download_service.h"
-#include "shared/src/models/record_rest.h"
 
 namespace tessarel {
 
@@ -117,8 +117,8 @@ std::shared_ptr<const ExportRequest> exportRequestFor(std::string_view integrati
 
 std::string lineItemDownloadUrl(const std::string& assessmentId, const LineItemExportFormat& format,
                                 const Json& options) {
-  std::string url = recordRestUrl("/go-api/assessments/" + platform::encodePathSegment(assessmentId) + "/" +
-                                  std::string(format.pathSegment));
+  std::string url = goApiUrl("/go-api/assessments/" + platform::encodePathSegment(assessmentId) + "/" +
+                             std::string(format.pathSegment));
   if (format.materialList) return url;
   std::string columns;
   for (const std::string& column : readStringList(options, "columns").value_or(std::vector<std::string>{})) {

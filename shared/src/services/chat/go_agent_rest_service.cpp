@@ -13,16 +13,17 @@
 #include "platform/state/state_error.h"
 #include "shared/src/api/api_retry.h"
 #include "shared/src/api/centralized_error_handler.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/recorded_api_call.h"
 #include "shared/src/errors/api_error.h"
+#include "shared/src/errors/api_error_code.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/log_utils.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/chat/agent_json_coercion.h"
 #include "shared/src/models/model_text.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/services/chat/sse_event_reader.h"
 #include "shared/src/utils/time_zone.h"
 
@@ -78,16 +79,6 @@ Json acceptedReply(const HttpResponse& response, std::string_view operation) {
     logWarning(std::string(operation) + ": the accepted reply could not be read",
                {{"error", describeException(std::current_exception()).text}});
     return Json::object();
-  }
-}
-
-bool hasHttpCode(const std::exception_ptr& failure, std::string_view code) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ApiError& error) {
-    return error.code() == code;
-  } catch (...) {
-    return false;
   }
 }
 
@@ -238,7 +229,7 @@ platform::Future<ChatSyncChangePage> changesCall(Client client, std::string url)
     failure = std::current_exception();
   }
   if (failure) {
-    if (hasHttpCode(failure, "HTTP_410")) throwResetRequired(errorBody(failure));
+    if (hasApiErrorCode(failure, "HTTP_410")) throwResetRequired(errorBody(failure));
     std::rethrow_exception(failure);
   }
   if (response->statusCode() == 410) throwResetRequired(response->body());
@@ -365,7 +356,7 @@ platform::Future<bool> deleteQueuedCall(Client client, std::string url, Start st
     failure = std::current_exception();
   }
   if (failure) {
-    if (hasHttpCode(failure, "HTTP_404")) co_return false;
+    if (isNotFoundError(failure)) co_return false;
     std::rethrow_exception(failure);
   }
   logCall(url, "DELETE", start, *response);
@@ -402,7 +393,7 @@ GoAgentRestService::GoAgentRestService(std::shared_ptr<HttpClientWrapper> client
 
 std::string GoAgentRestService::newRequestId() { return platform::randomUrlSafeToken(8); }
 
-std::string GoAgentRestService::baseUrl() { return recordRestUrl("/go-api/agent"); }
+std::string GoAgentRestService::baseUrl() { return goApiUrl("/go-api/agent"); }
 
 platform::Future<AgentSession> GoAgentRestService::createSession(AgentType agentType, AgentSessionOptions options) {
   const Start start = now();

@@ -8,13 +8,13 @@
 #include "platform/async/clock.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/centralized_error_handler.h"
+#include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/recorded_api_call.h"
 #include "shared/src/logging/log_utils.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/integrations/generic_integration_settings.h"
-#include "shared/src/models/record_rest.h"
 
 namespace tessarel {
 
@@ -37,7 +37,7 @@ std::string integrationsMillis(CallStart start) {
 std::string integrationsUrl(std::initializer_list<std::string_view> segments) {
   std::string path = "/go-api/integrations";
   for (std::string_view segment : segments) path += "/" + platform::encodePathSegment(std::string(segment));
-  return recordRestUrl(path);
+  return goApiUrl(path);
 }
 
 bool givenText(const std::optional<std::string>& text) { return text && !text->empty(); }

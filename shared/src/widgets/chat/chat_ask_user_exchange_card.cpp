@@ -5,7 +5,6 @@
 
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/chat/chat_text_label.h"
-#include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -16,11 +15,6 @@ ChatAskUserExchangeCard::ChatAskUserExchangeCard(const AskUserExchange& exchange
   set_margin_start(36);
   set_margin_end(36);
   get_style_context()->add_class("chat_ask_user_card");
-  addScreenStyleOnce(
-      ".chat_ask_user_card { padding: 8px 10px; }"
-      ".chat_ask_user_header { font-size: smaller; font-weight: 600; }"
-      ".chat_ask_user_question { font-size: smaller; opacity: 0.75; }"
-      ".chat_ask_user_answer { font-weight: 500; }");
   Gtk::Label* header = nullptr;
   if (exchange.header) {
     header = makeChatTextLabel(*exchange.header, "chat_ask_user_header", "chat_ask_user_header");

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "shared/src/widgets/chat/state/chat_composer_rules.h"
-#include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
 
@@ -16,11 +15,6 @@ ChatCompactionControl::ChatCompactionControl(bool inStatusBar, std::function<voi
     : inStatusBar_(inStatusBar) {
   set_name("chat_compaction_action");
   get_style_context()->add_class(inStatusBar_ ? "chat_compaction_icon" : "chat_compaction_chip");
-  addScreenStyleOnce(
-      ".chat_compaction_chip { font-size: 12px; font-weight: 600; padding: 0 8px; border-radius: 8px; "
-      "background-color: alpha(@theme_selected_bg_color, 0.12); }"
-      ".chat_compaction_icon { min-width: 32px; min-height: 32px; padding: 0; border-radius: 8px; "
-      "background-color: alpha(@theme_selected_bg_color, 0.16); }");
   set_relief(Gtk::RELIEF_NONE);
   set_halign(Gtk::ALIGN_START);
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);

@@ -37,7 +37,6 @@
 #include "shared/src/widgets/chat/state/chat_composer_rules.h"
 #include "shared/src/widgets/frame_animation.h"
 #include "shared/src/widgets/icon_button.h"
-#include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
 namespace {
@@ -109,17 +108,6 @@ ChatComposer::ChatComposer(platform::ProviderContainer& container, std::string s
           std::make_unique<ChatComposerController>(container_, sessionKey_, static_cast<ChatComposerHost&>(*this))) {
   set_name("chat_input_bar");
   get_style_context()->add_class("chat_input_bar");
-  addScreenStyleOnce(
-      ".chat_input_bar { padding: 8px; border-radius: 0 0 12px 12px; background-color: alpha(currentColor, 0.04); }"
-      ".chat_input_bar.colleague_running { border: 2px solid @error_color; }"
-      ".chat_input_compact_box { border: 1px solid alpha(currentColor, 0.2); border-radius: 12px; padding: 2px; }"
-      ".chat_input_compact_box.focused { border-color: @theme_selected_bg_color; }"
-      ".chat_composer_highlight { color: @theme_selected_bg_color; }"
-      "#chat_input_field { font-size: 14px; }"
-      ".chat_composer_chip { font-size: 12px; padding: 0 6px; }"
-      ".chat_slash_label { font-weight: 600; }"
-      ".chat_composer_badge { font-size: 10px; border-radius: 8px; padding: 0 4px; "
-      "background-color: @theme_selected_bg_color; color: @theme_selected_fg_color; }");
   build();
   const auto redraw = [this](const auto&) { refresh(); };
   platform::bindProvider(*this, container_, goAgentSessionControllerProvider(sessionKey_), redraw);

@@ -10,7 +10,6 @@
 #include "shared/src/widgets/chat/chat_message_bubble.h"
 #include "shared/src/widgets/chat/state/chat_deferred_bubble_rules.h"
 #include "shared/src/widgets/icon_button.h"
-#include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
 
@@ -20,7 +19,6 @@ ChatDeferredBubble::ChatDeferredBubble(const std::filesystem::path& assetsDir, c
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2) {
   set_name("chat_deferred_bubble_" + id);
   set_halign(Gtk::ALIGN_END);
-  addScreenStyleOnce(".chat_deferred_footer { font-size: smaller; opacity: 0.7; }");
   const ChatMessage message{.id = id, .role = "user", .content = text, .timestamp = timestamp};
   auto* bubble = Gtk::make_managed<ChatMessageBubble>(message, ChatMessageBubbleOptions{.assetsDir = assetsDir});
   bubble->set_opacity(kDeferredBubbleOpacity);

@@ -3,7 +3,6 @@
 #include <gtkmm/label.h>
 
 #include "shared/src/widgets/daily_mascot_avatar.h"
-#include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
 
@@ -12,9 +11,6 @@ ChatEmptyState::ChatEmptyState(const std::filesystem::path& assetsDir, Gtk::Widg
   set_name("chat_empty_state");
   set_valign(Gtk::ALIGN_CENTER);
   set_halign(Gtk::ALIGN_CENTER);
-  addScreenStyleOnce(
-      "#chat_empty_state_title { font-size: 18px; font-weight: 600; }"
-      "#chat_empty_state_subtitle { opacity: 0.7; }");
   Gtk::Widget* portrait = mascot ? mascot : Gtk::make_managed<DailyTuvoAvatar>(assetsDir, 72);
   portrait->set_halign(Gtk::ALIGN_CENTER);
   pack_start(*portrait, false, false);

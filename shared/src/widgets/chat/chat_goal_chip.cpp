@@ -17,7 +17,6 @@
 #include "shared/src/widgets/chat/chat_view_action_context.h"
 #include "shared/src/widgets/chat/state/chat_question_actions.h"
 #include "shared/src/widgets/icon_button.h"
-#include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
 namespace {
@@ -47,14 +46,6 @@ ChatGoalChip::ChatGoalChip(platform::ProviderContainer& container, std::string s
   set_relief(Gtk::RELIEF_NONE);
   set_size_request(-1, 28);
   get_style_context()->add_class("chat_goal_chip");
-  addScreenStyleOnce(
-      ".chat_goal_chip { border-radius: 14px; padding: 0 8px; }"
-      ".chat_goal_chip.goal_active { color: @theme_selected_bg_color; "
-      "background-color: alpha(@theme_selected_bg_color, 0.1); }"
-      ".chat_goal_chip.goal_blocked { color: @error_color; background-color: alpha(@error_color, 0.1); }"
-      ".chat_goal_chip.goal_complete { color: @success_color; background-color: alpha(@success_color, 0.1); }"
-      ".chat_goal_chip.goal_muted { color: alpha(currentColor, 0.6); background-color: alpha(currentColor, 0.06); }"
-      ".chat_goal_blocker { color: @error_color; }");
   content_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   add(*content_);
   menu_ = Gtk::make_managed<Gtk::Popover>(*this);
@@ -136,10 +127,6 @@ ChatAutoAnswerToggle::ChatAutoAnswerToggle(platform::ProviderContainer& containe
   set_name("chat_auto_answer_toggle");
   set_relief(Gtk::RELIEF_NONE);
   get_style_context()->add_class("chat_auto_answer");
-  addScreenStyleOnce(
-      ".chat_auto_answer { padding: 0; min-width: 28px; min-height: 28px; }"
-      ".chat_auto_answer.on { background-color: #f5a623; color: #1b1b1b; border-radius: 8px; }"
-      ".chat_auto_answer.off { background-color: alpha(currentColor, 0.1); border-radius: 8px; }");
   set_image_from_icon_name("mail-reply-all-symbolic", Gtk::ICON_SIZE_MENU);
   platform::bindProvider(*this, container_, goAgentSessionControllerProvider(sessionKey_),
                          [this](const GoAgentSessionState& state) {

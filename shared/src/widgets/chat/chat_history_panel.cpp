@@ -32,7 +32,6 @@
 #include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
-#include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/trigger_text.h"
 
@@ -159,14 +158,6 @@ ChatHistoryPanel::ChatHistoryPanel(platform::ProviderContainer& container, ChatH
   set_name("chat_history_panel");
   set_can_focus(true);
   get_style_context()->add_class("background");
-  addScreenStyleOnce(
-      "#chat_history_title { font-weight: bold; font-size: larger; }"
-      "#chat_history_count, .chat_history_muted { color: alpha(currentColor, 0.6); }"
-      ".chat_history_heading { font-size: smaller; font-weight: bold; letter-spacing: 1px; }"
-      ".chat_history_primary { color: @theme_selected_bg_color; }"
-      ".chat_history_error { color: @error_color; }"
-      ".chat_history_entry { border-left: 3px solid transparent; padding: 6px 10px; border-radius: 0; }"
-      ".chat_history_responses { border-left: 2px solid alpha(currentColor, 0.15); padding-left: 12px; }");
 
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   header->set_size_request(-1, kHeaderHeight);

@@ -14,7 +14,6 @@
 #include "shared/src/widgets/chat/state/chat_link_target.h"
 #include "shared/src/widgets/chat/state/chat_markdown_blocks.h"
 #include "shared/src/widgets/external_url.h"
-#include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -77,7 +76,6 @@ std::optional<std::string> linkTextFor(const std::string& markup, const std::str
 ChatMarkdownBody::ChatMarkdownBody(CitationHandler onCitation, bool streaming)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6), onCitation_(std::move(onCitation)), streaming_(streaming) {
   get_style_context()->add_class("chat_markdown_body");
-  addScreenStyleOnce(".chat_code_block { padding: 8px; border-radius: 6px; }");
   followScreenTheme(*this, [this](const ThemeData& theme) {
     primary_ = theme.colorScheme.primary;
     onPrimary_ = theme.colorScheme.onPrimary;

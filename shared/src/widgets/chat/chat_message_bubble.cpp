@@ -11,7 +11,6 @@
 #include "shared/src/widgets/chat/chat_bubble_surface.h"
 #include "shared/src/widgets/chat/chat_text_label.h"
 #include "shared/src/widgets/daily_mascot_avatar.h"
-#include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
 namespace {
@@ -30,7 +29,6 @@ bool sameShape(const ChatBubbleLayout& a, const ChatBubbleLayout& b) {
 
 ChatMessageBubble::ChatMessageBubble(const ChatMessage& message, ChatMessageBubbleOptions options)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), options_(std::move(options)) {
-  addScreenStyleOnce(".chat_note, .chat_timestamp, .chat_side_answer { font-size: smaller; opacity: 0.7; }");
   setMessage(message);
 }
 

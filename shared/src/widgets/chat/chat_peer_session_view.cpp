@@ -14,7 +14,6 @@
 #include "shared/src/widgets/chat/chat_message_bubble.h"
 #include "shared/src/widgets/chat/chat_streaming_message.h"
 #include "shared/src/widgets/chat/chat_thinking_indicator.h"
-#include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
 
@@ -89,9 +88,6 @@ ChatPeerReadonlyBanner::ChatPeerReadonlyBanner(platform::ProviderContainer& cont
   set_name("chat_peer_readonly_banner");
   set_no_show_all(true);
   get_style_context()->add_class("chat_peer_readonly_banner");
-  addScreenStyleOnce(
-      ".chat_peer_readonly_banner { border-top: 1px solid alpha(currentColor, 0.12); padding: 6px 12px; }"
-      "#chat_peer_readonly_text { font-style: italic; font-size: smaller; color: alpha(currentColor, 0.6); }");
   auto* icon = Gtk::make_managed<Gtk::Image>();
   icon->set_from_icon_name("view-reveal-symbolic", Gtk::ICON_SIZE_MENU);
   pack_start(*icon, false, false);

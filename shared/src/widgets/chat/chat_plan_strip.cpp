@@ -20,7 +20,6 @@
 #include "shared/src/widgets/chat/chat_markdown_body.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
-#include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
 namespace {
@@ -181,16 +180,6 @@ ChatPlanStrip::ChatPlanStrip(platform::ProviderContainer& container, std::string
   set_name("chat_plan_strip");
   set_no_show_all(true);
   get_style_context()->add_class("chat_plan_strip");
-  addScreenStyleOnce(
-      ".chat_plan_strip { border-top: 1px solid alpha(currentColor, 0.12); padding: 4px 8px; }"
-      ".plan_strip_primary { color: @theme_selected_bg_color; }"
-      ".plan_strip_success { color: @success_color; }"
-      ".plan_strip_error { color: @error_color; }"
-      ".plan_strip_muted { color: alpha(currentColor, 0.6); }"
-      ".plan_strip_small { font-size: smaller; }"
-      ".plan_strip_bold, #chat_plan_strip_title { font-weight: bold; }"
-      ".plan_strip_chip { border-radius: 8px; padding: 0 6px; background-color: alpha(currentColor, 0.1); }"
-      "#chat_plan_strip_plan_link { text-decoration-line: underline; padding: 0; min-height: 0; }");
   platform::bindProvider(*this, container, chatPlanStripInputsProvider(std::move(sessionKey)),
                          [this](const ChatPlanStripInputs& inputs) { apply(inputs); });
 }

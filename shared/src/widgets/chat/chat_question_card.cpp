@@ -12,7 +12,6 @@
 #include "shared/src/widgets/chat/state/chat_question_actions.h"
 #include "shared/src/widgets/chat/state/chat_question_draft.h"
 #include "shared/src/widgets/clarification_answer_widget.h"
-#include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
 
@@ -25,10 +24,6 @@ ChatQuestionCard::ChatQuestionCard(platform::ProviderContainer& container, std::
       questionId_(question.id) {
   set_name("pending_question");
   get_style_context()->add_class("chat_question_card");
-  addScreenStyleOnce(
-      ".chat_question_card { padding: 12px; border-radius: 10px; "
-      "background-color: alpha(@theme_selected_bg_color, 0.08); }"
-      ".chat_question_header { font-size: 11px; font-weight: 600; color: @theme_selected_bg_color; }");
   if (question.header && !question.header->empty()) {
     auto* header = Gtk::make_managed<Gtk::Label>(*question.header);
     header->set_name("pending_question_header");

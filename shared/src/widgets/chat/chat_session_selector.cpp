@@ -19,7 +19,6 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chat/chat_compaction_control.h"
-#include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -96,13 +95,6 @@ ChatSessionSelector::ChatSessionSelector(platform::ProviderContainer& container,
   set_name("chat_session_status_bar");
   set_no_show_all(true);
   get_style_context()->add_class("chat_session_status_bar");
-  addScreenStyleOnce(
-      ".chat_session_status_bar { border-top: 1px solid alpha(currentColor, 0.12); padding: 0 8px; }"
-      ".chat_session_chip { border-radius: 15px; padding: 0 10px; min-height: 30px; "
-      "border: 1px solid alpha(currentColor, 0.12); }"
-      ".chat_session_chip.selected_chip { border-color: @theme_selected_bg_color; "
-      "background-color: alpha(@theme_selected_bg_color, 0.15); }"
-      ".chat_session_chip.selected_chip label { font-weight: 600; }");
   scroll_ = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroll_->set_name("chat_session_selector_scroll");
   scroll_->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);

@@ -7,7 +7,6 @@
 #include "shared/src/widgets/chat/chat_tool_preview_surface.h"
 #include "shared/src/widgets/chat/state/chat_timeline_fold_rules.h"
 #include "shared/src/widgets/decorated_box.h"
-#include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -68,7 +67,6 @@ Gtk::Widget* subagentPart(const Part& part) {
 
 ChatSubagentTimeline::ChatSubagentTimeline(const std::vector<Part>& parts) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8) {
   set_name("chat_subagent_timeline");
-  addScreenStyleOnce(".chat_timeline_title { font-size: smaller; font-weight: 600; }");
   if (parts.empty()) {
     set_no_show_all(true);
     hide();

@@ -11,7 +11,6 @@
 #include "shared/src/widgets/chat/chat_markdown_body.h"
 #include "shared/src/widgets/daily_mascot_avatar.h"
 #include "shared/src/widgets/decorated_box.h"
-#include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -19,10 +18,6 @@ namespace tessarel {
 ChatThinkingIndicator::ChatThinkingIndicator(const std::filesystem::path& assetsDir, ChatThinkingIndicatorInputs inputs)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), inputs_(std::move(inputs)), verb_(getRandomSpinnerVerb()) {
   set_name("chat_thinking_indicator");
-  addScreenStyleOnce(
-      ".chat_thinking_bubble { padding: 8px 12px; }"
-      ".chat_thinking_line { font-style: italic; font-size: smaller; opacity: 0.75; }"
-      ".chat_thinking_reasoning { font-size: smaller; opacity: 0.75; }");
   auto* avatar = Gtk::make_managed<DailyTuvoAvatar>(assetsDir, 28);
   avatar->set_valign(Gtk::ALIGN_START);
   pack_start(*avatar, false, false);

@@ -9,7 +9,6 @@
 
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
-#include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -19,10 +18,6 @@ ChatTimelineRow::ChatTimelineRow(const std::string& name, const std::string& ico
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), iconColor_(std::move(iconColor)), titleColor_(std::move(titleColor)) {
   set_name(name);
   set_margin_start(kAvatarIndent);
-  addScreenStyleOnce(
-      ".chat_timeline_header { padding: 2px 4px; min-height: 0; }"
-      ".chat_timeline_title { font-size: smaller; font-weight: 600; }"
-      ".chat_timeline_subtitle { font-size: smaller; opacity: 0.7; }");
   header_ = Gtk::make_managed<Gtk::Button>();
   header_->set_name(name + "_header");
   header_->set_relief(Gtk::RELIEF_NONE);

@@ -8,7 +8,6 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/chat/chat_text_label.h"
 #include "shared/src/widgets/decorated_box.h"
-#include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -27,10 +26,6 @@ ChatToolPreviewSurface::ChatToolPreviewSurface(ToolPreview preview, bool failed)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), preview_(std::move(preview)) {
   set_name("chat_tool_preview");
   set_halign(Gtk::ALIGN_FILL);
-  addScreenStyleOnce(
-      ".chat_code_preview { font-family: monospace; font-size: smaller; }"
-      ".chat_code_frame { padding: 6px 8px; }"
-      ".chat_preview_text { font-size: smaller; }");
   const ToolPreviewKind kind = preview_.kind;
   if (kind == ToolPreviewKind::text) {
     auto* label = makeChatTextLabel(preview_.text, "chat_tool_preview_text");

@@ -27,7 +27,6 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/icon_button.h"
-#include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/trigger_row.h"
 #include "shared/src/widgets/trigger_text.h"
 
@@ -94,11 +93,6 @@ ChatTriggerManager::ChatTriggerManager(platform::ProviderContainer& container, C
     : DecoratedBox(BoxDecoration{}), container_(container), options_(std::move(options)), onClose_(std::move(onClose)) {
   set_name("chat_trigger_manager");
   set_orientation(Gtk::ORIENTATION_VERTICAL);
-  addScreenStyleOnce(
-      "#chat_trigger_manager_title { font-weight: bold; font-size: larger; }"
-      ".chat_trigger_subtitle { font-size: smaller; color: alpha(currentColor, 0.6); }"
-      ".chat_trigger_error_notice { color: @error_color; font-size: smaller; }"
-      ".chat_trigger_info_notice { color: @theme_selected_bg_color; font-size: smaller; }");
   const ThemeData theme = ThemeStyleProvider::currentTheme();
   const bool fullScreen = screen.width < kFullScreenBelow;
   const Color surface =

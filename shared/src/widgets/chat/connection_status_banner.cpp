@@ -6,17 +6,11 @@
 
 #include <utility>
 
-#include "shared/src/widgets/screen_style.h"
-
 namespace tessarel {
 
 ConnectionStatusBanner::ConnectionStatusBanner(std::function<void()> onReconnect)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), onReconnect_(std::move(onReconnect)) {
   set_name("chat_connection_banner");
-  addScreenStyleOnce(
-      "#chat_connection_banner { padding: 6px 12px; }"
-      "#chat_connection_banner.chat_banner_progress { background-color: alpha(#FFB300, 0.18); }"
-      "#chat_connection_banner.chat_banner_failure { background-color: alpha(#E53935, 0.16); }");
   spinner_ = Gtk::make_managed<Gtk::Spinner>();
   message_ = Gtk::make_managed<Gtk::Label>();
   message_->set_name("chat_connection_banner_message");

@@ -26,7 +26,6 @@
 #include "shared/src/widgets/chat/state/authenticated_chat_session_provider.h"
 #include "shared/src/widgets/daily_mascot_avatar.h"
 #include "shared/src/widgets/icon_button.h"
-#include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
 namespace {
@@ -68,11 +67,6 @@ FloatingChatPanel::FloatingChatPanel(platform::ProviderContainer& container, Flo
   add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK);
   get_style_context()->add_class("background");
   get_style_context()->add_class("chat_panel");
-  addScreenStyleOnce(
-      ".chat_panel { border: 1px solid alpha(currentColor, 0.12); border-radius: 12px; }"
-      ".chat_panel_header { padding: 0 8px; }"
-      "#chat_panel_title { font-weight: 600; }"
-      "#chat_panel_dock_strip { background-color: alpha(currentColor, 0.12); }");
   build();
   platform::bindProvider(*this, container_, authenticatedChatSessionProvider, [this](const bool& signedIn) {
     signedIn_ = signedIn;

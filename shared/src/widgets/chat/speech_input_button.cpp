@@ -15,7 +15,6 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/overlay_dialog.h"
-#include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
 
@@ -27,14 +26,6 @@ SpeechInputButton::SpeechInputButton(platform::ProviderContainer& container, boo
   set_size_request(-1, 48);
   add_events(Gdk::POINTER_MOTION_MASK | Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
   levels_.fill(0.3);
-  addScreenStyleOnce(
-      "#chat_speech_overlay { background-color: alpha(black, 0.45); }"
-      "#chat_speech_card { background-color: #07C160; border-radius: 16px; color: white; }"
-      ".chat_speech_bar { background-color: white; border-radius: 2px; }"
-      ".chat_speech_zone { background-color: alpha(white, 0.15); color: white; border-radius: 0; }"
-      ".chat_speech_zone.active_cancel { background-color: alpha(@error_color, 0.85); }"
-      ".chat_speech_zone.active_send { background-color: alpha(#07C160, 0.85); }"
-      "#chat_speech_release { color: white; }");
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   row->set_halign(Gtk::ALIGN_CENTER);
   auto* icon = Gtk::make_managed<Gtk::Image>();

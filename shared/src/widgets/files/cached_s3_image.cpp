@@ -203,15 +203,10 @@ void CachedS3Image::adoptViews() {
   placeholder_ = options_.placeholder ? options_.placeholder
                                       : defaultTile("cached_s3_image_placeholder", scheme.surfaceContainerHighest,
                                                     nullptr, false, kImageGlyph);
-  // The loading and error views wait until they are first shown, unless given.
-  errorView_ = options_.errorView;
+  // The loading and error views wait until they are first shown.
   options_.placeholder = nullptr;
-  options_.errorView = nullptr;
-  for (Gtk::Widget* view : {placeholder_, errorView_}) {
-    if (!view) continue;
-    add(*view);
-    view->show_all();
-  }
+  add(*placeholder_);
+  placeholder_->show_all();
   pictureArea_.set_size_request(options_.width ? static_cast<int>(*options_.width) : -1,
                                 options_.height ? static_cast<int>(*options_.height) : -1);
   pictureArea_.show();
@@ -247,15 +242,9 @@ void CachedS3Image::update(Options options) {
   const std::optional<std::string> oldId = options_.s3Object ? options_.s3Object->id : std::nullopt;
   const std::optional<std::string> newId = options.s3Object ? options.s3Object->id : std::nullopt;
   const std::shared_ptr<S3Object> previous = options_.s3Object;
-  const bool newViews = options.placeholder || options.errorView;
-  Gtk::Widget* placeholder = options.placeholder;
-  Gtk::Widget* errorView = options.errorView;
+  const bool newPlaceholder = options.placeholder != nullptr;
   options_ = std::move(options);
-  if (newViews) {
-    options_.placeholder = placeholder;
-    options_.errorView = errorView;
-    adoptViews();
-  }
+  if (newPlaceholder) adoptViews();
   if (sameBytes && oldId == newId) {
     pictureArea_.queue_draw();
     showState();

@@ -42,10 +42,10 @@ class CachedS3Image : public Gtk::Stack {
     std::optional<double> width;
     std::optional<double> height;
     PictureFit fit = PictureFit::cover;
-    // Managed widgets shown in place of the default tiles; the view owns them from here.
+    // A managed widget shown in place of the default placeholder tile; the view owns it from here.
     Gtk::Widget* placeholder = nullptr;
-    Gtk::Widget* errorView = nullptr;
-    // Makes the error view when a failure first shows it, in place of `errorView`: a page of tiles then builds none.
+    // Makes the managed error view, in place of the default error tile, when a failure first shows it: a page of tiles
+    // then builds none.
     std::function<Gtk::Widget*()> errorViewBuilder;
     BorderRadius borderRadius;
     // Positive: the picture is scaled on the worker so that its longer side is at most this many device pixels, so
@@ -59,7 +59,8 @@ class CachedS3Image : public Gtk::Stack {
   ~CachedS3Image() override;
 
   // New bytes load at once; the same bytes with another object id drop the old object's cache entry and load; the
-  // same bytes and id change nothing. A placeholder or error view given here replaces the one before.
+  // same bytes and id change nothing. A placeholder given here replaces the one before, and the error view is made
+  // afresh when next shown.
   void update(Options options);
 
   [[nodiscard]] bool isLoading() const { return isLoading_; }

@@ -22,7 +22,6 @@
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/app_logging_service.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/utils/date_time.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/fake_backend.h"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "shared/src/config/config.h"
-#include "shared/src/models/record_rest.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
 namespace tessarel {

@@ -21,7 +21,6 @@
 #include "shared/src/files/platform_file.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/models/brand_logo.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/storage/object_storage.h"
 #include "tests/shared/src/api/fake_auth_controller.h"

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "shared/src/theme/app_theme_inputs.h"
+#include "shared/src/theme/theme_css.h"
 #include "tests/support/gtk_test_helpers.h"
 
 namespace tessarel {
@@ -96,6 +97,46 @@ TEST(ScreenThemeTest, TestWindowsAreDrawnInTheApplicationsThemeNotTheToolkitsOwn
   const auto image = test::renderWidget(save);
   ASSERT_TRUE(image);
   EXPECT_EQ(test::pixelAt(image, 12, image->get_height() / 2), sheet->theme.colorScheme.primary.argb);
+}
+
+// The colour GTK resolves for a label of `styleClass` under the screen's sheets.
+Color resolvedColour(const char* styleClass) {
+  Gtk::Window window;
+  Gtk::Label label("text");
+  label.get_style_context()->add_class(styleClass);
+  window.add(label);
+  window.show_all();
+  test::pumpEvents();
+  const Gdk::RGBA rgba = label.get_style_context()->get_color(label.get_style_context()->get_state());
+  return Color::fromArgb(static_cast<int>(rgba.get_alpha() * 255 + 0.5), static_cast<int>(rgba.get_red() * 255 + 0.5),
+                         static_cast<int>(rgba.get_green() * 255 + 0.5), static_cast<int>(rgba.get_blue() * 255 + 0.5));
+}
+
+TEST(ScreenThemeTest, TheViewsRulesParseAndFollowEveryThemeSwitch) {
+  TESSAREL_REQUIRE_DISPLAY();
+  const ThemeInputs before = ThemeStyleProvider::screenSheet()->inputs;
+  struct Case {
+    const char* what;
+    ThemeInputs inputs;
+  };
+  const Case cases[] = {
+      {"default light", appThemeInputs(nullptr, Brightness::light)},
+      {"indigo dark", {Color{0xFF3F51B5}, AppStyle::material, 1.0, false, Brightness::dark}},
+      {"teal light", {Color{0xFF00897B}, AppStyle::cupertino, 1.0, false, Brightness::light}},
+  };
+  for (const Case& each : cases) {
+    const ThemeSheet& sheet = ThemeStyleProvider::applyToScreen(each.inputs);
+    int errors = 0;
+    auto parser = Gtk::CssProvider::create();
+    parser->signal_parsing_error().connect(
+        [&errors](const Glib::RefPtr<const Gtk::CssSection>&, const Glib::Error&) { ++errors; });
+    parser->load_from_data(generateScreenCss(sheet.theme));
+    EXPECT_EQ(errors, 0) << each.what;
+    EXPECT_EQ(resolvedColour("chat_history_primary").argb, sheet.theme.colorScheme.primary.argb) << each.what;
+    EXPECT_EQ(resolvedColour("chat_history_error").argb, sheet.theme.colorScheme.error.argb) << each.what;
+    EXPECT_EQ(resolvedColour("plan_strip_success").argb, semanticColors(sheet.theme).success.argb) << each.what;
+  }
+  (void)ThemeStyleProvider::applyToScreen(before);
 }
 
 TEST(ScreenThemeTest, AScreenshotOfOneFlatColourOrOfAWidgetNotOnScreenFailsTheTest) {

@@ -5,11 +5,12 @@
 #include "app/screens/assessments/tender/widgets/image_measurement_content_rules.h"
 #include "app/screens/assessments/tender/widgets/page_scale_saves.h"
 #include "platform/async/owned_work.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/api_error_code.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/pdf_page.h"
-#include "shared/src/models/record_rest.h"
 #include "shared/src/storage/s3_object_loader.h"
 
 namespace tessarel {

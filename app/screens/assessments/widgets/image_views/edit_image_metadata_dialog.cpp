@@ -106,15 +106,18 @@ EditImageMetadataDialog::EditImageMetadataDialog(platform::ProviderContainer& co
   auto* form = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
   if (image_->image && image_->image->url) {
     auto* loading = makeMaterialIcon("image", 40);
-    auto* broken = makeMaterialIcon("broken_image", 40);
-    broken->set_markup(materialIconMarkup("broken_image", 40, theme.colorScheme.error));
-    auto* preview = Gtk::make_managed<CachedS3Image>(CachedS3Image::Options{.s3Object = image_->image,
-                                                                            .height = kPreviewHeight,
-                                                                            .fit = PictureFit::cover,
-                                                                            .placeholder = loading,
-                                                                            .errorView = broken,
-                                                                            .borderRadius = BorderRadius::circular(8),
-                                                                            .decodeEdge = 2 * kWidth});
+    auto* preview = Gtk::make_managed<CachedS3Image>(
+        CachedS3Image::Options{.s3Object = image_->image,
+                               .height = kPreviewHeight,
+                               .fit = PictureFit::cover,
+                               .placeholder = loading,
+                               .errorViewBuilder = [ink = theme.colorScheme.error]() -> Gtk::Widget* {
+                                 auto* broken = makeMaterialIcon("broken_image", 40);
+                                 broken->set_markup(materialIconMarkup("broken_image", 40, ink));
+                                 return broken;
+                               },
+                               .borderRadius = BorderRadius::circular(8),
+                               .decodeEdge = 2 * kWidth});
     preview->set_name(part("preview"));
     preview->set_size_request(-1, kPreviewHeight);
     form->pack_start(*preview, false, false);

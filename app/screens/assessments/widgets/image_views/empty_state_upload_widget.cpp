@@ -61,7 +61,9 @@ Gtk::Widget* makePendingTile(const PendingImageUpload& upload) {
       CachedS3Image::Options{.bytes = upload.previewBytes,
                              .fit = PictureFit::cover,
                              .placeholder = makeText({}, materialIconMarkup("image", 28, theme.colorScheme.outline)),
-                             .errorView = makeText({}, materialIconMarkup("image", 28, theme.colorScheme.outline)),
+                             .errorViewBuilder = [ink = theme.colorScheme.outline]() -> Gtk::Widget* {
+                               return makeText({}, materialIconMarkup("image", 28, ink));
+                             },
                              .borderRadius = BorderRadius::circular(8),
                              .decodeEdge = kPendingTile * 2}));
   auto* tile = Gtk::make_managed<DecoratedBox>(

@@ -621,12 +621,14 @@ Gtk::Widget* GroupedImagePanel::buildTile(const std::shared_ptr<AssessmentImage>
                                         .width = open ? 3.0 : 1.0},
                     .radius = BorderRadius::circular(8)});
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
-  auto* picture = Gtk::make_managed<CachedS3Image>(CachedS3Image::Options{
-      .s3Object = image->image,
-      .fit = PictureFit::cover,
-      .placeholder = markupLabel({}, materialIconMarkup("image", 32, theme.colorScheme.outline)),
-      .errorView = markupLabel({}, materialIconMarkup("broken_image", 32, theme.colorScheme.error)),
-      .decodeEdge = kTileDecodeEdge});
+  auto* picture = Gtk::make_managed<CachedS3Image>(
+      CachedS3Image::Options{.s3Object = image->image,
+                             .fit = PictureFit::cover,
+                             .placeholder = markupLabel({}, materialIconMarkup("image", 32, theme.colorScheme.outline)),
+                             .errorViewBuilder = [ink = theme.colorScheme.error]() -> Gtk::Widget* {
+                               return markupLabel({}, materialIconMarkup("broken_image", 32, ink));
+                             },
+                             .decodeEdge = kTileDecodeEdge});
   picture->set_size_request(-1, tileEdge_);
   overlay->add(*picture);
   auto* toggle =
@@ -786,7 +788,9 @@ Gtk::Widget* GroupedImagePanel::buildPendingTile(const PendingImageUpload& uploa
       CachedS3Image::Options{.bytes = upload.previewBytes,
                              .fit = PictureFit::cover,
                              .placeholder = markupLabel({}, materialIconMarkup("image", 32, theme.colorScheme.outline)),
-                             .errorView = markupLabel({}, materialIconMarkup("image", 32, theme.colorScheme.outline)),
+                             .errorViewBuilder = [ink = theme.colorScheme.outline]() -> Gtk::Widget* {
+                               return markupLabel({}, materialIconMarkup("image", 32, ink));
+                             },
                              .borderRadius = BorderRadius::circular(8),
                              .decodeEdge = kPendingDecodeEdge});
   picture->set_size_request(-1, pendingEdge());

@@ -134,15 +134,16 @@ void ImageViewer::buildImage() {
     stack_.add(*placeholder_);
     return;
   }
-  auto* broken = Gtk::make_managed<Gtk::Label>();
-  broken->set_markup(
-      materialIconMarkup("broken_image", kPlaceholderIconSize, ThemeStyleProvider::currentTheme().colorScheme.error));
-  picture_ =
-      Gtk::make_managed<CachedS3Image>(CachedS3Image::Options{.s3Object = stored,
-                                                              .fit = PictureFit::contain,
-                                                              .placeholder = makePlaceholder("image_viewer_loading"),
-                                                              .errorView = broken,
-                                                              .onChanged = [this] { fitToPicture(); }});
+  picture_ = Gtk::make_managed<CachedS3Image>(CachedS3Image::Options{
+      .s3Object = stored,
+      .fit = PictureFit::contain,
+      .placeholder = makePlaceholder("image_viewer_loading"),
+      .errorViewBuilder = [ink = ThemeStyleProvider::currentTheme().colorScheme.error]() -> Gtk::Widget* {
+        auto* broken = Gtk::make_managed<Gtk::Label>();
+        broken->set_markup(materialIconMarkup("broken_image", kPlaceholderIconSize, ink));
+        return broken;
+      },
+      .onChanged = [this] { fitToPicture(); }});
   stack_.add(*picture_);
 }
 

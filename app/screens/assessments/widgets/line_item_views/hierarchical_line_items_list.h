@@ -29,7 +29,7 @@
 #include "app/screens/assessments/widgets/line_item_views/review_progress_header.h"
 #include "app/screens/assessments/widgets/line_items/hierarchical_line_items_list_state.h"
 #include "app/screens/assessments/widgets/line_items/line_item_tag.h"
-#include "app/screens/assessments/widgets/review_mode/review_list_rules.h"
+#include "app/services/review_mode/review_list_rules.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/provider_subscription.h"

@@ -34,7 +34,6 @@ ActionIcon actionIcon(const std::string& value) {
 }  // namespace
 
 LineItemIconButton::LineItemIconButton(const std::string& icon, int iconSize, int size) : iconSize_(iconSize) {
-  ensureLineItemViewStyle();
   get_style_context()->add_class("line-item-icon-button");
   set_relief(Gtk::RELIEF_NONE);
   set_focus_on_click(false);
@@ -76,7 +75,6 @@ void LineItemIconButton::bind(const std::string& icon, Color color, double opaci
 }
 
 LineItemSelectionBox::LineItemSelectionBox() {
-  ensureLineItemViewStyle();
   get_style_context()->add_class("line-item-check");
   set_size_request(24, 24);
   set_valign(Gtk::ALIGN_CENTER);
@@ -249,7 +247,6 @@ bool LineItemGroupToggle::Chevron::on_draw(const Cairo::RefPtr<Cairo::Context>& 
 
 LineItemGroupToggle::LineItemGroupToggle()
     : chevron_(*this), turn_(chevron_, kTurn, [this](double) { chevron_.queue_draw(); }) {
-  ensureLineItemViewStyle();
   get_style_context()->add_class("line-item-icon-button");
   set_relief(Gtk::RELIEF_NONE);
   set_focus_on_click(false);

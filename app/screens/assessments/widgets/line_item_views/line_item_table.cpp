@@ -28,7 +28,6 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
-#include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -66,7 +65,6 @@ class LineItemTable::Row : public Gtk::EventBox {
         context_(*this, table.options_.onRegisterRowContext, table.options_.onUnregisterRowContext),
         selectionFade_(*this, kSelectionFade, [this](double) { showSelection(); }),
         box_(BoxDecoration{}) {
-    ensureLineItemViewStyle();
     add(column_);
     box_.set_orientation(Gtk::ORIENTATION_HORIZONTAL);
     column_.pack_start(box_, Gtk::PACK_EXPAND_WIDGET);
@@ -593,7 +591,6 @@ class WrappedRow : public LineItemDraggableRow {
 class BannerRow : public DecoratedBox {
  public:
   BannerRow() : DecoratedBox(BoxDecoration{}), environment_(*this, [this] { rebindLook(); }) {
-    ensureLineItemViewStyle();
     icon_ = makeMaterialIcon("link", 14);
     inner_.pack_start(*icon_, Gtk::PACK_SHRINK);
     inner_.pack_start(label_, Gtk::PACK_SHRINK);
@@ -638,9 +635,6 @@ LineItemTable::LineItemTable(LineItemTableOptions options)
       rowList_(*this),
       scrollAnimation_(*this, kScrollDuration, [this](double progress) { stepScroll(progress); }),
       environment_(*this, [this] { rebuild(); }) {
-  ensureLineItemViewStyle();
-  // Dense, so an open editor keeps to its 48 px row.
-  addScreenStyleOnce("entry.line-item-table-editor { min-height: 0; padding-top: 4px; padding-bottom: 4px; }\n");
   set_name("line_item_table");
   scroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
   scroller_.set_overlay_scrolling(false);

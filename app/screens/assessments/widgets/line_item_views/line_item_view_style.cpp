@@ -5,17 +5,8 @@
 #include <gtkmm/widget.h>
 
 #include "shared/src/theme/app_shape.h"
-#include "shared/src/widgets/screen_style.h"
 
 namespace tessarel {
-
-void ensureLineItemViewStyle() {
-  addScreenStyleOnce(
-      "button.line-item-icon-button { padding: 0; min-height: 0; min-width: 0; border: none; box-shadow: none;"
-      " background-color: transparent; }\n"
-      "checkbutton.line-item-check { padding: 0; min-height: 0; min-width: 0; }\n"
-      "checkbutton.line-item-check check { margin: 0; }\n");
-}
 
 void setLineItemMarkup(Gtk::Label& label, const std::string& markup) {
   if (label.get_use_markup() && label.get_label() == markup) return;

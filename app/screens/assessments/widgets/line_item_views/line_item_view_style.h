@@ -13,11 +13,6 @@ class Widget;
 
 namespace tessarel {
 
-// The layout rules the line-item views add to the screen's sheet, once: compact icon buttons ("line-item-icon-button":
-// no padding, border, fill or minimum size, so a 26 px toggle is 26 px) and compact check boxes
-// ("line-item-check"). No colours: those come from the theme's tokens at bind time. Main loop only.
-void ensureLineItemViewStyle();
-
 // Sets the label's markup unless it already shows exactly that: a new text costs a new Pango layout, and most of a
 // recycled row's texts repeat from one item to the next.
 void setLineItemMarkup(Gtk::Label& label, const std::string& markup);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_environment.h"
-#include "app/screens/assessments/widgets/review_mode/review_list_rules.h"
+#include "app/services/review_mode/review_list_rules.h"
 
 namespace tessarel {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_spec.h"
-#include "app/screens/assessments/widgets/review_mode/review_step.h"
+#include "app/services/review_mode/review_step.h"
 
 namespace tessarel {
 

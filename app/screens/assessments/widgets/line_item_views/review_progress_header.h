@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_environment.h"
-#include "app/screens/assessments/widgets/review_mode/review_step.h"
+#include "app/services/review_mode/review_step.h"
 
 namespace tessarel {
 

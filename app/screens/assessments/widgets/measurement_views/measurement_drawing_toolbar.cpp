@@ -14,7 +14,6 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
-#include "shared/src/widgets/screen_style.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/wrap_box.h"
 
@@ -28,14 +27,6 @@ constexpr int kMobileIconSize = 16;
 constexpr int kDesktopIconSize = 18;
 constexpr double kScaleBadgeRadius = 14;
 
-// The mobile bar's square buttons keep their size against the theme's button padding and minimum sizes.
-void ensureToolbarStyle() {
-  addScreenStyleOnce(
-      "button.measurement-mobile-button { padding: 0; min-height: 0; min-width: 0; }\n"
-      "button.measurement-scale-badge { padding: 0; min-height: 0; min-width: 0; }\n"
-      "box.measurement-toolbar-mobile { border-top: 1px solid alpha(currentColor, 0.12); }\n");
-}
-
 Gtk::Separator& divider() {
   auto* separator = Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL);
   separator->set_size_request(1, 28);
@@ -47,7 +38,6 @@ Gtk::Separator& divider() {
 
 MeasurementDrawingToolbar::MeasurementDrawingToolbar(MeasurementDrawingToolbarOptions options)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL), options_(std::move(options)) {
-  ensureToolbarStyle();
   set_name(options_.isMobile ? "measurement_toolbar_mobile" : "measurement_toolbar");
   const MeasurementToolChoice shape = activeMeasurementShapeChoice(options_.currentTool);
   const bool shapeActive = isMeasurementShapeTool(options_.currentTool);

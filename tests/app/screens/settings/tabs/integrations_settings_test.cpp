@@ -23,7 +23,7 @@
 #include "app/widgets/context_extensions.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/models/identity_session.h"
+#include "shared/src/api/identity_session.h"
 #include "shared/src/models/integration.h"
 #include "shared/src/providers/integrations/integrations_controller.h"
 #include "shared/src/theme/theme_style_provider.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "shared/src/api/plain_http_request.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
-#include "shared/src/models/plain_http_request.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/run_loop.h"
 

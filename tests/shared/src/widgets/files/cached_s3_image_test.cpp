@@ -162,6 +162,24 @@ TEST_F(CachedS3ImageTest, BytesThatAreNoImageShowTheErrorViewAndSaySo) {
   EXPECT_EQ(logged("Error displaying image: "), 1u);
 }
 
+TEST_F(CachedS3ImageTest, AGivenErrorViewIsBuiltOnceAndOnlyWhenAFailureFirstShowsIt) {
+  int built = 0;
+  CachedS3Image view({.bytes = std::make_shared<const Bytes>(16, 0x42), .errorViewBuilder = [&built] {
+                        ++built;
+                        auto* broken = Gtk::make_managed<Gtk::Label>("broken");
+                        broken->set_name("given_error_view");
+                        return broken;
+                      }});
+  EXPECT_EQ(built, 0);
+  show(view);
+  ASSERT_TRUE(test::runLoopUntil([&] { return shownName(view) == "given_error_view"; }));
+
+  view.update({.bytes = std::make_shared<const Bytes>(8, 0x17)});
+  ASSERT_TRUE(test::runLoopUntil([&] { return !view.isLoading(); }));
+  EXPECT_EQ(shownName(view), "given_error_view");
+  EXPECT_EQ(built, 1);
+}
+
 TEST_F(CachedS3ImageTest, TheSameBytesWithAnotherIdDropThePreviousObjectsEntry) {
   SharedS3ImageCache::put("bucket_photos/site.png_1", sharedPng(5, 5));
   const std::shared_ptr<const Bytes> bytes = sharedPng(8, 8);

@@ -1,4 +1,4 @@
-#include "shared/src/models/plain_http_request.h"
+#include "shared/src/api/plain_http_request.h"
 
 #include <gtest/gtest.h>
 

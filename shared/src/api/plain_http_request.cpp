@@ -1,6 +1,6 @@
-#include "shared/src/models/plain_http_request.h"
+#include "shared/src/api/plain_http_request.h"
 
-#include "shared/src/models/identity_session.h"
+#include "shared/src/api/identity_session.h"
 
 namespace tessarel {
 
@@ -13,8 +13,8 @@ platform::Future<platform::HttpRawResponse> sendPlainHttpRequest(platform::HttpR
                                                                  platform::CancellationToken cancel) {
   // The transport lives in this frame until the answer is in: destroying it would abort the request.
   platform::HttpTransport transport;
-  platform::Future<platform::HttpRawResponse> sending = transport.send(
-      std::move(request), timeLimit, platform::HttpTimeLimitScope::wholeResponse, std::move(cancel));
+  platform::Future<platform::HttpRawResponse> sending =
+      transport.send(std::move(request), timeLimit, platform::HttpTimeLimitScope::wholeResponse, std::move(cancel));
   co_return co_await sending;
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/review_mode/review_mode_controller.h"
-#include "app/screens/assessments/widgets/review_mode/review_step.h"
+#include "app/services/review_mode/review_mode_controller.h"
+#include "app/services/review_mode/review_step.h"
 
 namespace tessarel {
 

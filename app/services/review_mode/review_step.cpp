@@ -1,4 +1,4 @@
-#include "app/screens/assessments/widgets/review_mode/review_step.h"
+#include "app/services/review_mode/review_step.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/review_mode/review_step.h"
+#include "app/services/review_mode/review_step.h"
 #include "platform/state/notifier.h"
 #include "platform/state/notifier_provider.h"
 #include "platform/state/provider_family.h"

@@ -1,4 +1,4 @@
-#include "app/screens/assessments/widgets/review_mode/review_mode_controller.h"
+#include "app/services/review_mode/review_mode_controller.h"
 
 #include <gtest/gtest.h>
 

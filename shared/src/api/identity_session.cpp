@@ -1,4 +1,4 @@
-#include "shared/src/models/identity_session.h"
+#include "shared/src/api/identity_session.h"
 
 #include "platform/state/state_error.h"
 

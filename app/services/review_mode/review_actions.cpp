@@ -1,4 +1,4 @@
-#include "app/screens/assessments/widgets/review_mode/review_actions.h"
+#include "app/services/review_mode/review_actions.h"
 
 #include <exception>
 #include <utility>

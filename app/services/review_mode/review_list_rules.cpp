@@ -1,4 +1,4 @@
-#include "app/screens/assessments/widgets/review_mode/review_list_rules.h"
+#include "app/services/review_mode/review_list_rules.h"
 
 #include <algorithm>
 
