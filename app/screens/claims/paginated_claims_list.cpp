@@ -1,6 +1,7 @@
 #include "app/screens/claims/paginated_claims_list.h"
 
 #include <gtkmm/button.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
@@ -71,6 +72,27 @@ void ellipsizeLabels(Gtk::Widget& widget) {
   if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
     for (Gtk::Widget* child : container->get_children()) ellipsizeLabels(*child);
   }
+}
+
+// The row's small filled button: little padding and a close icon, so that its words fit the Actions share of a
+// window 1280 wide.
+void makeSmall(Gtk::Button& button) {
+  static const Glib::RefPtr<Gtk::CssProvider> small = [] {
+    auto css = Gtk::CssProvider::create();
+    css->load_from_data(
+        "button { padding: 4px 8px; min-height: 0; min-width: 0; }"
+        "label#assessment_creation_button_label { font-size: 12px; }");
+    return css;
+  }();
+  std::function<void(Gtk::Widget&)> closeUp = [&closeUp](Gtk::Widget& widget) {
+    // A widget's own provider styles that widget alone, so the words get it too.
+    widget.get_style_context()->add_provider(small, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+    if (auto* box = dynamic_cast<Gtk::Box*>(&widget)) box->set_spacing(4);
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) closeUp(*child);
+    }
+  };
+  closeUp(button);
 }
 
 }  // namespace
@@ -168,10 +190,12 @@ PaginatedClaimsList::PaginatedClaimsList(const PaginatedEventsResult& page, bool
                  3);
       auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
       Gtk::Button* create = requests_.createAssessmentButton(event);
-      // Its words give way before the table grows past the page.
+      makeSmall(*create);
+      // Narrower than 1280 its words give way before the table grows past the page.
       ellipsizeLabels(*create);
       actions->pack_start(*create, true, true);
       auto* view = makeIconButton("claim_view_details_" + id, "visibility", "View details");
+      view->set_size_request(32, 32);
       view->signal_clicked().connect([this, event] { requests_.viewDetails(event); });
       actions->pack_start(*view, false, false);
       attachCell(*row, *actions, 4);

@@ -9,6 +9,7 @@
 #include <gtkmm/stack.h>
 #include <gtkmm/textview.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "app/screens/assessments/widgets/images/dialog_entry_curves.h"
 #include "app/screens/assessments/widgets/run_menu/dialog_card.h"
 #include "app/screens/properties/property_dialogs.h"
 #include "app/services/providers/add_property_wizard.h"
@@ -29,6 +31,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/frame_animation.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/toast.h"
 
@@ -36,6 +39,7 @@ namespace tessarel {
 namespace {
 
 constexpr int kSlideMillis = 300;
+constexpr auto kFade = std::chrono::milliseconds(300);
 constexpr std::array<const char*, 3> kStepLabels = {"Basic Info", "Details", "Insurance"};
 
 // The wizard's widgets and form while it shows; the host's texts are the form's, the entries mirror them.
@@ -57,6 +61,7 @@ struct Wizard {
   Gtk::Entry* yearBuilt = nullptr;
   Gtk::Entry* roomHeight = nullptr;
   PropertyTypeSelector* types = nullptr;
+  std::unique_ptr<FrameAnimation> fade;
   platform::CancellationScope scope;
   OverlayDialogComplete<bool> complete;
 };
@@ -238,9 +243,11 @@ platform::Future<void> create(std::shared_ptr<Wizard> wizard, platform::Provider
 
 platform::Future<void> showAddPropertyDialog(Gtk::Widget& context, platform::ProviderContainer& container) {
   const bool narrow = isMobile(context);
+  const int windowWidth = static_cast<int>(screenWidth(context));
   Gtk::Widget* host = &context;
   std::shared_ptr<bool> hostAlive = trackShown(context);
-  OverlayDialogBuilder<bool> builder = [&container, narrow, host, hostAlive](OverlayDialogComplete<bool> closing) {
+  OverlayDialogBuilder<bool> builder = [&container, narrow, windowWidth, host,
+                                        hostAlive](OverlayDialogComplete<bool> closing) {
     auto wizard = std::make_shared<Wizard>();
     wizard->host = host;
     wizard->hostAlive = hostAlive;
@@ -251,7 +258,11 @@ platform::Future<void> showAddPropertyDialog(Gtk::Widget& context, platform::Pro
     };
     const ThemeData& theme = ThemeStyleProvider::currentTheme();
     DialogCard made = makeDialogCard("add_property_dialog");
-    made.card->set_size_request(narrow ? -1 : 640, -1);
+    if (narrow) {
+      fillWindow(*made.card);
+    } else {
+      made.card->set_size_request(std::min(700, windowWidth * 9 / 10), -1);
+    }
     wizard->card = made.card.get();
     wizard->shown = trackShown(*made.card);
     // The widgets hold the wizard; it goes with them.
@@ -384,6 +395,8 @@ platform::Future<void> showAddPropertyDialog(Gtk::Widget& context, platform::Pro
     bar->set_halign(Gtk::ALIGN_END);
     wizard->back = Gtk::make_managed<Gtk::Button>("Back");
     wizard->back->set_name("add_property_back");
+    // The overlay shows the dialog with show_all: the first step has no "Back".
+    wizard->back->set_no_show_all(true);
     wizard->next = Gtk::make_managed<Gtk::Button>("Next");
     wizard->next->get_style_context()->add_class("suggested-action");
     bar->pack_start(*wizard->back, false, false);
@@ -407,9 +420,15 @@ platform::Future<void> showAddPropertyDialog(Gtk::Widget& context, platform::Pro
     });
     made.card->show_all();
     showStep(*wizard, true);
+    Gtk::Widget* faded = made.card.get();
+    faded->set_opacity(0);
+    wizard->fade =
+        std::make_unique<FrameAnimation>(*faded, kFade, [faded](double t) { faded->set_opacity(easeInOut(t)); });
+    wizard->fade->start();
     return std::unique_ptr<Gtk::Widget>(std::move(made.card));
   };
-  return whenDialogCloses(showOverlayDialog<bool>(context, std::move(builder)));
+  return whenDialogCloses(
+      showOverlayDialog<bool>(context, std::move(builder), OverlayDialogOptions{.placement = dialogPlacement(narrow)}));
 }
 
 }  // namespace tessarel

@@ -242,7 +242,9 @@ void PropertiesScreen::rebuild() {
   discardChildren(*page_);
   Gtk::Widget* list = nullptr;
   const auto& filtered = container_.read(filteredPropertiesProvider);
-  switch (labels[static_cast<std::size_t>(selected_)].tab) {
+  const PropertiesTab tab = labels[static_cast<std::size_t>(selected_)].tab;
+  actions.selection = &selections_[static_cast<std::size_t>(tab)];
+  switch (tab) {
     case PropertiesTab::all:
       list = makePaginatedPropertiesList(*paged.value(), narrow_, actions);
       break;

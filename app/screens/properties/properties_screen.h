@@ -2,9 +2,11 @@
 
 #include <gtkmm/box.h>
 
+#include <array>
 #include <cstddef>
 #include <memory>
 
+#include "app/screens/properties/property_list_rules.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 
@@ -63,6 +65,8 @@ class PropertiesScreen : public Gtk::Box {
   bool narrow_ = false;
   bool themeFollowed_ = false;
   std::size_t rebuilds_ = 0;
+  // Each tab's ticked boxes, by PropertiesTab.
+  std::array<PropertySelection, 5> selections_;
   platform::CancellationScope scope_;
   platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
 };

@@ -16,7 +16,9 @@
 #include "app/screens/properties/property_list_rules.h"
 #include "app/services/providers/property_edit_changes.h"
 #include "app/services/providers/property_list_filters.h"
+#include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
+#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/property.h"
@@ -24,6 +26,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/toast.h"
 
 namespace tessarel {
@@ -97,6 +100,19 @@ platform::Future<void> runWrite(std::shared_ptr<platform::CancellationScope> own
 }
 
 }  // namespace
+
+void fillWindow(DecoratedBox& card) {
+  card.set_halign(Gtk::ALIGN_FILL);
+  card.set_valign(Gtk::ALIGN_FILL);
+  card.set_size_request(-1, -1);
+  // After the card's own follower, so the page's face wins on a theme change too.
+  followScreenTheme(
+      card, [&card](const ThemeData& theme) { card.setDecoration(BoxDecoration{.color = theme.colorScheme.surface}); });
+}
+
+OverlayDialogPlacement dialogPlacement(bool narrow) {
+  return narrow ? OverlayDialogPlacement::anchored : OverlayDialogPlacement::center;
+}
 
 platform::Future<void> whenDialogCloses(platform::Future<std::optional<bool>> shown) { (void)co_await shown; }
 
@@ -183,13 +199,23 @@ platform::Future<void> showEditPropertyDialog(Gtk::Widget& context, platform::Pr
                                               std::shared_ptr<Property> property) {
   auto scope = std::make_shared<platform::CancellationScope>();
   const Host host{&context, trackShown(context)};
-  OverlayDialogBuilder<bool> builder = [&container, property, scope, host](OverlayDialogComplete<bool> complete) {
+  const bool narrow = isMobile(context);
+  OverlayDialogBuilder<bool> builder = [&container, property, scope, host,
+                                        narrow](OverlayDialogComplete<bool> complete) {
     DialogCard made = makeDialogCard("edit_property_dialog");
     const Shown shown = trackShown(*made.card);
     const ThemeData& theme = ThemeStyleProvider::currentTheme();
-    made.body->pack_start(*makeStyledLabel("Edit Property", theme.textTheme.titleLarge, theme.colorScheme.onSurface,
-                                           "edit_property_dialog_title"),
-                          false, false);
+    auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    if (narrow) {
+      fillWindow(*made.card);
+      auto* close = makeIconButton("edit_property_close", "close", "Close");
+      close->signal_clicked().connect([complete] { complete(std::nullopt); });
+      top->pack_start(*close, false, false);
+    }
+    top->pack_start(*makeStyledLabel("Edit Property", theme.textTheme.titleLarge, theme.colorScheme.onSurface,
+                                     "edit_property_dialog_title"),
+                    false, false);
+    made.body->pack_start(*top, false, false);
     const PropertyEditTexts texts = PropertyEditTexts::of(*property);
     struct Field {
       const char* name;
@@ -216,8 +242,8 @@ platform::Future<void> showEditPropertyDialog(Gtk::Widget& context, platform::Pr
     }
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
     scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    scroller->set_propagate_natural_height(true);
-    scroller->set_max_content_height(480);
+    scroller->set_propagate_natural_height(!narrow);
+    if (!narrow) scroller->set_max_content_height(480);
     scroller->add(*column);
     made.body->pack_start(*scroller, true, true);
     Gtk::Box* row = actionRow();
@@ -237,7 +263,8 @@ platform::Future<void> showEditPropertyDialog(Gtk::Widget& context, platform::Pr
     made.card->show_all();
     return std::unique_ptr<Gtk::Widget>(std::move(made.card));
   };
-  return whenDialogCloses(showOverlayDialog<bool>(context, std::move(builder)));
+  return whenDialogCloses(
+      showOverlayDialog<bool>(context, std::move(builder), OverlayDialogOptions{.placement = dialogPlacement(narrow)}));
 }
 
 }  // namespace tessarel

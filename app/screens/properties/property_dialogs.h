@@ -15,7 +15,14 @@ namespace platform {
 class ProviderContainer;
 }
 
+class DecoratedBox;
 class Property;
+enum class OverlayDialogPlacement;
+
+// Narrow, a dialog is a page over the whole window: `card` fills it, square and without a shadow, at the placement
+// that keeps the card's own alignment.
+void fillWindow(DecoratedBox& card);
+[[nodiscard]] OverlayDialogPlacement dialogPlacement(bool narrow);
 
 // A flag that holds true until `card` is destroyed, however its dialog closed (barrier taps included): what a write
 // checks before it touches the dialog again.
@@ -35,8 +42,9 @@ class Property;
 [[nodiscard]] platform::Future<void> showDeletePropertyDialog(Gtk::Widget& context,
                                                               platform::ProviderContainer& container,
                                                               std::shared_ptr<Property> property);
-// "Edit Property" ("edit_property_dialog"): the six texts; "Save" sends what changed, closes and shows "Property
-// updated successfully"; a failure shows "Error updating property: <error>" and keeps the texts.
+// "Edit Property" ("edit_property_dialog"): the six texts, a page with "edit_property_close" when narrow; "Save" sends
+// what changed, closes and shows "Property updated successfully"; a failure shows "Error updating property: <error>"
+// and keeps the texts.
 [[nodiscard]] platform::Future<void> showEditPropertyDialog(Gtk::Widget& context,
                                                             platform::ProviderContainer& container,
                                                             std::shared_ptr<Property> property);

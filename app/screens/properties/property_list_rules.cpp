@@ -69,4 +69,32 @@ std::string deletePropertyQuestion(const Property& property) {
   return "Are you sure you want to delete \"" + named + "\"? This action cannot be undone.";
 }
 
+void PropertySelection::keepShown(const std::vector<std::string>& shown) {
+  const std::set<std::string> still(shown.begin(), shown.end());
+  std::erase_if(ticked_, [&still](const std::string& id) { return !still.contains(id); });
+  recount(shown);
+}
+
+void PropertySelection::setTicked(const std::string& id, bool ticked, const std::vector<std::string>& shown) {
+  if (ticked) {
+    ticked_.insert(id);
+  } else {
+    ticked_.erase(id);
+  }
+  recount(shown);
+}
+
+void PropertySelection::setAllTicked(bool ticked, const std::vector<std::string>& shown) {
+  all_ = ticked;
+  if (ticked) {
+    ticked_.insert(shown.begin(), shown.end());
+  } else {
+    ticked_.clear();
+  }
+}
+
+void PropertySelection::recount(const std::vector<std::string>& shown) {
+  all_ = !shown.empty() && ticked_.size() == shown.size();
+}
+
 }  // namespace tessarel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,27 @@ struct PropertiesTabLabel {
 [[nodiscard]] std::vector<PropertiesTabLabel> propertiesTabs(bool narrow, bool showTeam);
 // The selected index once the tab count changed: kept while it is still there, else the first tab.
 [[nodiscard]] int tabIndexAfterCountChange(int selected, int count);
+
+// The ticked rows or cards of one list, kept across the list's redraws and used by nothing else. `shown` is the ids
+// of the properties the list shows, in order.
+class PropertySelection {
+ public:
+  // On every redraw: forgets the ids no longer shown, then ticks the header when every shown one is ticked.
+  void keepShown(const std::vector<std::string>& shown);
+  // A row's or card's box.
+  void setTicked(const std::string& id, bool ticked, const std::vector<std::string>& shown);
+  // The wide header's box: every shown property, or none.
+  void setAllTicked(bool ticked, const std::vector<std::string>& shown);
+  [[nodiscard]] bool isTicked(const std::string& id) const { return ticked_.contains(id); }
+  [[nodiscard]] bool allTicked() const { return all_; }
+  [[nodiscard]] std::size_t count() const { return ticked_.size(); }
+
+ private:
+  void recount(const std::vector<std::string>& shown);
+
+  std::set<std::string> ticked_;
+  bool all_ = false;
+};
 
 // "Are you sure you want to delete "<name or address>"? This action cannot be undone."
 [[nodiscard]] std::string deletePropertyQuestion(const Property& property);

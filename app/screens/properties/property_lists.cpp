@@ -1,6 +1,7 @@
 #include "app/screens/properties/property_lists.h"
 
 #include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
@@ -24,6 +25,72 @@ namespace tessarel {
 namespace {
 
 std::string idOf(const Property& property) { return property.id.value_or(""); }
+
+// The boxes of one drawing of a list, kept in step with its selection.
+struct SelectionBoxes {
+  PropertySelection* selection = nullptr;
+  std::vector<std::string> shown;
+  Gtk::CheckButton* header = nullptr;
+  std::vector<std::pair<std::string, Gtk::CheckButton*>> rows;
+  bool syncing = false;
+
+  void sync() {
+    syncing = true;
+    if (header) header->set_active(selection->allTicked());
+    for (const auto& [id, box] : rows) box->set_active(selection->isTicked(id));
+    syncing = false;
+  }
+};
+using Boxes = std::shared_ptr<SelectionBoxes>;
+
+// Null without a selection. Drops from the selection what the list no longer shows.
+Boxes selectionBoxes(const std::vector<std::shared_ptr<Property>>& properties, const PropertyListActions& actions) {
+  if (!actions.selection) return nullptr;
+  auto boxes = std::make_shared<SelectionBoxes>();
+  boxes->selection = actions.selection;
+  for (const auto& property : properties) {
+    if (property) boxes->shown.push_back(idOf(*property));
+  }
+  boxes->selection->keepShown(boxes->shown);
+  return boxes;
+}
+
+Gtk::CheckButton* rowBox(const Boxes& boxes, const std::string& id) {
+  auto* box = Gtk::make_managed<Gtk::CheckButton>();
+  box->set_name("property_select_" + id);
+  box->set_valign(Gtk::ALIGN_CENTER);
+  box->set_active(boxes->selection->isTicked(id));
+  boxes->rows.emplace_back(id, box);
+  box->signal_toggled().connect([boxes, box, id] {
+    if (boxes->syncing) return;
+    boxes->selection->setTicked(id, box->get_active(), boxes->shown);
+    boxes->sync();
+  });
+  return box;
+}
+
+Gtk::CheckButton* headerBox(const Boxes& boxes) {
+  auto* box = Gtk::make_managed<Gtk::CheckButton>();
+  box->set_name("property_select_all");
+  box->set_valign(Gtk::ALIGN_CENTER);
+  box->set_active(boxes->selection->allTicked());
+  boxes->header = box;
+  box->signal_toggled().connect([boxes, box] {
+    if (boxes->syncing) return;
+    boxes->selection->setAllTicked(box->get_active(), boxes->shown);
+    boxes->sync();
+  });
+  return box;
+}
+
+// `cell` after its box, when the list has boxes.
+Gtk::Widget* withBox(Gtk::CheckButton* box, Gtk::Widget& cell) {
+  if (!box) return &cell;
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  row->pack_start(*box, false, false);
+  row->pack_start(cell, true, true);
+  return row;
+}
 
 DecoratedBox* listCard() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
@@ -106,6 +173,7 @@ Gtk::Label* cell(const std::string& text, bool header = false) {
 
 // The wide table: "Name/Address" half again as wide as each other column.
 Gtk::Widget* table(const std::vector<std::shared_ptr<Property>>& properties, const PropertyListActions& actions) {
+  const Boxes boxes = selectionBoxes(properties, actions);
   auto* grid = Gtk::make_managed<Gtk::Grid>();
   grid->set_name("properties_table");
   grid->set_column_homogeneous(true);
@@ -119,7 +187,8 @@ Gtk::Widget* table(const std::vector<std::shared_ptr<Property>>& properties, con
   int column = 0;
   for (int i = 0; i < 5; ++i) {
     const int span = i == 0 ? 3 : 2;
-    grid->attach(*cell(headers[i], true), column, 0, span, 1);
+    Gtk::Label* header = cell(headers[i], true);
+    grid->attach(*(i == 0 && boxes ? withBox(headerBox(boxes), *header) : header), column, 0, span, 1);
     column += span;
   }
   int row = 1;
@@ -133,7 +202,7 @@ Gtk::Widget* table(const std::vector<std::shared_ptr<Property>>& properties, con
       title->pack_start(*makeSingleLineLabel(subtitle, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant),
                         false, false);
     }
-    grid->attach(*title, 0, row, 3, 1);
+    grid->attach(*(boxes ? withBox(rowBox(boxes, idOf(*property)), *title) : title), 0, row, 3, 1);
     grid->attach(*cell(propertyTypeLabel(*property)), 3, row, 2, 1);
     grid->attach(*cell(propertyOwnerText(*property, false)), 5, row, 2, 1);
     grid->attach(*cell(propertyInsurerText(*property)), 7, row, 2, 1);
@@ -146,12 +215,19 @@ Gtk::Widget* table(const std::vector<std::shared_ptr<Property>>& properties, con
   return grid;
 }
 
+Gtk::Widget* propertyCard(const std::shared_ptr<Property>& property, const PropertyListActions& actions,
+                          Gtk::CheckButton* box);
+
 Gtk::Widget* cards(const std::vector<std::shared_ptr<Property>>& properties, const PropertyListActions& actions) {
+  const Boxes boxes = selectionBoxes(properties, actions);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   column->set_margin_top(8);
   column->set_margin_bottom(8);
   for (const auto& property : properties) {
-    if (property) column->pack_start(*makePropertyCard(property, actions), false, false);
+    if (property) {
+      column->pack_start(*propertyCard(property, actions, boxes ? rowBox(boxes, idOf(*property)) : nullptr), false,
+                         false);
+    }
   }
   return column;
 }
@@ -188,9 +264,9 @@ Gtk::Widget* infoItem(const std::string& icon, const std::string& label, const s
   return row;
 }
 
-}  // namespace
-
-Gtk::Widget* makePropertyCard(const std::shared_ptr<Property>& property, const PropertyListActions& actions) {
+// The card, its box first when it has one.
+Gtk::Widget* propertyCard(const std::shared_ptr<Property>& property, const PropertyListActions& actions,
+                          Gtk::CheckButton* box) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   DecoratedBox* card = listCard();
   card->set_name("property_card_" + idOf(*property));
@@ -200,6 +276,10 @@ Gtk::Widget* makePropertyCard(const std::shared_ptr<Property>& property, const P
   body->set_margin_top(12);
   body->set_margin_bottom(12);
   auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  if (box) {
+    box->set_valign(Gtk::ALIGN_START);
+    top->pack_start(*box, false, false);
+  }
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   auto* title = makeStyledLabel(propertyTitle(*property, true), theme.textTheme.titleSmall, theme.colorScheme.onSurface,
                                 "property_card_title_" + idOf(*property));
@@ -231,6 +311,12 @@ Gtk::Widget* makePropertyCard(const std::shared_ptr<Property>& property, const P
   body->pack_start(*view, false, false);
   card->pack_start(*body, true, true);
   return card;
+}
+
+}  // namespace
+
+Gtk::Widget* makePropertyCard(const std::shared_ptr<Property>& property, const PropertyListActions& actions) {
+  return propertyCard(property, actions, nullptr);
 }
 
 Gtk::Widget* makePaginatedPropertiesList(const PaginatedPropertiesResult& result, bool narrow,
@@ -325,7 +411,9 @@ Gtk::Widget* makePropertiesList(const std::vector<std::shared_ptr<Property>>& pr
 Gtk::Widget* makeRecentPropertiesList(const std::vector<std::shared_ptr<Property>>& properties,
                                       const PropertyListActions& actions) {
   if (properties.empty()) return emptyCard(false, "No recent properties", "recent_properties_empty", actions);
-  return scrolling(*cards(properties, actions));
+  PropertyListActions withoutBoxes = actions;
+  withoutBoxes.selection = nullptr;
+  return scrolling(*cards(properties, withoutBoxes));
 }
 
 }  // namespace tessarel

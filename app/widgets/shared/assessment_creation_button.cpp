@@ -49,7 +49,7 @@ class ViewCreationHost : public AssessmentCreationHost {
 
 Gtk::Box* buttonFace(const std::string& label, bool forEvent, int iconSize) {
   auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  Gtk::Label* icon = makeMaterialIcon(forEvent ? "assignment_add" : "add", iconSize);
+  Gtk::Label* icon = makeMaterialIcon(forEvent ? "post_add" : "add", iconSize);
   icon->set_name("assessment_creation_button_icon");
   auto* text = Gtk::make_managed<Gtk::Label>(label);
   text->set_line_wrap(false);

@@ -4,6 +4,7 @@
 
 #include "tests/app/routes/signed_in_window_fixture.h"
 
+#include <gtkmm/label.h>
 #include <gtkmm/searchentry.h>
 
 #include "shared/src/config/config.h"
@@ -45,6 +46,14 @@ TEST_F(ClaimsRouteTest, TheShellsClaimsItemListsTheSeededClaimsAndTheStormClaimO
       << location();
   shown(kStormRow);
   EXPECT_EQ(findAs<Gtk::Label>("claims_showing")->get_text(), "Showing 1-20 of 21+ claims");
+  // The row's button reads whole in the Actions column's share.
+  auto* create = findAs<Gtk::Widget>("claim_create_assessment_event-hb-204871");
+  ASSERT_NE(create, nullptr);
+  auto* createLabel = dynamic_cast<Gtk::Label*>(test::findWidgetByName(*create, "assessment_creation_button_label"));
+  ASSERT_NE(createLabel, nullptr);
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_EQ(createLabel->get_text(), "Create Assessment");
+  EXPECT_FALSE(createLabel->get_layout()->is_ellipsized());
   EXPECT_TRUE(test::saveScreenshot(*window_, "claims_route_1280"));
 
   findAs<Gtk::SearchEntry>("claims_search")->set_text("no such claim");

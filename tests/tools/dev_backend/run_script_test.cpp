@@ -151,6 +151,10 @@ std::string lineStartingWith(const std::vector<std::string>& lines, const std::s
   return "";
 }
 
+std::filesystem::path preferencesFile() {
+  return sandboxDir() / "home" / ".local" / "share" / "tessarel" / "shared_preferences.json";
+}
+
 TEST(RunScriptTest, StartsTheBackendAndTheApplicationAndClosingTheWindowEndsBoth) {
   ScriptRun run({});
   const std::optional<X11Window> window = run.applicationWindow();
@@ -178,7 +182,7 @@ TEST(RunScriptTest, StartsTheBackendAndTheApplicationAndClosingTheWindowEndsBoth
             "info [FileCacheService] initialized OK, 0 files cached (0 bytes)");
   EXPECT_EQ(lineStartingWith(lines, "info Pre-loaded libmpv"), "");
   const std::vector<std::string> steps = {
-      "info [Startup] goRestUrl=" + restUrl + " isProduction=true isTest=false backendOverride=default",
+      "info [Startup] goRestUrl=" + restUrl + " isProduction=false isTest=false backendOverride=dev",
       "warn Documents directory unavailable", "info Identity and storage clients configured successfully",
       "info Application initializing", "info Application initialized successfully"};
   std::size_t next = 0;
@@ -187,12 +191,28 @@ TEST(RunScriptTest, StartsTheBackendAndTheApplicationAndClosingTheWindowEndsBoth
   }
   EXPECT_EQ(next, steps.size()) << "missing or out of order: " << (next < steps.size() ? steps[next] : "");
   for (const std::string& line : lines) EXPECT_EQ(line.find(password), std::string::npos) << line;
+  // The development environment was stored as the user's choice, the way Settings stores it.
+  EXPECT_EQ(nlohmann::json::parse(readFile(preferencesFile())).value("tessarel_backend_environment_override", ""),
+            "dev");
 
   ASSERT_TRUE(closeWindow(window->id));
   ASSERT_TRUE(pollUntil([&] { return run.exited(); }, 60s)) << "the script still runs after the window closed";
   EXPECT_EQ(run.exitStatus(), 0) << run.errors();
   EXPECT_TRUE(pollUntil([&] { return run.groupEnded(); }, 10s)) << "the backend outlived the application";
   EXPECT_EQ(run.errors().find(password), std::string::npos) << "only the script shows the password";
+}
+
+TEST(RunScriptTest, AChoiceOfBackendEnvironmentTheUserMadeStaysAndOtherPreferencesWithIt) {
+  std::filesystem::create_directories(preferencesFile().parent_path());
+  std::ofstream(preferencesFile()) << R"({"tessarel_backend_environment_override": "prod", "kept": 7})";
+  ScriptRun run({});
+  ASSERT_TRUE(run.applicationWindow()) << run.output() << run.errors();
+  ASSERT_TRUE(pollUntil([&] { return !lineStartingWith(run.logLines(), "info [Startup]").empty(); }, 60s));
+  EXPECT_NE(
+      lineStartingWith(run.logLines(), "info [Startup]").find(" isProduction=true isTest=false backendOverride=prod"),
+      std::string::npos);
+  EXPECT_EQ(nlohmann::json::parse(readFile(preferencesFile())),
+            nlohmann::json({{"tessarel_backend_environment_override", "prod"}, {"kept", 7}}));
 }
 
 TEST(RunScriptTest, ADeploymentFileWithAMissingFieldStopsTheStartWithOneClearLine) {

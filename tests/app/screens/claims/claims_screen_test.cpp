@@ -17,7 +17,7 @@
 #include "app/services/providers/all_events_controller.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/theme/theme_style_provider.h"
-#include "tests/app/screens/claims/claims_window_frame.h"
+#include "tests/app/screens/screen_window_frame.h"
 
 namespace tessarel {
 namespace {
@@ -42,10 +42,10 @@ std::string claimsReply(int count = 45) {
   return Json{{"events", events}}.dump();
 }
 
-class ClaimsScreenTest : public test::ClaimsWindowTest {
+class ClaimsScreenTest : public test::ScreenWindowTest {
  protected:
   void SetUp() override {
-    ClaimsWindowTest::SetUp();
+    ScreenWindowTest::SetUp();
     backend_.respond("GET", "/go-api/properties", 200, kRoles);
     backend_.respond("GET", kEventsPath, 200, claimsReply());
   }

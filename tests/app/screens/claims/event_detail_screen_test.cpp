@@ -11,7 +11,7 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/models/event.h"
 #include "shared/src/theme/theme_style_provider.h"
-#include "tests/app/screens/claims/claims_window_frame.h"
+#include "tests/app/screens/screen_window_frame.h"
 
 namespace tessarel {
 namespace {
@@ -52,7 +52,7 @@ std::string sessionCounting(int messages) {
          std::to_string(messages) + "}";
 }
 
-class EventDetailScreenTest : public test::ClaimsWindowTest {
+class EventDetailScreenTest : public test::ScreenWindowTest {
  protected:
   EventDetailScreen& show(int width, std::shared_ptr<Event> event) {
     return mount(width, Gtk::make_managed<EventDetailScreen>(container_, std::move(event)));

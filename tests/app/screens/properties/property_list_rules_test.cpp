@@ -86,5 +86,40 @@ TEST(PropertyListRules, TheTabsNameThemselvesByWidthAndTeamComesAndGoes) {
   EXPECT_EQ(tabIndexAfterCountChange(3, 4), 3);
 }
 
+TEST(PropertyListRules, TheSelectionTicksTheHeaderWithEveryRowAndForgetsWhatIsNoLongerShown) {
+  const std::vector<std::string> page1 = {"a", "b", "c"};
+  PropertySelection selection;
+  selection.keepShown(page1);
+  EXPECT_FALSE(selection.allTicked()) << "nothing ticked yet";
+  selection.setTicked("a", true, page1);
+  selection.setTicked("b", true, page1);
+  EXPECT_FALSE(selection.allTicked());
+  selection.setTicked("c", true, page1);
+  EXPECT_TRUE(selection.allTicked()) << "every row ticks the header";
+  selection.setTicked("b", false, page1);
+  EXPECT_FALSE(selection.allTicked()) << "clearing one clears it";
+  EXPECT_TRUE(selection.isTicked("a"));
+  EXPECT_FALSE(selection.isTicked("b"));
+
+  // Another page keeps only what it still shows.
+  const std::vector<std::string> page2 = {"c", "d"};
+  selection.keepShown(page2);
+  EXPECT_EQ(selection.count(), 1u);
+  EXPECT_FALSE(selection.isTicked("a"));
+  EXPECT_TRUE(selection.isTicked("c"));
+  selection.setAllTicked(true, page2);
+  EXPECT_TRUE(selection.allTicked());
+  EXPECT_TRUE(selection.isTicked("d"));
+  selection.setAllTicked(false, page2);
+  EXPECT_EQ(selection.count(), 0u);
+  EXPECT_FALSE(selection.allTicked());
+
+  // An empty list is never all ticked, even with the header ticked before.
+  selection.setAllTicked(true, page2);
+  selection.keepShown({});
+  EXPECT_FALSE(selection.allTicked());
+  EXPECT_EQ(selection.count(), 0u);
+}
+
 }  // namespace
 }  // namespace tessarel

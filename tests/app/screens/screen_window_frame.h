@@ -1,6 +1,6 @@
 #pragma once
 
-// The claims screens' window tests: the screen in a real window over an overlay (so its toasts show), against the
+// The screens' window tests: a screen in a real window over an overlay (so its toasts show), against the
 // fake backend, driven and read by widget name.
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 
 namespace tessarel::test {
 
-class ClaimsWindowTest : public ProvidersTest {
+class ScreenWindowTest : public ProvidersTest {
  protected:
   void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
   void TearDown() override {
