@@ -10,7 +10,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
 
-namespace tessarel {
+namespace tessarel::claims_route_test {
 namespace {
 
 using test::kBound;
@@ -80,4 +80,4 @@ TEST_F(ClaimsRouteTest, TheShellsClaimsItemListsTheSeededClaimsAndTheStormClaimO
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::claims_route_test

@@ -6,7 +6,7 @@
 #include "shared/src/models/record_rest.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::cad_drawings_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -61,4 +61,4 @@ TEST_F(CadDrawingsApiTest, TheDxfUrlIsTheBaseUrlOfTheMomentThenGoApiThenThePath)
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::cad_drawings_api_test

@@ -9,7 +9,7 @@
 #include "shared/src/theme/app_theme_inputs.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::theme_style_provider_test {
 namespace {
 
 struct StyledWindowCase {
@@ -113,4 +113,4 @@ TEST(ScreenThemeTest, AScreenshotOfOneFlatColourOrOfAWidgetNotOnScreenFailsTheTe
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::theme_style_provider_test
