@@ -6,12 +6,11 @@
 # error names both files; rename the helper of one (or fold the two into a shared one). A batch is a run of files in
 # sorted order, so a new file may bring two others into one batch. TESSAREL_UNITY_BUILD=OFF compiles every file alone.
 option(TESSAREL_UNITY_BUILD "Compile the sources of each target in batches" ON)
-# A library's batch of 16 files builds about a sixth quicker than two of 8, and so does a test program's. Each test file
-# keeps its own names apart from its batch's other files in a namespace named after the file (namespace
-# tessarel::<file>_test, holding the file's anonymous namespace), so that two files' helpers of one name never meet.
+# A library's batch of 16 files builds about a sixth quicker than two of 8, a test program's about a quarter. Each test
+# file of a program of more than eight keeps its names in a namespace named after the file (tessarel::<file>_test
+# around the file's anonymous namespace), so that two files' helpers of one name never meet in a batch.
 set(TESSAREL_UNITY_BATCH_SIZE 16 CACHE STRING "Source files in one batch of a folder library")
-# (The test programs' size has a name of its own since it grew from 8: build directories configured before keep no 8
-# in their cache.)
+# Named anew when it grew from 8, so that a build directory configured before does not keep the 8 in its cache.
 set(TESSAREL_TEST_BATCH_SIZE 16 CACHE STRING "Source files in one batch of a test program")
 # The test programs whose files still share helpers of one name: batches of 8 keep those files apart.
 set(TESSAREL_TEST_BATCH_OF_8 shared_mailbox_widgets shared_widgets_files)
