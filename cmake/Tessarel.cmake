@@ -6,10 +6,14 @@
 # error names both files; rename the helper of one (or fold the two into a shared one). A batch is a run of files in
 # sorted order, so a new file may bring two others into one batch. TESSAREL_UNITY_BUILD=OFF compiles every file alone.
 option(TESSAREL_UNITY_BUILD "Compile the sources of each target in batches" ON)
-# A library's batch of 16 files builds about a sixth quicker than two of 8. A test program's batch under the
-# sanitizers takes near 2 GB of memory already, so those stay at 8.
+# A library's batch of 16 files builds about a sixth quicker than two of 8, a test program's about a quarter. Each test
+# file of a program of more than eight keeps its names in a namespace named after the file (tessarel::<file>_test
+# around the file's anonymous namespace), so that two files' helpers of one name never meet in a batch.
 set(TESSAREL_UNITY_BATCH_SIZE 16 CACHE STRING "Source files in one batch of a folder library")
-set(TESSAREL_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Source files in one batch of a test program")
+# Named anew when it grew from 8, so that a build directory configured before does not keep the 8 in its cache.
+set(TESSAREL_TEST_BATCH_SIZE 16 CACHE STRING "Source files in one batch of a test program")
+# The test programs whose files still share helpers of one name: batches of 8 keep those files apart.
+set(TESSAREL_TEST_BATCH_OF_8 shared_mailbox_widgets shared_widgets_files)
 set(TESSAREL_TEST_SHUFFLE_SEED 1231 CACHE STRING "The seed of the shuffled run of each whole test program")
 if(TESSAREL_UNITY_BUILD)
   # GCC takes a file included into a batch for a header, and warns of every class in it that holds a type of the
@@ -278,7 +282,11 @@ function(tessarel_tests name)
   _tessarel_link_packages(${exe} PRIVATE "${A_GTKMM}" "${A_JSON}")
   tessarel_test_code(${exe})
   _tessarel_precompile(${exe} "${A_GTKMM}" "${A_JSON}")
-  tessarel_unity(${exe} ${TESSAREL_TEST_UNITY_BATCH_SIZE})
+  if(name IN_LIST TESSAREL_TEST_BATCH_OF_8)
+    tessarel_unity(${exe} 8)
+  else()
+    tessarel_unity(${exe} ${TESSAREL_TEST_BATCH_SIZE})
+  endif()
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   target_compile_definitions(${exe} PRIVATE
     TESSAREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

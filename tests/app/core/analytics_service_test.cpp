@@ -12,7 +12,7 @@
 #include "tests/shared/src/files/log_records.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::analytics_service_test {
 namespace {
 
 class AnalyticsServiceTest : public testing::Test {
@@ -91,4 +91,4 @@ TEST(PushNotificationServiceTest, TheSignOutDeregistrationCompletesAtOnceAndQuie
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::analytics_service_test

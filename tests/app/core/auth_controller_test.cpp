@@ -11,7 +11,7 @@
 #include "platform/identity/cognito_error.h"
 #include "tests/app/core/session_test_env.h"
 
-namespace tessarel::test {
+namespace tessarel::test::auth_controller_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -267,4 +267,4 @@ TEST_F(AuthControllerTest, TokensAreNotHandedOutOnceTheEffectiveEnvironmentUsesA
 }
 
 }  // namespace
-}  // namespace tessarel::test
+}  // namespace tessarel::test::auth_controller_test

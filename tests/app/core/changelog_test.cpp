@@ -11,7 +11,7 @@
 #include "tests/support/run_loop.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel {
+namespace tessarel::changelog_test {
 namespace {
 
 std::vector<std::string> versionsOf(const Changelog& changelog) {
@@ -78,4 +78,4 @@ TEST(ChangelogTest, AMissingAssetFailsTheLoad) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::changelog_test

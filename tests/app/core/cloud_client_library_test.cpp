@@ -12,7 +12,7 @@
 #include "platform/storage/identity_credentials_provider.h"
 #include "shared/src/config/deployment_settings.h"
 
-namespace tessarel {
+namespace tessarel::cloud_client_library_test {
 namespace {
 
 const std::string kConfig = baseConfig(ConfigEnvironment::test);
@@ -113,4 +113,4 @@ TEST(StorageS3WithoutConfigureCleanupTest, ALibraryWithoutTheIdentityClientFails
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::cloud_client_library_test

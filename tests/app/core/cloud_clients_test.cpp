@@ -15,14 +15,14 @@
 #include "shared/src/config/config.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "tests/platform/identity/identity_test_env.h"
-#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/files/log_records.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/fake_identity_service.h"
 #include "tests/support/fake_object_store.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::cloud_clients_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -326,4 +326,4 @@ TEST_F(CloudClientsTest, NoPasswordCodeOrTokenReachesAnyLogLineOrTelemetryRecord
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::cloud_clients_test

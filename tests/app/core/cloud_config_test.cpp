@@ -11,7 +11,7 @@
 #include "shared/src/config/deployment_settings.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::cloud_config_test {
 namespace {
 
 Json parsed(const std::string& text) { return Json::parse(text); }
@@ -158,4 +158,4 @@ TEST_F(CloudConfigTest, TheStorageDefaultBucketIsTheConfigBucket) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::cloud_config_test

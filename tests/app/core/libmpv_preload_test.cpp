@@ -11,7 +11,7 @@
 #include "tests/shared/src/files/log_records.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::libmpv_preload_test {
 namespace {
 
 // A loader that opens only the named files and records every call.
@@ -90,4 +90,4 @@ TEST(DynamicLoaderTest, TheProcessLoaderOpensALibraryOfTheProcessAndReportsAMiss
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::libmpv_preload_test

@@ -13,7 +13,7 @@
 #include "tests/app/core/access_test_records.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::rbac_controller_test {
 namespace {
 
 using test::roleOf;
@@ -84,4 +84,4 @@ TEST(RbacControllerTest, ThePermissionSetFollowsTheAuthState) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::rbac_controller_test

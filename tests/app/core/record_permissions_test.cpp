@@ -17,7 +17,7 @@
 #include "shared/src/widgets/files/state/files_entry.h"
 #include "tests/app/core/access_test_records.h"
 
-namespace tessarel {
+namespace tessarel::record_permissions_test {
 namespace {
 
 using test::roleOf;
@@ -110,4 +110,4 @@ TEST(RecordPermissionsTest, ARapidAssessmentTakesAtMostFiveImagesCountingPending
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::record_permissions_test

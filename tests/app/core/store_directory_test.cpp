@@ -12,7 +12,7 @@
 #include "tests/shared/src/files/log_records.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel {
+namespace tessarel::store_directory_test {
 namespace {
 
 struct StoreCase {
@@ -83,4 +83,4 @@ TEST(ApplicationDocumentsDirectoryTest, FailsWhileTheDesktopNamesNoneAndIsItsDoc
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::store_directory_test

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace tessarel {
+namespace tessarel::update_metadata_test {
 namespace {
 
 const UpdateUrlHosts kHosts{.trusted = {"tessarel.com", "api.tessarel.com", "api.test.tessarel.com"}};
@@ -123,4 +123,4 @@ TEST(UpdateMetadataTest, TheFeedReadsChannelsFromTheChannelsMemberOrTheRoot) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::update_metadata_test

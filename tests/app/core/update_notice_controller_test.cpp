@@ -15,7 +15,7 @@
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::update_notice_controller_test {
 namespace {
 
 constexpr const char* kFeedPath = "/go-api/update-metadata";
@@ -169,4 +169,4 @@ TEST_F(UpdateNoticeControllerTest, TheAppVersionProviderReadsThePackageVersion) 
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::update_notice_controller_test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::update_version_test {
 namespace {
 
 TEST(UpdateVersionTest, VersionsSortAsReleasesDoWithBuildMetadataIgnored) {
@@ -47,4 +47,4 @@ TEST(UpdateVersionTest, ASegmentTooLargeFor64BitsFails) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::update_version_test

@@ -10,7 +10,7 @@
 #include "tests/support/accessible_names.h"
 #include "tests/support/log_capture.h"
 
-namespace tessarel {
+namespace tessarel::accessible_tree_test {
 namespace {
 
 using test::kBound;
@@ -58,4 +58,4 @@ TEST_P(AccessibleTreeTest, AMainScreensTreeReadsWholeAsItIsBuiltWhileItLoadsAndO
 INSTANTIATE_TEST_SUITE_P(MainScreens, AccessibleTreeTest, testing::ValuesIn(kMainScreens));
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::accessible_tree_test

@@ -9,7 +9,7 @@
 #include "app/core/route_paths.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 
-namespace tessarel {
+namespace tessarel::assessment_creation_window_test {
 namespace {
 
 class AssessmentCreationWindowTest : public test::SignedInWindowTest {
@@ -64,4 +64,4 @@ TEST_F(AssessmentCreationWindowTest, EditAssessmentInTheTenderWorkspaceSavesThro
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_creation_window_test

@@ -15,7 +15,7 @@
 #include "shared/src/models/user.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::auth_router_test {
 namespace {
 
 using platform::RouterPage;
@@ -236,4 +236,4 @@ TEST(PublicShareLocationTest, OnlyThePublicViewerPrefixesArePublic) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::auth_router_test

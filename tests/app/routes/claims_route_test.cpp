@@ -11,7 +11,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
 
-namespace tessarel {
+namespace tessarel::claims_route_test {
 namespace {
 
 using test::kBound;
@@ -89,4 +89,4 @@ TEST_F(ClaimsRouteTest, TheShellsClaimsItemListsTheSeededClaimsAndTheStormClaimO
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::claims_route_test

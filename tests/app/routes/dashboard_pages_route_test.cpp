@@ -9,7 +9,7 @@
 #include "app/core/route_paths.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 
-namespace tessarel {
+namespace tessarel::dashboard_pages_route_test {
 namespace {
 
 using DashboardPagesRouteTest = test::SignedInWindowTest;
@@ -53,4 +53,4 @@ TEST_F(DashboardPagesRouteTest, TheScheduleLocationShowsTheCalendar) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::dashboard_pages_route_test

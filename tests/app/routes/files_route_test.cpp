@@ -18,7 +18,7 @@
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tools/dev_backend/seed_store.h"
 
-namespace tessarel {
+namespace tessarel::files_route_test {
 namespace {
 
 using test::kBound;
@@ -235,4 +235,4 @@ TEST_F(FilesRouteTest, SharingASelectionOpensTheBatchDialogOverItsFiles) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::files_route_test

@@ -15,7 +15,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 
-namespace tessarel {
+namespace tessarel::properties_route_test {
 namespace {
 
 using test::kBound;
@@ -169,4 +169,4 @@ TEST_F(PropertiesRouteTest, NarrowTheTabsShortenTheListIsCardsTheThemeFollowsAnd
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::properties_route_test

@@ -19,7 +19,7 @@
 #include "platform/webview/web_view.h"
 #include "shared/src/theme/theme_style_provider.h"
 
-namespace tessarel {
+namespace tessarel::public_share_pages_test {
 namespace {
 
 using test::kBound;
@@ -229,4 +229,4 @@ TEST_F(PublicSharePagesTest, AnUnknownPublicRecordingLinkOffersRetryWhichAsksAga
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::public_share_pages_test

@@ -5,7 +5,7 @@
 
 #include "tests/app/routes/signed_in_window_fixture.h"
 
-namespace tessarel {
+namespace tessarel::pushed_page_back_test {
 namespace {
 
 using test::kBound;
@@ -80,4 +80,4 @@ TEST_F(PushedPageBackTest, AReportOpenedFromAHubCardGoesBackToTheHubInsideTheShe
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::pushed_page_back_test

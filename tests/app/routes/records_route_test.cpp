@@ -3,7 +3,7 @@
 
 #include "tests/app/routes/signed_in_window_fixture.h"
 
-namespace tessarel {
+namespace tessarel::records_route_test {
 namespace {
 
 using test::kBound;
@@ -36,4 +36,4 @@ TEST_F(RecordsRouteTest, TheShellsRecordsItemListsTheRecordingsAndTheProcessingO
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::records_route_test

@@ -16,7 +16,7 @@
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::report_agent_edit_test {
 namespace {
 
 using test::kBound;
@@ -99,4 +99,4 @@ TEST_F(ReportAgentEditTest, TheBodyShowsTheAgentsEditWhenItLandsAndTheUsersBubbl
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_agent_edit_test

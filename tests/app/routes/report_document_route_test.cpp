@@ -27,7 +27,7 @@
 #include "tests/support/run_loop.h"
 #include "tools/dev_backend/report_render_payload.h"
 
-namespace tessarel {
+namespace tessarel::report_document_route_test {
 namespace {
 
 // A seeded report's render payload as the development backend builds it.
@@ -141,4 +141,4 @@ TEST_F(ReportDocumentRouteTest, APayloadWhoseBodyFailsItsChecksumShowsTheLoadFai
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_document_route_test

@@ -29,7 +29,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::route_table_view_test {
 namespace {
 
 constexpr const char* kTimeout = "OAuth callback timeout - redirecting to login";
@@ -270,4 +270,4 @@ TEST(PageActionsProviderTest, ActionsArePublishedUnderTheirLocationAndDroppedWhe
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::route_table_view_test

@@ -5,7 +5,7 @@
 
 #include "tests/app/routes/signed_in_window_fixture.h"
 
-namespace tessarel {
+namespace tessarel::sent_customer_quote_test {
 namespace {
 
 using test::kBound;
@@ -31,4 +31,4 @@ TEST_F(SentCustomerQuoteTest, ASentQuoteShowsTheItemsAndTotalItWasSentWithAfterA
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::sent_customer_quote_test

@@ -13,7 +13,7 @@
 #include "tests/shared/src/files/log_records.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 
-namespace tessarel {
+namespace tessarel::share_link_route_test {
 namespace {
 
 using test::kBound;
@@ -75,4 +75,4 @@ TEST_F(ShareLinkRouteTest, AReferenceThatNamesNothingReachableLandsOnTheDashboar
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::share_link_route_test

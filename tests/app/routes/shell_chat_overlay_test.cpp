@@ -12,7 +12,7 @@
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 
-namespace tessarel {
+namespace tessarel::shell_chat_overlay_test {
 namespace {
 
 using test::kBound;
@@ -223,4 +223,4 @@ TEST_F(ShellChatOverlayTest, TheBubbleCoversNoneOfTheWorkspaceAtAnyWidth) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::shell_chat_overlay_test

@@ -19,7 +19,7 @@
 #include "tests/app/screens/assessments/snapshot_actions_menu.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 
-namespace tessarel {
+namespace tessarel::snapshots_dialog_failures_test {
 namespace {
 
 using test::kBound;
@@ -158,4 +158,4 @@ TEST_F(SnapshotsDialogFailuresTest, TheTenderWorkspaceOpensTheDialogWhoseNewRowO
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::snapshots_dialog_failures_test

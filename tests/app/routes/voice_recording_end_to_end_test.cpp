@@ -41,7 +41,7 @@
 #include "tests/support/sandbox.h"
 #include "tests/support/screen_pointer.h"
 
-namespace tessarel::test {
+namespace tessarel::test::voice_recording_end_to_end_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -469,4 +469,4 @@ TEST(VoiceRecordingChildProcess, RecordsUntilKilled) {
 }
 
 }  // namespace
-}  // namespace tessarel::test
+}  // namespace tessarel::test::voice_recording_end_to_end_test

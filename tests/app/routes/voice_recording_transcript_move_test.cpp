@@ -12,7 +12,7 @@
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/shared/src/services/speech/speech_test_support.h"
 
-namespace tessarel::test {
+namespace tessarel::test::voice_recording_transcript_move_test {
 namespace {
 
 class VoiceRecordingTranscriptMoveTest : public SignedInWindowTest {
@@ -68,4 +68,4 @@ TEST_F(VoiceRecordingTranscriptMoveTest, TheRecordGroupMovesDownWithTheTranscrip
 }
 
 }  // namespace
-}  // namespace tessarel::test
+}  // namespace tessarel::test::voice_recording_transcript_move_test

@@ -17,7 +17,7 @@
 #include "tests/app/services/records/capturing_test_encoder.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel::test {
+namespace tessarel::test::voice_recording_window_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -152,4 +152,4 @@ TEST_F(VoiceRecordingWindowTest, LeavingAStoppedTakeSavesItOnceHoweverOftenBackI
 }
 
 }  // namespace
-}  // namespace tessarel::test
+}  // namespace tessarel::test::voice_recording_window_test

@@ -10,7 +10,7 @@
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 
-namespace tessarel {
+namespace tessarel::workspace_agent_item_test {
 namespace {
 
 using test::kBound;
@@ -80,4 +80,4 @@ TEST_F(WorkspaceAgentItemTest, TheTotalsStayAfterTheAgentsNewItem) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::workspace_agent_item_test

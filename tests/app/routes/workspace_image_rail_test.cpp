@@ -9,7 +9,7 @@
 
 #include "tests/app/routes/signed_in_window_fixture.h"
 
-namespace tessarel {
+namespace tessarel::workspace_image_rail_test {
 namespace {
 
 using test::kBound;
@@ -70,4 +70,4 @@ TEST_F(WorkspaceImageRailTest, TheRailsTitleAndLegendAreWholeAtTheWidthItOpensWi
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::workspace_image_rail_test

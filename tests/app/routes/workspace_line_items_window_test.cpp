@@ -12,7 +12,7 @@
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/support/screen_pointer.h"
 
-namespace tessarel {
+namespace tessarel::workspace_line_items_window_test {
 namespace {
 
 using test::kBound;
@@ -295,4 +295,4 @@ TEST_F(WorkspaceLineItemsTest, RefreshCommitsTheEditorThatEnterMovedToTheNextRow
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::workspace_line_items_window_test

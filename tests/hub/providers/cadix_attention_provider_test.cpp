@@ -8,7 +8,7 @@
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace cadix {
+namespace cadix::cadix_attention_provider_test {
 namespace {
 
 using tessarel::test::FakeRequest;
@@ -75,4 +75,4 @@ TEST_F(CadixAttentionProviderTest, ABodyThatIsNoObjectOrAnUnsupportedVersionIsTh
 }
 
 }  // namespace
-}  // namespace cadix
+}  // namespace cadix::cadix_attention_provider_test

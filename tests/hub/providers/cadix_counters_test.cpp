@@ -7,7 +7,7 @@
 
 #include "tests/shared/src/models/record_rest_test_support.h"
 
-namespace cadix {
+namespace cadix::cadix_counters_test {
 namespace {
 
 using tessarel::test::FakeRequest;
@@ -90,4 +90,4 @@ TEST_F(CadixCountersTest, AFailingProjectListIsTheErrorStateAndANonListCountsNot
 }
 
 }  // namespace
-}  // namespace cadix
+}  // namespace cadix::cadix_counters_test

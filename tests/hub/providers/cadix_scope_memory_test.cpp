@@ -4,7 +4,7 @@
 
 #include "platform/state/provider_container.h"
 
-namespace cadix {
+namespace cadix::cadix_scope_memory_test {
 namespace {
 
 TEST(CadixScopeMemoryTest, RemembersAChangeOfProjectButNotOfSectionAndNeverAFinanceScope) {
@@ -28,4 +28,4 @@ TEST(CadixScopeMemoryTest, RemembersAChangeOfProjectButNotOfSectionAndNeverAFina
 }
 
 }  // namespace
-}  // namespace cadix
+}  // namespace cadix::cadix_scope_memory_test

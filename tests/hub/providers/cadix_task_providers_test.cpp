@@ -12,7 +12,7 @@
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace cadix {
+namespace cadix::cadix_task_providers_test {
 namespace {
 
 using tessarel::Json;
@@ -143,4 +143,4 @@ TEST(CalendarDateAsReadTest, AUtcMomentKeepsItsUtcDateAndALocalOneItsLocalDate) 
 }
 
 }  // namespace
-}  // namespace cadix
+}  // namespace cadix::cadix_task_providers_test

@@ -8,7 +8,7 @@
 #include "platform/state/provider_container.h"
 #include "tests/support/run_loop.h"
 
-namespace cadix {
+namespace cadix::cadix_toast_notifier_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -43,4 +43,4 @@ TEST(CadixToastNotifierTest, ADisposedNotifierLeavesNoTimerBehind) {
 }
 
 }  // namespace
-}  // namespace cadix
+}  // namespace cadix::cadix_toast_notifier_test

@@ -14,7 +14,7 @@
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 
-namespace cadix {
+namespace cadix::company_notifier_test {
 namespace {
 
 using tessarel::Json;
@@ -186,4 +186,4 @@ TEST(CadixProjectMembershipTest, ActiveRolesOfTheUserCountAndPendingOnesGiveNoth
 }
 
 }  // namespace
-}  // namespace cadix
+}  // namespace cadix::company_notifier_test

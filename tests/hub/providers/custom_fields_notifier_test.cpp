@@ -10,7 +10,7 @@
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 
-namespace cadix {
+namespace cadix::custom_fields_notifier_test {
 namespace {
 
 using tessarel::Json;
@@ -168,4 +168,4 @@ TEST_F(CustomFieldsNotifierTest, RenameMergesTheReplyAndDeleteIsAPutOfDeletedAt)
 }
 
 }  // namespace
-}  // namespace cadix
+}  // namespace cadix::custom_fields_notifier_test

@@ -20,7 +20,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::hub_appearance_controllers_test {
 namespace {
 
 using platform::Preferences;
@@ -118,4 +118,4 @@ TEST(HubAppearancePanelTest, TheHubPopOverHostShowsNoToast) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::hub_appearance_controllers_test

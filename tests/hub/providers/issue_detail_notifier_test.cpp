@@ -12,7 +12,7 @@
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace cadix {
+namespace cadix::issue_detail_notifier_test {
 namespace {
 
 using tessarel::Json;
@@ -102,4 +102,4 @@ TEST_F(IssueDetailNotifierTest, AWriteRefetchesTheIssueListsTheParentAndOnlyForA
 }
 
 }  // namespace
-}  // namespace cadix
+}  // namespace cadix::issue_detail_notifier_test

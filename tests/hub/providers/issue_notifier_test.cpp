@@ -15,7 +15,7 @@
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace cadix {
+namespace cadix::issue_notifier_test {
 namespace {
 
 using tessarel::Json;
@@ -241,4 +241,4 @@ TEST_F(IssueNotifierTest, DeleteDropsTheIssueOnItsEncodedPath) {
 }
 
 }  // namespace
-}  // namespace cadix
+}  // namespace cadix::issue_notifier_test

@@ -8,7 +8,7 @@
 
 #include "platform/state/provider_container.h"
 
-namespace cadix {
+namespace cadix::panel_controller_test {
 namespace {
 
 // The stack as "pane | inspectors | sheet".
@@ -108,4 +108,4 @@ TEST_F(PanelControllerTest, AnEqualSheetOrLocationPublishesNothing) {
 }
 
 }  // namespace
-}  // namespace cadix
+}  // namespace cadix::panel_controller_test

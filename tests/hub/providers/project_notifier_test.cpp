@@ -13,7 +13,7 @@
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace cadix {
+namespace cadix::project_notifier_test {
 namespace {
 
 using tessarel::Json;
@@ -175,4 +175,4 @@ TEST_F(ProjectNotifierTest, AFailedFetchIsTheErrorStateAndRefreshPassesThroughLo
 }
 
 }  // namespace
-}  // namespace cadix
+}  // namespace cadix::project_notifier_test

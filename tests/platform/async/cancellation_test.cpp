@@ -8,7 +8,7 @@
 #include "platform/async/cancellation_scope.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel::platform {
+namespace tessarel::platform::cancellation_test {
 namespace {
 
 TEST(CancellationScope, CancelRunsEachRegisteredCallbackOnceAndCancelsTheGCancellable) {
@@ -79,4 +79,4 @@ TEST(CancellationToken, ADefaultTokenIsNeverCancelledAndHasNoCancellable) {
 }
 
 }  // namespace
-}  // namespace tessarel::platform
+}  // namespace tessarel::platform::cancellation_test

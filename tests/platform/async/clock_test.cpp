@@ -10,7 +10,7 @@
 #include "platform/async/cancellation_scope.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel::platform {
+namespace tessarel::platform::clock_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -123,4 +123,4 @@ TEST(Clock, ASystemClockTimerCancelledBeforeItsTimeNeverFires) {
 }
 
 }  // namespace
-}  // namespace tessarel::platform
+}  // namespace tessarel::platform::clock_test

@@ -12,7 +12,7 @@
 #include "platform/async/main_loop.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel::platform {
+namespace tessarel::platform::future_test {
 namespace {
 
 using test::runUntilComplete;
@@ -267,4 +267,4 @@ TEST(Future, AwaitingANamedFutureOfACapturingJobKeepsItsCaptures) {
 }
 
 }  // namespace
-}  // namespace tessarel::platform
+}  // namespace tessarel::platform::future_test

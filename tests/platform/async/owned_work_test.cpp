@@ -10,7 +10,7 @@
 #include "platform/async/clock.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel::platform {
+namespace tessarel::platform::owned_work_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -155,4 +155,4 @@ TEST_F(OwnedWork, FailureOfGivesNoneOrTheErrorAndPassesACancellationOn) {
 }
 
 }  // namespace
-}  // namespace tessarel::platform
+}  // namespace tessarel::platform::owned_work_test

@@ -9,7 +9,7 @@
 #include "platform/async/cancellation_scope.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel::platform {
+namespace tessarel::platform::retry_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -92,4 +92,4 @@ TEST(Retry, AJitteredWaitLiesInTheUpperHalfOfItsDelay) {
 }
 
 }  // namespace
-}  // namespace tessarel::platform
+}  // namespace tessarel::platform::retry_test

@@ -9,7 +9,7 @@
 
 #include "tests/support/run_loop.h"
 
-namespace tessarel::platform {
+namespace tessarel::platform::save_queue_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -206,4 +206,4 @@ TEST_F(SaveQueueTest, ADrainFlushesEveryQueueWaitsForFlowsAndNamesWhatItHadToLea
 }
 
 }  // namespace
-}  // namespace tessarel::platform
+}  // namespace tessarel::platform::save_queue_test

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tessarel::platform {
+namespace tessarel::platform::soft_assert_test {
 namespace {
 
 std::string lastMessage;
@@ -22,4 +22,4 @@ TEST(SoftAssert, AFailedCheckReportsThroughTheHandlerAndReturnsFalse) {
 }
 
 }  // namespace
-}  // namespace tessarel::platform
+}  // namespace tessarel::platform::soft_assert_test

@@ -8,7 +8,7 @@
 
 #include "tests/support/run_loop.h"
 
-namespace tessarel::platform {
+namespace tessarel::platform::stream_test {
 namespace {
 
 using test::runLoopUntil;
@@ -91,4 +91,4 @@ TEST(Stream, AListenerMayCancelItselfInsideItsCallback) {
 }
 
 }  // namespace
-}  // namespace tessarel::platform
+}  // namespace tessarel::platform::stream_test

@@ -13,7 +13,7 @@
 
 #include "tests/support/run_loop.h"
 
-namespace tessarel::platform {
+namespace tessarel::platform::worker_test {
 namespace {
 
 using test::runUntilComplete;
@@ -78,4 +78,4 @@ TEST(WorkerQueue, RunsJobsOneAtATimeInSubmissionOrder) {
 }
 
 }  // namespace
-}  // namespace tessarel::platform
+}  // namespace tessarel::platform::worker_test

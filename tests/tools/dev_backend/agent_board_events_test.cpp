@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel::devbackend {
+namespace tessarel::devbackend::agent_board_events_test {
 namespace {
 
 TEST(AgentBoardEventsTest, AStreamLearnsTheBoardTheServersAndATeammate) {
@@ -20,4 +20,4 @@ TEST(AgentBoardEventsTest, AStreamLearnsTheBoardTheServersAndATeammate) {
 }
 
 }  // namespace
-}  // namespace tessarel::devbackend
+}  // namespace tessarel::devbackend::agent_board_events_test

@@ -8,7 +8,7 @@
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/linked_project_summary.h"
 
-namespace tessarel::devbackend {
+namespace tessarel::devbackend::customer_quote_replies_test {
 namespace {
 
 const std::filesystem::path kSeed = TESSAREL_DEV_BACKEND_SEED;
@@ -109,4 +109,4 @@ TEST_F(CustomerQuoteRepliesTest, CancelDisablesTheLinkAndAProjectIsMadeOnce) {
 }
 
 }  // namespace
-}  // namespace tessarel::devbackend
+}  // namespace tessarel::devbackend::customer_quote_replies_test

@@ -17,7 +17,7 @@
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel::devbackend {
+namespace tessarel::devbackend::dashboard_replies_test {
 namespace {
 
 std::int64_t localNoonMillis(int year, int month, int day) {
@@ -97,4 +97,4 @@ TEST(DashboardRepliesTest, TheSeededFiguresAnswerSignedInRequestsWithOrWithoutRe
 }
 
 }  // namespace
-}  // namespace tessarel::devbackend
+}  // namespace tessarel::devbackend::dashboard_replies_test

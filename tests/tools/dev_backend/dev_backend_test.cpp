@@ -91,7 +91,7 @@
 #include "shared/src/utils/date_time.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel::devbackend {
+namespace tessarel::devbackend::dev_backend_test {
 namespace {
 
 using test::runUntilComplete;
@@ -1220,9 +1220,9 @@ TEST_F(DevBackendTest, TheReportsHubListsTheDemosAndTheTeamsReportsAndCreatesCha
 }
 
 }  // namespace
-}  // namespace tessarel::devbackend
+}  // namespace tessarel::devbackend::dev_backend_test
 
-namespace tessarel::devbackend {
+namespace tessarel::devbackend::dev_backend_test {
 namespace {
 
 TEST_F(DevBackendTest, TheRidgeCappingPhotoHoldsADrawingAndAnAgentResultAndTheAgentAddsOneWhenAsked) {
@@ -1603,9 +1603,9 @@ TEST_F(DevBackendTest, TheAgentServesTheComposersCommandsCompletionsSuggestionsG
 }
 
 }  // namespace
-}  // namespace tessarel::devbackend
+}  // namespace tessarel::devbackend::dev_backend_test
 
-namespace tessarel::devbackend {
+namespace tessarel::devbackend::dev_backend_test {
 namespace {
 
 std::vector<std::string> fileNamesOf(const Report& report) {
@@ -1781,9 +1781,9 @@ TEST_F(DevBackendTest, TheDemoTendersQuestionsAreAnsweredOnceEach) {
 }
 
 }  // namespace
-}  // namespace tessarel::devbackend
+}  // namespace tessarel::devbackend::dev_backend_test
 
-namespace tessarel::devbackend {
+namespace tessarel::devbackend::dev_backend_test {
 namespace {
 
 TEST_F(DevBackendTest, AStartingPointWritesTheSectionHeadingsAndTheAssessmentLinkIsReplacedAndCleared) {
@@ -2076,4 +2076,4 @@ TEST_F(DevBackendTest, ClaimsComePerPropertyWithEveryKindTheStormClaimsPhotosAnd
 }
 
 }  // namespace
-}  // namespace tessarel::devbackend
+}  // namespace tessarel::devbackend::dev_backend_test

@@ -18,7 +18,7 @@
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel::devbackend {
+namespace tessarel::devbackend::integrations_replies_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -125,4 +125,4 @@ TEST_F(IntegrationsRepliesTest, AnUnsignedRequestIsRefused) {
 }
 
 }  // namespace
-}  // namespace tessarel::devbackend
+}  // namespace tessarel::devbackend::integrations_replies_test

@@ -27,7 +27,7 @@
 #include "tests/support/run_loop.h"
 #include "tools/dev_backend/dev_backend.h"
 
-namespace tessarel::devbackend {
+namespace tessarel::devbackend::mailbox_replies_test {
 namespace {
 
 using test::runUntilComplete;
@@ -238,4 +238,4 @@ TEST_F(MailboxOnDevBackendTest, TheNotifiersPageThreadMarkBatchAndSendAgainstThe
 }
 
 }  // namespace
-}  // namespace tessarel::devbackend
+}  // namespace tessarel::devbackend::mailbox_replies_test

@@ -20,7 +20,7 @@
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel::devbackend {
+namespace tessarel::devbackend::memories_replies_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -93,4 +93,4 @@ TEST_F(MemoriesRepliesTest, ARequestWithoutTheTokenIsRefused) {
 }
 
 }  // namespace
-}  // namespace tessarel::devbackend
+}  // namespace tessarel::devbackend::memories_replies_test

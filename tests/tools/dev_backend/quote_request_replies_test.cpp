@@ -7,7 +7,7 @@
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/quote_request.h"
 
-namespace tessarel::devbackend {
+namespace tessarel::devbackend::quote_request_replies_test {
 namespace {
 
 const std::filesystem::path kQuoteRequestRepliesSeed = TESSAREL_DEV_BACKEND_SEED;
@@ -88,4 +88,4 @@ TEST_F(QuoteRequestRepliesTest, AddingInvitesHasNoMailboxAndApplyingRepricesTheS
 }
 
 }  // namespace
-}  // namespace tessarel::devbackend
+}  // namespace tessarel::devbackend::quote_request_replies_test

@@ -30,7 +30,7 @@
 #include "tests/support/run_loop.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel::devbackend {
+namespace tessarel::devbackend::records_replies_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -211,4 +211,4 @@ TEST_F(RecordRepliesTest, TheSwitchMakesTheSummariseAnswerAcceptedOrFailedAndKee
 }
 
 }  // namespace
-}  // namespace tessarel::devbackend
+}  // namespace tessarel::devbackend::records_replies_test

@@ -7,7 +7,7 @@
 
 #include "shared/src/models/html_render_payload.h"
 
-namespace tessarel::devbackend {
+namespace tessarel::devbackend::report_render_payload_test {
 namespace {
 
 std::vector<std::string> blocksOf(const std::string& html) {
@@ -78,4 +78,4 @@ TEST(ReportRenderPayloadTest, TheScriptedEditRewritesTheNamedBlockAndNothingElse
 }
 
 }  // namespace
-}  // namespace tessarel::devbackend
+}  // namespace tessarel::devbackend::report_render_payload_test

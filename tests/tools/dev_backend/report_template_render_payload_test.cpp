@@ -8,7 +8,7 @@
 
 #include "shared/src/models/html_render_payload.h"
 
-namespace tessarel::devbackend {
+namespace tessarel::devbackend::report_template_render_payload_test {
 namespace {
 
 TEST(ReportTemplateRenderPayloadTest, EverySeededTemplatesPayloadPassesTheClientsChecks) {
@@ -35,4 +35,4 @@ TEST(ReportTemplateRenderPayloadTest, EverySeededTemplatesPayloadPassesTheClient
 }
 
 }  // namespace
-}  // namespace tessarel::devbackend
+}  // namespace tessarel::devbackend::report_template_render_payload_test

@@ -23,7 +23,7 @@
 #include "tests/support/sandbox.h"
 #include "tests/support/x11_windows.h"
 
-namespace tessarel::test {
+namespace tessarel::test::run_script_test {
 namespace {
 
 const std::filesystem::path kScript = std::filesystem::path(TESSAREL_SOURCE_DIR) / "scripts" / "run";
@@ -232,4 +232,4 @@ TEST(RunScriptTest, ADeploymentFileWithAMissingFieldStopsTheStartWithOneClearLin
 }
 
 }  // namespace
-}  // namespace tessarel::test
+}  // namespace tessarel::test::run_script_test

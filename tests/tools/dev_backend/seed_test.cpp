@@ -15,7 +15,7 @@
 #include "tools/dev_backend/seed_routes.h"
 #include "tools/dev_backend/seed_store.h"
 
-namespace tessarel::devbackend {
+namespace tessarel::devbackend::seed_test {
 namespace {
 
 const std::filesystem::path kSeedSeed = TESSAREL_DEV_BACKEND_SEED;
@@ -357,4 +357,4 @@ TEST(LineItemPricingTest, ItemsInACycleOfParentsBecomeRoots) {
 }
 
 }  // namespace
-}  // namespace tessarel::devbackend
+}  // namespace tessarel::devbackend::seed_test

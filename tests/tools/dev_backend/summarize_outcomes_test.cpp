@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel::devbackend {
+namespace tessarel::devbackend::summarize_outcomes_test {
 namespace {
 
 TEST(SummarizeOutcomes, TheEnvironmentSetsTheStatusAndTheFailuresBeforeIt) {
@@ -59,4 +59,4 @@ TEST(SummarizeOutcomes, ASwitchWhileRunningHoldsForTheNextAnswersAndEachIsWatche
 }
 
 }  // namespace
-}  // namespace tessarel::devbackend
+}  // namespace tessarel::devbackend::summarize_outcomes_test

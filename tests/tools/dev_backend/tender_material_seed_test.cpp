@@ -9,7 +9,7 @@
 #include "tools/dev_backend/line_item_tree_reply.h"
 #include "tools/dev_backend/seed_store.h"
 
-namespace tessarel::devbackend {
+namespace tessarel::devbackend::tender_material_seed_test {
 namespace {
 
 const std::filesystem::path kSeed = TESSAREL_DEV_BACKEND_SEED;
@@ -55,4 +55,4 @@ TEST(TenderMaterialSeedTest, TheDemoTenderBuysProductsOnceTwiceAndByNameAndBrand
 }
 
 }  // namespace
-}  // namespace tessarel::devbackend
+}  // namespace tessarel::devbackend::tender_material_seed_test

@@ -9,7 +9,7 @@
 
 #include "platform/router/location.h"
 
-namespace tessarel {
+namespace tessarel::assessment_chat_intent_test {
 namespace {
 
 struct IntentCase {
@@ -56,4 +56,4 @@ TEST(AssessmentChatIntentTest, IntentsPrintTheirFieldsAndAreEqualByThem) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_chat_intent_test

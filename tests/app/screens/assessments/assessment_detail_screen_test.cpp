@@ -34,7 +34,7 @@
 #include "tests/app/screens/assessments/damage_chip_finder.h"
 #include "tests/app/screens/assessments/workspace_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::assessment_detail_screen_test {
 namespace {
 
 using test::FakeHold;
@@ -587,4 +587,4 @@ TEST_F(AssessmentDetailScreenTest, AScreenDestroyedDuringItsLoadSendsAndShowsNot
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_detail_screen_test

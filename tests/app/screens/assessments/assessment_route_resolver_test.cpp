@@ -17,7 +17,7 @@
 #include "tests/app/screens/assessments/workspace_test_fixture.h"
 #include "tests/shared/src/api/fake_auth_controller.h"
 
-namespace tessarel {
+namespace tessarel::assessment_route_resolver_test {
 namespace {
 
 using test::FakeHold;
@@ -294,4 +294,4 @@ TEST_F(AssessmentRouteResolverTest, AResolverDestroyedDuringItsFetchShowsAndLogs
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_route_resolver_test

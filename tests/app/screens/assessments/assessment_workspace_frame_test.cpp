@@ -17,7 +17,7 @@
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
 
-namespace tessarel {
+namespace tessarel::assessment_workspace_frame_test {
 namespace {
 
 std::vector<std::string> labels(const std::vector<TabBarItem>& tabs) {
@@ -295,4 +295,4 @@ TEST(WorkspaceTabIndexTest, TheQuoteTabsMoveOneOnWithTheTodosTab) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_workspace_frame_test

@@ -98,7 +98,7 @@
 #include "tests/support/window_clicks.h"
 #include "tools/dev_backend/dev_backend.h"
 
-namespace tessarel {
+namespace tessarel::demo_workspace_test {
 namespace {
 
 using test::chooseSnapshotAction;
@@ -1528,4 +1528,4 @@ TEST_F(DemoWorkspaceTest, TheSnapshotsCountReadsAsTheServerCountsThemPageByPage)
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::demo_workspace_test

@@ -28,7 +28,7 @@
 #include "tests/app/screens/assessments/damage_chip_finder.h"
 #include "tests/app/screens/assessments/workspace_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::desktop_workspace_layout_test {
 namespace {
 
 using test::runLoopUntil;
@@ -315,4 +315,4 @@ TEST_F(DesktopWorkspaceLayoutTest, AScreenClosedWithTheEnlargedViewOpenTakesTheV
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::desktop_workspace_layout_test

@@ -17,7 +17,7 @@
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
 
-namespace tessarel {
+namespace tessarel::details_content_rules_test {
 namespace {
 
 using Items = std::vector<std::shared_ptr<LineItem>>;
@@ -334,4 +334,4 @@ TEST(DetailsPanelSelectionTest, TheTypeDecidesAndAMissingItemGivesNoPanel) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::details_content_rules_test

@@ -22,7 +22,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::details_panel_layout_test {
 namespace {
 
 std::string textOf(Gtk::Widget& root, const std::string& name) {
@@ -155,4 +155,4 @@ TEST(ResponsiveAssessmentLayoutTest, APanelOpensAt35PercentNeverGoesUnder20AndLe
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::details_panel_layout_test

@@ -15,7 +15,7 @@
 #include "tests/app/services/providers/tender_assessment_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::hierarchical_line_items_list_tender_test {
 namespace {
 
 class HierarchicalLineItemsListTenderTest : public test::TenderAssessmentTest {
@@ -97,4 +97,4 @@ TEST_F(HierarchicalLineItemsListTenderTest, AListOutsideATenderNeverOpensOne) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::hierarchical_line_items_list_tender_test

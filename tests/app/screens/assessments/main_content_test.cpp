@@ -30,7 +30,7 @@
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::main_content_test {
 namespace {
 
 Json leaf(const std::string& id, double cost) { return {{"id", id}, {"name", id}, {"cost", cost}}; }
@@ -417,4 +417,4 @@ TEST_F(MainContentTest, DestroyedWhileADeletionRunsItDoesNothingAfterwards) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::main_content_test

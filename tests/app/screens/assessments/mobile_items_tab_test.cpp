@@ -21,7 +21,7 @@
 #include "tests/app/screens/assessments/damage_chip_finder.h"
 #include "tests/app/screens/assessments/workspace_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::mobile_items_tab_test {
 namespace {
 
 using test::FakeRequest;
@@ -242,4 +242,4 @@ TEST_F(MobileItemsTabTest, AScreenClosedWithARebuildOfTheItemsPendingBuildsNothi
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::mobile_items_tab_test

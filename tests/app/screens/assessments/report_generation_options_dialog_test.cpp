@@ -21,7 +21,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::report_generation_options_dialog_test {
 namespace {
 
 constexpr const char* kCompaniesPath = "/go-api/companies";
@@ -192,4 +192,4 @@ TEST_F(ReportGenerationOptionsDialogTest, AThemeAppliedWhileItShowsRepaintsItsFa
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_generation_options_dialog_test

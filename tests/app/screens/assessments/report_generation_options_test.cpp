@@ -9,7 +9,7 @@
 #include "shared/src/models/report_template.h"
 #include "shared/src/models/user.h"
 
-namespace tessarel {
+namespace tessarel::report_generation_options_test {
 namespace {
 
 std::shared_ptr<ReportStyle> style(std::string name, std::string source, std::string renderTemplate = "classic",
@@ -235,4 +235,4 @@ TEST(GroupReportStylesTest, OneSourceGivesAFlatList) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_generation_options_test

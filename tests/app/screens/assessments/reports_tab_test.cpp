@@ -20,7 +20,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/log_capture.h"
 
-namespace tessarel {
+namespace tessarel::reports_tab_test {
 namespace {
 
 constexpr const char* kReportsPath = "/go-api/assessments/a1/reports";
@@ -156,4 +156,4 @@ TEST_F(ReportsTabTest, AFailedDraftSaysSo) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::reports_tab_test

@@ -16,7 +16,7 @@
 #include "tests/app/screens/assessments/workspace_test_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 
-namespace tessarel {
+namespace tessarel::workspace_commands_test {
 namespace {
 
 using test::runLoopUntil;
@@ -264,4 +264,4 @@ TEST_F(WorkspaceCommandsTest, AScreenClosedDuringARefreshShowsAndLogsNothingMore
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::workspace_commands_test

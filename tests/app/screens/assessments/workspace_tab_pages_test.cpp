@@ -15,7 +15,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::workspace_tab_pages_test {
 namespace {
 
 std::string textOf(Gtk::Widget& root, const std::string& name) {
@@ -83,4 +83,4 @@ TEST(MeasurementsTabViewTest, DestroyedBeforeItsFrameItDoesNothingMore) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::workspace_tab_pages_test

@@ -18,7 +18,7 @@
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::edit_report_dialog_test {
 namespace {
 
 TEST(EditReportNameTest, BlanksAreRefusedAndOnlyAChangedTrimmedNameIsSent) {
@@ -186,4 +186,4 @@ TEST_F(EditReportDialogTest, ADialogClosedWhileItSavesShowsAndChangesNothingMore
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::edit_report_dialog_test

@@ -19,7 +19,7 @@
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::global_reports_screen_test {
 namespace {
 
 std::string role(const std::string& id, const std::string& name, const std::string& status,
@@ -254,4 +254,4 @@ TEST_F(GlobalReportsScreenTest, ANewThemeRebuildsTheHubInItsColours) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::global_reports_screen_test

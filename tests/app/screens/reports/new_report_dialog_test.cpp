@@ -21,7 +21,7 @@
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::new_report_dialog_test {
 namespace {
 
 constexpr const char* kAssessments =
@@ -156,4 +156,4 @@ TEST_F(NewReportDialogTest, TheStartingPointsShowFourAndCountTheRestOrTheirFailu
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::new_report_dialog_test

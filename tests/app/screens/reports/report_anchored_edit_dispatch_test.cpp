@@ -14,7 +14,7 @@
 #include "shared/src/models/report.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::report_anchored_edit_dispatch_test {
 namespace {
 
 inline const auto editRefProvider =
@@ -101,4 +101,4 @@ TEST_F(ReportAnchoredEditDispatchTest, AFailedSendUnpinsOnlyItsOwnEdit) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_anchored_edit_dispatch_test

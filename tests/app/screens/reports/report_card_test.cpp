@@ -16,7 +16,7 @@
 #include "shared/src/utils/date_time.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::report_card_test {
 namespace {
 
 std::string labelText(Gtk::Widget& root, const std::string& name) {
@@ -103,4 +103,4 @@ TEST_F(ReportCardTest, TheMenuHoldsTheIdAloneWithoutManagingAndEditArchiveDelete
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_card_test

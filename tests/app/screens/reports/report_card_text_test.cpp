@@ -10,7 +10,7 @@
 #include "shared/src/models/report.h"
 #include "shared/src/utils/date_time.h"
 
-namespace tessarel {
+namespace tessarel::report_card_text_test {
 namespace {
 
 constexpr std::int64_t kHour = 3'600'000'000;
@@ -99,4 +99,4 @@ TEST(ReportCardTextTest, OnlyTheQueryValueTemplatesShowsTheTemplates) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_card_text_test

@@ -16,7 +16,7 @@
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel {
+namespace tessarel::report_detail_files_test {
 namespace {
 
 constexpr const char* kReport = R"({"id":"r1","name":"Roof","contentFormat":"HTML"})";
@@ -112,9 +112,9 @@ TEST_F(ReportDetailFilesTest, RemovingAFileAppliesTheReplyOrSaysItCouldNot) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_detail_files_test
 
-namespace tessarel {
+namespace tessarel::report_detail_files_test {
 namespace {
 
 std::string droppedFile(const std::string& name, std::uintmax_t size) {
@@ -154,4 +154,4 @@ TEST_F(ReportDetailFilesTest, NothingDroppedOrOnlyUnsupportedFilesUploadsNothing
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_detail_files_test

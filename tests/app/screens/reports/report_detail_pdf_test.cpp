@@ -20,7 +20,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel {
+namespace tessarel::report_detail_pdf_test {
 namespace {
 
 // One A4 page with a filled block and a line of text, as a report PDF would have.
@@ -118,4 +118,4 @@ TEST_F(ReportDetailPdfTest, AFailedDownloadToastsAndMayBeTriedAgain) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_detail_pdf_test

@@ -34,7 +34,7 @@
 #include "tests/shared/src/models/html_render_payload_fixtures.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::report_detail_screen_test {
 namespace {
 
 std::string draftReport(const std::string& updatedAt) {
@@ -472,4 +472,4 @@ TEST_F(ReportDetailScreenTest, AScreenDestroyedMidLoadSendsShowsAndLogsNothingMo
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_detail_screen_test

@@ -20,7 +20,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::report_empty_start_view_test {
 namespace {
 
 constexpr const char* kTemplates =
@@ -227,4 +227,4 @@ TEST_F(ReportEmptyStartViewTest, WithoutFileAccessTheAccessLineTakesTheSurfacesP
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_empty_start_view_test

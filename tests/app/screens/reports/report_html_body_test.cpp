@@ -16,7 +16,7 @@
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::report_html_body_test {
 namespace {
 
 class ReportHtmlBodyTest : public test::GoAgentSessionTest {
@@ -72,4 +72,4 @@ TEST_F(ReportHtmlBodyTest, AFailedEditSendToastsAndUnpinsAndLeavingTheBodyDropsA
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_html_body_test

@@ -20,7 +20,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::report_share_test {
 namespace {
 
 constexpr const char* kRoles = "/go-api/reports/r1/user-roles";
@@ -174,4 +174,4 @@ TEST_F(ReportShareTest, APanelClosedWhileItLoadsShowsAndLogsNothing) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_share_test

@@ -18,7 +18,7 @@
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::report_snippet_library_section_test {
 namespace {
 
 const char* kSnippets = R"({"snippets":[
@@ -178,4 +178,4 @@ TEST_F(ReportSnippetLibrarySectionTest, ANewVersionOfTheDefaultStartsPreselected
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_snippet_library_section_test

@@ -7,7 +7,7 @@
 
 #include "shared/src/models/report_snippet.h"
 
-namespace tessarel {
+namespace tessarel::report_snippet_rules_test {
 namespace {
 
 ReportSnippetLibrary library(const char* json) { return ReportSnippetLibrary::fromJson(Json::parse(json)); }
@@ -61,4 +61,4 @@ TEST(ReportSnippetRulesTest, TextsForTheEditorAndTheRows) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_snippet_rules_test

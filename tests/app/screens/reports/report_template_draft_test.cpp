@@ -8,7 +8,7 @@
 
 #include "shared/src/models/report_template.h"
 
-namespace tessarel {
+namespace tessarel::report_template_draft_test {
 namespace {
 
 std::vector<std::shared_ptr<RenderTemplateInfo>> layouts() {
@@ -113,4 +113,4 @@ TEST(ReportTemplateDraftTest, ARenderLayoutForcesTheDataDrivenTemplateAndMustBeA
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_template_draft_test

@@ -22,7 +22,7 @@
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::report_template_editor_test {
 namespace {
 
 const char* kStored = R"({"id":"0x2a","name":"roof","title":"Roof","description":"About roofs",
@@ -262,4 +262,4 @@ TEST_F(ReportTemplateEditorTest, ResizingAcross900SwitchesTheLayoutKeepingTheTyp
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_template_editor_test

@@ -10,7 +10,7 @@
 #include "shared/src/models/report_template.h"
 #include "shared/src/models/user_role.h"
 
-namespace tessarel {
+namespace tessarel::report_templates_rules_test {
 namespace {
 
 using RoleValue = platform::AsyncValue<std::shared_ptr<UserRole>>;
@@ -133,4 +133,4 @@ TEST(ReportTemplateNamesTest, TheDisplayNameFallsBackToTheNameAndCountsTakeTheir
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_templates_rules_test

@@ -19,7 +19,7 @@
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::report_templates_view_test {
 namespace {
 
 const std::string kTemplates = R"({"templates":[
@@ -361,4 +361,4 @@ TEST_F(ReportTemplatesViewTest, OnTheDesktopItHandsTheChatToTheShell) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_templates_view_test

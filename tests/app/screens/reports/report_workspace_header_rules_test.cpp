@@ -11,7 +11,7 @@
 #include "shared/src/models/report.h"
 #include "shared/src/utils/date_time.h"
 
-namespace tessarel {
+namespace tessarel::report_workspace_header_rules_test {
 namespace {
 
 Report reportFrom(const char* json) {
@@ -92,4 +92,4 @@ TEST(ReportWorkspaceHeaderRulesTest, TheHeaderDropsTheSavedChipThenTheStatusChip
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_workspace_header_rules_test

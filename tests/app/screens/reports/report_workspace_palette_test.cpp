@@ -8,7 +8,7 @@
 
 #include "shared/src/theme/app_theme.h"
 
-namespace tessarel {
+namespace tessarel::report_workspace_palette_test {
 namespace {
 
 TEST(ReportWorkspacePaletteTest, AnAmberAccentOnWhiteAndLightGreysOverTheAppsTheme) {
@@ -55,4 +55,4 @@ TEST(ReportWorkspacePaletteTest, AnAmberAccentOnWhiteAndLightGreysOverTheAppsThe
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_workspace_palette_test

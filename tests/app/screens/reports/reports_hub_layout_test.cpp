@@ -7,7 +7,7 @@
 
 #include "shared/src/models/report.h"
 
-namespace tessarel {
+namespace tessarel::reports_hub_layout_test {
 namespace {
 
 std::shared_ptr<Report> report(const std::string& id, ProcessingStatus status = ProcessingStatus::draft) {
@@ -63,4 +63,4 @@ TEST(ReportsHubLayoutTest, AListWithoutALayoutIsAGridFrom980Wide) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::reports_hub_layout_test

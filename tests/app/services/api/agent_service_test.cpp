@@ -6,7 +6,7 @@
 
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::agent_service_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -113,4 +113,4 @@ TEST_F(AgentServiceTest, OtherRefusalsAndUnreadableAnswersFail) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::agent_service_test

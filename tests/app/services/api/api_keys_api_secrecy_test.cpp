@@ -13,7 +13,7 @@
 #include "tests/app/services/api/api_client_test_fixture.h"
 #include "tests/shared/src/api/http_test_support.h"
 
-namespace tessarel {
+namespace tessarel::api_keys_api_secrecy_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -106,4 +106,4 @@ TEST_F(ApiKeysApiSecrecyTest, NoSecretOfTheseCallsAppearsInAnyLogLineOrTelemetry
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::api_keys_api_secrecy_test

@@ -4,7 +4,7 @@
 
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::api_keys_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -93,4 +93,4 @@ TEST(ApiKeyCreateResponseTest, HoldsTheCompleteKeyBesideItsView) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::api_keys_api_test

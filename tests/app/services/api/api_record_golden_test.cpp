@@ -31,7 +31,7 @@
 #include "shared/src/models/share_link_mode.h"
 #include "tests/shared/src/models/golden_file_support.h"
 
-namespace tessarel {
+namespace tessarel::api_record_golden_test {
 namespace {
 
 using test::expectGoldenFile;
@@ -304,4 +304,4 @@ TEST_P(ApiRecordGoldenTest, WireFormsMatchTheGoldenFile) { expectGoldenFile(kGol
 INSTANTIATE_TEST_SUITE_P(Records, ApiRecordGoldenTest, testing::ValuesIn(apiRecordCases()), goldenCaseName);
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::api_record_golden_test

@@ -6,7 +6,7 @@
 #include "shared/src/models/assessment_image.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::assessment_files_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -68,4 +68,4 @@ TEST_F(AssessmentFilesApiTest, DeletingAFileTakesEverySuccessStatus) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_files_api_test

@@ -5,7 +5,7 @@
 #include "shared/src/models/assessment_image.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::assessment_images_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -83,4 +83,4 @@ TEST_F(AssessmentImagesApiTest, EveryOperationSendsItsRequestAndDecodesItsReplyF
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_images_api_test

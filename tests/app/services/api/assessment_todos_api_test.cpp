@@ -6,7 +6,7 @@
 #include "shared/src/models/line_item.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::assessment_todos_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -123,4 +123,4 @@ TEST(AssessmentTodosStateTest, FromPageTakesThePageAndCopyWithChangesOnlyItsTwoF
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_todos_api_test

@@ -12,7 +12,7 @@
 #include "shared/src/models/user_role.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::assessments_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -177,4 +177,4 @@ TEST_F(AssessmentsApiTest, TheDerivedReadsTakeEverySuccessStatusAndReadOneWithou
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessments_api_test

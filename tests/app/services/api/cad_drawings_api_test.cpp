@@ -5,7 +5,7 @@
 #include "shared/src/config/config.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::cad_drawings_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -60,4 +60,4 @@ TEST_F(CadDrawingsApiTest, TheDxfUrlIsTheBaseUrlOfTheMomentThenGoApiThenThePath)
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::cad_drawings_api_test

@@ -4,7 +4,7 @@
 
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::clarifications_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -120,4 +120,4 @@ TEST(ClarificationTest, OnlyInfoRequestsAndProvisionalScopesAreAnswerable) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::clarifications_api_test

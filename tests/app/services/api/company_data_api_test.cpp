@@ -10,7 +10,7 @@
 #include "shared/src/utils/number_text.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::company_data_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -104,4 +104,4 @@ TEST_F(CompanyDataApiTest, AccountCallsSendTheirRequestsAndDecodeTheirReplies) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::company_data_api_test

@@ -4,7 +4,7 @@
 
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::custom_prompts_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -36,4 +36,4 @@ TEST_F(CustomPromptsApiTest, ListReadsThePromptsUnderTheirKey) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::custom_prompts_api_test

@@ -5,7 +5,7 @@
 #include "shared/src/models/damage_item.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::damage_items_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -47,4 +47,4 @@ TEST_F(DamageItemsApiTest, EveryOperationSendsItsRequestAndDecodesItsReplyForm) 
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::damage_items_api_test

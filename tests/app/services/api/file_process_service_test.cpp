@@ -5,7 +5,7 @@
 #include "shared/src/models/rate_book_supplier_summary.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::file_process_service_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -132,4 +132,4 @@ TEST_F(FileProcessServiceTest, AnUploadAnsweredWithoutAnObjectIsADecodingError) 
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::file_process_service_test

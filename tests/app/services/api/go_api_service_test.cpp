@@ -8,7 +8,7 @@
 #include "tests/app/services/api/api_client_test_fixture.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 
-namespace tessarel {
+namespace tessarel::go_api_service_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -80,4 +80,4 @@ TEST_F(GoApiServiceTest, AFailedSearchIsReportedToTheErrorHandlerBeforeItReaches
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::go_api_service_test

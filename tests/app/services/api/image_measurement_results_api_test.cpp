@@ -5,7 +5,7 @@
 #include "shared/src/models/image_measurement_result.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::image_measurement_results_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -71,4 +71,4 @@ TEST_F(ImageMeasurementResultsApiTest, EveryOperationSendsItsRequestAndDecodesIt
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::image_measurement_results_api_test

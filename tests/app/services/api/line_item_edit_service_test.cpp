@@ -5,10 +5,10 @@
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
-#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/files/log_records.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 
-namespace tessarel {
+namespace tessarel::line_item_edit_service_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -105,4 +105,4 @@ TEST_F(LineItemEditServiceTest, AMarginOrDiscountAUserMayNotGiveFailsTheCallAndN
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_edit_service_test

@@ -5,7 +5,7 @@
 #include "shared/src/models/line_item.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::line_items_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -52,4 +52,4 @@ TEST_F(LineItemsApiTest, EveryOperationSendsItsRequestAndDecodesItsReplyForm) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_items_api_test

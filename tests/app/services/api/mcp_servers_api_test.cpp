@@ -4,7 +4,7 @@
 
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::mcp_servers_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -172,4 +172,4 @@ TEST(TestMcpServerRequestTest, HeaderEntriesSplitAtTheFirstEqualsSignAndSkipThos
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::mcp_servers_api_test

@@ -4,7 +4,7 @@
 
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::msg_preview_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -45,4 +45,4 @@ TEST_F(MsgPreviewApiTest, ThePreviewIsFetchedAndDecodedWithItsDefaults) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::msg_preview_api_test

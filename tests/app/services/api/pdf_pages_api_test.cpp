@@ -5,7 +5,7 @@
 #include "shared/src/models/pdf_page.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::pdf_pages_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -59,4 +59,4 @@ TEST_F(PdfPagesApiTest, EveryOperationSendsItsRequestAndDecodesItsReplyForm) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::pdf_pages_api_test

@@ -7,7 +7,7 @@
 #include "shared/src/utils/number_text.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::properties_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -94,4 +94,4 @@ TEST_F(PropertiesApiTest, EveryOperationSendsItsRequestAndDecodesItsReplyForm) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::properties_api_test

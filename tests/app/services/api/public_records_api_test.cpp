@@ -11,7 +11,7 @@
 #include "tests/app/services/api/api_client_test_fixture.h"
 #include "tests/shared/src/api/http_test_support.h"
 
-namespace tessarel {
+namespace tessarel::public_records_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -104,4 +104,4 @@ TEST(PublicRecordUrlTest, EncodesEverySegmentOnItsOwnAfterTheBaseUrlsSchemeUserI
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::public_records_api_test

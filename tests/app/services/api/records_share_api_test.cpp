@@ -4,7 +4,7 @@
 
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::records_share_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -63,4 +63,4 @@ TEST_F(RecordsShareApiTest, EveryOperationSendsItsRequestAndDecodesItsReplyForm)
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::records_share_api_test

@@ -4,7 +4,7 @@
 
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::records_speaker_labels_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -39,4 +39,4 @@ TEST_F(RecordsSpeakerLabelsApiTest, UpdateSendsTheNumbersAsTextsAndReadsTheSaved
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::records_speaker_labels_api_test

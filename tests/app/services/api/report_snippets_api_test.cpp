@@ -5,7 +5,7 @@
 #include "shared/src/models/report_snippet.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::report_snippets_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -101,4 +101,4 @@ TEST(ReportSnippetLibraryTest, AValidUpdateTimeIsHeldInLocalTime) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_snippets_api_test

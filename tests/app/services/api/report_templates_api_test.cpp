@@ -6,7 +6,7 @@
 #include "shared/src/models/report_template.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::report_templates_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -120,4 +120,4 @@ TEST_F(ReportTemplatesApiTest, EveryTemplateCallSendsItsRequestAndDecodesItsRepl
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_templates_api_test

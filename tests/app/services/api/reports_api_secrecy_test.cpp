@@ -15,7 +15,7 @@
 #include "tests/app/services/api/api_client_test_fixture.h"
 #include "tests/shared/src/api/http_test_support.h"
 
-namespace tessarel {
+namespace tessarel::reports_api_secrecy_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -80,4 +80,4 @@ TEST_F(ReportsApiSecrecyTest, NoTokenOfTheseCallsAppearsInAnyLogLineOrTelemetryR
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::reports_api_secrecy_test

@@ -10,7 +10,7 @@
 #include "tests/app/services/api/api_client_test_fixture.h"
 #include "tests/shared/src/api/http_test_support.h"
 
-namespace tessarel {
+namespace tessarel::reports_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -308,4 +308,4 @@ TEST(ReportPdfFileNameTest, TheOfferedNameIsTrimmedAndReducedToASafeBaseName) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::reports_api_test

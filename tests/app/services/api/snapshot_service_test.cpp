@@ -8,7 +8,7 @@
 #include "tests/shared/src/files/log_records.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 
-namespace tessarel {
+namespace tessarel::snapshot_service_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -75,4 +75,4 @@ TEST_F(SnapshotServiceTest, ASuccessIsLoggedWithTheNewIdAndNothingIsReported) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::snapshot_service_test

@@ -4,7 +4,7 @@
 
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::system_notifications_api_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -28,4 +28,4 @@ TEST_F(SystemNotificationsApiTest, TheActiveListIsReadOnEverySuccessStatus) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::system_notifications_api_test

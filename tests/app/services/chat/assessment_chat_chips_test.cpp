@@ -12,7 +12,7 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 
-namespace tessarel {
+namespace tessarel::assessment_chat_chips_test {
 namespace {
 
 using Kind = AssessmentChatChipKind;
@@ -73,4 +73,4 @@ TEST_F(AssessmentChatChipsTest, RemovingTheOtherChipsClearsWhatTheyShow) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_chat_chips_test

@@ -17,7 +17,7 @@
 #include "shared/src/utils/files/file_viewer_item.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::assessment_chat_citation_flow_test {
 namespace {
 
 using Toasts = std::vector<std::pair<ChatNotifyLevel, std::string>>;
@@ -107,4 +107,4 @@ TEST_F(AssessmentChatCitationFlowTest, NoFileIdOrAViewGoneDoesNothing) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_chat_citation_flow_test

@@ -8,7 +8,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
 
-namespace tessarel {
+namespace tessarel::assessment_chat_citation_test {
 namespace {
 
 using Route = AssessmentCitationRoute;
@@ -62,4 +62,4 @@ TEST(AssessmentChatCitationTest, AWholeFileOpensOnlyWithAStoredObjectKey) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_chat_citation_test

@@ -15,7 +15,7 @@
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::assessment_chat_context_test {
 namespace {
 
 using Annotations = std::vector<std::shared_ptr<Annotation>>;
@@ -158,4 +158,4 @@ TEST_F(AssessmentChatMetadataTest, AChangedFingerprintRefreshesTheLineItemsAndTh
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_chat_context_test

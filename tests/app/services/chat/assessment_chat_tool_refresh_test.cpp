@@ -16,7 +16,7 @@
 #include "shared/src/models/event.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::assessment_chat_tool_refresh_test {
 namespace {
 
 using Changes = AssessmentToolChanges;
@@ -118,4 +118,4 @@ TEST_F(AssessmentToolRefreshTest, EventTriggeredDeliveryWaitsWhileAFileIsIndexed
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_chat_tool_refresh_test

@@ -16,7 +16,7 @@
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel {
+namespace tessarel::assessment_chat_upload_flow_test {
 namespace {
 
 using test::runLoopUntil;
@@ -188,4 +188,4 @@ TEST_F(AssessmentChatUploadFlowTest, AViewThatGoesMidUploadStopsIt) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_chat_upload_flow_test

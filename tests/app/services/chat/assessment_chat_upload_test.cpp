@@ -9,7 +9,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
 
-namespace tessarel {
+namespace tessarel::assessment_chat_upload_test {
 namespace {
 
 using Toasts = std::vector<std::pair<ChatNotifyLevel, std::string>>;
@@ -78,4 +78,4 @@ TEST(AssessmentChatUploadTest, AttachmentsFollowThePickOrderAndLeaveOutWhatIsNot
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_chat_upload_test

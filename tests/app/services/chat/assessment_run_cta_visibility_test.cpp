@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::assessment_run_cta_visibility_test {
 namespace {
 
 TEST(AssessmentRunCtaVisibilityTest, TheCallToActionShowsOnlyForAnAssessmentNotYetAnalysed) {
@@ -41,4 +41,4 @@ TEST(AssessmentRunCtaVisibilityTest, TheCallToActionShowsOnlyForAnAssessmentNotY
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_run_cta_visibility_test

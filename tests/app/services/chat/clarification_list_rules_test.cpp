@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::clarification_list_rules_test {
 namespace {
 
 Clarification clarification(std::string id, std::string kind, std::string severity, std::string status) {
@@ -88,4 +88,4 @@ TEST(ClarificationList, TheDialogFillsNarrowWindowsAndIsBoundedOnWideOnes) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::clarification_list_rules_test

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace tessarel {
+namespace tessarel::files_chat_citation_test {
 namespace {
 
 TEST(FilesChatCitationTest, ThePreviewOpensTheCitedPageCountedFromZero) {
@@ -16,4 +16,4 @@ TEST(FilesChatCitationTest, ThePreviewOpensTheCitedPageCountedFromZero) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::files_chat_citation_test

@@ -10,7 +10,7 @@
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
 
-namespace tessarel {
+namespace tessarel::peer_first_names_test {
 namespace {
 
 std::shared_ptr<UserRole> member(std::optional<std::string> email, std::optional<std::string> firstName) {
@@ -57,4 +57,4 @@ TEST(PeerFirstNamesTest, WithoutUsableMembersTheSessionsAreUnchanged) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::peer_first_names_test

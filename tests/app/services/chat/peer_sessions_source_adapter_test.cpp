@@ -14,7 +14,7 @@
 #include "shared/src/providers/chat/peer_sessions_notifier.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::peer_sessions_source_adapter_test {
 namespace {
 
 constexpr const char* kMembersPath = "/go-api/companies/c1/members";
@@ -92,4 +92,4 @@ TEST_F(PeerSessionsSourceAdapterTest, SelectingPassesToTheNotifierAndTheStateIsR
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::peer_sessions_source_adapter_test

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tessarel {
+namespace tessarel::pinned_block_label_test {
 namespace {
 
 TEST(PinnedBlockLabelTest, AnAnchorEndingInDigitsShowsOnlyThoseDigits) {
@@ -19,4 +19,4 @@ TEST(PinnedBlockLabelTest, AnAnchorEndingInDigitsShowsOnlyThoseDigits) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::pinned_block_label_test

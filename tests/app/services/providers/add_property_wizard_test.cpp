@@ -11,7 +11,7 @@
 #include "shared/src/models/address.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::add_property_wizard_test {
 namespace {
 
 constexpr int kYear = 2026;
@@ -199,4 +199,4 @@ TEST_F(WizardCreateTest, ACreateReportsItsToastAndSignedOutSendsNothing) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::add_property_wizard_test

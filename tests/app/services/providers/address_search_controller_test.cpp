@@ -10,7 +10,7 @@
 #include "shared/src/models/address.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::address_search_controller_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -162,4 +162,4 @@ TEST(AddressSearchRows, TheRowsNameTheDisplayAddressAndTheDifferingFullOne) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::address_search_controller_test

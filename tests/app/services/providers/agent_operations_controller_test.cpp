@@ -10,7 +10,7 @@
 #include "shared/src/providers/chat/go_agent_triggers_controller.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::agent_operations_controller_test {
 namespace {
 
 constexpr const char* kRunPath = "/go-api/assessment/a1/run";
@@ -119,4 +119,4 @@ TEST_F(AgentOperationsTest, AnUnscheduledRunReloadsNoTriggersAndFailuresAreRecor
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::agent_operations_controller_test

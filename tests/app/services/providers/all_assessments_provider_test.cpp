@@ -10,7 +10,7 @@
 #include "shared/src/models/assessment.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::all_assessments_provider_test {
 namespace {
 
 using List = std::vector<std::shared_ptr<Assessment>>;
@@ -89,4 +89,4 @@ TEST_F(AllAssessmentsProviderTest, AMissingCreationDateSortsAsNow) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::all_assessments_provider_test

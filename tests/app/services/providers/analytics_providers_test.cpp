@@ -13,7 +13,7 @@
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/shared/src/api/http_test_support.h"
 
-namespace tessarel {
+namespace tessarel::analytics_providers_test {
 namespace {
 
 constexpr const char* kAnalyticsPath = "/go-api/dashboard/analytics";
@@ -103,4 +103,4 @@ TEST_F(AnalyticsProvidersTest, ADeleteFetchesTheStatisticsAndTheDistributionAgai
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::analytics_providers_test

@@ -15,7 +15,7 @@
 #include "shared/src/models/report.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::assessment_controller_test {
 namespace {
 
 using State = platform::AsyncValue<AssessmentState>;
@@ -254,4 +254,4 @@ TEST_F(AssessmentControllerTest, AFailedDeleteFailsForTheCallerAndLeavesTheLists
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_controller_test

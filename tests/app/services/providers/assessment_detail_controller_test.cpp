@@ -8,7 +8,7 @@
 #include "shared/src/models/line_item.h"
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::assessment_detail_controller_test {
 namespace {
 
 using test::imageJson;
@@ -188,4 +188,4 @@ TEST_F(AssessmentDetailControllerTest, TheCountersBumpByOneAndMetadataUpdatesRep
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_detail_controller_test

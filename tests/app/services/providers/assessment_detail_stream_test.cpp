@@ -10,7 +10,7 @@
 #include "shared/src/models/line_item.h"
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::assessment_detail_stream_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -178,4 +178,4 @@ TEST_F(AssessmentDetailStreamTest, AfterTheScreenIsClosedNothingIsAskedFor60Seco
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_detail_stream_test

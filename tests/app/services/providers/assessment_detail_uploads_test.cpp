@@ -15,7 +15,7 @@
 #include "tests/shared/src/storage/upload_test_support.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel {
+namespace tessarel::assessment_detail_uploads_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -220,4 +220,4 @@ TEST_F(AssessmentDetailUploadsTest, APickedPhotoCarriesItsNameAndLocationAndARap
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_detail_uploads_test

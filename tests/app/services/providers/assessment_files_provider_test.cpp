@@ -7,7 +7,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::assessment_files_provider_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -104,4 +104,4 @@ TEST(AssessmentSummaryEditScopeTest, AnEditIsCurrentOnlyWithTheSameAssessmentAnd
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_files_provider_test

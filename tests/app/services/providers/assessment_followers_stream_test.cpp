@@ -15,7 +15,7 @@
 #include "shared/src/widgets/chat/state/chat_subagent_timeline_source.h"
 #include "tests/app/services/providers/tender_assessment_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::assessment_followers_stream_test {
 namespace {
 
 using test::FakeRequest;
@@ -119,4 +119,4 @@ TEST_F(AssessmentFollowersStreamTest, TheWorkspaceTenderColleaguesAndSubagentSha
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_followers_stream_test

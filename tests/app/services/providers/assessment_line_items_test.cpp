@@ -14,7 +14,7 @@
 #include "shared/src/models/line_item.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::assessment_line_items_test {
 namespace {
 
 using Tree = platform::AsyncValue<LineItemsGroupedData>;
@@ -302,4 +302,4 @@ TEST_F(AssessmentLineItemsTest, AnEditDuringARefetchDoesNotLoseTheRefetch) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_line_items_test

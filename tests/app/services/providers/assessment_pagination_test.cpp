@@ -5,7 +5,7 @@
 #include "platform/state/provider_container.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::assessment_pagination_test {
 namespace {
 
 TEST(AssessmentPaginationTest, ThePageStartsAt1TakesOnlyPositivePagesAndStartsAgainOnceUnwatched) {
@@ -30,4 +30,4 @@ TEST(AssessmentPaginationTest, ThePageStartsAt1TakesOnlyPositivePagesAndStartsAg
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_pagination_test

@@ -7,7 +7,7 @@
 
 #include "platform/async/clock.h"
 
-namespace tessarel {
+namespace tessarel::assessment_progress_poll_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -71,4 +71,4 @@ TEST_F(AssessmentProgressPollTest, ATickAfterTheWorkEndedStopsThePollAndOneAfter
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_progress_poll_test

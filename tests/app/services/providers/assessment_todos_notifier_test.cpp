@@ -16,7 +16,7 @@
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel {
+namespace tessarel::assessment_todos_notifier_test {
 namespace {
 
 using test::FakeRequest;
@@ -339,4 +339,4 @@ TEST_F(AssessmentTodoUploadTest, AnUploadWithoutAnAssessmentFileFailsWithItsMess
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_todos_notifier_test

@@ -11,7 +11,7 @@
 #include "shared/src/config/config.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::backend_environment_notifier_test {
 namespace {
 
 using Step = BackendEnvironmentNotifier::Step;
@@ -108,4 +108,4 @@ TEST_F(BackendEnvironmentNotifierTest, ASwitchWhoseScreenWentEndsUnseen) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::backend_environment_notifier_test

@@ -15,7 +15,7 @@
 #include "shared/src/utils/date_time.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::calibration_stage_provider_test {
 namespace {
 
 TEST(CalibrationStageOfTest, TheStageFollowsTheFirstRuleThatHolds) {
@@ -158,4 +158,4 @@ TEST_F(CalibrationSnoozeTest, SkippingStoresSevenDaysFromNowAndHidesTheCard) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::calibration_stage_provider_test

@@ -8,7 +8,7 @@
 #include "shared/src/models/chat/chat_message.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::claim_conversation_test {
 namespace {
 
 std::string sessionCounting(int messages) {
@@ -59,4 +59,4 @@ TEST_F(ClaimConversationTest, AnEmptySessionAsksOnceAndAFailureIsLoggedAsNone) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::claim_conversation_test

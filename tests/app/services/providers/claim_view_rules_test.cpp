@@ -10,7 +10,7 @@
 #include "shared/src/models/event.h"
 #include "shared/src/models/processing_status.h"
 
-namespace tessarel {
+namespace tessarel::claim_view_rules_test {
 namespace {
 
 std::shared_ptr<Event> claim(const Json& json) { return std::make_shared<Event>(Event::fromJson(json)); }
@@ -234,4 +234,4 @@ TEST(ClaimViewRulesTest, PhotoColumnsFollowTheWidth) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::claim_view_rules_test

@@ -6,7 +6,7 @@
 #include "platform/state/provider_container.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::clarifications_provider_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -84,4 +84,4 @@ TEST_F(ClarificationsProviderTest, TheFocusIsTheTrimmedQuestionIdAndOutlivesItsW
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::clarifications_provider_test

@@ -7,7 +7,7 @@
 #include "platform/state/provider_container.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::custom_prompts_provider_test {
 namespace {
 
 constexpr const char* kPath = "/go-api/custom-prompts";
@@ -43,4 +43,4 @@ TEST_F(CustomPromptsProviderTest, AFailedFetchIsLoggedAndPassedOn) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::custom_prompts_provider_test

@@ -12,7 +12,7 @@
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::customer_quotes_provider_test {
 namespace {
 
 using QuoteList = platform::AsyncValue<std::vector<CustomerQuoteSummary>>;
@@ -244,4 +244,4 @@ TEST_F(CustomerQuotesProviderTest, AFailedCallInvalidatesNothingAndReachesTheCal
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::customer_quotes_provider_test

@@ -11,7 +11,7 @@
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/shared/src/api/http_test_support.h"
 
-namespace tessarel {
+namespace tessarel::dashboard_providers_test {
 namespace {
 
 constexpr const char* kStatsPath = "/go-api/dashboard/stats";
@@ -142,4 +142,4 @@ TEST_F(DashboardProvidersTest, CardsStartInTheGridLayout) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::dashboard_providers_test

@@ -11,7 +11,7 @@
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/shared/src/widgets/files/state/folder_test_files.h"
 
-namespace tessarel {
+namespace tessarel::files_folder_providers_test {
 namespace {
 
 using test::describe;
@@ -93,4 +93,4 @@ TEST_F(FolderProvidersTest, AFailedLibraryLoadIsPassedOn) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::files_folder_providers_test

@@ -9,7 +9,7 @@
 #include "shared/src/models/user_role.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::go_api_controller_test {
 namespace {
 
 constexpr const char* kSearchPath = "/go-api/addresses/search";
@@ -57,4 +57,4 @@ TEST_F(GoApiControllerTest, CompanyMembersAreEmptyWithoutACompanyOrAccessAndOthe
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::go_api_controller_test

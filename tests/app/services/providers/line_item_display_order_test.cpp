@@ -4,7 +4,7 @@
 
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
-namespace tessarel {
+namespace tessarel::line_item_display_order_test {
 namespace {
 
 using test::idsOf;
@@ -43,4 +43,4 @@ TEST(LineItemDisplayOrderTest, TheComparisonIsAntisymmetric) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_display_order_test

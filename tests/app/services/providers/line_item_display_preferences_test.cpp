@@ -4,7 +4,7 @@
 
 #include "platform/state/provider_container.h"
 
-namespace tessarel {
+namespace tessarel::line_item_display_preferences_test {
 namespace {
 
 TEST(LineItemDisplayPreferencesTest, ThePreferencesStartAsCardsWithoutMarkupWithPreMarginCostAndOutline) {
@@ -27,4 +27,4 @@ TEST(LineItemDisplayPreferencesTest, SwitchingTheMarkupFlagRenamesTheTogglesWith
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_display_preferences_test

@@ -8,7 +8,7 @@
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::line_item_list_moves_test {
 namespace {
 
 using test::itemsFrom;
@@ -134,4 +134,4 @@ TEST_F(LineItemListMovesTest, ABulkDeleteKeepsAtMostEightOpenAndCountsAMissingIt
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_list_moves_test

@@ -4,7 +4,7 @@
 
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
-namespace tessarel {
+namespace tessarel::line_item_order_keys_test {
 namespace {
 
 using test::itemsFrom;
@@ -67,4 +67,4 @@ TEST(LineItemOrderKeysTest, AnEmptyParentIdCountsAsTheTopLevel) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_order_keys_test

@@ -11,7 +11,7 @@
 #include "platform/http/argument_error.h"
 #include "shared/src/models/line_item.h"
 
-namespace tessarel {
+namespace tessarel::line_item_tree_arithmetic_test {
 namespace {
 
 using Items = std::vector<std::shared_ptr<LineItem>>;
@@ -300,4 +300,4 @@ TEST(LineItemTreeArithmeticTest, AChildThatLeadsBackToItsAncestorIsSkipped) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_tree_arithmetic_test

@@ -4,7 +4,7 @@
 
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
-namespace tessarel {
+namespace tessarel::line_item_tree_helpers_test {
 namespace {
 
 using test::idsOf;
@@ -66,4 +66,4 @@ TEST(LineItemTreeHelpersTest, AnItemThatDependsOnItselfEndsTheWalks) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_tree_helpers_test

@@ -7,7 +7,7 @@
 #include "shared/src/errors/api_error.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::line_items_fingerprint_test {
 namespace {
 
 class LineItemsFingerprintTest : public test::ProvidersTest {};
@@ -63,4 +63,4 @@ TEST(LineItemsFingerprintEqualityTest, FingerprintsAreEqualOnlyWhenCountAndTotal
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_items_fingerprint_test

@@ -11,7 +11,7 @@
 #include "platform/state/provider_container.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::line_items_notifications_test {
 namespace {
 
 constexpr const char* kTreePath = "/go-api/assessments/a1/line-items-tree";
@@ -99,4 +99,4 @@ TEST_F(LineItemsNotificationsTest, ATreeThatIsNotLoadedIsNotFetchedJustToBeRefre
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_items_notifications_test

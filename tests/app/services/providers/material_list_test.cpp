@@ -11,7 +11,7 @@
 #include "shared/src/models/line_item.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::material_list_test {
 namespace {
 
 MaterialListData build(const char* allItems) {
@@ -205,4 +205,4 @@ TEST_F(MaterialListProviderTest, TheListLoadsAndFailsWithTheTreeAndFollowsEveryP
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::material_list_test

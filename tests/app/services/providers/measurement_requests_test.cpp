@@ -16,7 +16,7 @@
 #include "shared/src/models/pdf_page.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 
-namespace tessarel {
+namespace tessarel::measurement_requests_test {
 namespace {
 
 using test::runUntilComplete;
@@ -133,4 +133,4 @@ TEST_F(MeasurementRequestsTest, WithoutAClientSourceNothingIsSent) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::measurement_requests_test

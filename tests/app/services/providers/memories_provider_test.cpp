@@ -13,7 +13,7 @@
 #include "shared/src/memory/memories_scope_provider.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::memories_provider_test {
 namespace {
 
 constexpr const char* kMemoriesTabPath = "/go-api/memories";
@@ -194,4 +194,4 @@ TEST_F(MemoriesProviderTest, EditsRefreshTheirListsAndDeletingTheContextMemoryBr
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::memories_provider_test

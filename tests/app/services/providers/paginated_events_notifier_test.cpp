@@ -14,7 +14,7 @@
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/shared/src/api/http_test_support.h"
 
-namespace tessarel {
+namespace tessarel::paginated_events_notifier_test {
 namespace {
 
 using Events = std::vector<std::shared_ptr<Event>>;
@@ -239,4 +239,4 @@ TEST_F(PaginatedEventsTest, AFailedMoveShowsTheOldPageAgainAndThenTheError) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::paginated_events_notifier_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::pagination_state_test {
 namespace {
 
 TEST(PaginationStateTest, APageKeepsTwentyAndCountsTheTwentyFirstOnlyAsAFurtherPage) {
@@ -13,7 +13,7 @@ TEST(PaginationStateTest, APageKeepsTwentyAndCountsTheTwentyFirstOnlyAsAFurtherP
     int total;
     std::size_t kept;
   } cases[] = {{0, 20, false, 20, 20}, {0, 21, true, 21, 20}, {1, 21, true, 41, 20},
-               {2, 21, true, 61, 20},  {2, 5, false, 45, 5},   {0, 0, false, 0, 0}};
+               {2, 21, true, 61, 20},  {2, 5, false, 45, 5},  {0, 0, false, 0, 0}};
   for (const auto& c : cases) {
     const auto state = PaginationState::ofPage(c.page, c.received);
     EXPECT_EQ(state.page, c.page);
@@ -26,4 +26,4 @@ TEST(PaginationStateTest, APageKeepsTwentyAndCountsTheTwentyFirstOnlyAsAFurtherP
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::pagination_state_test

@@ -9,7 +9,7 @@
 #include "platform/async/cancellation_scope.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::profile_country_defaults_test {
 namespace {
 
 class ProfileCountryDefaultsTest : public test::ProvidersTest {
@@ -70,4 +70,4 @@ TEST_F(ProfileCountryDefaultsTest, ACancelledLoadGivesNoToast) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::profile_country_defaults_test

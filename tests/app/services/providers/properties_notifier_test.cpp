@@ -18,7 +18,7 @@
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::properties_notifier_test {
 namespace {
 
 constexpr const char* kRoles = R"({"userRoles":[{"id":"r1","role":"OWNER","property":{"id":"p1","name":"Hill St"}},)"
@@ -372,4 +372,4 @@ TEST_F(PropertiesNotifierTest, TheTeamListAsksOnceAndAFailureIsLoggedAsAnEmptyLi
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::properties_notifier_test

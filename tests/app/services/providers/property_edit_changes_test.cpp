@@ -10,7 +10,7 @@
 #include "shared/src/models/property.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::property_edit_changes_test {
 namespace {
 
 Property full() {
@@ -94,4 +94,4 @@ TEST_F(PropertyEditSaveTest, ADeleteReportsItsToastEitherWay) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::property_edit_changes_test

@@ -10,7 +10,7 @@
 #include "shared/src/models/property.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::property_list_filters_test {
 namespace {
 
 std::shared_ptr<Property> propertyOf(const Json& fields) {
@@ -86,4 +86,4 @@ TEST_F(PropertyListProvidersTest, TheFilteredListFollowsTheListAndBothFilters) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::property_list_filters_test

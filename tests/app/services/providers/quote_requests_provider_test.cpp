@@ -14,7 +14,7 @@
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::quote_requests_provider_test {
 namespace {
 
 constexpr const char* kListPath = "/go-api/assessments/a1/quote-requests";
@@ -338,4 +338,4 @@ TEST_F(QuoteRequestsProviderTest, AFailedCallInvalidatesNothingAndReachesTheCall
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::quote_requests_provider_test

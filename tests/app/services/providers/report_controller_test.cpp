@@ -13,7 +13,7 @@
 #include "shared/src/models/report.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::report_controller_test {
 namespace {
 
 // One report role's JSON: {"id": "role-<id>", "report": {"id": <id>, ...}}.
@@ -314,4 +314,4 @@ TEST_F(TeamReportsNotifierTest, RefreshLoadsAgain) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_controller_test

@@ -17,7 +17,7 @@
 #include "platform/state/provider_container.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::report_document_providers_test {
 namespace {
 
 class ReportDocumentProvidersTest : public test::ProvidersTest {};
@@ -99,4 +99,4 @@ TEST_F(SystemReportStylesProviderTest, LoadingEveryStyleKeepsAllSourcesAndFailsW
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_document_providers_test

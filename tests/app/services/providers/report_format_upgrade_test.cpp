@@ -12,7 +12,7 @@
 #include "shared/src/models/report.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::report_format_upgrade_test {
 namespace {
 
 class ReportFormatUpgradeTest : public test::ProvidersTest {
@@ -79,4 +79,4 @@ TEST_F(ReportFormatUpgradeTest, AConvertedReportIsGivenAndBumpsTheVersionWhileAF
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_format_upgrade_test

@@ -6,7 +6,7 @@
 #include "tests/app/services/api/api_client_test_fixture.h"
 #include "tests/shared/src/api/fake_auth_controller.h"
 
-namespace tessarel {
+namespace tessarel::report_library_providers_test {
 namespace {
 
 class ReportLibraryProvidersTest : public test::ApiClientTest {};
@@ -40,4 +40,4 @@ TEST_F(ReportLibraryProvidersTest, TheLibraryListsFetchAgainWhenTheirVersionChan
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_library_providers_test

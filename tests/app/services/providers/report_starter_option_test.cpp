@@ -10,7 +10,7 @@
 #include "shared/src/models/report_template.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::report_starter_option_test {
 namespace {
 
 std::shared_ptr<ReportTemplate> savedTemplate(std::string id, std::string name, std::string title = {},
@@ -129,4 +129,4 @@ TEST_F(ReportStarterOptionsProviderTest, EitherListFailingFailsTheOptions) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_starter_option_test

@@ -8,7 +8,7 @@
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/report.h"
 
-namespace tessarel {
+namespace tessarel::report_status_filter_test {
 namespace {
 
 std::vector<std::string> statusFilterIdsOf(const std::vector<std::shared_ptr<Report>>& reports) {
@@ -95,4 +95,4 @@ TEST(ReportStatusFilterTest, SearchFindsTitleAssessmentNameOrIdInAnyCaseAndBlank
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_status_filter_test

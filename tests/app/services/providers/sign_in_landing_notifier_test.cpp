@@ -13,7 +13,7 @@
 #include "shared/src/models/user.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::sign_in_landing_notifier_test {
 namespace {
 
 std::shared_ptr<User> userWith(std::optional<std::string> country, std::optional<std::string> postCode) {
@@ -89,4 +89,4 @@ TEST_F(SignInLandingNotifierTest, AViewThatWentDuringTheProfileDialogIsToldNothi
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::sign_in_landing_notifier_test

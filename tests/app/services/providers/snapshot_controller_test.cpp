@@ -9,7 +9,7 @@
 #include "shared/src/models/assessment.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::snapshot_controller_test {
 namespace {
 
 constexpr const char* kSnapshotCreatePath = "/go-api/assessments/a1/snapshot";
@@ -52,4 +52,4 @@ TEST_F(SnapshotControllerTest, ARestoreStartedDuringACreateSetsOnlyItsOwnFlag) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::snapshot_controller_test

@@ -10,7 +10,7 @@
 #include "platform/state/provider_container.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::system_notification_controller_test {
 namespace {
 
 TEST(SystemNotificationControllerTest, TheActiveListKeepsTheFieldsTheShellReadsAndSkipsEntriesWithoutId) {
@@ -91,4 +91,4 @@ TEST_F(SystemNotificationPollTest, StoppingAPollThatWasTakenOverLeavesTheNewerOn
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::system_notification_controller_test

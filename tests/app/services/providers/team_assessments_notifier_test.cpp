@@ -8,7 +8,7 @@
 #include "shared/src/models/assessment.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::team_assessments_notifier_test {
 namespace {
 
 class TeamAssessmentsNotifierTest : public test::ProvidersTest {
@@ -49,4 +49,4 @@ TEST_F(TeamAssessmentsNotifierTest, WithoutASignedInUserTheListIsEmptyWithoutARe
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::team_assessments_notifier_test

@@ -18,7 +18,7 @@
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "tests/app/services/providers/tender_assessment_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::tender_assessment_controller_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -416,4 +416,4 @@ TEST_F(TenderAssessmentControllerTest, ASummaryRunThatCannotStartPutsTheFlagBack
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::tender_assessment_controller_test

@@ -14,7 +14,7 @@
 #include "tests/app/services/providers/tender_assessment_test_fixture.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel {
+namespace tessarel::tender_assessment_files_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -237,4 +237,4 @@ TEST_F(TenderAssessmentFilesTest, AttachedFilesAreLinkedThenIndexedOneAfterTheOt
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::tender_assessment_files_test

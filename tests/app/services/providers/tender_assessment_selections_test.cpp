@@ -12,7 +12,7 @@
 #include "shared/src/models/measurement_ref.h"
 #include "tests/app/services/providers/tender_assessment_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::tender_assessment_selections_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -268,4 +268,4 @@ TEST(CitationJumpResultTest, ValuesPrintAsTheirTypeAndName) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::tender_assessment_selections_test

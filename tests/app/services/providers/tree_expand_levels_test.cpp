@@ -5,7 +5,7 @@
 #include "app/services/providers/line_item_tree_helpers.h"
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
-namespace tessarel {
+namespace tessarel::tree_expand_levels_test {
 namespace {
 
 using Ids = std::vector<std::string>;
@@ -85,4 +85,4 @@ TEST(TreeExpandLevelsTest, AnItemThatIsItsOwnAncestorIsEnteredOnce) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::tree_expand_levels_test

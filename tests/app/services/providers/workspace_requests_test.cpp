@@ -14,7 +14,7 @@
 #include "shared/src/models/line_item.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 
-namespace tessarel {
+namespace tessarel::workspace_requests_test {
 namespace {
 
 using test::runUntilComplete;
@@ -111,4 +111,4 @@ TEST_F(WorkspaceRequestsTest, AFailureReachesTheViewAsTheClientsError) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::workspace_requests_test

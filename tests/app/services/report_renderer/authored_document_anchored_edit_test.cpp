@@ -9,7 +9,7 @@
 
 #include "tests/shared/src/models/html_render_payload_fixtures.h"
 
-namespace tessarel {
+namespace tessarel::authored_document_anchored_edit_test {
 namespace {
 
 // Two blocks: block-1 is "<p>One</p>", 0a1b2c3d is "<p>Two</p>" on the next line.
@@ -275,4 +275,4 @@ TEST(AuthoredDocumentAnchoredEditTest, ThePromptNamesTheBlockTheInstructionAndAn
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::authored_document_anchored_edit_test

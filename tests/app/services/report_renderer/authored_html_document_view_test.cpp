@@ -15,7 +15,7 @@
 #include "platform/state/state_error.h"
 #include "tests/app/services/report_renderer/renderer_test_support.h"
 
-namespace tessarel::test {
+namespace tessarel::test::authored_html_document_view_test {
 namespace {
 
 using PayloadFuture = platform::Future<std::shared_ptr<const HtmlRenderPayload>>;
@@ -241,4 +241,4 @@ TEST_F(AuthoredHtmlDocumentViewTest, AViewDestroyedDuringItsFetchShowsAndLogsNot
 }
 
 }  // namespace
-}  // namespace tessarel::test
+}  // namespace tessarel::test::authored_html_document_view_test

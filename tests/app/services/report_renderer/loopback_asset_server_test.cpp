@@ -13,7 +13,7 @@
 #include "tests/support/raw_http_exchange.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::loopback_asset_server_test {
 namespace {
 
 using test::RawHttpReply;
@@ -274,4 +274,4 @@ TEST(LoopbackAssetServerTypeTest, TheContentTypeFollowsTheExtension) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::loopback_asset_server_test

@@ -17,7 +17,7 @@
 #include "tests/shared/src/widgets/listing_brand_logo_service.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 
-namespace tessarel::test {
+namespace tessarel::test::report_brand_logo_source_test {
 namespace {
 
 // The decoded image of a "data:image/png;base64," source.
@@ -115,4 +115,4 @@ TEST_F(ReportBrandLogoSourceTest, TheReportsRecordNamesTheLogoAndAnyFailureLeave
 }
 
 }  // namespace
-}  // namespace tessarel::test
+}  // namespace tessarel::test::report_brand_logo_source_test

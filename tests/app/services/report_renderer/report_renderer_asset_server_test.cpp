@@ -17,7 +17,7 @@
 
 extern "C" GResource* tessarel_report_renderer_get_resource(void);
 
-namespace tessarel {
+namespace tessarel::report_renderer_asset_server_test {
 namespace {
 
 std::string packagedAsset(const std::string& name) {
@@ -137,4 +137,4 @@ TEST(ReportRendererPortWalkTest, TheProcessHasOneServerOnOneOfTheFourPorts) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_renderer_asset_server_test

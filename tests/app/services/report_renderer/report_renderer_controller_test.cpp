@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::report_renderer_controller_test {
 namespace {
 
 std::shared_ptr<const HtmlRenderPayload> calibration(const std::string& uid) {
@@ -138,4 +138,4 @@ TEST(ReportRendererControllerTest, GenerationsGrowWithEveryAttachAndWithDispose)
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_renderer_controller_test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::report_renderer_navigation_test {
 namespace {
 
 constexpr const char* kRenderer = "http://127.0.0.1:47831/html-host.html?embedded=1&nativeHost=1";
@@ -63,4 +63,4 @@ TEST(ReportRendererNavigationTest, TheTokenOfALoggedUrlIsRedactedAndNothingElseC
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_renderer_navigation_test

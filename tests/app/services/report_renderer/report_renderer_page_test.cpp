@@ -19,7 +19,7 @@
 #include "tools/dev_backend/report_render_payload.h"
 #include "tools/dev_backend/seed_objects.h"
 
-namespace tessarel::test {
+namespace tessarel::test::report_renderer_page_test {
 namespace {
 
 Json seededReport() {
@@ -256,4 +256,4 @@ TEST_F(ReportRendererPageTest, AnEndedPageIsReplacedByTheErrorView) {
 }
 
 }  // namespace
-}  // namespace tessarel::test
+}  // namespace tessarel::test::report_renderer_page_test

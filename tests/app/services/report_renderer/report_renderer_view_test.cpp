@@ -14,7 +14,7 @@
 #include "tests/app/services/report_renderer/renderer_test_support.h"
 #include "tests/support/held_loopback_port.h"
 
-namespace tessarel::test {
+namespace tessarel::test::report_renderer_view_test {
 namespace {
 
 class ReportRendererViewTest : public RendererViewFixture {
@@ -285,4 +285,4 @@ TEST_F(ReportRendererViewTest, AViewDestroyedWhileItsPageCallsLogsAndDeliversNot
 }
 
 }  // namespace
-}  // namespace tessarel::test
+}  // namespace tessarel::test::report_renderer_view_test

@@ -12,7 +12,7 @@
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 #include "tests/shared/src/crm/persisted_contacts.h"
 
-namespace tessarel {
+namespace tessarel::add_contractor_dialog_test {
 namespace {
 
 constexpr const char* kContactsPath = "/go-api/marketing/contacts";
@@ -145,4 +145,4 @@ TEST_F(AddContractorDialogTest, NoContactsOrAFailedReadStillLetsAContractorBeTyp
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::add_contractor_dialog_test

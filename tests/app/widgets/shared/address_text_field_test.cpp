@@ -12,7 +12,7 @@
 #include "shared/src/models/address.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 
-namespace tessarel {
+namespace tessarel::address_text_field_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -125,4 +125,4 @@ TEST_F(AddressTextFieldTest, NoMatchesOrAFailedSearchLeaveThePanelClosed) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::address_text_field_test

@@ -25,7 +25,7 @@
 #include "shared/src/utils/local_date_time_fields.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 
-namespace tessarel {
+namespace tessarel::assessment_creation_dialog_test {
 namespace {
 
 using AssessmentCreationAnswer = platform::Future<std::shared_ptr<Assessment>>;
@@ -574,4 +574,4 @@ TEST_F(AssessmentCreationDialogTest, TheShareSectionShowsItsUsersLoadingAndTheir
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_creation_dialog_test

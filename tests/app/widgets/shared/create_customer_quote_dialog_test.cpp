@@ -13,7 +13,7 @@
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 
-namespace tessarel {
+namespace tessarel::create_customer_quote_dialog_test {
 namespace {
 
 using Answer = platform::Future<std::optional<CustomerQuoteDialogResult>>;
@@ -180,4 +180,4 @@ TEST_F(CreateCustomerQuoteDialogTest, WhileBusyNothingClosesItAndAWindowGoneMean
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::create_customer_quote_dialog_test

@@ -12,7 +12,7 @@
 #include "shared/src/models/line_item.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 
-namespace tessarel {
+namespace tessarel::create_quote_request_dialog_test {
 namespace {
 
 using RequestAnswer = platform::Future<std::optional<QuoteRequest>>;
@@ -114,4 +114,4 @@ TEST_F(CreateQuoteRequestDialogTest, WhileCreatingItCannotBeClosedAndTheButtonSp
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::create_quote_request_dialog_test

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tessarel {
+namespace tessarel::customer_email_pattern_test {
 namespace {
 
 TEST(CustomerEmailPatternTest, AddressesThatPass) {
@@ -31,4 +31,4 @@ TEST(CustomerEmailPatternTest, AnOverlongTextFailsWithoutDeepRecursion) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::customer_email_pattern_test

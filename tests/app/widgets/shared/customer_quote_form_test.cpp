@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::customer_quote_form_test {
 namespace {
 
 TEST(CustomerQuoteFormTest, EachFieldNamesWhatIsMissingOrWrong) {
@@ -41,4 +41,4 @@ TEST(CustomerQuoteFormTest, TheLinkEmailAndTheReminderCarryTheLinkAndItsThirtyDa
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::customer_quote_form_test

@@ -10,7 +10,7 @@
 
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 
-namespace tessarel {
+namespace tessarel::edit_contractor_dialog_test {
 namespace {
 
 constexpr const char* kPath = "/go-api/contractor-quotes/cq-1/contractor";
@@ -88,4 +88,4 @@ TEST_F(EditContractorDialogTest, AFailureStaysInTheDialogWithTheFieldsAsTyped) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::edit_contractor_dialog_test

@@ -14,7 +14,7 @@
 #include "shared/src/models/address.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 
-namespace tessarel {
+namespace tessarel::inline_property_section_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -97,4 +97,4 @@ TEST_F(InlinePropertySectionTest, EditingTheAddressAfterAPickTellsTheHostItNoLon
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::inline_property_section_test

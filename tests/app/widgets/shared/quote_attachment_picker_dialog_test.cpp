@@ -11,7 +11,7 @@
 #include "shared/src/models/s3_object.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 
-namespace tessarel {
+namespace tessarel::quote_attachment_picker_dialog_test {
 namespace {
 
 using SelectionAnswer = platform::Future<std::optional<QuoteAttachmentSelection>>;
@@ -99,4 +99,4 @@ TEST_F(QuoteAttachmentPickerDialogTest, NoFilesAndAFailedReadEachSayItAndApplyKe
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::quote_attachment_picker_dialog_test

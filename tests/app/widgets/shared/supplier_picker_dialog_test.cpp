@@ -12,7 +12,7 @@
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 #include "tests/shared/src/crm/persisted_contacts.h"
 
-namespace tessarel {
+namespace tessarel::supplier_picker_dialog_test {
 namespace {
 
 constexpr const char* kSupplierPickerDialogContactsPath = "/go-api/marketing/contacts";
@@ -131,4 +131,4 @@ TEST_F(SupplierPickerDialogTest, AWindowClosedWhileTheContactsLoadGivesNothingAn
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::supplier_picker_dialog_test

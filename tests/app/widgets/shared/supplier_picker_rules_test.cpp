@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::supplier_picker_rules_test {
 namespace {
 
 Contact contact(std::string uid, std::string name, std::optional<std::int64_t> rank = std::nullopt) {
@@ -92,4 +92,4 @@ TEST(SupplierPickerRulesTest, TheEmptyWordingQuotesTheSearchAsTyped) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::supplier_picker_rules_test

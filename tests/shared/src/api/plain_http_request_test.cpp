@@ -10,7 +10,7 @@
 #include "tests/support/run_loop.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel {
+namespace tessarel::plain_http_request_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -51,4 +51,4 @@ TEST_F(PlainHttpRequestTest, AMissingIdentitySessionFailsWithAStateError) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::plain_http_request_test

@@ -14,7 +14,7 @@
 #include "tests/shared/src/files/log_records.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel::test {
+namespace tessarel::test::archive_download_service_test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -241,4 +241,4 @@ TEST_F(DownloadDialogTest, AFailedFetchIsLoggedAndReachesTheCaller) {
 }
 
 }  // namespace
-}  // namespace tessarel::test
+}  // namespace tessarel::test::archive_download_service_test

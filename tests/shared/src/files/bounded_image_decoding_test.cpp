@@ -11,7 +11,7 @@
 #include "tests/support/hostile_files.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::bounded_image_decoding_test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -62,4 +62,4 @@ TEST(BoundedImageDecodingTest, APhotosMetadataOfAHugeCanvasIsDescribedWithoutDec
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::bounded_image_decoding_test

@@ -8,7 +8,7 @@
 #include "tests/shared/src/files/log_records.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel::test {
+namespace tessarel::test::dropped_items_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -113,4 +113,4 @@ TEST_F(DroppedItemsTest, IsDirectoryPathFollowsLinksAndAnswersFalseForNothing) {
 }
 
 }  // namespace
-}  // namespace tessarel::test
+}  // namespace tessarel::test::dropped_items_test

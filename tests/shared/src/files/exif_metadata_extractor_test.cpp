@@ -11,7 +11,7 @@
 #include "platform/async/clock.h"
 #include "tests/shared/src/files/log_records.h"
 
-namespace tessarel::test {
+namespace tessarel::test::exif_metadata_extractor_test {
 namespace {
 
 using Bytes = ExifMetadataExtractor::Bytes;
@@ -221,4 +221,4 @@ TEST(ExifMetadataExtractor, NothingWaitsOnTheClockOnTheWayToTheText) {
 }
 
 }  // namespace
-}  // namespace tessarel::test
+}  // namespace tessarel::test::exif_metadata_extractor_test

@@ -11,7 +11,7 @@
 #include "tests/shared/src/files/log_records.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel::test {
+namespace tessarel::test::file_picker_lock_test {
 namespace {
 
 std::string write(const std::string& name, const std::string& content = "x") {
@@ -128,4 +128,4 @@ TEST(LocalPlatformFile, ADroppedFileCarriesItsBytesAndNoPath) {
 }
 
 }  // namespace
-}  // namespace tessarel::test
+}  // namespace tessarel::test::file_picker_lock_test

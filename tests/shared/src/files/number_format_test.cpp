@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::number_format_test {
 namespace {
 
 struct FormatCase {
@@ -161,4 +161,4 @@ TEST(NumberFormatTest, AMalformedCodeShowsGeneral) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::number_format_test

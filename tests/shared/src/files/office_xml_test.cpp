@@ -10,7 +10,7 @@
 
 #include "tests/support/hostile_files.h"
 
-namespace tessarel {
+namespace tessarel::office_xml_test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -163,4 +163,4 @@ TEST(OfficeXmlTest, AStreamedPartThatIsNotWellFormedOrNestsTooDeepIsRefused) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::office_xml_test

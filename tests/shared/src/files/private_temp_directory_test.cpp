@@ -4,7 +4,7 @@
 
 #include <set>
 
-namespace tessarel {
+namespace tessarel::private_temp_directory_test {
 namespace {
 
 TEST(PrivateTemporaryNameTest, NamesAreDistinctInThePrivateFolderAndNothingIsMadeUnderThem) {
@@ -24,4 +24,4 @@ TEST(PrivateTemporaryNameTest, NamesAreDistinctInThePrivateFolderAndNothingIsMad
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::private_temp_directory_test

@@ -9,7 +9,7 @@
 #include "tests/support/run_loop.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel::test {
+namespace tessarel::test::sha256_file_test {
 namespace {
 
 std::string oneShot(const std::string& content) {
@@ -44,4 +44,4 @@ TEST(Sha256File, AFileThatCannotBeReadFails) {
 }
 
 }  // namespace
-}  // namespace tessarel::test
+}  // namespace tessarel::test::sha256_file_test

@@ -4,7 +4,7 @@
 
 #include "tests/shared/src/files/log_records.h"
 
-namespace tessarel::test {
+namespace tessarel::test::supported_upload_types_test {
 namespace {
 
 const std::function<std::string(const std::string&)> kSelf = [](const std::string& name) { return name; };
@@ -70,4 +70,4 @@ TEST(PlatformFileNameParts, TheExtensionIsTheLowerCaseTextAfterTheLastDotOfTheBa
 }
 
 }  // namespace
-}  // namespace tessarel::test
+}  // namespace tessarel::test::supported_upload_types_test

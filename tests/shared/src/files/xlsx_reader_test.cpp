@@ -8,7 +8,7 @@
 #include "tests/support/hostile_files.h"
 #include "tests/support/xlsx_fixture.h"
 
-namespace tessarel {
+namespace tessarel::xlsx_reader_test {
 namespace {
 
 using test::XlsxFixture;
@@ -145,4 +145,4 @@ TEST(XlsxReaderTest, AStringSharedByManyCellsIsHeldOnceForAllOfThem) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::xlsx_reader_test

@@ -12,7 +12,7 @@
 
 #include "tests/support/sandbox.h"
 
-namespace tessarel {
+namespace tessarel::zip_archive_test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -144,4 +144,4 @@ TEST(ZipArchiveTest, ADamagedEntryFailsInsteadOfGivingWrongBytes) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::zip_archive_test

@@ -12,7 +12,7 @@
 #include "shared/src/models/user_role_type.h"
 #include "shared/src/models/user_type.h"
 
-namespace tessarel {
+namespace tessarel::account_enumerations_test {
 namespace {
 
 std::string lower(std::string_view text) {
@@ -89,4 +89,4 @@ TEST(AccountEnumerationsTest, AnUnknownClaimStepStandsAtDescribeWithItsDescripti
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::account_enumerations_test

@@ -4,7 +4,7 @@
 
 #include "shared/src/models/linked_project_summary.h"
 
-namespace tessarel {
+namespace tessarel::address_test {
 namespace {
 
 TEST(AddressTest, NumbersFollowTheirKeysRules) {
@@ -44,4 +44,4 @@ TEST(LinkedProjectSummaryTest, MissingDatesTakeTheTimeOfReadingAndAreWrittenInUt
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::address_test

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace tessarel {
+namespace tessarel::anchored_edit_prompt_text_test {
 namespace {
 
 const std::string kPinned =
@@ -34,4 +34,4 @@ TEST(AnchoredEditPromptText, TheInstructionIsWhatTheUserTypedWithoutThePassageOr
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::anchored_edit_prompt_text_test

@@ -5,7 +5,7 @@
 #include "shared/src/models/oval_annotation.h"
 #include "shared/src/models/rectangle_annotation.h"
 
-namespace tessarel {
+namespace tessarel::annotation_geometry_test {
 namespace {
 
 LinearAnnotation line(AnnotationType type) {
@@ -140,4 +140,4 @@ TEST(AnnotationGeometryTest, DegenerateFreeformShapes) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::annotation_geometry_test

@@ -11,7 +11,7 @@
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::annotation_test {
 namespace {
 
 constexpr const char* kPaint = R"("paint": {"color": 4294901760, "strokeWidth": 2, "style": "stroke"})";
@@ -212,4 +212,4 @@ TEST(AnnotationTest, OptionalValuesDefaultWhenAbsentOrNull) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::annotation_test

@@ -5,7 +5,7 @@
 #include "shared/src/models/s3_object.h"
 #include "shared/src/models/user_role.h"
 
-namespace tessarel {
+namespace tessarel::assessment_file_test {
 namespace {
 
 AssessmentFile decode(const char* wire) { return AssessmentFile::fromJson(Json::parse(wire)); }
@@ -60,4 +60,4 @@ TEST(AssessmentFileTest, TheUsersListIsTheFilesOwn) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_file_test

@@ -5,7 +5,7 @@
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/line_item.h"
 
-namespace tessarel {
+namespace tessarel::assessment_image_test {
 namespace {
 
 AssessmentImage assessmentImageDecode(const char* wire) { return AssessmentImage::fromJson(Json::parse(wire)); }
@@ -45,4 +45,4 @@ TEST(AssessmentImageTest, ARegistrationAnswerMustBeAnObject) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_image_test

@@ -9,7 +9,7 @@
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
 
-namespace tessarel {
+namespace tessarel::assessment_test {
 namespace {
 
 Assessment assessmentDecode(const std::string& wire) { return Assessment::fromJson(Json::parse(wire)); }
@@ -146,4 +146,4 @@ TEST(AssessmentTest, OwnersAndAdminsAreFoundInTheAccessList) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_test

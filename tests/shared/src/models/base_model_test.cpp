@@ -14,7 +14,7 @@
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::base_model_test {
 namespace {
 
 // Small records of each base, standing in for the real records built on them.
@@ -196,4 +196,4 @@ TEST(BaseModelTest, DateTextsFollowTheWireRules) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::base_model_test

@@ -4,7 +4,7 @@
 
 #include "shared/src/models/s3_object.h"
 
-namespace tessarel {
+namespace tessarel::claim_photo_test {
 namespace {
 
 ClaimPhoto decode(const char* wire) { return ClaimPhoto::fromJson(Json::parse(wire)); }
@@ -52,4 +52,4 @@ TEST(ClaimPhotoTest, TheLabelIsTheNameElseTheKeysLastPart) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::claim_photo_test

@@ -7,7 +7,7 @@
 #include "shared/src/models/edit_log.h"
 #include "shared/src/models/user.h"
 
-namespace tessarel {
+namespace tessarel::code_compliance_test {
 namespace {
 
 TEST(CodeComplianceTest, MissingCategoryAndStatusStayNoneWhileUnknownTextFallsBack) {
@@ -69,4 +69,4 @@ TEST(CodeComplianceTest, EditLogsKeepTheirDatesZone) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::code_compliance_test

@@ -4,7 +4,7 @@
 
 #include "platform/json/format_error.h"
 
-namespace tessarel {
+namespace tessarel::cost_type_test {
 namespace {
 
 TEST(CostTypeTest, MaybeFromJsonMatchesTheTrimmedTextExactly) {
@@ -54,4 +54,4 @@ TEST(CostTypeTest, MembersCarryWireValueAndLabel) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::cost_type_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::custom_field_definition_test {
 namespace {
 
 CustomFieldDefinition withOptions(const char* options) {
@@ -74,4 +74,4 @@ TEST(CustomFieldDefinitionTest, UpdateKeepsTheNameOnNullButClearsTheOptions) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::custom_field_definition_test

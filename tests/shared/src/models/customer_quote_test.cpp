@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::customer_quote_test {
 namespace {
 
 CustomerQuote customerQuoteDecode(const char* wire) { return CustomerQuote::fromJson(Json::parse(wire)); }
@@ -44,4 +44,4 @@ TEST(CustomerQuoteTest, ASummaryCarriesNoListsOrLink) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::customer_quote_test

@@ -4,7 +4,7 @@
 
 #include "shared/src/models/line_item.h"
 
-namespace tessarel {
+namespace tessarel::damage_item_test {
 namespace {
 
 DamageItem damageItemDecode(const char* wire) { return DamageItem::fromJson(Json::parse(wire)); }
@@ -83,4 +83,4 @@ TEST(DamageItemTest, LineItemsSurviveARoundTrip) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::damage_item_test

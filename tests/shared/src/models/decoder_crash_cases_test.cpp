@@ -11,7 +11,7 @@
 #include "tests/fuzz/models/fuzz_inputs.h"
 #include "tests/fuzz/models/record_decoders.h"
 
-namespace tessarel {
+namespace tessarel::decoder_crash_cases_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,4 +29,4 @@ INSTANTIATE_TEST_SUITE_P(Crashes, DecoderCrashCaseTest, testing::ValuesIn(fuzz::
                          fuzz::fuzzInputName);
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::decoder_crash_cases_test

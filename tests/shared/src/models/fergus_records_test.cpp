@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::fergus_records_test {
 namespace {
 
 constexpr const char* kJob =
@@ -58,4 +58,4 @@ TEST(FergusRecordsTest, ASiteKeepsItsDatesAsTextAndPagesCompareTheirListsByIdent
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::fergus_records_test

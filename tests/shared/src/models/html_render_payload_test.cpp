@@ -11,7 +11,7 @@
 #include "platform/json/format_error.h"
 #include "tests/shared/src/models/html_render_payload_fixtures.h"
 
-namespace tessarel {
+namespace tessarel::html_render_payload_test {
 namespace {
 
 using test::anchor;
@@ -435,4 +435,4 @@ TEST(HtmlRenderPayloadTest, AConstraintIsGivenOnlyForABlockOfAnEditablePayload) 
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::html_render_payload_test

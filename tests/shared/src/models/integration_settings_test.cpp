@@ -8,7 +8,7 @@
 #include "shared/src/models/export_response.h"
 #include "shared/src/models/integration.h"
 
-namespace tessarel {
+namespace tessarel::integration_settings_test {
 namespace {
 
 TEST(IntegrationSettingsTest, AnEmptyObjectTakesTheProviderDefaults) {
@@ -76,4 +76,4 @@ TEST(IntegrationSettingsTest, AnEmptyExportAnswerIsAnUnsuccessfulOne) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::integration_settings_test

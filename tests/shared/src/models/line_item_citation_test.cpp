@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::line_item_citation_test {
 namespace {
 
 TEST(LineItemCitationTest, AnEmptyIdIsLeftOutAndOnlySetFieldsAreWritten) {
@@ -94,4 +94,4 @@ TEST(LineItemCitationTest, TargetsNeedFieldsThatAreNotBlank) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_citation_test

@@ -2,7 +2,7 @@
 
 #include "shared/src/models/line_item.h"
 
-namespace tessarel {
+namespace tessarel::line_item_custom_field_values_test {
 namespace {
 
 LineItem withValues(std::optional<std::string> text) {
@@ -38,4 +38,4 @@ TEST(LineItemCustomFieldValuesTest, RemovingDropsOnlyThatField) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_custom_field_values_test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::line_item_field_rules_test {
 namespace {
 
 using Field = LineItemField;
@@ -151,4 +151,4 @@ TEST(LineItemFieldRules, EverySurfaceRefusesTheSameValuesInItsOwnWords) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_field_rules_test

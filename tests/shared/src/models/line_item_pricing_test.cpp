@@ -11,7 +11,7 @@
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 
-namespace tessarel {
+namespace tessarel::line_item_pricing_test {
 namespace {
 
 using test::itemFrom;
@@ -228,4 +228,4 @@ TEST(LineItemPricingTest, TypedAmountsAreReadToWholeCents) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_pricing_test

@@ -12,7 +12,7 @@
 #include "shared/src/models/user.h"
 #include "shared/src/utils/number_text.h"
 
-namespace tessarel {
+namespace tessarel::line_item_test {
 namespace {
 
 LineItem decode(const char* wire) { return LineItem::fromJson(Json::parse(wire)); }
@@ -354,4 +354,4 @@ TEST(LineItemTest, MarginsAndDiscountsOutsideTheirDocumentedRangeAreKeptAsTheWir
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_test

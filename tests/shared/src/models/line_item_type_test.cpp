@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::line_item_type_test {
 namespace {
 
 TEST(LineItemTypeTest, TextsReadUpperCasedWithoutTrimmingAndFallBackToMaterial) {
@@ -45,4 +45,4 @@ TEST(LineItemTypeTest, EstimatingAndContainerSetsAreAsListed) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_type_test

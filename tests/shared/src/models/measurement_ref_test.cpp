@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::measurement_ref_test {
 namespace {
 
 TEST(MeasurementRefTest, AnEmptyObjectGivesAnEmptyAnnotationIdAndWritesOnlyThatKey) {
@@ -36,4 +36,4 @@ TEST(MeasurementRefTest, AValueOfAnotherJsonTypeFailsTheRead) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::measurement_ref_test

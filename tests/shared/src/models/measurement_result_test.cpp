@@ -7,7 +7,7 @@
 #include "shared/src/models/image_measurement_result.h"
 #include "shared/src/models/pdf_page.h"
 
-namespace tessarel {
+namespace tessarel::measurement_result_test {
 namespace {
 
 std::int64_t nowMillis() {
@@ -94,4 +94,4 @@ TEST(MeasurementResultTest, MistypedValuesFailTheWholeRun) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::measurement_result_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::message_test {
 namespace {
 
 TEST(MessageTest, MetadataIsReadFromAnObjectOrItsTextAndAnythingElseGivesAnEmptyObject) {
@@ -43,4 +43,4 @@ TEST(MessageTest, MistypedValuesFailTheRead) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::message_test

@@ -6,7 +6,7 @@
 #include "shared/src/models/currency_format.h"
 #include "shared/src/models/user.h"
 
-namespace tessarel {
+namespace tessarel::money_test {
 namespace {
 
 TEST(MoneyTest, AmountsAreWrittenWithTheSymbolGroupedUnitsAndTwoDecimals) {
@@ -89,4 +89,4 @@ TEST(CurrencyFormatTest, TheAssessmentThenTheUserThenTheCompanyDecides) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::money_test

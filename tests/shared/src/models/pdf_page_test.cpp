@@ -7,7 +7,7 @@
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/s3_object.h"
 
-namespace tessarel {
+namespace tessarel::pdf_page_test {
 namespace {
 
 PDFPage decode(const char* wire) { return PDFPage::fromJson(Json::parse(wire)); }
@@ -48,4 +48,4 @@ TEST(PDFPageTest, TheWireFormRoundTripsInKeyOrder) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::pdf_page_test

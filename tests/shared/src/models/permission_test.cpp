@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::permission_test {
 namespace {
 
 TEST(PermissionTest, TheTableGrantsOwnerAdminUserAndGuestTheirCounts) {
@@ -33,4 +33,4 @@ TEST(PermissionTest, SetsKeepTheEnumerationOrderAndWriteUpperCaseNames) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::permission_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::processing_status_test {
 namespace {
 
 TEST(ProcessingStatusTest, TextsReadCaseBlindWithAliasesAndFallBackToNotStarted) {
@@ -46,4 +46,4 @@ TEST(ProcessingStatusTest, EveryMemberReadsBackAsItselfAndEveryDeclaredMemberIsI
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::processing_status_test

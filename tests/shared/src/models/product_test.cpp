@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::product_test {
 namespace {
 
 TEST(ProductTest, AProductWithOnlyAnIdWritesBackOnlyTheId) {
@@ -110,4 +110,4 @@ TEST(ProductTest, TheFieldMapHoldsAllKeysInOrder) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::product_test

@@ -4,7 +4,7 @@
 
 #include "shared/src/models/model_setting.h"
 
-namespace tessarel {
+namespace tessarel::prompt_test {
 namespace {
 
 TEST(PromptTest, WritersLeaveOutUnsetFields) {
@@ -28,4 +28,4 @@ TEST(PromptTest, RequiredKeysAndNumberTypesAreEnforced) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::prompt_test

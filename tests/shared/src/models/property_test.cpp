@@ -7,7 +7,7 @@
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
 
-namespace tessarel {
+namespace tessarel::property_test {
 namespace {
 
 Property decode(const char* wire) { return Property::fromJson(Json::parse(wire)); }
@@ -146,4 +146,4 @@ TEST(PolicyTest, APolicyRoundTrips) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::property_test

@@ -5,7 +5,7 @@
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/record_wire.h"
 
-namespace tessarel {
+namespace tessarel::quote_request_test {
 namespace {
 
 TEST(QuoteRequestTest, UidBeatsIdAndANonTextUidFails) {
@@ -114,4 +114,4 @@ TEST(QuoteRequestTest, SummariesCountAndWriteEveryField) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::quote_request_test

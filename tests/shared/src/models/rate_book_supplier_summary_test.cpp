@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::rate_book_supplier_summary_test {
 namespace {
 
 TEST(RateBookSupplierSummaryTest, CountsAreTruncatedAndNonObjectEntriesSkipped) {
@@ -30,4 +30,4 @@ TEST(RateBookSupplierSummaryTest, CountsAreTruncatedAndNonObjectEntriesSkipped) 
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::rate_book_supplier_summary_test

@@ -30,7 +30,7 @@
 #include "shared/src/models/share_invite.h"
 #include "shared/src/models/user.h"
 
-namespace tessarel {
+namespace tessarel::record_bounds_test {
 namespace {
 
 // `open` repeated `depth` times, then `inner`, then `close` as often: a text nesting that deep, built without
@@ -238,4 +238,4 @@ TEST(RecordBoundsTest, AnExcerptIsCutBeforeAPartialCharacter) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::record_bounds_test

@@ -5,7 +5,7 @@
 
 #include "shared/src/models/record_fields.h"
 
-namespace tessarel {
+namespace tessarel::record_dates_test {
 namespace {
 
 constexpr DateReading kStrict{};
@@ -72,4 +72,4 @@ TEST(RecordDatesTest, ABadDateQuotesOnlyTheStartOfTheTextAndNamesTheKey) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::record_dates_test

@@ -83,7 +83,7 @@
 #include "shared/src/models/user_type.h"
 #include "tests/shared/src/models/golden_file_support.h"
 
-namespace tessarel {
+namespace tessarel::record_golden_test {
 namespace {
 
 using test::allNull;
@@ -745,4 +745,4 @@ INSTANTIATE_TEST_SUITE_P(Records, RecordGoldenTest, testing::ValuesIn(recordCase
 INSTANTIATE_TEST_SUITE_P(Enumerations, RecordGoldenTest, testing::ValuesIn(enumCases()), goldenCaseName);
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::record_golden_test

@@ -8,7 +8,7 @@
 #include "shared/src/models/currency.h"
 #include "shared/src/models/work_category.h"
 
-namespace tessarel {
+namespace tessarel::reference_tables_test {
 namespace {
 
 TEST(CurrencyTest, TheTableHoldsItsMembersInOrder) {
@@ -117,4 +117,4 @@ TEST(WorkCategoryTest, TokensResolveBySlugThenAlias) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::reference_tables_test

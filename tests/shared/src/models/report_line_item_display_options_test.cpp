@@ -6,7 +6,7 @@
 
 #include "shared/src/models/activity_action.h"
 
-namespace tessarel {
+namespace tessarel::report_line_item_display_options_test {
 namespace {
 
 using Options = ReportLineItemDisplayOptions;
@@ -77,4 +77,4 @@ TEST(ActivityActionTest, WireValuesAreUpperSnakeCaseAndUnknownTextIsARegistratio
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_line_item_display_options_test

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::report_snippet_kinds_test {
 namespace {
 
 TEST(ReportSnippetKindsTest, NormalisingTrimsCollapsesBlanksAndUpperCases) {
@@ -36,4 +36,4 @@ TEST(ReportSnippetKindsTest, AKindOfUpToSixtyFourCodePointsCanBeSaved) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_snippet_kinds_test

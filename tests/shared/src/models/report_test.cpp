@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::report_test {
 namespace {
 
 Report decode(const char* wire) { return Report::fromJson(Json::parse(wire)); }
@@ -130,4 +130,4 @@ TEST(ReportTest, TheFieldMapFollowsTheBaseEntriesAndOmitsTheAssessment) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::report_test

@@ -11,7 +11,7 @@
 #include "shared/src/models/brand_logo.h"
 #include "shared/src/models/share_invite.h"
 
-namespace tessarel {
+namespace tessarel::s3_object_test {
 namespace {
 
 S3Object s3ObjectDecode(const char* wire) { return S3Object::fromJson(Json::parse(wire)); }
@@ -112,4 +112,4 @@ TEST(BrandLogoTest, ALogoNeedsAnIdAndWritesOnlyWhatIsSet) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::s3_object_test

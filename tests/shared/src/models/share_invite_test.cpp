@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace tessarel {
+namespace tessarel::share_invite_test {
 namespace {
 
 TEST(ShareInviteTest, TheReaderTypeChecksEveryKeyButNeverFailsOnDates) {
@@ -49,4 +49,4 @@ TEST(ShareInviteTest, AMissingIdFailsWithAMessageThatHidesTheTokenAndLink) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::share_invite_test

@@ -6,7 +6,7 @@
 
 #include "shared/src/models/user.h"
 
-namespace tessarel {
+namespace tessarel::units_test {
 namespace {
 
 TEST(UnitsTest, CountriesDecideTheUnitSystem) {
@@ -55,4 +55,4 @@ TEST(UnitsTest, ThePaletteKeepsItsDuplicateBrownAndWrapsIndices) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::units_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::usage_test {
 namespace {
 
 TEST(UsageTest, AUsageWithOnlyAnIdWritesBackOnlyTheId) {
@@ -62,4 +62,4 @@ TEST(UsageTest, TheFieldMapHasFifteenKeysAndNoDeletedAt) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::usage_test

@@ -6,7 +6,7 @@
 #include "shared/src/models/s3_object.h"
 #include "shared/src/models/user_role.h"
 
-namespace tessarel {
+namespace tessarel::user_test {
 namespace {
 
 User decode(const char* wire) { return User::fromJson(Json::parse(wire)); }
@@ -190,4 +190,4 @@ TEST(ActivityTest, EveryActionReadsBackFromItsWireValue) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::user_test

@@ -4,7 +4,7 @@
 
 #include "shared/src/theme/app_theme.h"
 
-namespace tessarel {
+namespace tessarel::app_decorations_test {
 namespace {
 
 AppDecorations decorations(AppStyle style, Brightness brightness) {
@@ -114,4 +114,4 @@ TEST(AppDecorationsTest, InterpolationSwitchesToTheOtherAtTheMidpoint) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::app_decorations_test

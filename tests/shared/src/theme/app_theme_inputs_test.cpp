@@ -4,7 +4,7 @@
 
 #include "shared/src/theme/app_ui_preferences.h"
 
-namespace tessarel {
+namespace tessarel::app_theme_inputs_test {
 namespace {
 
 TEST(AppThemeInputsTest, WithoutPreferencesTheBuildersDefaultsStandAndNoCardMarginChanges) {
@@ -58,4 +58,4 @@ TEST(AppThemeInputsTest, OnlyTheSystemModeFollowsTheDesktop) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::app_theme_inputs_test

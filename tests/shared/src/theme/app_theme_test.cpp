@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::app_theme_test {
 namespace {
 
 ThemeData theme(AppStyle style, bool dark, std::optional<Color> accent = std::nullopt) {
@@ -136,4 +136,4 @@ TEST(AppThemeTest, AttachesAllFiveExtensionsForTheThemesSchemeStyleAndBrightness
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::app_theme_test

@@ -15,7 +15,7 @@
 #include "shared/src/theme/color_space.h"
 #include "shared/src/theme/hct.h"
 
-namespace tessarel {
+namespace tessarel::color_scheme_test {
 namespace {
 
 const std::filesystem::path kOracleDir = std::filesystem::path(TESSAREL_SOURCE_DIR) / "tests/oracle";
@@ -164,4 +164,4 @@ TEST(ColorSchemeTest, SeedHueRoundTripsThroughCam16) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::color_scheme_test

@@ -8,7 +8,7 @@
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/app_theme.h"
 
-namespace tessarel {
+namespace tessarel::color_test {
 namespace {
 
 struct LightenCase {
@@ -69,4 +69,4 @@ TEST(ColorTest, CssTextIsHexWhenOpaqueAndRgbaOtherwise) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::color_test

@@ -7,7 +7,7 @@
 
 #include "shared/src/theme/gradient_presets.h"
 
-namespace tessarel {
+namespace tessarel::gradient_config_test {
 namespace {
 
 GradientConfig withColors(int count, std::optional<std::vector<double>> stops = std::nullopt) {
@@ -117,4 +117,4 @@ TEST(GradientPresetsTest, NineteenValidPresetsWithoutStopsInGridOrder) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::gradient_config_test

@@ -7,7 +7,7 @@
 #include "shared/src/theme/app_style.h"
 #include "shared/src/theme/app_theme.h"
 
-namespace tessarel {
+namespace tessarel::theme_extensions_test {
 namespace {
 
 TEST(AppStyleTest, StylesTravelByNameAndUnknownNamesReadAsNone) {
@@ -129,4 +129,4 @@ TEST(ThemeAccessorsTest, ThemesWithoutExtensionsFallBackToLightPaletteSchemeColo
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::theme_extensions_test

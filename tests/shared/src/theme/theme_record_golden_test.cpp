@@ -12,7 +12,7 @@
 #include "shared/src/theme/ui_preferences_base.h"
 #include "tests/shared/src/models/golden_file_support.h"
 
-namespace tessarel {
+namespace tessarel::theme_record_golden_test {
 namespace {
 
 using test::decodedCase;
@@ -49,4 +49,4 @@ TEST_P(ThemeRecordGoldenTest, StoredFormsMatchTheGoldenFile) { expectGoldenFile(
 INSTANTIATE_TEST_SUITE_P(Records, ThemeRecordGoldenTest, testing::ValuesIn(themeRecordCases()), goldenCaseName);
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::theme_record_golden_test

@@ -9,7 +9,7 @@
 
 #include "shared/src/theme/theme_css.h"
 
-namespace tessarel {
+namespace tessarel::theme_sheet_cache_test {
 namespace {
 
 const ThemeInputs kInputs{Color{0xFF39BF97}, AppStyle::cupertino, 1.0, false, Brightness::light};
@@ -108,4 +108,4 @@ TEST(ThemeCssTest, CupertinoLightSheetMatchesItsGoldenFile) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::theme_sheet_cache_test

@@ -10,7 +10,7 @@
 #include "shared/src/theme/theme_css.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::theme_style_provider_test {
 namespace {
 
 struct StyledWindowCase {
@@ -154,4 +154,4 @@ TEST(ScreenThemeTest, AScreenshotOfOneFlatColourOrOfAWidgetNotOnScreenFailsTheTe
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::theme_style_provider_test

@@ -16,7 +16,7 @@
 #include "tests/shared/src/theme/stored_preferences_for_test.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::ui_preferences_controller_test {
 namespace {
 
 using platform::Preferences;
@@ -169,4 +169,4 @@ TEST(ThemeControllerTest, SettingAModeWithoutSettingsGivesTheNoSettingsError) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::ui_preferences_controller_test

@@ -7,7 +7,7 @@
 #include "shared/src/theme/gradient_presets.h"
 #include "shared/src/theme/ui_preferences_base.h"
 
-namespace tessarel {
+namespace tessarel::ui_preferences_test {
 namespace {
 
 TEST(UIPreferencesRecordTest, AnEmptyObjectGivesTheApplicationDefaultsButTheBaseAccentForTheHub) {
@@ -127,4 +127,4 @@ TEST(UIPreferencesRecordTest, TheDiagnosticTextListsTheFieldsInItsOrder) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::ui_preferences_test

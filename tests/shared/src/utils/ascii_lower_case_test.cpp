@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::ascii_lower_case_test {
 namespace {
 
 TEST(AsciiLowerCaseTest, OnlyAsciiLettersChangeAndEveryOtherByteStays) {
@@ -14,4 +14,4 @@ TEST(AsciiLowerCaseTest, OnlyAsciiLettersChangeAndEveryOtherByteStays) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::ascii_lower_case_test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::csv_reader_test {
 namespace {
 
 using Rows = std::vector<CsvReader::Row>;
@@ -52,4 +52,4 @@ TEST(CsvReaderTest, MoreCellsThanTheBoundFailWithACsvError) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::csv_reader_test

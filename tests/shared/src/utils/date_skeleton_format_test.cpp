@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::date_skeleton_format_test {
 namespace {
 
 // ICU 72 puts a narrow no-break space before the day period.
@@ -53,4 +53,4 @@ TEST(DateSkeletonFormatTest, APatternIsWrittenAsItStandsInLocalTimeWithTheLocale
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::date_skeleton_format_test

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace tessarel {
+namespace tessarel::date_time_test {
 namespace {
 
 TEST(DateTimeTest, ZonedTextsReadAsUtcInstants) {
@@ -77,4 +77,4 @@ TEST(DateTimeTest, AFormatErrorNamesTheFieldWhenGivenOne) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::date_time_test

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-namespace tessarel {
+namespace tessarel::external_url_rule_test {
 namespace {
 
 TEST(ExternalUrlRuleTest, OnlyValidWebAndMailAddressesLeaveTheApp) {
@@ -56,4 +56,4 @@ TEST(ExternalUrlRuleTest, TheSchemeIsReadInLowerCase) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::external_url_rule_test

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-namespace tessarel {
+namespace tessarel::local_date_time_fields_test {
 namespace {
 
 TEST(LocalDateTimeFieldsTest, AnInstantReadsInTheLocalZoneAndMonthsHaveEnglishShortNames) {
@@ -23,4 +23,4 @@ TEST(LocalDateTimeFieldsTest, AnInstantReadsInTheLocalZoneAndMonthsHaveEnglishSh
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::local_date_time_fields_test

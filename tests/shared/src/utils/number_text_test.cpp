@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace tessarel {
+namespace tessarel::number_text_test {
 namespace {
 
 TEST(NumberTextTest, FixedRoundsTheExactBinaryValueWithTiesAwayFromZero) {
@@ -77,4 +77,4 @@ TEST(NumberTextTest, DecimalTextParsesWithBlanksAroundAndNothingElse) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::number_text_test

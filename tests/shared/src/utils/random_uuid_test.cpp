@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-namespace tessarel {
+namespace tessarel::random_uuid_test {
 namespace {
 
 TEST(RandomUuidTest, EachCallGivesANewVersion4UuidInTheCanonicalForm) {
@@ -21,4 +21,4 @@ TEST(RandomUuidTest, EachCallGivesANewVersion4UuidInTheCanonicalForm) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::random_uuid_test

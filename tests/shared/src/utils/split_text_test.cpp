@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::split_text_test {
 namespace {
 
 TEST(SplitTextTest, EveryPieceBetweenSeparatorsIsKeptEmptyOnesToo) {
@@ -22,4 +22,4 @@ TEST(JoinTextTest, PutsTheSeparatorOnlyBetweenPieces) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::split_text_test

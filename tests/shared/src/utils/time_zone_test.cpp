@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::time_zone_test {
 namespace {
 
 // Each test runs in its own process, so changing TZ here reaches no other test.
@@ -64,4 +64,4 @@ TEST(TimeZoneTest, OffsetsAreWrittenAsSignedHoursAndMinutes) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::time_zone_test

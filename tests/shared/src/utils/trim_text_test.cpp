@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::trim_text_test {
 namespace {
 
 struct TrimCase {
@@ -82,4 +82,4 @@ TEST(TrimTextTest, AsciiTrimmingLeavesANoBreakSpace) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::trim_text_test

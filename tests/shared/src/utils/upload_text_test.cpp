@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::upload_text_test {
 namespace {
 
 struct TextCase {
@@ -63,4 +63,4 @@ TEST(StrictUtf8TextTest, ValidUtf8PassesWholeAndAnythingElseNamesTheByteWhereItS
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::upload_text_test

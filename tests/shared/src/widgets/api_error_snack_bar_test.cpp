@@ -13,12 +13,12 @@
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/theme/theme_style_provider.h"
-#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/files/log_records.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::api_error_snack_bar_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -151,4 +151,4 @@ TEST_F(ErrorSnackBarTest, TheBarTakesTheErrorColourOfTheApplicationsCurrentTheme
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::api_error_snack_bar_test

@@ -9,7 +9,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::app_card_test {
 namespace {
 
 class AppCardTest : public testing::Test, protected test::GtkFirst {
@@ -82,4 +82,4 @@ TEST_F(AppCardTest, ACardTakesItsManagedChildAlongAndHandsItsMakersChildBack) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::app_card_test

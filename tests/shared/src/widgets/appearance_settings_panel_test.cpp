@@ -18,7 +18,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::appearance_settings_panel_test {
 namespace {
 
 const ColorScheme kScheme = ColorScheme::tonalSpot(Color{0xFF39BF97}, Brightness::light);
@@ -228,4 +228,4 @@ TEST_F(PanelTest, TheApplicationHostStoresAPresetShowsTheToastAndRebuildsThePane
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::appearance_settings_panel_test

@@ -7,7 +7,7 @@
 
 #include "tests/shared/src/widgets/widget_test_support.h"
 
-namespace tessarel {
+namespace tessarel::box_children_test {
 namespace {
 
 class BoxChildrenTest : public testing::Test, protected test::GtkFirst {
@@ -58,4 +58,4 @@ TEST_F(BoxChildrenTest, OnlyTheDiscardedChildGoes) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::box_children_test

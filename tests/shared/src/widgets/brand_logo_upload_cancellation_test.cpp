@@ -16,7 +16,7 @@
 #include "tests/shared/src/storage/upload_test_support.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 
-namespace tessarel::test {
+namespace tessarel::test::brand_logo_upload_cancellation_test {
 namespace {
 
 // Lists nothing and stores logos through the company-logo upload, as the application's service does.
@@ -148,4 +148,4 @@ TEST_F(BrandLogoUploadCancellationTest, ASectionDestroyedDuringAnUploadStopsItAn
 }
 
 }  // namespace
-}  // namespace tessarel::test
+}  // namespace tessarel::test::brand_logo_upload_cancellation_test

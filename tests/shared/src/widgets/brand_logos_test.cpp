@@ -15,7 +15,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::brand_logos_test {
 namespace {
 
 BrandLogo logo(std::string id, std::string name, std::optional<std::string> url = std::nullopt) {
@@ -401,4 +401,4 @@ TEST_F(DetailDialogTest, ALogoWithoutAStoredImageSaysSoAndOffersNoCrop) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::brand_logos_test

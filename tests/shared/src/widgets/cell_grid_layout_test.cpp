@@ -10,7 +10,7 @@
 
 #include "shared/src/widgets/cell_grid.h"
 
-namespace tessarel {
+namespace tessarel::cell_grid_layout_test {
 namespace {
 
 using Layout = CellGridLayout;
@@ -93,4 +93,4 @@ TEST(CellGridLayoutTest, NoColumnsDrawNothing) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::cell_grid_layout_test

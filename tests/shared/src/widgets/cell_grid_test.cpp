@@ -10,7 +10,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/main_loop_gaps.h"
 
-namespace tessarel {
+namespace tessarel::cell_grid_test {
 namespace {
 
 class CellGridTest : public testing::Test, public test::GtkFirst {
@@ -47,4 +47,4 @@ TEST_F(CellGridTest, ACellOfMegabytesIsDrawnByItsStartAndADoubleClickHandsOverTh
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::cell_grid_test

@@ -9,7 +9,7 @@
 #include "shared/src/widgets/app_chrome_scope.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::chrome_gradient_surface_test {
 namespace {
 
 const LinearGradient kDiagonal{{Color{0xFFFF0000}, Color{0xFF0000FF}}, kTopLeft, kBottomRight, std::nullopt};
@@ -147,4 +147,4 @@ TEST(ChromeGradientSurfaceTest, OutsideAnyScopeItPaintsItsOwnGradientOverItsOwnB
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chrome_gradient_surface_test

@@ -9,7 +9,7 @@
 
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::clarification_answer_state_test {
 namespace {
 
 using Form = ClarificationAnswerState::Form;
@@ -119,4 +119,4 @@ TEST(ClarificationAnswerStateTest, DeselectingTheLastChoiceHidesTheSubmitAndAFai
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::clarification_answer_state_test

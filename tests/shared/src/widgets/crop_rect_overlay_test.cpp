@@ -8,7 +8,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::crop_rect_overlay_test {
 namespace {
 
 void expectRect(const CropRect& actual, const CropRect& expected) {
@@ -119,4 +119,4 @@ TEST_F(CropOverlayTest, TheScrimDarkensOnlyWhatLiesOutsideTheCrop) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::crop_rect_overlay_test

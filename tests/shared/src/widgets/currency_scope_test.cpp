@@ -11,7 +11,7 @@
 #include "shared/src/models/user.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 
-namespace tessarel {
+namespace tessarel::currency_scope_test {
 namespace {
 
 class CurrencyScopeTest : public testing::Test, protected test::GtkFirst {
@@ -75,4 +75,4 @@ TEST_F(CurrencyScopeTest, AUserChangeThatKeepsCodeAndSymbolDoesNotNotifyDependan
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::currency_scope_test

@@ -10,7 +10,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::custom_gradient_builder_test {
 namespace {
 
 const ColorScheme kScheme = ColorScheme::tonalSpot(Color{0xFF39BF97}, Brightness::light);
@@ -141,4 +141,4 @@ TEST_F(BuilderTest, SelectingInTheColourDialogWithoutMovingKeepsTheColour) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::custom_gradient_builder_test

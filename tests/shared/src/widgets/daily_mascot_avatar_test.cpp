@@ -12,7 +12,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::daily_mascot_avatar_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -95,4 +95,4 @@ TEST_F(MascotTest, TheAvatarShowsItsImageInACircle) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::daily_mascot_avatar_test

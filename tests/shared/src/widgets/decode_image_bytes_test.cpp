@@ -9,7 +9,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::decode_image_bytes_test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -72,4 +72,4 @@ TEST_F(DecodeImageBytesTest, OrdinaryImagesDecodeAndOtherBytesFail) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::decode_image_bytes_test

@@ -14,7 +14,7 @@
 
 #include "tests/shared/src/widgets/widget_test_support.h"
 
-namespace tessarel {
+namespace tessarel::decorated_box_test {
 namespace {
 
 constexpr std::uint32_t kRed = 0xFFFF0000;
@@ -219,4 +219,4 @@ TEST(DecoratedBoxRasterTest, ASplitDecorationPaintsTheSamePixelsAsItsWholeShape)
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::decorated_box_test

@@ -9,7 +9,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/shared_state_reset.h"
 
-namespace tessarel {
+namespace tessarel::error_view_test {
 namespace {
 
 class ErrorViewTest : public testing::Test, protected test::GtkFirst {
@@ -65,4 +65,4 @@ TEST_F(ErrorViewTest, OnceInstalledAFailingBuildShowsTheFailuresTextOnTheErrorCo
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::error_view_test

@@ -9,7 +9,7 @@
 
 #include "tests/shared/src/widgets/widget_test_support.h"
 
-namespace tessarel {
+namespace tessarel::fitted_picture_test {
 namespace {
 
 // A picture of one opaque red colour.
@@ -54,13 +54,29 @@ struct FitCase {
 
 TEST_F(FittedPictureTest, APictureIsCentredWholeInItsBoxOrFillsItCutAtTheEdges) {
   const std::vector<FitCase> cases = {
-      {"a wide picture contained: a band across the middle", 40, 20, {0, 0, 40, 40}, PictureFit::contain,
+      {"a wide picture contained: a band across the middle",
+       40,
+       20,
+       {0, 0, 40, 40},
+       PictureFit::contain,
        {"....", "####", "####", "...."}},
-      {"a wide picture covering: the whole box", 40, 20, {0, 0, 40, 40}, PictureFit::cover,
+      {"a wide picture covering: the whole box",
+       40,
+       20,
+       {0, 0, 40, 40},
+       PictureFit::cover,
        {"####", "####", "####", "####"}},
-      {"a tall picture contained: a band down the middle", 20, 40, {0, 0, 40, 40}, PictureFit::contain,
+      {"a tall picture contained: a band down the middle",
+       20,
+       40,
+       {0, 0, 40, 40},
+       PictureFit::contain,
        {".##.", ".##.", ".##.", ".##."}},
-      {"a small box away from the origin", 20, 20, {20, 20, 20, 20}, PictureFit::contain,
+      {"a small box away from the origin",
+       20,
+       20,
+       {20, 20, 20, 20},
+       PictureFit::contain,
        {"....", "....", "..##", "..##"}},
   };
   for (const FitCase& c : cases) {
@@ -82,4 +98,4 @@ TEST_F(FittedPictureTest, NoPictureOrAnEmptyOnePaintsNothingAndTheTransformation
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::fitted_picture_test

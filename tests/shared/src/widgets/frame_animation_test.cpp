@@ -14,7 +14,7 @@
 
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::frame_animation_test {
 namespace {
 
 // A widget that animates itself, as the application's animated widgets hold their animation.
@@ -90,4 +90,4 @@ TEST(EaseOutCubicTest, StartsQuickAndSettlesOnTheEnd) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::frame_animation_test

@@ -11,7 +11,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::html_frame_occlusion_test {
 namespace {
 
 TEST(OcclusionSamplingTest, AFrameOfOneHundredByThirtyIsSampledAtFourByTwoPointsIncludingItsCorners) {
@@ -123,4 +123,4 @@ TEST_F(OcclusionTest, AFrameScrolledOutOfItsClippingAncestorIsCovered) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::html_frame_occlusion_test

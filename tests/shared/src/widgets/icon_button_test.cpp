@@ -11,7 +11,7 @@
 #include "tests/support/accessible_names.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::icon_button_test {
 namespace {
 
 // A glyph of the icon font as the chrome draws one: its text is the icon's name.
@@ -113,4 +113,4 @@ TEST_F(IconButtonTest, ASelectionMarkIsACheckBoxThatReportsItsState) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::icon_button_test

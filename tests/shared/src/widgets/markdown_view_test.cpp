@@ -8,7 +8,7 @@
 
 #include "tests/shared/src/widgets/widget_test_support.h"
 
-namespace tessarel {
+namespace tessarel::markdown_view_test {
 namespace {
 
 // The names of the tags on the character at `offset`.
@@ -137,4 +137,4 @@ TEST_F(MarkdownViewTest, SettingTheSameTextOrOptionsAgainKeepsTheBufferAndANewTe
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::markdown_view_test

@@ -10,7 +10,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::modal_bottom_sheet_test {
 namespace {
 
 class ModalBottomSheetTest : public testing::Test, protected test::GtkFirst {
@@ -147,4 +147,4 @@ TEST_F(ModalBottomSheetTest, ABarrierTapClosesADismissibleSheetWithoutAResult) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::modal_bottom_sheet_test

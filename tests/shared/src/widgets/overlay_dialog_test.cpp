@@ -11,7 +11,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::overlay_dialog_test {
 namespace {
 
 class OverlayDialogTest : public testing::Test, protected test::GtkFirst {
@@ -217,4 +217,4 @@ TEST_F(OverlayDialogTest, WithoutAnOverlayAboveTheCallerTheDialogFails) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::overlay_dialog_test

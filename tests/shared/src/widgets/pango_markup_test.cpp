@@ -7,7 +7,7 @@
 #include <regex>
 #include <string>
 
-namespace tessarel {
+namespace tessarel::pango_markup_test {
 namespace {
 
 bool parsesAsMarkup(const std::string& markup) {
@@ -76,4 +76,4 @@ TEST(PangoMarkupTest, TheGithubFlavourAddsTaskListsAndBareAddressesAndLinksCanCa
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::pango_markup_test

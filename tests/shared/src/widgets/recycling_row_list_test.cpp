@@ -10,7 +10,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::recycling_row_list_test {
 namespace {
 
 // 5,000 rows: every tenth a one-line header, the rest cards of one to four lines.
@@ -473,4 +473,4 @@ TEST_F(RecyclingRowListTest, FixedHeightRowsAreNeitherEstimatedNorMeasured) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::recycling_row_list_test

@@ -15,7 +15,7 @@
 #include "shared/src/errors/api_error.h"
 #include "tests/shared/src/storage/upload_test_support.h"
 
-namespace tessarel::test {
+namespace tessarel::test::rest_brand_logo_service_test {
 namespace {
 
 class RestBrandLogoServiceTest : public UploadTest {
@@ -106,4 +106,4 @@ TEST_F(RestBrandLogoServiceTest, AnUploadTheChecksRefuseReadsAsAnExceptionAndPic
 }
 
 }  // namespace
-}  // namespace tessarel::test
+}  // namespace tessarel::test::rest_brand_logo_service_test

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-namespace tessarel {
+namespace tessarel::styled_markup_test {
 namespace {
 
 TEST(StyledMarkupTest, StyledTextEscapesItsTextAndDropsTheColoursOpacity) {
@@ -33,4 +33,4 @@ TEST(StyledMarkupTest, ASpanSetsOnlyWhatItsStyleNames) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::styled_markup_test

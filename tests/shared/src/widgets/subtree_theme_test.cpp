@@ -15,7 +15,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::subtree_theme_test {
 namespace {
 
 ThemeData themeWithInk(Color ink) {
@@ -61,4 +61,4 @@ TEST(SubtreeThemeTest, TheSubtreesWidgetsTakeItsThemeAndTheirNeighboursKeepTheir
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::subtree_theme_test

@@ -9,7 +9,7 @@
 
 #include "tests/shared/src/widgets/widget_test_support.h"
 
-namespace tessarel {
+namespace tessarel::tax_settings_fields_test {
 namespace {
 
 TEST(TaxPercentTest, FormatPercentShowsTheRateInPercentWithoutNeedlessDigits) {
@@ -81,4 +81,4 @@ TEST_F(TaxFieldsTest, TheRateFieldTakesOnlyDigitsAndPointsAndEveryEditIsReported
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::tax_settings_fields_test

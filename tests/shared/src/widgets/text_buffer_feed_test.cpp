@@ -10,7 +10,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::text_buffer_feed_test {
 namespace {
 
 class TextBufferFeedTest : public testing::Test, protected test::GtkFirst {
@@ -101,4 +101,4 @@ TEST_F(TextBufferFeedTest, TextOfLongCharactersIsNeverCutInsideOne) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::text_buffer_feed_test

@@ -7,7 +7,7 @@
 
 #include "tests/shared/src/widgets/widget_test_support.h"
 
-namespace tessarel {
+namespace tessarel::theme_mode_selector_test {
 namespace {
 
 class ThemeModeSelectorTest : public testing::Test, protected test::GtkFirst {
@@ -36,4 +36,4 @@ TEST_F(ThemeModeSelectorTest, ASelectorDestroyedWithItsLayoutSwitchPendingLeaves
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::theme_mode_selector_test

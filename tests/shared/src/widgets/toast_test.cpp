@@ -14,7 +14,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::toast_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -193,4 +193,4 @@ TEST(ToastSheetTest, TheThemesSheetDrawsToastsWithTheSnackBarTokensAndErrorsWith
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::toast_test

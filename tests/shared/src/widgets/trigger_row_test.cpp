@@ -9,7 +9,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::trigger_row_test {
 namespace {
 
 class TriggerRowTest : public testing::Test, protected test::GtkFirst {
@@ -100,4 +100,4 @@ TEST_F(TriggerRowTest, TheEditDialogGivesTheTrimmedPromptAndTheDelay) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::trigger_row_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::trigger_text_test {
 namespace {
 
 TEST(TriggerTextTest, Ordinals) {
@@ -27,4 +27,4 @@ TEST(TriggerTextTest, TheLocalesShortDateAndTimeInItsZone) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::trigger_text_test

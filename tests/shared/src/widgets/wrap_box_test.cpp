@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::wrap_box_test {
 namespace {
 
 TEST(WrapBoxLayoutTest, ChildrenKeepTheirWidthsAndWrapWhereTheNextWouldPassTheWidth) {
@@ -33,4 +33,4 @@ TEST(WrapBoxLayoutTest, ChildrenKeepTheirWidthsAndWrapWhereTheNextWouldPassTheWi
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::wrap_box_test

@@ -11,7 +11,7 @@
 #include "tests/app/screens/assessments/quotes/quote_screens_test.h"
 #include "tests/support/accessible_names.h"
 
-namespace tessarel {
+namespace tessarel::all_contractor_quotes_view_test {
 namespace {
 
 constexpr const char* kQuotesPath = "/go-api/assessments/asm-1/contractor-quotes";
@@ -187,4 +187,4 @@ TEST_F(AllContractorQuotesViewTest, AFailureOffersRetryNoPickShowsNoBarAndNoQuot
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::all_contractor_quotes_view_test

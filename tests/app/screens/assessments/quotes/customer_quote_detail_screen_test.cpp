@@ -14,7 +14,7 @@
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 #include "tests/support/accessible_names.h"
 
-namespace tessarel {
+namespace tessarel::customer_quote_detail_screen_test {
 namespace {
 
 constexpr const char* kCustomerQuoteDetailScreenDetailPath = "/go-api/customer-quotes/cq-2";
@@ -270,4 +270,4 @@ TEST_F(CustomerQuoteDetailScreenTest, APageLeftDuringAModificationSendsItAndItsW
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::customer_quote_detail_screen_test

@@ -4,7 +4,7 @@
 
 #include "shared/src/theme/app_theme.h"
 
-namespace tessarel {
+namespace tessarel::customer_quote_formats_test {
 namespace {
 
 TEST(CustomerQuoteFormatsTest, AmountsTakeEuroPoundOrDollarAndAreGrouped) {
@@ -50,4 +50,4 @@ TEST(CustomerQuoteFormatsTest, ActionsAndColoursFollowTheStatus) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::customer_quote_formats_test

@@ -10,7 +10,7 @@
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 #include "tests/support/accessible_names.h"
 
-namespace tessarel {
+namespace tessarel::customer_quotes_tab_test {
 namespace {
 
 constexpr const char* kListPath = "/go-api/assessments/asm-1/customer-quotes";
@@ -89,4 +89,4 @@ TEST_F(CustomerQuotesTabTest, AFailedReadOffersRetryWhichReadsAgain) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::customer_quotes_tab_test

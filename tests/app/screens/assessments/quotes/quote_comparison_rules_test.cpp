@@ -10,7 +10,7 @@
 #include "app/screens/assessments/quotes/quote_request_rules.h"
 #include "shared/src/models/line_item.h"
 
-namespace tessarel {
+namespace tessarel::quote_comparison_rules_test {
 namespace {
 
 std::shared_ptr<LineItem> item(const std::string& id, std::vector<std::shared_ptr<LineItem>> children = {}) {
@@ -182,4 +182,4 @@ TEST(QuoteComparisonRulesTest, GuidesStandEveryTwentyTwoPixelsAndTextStartsPastT
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::quote_comparison_rules_test

@@ -23,7 +23,7 @@
 #include "tests/app/screens/assessments/quotes/quote_screens_test.h"
 #include "tests/support/accessible_names.h"
 
-namespace tessarel {
+namespace tessarel::quote_comparison_screen_test {
 namespace {
 
 constexpr const char* kQuoteComparisonScreenDetailPath = "/go-api/quote-requests/qr-1";
@@ -532,4 +532,4 @@ INSTANTIATE_TEST_SUITE_P(Hosts, QuoteGridRefreshTest,
                          });
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::quote_comparison_screen_test

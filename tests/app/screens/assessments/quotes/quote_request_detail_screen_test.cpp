@@ -14,7 +14,7 @@
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 #include "tests/support/accessible_names.h"
 
-namespace tessarel {
+namespace tessarel::quote_request_detail_screen_test {
 namespace {
 
 constexpr const char* kQuoteRequestDetailScreenDetailPath = "/go-api/quote-requests/qr-1";
@@ -190,4 +190,4 @@ TEST_F(QuoteRequestDetailScreenTest, SendEmailWithoutAnAddressWarnsAndALeavingSc
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::quote_request_detail_screen_test

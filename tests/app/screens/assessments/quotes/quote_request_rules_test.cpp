@@ -9,7 +9,7 @@
 
 #include "shared/src/models/line_item.h"
 
-namespace tessarel {
+namespace tessarel::quote_request_rules_test {
 namespace {
 
 std::shared_ptr<LineItem> quoteRequestRulesItem(const std::string& id, std::optional<std::string> name,
@@ -163,4 +163,4 @@ TEST(QuoteRequestRulesTest, TheSubmissionLaysThePricesOverTheScope) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::quote_request_rules_test

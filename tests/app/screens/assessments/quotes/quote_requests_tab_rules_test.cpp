@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::quote_requests_tab_rules_test {
 namespace {
 
 AssessmentContractorQuote quote(std::string id, std::string request, ContractorQuoteStatus status,
@@ -103,4 +103,4 @@ TEST(QuoteRequestsTabRulesTest, PicksAddUpPerGroupWithAMissingTotalAsZero) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::quote_requests_tab_rules_test

@@ -16,7 +16,7 @@
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 #include "tests/support/accessible_names.h"
 
-namespace tessarel {
+namespace tessarel::quote_requests_tab_test {
 namespace {
 
 constexpr const char* kListPath = "/go-api/assessments/asm-1/quote-requests";
@@ -195,4 +195,4 @@ TEST_F(QuoteRequestsTabTest, ATileOpensItsRequestWithTheSummaryAndTheAssessment)
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::quote_requests_tab_test

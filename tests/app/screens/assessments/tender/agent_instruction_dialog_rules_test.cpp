@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::agent_instruction_dialog_rules_test {
 namespace {
 
 TEST(AgentInstructionDialogRules, WhileIndexingIsPendingTheInstructionIsQueued) {
@@ -30,4 +30,4 @@ TEST(AgentInstructionDialogRules, TheResultIsTrimmed) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::agent_instruction_dialog_rules_test

@@ -13,7 +13,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::agent_instruction_dialog_test {
 namespace {
 
 class AgentInstructionDialogTest : public testing::Test {
@@ -91,4 +91,4 @@ TEST_F(AgentInstructionDialogTest, TheFieldTakesAtMost5000Characters) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::agent_instruction_dialog_test

@@ -11,7 +11,7 @@
 #include "shared/src/services/chat/go_agent_rest_service.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::agent_instruction_dispatch_test {
 namespace {
 
 using test::FakeAgentService;
@@ -152,4 +152,4 @@ TEST_F(AgentInstructionDispatchTest, AFailedSessionCreationPropagatesAndKeepsThe
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::agent_instruction_dispatch_test

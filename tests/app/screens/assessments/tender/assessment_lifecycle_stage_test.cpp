@@ -10,7 +10,7 @@
 #include "tests/app/screens/assessments/tender/tender_test_files.h"
 #include "tests/shared/src/models/html_render_payload_fixtures.h"
 
-namespace tessarel {
+namespace tessarel::assessment_lifecycle_stage_test {
 namespace {
 
 using Status = std::optional<ProcessingStatus>;
@@ -94,4 +94,4 @@ TEST(LifecycleStageOfState, AQueuedOrRunningAssessmentIsAnActiveRun) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_lifecycle_stage_test

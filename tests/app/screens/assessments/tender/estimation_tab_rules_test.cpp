@@ -5,7 +5,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"
 
-namespace tessarel {
+namespace tessarel::estimation_tab_rules_test {
 namespace {
 
 std::shared_ptr<AssessmentFile> file(std::string id, std::optional<std::string> name,
@@ -89,4 +89,4 @@ TEST(EstimationTabRules, TheDetailsShowTheLiveItemElseTheStoredCopy) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::estimation_tab_rules_test

@@ -22,7 +22,7 @@
 #include "tests/app/services/providers/tender_assessment_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::estimation_tab_test {
 namespace {
 
 constexpr const char* kBatchEditPath = "/go-api/line-items/batch-edit";
@@ -311,4 +311,4 @@ TEST_F(EstimationTabTest, ATabClosedWithAnEditedCellStillSendsItOnceAndShowsNoth
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::estimation_tab_test

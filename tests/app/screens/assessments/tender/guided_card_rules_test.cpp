@@ -7,7 +7,7 @@
 
 #include "tests/app/screens/assessments/tender/tender_test_files.h"
 
-namespace tessarel {
+namespace tessarel::guided_card_rules_test {
 namespace {
 
 using Status = std::optional<ProcessingStatus>;
@@ -121,4 +121,4 @@ TEST(GuidedCardRules, TheBodyIsARowFrom880) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::guided_card_rules_test

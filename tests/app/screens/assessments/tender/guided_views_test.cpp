@@ -18,7 +18,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::guided_views_test {
 namespace {
 
 using Stage = AssessmentLifecycleStage;
@@ -220,4 +220,4 @@ TEST_F(GuidedViewsTest, OnlyFinishedFilesMeanStartNowAndADeletedUnfinishedOneDoe
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::guided_views_test

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tessarel {
+namespace tessarel::lifecycle_stepper_rules_test {
 namespace {
 
 // One letter per step: d done, c current, u upcoming.
@@ -42,4 +42,4 @@ TEST(LifecycleStepper, ScrollsBelow560AndFillsFromIt) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::lifecycle_stepper_rules_test

@@ -4,7 +4,7 @@
 
 #include "shared/src/models/line_item.h"
 
-namespace tessarel {
+namespace tessarel::line_items_tab_rules_test {
 namespace {
 
 std::shared_ptr<LineItem> item(std::string id, std::string name, std::optional<std::string> tags = std::nullopt,
@@ -105,4 +105,4 @@ TEST(LineItemsTabRules, TheNarrowListIsATableOnlyWhenWritableAndPreferred) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_items_tab_rules_test

@@ -5,7 +5,7 @@
 #include "shared/src/models/line_item.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::material_list_tab_actions_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -75,4 +75,4 @@ TEST_F(MaterialListTabActionsTest, RowsWithoutPurchasesSendAndReloadNothing) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::material_list_tab_actions_test

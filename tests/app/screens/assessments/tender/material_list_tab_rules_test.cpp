@@ -4,7 +4,7 @@
 
 #include "shared/src/models/line_item.h"
 
-namespace tessarel {
+namespace tessarel::material_list_tab_rules_test {
 namespace {
 
 std::shared_ptr<LineItem> group(std::string id, std::string name, std::vector<std::shared_ptr<LineItem>> children) {
@@ -129,4 +129,4 @@ TEST(MaterialListTabRules, WidthsSelectionAndExport) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::material_list_tab_rules_test

@@ -17,7 +17,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::material_list_tab_test {
 namespace {
 
 constexpr const char* kPricedTree = R"({"allItems":[
@@ -256,4 +256,4 @@ TEST_F(MaterialListTabTest, ClosedWhileItsPurchasesAreDeletedItShowsNothingAndTh
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::material_list_tab_test

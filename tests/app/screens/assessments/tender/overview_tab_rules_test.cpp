@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace tessarel {
+namespace tessarel::overview_tab_rules_test {
 namespace {
 
 using Stage = AssessmentLifecycleStage;
@@ -114,4 +114,4 @@ INSTANTIATE_TEST_SUITE_P(Widths, FilePanelFloorTest,
                                          FloorCase{"narrower than the divider", 4, 10, std::nullopt}));
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::overview_tab_rules_test

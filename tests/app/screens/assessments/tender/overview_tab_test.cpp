@@ -16,7 +16,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::overview_tab_test {
 namespace {
 
 using Stage = AssessmentLifecycleStage;
@@ -182,4 +182,4 @@ TEST_F(OverviewTabTest, ANewStageChangesTheFaceByItself) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::overview_tab_test

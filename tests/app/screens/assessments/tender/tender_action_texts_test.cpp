@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace tessarel {
+namespace tessarel::tender_action_texts_test {
 namespace {
 
 TEST(TenderActionTextsTest, UploadsCountTheirFiles) {
@@ -70,4 +70,4 @@ TEST(TenderActionTexts, AScheduledSummarySaysWhenItRuns) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::tender_action_texts_test

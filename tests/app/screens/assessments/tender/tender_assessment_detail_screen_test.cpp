@@ -41,7 +41,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel {
+namespace tessarel::tender_assessment_detail_screen_test {
 namespace {
 
 // "a1" as a tender owned by `owner`; the signed-in user is "user-a", who may only read someone else's.
@@ -792,4 +792,4 @@ TEST_F(TenderAssessmentDetailScreenTest, ThePagesAreTheWorkspacesOwnAndTheTodoBa
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::tender_assessment_detail_screen_test

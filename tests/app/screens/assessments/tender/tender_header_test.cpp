@@ -14,7 +14,7 @@
 #include "shared/src/models/assessment.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::tender_header_test {
 namespace {
 
 std::shared_ptr<Assessment> tender(std::optional<ProcessingStatus> status) {
@@ -175,4 +175,4 @@ TEST_F(TenderHeaderWindowTest, WithoutRightsThereIsNoRunReportOrEditAndExportWai
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::tender_header_test

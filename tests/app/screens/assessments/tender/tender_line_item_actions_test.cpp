@@ -16,7 +16,7 @@
 #include "tests/app/services/providers/tender_assessment_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::tender_line_item_actions_test {
 namespace {
 
 constexpr const char* kTenderLineItemActionsCreatePath = "/go-api/line-items";
@@ -147,4 +147,4 @@ TEST_F(TenderLineItemActionsTest, TheEditDialogSavesTheChangedFieldsThroughTheCo
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::tender_line_item_actions_test

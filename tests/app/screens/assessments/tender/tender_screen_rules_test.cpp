@@ -8,7 +8,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item_citation.h"
 
-namespace tessarel {
+namespace tessarel::tender_screen_rules_test {
 namespace {
 
 struct AccessCase {
@@ -143,4 +143,4 @@ TEST(TenderLineItemDelete, AsksAboutTheNameOrThisItem) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::tender_screen_rules_test

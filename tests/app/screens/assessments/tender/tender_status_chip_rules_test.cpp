@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::tender_status_chip_rules_test {
 namespace {
 
 struct ChipCase {
@@ -35,4 +35,4 @@ TEST(TenderStatusChipRules, EachStatusHasItsFace) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::tender_status_chip_rules_test

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tessarel {
+namespace tessarel::tender_tab_rules_test {
 namespace {
 
 constexpr TenderTabLayout kWide{.narrow = false, .todosVisible = false};
@@ -130,4 +130,4 @@ TEST(TenderTabs, ANavigationRequestMovesOncePerNewSequence) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::tender_tab_rules_test

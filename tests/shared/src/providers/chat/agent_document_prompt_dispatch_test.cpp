@@ -10,7 +10,7 @@
 #include "platform/state/provider.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::agent_document_prompt_dispatch_test {
 namespace {
 
 inline const auto dispatchRefProvider =
@@ -102,4 +102,4 @@ TEST_F(AgentDocumentPromptDispatchTest, AnOwnerGoneWhileTheSessionIsMadeSendsAnd
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::agent_document_prompt_dispatch_test

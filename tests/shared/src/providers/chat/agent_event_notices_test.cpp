@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::agent_event_notices_test {
 namespace {
 
 TEST(AgentEventNoticesTest, ACompactionNoticeGivesTheCountsAndTheContextWithThousandsSeparators) {
@@ -86,4 +86,4 @@ TEST(AgentEventNoticesTest, APermissionQuestionAsksByTheRequestsKind) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::agent_event_notices_test

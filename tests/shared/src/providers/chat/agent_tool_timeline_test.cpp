@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::agent_tool_timeline_test {
 namespace {
 
 Part toolPart(std::string id, std::string callId, std::optional<ToolPartState> status, std::string name = "") {
@@ -164,4 +164,4 @@ TEST(AgentToolTimelineTest, WithoutArgumentsOrAKnownShapeThereIsNoToolContext) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::agent_tool_timeline_test

@@ -14,7 +14,7 @@
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/log_capture.h"
 
-namespace tessarel {
+namespace tessarel::chat_adapter_registry_test {
 namespace {
 
 class NamedAdapter final : public ChatDomainAdapter {
@@ -128,4 +128,4 @@ TEST(ChatAdapterRegistryTest, AKeysFirstRegistrationAndItsLastOwnersRemovalAreTr
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_adapter_registry_test

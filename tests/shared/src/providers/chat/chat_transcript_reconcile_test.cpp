@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::chat_transcript_reconcile_test {
 namespace {
 
 std::vector<std::string> idsOf(const std::vector<ChatMessage>& messages) {
@@ -82,4 +82,4 @@ TEST(ChatTranscriptReconcileTest, TheLatestAssistantContentIsTheNewestNonBlankAs
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_transcript_reconcile_test

@@ -15,7 +15,7 @@
 #include "shared/src/services/chat/chat_domain_adapter.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::effective_chat_delivery_provider_test {
 namespace {
 
 constexpr const char* kKey = "a1";
@@ -155,4 +155,4 @@ TEST_F(ChatDeliveryTest, TheFileIndexChoiceFallsBackWhenTheLastFileIsIndexedAndS
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::effective_chat_delivery_provider_test

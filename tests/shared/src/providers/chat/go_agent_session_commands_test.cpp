@@ -15,7 +15,7 @@
 #include "tests/shared/src/api/http_test_support.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::go_agent_session_commands_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -758,4 +758,4 @@ TEST_F(GoAgentSessionCommandsTest, WithoutASessionEachCommandFailsWithItsSentenc
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::go_agent_session_commands_test

@@ -10,7 +10,7 @@
 #include "shared/src/providers/chat/go_agent_trigger_announcement.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::go_agent_session_durable_sync_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -344,4 +344,4 @@ TEST_F(GoAgentSessionDurableSyncTest, DisposingDuringABootstrapSendsAndLogsNothi
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::go_agent_session_durable_sync_test

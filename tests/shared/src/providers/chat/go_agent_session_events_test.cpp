@@ -9,7 +9,7 @@
 #include "shared/src/providers/chat/go_agent_trigger_announcement.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::go_agent_session_events_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -564,4 +564,4 @@ TEST_F(GoAgentSessionEventsTest, AnAgentErrorIsLoggedKeptAndShownAsANote) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::go_agent_session_events_test

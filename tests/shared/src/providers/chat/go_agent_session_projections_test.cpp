@@ -8,7 +8,7 @@
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::go_agent_session_projections_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -541,4 +541,4 @@ TEST_F(GoAgentSessionProjectionsTest, ATurnStreamsItsAnswerAndEndsWithTheTranscr
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::go_agent_session_projections_test

@@ -8,7 +8,7 @@
 
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::go_agent_session_providers_test {
 namespace {
 
 using test::kChatKey;
@@ -217,4 +217,4 @@ TEST_F(GoAgentSessionProvidersTest, TheSlashCommandsComeFromTheServer) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::go_agent_session_providers_test

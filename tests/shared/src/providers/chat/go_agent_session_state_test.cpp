@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::go_agent_session_state_test {
 namespace {
 
 using State = GoAgentSessionState;
@@ -276,4 +276,4 @@ TEST(GoAgentSessionStateTest, ThePhasesHaveTheirIndexOrderAndTextForm) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::go_agent_session_state_test

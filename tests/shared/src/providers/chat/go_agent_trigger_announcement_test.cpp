@@ -7,7 +7,7 @@
 #include "platform/state/provider_container.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::go_agent_trigger_announcement_test {
 namespace {
 
 using Announcement = std::optional<TriggerAnnouncement>;
@@ -65,4 +65,4 @@ TEST_F(GoAgentTriggerAnnouncementTest, EachSessionKeyHasItsOwnAnnouncementAndItG
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::go_agent_trigger_announcement_test

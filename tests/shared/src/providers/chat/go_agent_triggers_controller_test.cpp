@@ -13,7 +13,7 @@
 #include "tests/shared/src/api/http_test_support.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::go_agent_triggers_controller_test {
 namespace {
 
 using test::FakeAgentService;
@@ -284,4 +284,4 @@ TEST_F(GoAgentTriggersControllerTest, AControllerDisposedDuringAReloadTouchesNot
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::go_agent_triggers_controller_test

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tessarel {
+namespace tessarel::peer_session_state_projections_test {
 namespace {
 
 SessionStateBuffer shown() {
@@ -127,4 +127,4 @@ TEST(PeerStateWithRuntimeTest, TakesTheRuntimeFieldsAndKeepsVersionMessagesAndUs
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::peer_session_state_projections_test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::peer_session_status_events_test {
 namespace {
 
 using Status = SessionRuntimeStatus;
@@ -73,4 +73,4 @@ TEST(PeerSessionStatusEventsTest, APeerStatusUpdatesItsListedSessionOrAsksForARe
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::peer_session_status_events_test

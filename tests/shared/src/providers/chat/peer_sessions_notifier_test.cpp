@@ -11,7 +11,7 @@
 
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::peer_sessions_notifier_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -319,4 +319,4 @@ TEST_F(PeerSessionsNotifierTest, AColleagueStreamStopsWithTheNotifier) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::peer_sessions_notifier_test

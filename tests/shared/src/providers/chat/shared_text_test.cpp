@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tessarel {
+namespace tessarel::shared_text_test {
 namespace {
 
 TEST(SharedTextTest, AppendingToTheNewestValueExtendsItsBufferAndLeavesOlderValuesAsTheyWere) {
@@ -37,4 +37,4 @@ TEST(SharedTextTest, ValuesCompareByTheirCharacters) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::shared_text_test

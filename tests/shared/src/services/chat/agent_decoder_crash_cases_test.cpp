@@ -11,7 +11,7 @@
 #include "tests/fuzz/models/agent_decoders.h"
 #include "tests/fuzz/models/fuzz_inputs.h"
 
-namespace tessarel {
+namespace tessarel::agent_decoder_crash_cases_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,4 +29,4 @@ INSTANTIATE_TEST_SUITE_P(Inputs, AgentDecoderCrashCaseTest, testing::ValuesIn(fu
                          fuzz::fuzzInputName);
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::agent_decoder_crash_cases_test

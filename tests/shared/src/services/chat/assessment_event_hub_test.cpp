@@ -14,7 +14,7 @@
 #include "tests/app/services/api/api_client_test_fixture.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::assessment_event_hub_test {
 namespace {
 
 using test::FakeRequest;
@@ -103,4 +103,4 @@ TEST_F(AssessmentEventHubTest, AJoinerWhileTheStreamReconnectsWaitsForTheOneReco
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::assessment_event_hub_test

@@ -10,7 +10,7 @@
 #include "platform/state/provider.h"
 #include "platform/state/provider_container.h"
 
-namespace tessarel {
+namespace tessarel::chat_domain_adapter_test {
 namespace {
 
 // Gives only what every adapter must.
@@ -99,4 +99,4 @@ TEST(ChatDomainAdapterTest, PeerSessionsAreReadThroughTheSourceInterface) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_domain_adapter_test

@@ -16,7 +16,7 @@
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::error_message_formatter_test {
 namespace {
 
 constexpr const char* kGeneric = "Something went wrong. Please try again.";
@@ -282,4 +282,4 @@ TEST_F(ErrorMessageFormatterInDevelopmentTest, UnknownTextsAreShownAsTheyCameAnd
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::error_message_formatter_test

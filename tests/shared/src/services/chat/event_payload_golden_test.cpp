@@ -12,7 +12,7 @@
 #include "shared/src/services/chat/go_agent_event_payloads.h"
 #include "tests/shared/src/models/golden_file_support.h"
 
-namespace tessarel {
+namespace tessarel::event_payload_golden_test {
 namespace {
 
 using test::GoldenCase;
@@ -66,4 +66,4 @@ TEST_P(EventPayloadGoldenTest, WireFormsMatchTheGoldenFile) { test::expectGolden
 INSTANTIATE_TEST_SUITE_P(Payloads, EventPayloadGoldenTest, testing::ValuesIn(payloadCases()), test::goldenCaseName);
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::event_payload_golden_test

@@ -11,7 +11,7 @@
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::go_agent_event_test {
 namespace {
 
 class GoAgentEventTest : public testing::Test {
@@ -163,4 +163,4 @@ TEST_F(GoAgentEventTest, ToolServerEventsReadTheStatesMetadata) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::go_agent_event_test

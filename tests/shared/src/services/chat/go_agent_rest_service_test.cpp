@@ -8,7 +8,7 @@
 #include "shared/src/models/chat/chat_sync_records.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::go_agent_rest_service_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -293,4 +293,4 @@ TEST_F(GoAgentRestServiceTest, RequestIdsAndStreamUrlsHaveTheirFixedForms) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::go_agent_rest_service_test

@@ -17,7 +17,7 @@
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::go_agent_sse_service_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -346,4 +346,4 @@ TEST_F(GoAgentSseServiceTest, ConnectJoinsAnAttemptUnderWayForTheSameUrl) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::go_agent_sse_service_test

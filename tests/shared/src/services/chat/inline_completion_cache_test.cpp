@@ -8,7 +8,7 @@
 
 #include "shared/src/services/chat/inline_completion_features.h"
 
-namespace tessarel {
+namespace tessarel::inline_completion_cache_test {
 namespace {
 
 struct LookupCase {
@@ -164,4 +164,4 @@ TEST(InlineCompletionFeaturesTest, OutcomeNamesFollowTheirIndex) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::inline_completion_cache_test

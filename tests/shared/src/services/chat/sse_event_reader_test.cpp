@@ -8,7 +8,7 @@
 
 #include "platform/json/format_error.h"
 
-namespace tessarel {
+namespace tessarel::sse_event_reader_test {
 namespace {
 
 // The lines of the chunks, each in brackets.
@@ -212,4 +212,4 @@ TEST(SseEventReaderTest, DataPastAMebibyteOfUtf16UnitsIsAProtocolViolation) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::sse_event_reader_test

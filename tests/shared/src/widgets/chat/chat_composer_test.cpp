@@ -22,7 +22,7 @@
 #include "tests/shared/src/widgets/chat/chat_notice_adapter.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 
-namespace tessarel {
+namespace tessarel::chat_composer_test {
 namespace {
 
 using std::chrono::milliseconds;
@@ -454,4 +454,4 @@ TEST_F(ChatComposerTest, AComposerGoneMidCompactionShowsNothing) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_composer_test

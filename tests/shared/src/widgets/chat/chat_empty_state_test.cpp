@@ -5,7 +5,7 @@
 
 #include "tests/shared/src/widgets/widget_test_support.h"
 
-namespace tessarel {
+namespace tessarel::chat_empty_state_test {
 namespace {
 
 class ChatEmptyStateTest : public testing::Test, protected test::GtkFirst {
@@ -32,4 +32,4 @@ TEST_F(ChatEmptyStateTest, AsksHowItCanHelpUnderThePanelsOwnPortraitOrTheAdapter
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_empty_state_test

@@ -13,7 +13,7 @@
 #include "tests/shared/src/widgets/chat/chat_panel_window_test_base.h"
 #include "tests/support/log_capture.h"
 
-namespace tessarel {
+namespace tessarel::chat_history_panel_test {
 namespace {
 
 using test::FakeAgentService;
@@ -438,4 +438,4 @@ TEST_F(ChatHistoryPanelTest, BothButtonsWaitForTheSession) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_history_panel_test

@@ -9,7 +9,7 @@
 
 #include "tests/shared/src/widgets/widget_test_support.h"
 
-namespace tessarel {
+namespace tessarel::chat_markdown_body_test {
 namespace {
 
 class ChatMarkdownBodyTest : public testing::Test, protected test::GtkFirst {
@@ -155,4 +155,4 @@ TEST_F(ChatMarkdownBodyTest, ALabelsActivateLinkSignalRoutesTheLinkAndStopsGtkOp
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_markdown_body_test

@@ -17,7 +17,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::chat_message_bubble_test {
 namespace {
 
 class ChatMessageBubbleTest : public testing::Test, protected test::GtkFirst {
@@ -214,4 +214,4 @@ TEST_F(ChatMessageBubbleTest, AnotherMessageOfTheSameShapeKeepsTheWidgetsAndTake
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_message_bubble_test

@@ -22,7 +22,7 @@
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 
-namespace tessarel {
+namespace tessarel::chat_panel_transcript_test {
 namespace {
 
 constexpr const char* kCitation = "citation:?type=assessment_file&file=file-1001-1&page=1";
@@ -521,4 +521,4 @@ TEST_F(ChatPanelTranscriptTest, TheHeaderShowsTheGoalChipOnlyWithAGoalAndTheAuto
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_panel_transcript_test

@@ -9,7 +9,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/shared/src/widgets/chat/chat_panel_window_test_base.h"
 
-namespace tessarel {
+namespace tessarel::chat_plan_strip_test {
 namespace {
 
 class ChatPlanStripTest : public test::ChatPanelWindowTest {
@@ -95,4 +95,4 @@ TEST_F(ChatPlanStripTest, ExpandedGroupsOpenOnTapAndThePlanLinkOpensTheDialog) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_plan_strip_test

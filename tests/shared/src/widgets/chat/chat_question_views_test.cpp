@@ -12,7 +12,7 @@
 #include "tests/shared/src/widgets/chat/chat_notice_adapter.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 
-namespace tessarel {
+namespace tessarel::chat_question_views_test {
 namespace {
 
 class ChatQuestionViewsTest : protected test::GtkFirst, public test::GoAgentSessionTest {
@@ -154,4 +154,4 @@ TEST_F(ChatQuestionViewsTest, ACardGoneWhileItsAnswerFailsShowsNothing) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_question_views_test

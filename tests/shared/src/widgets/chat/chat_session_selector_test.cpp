@@ -14,7 +14,7 @@
 #include "shared/src/widgets/chat/chat_panel_transcript.h"
 #include "tests/shared/src/widgets/chat/chat_panel_window_test_base.h"
 
-namespace tessarel {
+namespace tessarel::chat_session_selector_test {
 namespace {
 
 // What the colleagues' side holds; each change bumps the version its reads watch.
@@ -234,4 +234,4 @@ TEST_F(ChatSessionSelectorTest, AColleaguesSessionShowsReadOnlyWithAWayBack) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_session_selector_test

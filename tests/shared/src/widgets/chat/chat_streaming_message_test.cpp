@@ -12,7 +12,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/log_capture.h"
 
-namespace tessarel {
+namespace tessarel::chat_streaming_message_test {
 namespace {
 
 class ChatStreamingMessageTest : public testing::Test, protected test::GtkFirst {
@@ -89,4 +89,4 @@ TEST_F(ChatStreamingMessageTest, ItsBubbleCopiesTheTextSoFarAndSaysSo) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_streaming_message_test

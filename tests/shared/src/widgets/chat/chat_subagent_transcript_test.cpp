@@ -13,7 +13,7 @@
 #include "shared/src/widgets/chat/chat_panel_transcript.h"
 #include "tests/shared/src/widgets/chat/chat_panel_window_test_base.h"
 
-namespace tessarel {
+namespace tessarel::chat_subagent_transcript_test {
 namespace {
 
 // A teammate "c1" of the panel's session, chosen from its chip, on the fake agent service.
@@ -111,4 +111,4 @@ TEST_F(ChatSubagentTranscriptTest, APanelGoneMidFetchShowsAndLogsNothing) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_subagent_transcript_test

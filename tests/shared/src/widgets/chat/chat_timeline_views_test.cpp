@@ -14,7 +14,7 @@
 #include "shared/src/widgets/chat/chat_tool_timeline_entry.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 
-namespace tessarel {
+namespace tessarel::chat_timeline_views_test {
 namespace {
 
 constexpr std::int64_t kNow = 1'800'000'000'000;
@@ -190,4 +190,4 @@ TEST_F(ChatTimelineViewsTest, ASubagentsPartsShowUnderTheirKeys) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_timeline_views_test

@@ -15,7 +15,7 @@
 #include "shared/src/widgets/trigger_row.h"
 #include "tests/shared/src/widgets/chat/chat_panel_window_test_base.h"
 
-namespace tessarel {
+namespace tessarel::chat_trigger_manager_test {
 namespace {
 
 using test::FakeAgentService;
@@ -234,4 +234,4 @@ TEST_F(ChatTriggerManagerTest, WithoutASessionTheManagerDoesNotOpen) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_trigger_manager_test

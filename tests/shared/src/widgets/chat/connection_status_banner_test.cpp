@@ -7,7 +7,7 @@
 
 #include "tests/shared/src/widgets/widget_test_support.h"
 
-namespace tessarel {
+namespace tessarel::connection_status_banner_test {
 namespace {
 
 class ConnectionStatusBannerTest : public testing::Test, protected test::GtkFirst {
@@ -46,4 +46,4 @@ TEST_F(ConnectionStatusBannerTest, ShowsProgressOrAFailureWithItsReconnectButton
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::connection_status_banner_test

@@ -11,7 +11,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::floating_chat_panel_test {
 namespace {
 
 class FloatingChatPanelTest : public testing::Test, protected test::GtkFirst {
@@ -155,4 +155,4 @@ TEST_F(FloatingChatPanelTest, APanelGoneBeforeItsFrameWritesNothing) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::floating_chat_panel_test

@@ -16,7 +16,7 @@
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::global_chat_overlay_test {
 namespace {
 
 class KeyOnlyAdapter final : public ChatDomainAdapter {
@@ -125,4 +125,4 @@ TEST_F(GlobalChatOverlayTest, UnderSevenHundredSixtyEightPixelsNothingIsDrawn) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::global_chat_overlay_test

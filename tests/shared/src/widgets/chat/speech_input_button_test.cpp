@@ -16,7 +16,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::speech_input_button_test {
 namespace {
 
 // A recognizer that hears what the test says, and opens the microphone when the test lets it.
@@ -163,4 +163,4 @@ TEST_F(SpeechInputButtonTest, AMicErrorIsShownAndAButtonGoneMidStartDoesNothingM
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::speech_input_button_test

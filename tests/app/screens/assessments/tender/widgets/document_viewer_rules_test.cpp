@@ -4,7 +4,7 @@
 
 #include "shared/src/models/line_item.h"
 
-namespace tessarel {
+namespace tessarel::document_viewer_rules_test {
 namespace {
 
 using Rules = DocumentViewerRules;
@@ -53,4 +53,4 @@ TEST(DocumentViewerRules, UsedAnnotationIdsWalkChildrenAndSurviveACycle) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::document_viewer_rules_test

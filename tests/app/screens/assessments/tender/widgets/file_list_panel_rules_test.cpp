@@ -7,7 +7,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
 
-namespace tessarel {
+namespace tessarel::file_list_panel_rules_test {
 namespace {
 
 using Mark = FileStatusLine::Mark;
@@ -92,4 +92,4 @@ TEST(FileListPanelRules, TheDeleteMessageAsksThenWarnsAfterABlankLine) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::file_list_panel_rules_test

@@ -9,7 +9,7 @@
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/utils/date_time.h"
 
-namespace tessarel {
+namespace tessarel::file_picker_state_test {
 namespace {
 
 std::shared_ptr<AssessmentFile> libraryFile(std::string id, std::optional<std::string> name,
@@ -118,4 +118,4 @@ TEST(FilePickerState, TheSubtitleJoinsSizeAndDateOrShowsWhicheverIsThere) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::file_picker_state_test

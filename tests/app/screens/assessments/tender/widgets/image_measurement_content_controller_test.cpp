@@ -13,7 +13,7 @@
 #include "tests/app/services/api/api_client_test_fixture.h"
 #include "tests/shared/src/files/log_records.h"
 
-namespace tessarel {
+namespace tessarel::image_measurement_content_controller_test {
 namespace {
 
 using namespace test::api_test_names;
@@ -267,4 +267,4 @@ TEST_F(ImageMeasurementContentControllerTest, DestroyedWhileTheLookupIsUnderWayI
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::image_measurement_content_controller_test

@@ -7,7 +7,7 @@
 #include "platform/json/format_error.h"
 #include "shared/src/models/pdf_page.h"
 
-namespace tessarel {
+namespace tessarel::image_measurement_content_rules_test {
 namespace {
 
 TEST(ImageMeasurementContentRules, TheCreatedPageIsPageZeroOfTheFileWithNothingMeasuredYet) {
@@ -74,4 +74,4 @@ TEST(ImageMeasurementContentRules, TheScaleGoesOutAsNumberAndTextAndIsLoggedAsAR
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::image_measurement_content_rules_test

@@ -7,7 +7,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
 
-namespace tessarel {
+namespace tessarel::overview_file_panel_rules_test {
 namespace {
 
 TEST(OverviewFilePanelRules, TheTitleCountsFilesOnlyWhenThereAreSome) {
@@ -87,4 +87,4 @@ TEST(OverviewFilePanelRules, OnlyPdfsAndCadDrawingsWithAPreviewHaveAThumbnail) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::overview_file_panel_rules_test

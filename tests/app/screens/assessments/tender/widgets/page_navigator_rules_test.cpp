@@ -7,7 +7,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
 
-namespace tessarel {
+namespace tessarel::page_navigator_rules_test {
 namespace {
 
 std::shared_ptr<AssessmentFile> pageNavigatorRulesFileNamed(std::optional<std::string> name,
@@ -141,4 +141,4 @@ TEST(PageNavigatorRules, SelectingAnIdTakesTheFirstMatchElseTheOpenFile) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::page_navigator_rules_test

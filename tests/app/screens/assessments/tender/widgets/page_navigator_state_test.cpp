@@ -13,7 +13,7 @@
 #include "tests/support/pdf_fixture.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::page_navigator_state_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -243,4 +243,4 @@ TEST_F(PageNavigatorPickTest, APickIsNeverDeliveredAfterTheStateGoesNorTouchedWh
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::page_navigator_state_test

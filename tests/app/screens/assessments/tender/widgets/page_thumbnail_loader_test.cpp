@@ -9,7 +9,7 @@
 #include "tests/support/pdf_fixture.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::page_thumbnail_loader_test {
 namespace {
 
 std::shared_ptr<platform::PdfDocument> openPdf(int pages, double width = 595.28, double height = 841.89) {
@@ -81,4 +81,4 @@ TEST_F(PageThumbnailLoaderTest, ALoaderDestroyedWhileRenderingDeliversAndLogsNot
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::page_thumbnail_loader_test

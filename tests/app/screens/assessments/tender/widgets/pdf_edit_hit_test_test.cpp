@@ -11,7 +11,7 @@
 #include "shared/src/models/oval_annotation.h"
 #include "shared/src/models/rectangle_annotation.h"
 
-namespace tessarel {
+namespace tessarel::pdf_edit_hit_test_test {
 namespace {
 
 constexpr Size2D kPage{1000, 500};
@@ -83,4 +83,4 @@ TEST(PdfEditHitTestTest, TheEvenOddRuleTellsInsideFromOutside) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::pdf_edit_hit_test_test

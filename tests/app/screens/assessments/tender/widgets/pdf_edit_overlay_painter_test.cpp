@@ -6,7 +6,7 @@
 #include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
 #include "shared/src/models/rectangle_annotation.h"
 
-namespace tessarel {
+namespace tessarel::pdf_edit_overlay_painter_test {
 namespace {
 
 using Kind = OverlayPaintOp::Kind;
@@ -130,4 +130,4 @@ TEST(PdfEditOverlayPainter, RepaintsForAnotherControllerOrAnyOtherInput) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::pdf_edit_overlay_painter_test

@@ -15,7 +15,7 @@
 #include "shared/src/models/oval_annotation.h"
 #include "shared/src/models/rectangle_annotation.h"
 
-namespace tessarel {
+namespace tessarel::pdf_measurement_editor_controller_test {
 namespace {
 
 using Controller = PdfMeasurementEditorController;
@@ -39,7 +39,9 @@ AnnotationList seededPage() {
 // The controller under a virtual clock, counting its notifications and its onChanged calls.
 class Rig {
  public:
-  Rig() : scoped_(clock_) { listening_ = controller.addListener([this] { ++notified; }); }
+  Rig() : scoped_(clock_) {
+    listening_ = controller.addListener([this] { ++notified; });
+  }
 
   void resetCounts() {
     notified = 0;
@@ -693,4 +695,4 @@ TEST(PdfMeasurementEditorControllerTest, ADroppedSubscriptionIsNotToldAndToolsHa
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::pdf_measurement_editor_controller_test

@@ -17,7 +17,7 @@
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::pdf_measurement_save_chain_test {
 namespace {
 
 using test::runLoopUntil;
@@ -331,4 +331,4 @@ TEST_F(PdfMeasurementSaveChainTest, SignaturesMatchOnlyKindLabelAndPoints) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::pdf_measurement_save_chain_test

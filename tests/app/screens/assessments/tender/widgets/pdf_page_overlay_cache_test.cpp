@@ -14,7 +14,7 @@
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::pdf_page_overlay_cache_test {
 namespace {
 
 using test::runLoopUntil;
@@ -202,4 +202,4 @@ TEST_F(PdfPageOverlayCacheTest, AFailedLookupIsLoggedLeavesNoEntryAndIsTriedAgai
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::pdf_page_overlay_cache_test

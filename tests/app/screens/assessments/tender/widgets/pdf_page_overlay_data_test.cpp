@@ -6,7 +6,7 @@
 
 #include "shared/src/models/rectangle_annotation.h"
 
-namespace tessarel {
+namespace tessarel::pdf_page_overlay_data_test {
 namespace {
 
 std::shared_ptr<Annotation> box(const char* id) {
@@ -60,4 +60,4 @@ TEST(PdfPageOverlayDataTest, ACopyWithTwoEmptyListsKeepsEverythingElse) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::pdf_page_overlay_data_test

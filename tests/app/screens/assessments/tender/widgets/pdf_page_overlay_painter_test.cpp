@@ -10,7 +10,7 @@
 #include "shared/src/models/oval_annotation.h"
 #include "shared/src/models/rectangle_annotation.h"
 
-namespace tessarel {
+namespace tessarel::pdf_page_overlay_painter_test {
 namespace {
 
 using Kind = OverlayPaintOp::Kind;
@@ -265,4 +265,4 @@ TEST(PdfPageOverlayPainter, StrokesKeepTheirScreenWidthAndLandOnThePageAtAnyZoom
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::pdf_page_overlay_painter_test

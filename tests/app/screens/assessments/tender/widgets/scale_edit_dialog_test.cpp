@@ -17,7 +17,7 @@
 #include "tests/support/run_loop.h"
 #include "tests/support/window_clicks.h"
 
-namespace tessarel {
+namespace tessarel::scale_edit_dialog_test {
 namespace {
 
 TEST(ScaleEditDialogRulesTest, TheFieldStartsWithNoDecimalsAndAChipShowsOnlyForItsExactNumber) {
@@ -292,4 +292,4 @@ TEST_F(ScaleEditDialogTest, WithoutAnOverlayAboveTheCallerTheDialogFails) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::scale_edit_dialog_test

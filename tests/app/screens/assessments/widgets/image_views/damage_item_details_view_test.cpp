@@ -19,7 +19,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::damage_item_details_view_test {
 namespace {
 
 CodeCompliance compliance(const std::string& json) { return CodeCompliance::fromJson(Json::parse(json)); }
@@ -182,4 +182,4 @@ TEST_F(DamageItemDetailsViewTest, AViewGoneWhileItsTextDialogIsOpenHearsNothing)
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::damage_item_details_view_test

@@ -28,7 +28,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::damage_item_input_dialog_test {
 namespace {
 
 constexpr const char* kRewritePath = "/go-api/ai/rewrite";
@@ -339,4 +339,4 @@ TEST_F(DamageItemInputDialogTest, AWindowGoneMidRewriteAppliesLogsAndSendsNothin
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::damage_item_input_dialog_test

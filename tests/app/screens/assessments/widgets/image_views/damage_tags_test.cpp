@@ -8,7 +8,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/support/gtk_test_helpers.h"
 
-namespace tessarel {
+namespace tessarel::damage_tags_test {
 namespace {
 
 class DamageTagsTest : public ::testing::Test {
@@ -113,4 +113,4 @@ TEST_F(DamageTagsTest, TheIconsAndTheChipCallWithTheirTag) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::damage_tags_test

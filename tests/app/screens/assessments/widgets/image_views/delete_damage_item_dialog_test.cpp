@@ -12,7 +12,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::delete_damage_item_dialog_test {
 namespace {
 
 class DeleteDamageItemDialogTest : public ::testing::Test {
@@ -145,4 +145,4 @@ TEST_F(DeleteDamageItemDialogTest, ItFollowsALiveThemeChangeAndFitsA767Window) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::delete_damage_item_dialog_test

@@ -10,7 +10,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::desktop_image_drop_router_test {
 namespace {
 
 using Kind = platform::DropEvent::Kind;
@@ -107,4 +107,4 @@ TEST_F(DesktopImageDropRouterTest, ATargetThatGoesWhileFilesHoverItIsNotToldMore
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::desktop_image_drop_router_test

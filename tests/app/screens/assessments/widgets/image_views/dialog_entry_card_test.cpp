@@ -9,7 +9,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::dialog_entry_card_test {
 namespace {
 
 class DialogEntryCardTest : public ::testing::Test {
@@ -72,4 +72,4 @@ TEST_F(DialogEntryCardTest, AtRestTheCardIsWholeAndOpaque) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::dialog_entry_card_test

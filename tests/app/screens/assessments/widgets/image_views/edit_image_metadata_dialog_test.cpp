@@ -24,7 +24,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::edit_image_metadata_dialog_test {
 namespace {
 
 constexpr const char* kImagePath = "/go-api/assessment-images/i1";
@@ -223,4 +223,4 @@ TEST_F(EditImageMetadataDialogTest, AWindowGoneWhileSavingTellsAndShowsNothing) 
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::edit_image_metadata_dialog_test

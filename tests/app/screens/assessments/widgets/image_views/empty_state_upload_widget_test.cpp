@@ -13,7 +13,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel {
+namespace tessarel::empty_state_upload_widget_test {
 namespace {
 
 using test::runLoopUntil;
@@ -99,4 +99,4 @@ TEST_F(EmptyStateUploadWidgetTest, DestroyedDuringADropItShowsNothingAndTheUploa
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::empty_state_upload_widget_test

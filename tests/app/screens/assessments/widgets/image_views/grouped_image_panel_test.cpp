@@ -32,7 +32,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel {
+namespace tessarel::grouped_image_panel_test {
 namespace {
 
 using test::runLoopUntil;
@@ -560,4 +560,4 @@ TEST_F(GroupedImagePanelTest, APanelDestroyedWithItsMoveSheetOpenSendsNothing) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::grouped_image_panel_test

@@ -11,7 +11,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::image_location_dialogs_test {
 namespace {
 
 using test::runLoopUntil;
@@ -108,4 +108,4 @@ TEST_F(ImageLocationDialogsTest, TheRenameDialogShowsTheCurrentNameAndCancelGive
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::image_location_dialogs_test

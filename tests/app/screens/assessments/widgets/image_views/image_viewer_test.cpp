@@ -18,7 +18,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::image_viewer_test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -168,4 +168,4 @@ TEST_F(ImageViewerTest, AViewerDestroyedWhileItsPictureLoadsDoesNothingMore) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::image_viewer_test

@@ -4,7 +4,7 @@
 
 #include "shared/src/models/damage_item.h"
 
-namespace tessarel {
+namespace tessarel::bounding_box_overlay_state_test {
 namespace {
 
 // A 200 × 100 layer: one pixel is half a percentage point across and one point down.
@@ -173,4 +173,4 @@ TEST_F(BoundingBoxOverlayStateTest, APressOutsideEveryBoxClearsTheSelection) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::bounding_box_overlay_state_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::damage_item_details_rules_test {
 namespace {
 
 TEST(DamageItemDetailsRulesTest, TheHeadingShowsTheTypeThenTheNameThenUnknown) {
@@ -100,4 +100,4 @@ TEST(DamageItemDetailsRulesTest, DescriptionsPastFiftyCharactersAreCut) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::damage_item_details_rules_test

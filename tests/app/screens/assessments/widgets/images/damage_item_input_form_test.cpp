@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::damage_item_input_form_test {
 namespace {
 
 DamageItemFormValues filled() {
@@ -172,4 +172,4 @@ TEST(DamageItemInputFormTest, EscapeCancelsAndEnterConfirmsExceptInTheDescriptio
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::damage_item_input_form_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::damage_tag_test {
 namespace {
 
 std::shared_ptr<DamageItem> item(const char* id, std::optional<PolicyPayoutType> payout) {
@@ -71,4 +71,4 @@ TEST(DamageTagTest, TypeMemberNamesAreTheMembers) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::damage_tag_test

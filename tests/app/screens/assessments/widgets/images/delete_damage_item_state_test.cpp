@@ -4,7 +4,7 @@
 
 #include "app/screens/assessments/widgets/images/damage_item_input_form.h"
 
-namespace tessarel {
+namespace tessarel::delete_damage_item_state_test {
 namespace {
 
 TEST(DeleteDamageItemStateTest, ConfirmsOnceAndThenRefusesCancels) {
@@ -37,4 +37,4 @@ TEST(DeleteDamageItemStateTest, TheTextsReadAsWritten) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::delete_damage_item_state_test

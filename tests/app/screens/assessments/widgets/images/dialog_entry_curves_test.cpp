@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::dialog_entry_curves_test {
 namespace {
 
 TEST(DialogEntryCurvesTest, CurvesStartAtZeroAndEndAtOne) {
@@ -39,4 +39,4 @@ TEST(DialogEntryCurvesTest, RunningBackTakesTheShareThatWasRun) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::dialog_entry_curves_test

@@ -12,7 +12,7 @@
 #include "tests/app/services/providers/chosen_files_transport.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel {
+namespace tessarel::dropped_image_files_test {
 namespace {
 
 using test::runUntilComplete;
@@ -183,4 +183,4 @@ TEST_F(ProcessDroppedImageFilesTest, AnUnreadableFileQueuesNothingOfTheDrop) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::dropped_image_files_test

@@ -4,7 +4,7 @@
 
 #include "shared/src/models/assessment_image.h"
 
-namespace tessarel {
+namespace tessarel::image_location_groups_test {
 namespace {
 
 std::shared_ptr<AssessmentImage> imageAt(const std::string& id, std::optional<std::string> location,
@@ -84,4 +84,4 @@ TEST(ImageLocationGroupsTest, NoLocationSendsNullAndAddsImagesWithoutALocation) 
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::image_location_groups_test

@@ -4,7 +4,7 @@
 
 #include "shared/src/models/assessment_image.h"
 
-namespace tessarel {
+namespace tessarel::image_metadata_form_test {
 namespace {
 
 TEST(ImageMetadataFormTest, RoomSuggestsTheRoomsInPresetOrderInAnyCase) {
@@ -53,4 +53,4 @@ TEST(ImageMetadataFormTest, TheFieldsOpenWithTheImagesValues) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::image_metadata_form_test

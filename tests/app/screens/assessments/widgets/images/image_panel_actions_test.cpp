@@ -8,7 +8,7 @@
 #include "tests/app/services/providers/chosen_files_transport.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::image_panel_actions_test {
 namespace {
 
 using test::runUntilComplete;
@@ -162,4 +162,4 @@ TEST(ImagePanelTextsTest, TheDeleteDialogsNameWhatTheyDelete) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::image_panel_actions_test

@@ -4,7 +4,7 @@
 
 #include "app/screens/assessments/widgets/images/image_location_name.h"
 
-namespace tessarel {
+namespace tessarel::image_tile_rules_test {
 namespace {
 
 TEST(ImageTileRulesTest, ScoresFallIntoTheThreeBandsAndReadAsTheirIntegerPart) {
@@ -60,4 +60,4 @@ TEST(ImageLocationNameTest, TypedNamesAreTrimmedAndBlankOnesRefused) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::image_tile_rules_test

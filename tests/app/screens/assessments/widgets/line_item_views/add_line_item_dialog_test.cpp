@@ -22,7 +22,7 @@
 #include "tests/support/run_loop.h"
 #include "tests/support/window_clicks.h"
 
-namespace tessarel {
+namespace tessarel::add_line_item_dialog_test {
 namespace {
 
 class AddLineItemDialogTest : public test::ProvidersTest {
@@ -224,4 +224,4 @@ TEST_F(AddLineItemDialogTest, ClosingMidRewriteDropsTheAnswer) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::add_line_item_dialog_test

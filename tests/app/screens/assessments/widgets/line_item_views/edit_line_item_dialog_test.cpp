@@ -23,7 +23,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::edit_line_item_dialog_test {
 namespace {
 
 class EditLineItemDialogTest : public test::ProvidersTest {
@@ -183,4 +183,4 @@ TEST_F(EditLineItemDialogTest, ASaveThatFailsAfterTheDialogWentLogsAndShowsNothi
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::edit_line_item_dialog_test

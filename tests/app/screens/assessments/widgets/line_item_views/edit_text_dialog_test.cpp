@@ -18,7 +18,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::edit_text_dialog_test {
 namespace {
 
 using Answer = platform::Future<std::optional<std::string>>;
@@ -161,4 +161,4 @@ TEST_F(EditTextDialogTest, ClosingMidRewriteLeavesTheOpenerAlone) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::edit_text_dialog_test

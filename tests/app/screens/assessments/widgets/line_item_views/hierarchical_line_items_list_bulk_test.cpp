@@ -13,7 +13,7 @@
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 #include "tests/support/log_capture.h"
 
-namespace tessarel {
+namespace tessarel::hierarchical_line_items_list_bulk_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -233,4 +233,4 @@ TEST_F(HierarchicalLineItemsListBulkTest, AnEmbeddedListsBarRidesOverTheTopOfIts
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::hierarchical_line_items_list_bulk_test

@@ -15,7 +15,7 @@
 #include "app/services/providers/line_items_notifications.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
-namespace tessarel {
+namespace tessarel::hierarchical_line_items_list_review_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -263,4 +263,4 @@ TEST_F(HierarchicalLineItemsListReviewTest, InTheTableViewTheGridsRowsCarryTheAp
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::hierarchical_line_items_list_review_test

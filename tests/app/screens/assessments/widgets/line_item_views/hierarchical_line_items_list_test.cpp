@@ -11,7 +11,7 @@
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
-namespace tessarel {
+namespace tessarel::hierarchical_line_items_list_test {
 namespace {
 
 using test::itemsFrom;
@@ -332,4 +332,4 @@ TEST_F(HierarchicalLineItemsListTest, EmbeddedTheListScrollsWithItsOwnerAndBinds
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::hierarchical_line_items_list_test

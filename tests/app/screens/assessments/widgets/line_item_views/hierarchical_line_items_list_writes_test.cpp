@@ -21,7 +21,7 @@
 #define TESSAREL_REAL_DRAGS 1
 #endif
 
-namespace tessarel {
+namespace tessarel::hierarchical_line_items_list_writes_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -274,4 +274,4 @@ TEST_F(HierarchicalLineItemsListWritesTest,
 #endif
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::hierarchical_line_items_list_writes_test

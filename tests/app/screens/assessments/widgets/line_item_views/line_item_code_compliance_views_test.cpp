@@ -15,7 +15,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
-namespace tessarel {
+namespace tessarel::line_item_code_compliance_views_test {
 namespace {
 
 std::vector<CodeCompliance> entries(const char* json) {
@@ -137,4 +137,4 @@ TEST_F(LineItemCodeComplianceViewsTest, TheDetailsDialogFollowsTheDarkTheme) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_code_compliance_views_test

@@ -27,7 +27,7 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::line_item_details_view_test {
 namespace {
 
 constexpr const char* kFull = R"({
@@ -346,4 +346,4 @@ TEST_F(LineItemDetailsViewTest, AListWhoseOwnerShowsNoDetailsShowsThemReadOnlyIn
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_details_view_test

@@ -14,7 +14,7 @@
 #include "shared/src/models/line_item.h"
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
-namespace tessarel {
+namespace tessarel::line_item_dialog_rules_test {
 namespace {
 
 using test::itemFrom;
@@ -453,4 +453,4 @@ TEST(LineItemDetailsSectionsTest, AnUnfoldedTitleStaysOpenForTheNextItem) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_dialog_rules_test

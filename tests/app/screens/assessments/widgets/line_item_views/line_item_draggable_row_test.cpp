@@ -12,7 +12,7 @@
 
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
-namespace tessarel {
+namespace tessarel::line_item_draggable_row_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -89,4 +89,4 @@ TEST_F(LineItemDraggableRowTest, HoveringBringsTheHandleToFullStrengthAndAnother
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_draggable_row_test

@@ -11,7 +11,7 @@
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 
-namespace tessarel {
+namespace tessarel::line_item_list_customer_quote_test {
 namespace {
 
 constexpr const char* kItems = R"([{"id":"A","lineItemType":"GROUP","name":"Roof","orderKey":1000,
@@ -65,4 +65,4 @@ TEST_F(LineItemListCustomerQuoteTest, SendToCustomerQuotesTheTickedItemsAndTells
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_list_customer_quote_test

@@ -22,7 +22,7 @@
 #include "shared/src/widgets/modal_bottom_sheet.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
-namespace tessarel {
+namespace tessarel::line_item_list_parts_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -389,4 +389,4 @@ TEST_F(OutlineSheetTest, AReviewOutlineSheetOpensOnlyThePathToTheSelectedStep) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_list_parts_test

@@ -5,7 +5,7 @@
 #include "app/screens/assessments/widgets/line_items/line_item_outline.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
-namespace tessarel {
+namespace tessarel::line_item_outline_rail_test {
 namespace {
 
 using test::itemsFrom;
@@ -155,4 +155,4 @@ TEST_F(LineItemOutlineRailTest, ANewActiveNodeOpensItsPathAndComesToTheMiddleOve
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_outline_rail_test

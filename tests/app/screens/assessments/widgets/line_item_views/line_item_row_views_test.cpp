@@ -27,7 +27,7 @@
 #include "shared/src/widgets/styled_markup.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
-namespace tessarel {
+namespace tessarel::line_item_row_views_test {
 namespace {
 
 using test::itemFrom;
@@ -753,4 +753,4 @@ TEST_F(LineItemGroupHeaderTest, TheNarrowMenuOmitsTheIdWithoutOneAndAlwaysOffers
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_row_views_test

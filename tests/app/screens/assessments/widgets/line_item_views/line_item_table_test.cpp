@@ -19,7 +19,7 @@
 #include "shared/src/models/units.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
-namespace tessarel {
+namespace tessarel::line_item_table_test {
 namespace {
 
 using Field = LineItemTableField;
@@ -718,4 +718,4 @@ TEST_F(LineItemTableLeaveTest, NothingOpenLeavesAtOnce) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_table_test

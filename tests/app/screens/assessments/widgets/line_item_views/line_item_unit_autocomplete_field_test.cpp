@@ -10,7 +10,7 @@
 
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
-namespace tessarel {
+namespace tessarel::line_item_unit_autocomplete_field_test {
 namespace {
 
 using Units = std::vector<std::string>;
@@ -51,4 +51,4 @@ TEST_F(LineItemUnitAutocompleteFieldTest, ReportsChangesSubmissionsAndChosenUnit
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_unit_autocomplete_field_test

@@ -24,7 +24,7 @@
 #include "shared/src/theme/app_theme.h"
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
-namespace tessarel {
+namespace tessarel::line_item_view_rules_test {
 namespace {
 
 using namespace LineItemsComponents;
@@ -494,4 +494,4 @@ TEST(LineItemOutlineSpecTest, AListOutlineStartsFullyOpenAndAReviewOutlineOnlyOn
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_view_rules_test

@@ -17,7 +17,7 @@
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 #include "tests/support/log_capture.h"
 
-namespace tessarel {
+namespace tessarel::line_item_views_cancellation_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -146,4 +146,4 @@ TEST_F(LineItemViewsCancellationTest, AListThatGoesWhileAnItemsMeasurementLinksA
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_views_cancellation_test

@@ -26,7 +26,7 @@
 #include "app/screens/assessments/widgets/line_items/line_item_tag.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
-namespace tessarel {
+namespace tessarel::line_item_views_gallery_test {
 namespace {
 
 using test::itemFrom;
@@ -317,4 +317,4 @@ TEST_F(LineItemViewsGalleryTest, TheChipsBadgesAndDragVisuals) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_views_gallery_test

@@ -4,7 +4,7 @@
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
-namespace tessarel {
+namespace tessarel::hierarchical_line_items_list_state_drop_test {
 namespace {
 
 using test::idsOf;
@@ -139,4 +139,4 @@ TEST(HierarchicalLineItemsListStateDropTest, ItemsMovedUnderATargetLeaveTheSelec
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::hierarchical_line_items_list_state_drop_test

@@ -5,7 +5,7 @@
 #include "app/services/providers/line_item_display_order.h"
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
-namespace tessarel {
+namespace tessarel::hierarchical_line_items_list_state_test {
 namespace {
 
 using test::itemsFrom;
@@ -251,4 +251,4 @@ TEST(HierarchicalLineItemsListStateTest, EveryWalkEndsOnACyclicTree) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::hierarchical_line_items_list_state_test

@@ -9,7 +9,7 @@
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::line_item_citations_test {
 namespace {
 
 using test::itemFrom;
@@ -121,4 +121,4 @@ TEST(LineItemCitationsTest, AnUnreadableCitationIsSkippedWithAWarningAndTheItemS
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_citations_test

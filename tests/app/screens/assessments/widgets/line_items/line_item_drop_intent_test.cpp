@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::line_item_drop_intent_test {
 namespace {
 
 struct IntentCase {
@@ -51,4 +51,4 @@ TEST(LineItemDropIntentTest, RowsNarrowerThan600TakeTheTouchZones) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_drop_intent_test

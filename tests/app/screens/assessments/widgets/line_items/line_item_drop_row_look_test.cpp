@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::line_item_drop_row_look_test {
 namespace {
 
 TEST(LineItemDropRowLookTest, TheRowShowsWhatADropWouldDoOrThatItIsRefused) {
@@ -52,4 +52,4 @@ TEST(LineItemDropRowLookTest, InsertionLinesStartPastTheHandleLaneOnlyInThePoint
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_drop_row_look_test

@@ -4,7 +4,7 @@
 
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
-namespace tessarel {
+namespace tessarel::line_item_edit_defaults_test {
 namespace {
 
 using test::itemFrom;
@@ -39,4 +39,4 @@ TEST(LineItemEditDefaultsTest, TheDescriptionFallsBackToTheCostExplanation) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_edit_defaults_test

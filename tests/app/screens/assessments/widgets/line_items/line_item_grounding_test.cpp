@@ -6,7 +6,7 @@
 
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
-namespace tessarel {
+namespace tessarel::line_item_grounding_test {
 namespace {
 
 using Band = LineItemGroundingBand;
@@ -173,4 +173,4 @@ TEST(LineItemGroundingTest, EveryBandHasALabelAndAColourPerTheme) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_grounding_test

@@ -6,7 +6,7 @@
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::line_item_list_actions_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -235,9 +235,9 @@ TEST_F(LineItemListActionsTest, RefusedDropsSendNothing) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_list_actions_test
 
-namespace tessarel {
+namespace tessarel::line_item_list_actions_test {
 namespace {
 
 TEST(LineItemBulkMenuTest, TheEntriesFollowTheListsRightsAndItsAssessment) {
@@ -327,4 +327,4 @@ TEST_F(LineItemListActionsTest, ACancelledQuoteDialogOrAGoneListChangesNothing) 
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_list_actions_test

@@ -5,7 +5,7 @@
 #include "app/screens/assessments/widgets/line_items/hierarchical_line_items_list_state.h"
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
-namespace tessarel {
+namespace tessarel::line_item_list_filters_test {
 namespace {
 
 using test::idsOf;
@@ -120,4 +120,4 @@ TEST(LineItemListFiltersTest, TagWalksEndOnACyclicTree) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_list_filters_test

@@ -4,7 +4,7 @@
 
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
-namespace tessarel {
+namespace tessarel::line_item_list_totals_test {
 namespace {
 
 using test::itemsFrom;
@@ -84,4 +84,4 @@ TEST(LineItemListTotalsTest, AnItemWhoseCostIsNotFiniteKeepsTheTreeAndTheTotalSa
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_list_totals_test

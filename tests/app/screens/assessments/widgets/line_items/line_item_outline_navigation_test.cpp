@@ -7,7 +7,7 @@
 #include "app/screens/assessments/widgets/line_items/hierarchical_line_items_list_state.h"
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
-namespace tessarel {
+namespace tessarel::line_item_outline_navigation_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -100,4 +100,4 @@ TEST(LineItemOutlineNavigationTest, AScrollTokenIsServedOnceAndOnlyWithHighlight
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_outline_navigation_test

@@ -4,7 +4,7 @@
 
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
-namespace tessarel {
+namespace tessarel::line_item_outline_test {
 namespace {
 
 using test::idsOf;
@@ -123,4 +123,4 @@ TEST(LineItemOutlineTest, ARefreshOpensNewGroupsAndTheActivePathButKeepsWhatTheU
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_outline_test

@@ -6,7 +6,7 @@
 
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
-namespace tessarel {
+namespace tessarel::line_item_table_cells_test {
 namespace {
 
 using Field = LineItemTableField;
@@ -136,4 +136,4 @@ TEST(LineItemTableCellsTest, NumbersAreReadTheSameWhateverTheDesktopLocale) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_table_cells_test

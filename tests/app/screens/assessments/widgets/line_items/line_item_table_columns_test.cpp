@@ -8,7 +8,7 @@
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::line_item_table_columns_test {
 namespace {
 
 using Column = LineItemTableColumn;
@@ -145,4 +145,4 @@ TEST_F(LineItemTableStoredWidthsTest, AnInvalidStoredValueKeepsTheDefaultsAndWar
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_table_columns_test

@@ -11,7 +11,7 @@
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::line_item_table_edit_state_test {
 namespace {
 
 using Field = LineItemTableField;
@@ -414,4 +414,4 @@ TEST_F(LineItemTableFailingSaveTest, LeavingCommitsTheEditorWaitsForTheSavesAndS
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_table_edit_state_test

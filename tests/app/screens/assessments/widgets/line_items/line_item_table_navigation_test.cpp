@@ -4,7 +4,7 @@
 
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
-namespace tessarel {
+namespace tessarel::line_item_table_navigation_test {
 namespace {
 
 using Field = LineItemTableField;
@@ -99,4 +99,4 @@ TEST(LineItemTableNavigationTest, GridKeysMoveOpenOrStayAndSwallowTheRest) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_table_navigation_test

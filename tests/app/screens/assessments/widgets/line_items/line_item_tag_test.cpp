@@ -4,7 +4,7 @@
 
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
-namespace tessarel {
+namespace tessarel::line_item_tag_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -118,4 +118,4 @@ TEST(LineItemTagTest, DisplayedTagsDropTheItemsOwnTypeAndPutSoqThenCategoriesFir
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_tag_test

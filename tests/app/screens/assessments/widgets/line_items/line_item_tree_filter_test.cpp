@@ -5,7 +5,7 @@
 #include "shared/src/models/user.h"
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
-namespace tessarel {
+namespace tessarel::line_item_tree_filter_test {
 namespace {
 
 using test::idsOf;
@@ -51,4 +51,4 @@ TEST(LineItemTreeFilterTest, AChildThatLeadsBackIntoTheBranchEndsThePrune) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_item_tree_filter_test

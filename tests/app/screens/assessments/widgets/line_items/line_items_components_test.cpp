@@ -5,7 +5,7 @@
 #include "shared/src/models/user.h"
 #include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 
-namespace tessarel {
+namespace tessarel::line_items_components_test {
 namespace {
 
 using test::itemFrom;
@@ -116,4 +116,4 @@ TEST(LineItemsComponentsTest, AGroupApprovalNamesEachApproverOnce) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::line_items_components_test

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace tessarel {
+namespace tessarel::margin_markup_sync_test {
 namespace {
 
 // The two fields of a dialog: setting a text notifies the sync at once, as a text field's change signal does.
@@ -101,4 +101,4 @@ TEST(MarginMarkupSyncTest, FieldTextHasTwoDecimalsAtMostAndNoTrailingZeros) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::margin_markup_sync_test

@@ -12,7 +12,7 @@
 #include "shared/src/models/oval_annotation.h"
 #include "shared/src/models/rectangle_annotation.h"
 
-namespace tessarel {
+namespace tessarel::agent_annotation_hit_test_test {
 namespace {
 
 // A 1000 by 1000 photo filling a 1000 by 1000 area, so that a normalised 0.001 is one pixel.
@@ -74,4 +74,4 @@ TEST(AgentAnnotationHitTest, MapsIntoTheFittedImageAndNeedsBothSizes) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::agent_annotation_hit_test_test

@@ -7,7 +7,7 @@
 #include "shared/src/models/oval_annotation.h"
 #include "shared/src/models/rectangle_annotation.h"
 
-namespace tessarel {
+namespace tessarel::agent_annotation_painter_test {
 namespace {
 
 // A 4000 x 3000 photo in an 800 x 600 area: normalised x times 800, y times 600; one view pixel is 52.5 mm as an A3
@@ -88,4 +88,4 @@ TEST(AgentAnnotationPainterTest, AHoveredOrLabelledAnnotationShowsItsNameInstead
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::agent_annotation_painter_test

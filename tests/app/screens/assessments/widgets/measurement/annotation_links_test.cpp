@@ -11,7 +11,7 @@
 #include "shared/src/models/linear_annotation.h"
 #include "shared/src/models/oval_annotation.h"
 
-namespace tessarel {
+namespace tessarel::annotation_links_test {
 namespace {
 
 using Items = std::vector<std::shared_ptr<LineItem>>;
@@ -139,4 +139,4 @@ TEST(AnnotationLinksTest, ARowIsTitledByItsLabelOrTypeAndListsItsLinks) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::annotation_links_test

@@ -18,7 +18,7 @@
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::image_measurement_results_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -485,9 +485,9 @@ TEST_F(ImageMeasurementResultsTest, EachMeasurementVersionChangeReloadsAndTheAge
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::image_measurement_results_test
 
-namespace tessarel {
+namespace tessarel::image_measurement_results_test {
 namespace {
 
 TEST_F(ImageMeasurementResultsTest, ARenameSendsTheLabelAndReplacesTheAgentAnnotationKeepingItsKind) {
@@ -576,9 +576,9 @@ TEST_F(ImageMeasurementResultsTest, WithoutAScaleTheAIScaleFieldStartsEmpty) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::image_measurement_results_test
 
-namespace tessarel {
+namespace tessarel::image_measurement_results_test {
 namespace {
 
 TEST_F(ImageMeasurementResultsTest, AForcedReloadWhileASaveIsPendingRefreshesOnlyTheAgentLayer) {
@@ -620,4 +620,4 @@ TEST_F(ImageMeasurementResultsTest, ARestoreCutShortByTheSizeWaitRestoresOnceThe
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::image_measurement_results_test

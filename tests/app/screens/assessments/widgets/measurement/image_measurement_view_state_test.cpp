@@ -13,7 +13,7 @@
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::image_measurement_view_state_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -230,4 +230,4 @@ TEST_F(ImageMeasurementViewStateTest, AStateDestroyedWhileTheSizeIsReadTakesNoth
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::image_measurement_view_state_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::image_measurement_zoom_test {
 namespace {
 
 using Zoom = ImageMeasurementZoom;
@@ -65,4 +65,4 @@ TEST(ImageMeasurementZoomTest, AStepKeepsTheAreasCentreAndTheWheelThePointerInPl
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::image_measurement_zoom_test

@@ -21,7 +21,7 @@
 #include "shared/src/models/oval_annotation.h"
 #include "shared/src/models/rectangle_annotation.h"
 
-namespace tessarel {
+namespace tessarel::measurement_annotation_converter_test {
 namespace {
 
 using Converter = MeasurementAnnotationConverter;
@@ -274,4 +274,4 @@ TEST_F(MeasurementAnnotationConverterTest, ARoundTripThroughASavedResultKeepsEve
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::measurement_annotation_converter_test

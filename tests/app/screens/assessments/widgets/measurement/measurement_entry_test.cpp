@@ -10,7 +10,7 @@
 #include "canvas/src/controllers/painter_controller.h"
 #include "shared/src/models/measurement_result.h"
 
-namespace tessarel {
+namespace tessarel::measurement_entry_test {
 namespace {
 
 const Paint kMeasurementEntryPaint{.color = kBlack, .strokeWidth = 3, .style = PaintStyle::stroke};
@@ -163,4 +163,4 @@ TEST(MeasurementEntryTest, DeletingANewPolygonRemovesItsEdgesAndDeletingALineRem
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::measurement_entry_test

@@ -10,7 +10,7 @@
 #include "canvas/src/controllers/drawables/rectangle_drawable.h"
 #include "canvas/src/controllers/painter_controller.h"
 
-namespace tessarel {
+namespace tessarel::measurement_label_painter_test {
 namespace {
 
 const Paint kPaint{.color = kBlack, .strokeWidth = 3, .style = PaintStyle::stroke};
@@ -280,4 +280,4 @@ TEST_F(MeasurementLabelPainterTest, TheRubberBandIsDashedSixAndFourAndTheRingTur
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::measurement_label_painter_test

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace tessarel {
+namespace tessarel::measurement_label_sprites_test {
 namespace {
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
@@ -76,4 +76,4 @@ TEST(MeasurementLabelSprites, EachLabelIsRenderedOnceAndTheLeastRecentGoesFirst)
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::measurement_label_sprites_test

@@ -11,7 +11,7 @@
 #include "canvas/src/controllers/drawables/rectangle_drawable.h"
 #include "canvas/src/controllers/painter_controller.h"
 
-namespace tessarel {
+namespace tessarel::measurement_overlay_state_test {
 namespace {
 
 const Paint kMeasurementOverlayStatePaint{.color = kBlack, .strokeWidth = 3, .style = PaintStyle::stroke};
@@ -219,4 +219,4 @@ TEST(MeasurementDistanceToSegmentTest, ProjectsOntoTheSegmentAndClampsToItsEnds)
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::measurement_overlay_state_test

@@ -13,7 +13,7 @@
 #include "canvas/src/controllers/painter_controller.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::measurement_painter_mixin_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -378,4 +378,4 @@ TEST(MeasurementColorNameTest, PaletteColoursHaveTheirNamesAndAnyOtherValueIsCol
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::measurement_painter_mixin_test

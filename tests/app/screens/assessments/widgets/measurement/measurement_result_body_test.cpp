@@ -9,7 +9,7 @@
 #include "shared/src/models/oval_annotation.h"
 #include "shared/src/models/rectangle_annotation.h"
 
-namespace tessarel {
+namespace tessarel::measurement_result_body_test {
 namespace {
 
 using Annotations = std::vector<std::shared_ptr<Annotation>>;
@@ -227,4 +227,4 @@ TEST(MeasurementResultBodyTest, LabelsNameTheMeasurementsOfClosedShapesLinesAndR
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::measurement_result_body_test

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace tessarel {
+namespace tessarel::measurement_scale_test {
 namespace {
 
 TEST(MeasurementScaleTest, OnlyTheFirstWordUpperCasedNamesAPaperFormat) {
@@ -115,4 +115,4 @@ TEST(MeasurementScaleTest, AreasIgnoreOrientationAndLabelsSitOnTheMeanOfTheVerti
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::measurement_scale_test

@@ -10,7 +10,7 @@
 #include "canvas/src/controllers/drawables/rectangle_drawable.h"
 #include "canvas/src/controllers/drawables/text_drawable.h"
 
-namespace tessarel {
+namespace tessarel::measurement_scaling_helper_test {
 namespace {
 
 using Helper = MeasurementScalingHelper;
@@ -88,4 +88,4 @@ TEST(MeasurementScalingHelperTest, WithoutAnOldImageAreaTheVeryDrawablesComeBack
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::measurement_scaling_helper_test

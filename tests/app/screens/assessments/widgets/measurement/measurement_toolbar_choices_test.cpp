@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::measurement_toolbar_choices_test {
 namespace {
 
 TEST(MeasurementToolbarChoicesTest, TheShapeButtonShowsTheActiveShapeToolOrShape) {
@@ -55,4 +55,4 @@ TEST(MeasurementToolbarChoicesTest, MenuChoicesCallTheirOneCallbackAndUnknownKey
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::measurement_toolbar_choices_test

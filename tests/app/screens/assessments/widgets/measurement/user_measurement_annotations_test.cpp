@@ -7,7 +7,7 @@
 #include "shared/src/models/freeform_annotation.h"
 #include "shared/src/models/linear_annotation.h"
 
-namespace tessarel {
+namespace tessarel::user_measurement_annotations_test {
 namespace {
 
 const Paint kPaint{.color = kBlack, .strokeWidth = 3, .style = PaintStyle::stroke};
@@ -45,4 +45,4 @@ TEST(UserMeasurementAnnotationsTest, EdgesAndClosedLoopsAreLeftOutAndPolygonsFol
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::user_measurement_annotations_test

@@ -8,7 +8,7 @@
 #include "tests/shared/src/api/fake_auth_controller.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::authenticated_chat_session_provider_test {
 namespace {
 
 TEST(AuthenticatedChatSessionProviderTest, FollowsTheSignedInUser) {
@@ -29,4 +29,4 @@ TEST(AuthenticatedChatSessionProviderTest, FollowsTheSignedInUser) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::authenticated_chat_session_provider_test

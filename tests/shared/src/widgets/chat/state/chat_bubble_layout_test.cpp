@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::chat_bubble_layout_test {
 namespace {
 
 ChatMessage message(std::string role, std::string content, std::optional<Json> metadata = std::nullopt) {
@@ -90,4 +90,4 @@ TEST(ChatBubbleLayoutTest, TheTimestampReadsInLocalTimeUnderItsKeyAndEmptyConten
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_bubble_layout_test

@@ -8,7 +8,7 @@
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 #include "tests/shared/src/widgets/chat/state/chat_composer_test_host.h"
 
-namespace tessarel {
+namespace tessarel::chat_composer_completion_test {
 namespace {
 
 using std::chrono::milliseconds;
@@ -151,4 +151,4 @@ TEST_F(ChatComposerCompletionTest, ADestroyedComposerAbortsItsRequestAndReportsN
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_composer_completion_test

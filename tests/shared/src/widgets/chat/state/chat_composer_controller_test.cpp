@@ -14,7 +14,7 @@
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 #include "tests/shared/src/widgets/chat/state/chat_composer_test_host.h"
 
-namespace tessarel {
+namespace tessarel::chat_composer_controller_test {
 namespace {
 
 using Level = ChatNotifyLevel;
@@ -252,4 +252,4 @@ TEST_F(ChatComposerControllerTest, DestroyedMidSendItShowsAndLogsNothingMore) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_composer_controller_test

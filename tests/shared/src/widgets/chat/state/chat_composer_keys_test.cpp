@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::chat_composer_keys_test {
 namespace {
 
 using Action = ComposerKeyAction;
@@ -65,4 +65,4 @@ TEST(ChatComposerKeysTest, RepeatsAndReleasesPassUntouched) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_composer_keys_test

@@ -10,7 +10,7 @@
 #include "shared/src/errors/api_error.h"
 #include "shared/src/services/chat/go_agent_rest_service.h"
 
-namespace tessarel {
+namespace tessarel::chat_composer_rules_test {
 namespace {
 
 TEST(ChatComposerRulesTest, DeliveryChoicesReadAsTheChipShowsThem) {
@@ -134,4 +134,4 @@ TEST(ChatComposerRulesTest, TheGoalMenuOffersWhatTheStatusAllows) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_composer_rules_test

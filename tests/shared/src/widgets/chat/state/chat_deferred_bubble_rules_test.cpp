@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::chat_deferred_bubble_rules_test {
 namespace {
 
 constexpr std::int64_t kNow = 1'800'000'000'000;
@@ -83,4 +83,4 @@ TEST(ChatDeferredBubbleRulesTest, QueuedFootersAndTooltips) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_deferred_bubble_rules_test

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::chat_history_rules_test {
 namespace {
 
 AgentMessage said(std::string id, std::string role, std::string content, std::string subtype = "") {
@@ -81,4 +81,4 @@ TEST(ChatHistoryRulesTest, TheHighlightMovesFromWhereItWasToTheSelectedEntryAlon
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_history_rules_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::chat_link_target_test {
 namespace {
 
 TEST(ChatLinkTargetTest, CitationsGoToTheHostAndOnlyWebAndMailAddressesOpenOutside) {
@@ -28,4 +28,4 @@ TEST(ChatLinkTargetTest, AbsentUnparsableAndOtherSchemesAreIgnored) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_link_target_test

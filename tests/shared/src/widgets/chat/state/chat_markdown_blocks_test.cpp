@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::chat_markdown_blocks_test {
 namespace {
 
 std::vector<std::string> blocksOf(std::string_view markdown) {
@@ -53,4 +53,4 @@ TEST(ChatMarkdownBlocksTest, AStreamedReplyOnlyGrowsItsLastBlock) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_markdown_blocks_test

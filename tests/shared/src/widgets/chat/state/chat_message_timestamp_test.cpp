@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-namespace tessarel {
+namespace tessarel::chat_message_timestamp_test {
 namespace {
 
 TEST(ChatMessageTimestampTest, AMessageTimeReadsAsDayShortMonthYearAndTheLocalTimeOfDay) {
@@ -16,4 +16,4 @@ TEST(ChatMessageTimestampTest, AMessageTimeReadsAsDayShortMonthYearAndTheLocalTi
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_message_timestamp_test

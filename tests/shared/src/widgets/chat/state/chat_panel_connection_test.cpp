@@ -11,7 +11,7 @@
 
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::chat_panel_connection_test {
 namespace {
 
 class ChatPanelConnectionTest : public test::GoAgentSessionTest {
@@ -179,4 +179,4 @@ TEST_F(ChatPanelConnectionTest, AFailedSendClearsTheMirroredActivityUntilTheSess
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_panel_connection_test

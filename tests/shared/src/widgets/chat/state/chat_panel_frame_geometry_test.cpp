@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace tessarel {
+namespace tessarel::chat_panel_frame_geometry_test {
 namespace {
 
 using Handle = ChatPanelResizeHandle;
@@ -89,4 +89,4 @@ TEST(ChatPanelFrameGeometryTest, TheShapeFollowsVisibilitySignInPlacementAndTheT
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_panel_frame_geometry_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::chat_peer_transcript_rules_test {
 namespace {
 
 using Kind = ChatPeerTranscriptContent::Kind;
@@ -37,4 +37,4 @@ TEST(ChatPeerTranscriptRulesTest, TheBannerNamesTheColleague) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_peer_transcript_rules_test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::chat_plan_strip_rules_test {
 namespace {
 
 GoAgentTaskLineItem task(std::string id, std::optional<std::int64_t> orderKey, std::string status = "BACKLOG",
@@ -171,4 +171,4 @@ TEST(ChatPlanStripRulesTest, ServerRows) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_plan_strip_rules_test

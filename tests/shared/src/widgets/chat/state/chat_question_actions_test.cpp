@@ -10,7 +10,7 @@
 #include "shared/src/widgets/chat/state/chat_question_draft.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::chat_question_actions_test {
 namespace {
 
 class ConfirmingContext final : public ChatTranscriptActionContext {
@@ -116,4 +116,4 @@ TEST_F(ChatQuestionActionsTest, AutoAnswerIsInertWithoutAWorker) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_question_actions_test

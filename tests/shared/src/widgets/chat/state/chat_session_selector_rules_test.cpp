@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::chat_session_selector_rules_test {
 namespace {
 
 SubagentRuntimeState subagent(std::string sessionId, std::int64_t seenAt, std::string taskState = "running",
@@ -149,4 +149,4 @@ TEST(ChatSessionSelectorRulesTest, TheBarShowsOnNarrowWindowsOrWithOthersToChoos
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_session_selector_rules_test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::chat_slash_command_reply_test {
 namespace {
 
 struct ReplyCase {
@@ -95,4 +95,4 @@ TEST(ChatSlashCommandReplyTest, OnlyAMarkedBtwReplyIsASideAnswer) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_slash_command_reply_test

@@ -9,7 +9,7 @@
 #include "shared/src/logging/app_logging_service.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::chat_subagent_timeline_source_test {
 namespace {
 
 ChatSubagentSessionEntry entry(const std::string& sessionId, const std::string& taskId) {
@@ -132,4 +132,4 @@ TEST_F(ChatSubagentTimelineSourceTest, ASelectionDroppedBeforeTheFrameOpensNothi
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_subagent_timeline_source_test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::chat_subagent_transcript_rules_test {
 namespace {
 
 Json detailOf(const std::string& sessionId) { return Json{{"source", "subagent"}, {"subagent_session_id", sessionId}}; }
@@ -169,4 +169,4 @@ TEST(ChatSubagentTranscriptRulesTest, TheTranscriptOfATeammate) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_subagent_transcript_rules_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::chat_thinking_indicator_text_test {
 namespace {
 
 using Inputs = ChatThinkingIndicatorInputs;
@@ -153,4 +153,4 @@ TEST(ChatThinkingIndicatorTextTest, BlankReasoningShowsNoReasoning) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_thinking_indicator_text_test

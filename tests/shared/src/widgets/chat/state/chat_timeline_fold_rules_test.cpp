@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::chat_timeline_fold_rules_test {
 namespace {
 
 Part partOf(PartType type, std::optional<ToolPartState> status = std::nullopt, std::optional<Json> metadata = {}) {
@@ -113,4 +113,4 @@ TEST(ChatTimelineFoldRulesTest, AskUserCallsThatGiveNoExchange) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_timeline_fold_rules_test

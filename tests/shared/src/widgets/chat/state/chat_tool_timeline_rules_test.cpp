@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::chat_tool_timeline_rules_test {
 namespace {
 
 ToolPartData chatToolTimelineRulesTool(std::string name, std::optional<Json> arguments = std::nullopt,
@@ -243,4 +243,4 @@ TEST(ChatToolTimelineRulesTest, DiffLineClasses) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_tool_timeline_rules_test

@@ -11,7 +11,7 @@
 #include "shared/src/providers/chat/go_agent_triggers_controller.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 
-namespace tessarel {
+namespace tessarel::chat_transcript_actions_test {
 namespace {
 
 // Answers each question as the test says, when the test says.
@@ -158,4 +158,4 @@ TEST_F(ChatTranscriptActionsTest, ReconnectOnlyWhileDisconnectedAndIdle) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_transcript_actions_test

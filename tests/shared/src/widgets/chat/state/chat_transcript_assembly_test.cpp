@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::chat_transcript_assembly_test {
 namespace {
 
 using Kind = TranscriptEntry::Kind;
@@ -253,4 +253,4 @@ TEST(ChatTranscriptAssemblyTest, TheEmptyStateShowsOnlyWithNothingToList) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_transcript_assembly_test

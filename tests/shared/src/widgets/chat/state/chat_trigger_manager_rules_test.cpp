@@ -10,7 +10,7 @@
 #include "shared/src/errors/api_error.h"
 #include "shared/src/services/chat/go_agent_rest_service.h"
 
-namespace tessarel {
+namespace tessarel::chat_trigger_manager_rules_test {
 namespace {
 
 constexpr std::int64_t kSecond = 1'000'000;
@@ -143,4 +143,4 @@ TEST(ChatTriggerManagerRulesTest, TheActiveSegmentCountsWhatWaitsAndErrorsKeepTh
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::chat_trigger_manager_rules_test

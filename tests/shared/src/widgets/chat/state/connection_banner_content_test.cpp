@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::connection_banner_content_test {
 namespace {
 
 using BannerKind = ConnectionBannerContent::Kind;
@@ -62,4 +62,4 @@ TEST(ConnectionBannerContentTest, EachSessionPhaseHasItsWording) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::connection_banner_content_test

@@ -8,7 +8,7 @@
 
 #include "platform/state/provider_container.h"
 
-namespace tessarel {
+namespace tessarel::floating_chat_panel_controller_test {
 namespace {
 
 using Uids = std::vector<std::string>;
@@ -294,4 +294,4 @@ TEST_F(FloatingChatPanelControllerTest, DraggingTheDockedEdgeKeepsTheWidthBetwee
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::floating_chat_panel_controller_test

@@ -12,7 +12,7 @@
 #include "shared/src/widgets/chat/state/global_chat_host.h"
 #include "tests/support/run_loop.h"
 
-namespace tessarel {
+namespace tessarel::global_chat_context_test {
 namespace {
 
 class SignedAdapter : public ChatDomainAdapter {
@@ -163,4 +163,4 @@ TEST_F(GlobalChatHostTest, ASyncScheduledBeforeADeactivationDoesNothing) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::global_chat_context_test

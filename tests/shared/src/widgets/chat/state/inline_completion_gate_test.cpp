@@ -11,7 +11,7 @@
 #include "shared/src/widgets/chat/state/ghost_text_rules.h"
 #include "shared/src/widgets/chat/state/typing_rate_tracker.h"
 
-namespace tessarel {
+namespace tessarel::inline_completion_gate_test {
 namespace {
 
 using std::chrono::milliseconds;
@@ -154,4 +154,4 @@ TEST(GhostTextRulesTest, TheCaretSplitCountsCharacters) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::inline_completion_gate_test

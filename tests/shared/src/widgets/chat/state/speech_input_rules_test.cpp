@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::speech_input_rules_test {
 namespace {
 
 TEST(SpeechInputRulesTest, ClockZonesAndTranscript) {
@@ -30,4 +30,4 @@ TEST(SpeechInputRulesTest, ClockZonesAndTranscript) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::speech_input_rules_test

@@ -13,7 +13,7 @@
 #include "tests/app/screens/assessments/tender/widgets/viewers/viewer_window_test_support.h"
 #include "tests/app/widgets/fake_audio_player.h"
 
-namespace tessarel {
+namespace tessarel::audio_file_viewer_test {
 namespace {
 
 using Bytes = FileViewerItem::Bytes;
@@ -106,4 +106,4 @@ TEST_F(AudioFileViewerTest, TheFrameShowsAudioFilesInTheAudioViewer) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::audio_file_viewer_test

@@ -10,7 +10,7 @@
 
 #include "shared/src/files/private_temp_directory.h"
 
-namespace tessarel {
+namespace tessarel::audio_preview_file_test {
 namespace {
 
 TEST(AudioPreviewFileTest, OnlyPlainExtensionsReachTheFileName) {
@@ -63,4 +63,4 @@ TEST(AudioPreviewFileTest, PathsOutsideThePrivateDirectoryAreNeverRemoved) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::audio_preview_file_test

@@ -19,7 +19,7 @@
 #include "tests/app/screens/assessments/tender/widgets/viewers/viewer_window_test_support.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 
-namespace tessarel {
+namespace tessarel::cad_drawing_viewer_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -159,4 +159,4 @@ TEST_F(CadDrawingViewerTest, TheFileViewerOpensADrawingInTheDrawingViewer) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::cad_drawing_viewer_test

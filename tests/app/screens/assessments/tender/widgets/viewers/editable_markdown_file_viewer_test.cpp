@@ -14,7 +14,7 @@
 #include "shared/src/models/s3_object.h"
 #include "tests/app/screens/assessments/tender/widgets/viewers/viewer_window_test_support.h"
 
-namespace tessarel {
+namespace tessarel::editable_markdown_file_viewer_test {
 namespace {
 
 using Bytes = FileViewerItem::Bytes;
@@ -87,4 +87,4 @@ TEST_F(EditableMarkdownFileViewerTest, AViewerDestroyedMidLoadOpensNothingLater)
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::editable_markdown_file_viewer_test

@@ -9,7 +9,7 @@
 #include "shared/src/models/s3_object.h"
 #include "shared/src/utils/files/file_viewer_item.h"
 
-namespace tessarel {
+namespace tessarel::file_viewer_dispatch_test {
 namespace {
 
 FileViewerItem itemNamed(std::optional<std::string> name, std::optional<std::string> key = std::nullopt,
@@ -92,4 +92,4 @@ TEST(FileViewerDispatchTest, ExtensionsComeFromTheKeyOrTheNameInEachViewersOrder
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::file_viewer_dispatch_test

@@ -22,7 +22,7 @@
 #include "tests/support/hostile_files.h"
 #include "tests/support/xlsx_fixture.h"
 
-namespace tessarel {
+namespace tessarel::file_viewer_views_test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -348,4 +348,4 @@ TEST_F(DocxFileViewerTest, AViewerDestroyedMidDownloadShowsNothingLater) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::file_viewer_views_test

@@ -17,7 +17,7 @@
 #include "tests/platform/webview/web_view_driving.h"
 #include "tests/support/fake_backend.h"
 
-namespace tessarel {
+namespace tessarel::html_file_viewer_test {
 namespace {
 
 using Bytes = FileViewerItem::Bytes;
@@ -158,4 +158,4 @@ TEST_F(HtmlFileViewerTest, AViewerDestroyedMidLoadShowsAndLogsNothingLater) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::html_file_viewer_test

@@ -12,7 +12,7 @@
 #include "tests/app/screens/assessments/tender/widgets/viewers/viewer_window_test_support.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 
-namespace tessarel {
+namespace tessarel::image_file_viewer_test {
 namespace {
 
 using Bytes = ImageFileViewer::Bytes;
@@ -154,4 +154,4 @@ TEST_F(ImageFileViewerTest, AStoredImageShownOnceComesFromTheImageCacheTheNextTi
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::image_file_viewer_test

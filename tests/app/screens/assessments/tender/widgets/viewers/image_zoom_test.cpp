@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessarel {
+namespace tessarel::image_zoom_test {
 namespace {
 
 TEST(ImageZoomTest, ZoomInStopsAt400PercentAndZoomOutAt50) {
@@ -22,4 +22,4 @@ TEST(ImageZoomTest, ZoomInStopsAt400PercentAndZoomOutAt50) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::image_zoom_test

@@ -12,7 +12,7 @@
 #include "tests/support/hostile_files.h"
 #include "tests/support/main_loop_gaps.h"
 
-namespace tessarel {
+namespace tessarel::markdown_file_viewer_test {
 namespace {
 
 using Bytes = FileViewerItem::Bytes;
@@ -104,4 +104,4 @@ TEST_F(MarkdownFileViewerTest, SwitchingItemsWhileTheFirstLoadsShowsOnlyTheSecon
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::markdown_file_viewer_test

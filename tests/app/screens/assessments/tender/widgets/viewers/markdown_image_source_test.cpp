@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tessarel {
+namespace tessarel::markdown_image_source_test {
 namespace {
 
 using Kind = MarkdownImageSource::Kind;
@@ -51,4 +51,4 @@ TEST(MarkdownImageSourceTest, AResourceLinkThatCouldLeaveTheAssetsNamesNoFile) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::markdown_image_source_test

@@ -20,7 +20,7 @@
 #include "tests/support/fake_backend.h"
 #include "tests/support/sandbox.h"
 
-namespace tessarel {
+namespace tessarel::markdown_image_test {
 namespace {
 
 using Bytes = FileViewerItem::Bytes;
@@ -221,4 +221,4 @@ TEST_F(MarkdownImageTest, AnImageDestroyedWhileItsWebPictureComesShowsNothingLat
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::markdown_image_test

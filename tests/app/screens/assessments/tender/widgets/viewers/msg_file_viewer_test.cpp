@@ -13,7 +13,7 @@
 #include "shared/src/models/s3_object.h"
 #include "tests/app/screens/assessments/tender/widgets/viewers/viewer_window_test_support.h"
 
-namespace tessarel {
+namespace tessarel::msg_file_viewer_test {
 namespace {
 
 // Previews answered by hand: each call waits on its own completer, recorded by file id.
@@ -141,4 +141,4 @@ TEST_F(MsgFileViewerTest, AViewerDestroyedMidLoadShowsNothingLater) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::msg_file_viewer_test

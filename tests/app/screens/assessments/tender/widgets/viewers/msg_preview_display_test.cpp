@@ -7,7 +7,7 @@
 
 #include "shared/src/models/msg_preview.h"
 
-namespace tessarel {
+namespace tessarel::msg_preview_display_test {
 namespace {
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
@@ -89,4 +89,4 @@ TEST(MsgPreviewDisplayTest, OnlyLowerCaseMarkdownIsRenderedAsMarkdown) {
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::msg_preview_display_test

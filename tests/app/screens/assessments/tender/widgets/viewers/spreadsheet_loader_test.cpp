@@ -12,7 +12,7 @@
 #include "tests/support/run_loop.h"
 #include "tests/support/xlsx_fixture.h"
 
-namespace tessarel {
+namespace tessarel::spreadsheet_loader_test {
 namespace {
 
 using test::XlsxFixture;
@@ -191,4 +191,4 @@ TEST(SpreadsheetLoaderTest, ALoaderDestroyedMidDownloadReportsNothingAfterwards)
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::spreadsheet_loader_test

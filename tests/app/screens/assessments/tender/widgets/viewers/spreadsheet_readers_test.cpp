@@ -9,7 +9,7 @@
 #include "tests/support/hostile_files.h"
 #include "tests/support/xlsx_fixture.h"
 
-namespace tessarel {
+namespace tessarel::spreadsheet_readers_test {
 namespace {
 
 using test::XlsxFixture;
@@ -202,4 +202,4 @@ TEST(SpreadsheetReadersTest, AWorkbookRefusedForBuiltInFormatIdsOpensAfterTheRep
 }
 
 }  // namespace
-}  // namespace tessarel
+}  // namespace tessarel::spreadsheet_readers_test
