@@ -49,73 +49,80 @@ namespace {
 constexpr char32_t kBackGlyph = U'\uE048';
 constexpr char32_t kNewFolderGlyph = U'\uE0D9';
 
-// "New Folder": one field, "Cancel" and "Create"; "Create" and the field's submit give the trimmed name, and a blank
-// one keeps the dialog open.
-platform::Future<std::optional<std::string>> askFolderName(Gtk::Widget& context) {
-  OverlayDialogBuilder<std::string> builder = [](OverlayDialogComplete<std::string> complete) {
-    const ThemeData& theme = ThemeStyleProvider::currentTheme();
-    auto card =
-        std::make_unique<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surface, .radius = AppShape::xlBorder});
-    card->set_name("files_new_folder_dialog");
-    auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-    body->set_border_width(24);
-    body->pack_start(*makeStyledLabel("New Folder", theme.textTheme.titleLarge, theme.colorScheme.onSurface,
-                                      "files_new_folder_title"),
-                     false, false);
-    body->pack_start(*makeStyledLabel("Folder name", theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant),
-                     false, false);
-    auto* field = Gtk::make_managed<Gtk::Entry>();
-    field->set_name("files_new_folder_field");
-    field->set_placeholder_text("Enter folder name");
-    field->set_width_chars(36);
-    body->pack_start(*field, false, false);
-    auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    actions->set_halign(Gtk::ALIGN_END);
-    auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
-    cancel->set_name("files_new_folder_cancel");
-    auto* create = Gtk::make_managed<Gtk::Button>("Create");
-    create->set_name("files_new_folder_create");
-    create->get_style_context()->add_class("suggested-action");
-    actions->pack_start(*cancel, false, false);
-    actions->pack_start(*create, false, false);
-    body->pack_start(*actions, false, false);
-    card->pack_start(*body, true, true);
-    const auto submit = [field, complete] {
-      const std::string name = field->get_text();
-      FilesLibraryNavigation probe;
-      if (probe.createFolder(name)) complete(probe.openFolder()->name);
-    };
-    field->signal_activate().connect(submit);
-    create->signal_clicked().connect(submit);
-    cancel->signal_clicked().connect([complete] { complete(std::nullopt); });
-    card->show_all();
-    field->grab_focus();
-    return std::unique_ptr<Gtk::Widget>(std::move(card));
+// A card asking for one text: the title, the field's label and the field ("<prefix>_field"); what goes below the
+// field is packed into `body` before finishAsking adds "Cancel" and the confirming button.
+struct TextQuestion {
+  std::unique_ptr<DecoratedBox> card;
+  Gtk::Box* body = nullptr;
+  Gtk::Entry* field = nullptr;
+};
+
+TextQuestion askText(const std::string& prefix, const std::string& title, const std::string& label,
+                     const std::string& placeholder) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  TextQuestion question;
+  question.card =
+      std::make_unique<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surface, .radius = AppShape::xlBorder});
+  question.card->set_name(prefix + "_dialog");
+  question.body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  question.body->set_border_width(24);
+  question.body->pack_start(
+      *makeStyledLabel(title, theme.textTheme.titleLarge, theme.colorScheme.onSurface, prefix + "_title"), false,
+      false);
+  question.body->pack_start(*makeStyledLabel(label, theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant),
+                            false, false);
+  question.field = Gtk::make_managed<Gtk::Entry>();
+  question.field->set_name(prefix + "_field");
+  question.field->set_placeholder_text(placeholder);
+  question.field->set_width_chars(36);
+  question.body->pack_start(*question.field, false, false);
+  question.card->pack_start(*question.body, true, true);
+  return question;
+}
+
+// "Cancel" ("<prefix>_cancel") gives none; the confirming button ("<prefix>_confirm") and the field's submit give
+// the trimmed text, and do nothing while it is blank.
+std::unique_ptr<Gtk::Widget> finishAsking(TextQuestion question, const std::string& prefix,
+                                          const std::string& confirmLabel,
+                                          const OverlayDialogComplete<std::string>& complete) {
+  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  actions->set_halign(Gtk::ALIGN_END);
+  auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
+  cancel->set_name(prefix + "_cancel");
+  auto* confirm = Gtk::make_managed<Gtk::Button>(confirmLabel);
+  confirm->set_name(prefix + "_confirm");
+  confirm->get_style_context()->add_class("suggested-action");
+  actions->pack_start(*cancel, false, false);
+  actions->pack_start(*confirm, false, false);
+  question.body->pack_start(*actions, false, false);
+  const auto submit = [field = question.field, complete] {
+    const std::string text = field->get_text();
+    const std::string_view trimmed = trimText(text);
+    if (!trimmed.empty()) complete(std::string(trimmed));
   };
-  return showOverlayDialog<std::string>(context, std::move(builder));
+  question.field->signal_activate().connect(submit);
+  confirm->signal_clicked().connect(submit);
+  cancel->signal_clicked().connect([complete] { complete(std::nullopt); });
+  question.card->show_all();
+  question.field->grab_focus();
+  return std::unique_ptr<Gtk::Widget>(std::move(question.card));
+}
+
+// "New Folder": the folder's name, "Cancel" and "Create".
+platform::Future<std::optional<std::string>> askFolderName(Gtk::Widget& context) {
+  return showOverlayDialog<std::string>(context, [](OverlayDialogComplete<std::string> complete) {
+    TextQuestion question = askText("files_new_folder", "New Folder", "Folder name", "Enter folder name");
+    return finishAsking(std::move(question), "files_new_folder", "Create", complete);
+  });
 }
 
 // "Upload File": the destination folder, with the library's folders that hold the typed text offered below it;
-// "Choose File" and the field's submit give the trimmed text and do nothing while it is blank.
+// "Choose File" goes on with it.
 platform::Future<std::optional<std::string>> askUploadFolder(Gtk::Widget& context, std::vector<std::string> names) {
   OverlayDialogBuilder<std::string> builder = [names = std::move(names)](OverlayDialogComplete<std::string> complete) {
     const ThemeData& theme = ThemeStyleProvider::currentTheme();
-    auto card =
-        std::make_unique<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surface, .radius = AppShape::xlBorder});
-    card->set_name("files_upload_dialog");
-    auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-    body->set_border_width(24);
-    body->pack_start(
-        *makeStyledLabel("Upload File", theme.textTheme.titleLarge, theme.colorScheme.onSurface, "files_upload_title"),
-        false, false);
-    body->pack_start(
-        *makeStyledLabel("Destination folder", theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant), false,
-        false);
-    auto* field = Gtk::make_managed<Gtk::Entry>();
-    field->set_name("files_upload_folder");
-    field->set_placeholder_text("e.g. invoices");
-    field->set_width_chars(36);
-    body->pack_start(*field, false, false);
+    TextQuestion question = askText("files_upload", "Upload File", "Destination folder", "e.g. invoices");
+    Gtk::Entry* field = question.field;
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
     scroller->set_name("files_upload_suggestions");
     scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -123,18 +130,7 @@ platform::Future<std::optional<std::string>> askUploadFolder(Gtk::Widget& contex
     scroller->set_max_content_height(150);
     auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
     scroller->add(*list);
-    body->pack_start(*scroller, false, false);
-    auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    actions->set_halign(Gtk::ALIGN_END);
-    auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
-    cancel->set_name("files_upload_cancel");
-    auto* choose = Gtk::make_managed<Gtk::Button>("Choose File");
-    choose->set_name("files_upload_choose");
-    choose->get_style_context()->add_class("suggested-action");
-    actions->pack_start(*cancel, false, false);
-    actions->pack_start(*choose, false, false);
-    body->pack_start(*actions, false, false);
-    card->pack_start(*body, true, true);
+    question.body->pack_start(*scroller, false, false);
     const auto suggest = [field, list, scroller, names, ink = theme.colorScheme.onSurface] {
       discardChildren(*list);
       const std::vector<std::string> shown = uploadFolderSuggestions(names, field->get_text());
@@ -158,19 +154,10 @@ platform::Future<std::optional<std::string>> askUploadFolder(Gtk::Widget& contex
       scroller->set_visible(!shown.empty());
       list->show_all();
     };
-    const auto submit = [field, complete] {
-      const std::string text = field->get_text();
-      const std::string_view trimmed = trimText(text);
-      if (!trimmed.empty()) complete(std::string(trimmed));
-    };
     field->signal_changed().connect(suggest);
-    field->signal_activate().connect(submit);
-    choose->signal_clicked().connect(submit);
-    cancel->signal_clicked().connect([complete] { complete(std::nullopt); });
-    card->show_all();
+    std::unique_ptr<Gtk::Widget> card = finishAsking(std::move(question), "files_upload", "Choose File", complete);
     suggest();
-    field->grab_focus();
-    return std::unique_ptr<Gtk::Widget>(std::move(card));
+    return card;
   };
   return showOverlayDialog<std::string>(context, std::move(builder));
 }

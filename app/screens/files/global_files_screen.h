@@ -29,9 +29,9 @@ class PlatformFile;
 // folder is the chat's current folder. Named "global_files_screen", its header "files_library_header" with
 // "files_new_folder", "files_folder_back", "files_folder_path" and "files_folder_delete"; its questions
 // "files_delete_file" and "files_delete_folder"; the upload destination dialog "files_upload_dialog" with
-// "files_upload_folder", "files_upload_suggestions" (rows "files_upload_suggestion"), "files_upload_cancel" and
-// "files_upload_choose". Main loop only;
-// `container` outlives the screen.
+// "files_upload_field", "files_upload_suggestions" (rows "files_upload_suggestion"), "files_upload_cancel" and
+// "files_upload_confirm"; "New Folder"'s "files_new_folder_dialog" with "..._field", "..._cancel" and "..._confirm".
+// Main loop only; `container` outlives the screen.
 class GlobalFilesScreen : public Gtk::Box {
  public:
   explicit GlobalFilesScreen(platform::ProviderContainer& container);

@@ -84,6 +84,15 @@ class FilesRouteTest : public test::SignedInWindowTest {
     if (!runLoopUntil([&] { return directoryRow(name) != nullptr; }, kBound)) return false;
     return clickOnScreenUntil([&]() -> Gtk::Widget& { return *directoryRow(name); }, done);
   }
+  // The page at 1280 once the seeded library shows.
+  void openLibrary() {
+    show("/files");
+    shown("global_files_screen");
+    resizeTo(1280);
+    ASSERT_TRUE(runLoopUntil([this] { return tileOf("Company capability statement.pdf") != nullptr; }, kBound))
+        << "the seeded library";
+    settle();
+  }
   FilesLibraryLevel level() { return findAs<GlobalFilesScreen>("global_files_screen")->navigation().level(); }
   std::optional<std::string> chatFolder() { return container_.read(currentFilesFolderProvider); }
   std::set<std::string> directoryRows() {
@@ -209,11 +218,7 @@ const AssessmentFile* shownFile(FilesView& view, const std::string& name) {
 }
 
 TEST_F(FilesRouteTest, SharingAFileFromItsDetailsShowsItsPeopleAndAChangedRoleReachesTheBackendAndReloadsTheFiles) {
-  show("/files");
-  shown("global_files_screen");
-  resizeTo(1280);
-  ASSERT_TRUE(runLoopUntil([this] { return tileOf(kRenderedPdf) != nullptr; }, kBound)) << "the seeded library";
-  settle();
+  ASSERT_NO_FATAL_FAILURE(openLibrary());
   ASSERT_TRUE(clickOnScreenUntil([this]() -> Gtk::Widget& { return *tileOf(kRenderedPdf); },
                                  [this] { return laidOut("files_details_share"); }));
   const AssessmentFile* before = shownFile(view(), kRenderedPdf);
@@ -244,11 +249,7 @@ TEST_F(FilesRouteTest, SharingAFileFromItsDetailsShowsItsPeopleAndAChangedRoleRe
 }
 
 TEST_F(FilesRouteTest, SharingASelectionOpensTheBatchDialogOverItsFiles) {
-  show("/files");
-  shown("global_files_screen");
-  resizeTo(1280);
-  ASSERT_TRUE(runLoopUntil([this] { return tileOf(kRenderedPdf) != nullptr; }, kBound)) << "the seeded library";
-  settle();
+  ASSERT_NO_FATAL_FAILURE(openLibrary());
   ASSERT_TRUE(clickOnScreenUntil("files_select_all", [this] { return view().state().selectedCount() > 1; }));
   press("files_share_selection");
   ASSERT_TRUE(runLoopUntil([this] { return laidOut("share_dialog_title"); }, kBound));
@@ -259,11 +260,7 @@ TEST_F(FilesRouteTest, SharingASelectionOpensTheBatchDialogOverItsFiles) {
 }
 
 TEST_F(FilesRouteTest, TheLibrarysLevelsOpenFromTheDirectoryAndANewFolderIsGoneOnceLeftEmpty) {
-  show("/files");
-  shown("global_files_screen");
-  resizeTo(1280);
-  ASSERT_TRUE(runLoopUntil([this] { return tileOf(kRenderedPdf) != nullptr; }, kBound)) << "the seeded library";
-  settle();
+  ASSERT_NO_FATAL_FAILURE(openLibrary());
   EXPECT_TRUE(laidOut("files_new_folder"));
 
   // A custom folder: its own header, its files only, and the chat's folder while it shows.
@@ -299,7 +296,7 @@ TEST_F(FilesRouteTest, TheLibrarysLevelsOpenFromTheDirectoryAndANewFolderIsGoneO
   ASSERT_TRUE(clickOnScreenUntil("files_new_folder", [this] { return laidOut("files_new_folder_field"); }));
   EXPECT_TRUE(test::saveScreenshot(*window_, "files_new_folder_1280"));
   findAs<Gtk::Entry>("files_new_folder_field")->set_text("  Receipts ");
-  press("files_new_folder_create");
+  press("files_new_folder_confirm");
   ASSERT_TRUE(runLoopUntil([this] { return level() == FilesLibraryLevel::customFolder; }, kBound));
   EXPECT_EQ(labelText(find("files_folder_path")), "Receipts");
   ASSERT_TRUE(runLoopUntil([this] { return laidOut("files_empty_state"); }, kBound));
@@ -315,11 +312,7 @@ std::size_t storedFilesUnder(devbackend::SeedStore& store, const std::string& pa
 
 TEST_F(FilesRouteTest, AFileAndThenAWholeFolderAreDeletedAfterAskingAndTheOpenFolderReturnsToTheRoot) {
   test::ToastWatch toasts;
-  show("/files");
-  shown("global_files_screen");
-  resizeTo(1280);
-  ASSERT_TRUE(runLoopUntil([this] { return tileOf(kRenderedPdf) != nullptr; }, kBound)) << "the seeded library";
-  settle();
+  ASSERT_NO_FATAL_FAILURE(openLibrary());
 
   // One root file, from its details panel.
   ASSERT_TRUE(clickOnScreenUntil([this]() -> Gtk::Widget& { return *tileOf(kRenderedPdf); },
@@ -367,14 +360,10 @@ TEST_F(FilesRouteTest, AnUploadFromTheRootAsksItsFolderAndStoresThePickedFilesTh
   transport.chosen = {sandboxFile("Receipt 1.pdf", "%PDF-1.4 one"), sandboxFile("Receipt 2.pdf", "%PDF-1.4 two"),
                       sandboxFile("notes.xyz", "notes")};
   const std::size_t before = storedFilesUnder(backend_.store(), "Invoices");
-  show("/files");
-  shown("global_files_screen");
-  resizeTo(1280);
-  ASSERT_TRUE(runLoopUntil([this] { return tileOf(kRenderedPdf) != nullptr; }, kBound)) << "the seeded library";
-  settle();
+  ASSERT_NO_FATAL_FAILURE(openLibrary());
 
-  ASSERT_TRUE(clickOnScreenUntil("files_upload_button", [this] { return laidOut("files_upload_folder"); }));
-  auto* field = findAs<Gtk::Entry>("files_upload_folder");
+  ASSERT_TRUE(clickOnScreenUntil("files_upload_button", [this] { return laidOut("files_upload_field"); }));
+  auto* field = findAs<Gtk::Entry>("files_upload_field");
   const auto suggestions = [this] {
     std::set<std::string> names;
     (void)firstWidget(*window_, [&](Gtk::Widget& widget) {
@@ -392,9 +381,9 @@ TEST_F(FilesRouteTest, AnUploadFromTheRootAsksItsFolderAndStoresThePickedFilesTh
   ASSERT_TRUE(runLoopUntil([&] { return suggestions().count("Assessments") == 1; }, kBound))
       << "every folder while the field is empty";
   field->set_text("   ");
-  press("files_upload_choose");
+  press("files_upload_confirm");
   settle();
-  EXPECT_TRUE(laidOut("files_upload_folder")) << "Choose File does nothing while the folder is blank";
+  EXPECT_TRUE(laidOut("files_upload_field")) << "Choose File does nothing while the folder is blank";
   field->set_text(" INVOI");
   ASSERT_TRUE(runLoopUntil([&] { return suggestions() == std::set<std::string>{"Invoices"}; }, kBound))
       << testing::PrintToString(suggestions());
@@ -402,7 +391,7 @@ TEST_F(FilesRouteTest, AnUploadFromTheRootAsksItsFolderAndStoresThePickedFilesTh
   EXPECT_TRUE(test::saveScreenshot(*window_, "files_upload_dialog_1280"));
   press("files_upload_suggestion");
   EXPECT_EQ(std::string(field->get_text()), "Invoices");
-  press("files_upload_choose");
+  press("files_upload_confirm");
 
   ASSERT_TRUE(toasts.saw("Uploaded 2 files successfully.", kBound));
   EXPECT_TRUE(
