@@ -48,6 +48,21 @@ void BM_BarePassOverTenThousandFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_BarePassOverTenThousandFiles)->Unit(benchmark::kMillisecond);
 
+// The floor of anything that hands the files on: one pass taking a hold of each file, as the folders' lists and the
+// entries must.
+void BM_PassHoldingEachOfTenThousandFiles(benchmark::State& state) {
+  const AssessmentFileList& files = tenThousandFiles();
+  for (auto _ : state) {
+    AssessmentFileList held;
+    held.reserve(files.size());
+    for (const auto& file : files) {
+      if (file->path || file->assessmentId) held.push_back(file);
+    }
+    benchmark::DoNotOptimize(held.data());
+  }
+}
+BENCHMARK(BM_PassHoldingEachOfTenThousandFiles)->Unit(benchmark::kMillisecond);
+
 void BM_FoldersAndEntriesOfTenThousandFiles(benchmark::State& state) {
   const AssessmentFileList& files = tenThousandFiles();
   for (auto _ : state) {

@@ -173,6 +173,11 @@ class Evaluation {
           where.emplace_back(path, Json{{"$not", resolve(value.at("not"), record)}});
           continue;
         }
+        // A value the client may leave out: absent, it filters nothing.
+        if (const Json* optional = value.is_object() ? findValue(value, "ifGiven") : nullptr) {
+          if (Json resolved = resolve(*optional, record); !resolved.is_null()) where.emplace_back(path, resolved);
+          continue;
+        }
         const Json* oneOf = value.is_object() ? findValue(value, "oneOf") : nullptr;
         if (oneOf == nullptr) {
           where.emplace_back(path, resolve(value, record));

@@ -1,60 +1,171 @@
 #include "app/screens/files/global_files_screen.h"
 
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+
 #include <memory>
-#include <set>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/core/record_permissions.h"
 #include "app/services/providers/files_folder_providers.h"
+#include "app/services/records/record_item.h"
 #include "app/widgets/files/file_share_dialog.h"
 #include "app/widgets/files/persisted_pdf_thumbnail.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
+#include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/files/installed_file_selector.h"
+#include "shared/src/files/platform_file.h"
+#include "shared/src/files/supported_file_picker.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/storage/user_files_notifier.h"
+#include "shared/src/theme/app_shape.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/files/file_viewer_item.h"
+#include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/files/files_glyphs.h"
 #include "shared/src/widgets/files/files_view.h"
+#include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/line_icon.h"
+#include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/toast.h"
 
 namespace tessarel {
 namespace {
 
-// The library's root: files of no assessment and no folder path.
-bool isRootUserFile(const AssessmentFile& file) {
-  return (!file.assessmentId || file.assessmentId->empty()) && (!file.path || file.path->empty());
+constexpr char32_t kBackGlyph = U'\uE048';
+constexpr char32_t kNewFolderGlyph = U'\uE0D9';
+
+// A card asking for one text: the title, the field's label and the field ("<prefix>_field"); what goes below the
+// field is packed into `body` before finishAsking adds "Cancel" and the confirming button.
+struct TextQuestion {
+  std::unique_ptr<DecoratedBox> card;
+  Gtk::Box* body = nullptr;
+  Gtk::Entry* field = nullptr;
+};
+
+TextQuestion askText(const std::string& prefix, const std::string& title, const std::string& label,
+                     const std::string& placeholder) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  TextQuestion question;
+  question.card =
+      std::make_unique<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surface, .radius = AppShape::xlBorder});
+  question.card->set_name(prefix + "_dialog");
+  question.body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  question.body->set_border_width(24);
+  question.body->pack_start(
+      *makeStyledLabel(title, theme.textTheme.titleLarge, theme.colorScheme.onSurface, prefix + "_title"), false,
+      false);
+  question.body->pack_start(*makeStyledLabel(label, theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant),
+                            false, false);
+  question.field = Gtk::make_managed<Gtk::Entry>();
+  question.field->set_name(prefix + "_field");
+  question.field->set_placeholder_text(placeholder);
+  question.field->set_width_chars(36);
+  question.body->pack_start(*question.field, false, false);
+  question.card->pack_start(*question.body, true, true);
+  return question;
 }
 
-FilesData rootFilesData(const AssessmentFileList& files) {
-  FilesData data;
-  data.folders = deriveUserFolders(files);
-  AssessmentFileList root;
-  for (const auto& file : files) {
-    if (file && isRootUserFile(*file)) root.push_back(file);
-  }
-  data.sections.push_back(FilesSection{.entries = userFileEntries(root)});
-  data.allEntries = userFileEntries(files);
-  return data;
-}
-
-// The stored files of a selection: its file entries, then each selected folder's files, each file once by id.
-SharedFiles selectedFiles(const std::vector<FilesEntry>& entries, const std::vector<FolderItem>& folders) {
-  SharedFiles files;
-  std::set<std::string> seen;
-  const auto add = [&](const std::shared_ptr<AssessmentFile>& file) {
-    if (file && (!file->id || seen.insert(*file->id).second)) files.push_back(file);
+// "Cancel" ("<prefix>_cancel") gives none; the confirming button ("<prefix>_confirm") and the field's submit give
+// the trimmed text, and do nothing while it is blank.
+std::unique_ptr<Gtk::Widget> finishAsking(TextQuestion question, const std::string& prefix,
+                                          const std::string& confirmLabel,
+                                          const OverlayDialogComplete<std::string>& complete) {
+  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  actions->set_halign(Gtk::ALIGN_END);
+  auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
+  cancel->set_name(prefix + "_cancel");
+  auto* confirm = Gtk::make_managed<Gtk::Button>(confirmLabel);
+  confirm->set_name(prefix + "_confirm");
+  confirm->get_style_context()->add_class("suggested-action");
+  actions->pack_start(*cancel, false, false);
+  actions->pack_start(*confirm, false, false);
+  question.body->pack_start(*actions, false, false);
+  const auto submit = [field = question.field, complete] {
+    const std::string text = field->get_text();
+    const std::string_view trimmed = trimText(text);
+    if (!trimmed.empty()) complete(std::string(trimmed));
   };
-  for (const auto& entry : entries) {
-    if (const auto* file = std::get_if<std::shared_ptr<AssessmentFile>>(&entry.item)) add(*file);
-  }
-  for (const auto& folder : folders) {
-    for (const auto& file : folder.files) add(file);
-  }
-  return files;
+  question.field->signal_activate().connect(submit);
+  confirm->signal_clicked().connect(submit);
+  cancel->signal_clicked().connect([complete] { complete(std::nullopt); });
+  question.card->show_all();
+  question.field->grab_focus();
+  return std::unique_ptr<Gtk::Widget>(std::move(question.card));
+}
+
+// "New Folder": the folder's name, "Cancel" and "Create".
+platform::Future<std::optional<std::string>> askFolderName(Gtk::Widget& context) {
+  return showOverlayDialog<std::string>(context, [](OverlayDialogComplete<std::string> complete) {
+    TextQuestion question = askText("files_new_folder", "New Folder", "Folder name", "Enter folder name");
+    return finishAsking(std::move(question), "files_new_folder", "Create", complete);
+  });
+}
+
+// "Upload File": the destination folder, with the library's folders that hold the typed text offered below it;
+// "Choose File" goes on with it.
+platform::Future<std::optional<std::string>> askUploadFolder(Gtk::Widget& context, std::vector<std::string> names) {
+  OverlayDialogBuilder<std::string> builder = [names = std::move(names)](OverlayDialogComplete<std::string> complete) {
+    const ThemeData& theme = ThemeStyleProvider::currentTheme();
+    TextQuestion question = askText("files_upload", "Upload File", "Destination folder", "e.g. invoices");
+    Gtk::Entry* field = question.field;
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_name("files_upload_suggestions");
+    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    scroller->set_propagate_natural_height(true);
+    scroller->set_max_content_height(150);
+    auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    scroller->add(*list);
+    question.body->pack_start(*scroller, false, false);
+    const auto suggest = [field, list, scroller, names, ink = theme.colorScheme.onSurface] {
+      discardChildren(*list);
+      const std::vector<std::string> shown = uploadFolderSuggestions(names, field->get_text());
+      for (const std::string& name : shown) {
+        auto* row = Gtk::make_managed<Gtk::Button>();
+        row->set_name("files_upload_suggestion");
+        row->set_relief(Gtk::RELIEF_NONE);
+        auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+        face->pack_start(*makeLineIcon(kFilesFolderGlyph, 16, ink), Gtk::PACK_SHRINK);
+        auto* label = Gtk::make_managed<Gtk::Label>(name);
+        label->set_xalign(0);
+        face->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
+        row->add(*face);
+        nameControl(*row, name);
+        row->signal_clicked().connect([field, name] {
+          field->set_text(name);
+          field->set_position(-1);
+        });
+        list->pack_start(*row, Gtk::PACK_SHRINK);
+      }
+      scroller->set_visible(!shown.empty());
+      list->show_all();
+    };
+    field->signal_changed().connect(suggest);
+    std::unique_ptr<Gtk::Widget> card = finishAsking(std::move(question), "files_upload", "Choose File", complete);
+    suggest();
+    return card;
+  };
+  return showOverlayDialog<std::string>(context, std::move(builder));
+}
+
+Gtk::Button* headerIconButton(char32_t glyph, Color color, const std::string& action, const char* name) {
+  Gtk::Button* button = makeIconButton(*makeLineIcon(glyph, 20, color), action);
+  button->set_name(name);
+  return button;
 }
 
 }  // namespace
@@ -62,63 +173,322 @@ SharedFiles selectedFiles(const std::vector<FilesEntry>& entries, const std::vec
 GlobalFilesScreen::GlobalFilesScreen(platform::ProviderContainer& container)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
   set_name("global_files_screen");
-  FilesViewOptions options{.capabilities = {.canShare = true,
-                                            .showFolders = true,
-                                            .canSearch = true,
-                                            .canToggleViewMode = true,
-                                            .canSort = true,
-                                            .showInspector = true,
-                                            .showStats = true},
-                           .emptyState = {.title = "No files yet",
-                                          .message = "Files you upload, and the files of your assessments, show here."},
-                           .thumbnailBuilder = tessarelPersistingPdfThumbnailBuilder};
-  options.callbacks.onOpenEntry = [](Gtk::Widget& context, const FilesEntry& entry) {
-    std::shared_ptr<FileViewerItem> item;
-    if (const auto* file = std::get_if<std::shared_ptr<AssessmentFile>>(&entry.item)) {
-      item = std::make_shared<FileViewerItem>(FileViewerItem::fromAssessmentFile(*file));
-    } else if (const AssessmentImage* image = entry.image()) {
-      item = std::make_shared<FileViewerItem>(FileViewerItem::fromAssessmentImage(*image));
-    }
-    if (!item) return;
-    std::string assessmentId;
-    if (const AssessmentFile* file = entry.file(); file && file->assessmentId) assessmentId = *file->assessmentId;
-    platform::Navigator::of(context).push("/file-preview",
-                                          platform::RoutePayloadMap{{"item", item}, {"assessmentId", assessmentId}});
-  };
-  options.callbacks.onRefresh = [this] { return container_.notifier(userFilesProvider).refresh(); };
-  // The dialogs open over the screen, not over the panel or tile that asked: those are rebuilt when the files reload.
-  options.callbacks.onShareFile = [this](Gtk::Widget&, std::shared_ptr<AssessmentFile> file) {
-    if (!file) return;
-    const bool canManage = canManageAssessmentFile(*file, container_.read(platform::containerRefProvider));
-    platform::spawn(scope_, showFileShareDialog(*this, container_, canManage, std::move(file), filesChanged()));
-  };
-  options.callbacks.onShareSelection = [this](const std::vector<FilesEntry>& entries,
-                                              const std::vector<FolderItem>& folders) {
-    SharedFiles files = selectedFiles(entries, folders);
-    if (files.empty()) {
-      (void)showToast(*this, "Select at least one file or folder to share.",
-                      {.severity = UserNotificationSeverity::warning, .name = "files_toast"});
-      return;
-    }
-    const platform::Ref& ref = container_.read(platform::containerRefProvider);
-    bool canManage = true;
-    for (const auto& file : files) canManage = canManage && canManageAssessmentFile(*file, ref);
-    platform::spawn(scope_, showFileBatchShareDialog(*this, container_, canManage, std::move(files), filesChanged()));
-  };
-  view_ = Gtk::make_managed<FilesView>(std::move(options));
-  pack_start(*view_, Gtk::PACK_EXPAND_WIDGET);
-  platform::bindProvider(*view_, container_, userFilesProvider, [this](const auto&) { updateLater_.request(); });
-  update();
+  buildLevel();
   show_all();
 }
 
-GlobalFilesScreen::~GlobalFilesScreen() = default;
+GlobalFilesScreen::~GlobalFilesScreen() {
+  // The chat's current folder is this screen's: it goes with it.
+  if (navigation_.currentFolderPath()) {
+    container_.notifier(currentFilesFolderProvider).set(std::nullopt);
+  }
+}
 
 std::function<void()> GlobalFilesScreen::filesChanged() {
   // A dialog may outlive the screen: once the screen went, its scope is cancelled and nothing reloads through it.
   return [this, alive = scope_.token()] {
     if (!alive.isCancelled()) platform::spawn(scope_, container_.notifier(userFilesProvider).refresh());
   };
+}
+
+void GlobalFilesScreen::navigated() {
+  container_.notifier(currentFilesFolderProvider).set(navigation_.currentFolderPath());
+  buildLevel();
+}
+
+void GlobalFilesScreen::askForNewFolder() {
+  platform::spawn(scope_, [](GlobalFilesScreen* self, platform::CancellationToken alive) -> platform::Future<void> {
+    const std::optional<std::string> name = co_await askFolderName(*self);
+    if (alive.isCancelled() || !name) co_return;
+    if (self->navigation_.createFolder(*name)) self->navigated();
+  }(this, scope_.token()));
+}
+
+void GlobalFilesScreen::say(const std::string& text, bool isError) {
+  (void)showToast(*this, text,
+                  {.severity = isError ? UserNotificationSeverity::error : UserNotificationSeverity::success});
+}
+
+void GlobalFilesScreen::deleteFile(std::shared_ptr<AssessmentFile> file) {
+  platform::spawn(scope_,
+                  [](GlobalFilesScreen* self, platform::CancellationToken alive,
+                     std::shared_ptr<AssessmentFile> file) -> platform::Future<void> {
+                    platform::Future<bool> asking = confirm(
+                        *self, {.title = "Delete File",
+                                .message = "Are you sure you want to delete \"" + file->name.value_or("") + "\"?",
+                                .confirmLabel = "Delete",
+                                .name = "files_delete_file"});
+                    const bool confirmed = co_await asking;
+                    if (alive.isCancelled() || !confirmed) co_return;
+                    std::exception_ptr failure;
+                    try {
+                      platform::Future<void> deleting = self->container_.notifier(userFilesProvider).deleteFile(file);
+                      co_await deleting;
+                    } catch (...) {
+                      failure = std::current_exception();
+                    }
+                    if (alive.isCancelled()) co_return;
+                    if (failure) {
+                      self->say("Failed to delete file: " + describeException(failure).text, true);
+                    } else {
+                      self->say("File deleted.", false);
+                    }
+                  }(this, scope_.token(), std::move(file)));
+}
+
+void GlobalFilesScreen::deleteFolder(std::string name) {
+  platform::spawn(
+      scope_,
+      [](GlobalFilesScreen* self, platform::CancellationToken alive, std::string name) -> platform::Future<void> {
+        platform::Future<bool> asking = confirm(*self, {.title = "Delete Folder",
+                                                        .message = "Are you sure you want to delete \"" + name +
+                                                                   "\" and all its contents? This cannot be undone.",
+                                                        .confirmLabel = "Delete",
+                                                        .name = "files_delete_folder"});
+        const bool confirmed = co_await asking;
+        if (alive.isCancelled() || !confirmed) co_return;
+        std::exception_ptr failure;
+        UserFilesNotifier::FolderDeletion deletion;
+        try {
+          platform::Future<UserFilesNotifier::FolderDeletion> deleting =
+              self->container_.notifier(userFilesProvider).deleteFolder(name);
+          deletion = co_await deleting;
+        } catch (...) {
+          failure = std::current_exception();
+        }
+        if (alive.isCancelled()) co_return;
+        if (failure) {
+          self->say("Failed to delete folder: " + describeException(failure).text, true);
+        } else if (deletion.deleted < deletion.total) {
+          // Some of its files are left: the folder is still there.
+          self->say("Deleted " + std::to_string(deletion.deleted) + " of " + std::to_string(deletion.total) +
+                        " files in folder \"" + name + "\".",
+                    true);
+        } else {
+          self->navigation_.folderDeleted(name);
+          self->navigated();
+          self->say("Folder \"" + name + "\" deleted.", false);
+        }
+      }(this, scope_.token(), std::move(name)));
+}
+
+void GlobalFilesScreen::setUploading(bool uploading) {
+  uploading_ = uploading;
+  if (view_) view_->setBusy(uploading || container_.read(userFilesProvider).isLoading());
+}
+
+platform::Future<void> GlobalFilesScreen::uploadFromRoot() {
+  std::vector<std::string> names;
+  if (const AssessmentFileList* files = container_.read(userFilesProvider).value()) {
+    for (const FolderItem& folder : deriveUserFolders(*files)) names.push_back(folder.name);
+  }
+  const platform::CancellationToken alive = scope_.token();
+  platform::Future<std::optional<std::string>> asking = askUploadFolder(*this, std::move(names));
+  const std::optional<std::string> folder = co_await asking;
+  if (alive.isCancelled() || !folder) co_return;
+  platform::Future<void> uploading = pickAndUpload(*folder);
+  co_await uploading;
+}
+
+platform::Future<void> GlobalFilesScreen::pickAndUpload(std::string folder) {
+  platform::FileSelectorClient* selector = InstalledFileSelector::get();
+  if (!selector) co_return;
+  const platform::CancellationToken alive = scope_.token();
+  platform::Future<UploadFileFilterResult<PlatformFile>> picking = SupportedFilePicker::pickFiles(*selector);
+  UploadFileFilterResult<PlatformFile> picked = co_await picking;
+  if (alive.isCancelled()) co_return;
+  if (!picked.rejected.empty()) {
+    (void)showToast(*this, picked.rejectionMessage(), {.severity = UserNotificationSeverity::warning});
+  }
+  if (picked.accepted.empty()) co_return;
+  platform::Future<void> uploading = upload(std::move(picked.accepted), std::move(folder));
+  co_await uploading;
+}
+
+void GlobalFilesScreen::uploadDropped(std::vector<std::string> paths) {
+  if (!navigation_.openFolder()) return;
+  std::vector<PlatformFile> files;
+  for (std::string& path : paths) files.emplace_back(std::move(path));
+  UploadFileFilterResult<PlatformFile> filtered = SupportedFilePicker::filterPlatformFiles(std::move(files));
+  if (!filtered.rejected.empty()) {
+    (void)showToast(*this, filtered.rejectionMessage(), {.severity = UserNotificationSeverity::warning});
+  }
+  if (filtered.accepted.empty()) return;
+  platform::spawn(scope_, upload(std::move(filtered.accepted), navigation_.openFolder()->name));
+}
+
+platform::Future<void> GlobalFilesScreen::upload(std::vector<PlatformFile> files, std::string folder) {
+  const platform::CancellationToken alive = scope_.token();
+  setUploading(true);
+  std::exception_ptr failure;
+  UserFilesNotifier::Uploads uploads;
+  try {
+    platform::Future<UserFilesNotifier::Uploads> uploading =
+        container_.notifier(userFilesProvider).uploadFiles(std::move(files), std::move(folder));
+    uploads = co_await uploading;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (alive.isCancelled()) co_return;
+  setUploading(false);
+  if (uploads.uploaded > 0) {
+    say(uploads.uploaded == 1 ? "Uploaded 1 file successfully."
+                              : "Uploaded " + std::to_string(uploads.uploaded) + " files successfully.",
+        false);
+  }
+  if (failure) uploads.lastError = describeException(failure).text;
+  if (uploads.lastError) say("Some files failed to upload: " + *uploads.lastError, true);
+}
+
+Gtk::Widget* GlobalFilesScreen::buildHeader() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  header->set_name("files_library_header");
+  header->set_margin_start(16);
+  header->set_margin_end(16);
+  header->set_margin_top(8);
+  switch (navigation_.level()) {
+    case FilesLibraryLevel::root: {
+      auto* button = Gtk::make_managed<Gtk::Button>();
+      button->set_name("files_new_folder");
+      auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+      face->pack_start(*makeLineIcon(kNewFolderGlyph, 16, theme.colorScheme.onSurface), Gtk::PACK_SHRINK);
+      face->pack_start(*Gtk::make_managed<Gtk::Label>("New Folder"), Gtk::PACK_SHRINK);
+      button->add(*face);
+      nameControl(*button, "New Folder");
+      button->signal_clicked().connect([this] { askForNewFolder(); });
+      header->pack_end(*button, Gtk::PACK_SHRINK);
+      return header;
+    }
+    case FilesLibraryLevel::customFolder: {
+      Gtk::Button* back = headerIconButton(kBackGlyph, theme.colorScheme.onSurface, "Back", "files_folder_back");
+      back->signal_clicked().connect([this] {
+        navigation_.goBack();
+        navigated();
+      });
+      header->pack_start(*back, Gtk::PACK_SHRINK);
+      header->pack_start(*makeSingleLineLabel(navigation_.openFolder()->name, theme.textTheme.titleSmall,
+                                              theme.colorScheme.onSurface, "files_folder_path"),
+                         Gtk::PACK_EXPAND_WIDGET);
+      Gtk::Button* remove =
+          headerIconButton(kFilesDeleteGlyph, theme.colorScheme.error, "Delete folder", "files_folder_delete");
+      remove->signal_clicked().connect([this] { deleteFolder(navigation_.openFolder()->name); });
+      header->pack_end(*remove, Gtk::PACK_SHRINK);
+      return header;
+    }
+    case FilesLibraryLevel::assessments:
+    case FilesLibraryLevel::assessmentFolder:
+      break;
+  }
+  return nullptr;
+}
+
+void GlobalFilesScreen::buildLevel() {
+  if (header_) discardChild(*this, *header_);
+  if (view_) discardChild(*this, *view_);
+  header_ = buildHeader();
+  const FilesLibraryLevel level = navigation_.level();
+  FilesViewOptions options{.capabilities = filesLibraryCapabilities(level),
+                           .emptyState = {.title = "No files or images",
+                                          .message = "Uploaded images and files will appear here.",
+                                          .uploadLabel = "Upload files",
+                                          .dropHint = "Drag and drop files here, or click to browse"},
+                           .thumbnailBuilder = tessarelPersistingPdfThumbnailBuilder};
+  FilesCallbacks& callbacks = options.callbacks;
+  const bool customFolder = level == FilesLibraryLevel::customFolder;
+  callbacks.onOpenEntry = [customFolder](Gtk::Widget& context, const FilesEntry& entry) {
+    const auto* held = std::get_if<std::shared_ptr<AssessmentFile>>(&entry.item);
+    if (!held || !*held) return;
+    const std::shared_ptr<AssessmentFile>& file = *held;
+    if (RecordItem::isRecordFile(*file)) {
+      const RecordItem record = RecordItem::fromAssessmentFile(file);
+      platform::Navigator::of(context).push("/records/" + platform::encodePathSegment(record.id()), record);
+      return;
+    }
+    auto item = std::make_shared<FileViewerItem>(FileViewerItem::fromAssessmentFile(file));
+    // A custom folder's preview has no assessment.
+    const std::string assessmentId = customFolder ? std::string() : file->assessmentId.value_or("");
+    platform::Navigator::of(context).push("/file-preview",
+                                          platform::RoutePayloadMap{{"item", item}, {"assessmentId", assessmentId}});
+  };
+  callbacks.onRefresh = [this] { return container_.notifier(userFilesProvider).refresh(); };
+  callbacks.onMessage = [this](const std::string& text, bool isError) { say(text, isError); };
+  if (options.capabilities.canDelete) {
+    options.capabilities.canDeleteEntry = [this](const FilesEntry& entry) {
+      return canManageFilesEntry(entry, container_.read(platform::containerRefProvider));
+    };
+    callbacks.onDeleteEntry = [this](Gtk::Widget&, const FilesEntry& entry) {
+      if (const auto* file = std::get_if<std::shared_ptr<AssessmentFile>>(&entry.item); file && *file) {
+        deleteFile(*file);
+      }
+    };
+  }
+  switch (level) {
+    case FilesLibraryLevel::root:
+      callbacks.onUpload = [this](Gtk::Widget&) { return uploadFromRoot(); };
+      callbacks.onOpenFolder = [this](const FolderItem& folder) {
+        navigation_.open(folder);
+        navigated();
+      };
+      callbacks.onDeleteFolder = [this](const FolderItem& folder) { deleteFolder(folder.name); };
+      break;
+    case FilesLibraryLevel::assessments:
+      callbacks.onOpenFolder = [this](const FolderItem& folder) {
+        navigation_.openAssessmentFolder(folder);
+        navigated();
+      };
+      [[fallthrough]];
+    case FilesLibraryLevel::assessmentFolder:
+      callbacks.onBack = [this] {
+        navigation_.goBack();
+        navigated();
+      };
+      callbacks.onBreadcrumb = [this](int index) {
+        navigation_.navigateToBreadcrumb(index);
+        navigated();
+      };
+      break;
+    case FilesLibraryLevel::customFolder:
+      callbacks.onUpload = [this](Gtk::Widget&) { return pickAndUpload(navigation_.openFolder()->name); };
+      callbacks.onFilesDropped = [this](std::vector<std::string> paths) { uploadDropped(std::move(paths)); };
+      // "Files" does what the header's Back does.
+      callbacks.onBreadcrumb = [this](int index) {
+        if (index != 0) return;
+        navigation_.goBack();
+        navigated();
+      };
+      break;
+  }
+  if (options.capabilities.canShare) {
+    // The dialogs open over the screen, not over the panel or tile that asked: those are rebuilt when the files
+    // reload.
+    callbacks.onShareFile = [this](Gtk::Widget&, std::shared_ptr<AssessmentFile> file) {
+      if (!file) return;
+      const bool canManage = canManageAssessmentFile(*file, container_.read(platform::containerRefProvider));
+      platform::spawn(scope_, showFileShareDialog(*this, container_, canManage, std::move(file), filesChanged()));
+    };
+    callbacks.onShareSelection = [this, customFolder](const std::vector<FilesEntry>& entries,
+                                                      const std::vector<FolderItem>& folders) {
+      SharedFiles files = selectedLibraryFiles(entries, customFolder ? std::vector<FolderItem>() : folders);
+      if (files.empty()) {
+        (void)showToast(
+            *this, customFolder ? "Select at least one file to share." : "Select at least one file or folder to share.",
+            {.severity = UserNotificationSeverity::warning});
+        return;
+      }
+      const platform::Ref& ref = container_.read(platform::containerRefProvider);
+      bool canManage = true;
+      for (const auto& file : files) canManage = canManage && canManageAssessmentFile(*file, ref);
+      platform::spawn(scope_, showFileBatchShareDialog(*this, container_, canManage, std::move(files), filesChanged()));
+    };
+  }
+  view_ = Gtk::make_managed<FilesView>(std::move(options));
+  if (header_) pack_start(*header_, Gtk::PACK_SHRINK);
+  pack_start(*view_, Gtk::PACK_EXPAND_WIDGET);
+  platform::bindProvider(*view_, container_, userFilesProvider, [this](const auto&) { updateLater_.request(); });
+  update();
+  if (header_) header_->show_all();
+  view_->show_all();
 }
 
 void GlobalFilesScreen::update() {
@@ -129,8 +499,8 @@ void GlobalFilesScreen::update() {
     return;
   }
   view_->setError(std::nullopt);
-  view_->setBusy(files.isLoading());
-  if (const AssessmentFileList* list = files.value()) view_->setData(rootFilesData(*list));
+  view_->setBusy(uploading_ || files.isLoading());
+  if (const AssessmentFileList* list = files.value()) view_->setData(filesLibraryData(navigation_, *list));
 }
 
 }  // namespace tessarel

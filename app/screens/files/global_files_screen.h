@@ -2,10 +2,14 @@
 
 #include <gtkmm/box.h>
 
-#include <cstddef>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "app/screens/files/files_library_levels.h"
 #include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
 #include "platform/async/owned_work.h"
 
 namespace tessarel {
@@ -13,26 +17,55 @@ namespace tessarel {
 namespace platform {
 class ProviderContainer;
 }
+class AssessmentFile;
 class FilesView;
+class PlatformFile;
 
-// The "/files" page at its root level: the files browser over the user's library (its folders, the files at the
-// root and every file as the search scope). A file opens in "/file-preview"; downloads and refresh are the
-// browser's own; sharing a file or a selection opens the file sharing dialogs, and a change there reloads the files.
-// Named "global_files_screen". Main loop only; `container` outlives the screen.
+// The "/files" page: the files browser over the user's library at one level at a time: the root (its folders, the
+// "Assessments" container and the files of no folder, under a "New Folder" button), a custom folder (with its own
+// Back, path and folder delete), the container and one assessment's folder. Every level searches the whole library.
+// A file opens in "/file-preview" (a recording in its record page); downloads and refresh are the browser's own;
+// sharing a file or a selection opens the file sharing dialogs, and a change there reloads the files. The open custom
+// folder is the chat's current folder. Named "global_files_screen", its header "files_library_header" with
+// "files_new_folder", "files_folder_back", "files_folder_path" and "files_folder_delete"; its questions
+// "files_delete_file" and "files_delete_folder"; the upload destination dialog "files_upload_dialog" with
+// "files_upload_field", "files_upload_suggestions" (rows "files_upload_suggestion"), "files_upload_cancel" and
+// "files_upload_confirm"; "New Folder"'s "files_new_folder_dialog" with "..._field", "..._cancel" and "..._confirm".
+// Main loop only; `container` outlives the screen.
 class GlobalFilesScreen : public Gtk::Box {
  public:
   explicit GlobalFilesScreen(platform::ProviderContainer& container);
   ~GlobalFilesScreen() override;
 
   [[nodiscard]] FilesView& view() { return *view_; }
+  [[nodiscard]] const FilesLibraryNavigation& navigation() const { return navigation_; }
 
  private:
   void update();
+  // After the level changed: the chat's current folder follows, and the browser is made for the new level.
+  void navigated();
+  void buildLevel();
+  [[nodiscard]] Gtk::Widget* buildHeader();
+  void askForNewFolder();
+  // Each asks first; after the answer nothing happens once the screen went.
+  void deleteFile(std::shared_ptr<AssessmentFile> file);
+  void deleteFolder(std::string name);
+  void say(const std::string& text, bool isError);
+  // The root's upload: the destination first, then the picked files into it.
+  [[nodiscard]] platform::Future<void> uploadFromRoot();
+  [[nodiscard]] platform::Future<void> pickAndUpload(std::string folder);
+  void uploadDropped(std::vector<std::string> paths);
+  // One at a time into `folder`, the browser busy meanwhile; then what went and the last failure.
+  [[nodiscard]] platform::Future<void> upload(std::vector<PlatformFile> files, std::string folder);
+  void setUploading(bool uploading);
   // What a sharing dialog runs after a change: the user's files read again.
   [[nodiscard]] std::function<void()> filesChanged();
 
   platform::ProviderContainer& container_;
+  FilesLibraryNavigation navigation_;
   FilesView* view_ = nullptr;
+  Gtk::Widget* header_ = nullptr;
+  bool uploading_ = false;
   platform::CancellationScope scope_;
   platform::CoalescedLater updateLater_{scope_, [this] { update(); }};
 };

@@ -24,7 +24,7 @@ namespace tessarel {
 namespace {
 
 constexpr const char* kPrefix = "assessment_file_picker";
-constexpr const char* kIcon = "folder_open";
+constexpr char32_t kGlyph = U'\uE339';
 constexpr int kMaxWidth = 620;
 constexpr double kHeightShare = 0.78;
 
@@ -53,7 +53,7 @@ AssessmentFilePickerDialog::AssessmentFilePickerDialog(platform::ProviderContain
       complete_(std::move(complete)) {
   set_name(kPrefix);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  column->pack_start(*makeExistingFilePickerHeader(kPrefix, kIcon, "From Assessments", [this] { complete_({}); }),
+  column->pack_start(*makeExistingFilePickerHeader(kPrefix, kGlyph, "From Assessments", [this] { complete_({}); }),
                      Gtk::PACK_SHRINK);
   search_ = Gtk::make_managed<Gtk::Entry>();
   search_->set_name(partName("search"));
@@ -107,7 +107,7 @@ void AssessmentFilePickerDialog::rebuildList() {
   }
   const std::vector<AssessmentFileGroup> groups = buildAssessmentFileGroups(loaded_, excludedFileIds_, query_);
   if (groups.empty()) {
-    return list_->setContent(makeExistingFilePickerEmpty(kPrefix, kIcon, "No assessment files available"));
+    return list_->setContent(makeExistingFilePickerEmpty(kPrefix, kGlyph, "No assessment files available"));
   }
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);

@@ -12,16 +12,21 @@
 
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {
 
 namespace {
+
+constexpr char32_t kCloseGlyph = U'\uE1B2';
+constexpr char32_t kErrorGlyph = U'\uE193';
+constexpr char32_t kRetryGlyph = U'\uE145';
 
 Gtk::Box* centredColumn(const std::string& name) {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
@@ -42,9 +47,8 @@ Gtk::Label* centredMessage(const std::string& text, const std::string& name) {
 
 }  // namespace
 
-Gtk::Widget* makeExistingFilePickerHeader(const std::string& prefix, const std::string& icon, const std::string& title,
+Gtk::Widget* makeExistingFilePickerHeader(const std::string& prefix, char32_t glyph, const std::string& title,
                                           std::function<void()> onClose) {
-  ensureIconFont();
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const ColorScheme& scheme = theme.colorScheme;
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
@@ -53,22 +57,21 @@ Gtk::Widget* makeExistingFilePickerHeader(const std::string& prefix, const std::
   header->set_margin_end(8);
   header->set_margin_top(8);
   header->set_margin_bottom(8);
-  header->pack_start(*makeColoredIcon(icon, 20, scheme.primary), Gtk::PACK_SHRINK);
+  header->pack_start(*makeLineIcon(glyph, 20, scheme.primary), Gtk::PACK_SHRINK);
   TextStyle titleStyle = theme.textTheme.titleMedium;
   titleStyle.fontWeight = 600;
   header->pack_start(*makeSingleLineLabel(title, titleStyle, scheme.onSurface, prefix + "_title"),
                      Gtk::PACK_EXPAND_WIDGET);
-  Gtk::Button* close = makeColoredIconButton(prefix + "_close", "close", scheme.onSurfaceVariant, "Close");
+  Gtk::Button* close = makeIconButton(*makeLineIcon(kCloseGlyph, 20, scheme.onSurfaceVariant), "Close");
+  close->set_name(prefix + "_close");
   close->signal_clicked().connect([onClose = std::move(onClose)] { onClose(); });
   header->pack_start(*close, Gtk::PACK_SHRINK);
   return header;
 }
 
-Gtk::Widget* makeExistingFilePickerEmpty(const std::string& prefix, const std::string& icon,
-                                         const std::string& message) {
-  ensureIconFont();
+Gtk::Widget* makeExistingFilePickerEmpty(const std::string& prefix, char32_t glyph, const std::string& message) {
   Gtk::Box* column = centredColumn(prefix + "_empty");
-  column->pack_start(*makeColoredIcon(icon, 28, ThemeStyleProvider::currentTheme().colorScheme.outline),
+  column->pack_start(*makeLineIcon(glyph, 28, ThemeStyleProvider::currentTheme().colorScheme.outline),
                      Gtk::PACK_SHRINK);
   column->pack_start(*centredMessage(message, prefix + "_empty_text"), Gtk::PACK_SHRINK);
   return column;
@@ -76,16 +79,15 @@ Gtk::Widget* makeExistingFilePickerEmpty(const std::string& prefix, const std::s
 
 Gtk::Widget* makeExistingFilePickerError(const std::string& prefix, const std::string& message,
                                          std::function<void()> onRetry) {
-  ensureIconFont();
   const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
   Gtk::Box* column = centredColumn(prefix + "_error");
-  column->pack_start(*makeColoredIcon("error_outline", 28, scheme.error), Gtk::PACK_SHRINK);
+  column->pack_start(*makeLineIcon(kErrorGlyph, 28, scheme.error), Gtk::PACK_SHRINK);
   column->pack_start(*centredMessage(message, prefix + "_error_text"), Gtk::PACK_SHRINK);
   auto* retry = Gtk::make_managed<Gtk::Button>();
   retry->set_name(prefix + "_retry");
   retry->get_style_context()->add_class("outlined");
   auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  face->pack_start(*makeColoredIcon("refresh", 18, scheme.primary), Gtk::PACK_SHRINK);
+  face->pack_start(*makeLineIcon(kRetryGlyph, 18, scheme.primary), Gtk::PACK_SHRINK);
   face->pack_start(*Gtk::make_managed<Gtk::Label>("Retry"), Gtk::PACK_SHRINK);
   retry->add(*face);
   retry->set_halign(Gtk::ALIGN_CENTER);

@@ -11,14 +11,15 @@
 namespace tessarel {
 
 // The pieces both existing-file pickers are built from, in the colours of the theme now applied. Main loop only;
-// each returns a managed widget. `prefix` names the parts: "<prefix>_header" with "..._title" and "..._close",
+// each returns a managed widget; glyphs are the line-icon font's. `prefix` names the parts: "<prefix>_header" with
+// "..._title" and "..._close",
 // "<prefix>_empty" with "..._empty_text", "<prefix>_error" with "..._error_text" and "..._retry".
 
 // The picker's glyph at 20, its title, and a close button ("Close") that runs `onClose`.
-[[nodiscard]] Gtk::Widget* makeExistingFilePickerHeader(const std::string& prefix, const std::string& icon,
+[[nodiscard]] Gtk::Widget* makeExistingFilePickerHeader(const std::string& prefix, char32_t glyph,
                                                         const std::string& title, std::function<void()> onClose);
 // A glyph at 28 in the outline colour above a centred message.
-[[nodiscard]] Gtk::Widget* makeExistingFilePickerEmpty(const std::string& prefix, const std::string& icon,
+[[nodiscard]] Gtk::Widget* makeExistingFilePickerEmpty(const std::string& prefix, char32_t glyph,
                                                        const std::string& message);
 // The error glyph at 28, the message and an outlined "Retry" that runs `onRetry`.
 [[nodiscard]] Gtk::Widget* makeExistingFilePickerError(const std::string& prefix, const std::string& message,

@@ -14,6 +14,7 @@
 #include "shared/src/storage/user_files_notifier.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {
@@ -21,7 +22,9 @@ namespace tessarel {
 namespace {
 
 constexpr const char* kRecordFilePickerDialogPrefix = "record_file_picker";
-constexpr const char* kRecordFilePickerDialogIcon = "mic";
+constexpr char32_t kRecordFilePickerDialogGlyph = U'\uE118';
+constexpr char32_t kNoRecordsGlyph = U'\uE119';
+constexpr char32_t kOpenGlyph = U'\uE06F';
 constexpr int kRecordFilePickerDialogMaxWidth = 520;
 constexpr double kRecordFilePickerDialogHeightShare = 0.7;
 
@@ -53,7 +56,7 @@ RecordFilePickerDialog::RecordFilePickerDialog(platform::ProviderContainer& cont
       complete_(std::move(complete)) {
   set_name(kRecordFilePickerDialogPrefix);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  column->pack_start(*makeExistingFilePickerHeader(kRecordFilePickerDialogPrefix, kRecordFilePickerDialogIcon,
+  column->pack_start(*makeExistingFilePickerHeader(kRecordFilePickerDialogPrefix, kRecordFilePickerDialogGlyph,
                                                    "From Records", [this] { complete_({}); }),
                      Gtk::PACK_SHRINK);
   column->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
@@ -77,8 +80,8 @@ RecordFilePickerDialog::RecordFilePickerDialog(platform::ProviderContainer& cont
     if (!records) return list_->setContent(makeExistingFilePickerLoading(kRecordFilePickerDialogPrefix));
     const PickableFiles pickable = pickableRecords(*records, excludedFileIds_);
     if (pickable.empty()) {
-      return list_->setContent(
-          makeExistingFilePickerEmpty(kRecordFilePickerDialogPrefix, "mic_off", "No completed records available"));
+      return list_->setContent(makeExistingFilePickerEmpty(kRecordFilePickerDialogPrefix, kNoRecordsGlyph,
+                                                           "No completed records available"));
     }
     list_->setContent(makeRecordList(pickable));
   });
@@ -104,7 +107,7 @@ Gtk::Widget* RecordFilePickerDialog::makeRecordList(const PickableFiles& records
     row->set_relief(Gtk::RELIEF_NONE);
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     line->property_margin() = 6;
-    line->pack_start(*makeColoredIcon(kRecordFilePickerDialogIcon, 24, scheme.primary), Gtk::PACK_SHRINK);
+    line->pack_start(*makeLineIcon(kRecordFilePickerDialogGlyph, 24, scheme.primary), Gtk::PACK_SHRINK);
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     texts->set_valign(Gtk::ALIGN_CENTER);
     texts->pack_start(*makeSingleLineLabel(assessmentFileDisplayName(*record), theme.textTheme.bodyLarge,
@@ -116,7 +119,7 @@ Gtk::Widget* RecordFilePickerDialog::makeRecordList(const PickableFiles& records
           Gtk::PACK_SHRINK);
     }
     line->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
-    line->pack_start(*makeColoredIcon("chevron_right", 20, scheme.onSurfaceVariant), Gtk::PACK_SHRINK);
+    line->pack_start(*makeLineIcon(kOpenGlyph, 20, scheme.onSurfaceVariant), Gtk::PACK_SHRINK);
     row->add(*line);
     row->signal_clicked().connect([this, record] { complete_(record); });
     rows->pack_start(*row, Gtk::PACK_SHRINK);

@@ -107,25 +107,33 @@ std::string messageText(Gtk::TextView& view) {
 
 }  // namespace
 
+BorderRadius ShareDialog::cardRadius() const { return fullWindow_ ? BorderRadius() : BorderRadius::circular(16); }
+
 int ShareDialog::accessHeightFor(int height) { return std::clamp(static_cast<int>(0.38 * height), 140, 360); }
 
-ShareDialog::ShareDialog(ShareConfig config, int height, std::function<void()> close)
+ShareDialog::ShareDialog(ShareConfig config, int windowWidth, int height, std::function<void()> close)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      fullWindow_(isMobileWidth(windowWidth)),
       controller_(std::move(config), [this](UserNotificationSeverity severity,
                                             const std::string& text) { toastOn(*this, severity, text); }),
       close_(std::move(close)) {
   set_name("share_dialog");
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const ShareConfig& shown = controller_.config();
-  const int dialogHeight = std::min(height - 2 * kWindowMargin, kMaxHeight);
-  auto* card = Gtk::make_managed<DecoratedBox>(
-      BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(16)});
+  // Below the tablet width the dialog is a page over the whole window.
+  const int dialogHeight = fullWindow_ ? height : std::min(height - 2 * kWindowMargin, kMaxHeight);
+  auto* card =
+      Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surface, .radius = cardRadius()});
   card_ = card;
   card->set_orientation(Gtk::ORIENTATION_VERTICAL);
   card->set_spacing(16);
-  set_size_request(kMaxWidth, -1);
-  set_margin_top(kWindowMargin);
-  set_margin_bottom(kWindowMargin);
+  if (fullWindow_) {
+    set_size_request(windowWidth, height);
+  } else {
+    set_size_request(kMaxWidth, -1);
+    set_margin_top(kWindowMargin);
+    set_margin_bottom(kWindowMargin);
+  }
   pack_start(*card, true, true);
 
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
@@ -386,7 +394,7 @@ ShareDialog::~ShareDialog() { theme_.disconnect(); }
 
 void ShareDialog::restyle() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  card_->setDecoration(BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(16)});
+  card_->setDecoration(BoxDecoration{.color = theme.colorScheme.surface, .radius = cardRadius()});
   title_->set_markup(styledText("Share \"" + controller_.config().title + "\"", theme.textTheme.titleLarge,
                                 theme.colorScheme.onSurface));
   for (int index = 0; index < 2; ++index) {
@@ -546,9 +554,10 @@ platform::Future<void> ShareDialog::runDone(ShareDialog* self, platform::Cancell
 platform::Future<void> ShareDialog::show(Gtk::Widget& context, ShareConfig config) {
   const Gtk::Widget* window = context.get_toplevel();
   const int height = window ? window->get_allocated_height() : kMaxHeight + 2 * kWindowMargin;
+  const int width = window ? window->get_allocated_width() : kMaxWidth + 2 * kWindowMargin;
   platform::Future<std::optional<bool>> shown = showOverlayDialog<bool>(
-      context, [config = std::move(config), height](OverlayDialogComplete<bool> complete) mutable {
-        return std::make_unique<ShareDialog>(std::move(config), height, [complete] { complete(true); });
+      context, [config = std::move(config), width, height](OverlayDialogComplete<bool> complete) mutable {
+        return std::make_unique<ShareDialog>(std::move(config), width, height, [complete] { complete(true); });
       });
   co_await shown;
 }

@@ -22,6 +22,8 @@ class TextView;
 
 namespace tessarel {
 
+struct BorderRadius;
+
 class DecoratedBox;
 
 // The one share dialog ("share_dialog"), at most 560 by 720: the header Share "<title>" with a close button
@@ -42,7 +44,8 @@ class ShareDialog : public Gtk::Box {
   static constexpr int kMaxHeight = 720;
   static constexpr int kWindowMargin = 24;
 
-  ShareDialog(ShareConfig config, int height, std::function<void()> close);
+  // A window narrower than the tablet width (`windowWidth` below 768) takes the dialog as a full-window page.
+  ShareDialog(ShareConfig config, int windowWidth, int height, std::function<void()> close);
   ~ShareDialog() override;
 
   // Shows the dialog over `context` and completes when it closes.
@@ -51,8 +54,10 @@ class ShareDialog : public Gtk::Box {
   [[nodiscard]] ShareDialogController& controller() { return controller_; }
   // The height of the access box for a dialog content of `height`: clamp(0.38 × height, 140, 360).
   [[nodiscard]] static int accessHeightFor(int height);
+  [[nodiscard]] bool fullWindow() const { return fullWindow_; }
 
  private:
+  [[nodiscard]] BorderRadius cardRadius() const;
   void sync();
   // Repaints the parts whose colours do not follow the dialog's state, then the rest.
   void restyle();
@@ -64,6 +69,7 @@ class ShareDialog : public Gtk::Box {
   [[nodiscard]] static platform::Future<void> runSend(ShareDialog* self, platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runDone(ShareDialog* self, platform::CancellationToken token);
 
+  bool fullWindow_ = false;
   ShareDialogController controller_;
   std::function<void()> close_;
   DecoratedBox* card_ = nullptr;

@@ -100,6 +100,11 @@ Future<AssessmentFileList> UserFilesApi::list() const {
   return fetchList(client_, kUserFilesPath, "listUserFiles", "files", cancellation_);
 }
 
+Future<AssessmentFileList> UserFilesApi::listFolder(std::string path) const {
+  return fetchList(client_, kUserFilesPath + ("?path=" + platform::encodeQueryValue(path)), "folder-files", "files",
+                   cancellation_);
+}
+
 Future<AssessmentFileList> UserFilesApi::listRecords() const {
   return fetchList(client_, "/go-api/user/records", "listUserRecords", "records", cancellation_);
 }

@@ -40,6 +40,8 @@ class UserFilesApi {
   // missing or null list is empty and elements that are not objects are skipped.
   // GET "/go-api/user/files", under "files".
   [[nodiscard]] platform::Future<AssessmentFileList> list() const;
+  // GET "/go-api/user/files?path=<path>", under "files": the library files stored under exactly that folder path.
+  [[nodiscard]] platform::Future<AssessmentFileList> listFolder(std::string path) const;
   // GET "/go-api/user/records", under "records".
   [[nodiscard]] platform::Future<AssessmentFileList> listRecords() const;
   // The same list under the client's own retry rule and time limit, for the records screen, which waits on it.

@@ -6,6 +6,7 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/user.h"
@@ -81,17 +82,26 @@ Future<void> deleting(std::weak_ptr<UserFileListNotifier> self, platform::Ref re
   notifier->setState(AsyncValue<AssessmentFileList>::data(std::move(remaining)));
 }
 
-Future<int> uploading(std::weak_ptr<UserFileListNotifier> self, platform::Ref ref, std::vector<PlatformFile> files,
-                      std::optional<std::string> folder) {
+Future<UserFilesNotifier::Uploads> uploading(std::weak_ptr<UserFileListNotifier> self, platform::Ref ref,
+                                             std::vector<PlatformFile> files, std::optional<std::string> folder) {
   Future<Client> reading = readClient(ref);
   Client client = co_await reading;
-  int succeeded = 0;
+  UserFilesNotifier::Uploads result;
   for (const PlatformFile& file : files) {
-    Future<std::optional<std::string>> upload = FileUploadService::uploadUserFile(client, file, folder);
-    if (const std::optional<std::string> id = co_await upload) {
-      ++succeeded;
-    } else {
-      logWarning("UserFilesNotifier: upload failed for " + file.name());
+    std::exception_ptr failure;
+    try {
+      Future<std::optional<std::string>> upload = FileUploadService::uploadUserFile(client, file, folder);
+      if (const std::optional<std::string> id = co_await upload) {
+        ++result.uploaded;
+      } else {
+        logWarning("UserFilesNotifier: upload failed for " + file.name());
+      }
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure) {
+      result.lastError = describeException(failure).text;
+      logError("UserFilesNotifier: error uploading " + file.name() + ": " + *result.lastError);
     }
   }
   if (auto notifier = self.lock()) {
@@ -99,17 +109,49 @@ Future<int> uploading(std::weak_ptr<UserFileListNotifier> self, platform::Ref re
     notifier.reset();
     co_await refreshing;
   }
-  co_return succeeded;
+  co_return result;
+}
+
+Future<UserFilesNotifier::FolderDeletion> deletingFolder(std::weak_ptr<UserFileListNotifier> self, platform::Ref ref,
+                                                         std::string path) {
+  Future<Client> reading = readClient(ref);
+  Client client = co_await reading;
+  Future<AssessmentFileList> listing = UserFilesApi(client).listFolder(path);
+  const AssessmentFileList files = co_await listing;
+  UserFilesNotifier::FolderDeletion result{.total = static_cast<int>(files.size())};
+  for (const std::shared_ptr<AssessmentFile>& file : files) {
+    const std::string id = file && file->id ? *file->id : std::string();
+    std::exception_ptr failure;
+    try {
+      Future<void> removing = UserFilesApi(client).delete_(id);
+      co_await removing;
+      ++result.deleted;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure) logWarning("UserFilesNotifier: failed to delete file " + id + " of folder " + path);
+  }
+  if (auto notifier = self.lock()) {
+    Future<void> refreshing = notifier->refresh();
+    notifier.reset();
+    co_await refreshing;
+  }
+  co_return result;
 }
 
 }  // namespace
+
+Future<UserFilesNotifier::FolderDeletion> UserFilesNotifier::deleteFolder(std::string path) {
+  return deletingFolder(weak_from_this(), ref(), std::move(path));
+}
 
 Future<void> UserFilesNotifier::deleteFile(std::shared_ptr<AssessmentFile> file) {
   return deleting(weak_from_this(), ref(), std::move(file));
 }
 
-Future<int> UserFilesNotifier::uploadFiles(std::vector<PlatformFile> files, std::optional<std::string> folder) {
-  if (files.empty()) return Future<int>::ready(0);
+Future<UserFilesNotifier::Uploads> UserFilesNotifier::uploadFiles(std::vector<PlatformFile> files,
+                                                                  std::optional<std::string> folder) {
+  if (files.empty()) return Future<Uploads>::ready(Uploads{});
   return uploading(weak_from_this(), ref(), std::move(files), std::move(folder));
 }
 

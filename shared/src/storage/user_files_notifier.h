@@ -8,8 +8,8 @@
 #include "platform/async/future.h"
 #include "platform/state/async_notifier.h"
 #include "platform/state/async_notifier_provider.h"
-#include "shared/src/storage/user_files_api.h"
 #include "shared/src/files/platform_file.h"
+#include "shared/src/storage/user_files_api.h"
 
 namespace tessarel {
 
@@ -47,9 +47,22 @@ class UserFilesNotifier final : public UserFileListNotifier {
   // Deletes on the backend, then drops every file of that id from the list. A failure is raised and the state
   // stays.
   [[nodiscard]] platform::Future<void> deleteFile(std::shared_ptr<AssessmentFile> file);
-  // Uploads each file in turn as a user file, then refreshes once; answers how many succeeded. An upload that
-  // answers none is logged and counted as failed; one that raises ends the call with its error, without a refresh.
-  [[nodiscard]] platform::Future<int> uploadFiles(std::vector<PlatformFile> files, std::optional<std::string> folder);
+  // Lists the files stored under exactly `path` and deletes them one after another, a failed one skipped (logged),
+  // then refreshes; answers how many of how many went. A failed listing is raised and nothing is deleted.
+  struct FolderDeletion {
+    int deleted = 0;
+    int total = 0;
+  };
+  [[nodiscard]] platform::Future<FolderDeletion> deleteFolder(std::string path);
+  struct Uploads {
+    int uploaded = 0;
+    // The text of the last upload that raised, none when none did.
+    std::optional<std::string> lastError;
+  };
+  // Uploads each file in turn as a user file under `folder`, then refreshes once. An upload that answers none is
+  // logged and not counted; one that raises is logged, its text kept, and the next file goes on.
+  [[nodiscard]] platform::Future<Uploads> uploadFiles(std::vector<PlatformFile> files,
+                                                      std::optional<std::string> folder);
 };
 
 // The user's recordings.

@@ -7,15 +7,24 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "app/screens/files/global_files_screen.h"
+#include "app/services/providers/files_folder_providers.h"
+#include "platform/channels/file_selector_client.h"
+#include "shared/src/files/installed_file_selector.h"
+#include "shared/src/files/supported_upload_types.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/files/files_view.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
+#include "tests/app/services/providers/chosen_files_transport.h"
+#include "tests/support/sandbox.h"
 #include "tools/dev_backend/seed_store.h"
 
 namespace tessarel::files_route_test {
@@ -62,6 +71,30 @@ class FilesRouteTest : public test::SignedInWindowTest {
       return widget.get_mapped() && std::string(widget.get_name()).starts_with(prefix);
     });
   }
+  // The directory panel's row of that name.
+  Gtk::Widget* directoryRow(const std::string& name) {
+    Gtk::Widget* panel = find("files_directory_panel");
+    if (!panel) return nullptr;
+    return firstWidget(*panel, [&](Gtk::Widget& widget) {
+      return widget.get_name() == "files_directory_row" && widget.get_mapped() &&
+             firstWidget(widget, [&](Gtk::Widget& part) { return labelText(&part) == name; }) != nullptr;
+    });
+  }
+  bool clickRowUntil(const std::string& name, const std::function<bool()>& done) {
+    if (!runLoopUntil([&] { return directoryRow(name) != nullptr; }, kBound)) return false;
+    return clickOnScreenUntil([&]() -> Gtk::Widget& { return *directoryRow(name); }, done);
+  }
+  // The page at 1280 once the seeded library shows.
+  void openLibrary() {
+    show("/files");
+    shown("global_files_screen");
+    resizeTo(1280);
+    ASSERT_TRUE(runLoopUntil([this] { return tileOf("Company capability statement.pdf") != nullptr; }, kBound))
+        << "the seeded library";
+    settle();
+  }
+  FilesLibraryLevel level() { return findAs<GlobalFilesScreen>("global_files_screen")->navigation().level(); }
+  std::optional<std::string> chatFolder() { return container_.read(currentFilesFolderProvider); }
   std::set<std::string> directoryRows() {
     std::set<std::string> rows;
     Gtk::Widget* panel = find("files_directory_panel");
@@ -185,11 +218,7 @@ const AssessmentFile* shownFile(FilesView& view, const std::string& name) {
 }
 
 TEST_F(FilesRouteTest, SharingAFileFromItsDetailsShowsItsPeopleAndAChangedRoleReachesTheBackendAndReloadsTheFiles) {
-  show("/files");
-  shown("global_files_screen");
-  resizeTo(1280);
-  ASSERT_TRUE(runLoopUntil([this] { return tileOf(kRenderedPdf) != nullptr; }, kBound)) << "the seeded library";
-  settle();
+  ASSERT_NO_FATAL_FAILURE(openLibrary());
   ASSERT_TRUE(clickOnScreenUntil([this]() -> Gtk::Widget& { return *tileOf(kRenderedPdf); },
                                  [this] { return laidOut("files_details_share"); }));
   const AssessmentFile* before = shownFile(view(), kRenderedPdf);
@@ -220,11 +249,7 @@ TEST_F(FilesRouteTest, SharingAFileFromItsDetailsShowsItsPeopleAndAChangedRoleRe
 }
 
 TEST_F(FilesRouteTest, SharingASelectionOpensTheBatchDialogOverItsFiles) {
-  show("/files");
-  shown("global_files_screen");
-  resizeTo(1280);
-  ASSERT_TRUE(runLoopUntil([this] { return tileOf(kRenderedPdf) != nullptr; }, kBound)) << "the seeded library";
-  settle();
+  ASSERT_NO_FATAL_FAILURE(openLibrary());
   ASSERT_TRUE(clickOnScreenUntil("files_select_all", [this] { return view().state().selectedCount() > 1; }));
   press("files_share_selection");
   ASSERT_TRUE(runLoopUntil([this] { return laidOut("share_dialog_title"); }, kBound));
@@ -232,6 +257,148 @@ TEST_F(FilesRouteTest, SharingASelectionOpensTheBatchDialogOverItsFiles) {
   EXPECT_TRUE(title.starts_with("Share \"") && title.ends_with(" files\"")) << title;
   EXPECT_TRUE(runLoopUntil([this] { return named("user_role_team_panel_role_") != nullptr; }, kBound))
       << "the people of the selected files";
+}
+
+TEST_F(FilesRouteTest, TheLibrarysLevelsOpenFromTheDirectoryAndANewFolderIsGoneOnceLeftEmpty) {
+  ASSERT_NO_FATAL_FAILURE(openLibrary());
+  EXPECT_TRUE(laidOut("files_new_folder"));
+
+  // A custom folder: its own header, its files only, and the chat's folder while it shows.
+  ASSERT_TRUE(clickRowUntil("Plans/2024", [this] { return level() == FilesLibraryLevel::customFolder; }));
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("files_folder_path"); }, kBound));
+  EXPECT_EQ(labelText(find("files_folder_path")), "Plans/2024");
+  EXPECT_EQ(chatFolder(), "Plans/2024");
+  EXPECT_FALSE(laidOut("files_new_folder"));
+  ASSERT_TRUE(runLoopUntil([this] { return view().data().sections.size() == 1; }, kBound));
+  EXPECT_EQ(view().data().sections[0].entries.size(), 6u) << "\"Plans/2024/\" is another folder";
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "files_custom_folder_1280"));
+  resizeTo(767);
+  EXPECT_TRUE(test::saveScreenshot(*window_, "files_custom_folder_767"));
+  resizeTo(1280);
+  ASSERT_TRUE(clickOnScreenUntil("files_folder_back", [this] { return level() == FilesLibraryLevel::root; }));
+  EXPECT_EQ(chatFolder(), std::nullopt);
+
+  // The assessments' container and one assessment's folder, left through the breadcrumbs.
+  ASSERT_TRUE(clickRowUntil("Assessments", [this] { return level() == FilesLibraryLevel::assessments; }));
+  ASSERT_TRUE(runLoopUntil([this] { return !view().data().folders.empty(); }, kBound));
+  EXPECT_TRUE(view().data().sections.empty());
+  const std::string assessment = view().data().folders.front().name;
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "files_assessments_container_1280"));
+  ASSERT_TRUE(clickRowUntil(assessment, [this] { return level() == FilesLibraryLevel::assessmentFolder; }));
+  ASSERT_TRUE(runLoopUntil([this] { return view().data().breadcrumbs.size() == 3; }, kBound));
+  ASSERT_TRUE(clickRowUntil("Assessments", [this] { return level() == FilesLibraryLevel::assessments; }))
+      << "breadcrumb 1 closes the assessment's folder";
+  ASSERT_TRUE(clickRowUntil("Files", [this] { return level() == FilesLibraryLevel::root; }));
+
+  // "New Folder" opens an empty folder of that name that nothing stores: back at the root it is gone.
+  ASSERT_TRUE(clickOnScreenUntil("files_new_folder", [this] { return laidOut("files_new_folder_field"); }));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "files_new_folder_1280"));
+  findAs<Gtk::Entry>("files_new_folder_field")->set_text("  Receipts ");
+  press("files_new_folder_confirm");
+  ASSERT_TRUE(runLoopUntil([this] { return level() == FilesLibraryLevel::customFolder; }, kBound));
+  EXPECT_EQ(labelText(find("files_folder_path")), "Receipts");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("files_empty_state"); }, kBound));
+  press("files_folder_back");
+  ASSERT_TRUE(runLoopUntil([this] { return tileOf(kRenderedPdf) != nullptr; }, kBound));
+  settle();
+  EXPECT_EQ(directoryRows().count("Receipts"), 0u);
+}
+
+std::size_t storedFilesUnder(devbackend::SeedStore& store, const std::string& path) {
+  return store.select("userFiles", {{"path", Json(path)}}).size();
+}
+
+TEST_F(FilesRouteTest, AFileAndThenAWholeFolderAreDeletedAfterAskingAndTheOpenFolderReturnsToTheRoot) {
+  test::ToastWatch toasts;
+  ASSERT_NO_FATAL_FAILURE(openLibrary());
+
+  // One root file, from its details panel.
+  ASSERT_TRUE(clickOnScreenUntil([this]() -> Gtk::Widget& { return *tileOf(kRenderedPdf); },
+                                 [this] { return laidOut("files_details_delete"); }));
+  press("files_details_delete");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("files_delete_file_confirm"); }, kBound));
+  EXPECT_EQ(labelText(find("files_delete_file_message")),
+            std::string("Are you sure you want to delete \"") + kRenderedPdf + "\"?");
+  press("files_delete_file_confirm");
+  ASSERT_TRUE(toasts.saw("File deleted.", kBound));
+  ASSERT_TRUE(runLoopUntil([this] { return tileOf(kRenderedPdf) == nullptr; }, kBound));
+  EXPECT_EQ(backend_.store().find("userFiles", "ufile-001"), nullptr);
+
+  // A whole folder, from its own header: its files go one by one and the root shows again.
+  ASSERT_GT(storedFilesUnder(backend_.store(), "Invoices"), 1u);
+  ASSERT_TRUE(clickRowUntil("Invoices", [this] { return level() == FilesLibraryLevel::customFolder; }));
+  press("files_folder_delete");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("files_delete_folder_confirm"); }, kBound));
+  EXPECT_EQ(labelText(find("files_delete_folder_message")),
+            "Are you sure you want to delete \"Invoices\" and all its contents? This cannot be undone.");
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "files_delete_folder_1280"));
+  press("files_delete_folder_confirm");
+  ASSERT_TRUE(toasts.saw("Folder \"Invoices\" deleted.", kBound));
+  EXPECT_EQ(level(), FilesLibraryLevel::root);
+  EXPECT_EQ(chatFolder(), std::nullopt);
+  EXPECT_EQ(storedFilesUnder(backend_.store(), "Invoices"), 0u);
+  EXPECT_GT(storedFilesUnder(backend_.store(), "Plans/2024"), 0u) << "only that folder's files";
+  ASSERT_TRUE(runLoopUntil([this] { return directoryRows().count("Plans/2024") == 1; }, kBound));
+  EXPECT_EQ(directoryRows().count("Invoices"), 0u);
+}
+
+std::string sandboxFile(const std::string& name, const std::string& bytes) {
+  const std::filesystem::path path = test::sandboxDir() / "files_upload" / name;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path.string();
+}
+
+TEST_F(FilesRouteTest, AnUploadFromTheRootAsksItsFolderAndStoresThePickedFilesThereOneAtATime) {
+  test::ToastWatch toasts;
+  test::ChosenFilesTransport transport;
+  platform::FileSelectorClient selector(transport);
+  InstalledFileSelector::install(&selector);
+  transport.chosen = {sandboxFile("Receipt 1.pdf", "%PDF-1.4 one"), sandboxFile("Receipt 2.pdf", "%PDF-1.4 two"),
+                      sandboxFile("notes.xyz", "notes")};
+  const std::size_t before = storedFilesUnder(backend_.store(), "Invoices");
+  ASSERT_NO_FATAL_FAILURE(openLibrary());
+
+  ASSERT_TRUE(clickOnScreenUntil("files_upload_button", [this] { return laidOut("files_upload_field"); }));
+  auto* field = findAs<Gtk::Entry>("files_upload_field");
+  const auto suggestions = [this] {
+    std::set<std::string> names;
+    (void)firstWidget(*window_, [&](Gtk::Widget& widget) {
+      if (widget.get_name() == "files_upload_suggestion" && widget.get_mapped()) {
+        (void)firstWidget(widget, [&](Gtk::Widget& part) {
+          const std::string text = labelText(&part);
+          if (!text.empty() && !text.starts_with("\xEE")) names.insert(text);
+          return false;
+        });
+      }
+      return false;
+    });
+    return names;
+  };
+  ASSERT_TRUE(runLoopUntil([&] { return suggestions().count("Assessments") == 1; }, kBound))
+      << "every folder while the field is empty";
+  field->set_text("   ");
+  press("files_upload_confirm");
+  settle();
+  EXPECT_TRUE(laidOut("files_upload_field")) << "Choose File does nothing while the folder is blank";
+  field->set_text(" INVOI");
+  ASSERT_TRUE(runLoopUntil([&] { return suggestions() == std::set<std::string>{"Invoices"}; }, kBound))
+      << testing::PrintToString(suggestions());
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "files_upload_dialog_1280"));
+  press("files_upload_suggestion");
+  EXPECT_EQ(std::string(field->get_text()), "Invoices");
+  press("files_upload_confirm");
+
+  ASSERT_TRUE(toasts.saw("Uploaded 2 files successfully.", kBound));
+  EXPECT_TRUE(
+      toasts.saw(SupportedUploadTypes::rejectionMessage({"notes.xyz"}, SupportedUploadTypes::kDefaultSummary), kBound))
+      << "the rejected file is named in a warning";
+  EXPECT_EQ(storedFilesUnder(backend_.store(), "Invoices"), before + 2);
+  InstalledFileSelector::install(nullptr);
 }
 
 }  // namespace

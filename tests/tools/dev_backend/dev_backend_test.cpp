@@ -2021,6 +2021,21 @@ TEST_F(DevBackendTest, AFilesPeopleAreInvitedChangedAndRemovedAndOneLibraryFileI
                ApiError);
 }
 
+TEST_F(DevBackendTest, ALibraryFolderIsListedByItsExactPathAndTheWholeListWithout) {
+  const UserFilesApi files(signedInClient());
+  const AssessmentFileList all = runUntilComplete(files.list(), kBound);
+  struct Case {
+    std::string path;
+    std::size_t count;
+  };
+  for (const Case& c : std::vector<Case>{{"Plans/2024", 6}, {"Plans/2024/", 2}, {"No such folder", 0}}) {
+    const AssessmentFileList listed = runUntilComplete(files.listFolder(c.path), kBound);
+    EXPECT_EQ(listed.size(), c.count) << c.path;
+    for (const auto& file : listed) EXPECT_EQ(file->path, c.path);
+  }
+  EXPECT_GT(all.size(), 8u) << "without a path every file";
+}
+
 TEST_F(DevBackendTest, ClaimsComePerPropertyWithEveryKindTheStormClaimsPhotosAndItsConversation) {
   const auto client = signedInClient();
   PropertiesApi properties(client);

@@ -1,7 +1,6 @@
 #include "shared/src/widgets/files/cached_s3_image.h"
 
 #include <gdkmm/general.h>
-#include <gtkmm/icontheme.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/spinner.h>
 
@@ -25,44 +24,33 @@
 namespace tessarel {
 namespace {
 
-// A default view: a box in `fill` with `icon` centred, 30 % of the width wide (40 without a width).
+// A default view's box in `fill`; its glyph is a line-icon label above it.
 class Tile : public Gtk::DrawingArea {
  public:
-  Tile(Color fill, const char* icon, Color iconColor, std::optional<double> width)
-      : fill_(fill), icon_(icon), iconColor_(iconColor), glyph_(width ? std::max(1.0, *width * 0.3) : 40.0) {
-    set_has_window(false);
-  }
+  explicit Tile(Color fill) : fill_(fill) { set_has_window(false); }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    const double width = get_allocated_width(), height = get_allocated_height();
     setColorSource(cr, fill_);
     cr->paint();
-    if (!icon_) return true;
-    const int size = static_cast<int>(glyph_);
-    Glib::RefPtr<Gdk::Pixbuf> icon = Gtk::IconTheme::get_default()->load_icon(icon_, size, Gtk::ICON_LOOKUP_FORCE_SIZE);
-    if (!icon) return true;
-    setColorSource(cr, iconColor_);
-    cr->mask(Gdk::Cairo::create_surface_from_pixbuf(icon, 1), (width - size) / 2, (height - size) / 2);
     return true;
   }
 
  private:
   Color fill_;
-  const char* icon_;
-  Color iconColor_;
-  double glyph_;
 };
 
-// The line-icon font's picture glyph, on the placeholder.
+// The line-icon font's picture glyph on the placeholder, and its crossed-out picture on the error view.
 constexpr char32_t kImageGlyph = U'\uE0F6';
+constexpr char32_t kImageOffGlyph = U'\uE1C0';
 
-Gtk::Widget* makeDefaultTile(const char* name, Color fill, const char* icon, std::optional<double> width, bool spinning,
+// A box in `fill` with the glyph `lineIcon` (none for 0) centred, 30 % of the width wide (40 without a width).
+Gtk::Widget* makeDefaultTile(const char* name, Color fill, std::optional<double> width, bool spinning,
                              char32_t lineIcon) {
   const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
   overlay->set_name(name);
-  overlay->add(*Gtk::make_managed<Tile>(fill, icon, scheme.onSurfaceVariant, width));
+  overlay->add(*Gtk::make_managed<Tile>(fill));
   if (lineIcon != 0) {
     Gtk::Label* glyph =
         makeLineIcon(lineIcon, static_cast<int>(width ? std::max(1.0, *width * 0.3) : 40.0), scheme.onSurfaceVariant);
@@ -185,9 +173,8 @@ CachedS3Image::~CachedS3Image() {
   if (scope_) scope_->cancel();
 }
 
-Gtk::Widget* CachedS3Image::defaultTile(const char* name, Color fill, const char* icon, bool spinning,
-                                        char32_t lineIcon) const {
-  Gtk::Widget* made = makeDefaultTile(name, fill, icon, options_.width, spinning, lineIcon);
+Gtk::Widget* CachedS3Image::defaultTile(const char* name, Color fill, bool spinning, char32_t lineIcon) const {
+  Gtk::Widget* made = makeDefaultTile(name, fill, options_.width, spinning, lineIcon);
   made->set_size_request(options_.width ? static_cast<int>(*options_.width) : -1,
                          options_.height ? static_cast<int>(*options_.height) : -1);
   return made;
@@ -200,9 +187,9 @@ void CachedS3Image::adoptViews() {
     *view = nullptr;
   }
   placeholderGiven_ = options_.placeholder != nullptr;
-  placeholder_ = options_.placeholder ? options_.placeholder
-                                      : defaultTile("cached_s3_image_placeholder", scheme.surfaceContainerHighest,
-                                                    nullptr, false, kImageGlyph);
+  placeholder_ = options_.placeholder
+                     ? options_.placeholder
+                     : defaultTile("cached_s3_image_placeholder", scheme.surfaceContainerHighest, false, kImageGlyph);
   // The loading and error views wait until they are first shown.
   options_.placeholder = nullptr;
   add(*placeholder_);
@@ -216,7 +203,7 @@ Gtk::Widget& CachedS3Image::loadingView() {
   if (placeholderGiven_) return *placeholder_;
   if (!loading_) {
     loading_ = defaultTile("cached_s3_image_loading",
-                           ThemeStyleProvider::currentTheme().colorScheme.surfaceContainerLow, nullptr, true);
+                           ThemeStyleProvider::currentTheme().colorScheme.surfaceContainerLow, true);
     add(*loading_);
     loading_->show_all();
   }
@@ -229,7 +216,7 @@ Gtk::Widget& CachedS3Image::errorView() {
     if (!errorView_) {
       errorView_ =
           defaultTile("cached_s3_image_error", ThemeStyleProvider::currentTheme().colorScheme.surfaceContainerHighest,
-                      "image-missing-symbolic", false);
+                      false, kImageOffGlyph);
     }
     add(*errorView_);
     errorView_->show_all();

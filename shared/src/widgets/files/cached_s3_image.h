@@ -93,8 +93,7 @@ class CachedS3Image : public Gtk::Stack {
   // The default loading tile, or the error view, made when first shown.
   [[nodiscard]] Gtk::Widget& loadingView();
   [[nodiscard]] Gtk::Widget& errorView();
-  [[nodiscard]] Gtk::Widget* defaultTile(const char* name, Color fill, const char* icon, bool spinning,
-                                         char32_t lineIcon = 0) const;
+  [[nodiscard]] Gtk::Widget* defaultTile(const char* name, Color fill, bool spinning, char32_t lineIcon = 0) const;
   void loadImage();
   static platform::Future<void> fetch(CachedS3Image* self, platform::CancellationToken token,
                                       std::shared_ptr<S3Object> object, std::string key);

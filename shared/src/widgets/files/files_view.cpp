@@ -557,7 +557,8 @@ Gtk::Widget* FilesView::buildFolderTile(const ThemeData& theme, const FolderItem
   tile.onTap = [this, folder] {
     if (options_.callbacks.onOpenFolder) options_.callbacks.onOpenFolder(folder);
   };
-  if (options_.capabilities.canDelete && options_.callbacks.onDeleteFolder) {
+  // The assessments' container is made of the assessments' files: it is no folder to delete.
+  if (options_.capabilities.canDelete && options_.callbacks.onDeleteFolder && !folder.isAssessmentsContainer) {
     tile.onDelete = [this, folder] { options_.callbacks.onDeleteFolder(folder); };
   }
   return Gtk::make_managed<FolderTile>(theme, folder, std::move(tile));

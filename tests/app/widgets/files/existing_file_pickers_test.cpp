@@ -6,7 +6,9 @@
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/expander.h>
+#include <gtkmm/label.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "app/widgets/files/record_file_picker_dialog.h"
 #include "platform/async/cancellation_scope.h"
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/widgets/line_icon.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 
 namespace tessarel {
@@ -62,6 +65,21 @@ class ExistingFilePickersTest : public test::QuoteDialogsTest {
     settle();
     (void)test::waitForPaintedFrame(*overlay_);
   }
+  // The texts of the header's labels drawn in the line-icon font (a private-use code point), in order.
+  std::string headerGlyphs(const std::string& header) {
+    std::string glyphs;
+    std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& widget) {
+      if (auto* label = dynamic_cast<Gtk::Label*>(&widget);
+          label && std::string(label->get_text()).starts_with("\xEE")) {
+        glyphs += label->get_text();
+      }
+      if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+        for (Gtk::Widget* child : container->get_children()) walk(*child);
+      }
+    };
+    if (Gtk::Widget* found = find(header)) walk(*found);
+    return glyphs;
+  }
   Gtk::Button* confirmButton() { return test::findWidgetAs<Gtk::Button>(*window_, "assessment_file_picker_confirm"); }
   bool expanded(const std::string& assessmentId) {
     return test::findWidgetAs<Gtk::Expander>(*window_, "assessment_file_picker_group_" + assessmentId)->get_expanded();
@@ -86,6 +104,8 @@ TEST_F(ExistingFilePickersTest, AssessmentFilesAreGroupedAndASearchThatHidesASel
   auto answer = AssessmentFilePickerDialog::show(*overlay_, container_, {"held"});
   waitForList("assessment_file_picker");
   EXPECT_EQ(text("assessment_file_picker_title"), "From Assessments");
+  EXPECT_EQ(headerGlyphs("assessment_file_picker_header"), lineIconText(U'\uE339') + lineIconText(U'\uE1B2'))
+      << "the line-icon font's glyphs, the close one last";
   EXPECT_EQ(test::findWidgetAs<Gtk::Entry>(*window_, "assessment_file_picker_search")->get_placeholder_text(),
             "Search assessments and files");
   EXPECT_EQ(text("assessment_file_picker_group_a1_title"), "Storm job");

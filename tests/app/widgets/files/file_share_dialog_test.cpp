@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/widgets/share/share_dialog.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
@@ -100,6 +101,7 @@ TEST_F(FileShareDialogTest, AManagerChangesAndRemovesAFilesPeopleAndTheCallerHea
   closed_ = showFileShareDialog(*anchor_, container_, true, file, [this] { ++changed_; });
   settle();
   EXPECT_EQ(labelText("share_dialog_title"), "Share \"x.pdf\"");
+  EXPECT_FALSE(test::findWidgetAs<ShareDialog>(*window_, "share_dialog")->fullWindow()) << "a card on a wide window";
   EXPECT_FALSE(shows("share_dialog_link_section")) << "the access section only";
   EXPECT_FALSE(shows("share_dialog_email_section"));
   EXPECT_TRUE(shows("add_people_field_input"));
@@ -162,6 +164,10 @@ TEST_F(FileShareDialogTest, ASelectionListsEachPersonOnceAndAViewerOnANarrowWind
   closed_ = showFileBatchShareDialog(*anchor_, container_, false, files, [this] { ++changed_; });
   settle();
   EXPECT_EQ(labelText("share_dialog_title"), "Share \"3 files\"");
+  auto* dialog = test::findWidgetAs<ShareDialog>(*window_, "share_dialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->fullWindow());
+  EXPECT_EQ(dialog->get_allocated_width(), window_->get_allocated_width()) << "a page over the whole window";
   EXPECT_TRUE(shows("user_role_team_panel_row_r-2"));
   EXPECT_FALSE(shows("user_role_team_panel_row_r-3")) << "Priya once, with the role on the first file";
   EXPECT_TRUE(shows("user_role_team_panel_row_r-4"));

@@ -8,8 +8,8 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/storage/user_files_api.h"
 #include "shared/src/storage/user_files_notifier.h"
-#include "tests/shared/src/storage/upload_test_support.h"
 #include "tests/shared/src/files/log_records.h"
+#include "tests/shared/src/storage/upload_test_support.h"
 
 namespace tessarel::test {
 namespace {
@@ -190,6 +190,36 @@ TEST_F(UserFilesTest, DeletingDropsTheFileAndTheLastOneLeavesAnEmptyList) {
   EXPECT_TRUE(notifier.state().value()->empty());
 }
 
+TEST_F(UserFilesTest, AFolderIsListedByItsPathAndItsFilesDeletedOneByOneAFailureSkippedThenTheListReloads) {
+  backend_.on("GET", "/go-api/user/files", [](const FakeRequest& request) {
+    if (!request.queryParams.contains("path")) return FakeResponse{.body = R"({"files":[{"id":"f9"}]})"};
+    if (request.queryParams.at("path") != "Plans / 2024") return FakeResponse{.status = 403, .body = "{}"};
+    return FakeResponse{.body = R"({"files":[{"id":"f1"},{"id":"f2"},{"id":"f3"}]})"};
+  });
+  (void)load(userFilesProvider);
+  backend_.respond("DELETE", "/go-api/user/files/f1", 204, "");
+  backend_.respond("DELETE", "/go-api/user/files/f2", 404, R"({"error":"gone"})");
+  backend_.respond("DELETE", "/go-api/user/files/f3", 200, "{}");
+  backend_.clearRequests();
+  auto& notifier = container_.notifier(userFilesProvider);
+
+  const UserFilesNotifier::FolderDeletion deletion = runUntilComplete(notifier.deleteFolder("Plans / 2024"), 30s);
+  EXPECT_EQ(deletion.deleted, 2) << "any 2xx deletes";
+  EXPECT_EQ(deletion.total, 3);
+  const std::vector<RecordedRequest> listed = requestsTo("GET", "/go-api/user/files");
+  ASSERT_EQ(listed.size(), 2u) << "the folder, then the whole list again";
+  EXPECT_EQ(listed[0].query, "path=Plans+%2F+2024");
+  EXPECT_TRUE(listed[1].query.empty());
+  EXPECT_EQ(requestLines()[1], "DELETE /go-api/user/files/f1");
+  EXPECT_EQ(requestLines()[3], "DELETE /go-api/user/files/f3");
+  EXPECT_FALSE(test::matchingLogRecords({.level = "warn", .holds = {"f2"}}).empty());
+
+  // A folder that cannot be listed deletes nothing.
+  backend_.clearRequests();
+  EXPECT_THROW(runUntilComplete(notifier.deleteFolder("Other"), 30s), ApiError);
+  for (const std::string& line : requestLines()) EXPECT_FALSE(line.starts_with("DELETE")) << line;
+}
+
 TEST_F(UserFilesTest, UploadingCountsTheSuccessesLogsTheFailuresAndRefreshesOnce) {
   backend_.respond("GET", "/go-api/user/files", 200, R"({"files":[]})");
   (void)load(userFilesProvider);
@@ -202,12 +232,14 @@ TEST_F(UserFilesTest, UploadingCountsTheSuccessesLogsTheFailuresAndRefreshesOnce
 
   auto& notifier = container_.notifier(userFilesProvider);
   auto uploaded = notifier.uploadFiles({fileWith("a.txt", "a"), fileWith("b.txt", "b")}, std::nullopt);
-  EXPECT_EQ(runUntilComplete(uploaded, 30s), 1);
+  const UserFilesNotifier::Uploads result = runUntilComplete(uploaded, 30s);
+  EXPECT_EQ(result.uploaded, 1);
+  EXPECT_EQ(result.lastError, std::nullopt) << "a refused registration is no raised error";
 
   EXPECT_FALSE(test::matchingLogRecords({.level = "warn", .holds = {"b.txt"}}).empty());
   EXPECT_EQ(backend_.requestCount("GET", "/go-api/user/files"), 1u);
   EXPECT_EQ(idsOf(*notifier.state().value()), (std::vector<std::string>{"f1"}));
-  EXPECT_EQ(runUntilComplete(notifier.uploadFiles({}, std::nullopt)), 0);
+  EXPECT_EQ(runUntilComplete(notifier.uploadFiles({}, std::nullopt)).uploaded, 0);
 }
 
 TEST(UserCanManageFile, OnlyTheUsersOwnerOrAdminRoleCounts) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "shared/src/models/assessment_file.h"
@@ -17,6 +19,13 @@ bool isBlank(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
+// The assessment folder key of a linked file, held by the file; none without assessment.
+const std::string* folderKeyOf(const AssessmentFile& file) {
+  if (!isAssessmentLinked(file)) return nullptr;
+  if (file.assessmentName && !isBlank(*file.assessmentName)) return &*file.assessmentName;
+  return &*file.assessmentId;
+}
+
 void addTo(FolderItem& folder, const std::shared_ptr<AssessmentFile>& file) {
   ++folder.fileCount;
   if (file->createdAt && (!folder.createdAt || folderSortTime(file->createdAt) < folderSortTime(folder.createdAt))) {
@@ -25,13 +34,22 @@ void addTo(FolderItem& folder, const std::shared_ptr<AssessmentFile>& file) {
   folder.files.push_back(file);
 }
 
-FolderItem& folderNamed(std::vector<FolderItem>& folders, const std::string& name) {
-  const auto found =
-      std::find_if(folders.begin(), folders.end(), [&](const FolderItem& folder) { return folder.name == name; });
-  if (found != folders.end()) return *found;
-  folders.push_back(FolderItem{.name = name});
-  return folders.back();
-}
+// The folders in first-occurrence order, found by name through an index: a library has many files in few folders,
+// and a walk of the list per file made the derivation quadratic.
+class FoldersByName {
+ public:
+  // `name` must outlive this: it is a path or an assessment text of one of the files walked.
+  FolderItem& named(const std::string& name) {
+    const auto [at, added] = index_.try_emplace(name, folders_.size());
+    if (added) folders_.push_back(FolderItem{.name = name});
+    return folders_[at->second];
+  }
+  [[nodiscard]] std::vector<FolderItem> take() && { return std::move(folders_); }
+
+ private:
+  std::vector<FolderItem> folders_;
+  std::unordered_map<std::string_view, std::size_t> index_;
+};
 
 }  // namespace
 
@@ -41,35 +59,32 @@ std::int64_t folderSortTime(const std::optional<DateTime>& time) {
 }
 
 std::vector<FolderItem> deriveUserFileFolders(const AssessmentFileList& files, const std::string& containerName) {
-  std::vector<FolderItem> folders;
+  FoldersByName byName;
   FolderItem container{.name = containerName, .isAssessmentsContainer = true};
   for (const std::shared_ptr<AssessmentFile>& file : files) {
     if (!file) continue;
     if (isAssessmentLinked(*file)) {
       addTo(container, file);
     } else if (file->path && !file->path->empty()) {
-      addTo(folderNamed(folders, *file->path), file);
+      addTo(byName.named(*file->path), file);
     }
   }
+  std::vector<FolderItem> folders = std::move(byName).take();
   if (container.fileCount > 0) folders.push_back(std::move(container));
   return folders;
 }
 
 std::optional<std::string> assessmentFileFolderKey(const AssessmentFile& file) {
-  if (!isAssessmentLinked(file)) return std::nullopt;
-  if (file.assessmentName && !isBlank(*file.assessmentName)) return file.assessmentName;
-  return file.assessmentId;
+  const std::string* key = folderKeyOf(file);
+  return key ? std::optional<std::string>(*key) : std::nullopt;
 }
 
 std::vector<FolderItem> deriveAssessmentFileSubFolders(const AssessmentFileList& files) {
-  std::vector<FolderItem> folders;
+  FoldersByName byName;
   for (const std::shared_ptr<AssessmentFile>& file : files) {
-    if (!file) continue;
-    if (const std::optional<std::string> key = assessmentFileFolderKey(*file)) {
-      addTo(folderNamed(folders, *key), file);
-    }
+    if (const std::string* key = file ? folderKeyOf(*file) : nullptr) addTo(byName.named(*key), file);
   }
-  return folders;
+  return std::move(byName).take();
 }
 
 AssessmentFileList filterUserFilePathFolderFiles(const AssessmentFileList& files, const std::string& path) {
@@ -83,7 +98,8 @@ AssessmentFileList filterUserFilePathFolderFiles(const AssessmentFileList& files
 AssessmentFileList filterAssessmentFileFolderFiles(const AssessmentFileList& files, const std::string& key) {
   AssessmentFileList kept;
   for (const std::shared_ptr<AssessmentFile>& file : files) {
-    if (file && assessmentFileFolderKey(*file) == key) kept.push_back(file);
+    const std::string* fileKey = file ? folderKeyOf(*file) : nullptr;
+    if (fileKey && *fileKey == key) kept.push_back(file);
   }
   return kept;
 }

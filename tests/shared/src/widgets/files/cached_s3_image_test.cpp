@@ -145,6 +145,9 @@ TEST_F(CachedS3ImageTest, AFailedFetchShowsTheErrorViewAndAnotherIdLoadsAgain) {
   ASSERT_TRUE(test::runLoopUntil([&] { return !view.isLoading(); }));
   EXPECT_EQ(view.error(), "HTTP 403");
   EXPECT_EQ(shownName(view), "cached_s3_image_error");
+  auto* glyph = test::findWidgetAs<Gtk::Label>(view, "cached_s3_image_error_glyph");
+  ASSERT_TRUE(glyph);
+  EXPECT_EQ(std::string(glyph->get_text()), "\uE1C0") << "the line-icon font's crossed-out picture";
   EXPECT_EQ(logged("Error loading S3 image: HTTP 403"), 1u);
 
   platform::Completer<std::shared_ptr<const Bytes>> second;
