@@ -65,7 +65,8 @@ MiniRecorderBar::MiniRecorderBar(platform::ProviderContainer& container) : conta
   row_.set_size_request(-1, kHeight);
   row_.property_margin_start() = 16;
   row_.property_margin_end() = 12;
-  row_.signal_draw().connect(sigc::mem_fun(*this, &MiniRecorderBar::drawBackground), false);
+  // The colour spans the whole bar; the row's margins only inset its content.
+  signal_draw().connect(sigc::mem_fun(*this, &MiniRecorderBar::drawBackground), false);
   dot_.set_name("mini_recorder_bar_dot");
   dot_.set_size_request(kDotSize, kDotSize);
   dot_.set_valign(Gtk::ALIGN_CENTER);

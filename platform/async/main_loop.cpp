@@ -87,7 +87,19 @@ void postFirst(std::deque<std::function<void()>> tasks) {
   schedule(q);
 }
 
+std::mutex& streamDeliveries() {
+  static auto* mutex = new std::mutex;  // never destroyed, as the queue
+  return *mutex;
+}
+
 }  // namespace
+
+namespace detail {
+
+void lockStreamDeliveries() { streamDeliveries().lock(); }
+void unlockStreamDeliveries() { streamDeliveries().unlock(); }
+
+}  // namespace detail
 
 void postToMainLoop(std::function<void()> task) {
   MainLoopQueue& q = queue();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <variant>
@@ -111,12 +113,72 @@ struct Listener final : ListenerBase {
   }
 };
 
+// Guard the deliveries on their way, which any thread may post.
+void lockStreamDeliveries();
+void unlockStreamDeliveries();
+
+template <class T>
+struct Delivery {
+  std::shared_ptr<Listener<T>> listener;
+  StreamEvent<T> event;
+};
+
+// The deliveries of one event type on their way to the main loop, oldest first. Each has its own task in the loop's
+// queue, which takes the oldest: the order among all posted work is that of a task that carried its event, but the
+// task captures nothing, and the ring keeps its slots, so a trip allocates nothing once the ring has grown.
+template <class T>
+class DeliveryRing {
+ public:
+  static DeliveryRing& instance() {
+    static auto* ring = new DeliveryRing;  // never destroyed, like the loop's queue that holds its tasks
+    return *ring;
+  }
+
+  void post(std::shared_ptr<Listener<T>> listener, StreamEvent<T> event) {
+    lockStreamDeliveries();
+    try {
+      if (count_ == slots_.size()) grow();
+      // The task cannot take the slot before it is filled: it waits for the lock.
+      postToMainLoop([] { instance().deliverOldest(); });
+      slots_[(head_ + count_) % slots_.size()].emplace(Delivery<T>{std::move(listener), std::move(event)});
+      ++count_;
+    } catch (...) {
+      unlockStreamDeliveries();
+      throw;
+    }
+    unlockStreamDeliveries();
+  }
+
+ private:
+  void grow() {
+    std::vector<std::optional<Delivery<T>>> larger(std::max<std::size_t>(16, slots_.size() * 2));
+    for (std::size_t i = 0; i < count_; ++i) larger[i] = std::move(slots_[(head_ + i) % slots_.size()]);
+    slots_ = std::move(larger);
+    head_ = 0;
+  }
+
+  void deliverOldest() {
+    lockStreamDeliveries();
+    std::optional<Delivery<T>>& slot = slots_[head_];
+    Delivery<T> delivery = std::move(*slot);
+    slot.reset();
+    head_ = (head_ + 1) % slots_.size();
+    --count_;
+    unlockStreamDeliveries();
+    delivery.listener->deliver(delivery.event);
+  }
+
+  std::vector<std::optional<Delivery<T>>> slots_;
+  std::size_t head_ = 0;
+  std::size_t count_ = 0;
+};
+
 template <class T>
 struct StreamCore : std::enable_shared_from_this<StreamCore<T>> {
   explicit StreamCore(StreamKind kind) : kind(kind) {}
 
   void post(const std::shared_ptr<Listener<T>>& listener, StreamEvent<T> event) {
-    postToMainLoop([listener, event = std::move(event)] { listener->deliver(event); });
+    DeliveryRing<T>::instance().post(listener, std::move(event));
   }
 
   void emit(StreamEvent<T> event) {

@@ -101,9 +101,7 @@ namespace {
 using RecordingCore = VoiceRecordingNotifier::Core;
 using platform::Future;
 
-std::int64_t recordingNow() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+std::int64_t recordingNow() { return platform::Clock::current().wallMillis() / 1000; }
 
 std::string recordingFailure(const std::exception_ptr& error) { return describeException(error).text; }
 

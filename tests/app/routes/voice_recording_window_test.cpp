@@ -13,6 +13,8 @@
 #include "shared/src/services/speech/audio_recorder.h"
 #include "shared/src/services/speech/wav_audio.h"
 #include "shared/src/services/speech/wav_file_recorder.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/app/services/records/capturing_test_encoder.h"
 #include "tests/support/sandbox.h"
@@ -43,11 +45,25 @@ class VoiceRecordingWindowTest : public SignedInWindowTest {
   VoiceRecordingNotifier& recorder() { return *runUntilComplete(container_.future(voiceRecordingProvider), kBound); }
   std::string textOf(const std::string& name) { return dynamic_cast<Gtk::Label&>(shown(name)).get_text(); }
   bool toastShows(const std::string& text) { return toasts_.saw(text, kBound); }
-  void screenshotAt(int width, const std::string& name) {
-    window_->resize(width, 900);
-    runLoopUntil([&] { return window_->get_allocated_width() == width; }, std::chrono::seconds(5));
-    EXPECT_TRUE(waitForPaintedFrame(*window_));
-    EXPECT_TRUE(saveScreenshot(*window_, name + "_" + std::to_string(width)));
+  // The wide and the narrow layout, each in the light theme and, switched while shown, the dark one.
+  void screenshots(const std::string& name) {
+    for (int width : {1280, 767, 700}) {
+      window_->resize(width, 900);
+      runLoopUntil([&] { return window_->get_allocated_width() == width; }, std::chrono::seconds(5));
+      EXPECT_TRUE(waitForPaintedFrame(*window_));
+      EXPECT_TRUE(saveScreenshot(*window_, name + "_" + std::to_string(width)));
+      (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+      paintUntilTransitionsEnd();
+      EXPECT_TRUE(saveScreenshot(*window_, name + "_" + std::to_string(width) + "_dark"));
+      (void)ThemeStyleProvider::applyToScreen({});
+      paintUntilTransitionsEnd();
+    }
+  }
+  // Buttons ease into a new theme's colours over a few frames; the shot waits until they are there.
+  void paintUntilTransitionsEnd() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    while (std::chrono::steady_clock::now() < until && waitForPaintedFrame(*window_)) {
+    }
   }
 
   // The backend's records, which each accepted summarise adds one to.
@@ -65,13 +81,13 @@ TEST_F(VoiceRecordingWindowTest, ARecordingPausedResumedAndSavedIsDeliveredOnceA
       << textOf("voice_recording_status");
   EXPECT_EQ(textOf("voice_recording_timer"), "00:00");
   EXPECT_FALSE(shown("voice_recording_save").get_sensitive()) << "nothing recorded yet";
-  for (int width : {1280, 700}) screenshotAt(width, "voice_recording_idle");
+  screenshots("voice_recording_idle");
 
   click("voice_recording_record_button");
   ASSERT_TRUE(runLoopUntil([&] { return recorder().state().durationSec >= 2; }, kBound));
   EXPECT_TRUE(runLoopUntil([&] { return textOf("voice_recording_status") == "Recording"; }, kBound))
       << textOf("voice_recording_status");
-  for (int width : {1280, 700}) screenshotAt(width, "voice_recording_recording");
+  screenshots("voice_recording_recording");
   click("voice_recording_record_button");
   ASSERT_TRUE(runLoopUntil([&] { return textOf("voice_recording_status") == "Paused — tap to continue"; }, kBound));
   click("voice_recording_record_button");
@@ -97,7 +113,13 @@ TEST_F(VoiceRecordingWindowTest, LeavingWhileRecordingKeepsItRunningUnderTheBarW
   EXPECT_EQ(bar.get_allocated_height(), 38);
   EXPECT_EQ(textOf("mini_recorder_bar_label"), "Recording");
   EXPECT_TRUE(shown("mini_recorder_bar_dot").get_visible());
-  for (int width : {1280, 700}) screenshotAt(width, "voice_recording_bar");
+  // The colour reaches both ends of the bar, not only the inset row.
+  const auto image = renderWidget(bar);
+  ASSERT_TRUE(image);
+  const std::uint32_t colour = ThemeStyleProvider::currentTheme().colorScheme.errorContainer.argb & 0xFFFFFF;
+  for (int x : {1, bar.get_allocated_width() / 2, bar.get_allocated_width() - 2})
+    EXPECT_EQ(pixelAt(image, x, 2) & 0xFFFFFF, colour) << x;
+  screenshots("voice_recording_bar");
   click("mini_recorder_bar");
   ASSERT_TRUE(runLoopUntil([&] { return location() == kVoiceRecordingLocation; }, kBound)) << location();
   runUntilComplete(recorder().discard(), kBound);
@@ -123,7 +145,7 @@ TEST_F(VoiceRecordingWindowTest, AnInterruptedRecordingAsksOnceAndADiscardIsConf
   EXPECT_EQ(textOf("voice_recording_recovery_title"), "Unsaved recording found");
   EXPECT_EQ(textOf("voice_recording_recovery_message"),
             "A 45s recording was interrupted before it could be saved. Would you like to keep it or discard it?");
-  for (int width : {1280, 700}) screenshotAt(width, "voice_recording_dialog");
+  screenshots("voice_recording_dialog");
   click("voice_recording_recovery_cancel");
   EXPECT_EQ(textOf("voice_recording_discard_title"), "Discard this recording?");
   EXPECT_EQ(textOf("voice_recording_discard_message"),

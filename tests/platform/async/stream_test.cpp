@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/run_loop.h"
@@ -88,6 +89,28 @@ TEST(Stream, AListenerMayCancelItselfInsideItsCallback) {
   ASSERT_TRUE(runLoopUntil([&flushed] { return flushed; }));
   EXPECT_EQ(seen, std::vector<int>{1});
   EXPECT_FALSE(controller.hasListener());
+}
+
+TEST(Stream, EventsOfStreamsOfOneTypeArriveInTurnWithOtherPostedWorkAlsoFromAnotherThread) {
+  StreamController<std::string> first;
+  StreamController<std::string> second(StreamKind::broadcast);
+  std::vector<std::string> log;
+  const auto record = [&log](const std::string& value) { log.push_back(value); };
+  Subscription a = first.stream().listen(record);
+  Subscription b = second.stream().listen(record);
+  std::vector<std::string> expected;
+  // More than the deliveries' first storage holds, so that it grows while events wait.
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i);
+    first.add("a" + n);
+    postToMainLoop([&log, n] { log.push_back("task" + n); });
+    second.add("b" + n);
+    expected.insert(expected.end(), {"a" + n, "task" + n, "b" + n});
+  }
+  std::thread([&first] { first.add("from a thread"); }).join();
+  expected.push_back("from a thread");
+  ASSERT_TRUE(runLoopUntil([&] { return log.size() == expected.size(); }));
+  EXPECT_EQ(log, expected);
 }
 
 }  // namespace

@@ -13,12 +13,12 @@ namespace tessarel {
 // One buffer of captured audio: signed 16-bit little-endian samples, any number of them.
 using PcmChunk = std::vector<std::uint8_t>;
 
-// How capture is asked for. The system records in one configuration only: 16-bit PCM at 16000 Hz, mono, with
-// automatic gain, without echo cancellation or noise suppression, paused while the audio device is taken away.
+// How capture is asked for. The system records in one configuration only: 16-bit PCM at 16000 Hz, mono, without
+// automatic gain, echo cancellation or noise suppression, paused while the audio device is taken away.
 struct AudioCaptureConfig {
   int sampleRate = 16000;
   int channels = 1;
-  bool autoGain = true;
+  bool autoGain = false;
   bool echoCancel = false;
   bool noiseSuppress = false;
   bool pauseOnInterruption = true;

@@ -154,6 +154,59 @@ TEST_F(VoiceRecordingNotifierTest, AVersionOneDraftMigratesAndADraftWhoseWavIsGo
   EXPECT_EQ(namesIn(dir_ / "pending"), (std::vector<std::string>{"v.json", "v.m4a"}));
 }
 
+TEST_F(VoiceRecordingNotifierTest, TheDraftIsWrittenAtStartPauseResumeAndStopAndAtMostEveryFiveSecondsBetween) {
+  platform::VirtualClock clock;
+  platform::ScopedClock scoped(clock);
+  clock.setAutoAdvance(false);
+  VoiceRecordingNotifier& notifier = offline();
+  const auto written = [this] {
+    const auto text = prefs_.getString(VoiceRecordingDraft::kKey);
+    const auto draft = text ? VoiceRecordingDraft::parse(*text) : std::nullopt;
+    return draft ? draft->status + " " + std::to_string(draft->durationAtLastTick) : std::string("none");
+  };
+  const auto afterSeconds = [&clock](int seconds) {
+    for (int i = 0; i < seconds; ++i) {
+      clock.advance(std::chrono::seconds(1));
+      test::runPendingEvents();
+    }
+  };
+  EXPECT_EQ(written(), "none");
+  runUntilComplete(notifier.startRecording());
+  EXPECT_EQ(written(), "recording 0");
+  afterSeconds(1);
+  EXPECT_EQ(written(), "recording 1") << "the first tick's write: none had been counted yet";
+  afterSeconds(4);
+  EXPECT_EQ(written(), "recording 1") << "under 5 s since";
+  afterSeconds(1);
+  EXPECT_EQ(written(), "recording 6");
+  afterSeconds(2);
+  runUntilComplete(notifier.pauseRecording());
+  EXPECT_EQ(written(), "paused 8");
+  runUntilComplete(notifier.resumeRecording());
+  EXPECT_EQ(written(), "recording 8");
+  afterSeconds(1);
+  EXPECT_EQ(written(), "recording 8") << "a write at resume does not move the throttle's time";
+  afterSeconds(2);
+  EXPECT_EQ(written(), "recording 11");
+  runUntilComplete(notifier.stopRecording());
+  EXPECT_EQ(written(), "idle 11");
+}
+
+TEST_F(VoiceRecordingNotifierTest, ASaveWithNoUsableAudioFailsAndQueuesNothing) {
+  useEncoder(10);
+  std::ofstream(source_, std::ios::binary | std::ios::trunc) << buildWavBytes({});
+  VoiceRecordingNotifier& notifier = offline();
+  recordForOverASecond(notifier);
+  runUntilComplete(notifier.save());
+  EXPECT_EQ(notifier.state().status, VoiceRecordingStatus::error);
+  EXPECT_EQ(
+      notifier.state().errorMessage.value_or("").rfind("Bad state: Recording could not be finalized: no audio at ", 0),
+      0u)
+      << notifier.state().errorMessage.value_or("");
+  EXPECT_EQ(notifier.state().pendingUploadCount, 0);
+  EXPECT_EQ(namesIn(dir_ / "pending"), std::vector<std::string>{});
+}
+
 TEST_F(VoiceRecordingNotifierTest, AnOfflineSaveQueuesTheM4aOnceAndDiscardRemovesTheQueuedCopy) {
   VoiceRecordingNotifier& notifier = offline();
   EXPECT_FALSE(notifier.state().canSave());

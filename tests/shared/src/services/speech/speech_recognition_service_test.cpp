@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/codec/json_method_codec.h"
 #include "platform/async/clock.h"
+#include "platform/channels/audio_recorder_client.h"
+#include "platform/channels/channel_transport.h"
 #include "platform/http/transport_error.h"
 #include "shared/src/config/config.h"
+#include "shared/src/services/speech/channel_audio_recorder.h"
 #include "tests/shared/src/files/log_records.h"
 #include "tests/shared/src/services/speech/speech_test_support.h"
 #include "tests/support/fake_backend.h"
@@ -324,6 +328,30 @@ TEST_F(SpeechRecognitionServiceTest, WithoutAPlatformRecorderTheMicrophoneIsRefu
             1U);
   // A failed start leaves the service free to start again.
   EXPECT_THROW(runUntilComplete(service.startListening()), std::runtime_error);
+}
+
+// Answers every call with success and keeps the recorder channel's calls.
+class RecordingCallsTransport final : public platform::ChannelTransport {
+ public:
+  void send(const std::string& channel, Bytes message, Reply reply) override {
+    if (channel == "tessarel/audio_recorder") calls.push_back(*engine::JsonMethodCodec::decodeCall(message));
+    reply(engine::JsonMethodCodec::encodeResponse(engine::MethodResponse::success()));
+  }
+  void setHandler(const std::string&, Handler) override {}
+
+  std::vector<engine::MethodCall> calls;
+};
+
+TEST(SpeechCapture, TheMicrophoneIsStartedInTheOneCaptureConfiguration) {
+  RecordingCallsTransport transport;
+  platform::AudioRecorderClient client(transport);
+  ChannelAudioRecorder recorder(client);
+  (void)runUntilComplete(recorder.startStream(kSpeechCaptureConfig));
+  ASSERT_EQ(transport.calls.size(), 1u);
+  EXPECT_EQ(transport.calls[0].method, "start");
+  EXPECT_EQ(transport.calls[0].arguments, nlohmann::json::parse(R"({"sampleRate":16000,"numChannels":1,
+      "autoGain":false,"echoCancel":false,"noiseSuppress":false})"));
+  runUntilComplete(recorder.stop());
 }
 
 }  // namespace
