@@ -11,6 +11,8 @@
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
 #include "shared/src/mailbox/providers/sending_identities_notifier.h"
 #include "shared/src/mailbox/widgets/mailbox_compose_dialog.h"
+#include "shared/src/models/record_wire.h"
+#include "shared/src/utils/local_date_time_fields.h"
 #include "tests/shared/src/mailbox/providers/mailbox_backend_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
@@ -268,6 +270,56 @@ TEST_F(MailboxComposeDialogTest, BelowTheWideLayoutItFillsTheWindow) {
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(runLoopUntil([&] { return dialog->get_allocated_width() > 1; }));
   EXPECT_EQ(dialog->get_allocated_width(), overlay_.get_allocated_width());
+}
+
+TEST_F(MailboxComposeDialogTest, ScheduleSendTakesTomorrowAtNineAndClosesWithScheduled) {
+  auto shown = open();
+  type("compose_to", "a@x.example");
+  click("compose_schedule_send");
+  auto* calendar = dynamic_cast<Gtk::Calendar*>(find("compose_schedule_calendar"));
+  ASSERT_NE(calendar, nullptr);
+  guint year = 0;
+  guint month = 0;
+  guint day = 0;
+  calendar->get_date(year, month, day);
+  const std::optional<LocalDateTimeFields> tomorrow = localDateTimeFields(
+      DateTime::fromMicrosecondsSinceEpoch(localNow().microsecondsSinceEpoch() + 86'400'000'000LL, false));
+  ASSERT_TRUE(tomorrow);
+  EXPECT_EQ(static_cast<int>(day), tomorrow->day) << "tomorrow is offered first";
+  click("compose_schedule_date_ok");
+  auto* hour = dynamic_cast<Gtk::SpinButton*>(find("compose_schedule_hour"));
+  ASSERT_NE(hour, nullptr);
+  EXPECT_EQ(hour->get_value_as_int(), 9);
+  EXPECT_EQ(dynamic_cast<Gtk::SpinButton*>(find("compose_schedule_minute"))->get_value_as_int(), 0);
+  click("compose_schedule_time_ok");
+  ASSERT_TRUE(shown.isReady());
+  EXPECT_EQ(shown.get(), MailboxComposeResult::scheduled) << "no question about the empty subject";
+}
+
+TEST_F(MailboxComposeDialogTest, LibraryFilesFillTenMegabytesAndOneMoreByteIsRefusedKeepingTheEarlierOnes) {
+  std::vector<MailboxLibraryFile> files{{.fileId = "f1", .name = "plan.pdf", .sizeBytes = 10'485'000},
+                                        {.fileId = "f2", .name = "notes", .sizeBytes = 760},
+                                        {.fileId = "f3", .name = "photo.png", .sizeBytes = 1}};
+  MailboxConfig withLibrary = config();
+  withLibrary.onPickLibraryFiles = [&files](Gtk::Widget&) {
+    return platform::Future<std::optional<std::vector<MailboxLibraryFile>>>::ready(files);
+  };
+  answer("GET", "/go-api/email-aliases", kAliases);
+  listened(emailAliasesProvider);
+  listened(sendingIdentitiesProvider);
+  listened(mailboxProvider);
+  (void)test::runUntilComplete(container_.future(emailAliasesProvider));
+  slot_.pack_start(caller_);
+  showWindow(1280);
+  auto shown = showMailboxComposeDialog(caller_, container_, withLibrary, {});
+  test::pumpEvents();
+  click("compose_add_library_attachment");
+  EXPECT_TRUE(toasted("MailboxToastLevel.warning Attachments are limited to 10 MB in total."));
+  EXPECT_NE(find("compose_attachment_1"), nullptr) << "10,485,760 bytes pass";
+  EXPECT_EQ(find("compose_attachment_2"), nullptr) << "the byte over is left out";
+  EXPECT_EQ(dynamic_cast<Gtk::Label*>(find("compose_total_size"))->get_text(), "10 MB");
+  click("compose_close");
+  EXPECT_TRUE(isShown("compose_confirm_discard_dialog_card")) << "attachments make the message dirty";
 }
 
 }  // namespace
