@@ -37,6 +37,7 @@ Gtk::Widget* alphaBanner() {
   icon->set_pixel_size(16);
   row->pack_start(*icon, Gtk::PACK_SHRINK);
   auto* text = Gtk::make_managed<Gtk::Label>("Email is in alpha. We welcome bug reports.");
+  text->set_name("email_alpha_banner_text");
   text->set_xalign(0);
   text->set_line_wrap(true);
   row->pack_start(*text, Gtk::PACK_EXPAND_WIDGET);

@@ -20,6 +20,20 @@
 namespace tessarel {
 namespace {
 
+// Cancel and OK at the end of the card's column, and the card in the surface colour of the screen's theme.
+void finishPickerCard(DecoratedBox& card, Gtk::Box& column, Gtk::Button& cancel, Gtk::Button& ok) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  row->set_halign(Gtk::ALIGN_END);
+  row->pack_start(cancel, Gtk::PACK_SHRINK);
+  row->pack_start(ok, Gtk::PACK_SHRINK);
+  column.pack_start(*row, Gtk::PACK_SHRINK);
+  card.pack_start(column, Gtk::PACK_EXPAND_WIDGET);
+  followScreenTheme(card, [&card](const ThemeData& theme) {
+    card.setDecoration(BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(16)});
+  });
+  card.show_all();
+}
+
 class DateCard : public DecoratedBox {
  public:
   DateCard(DatePickerOptions options, OverlayDialogComplete<DateTime> complete)
@@ -42,16 +56,7 @@ class DateCard : public DecoratedBox {
     ok_.signal_clicked().connect([this] { pick(); });
     calendar_.signal_day_selected().connect([this] { ok_.set_sensitive(inRange(dayOf())); });
     ok_.set_sensitive(inRange(dayOf()));
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    row->set_halign(Gtk::ALIGN_END);
-    row->pack_start(*cancel, Gtk::PACK_SHRINK);
-    row->pack_start(ok_, Gtk::PACK_SHRINK);
-    column->pack_start(*row, Gtk::PACK_SHRINK);
-    pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
-    followScreenTheme(*this, [this](const ThemeData& theme) {
-      setDecoration(BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(16)});
-    });
-    show_all();
+    finishPickerCard(*this, *column, *cancel, ok_);
   }
 
  private:
@@ -119,16 +124,7 @@ class TimeCard : public DecoratedBox {
       minute_.update();
       complete_(TimeOfDay{hour_.get_value_as_int(), minute_.get_value_as_int()});
     });
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    row->set_halign(Gtk::ALIGN_END);
-    row->pack_start(*cancel, Gtk::PACK_SHRINK);
-    row->pack_start(*ok, Gtk::PACK_SHRINK);
-    column->pack_start(*row, Gtk::PACK_SHRINK);
-    pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
-    followScreenTheme(*this, [this](const ThemeData& theme) {
-      setDecoration(BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(16)});
-    });
-    show_all();
+    finishPickerCard(*this, *column, *cancel, *ok);
   }
 
  private:

@@ -24,6 +24,7 @@ TEST_F(MailboxRouteTest, TheShellsMailboxOpensAThreadAndAReplyIsSentAndFoundInSe
     return location().starts_with("/settings/email");
   })) << location();
   shown("email_alpha_banner");
+  EXPECT_EQ(findAs<Gtk::Label>("email_alpha_banner_text")->get_text(), "Email is in alpha. We welcome bug reports.");
   shown(kThreadRow);
   EXPECT_NE(find("mailbox_section_Unread"), nullptr);
   EXPECT_NE(find("mailbox_section_Earlier"), nullptr);
@@ -63,6 +64,7 @@ TEST_F(MailboxRouteTest, TheShellsMailboxOpensAThreadAndAReplyIsSentAndFoundInSe
 TEST_F(MailboxRouteTest, ABatchTakesALabelAndTheNarrowWindowHasTheDrawerAndAFullScreenComposer) {
   show("/settings/email?alias=accounts", false, 1280);
   shown("mailbox_row_msg-054");
+  EXPECT_EQ(container_.read(mailboxProvider).localPart, "accounts") << "the route's address";
   container_.notifier(mailboxProvider).toggleMessageSelection("msg-054");
   shown("mailbox_batch_toolbar");
   EXPECT_FALSE(laidOut("mailbox_search"));

@@ -178,6 +178,33 @@ TEST_F(MailboxWindowTest, DeleteForeverSaysHowManyAndCancelDeletesNothing) {
   EXPECT_EQ(backend_.requestCount("POST", "/go-api/email-aliases/enquiries/messages/batch"), before);
 }
 
+TEST_F(MailboxWindowTest, FiveQuickKeysReloadOnceAndAnOpenedUnreadMessageIsMarkedReadAndCountedAgain) {
+  openView(1280);
+  const std::string list = "/go-api/email-aliases/enquiries/messages";
+  ASSERT_TRUE(runLoopUntil([&] { return !container_.read(mailboxProvider).isLoadingMessages; }));
+  const std::size_t loads = backend_.requestCount("GET", list);
+  auto* search = dynamic_cast<Gtk::Entry*>(find("mailbox_search"));
+  ASSERT_NE(search, nullptr);
+  for (const char* typed : {"r", "ro", "roo", "roof", "roofs"}) {
+    search->set_text(typed);
+    test::runPendingEvents();
+  }
+  ASSERT_TRUE(runLoopUntil([&] { return backend_.requestCount("GET", list) > loads; }));
+  test::runUntilIdle();
+  EXPECT_EQ(backend_.requestCount("GET", list), loads + 1);
+
+  answer("GET", "/go-api/email-messages/m1", R"({"messageId": "m1", "subject": "Roof", "textBody": "Hello"})");
+  answer("GET", "/go-api/email-messages/m1/thread", R"({"messages": [{"messageId": "m1", "subject": "Roof"}]})");
+  answer("POST", "/go-api/email-messages/m1/read", "{}");
+  const std::size_t counts = backend_.requestCount("GET", "/go-api/email-aliases/enquiries/counts");
+  ASSERT_TRUE(runLoopUntil([&] { return find("mailbox_row_m1") != nullptr; }));
+  test::clickAt(*find("mailbox_row_m1"), 40, 20);
+  ASSERT_TRUE(
+      runLoopUntil([&] { return backend_.requestCount("GET", "/go-api/email-aliases/enquiries/counts") > counts; }));
+  EXPECT_EQ(backend_.requestCount("POST", "/go-api/email-messages/m1/read"), 1u);
+  EXPECT_TRUE(container_.read(mailboxProvider).selectedMessage);
+}
+
 // The composer over a plain overlay, its addresses loaded.
 class MailboxComposeDialogTest : public MailboxWindowTest {
  protected:
