@@ -155,6 +155,17 @@ TEST_F(MailboxWindowTest, InTrashTheThreadsTrashRestoresAndDeleteForeverAsksWith
   EXPECT_FALSE(container_.read(mailboxProvider).selectedMessage) << "the open thread showed that message";
 }
 
+TEST_F(MailboxWindowTest, OutsideTrashTheThreadsTrashMovesTheMessageAndSaysSo) {
+  openView(1280);
+  answer("GET", "/go-api/email-messages/m1", R"({"messageId": "m1", "subject": "Roof", "textBody": "Hello"})");
+  answer("GET", "/go-api/email-messages/m1/thread", R"({"messages": [{"messageId": "m1", "subject": "Roof"}]})");
+  (void)test::runUntilComplete(container_.notifier(mailboxProvider).loadThread("m1"));
+  test::pumpEvents();
+  click("thread_trash_m1");
+  ASSERT_TRUE(runLoopUntil([&] { return toasted("MailboxToastLevel.success Moved to trash."); }));
+  EXPECT_FALSE(container_.read(mailboxProvider).selectedMessage);
+}
+
 TEST_F(MailboxWindowTest, DeleteForeverSaysHowManyAndCancelDeletesNothing) {
   openView(1280);
   for (const auto& [ticks, text] : std::vector<std::pair<int, std::string>>{
