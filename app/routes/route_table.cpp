@@ -29,6 +29,7 @@
 #include "app/screens/auth/signup_screen.h"
 #include "app/screens/claims/claims_screen.h"
 #include "app/screens/claims/event_detail_screen.h"
+#include "app/screens/email/email_inbox_screen.h"
 #include "app/screens/files/file_preview_screen.h"
 #include "app/screens/files/global_files_screen.h"
 #include "app/screens/properties/properties_screen.h"
@@ -341,6 +342,13 @@ platform::ShellBranch branch(const platform::NavigatorKey& key, std::vector<Rout
   return made;
 }
 
+// The mailbox, opened at the route's "alias" when it names one.
+platform::PageBuilder emailInboxPage(platform::Ref ref) {
+  return [ref](const RouteState& state) -> Gtk::Widget* {
+    return Gtk::make_managed<EmailInboxScreen>(ref.container(), state.queryParameter("alias"));
+  };
+}
+
 platform::ShellRoute shellRoute(platform::Ref ref) {
   platform::ShellRoute shell;
   shell.page = [ref](platform::BranchContainer& branches) -> Gtk::Widget* {
@@ -358,7 +366,7 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                          {redirectOnly("templates", reportTemplatesLegacyRedirect),
                           aboveShell(standard("triggers", placeholder("TriggersSettingsScreen"))),
                           flagged(plain("policies/:policyId", placeholder("PolicyDetailScreen")), kBack),
-                          flagged(plain("email", placeholder("EmailInboxScreen"),
+                          flagged(plain("email", emailInboxPage(ref),
                                         {aboveShell(standard("preferences", placeholder("EmailSettingsScreen")))}),
                                   kBack)});
   settings.redirect = reportTemplatesLegacyRedirect;

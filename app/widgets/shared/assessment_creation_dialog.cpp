@@ -34,7 +34,6 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/shared/inline_property_section.h"
 #include "app/widgets/shared/quote_form_parts.h"
-#include "app/widgets/shared/visit_date_picker.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/container_ref_provider.h"
@@ -53,6 +52,7 @@
 #include "shared/src/utils/local_date_time_fields.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/date_picker.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -781,9 +781,9 @@ class AssessmentCreationCard : public DecoratedBox {
     constexpr std::int64_t kDay = 24LL * 3600 * 1000000;
     const std::int64_t now = localNow().microsecondsSinceEpoch();
     platform::Future<std::optional<DateTime>> picking =
-        showVisitDatePicker(*self, {.shown = self->dateInspected_,
-                                    .first = DateTime::fromMicrosecondsSinceEpoch(now - 731 * kDay, false),
-                                    .last = DateTime::fromMicrosecondsSinceEpoch(now + 365 * kDay, false)});
+        showDatePicker(*self, {.shown = self->dateInspected_,
+                               .first = DateTime::fromMicrosecondsSinceEpoch(now - 731 * kDay, false),
+                               .last = DateTime::fromMicrosecondsSinceEpoch(now + 365 * kDay, false)});
     const std::optional<DateTime> picked = co_await picking;
     if (token.isCancelled() || !picked) co_return;
     self->dateInspected_ = *picked;

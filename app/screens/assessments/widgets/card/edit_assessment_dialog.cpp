@@ -19,7 +19,6 @@
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/shared/quote_form_parts.h"
-#include "app/widgets/shared/visit_date_picker.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/container_ref_provider.h"
@@ -29,6 +28,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/utils/date_skeleton_format.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/date_picker.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -309,7 +309,7 @@ class EditAssessmentCard : public DecoratedBox {
   }
   static platform::Future<void> runPickDate(EditAssessmentCard* self, platform::CancellationToken token) {
     const DateTime now = localNow();
-    platform::Future<std::optional<DateTime>> picking = showVisitDatePicker(
+    platform::Future<std::optional<DateTime>> picking = showDatePicker(
         *self, {.shown = self->form_.dateInspected.value_or(now),
                 .first = DateTime::local(2020, 1, 1),
                 .last = DateTime::fromMicrosecondsSinceEpoch(now.microsecondsSinceEpoch() + 365 * kDay, false),

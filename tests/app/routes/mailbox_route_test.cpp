@@ -1,0 +1,102 @@
+// The mailbox, opened from the shell's "Mailbox" item over the development backend's seeded mail of the demo
+// company: its sections, a thread and its assessment, a reply sent to the seeded sender and found in Sent, a batch
+// and the labels dialog, the drawer and the full-screen composer of a narrow window, and the dark theme.
+
+#include "tests/app/routes/signed_in_window_fixture.h"
+
+#include <gtkmm/entry.h>
+#include <gtkmm/textview.h>
+
+#include "shared/src/mailbox/providers/mailbox_notifier.h"
+#include "shared/src/theme/theme_style_provider.h"
+
+namespace tessarel {
+namespace {
+
+using test::runLoopUntil;
+using MailboxRouteTest = test::SignedInWindowTest;
+
+constexpr const char* kThreadRow = "mailbox_row_msg-thread-3";
+
+TEST_F(MailboxRouteTest, TheShellsMailboxOpensAThreadAndAReplyIsSentAndFoundInSent) {
+  show("/dashboard", false, 1280);
+  ASSERT_TRUE(clickOnScreenUntil("navigation_bar_item_/settings/email", [this] {
+    return location().starts_with("/settings/email");
+  })) << location();
+  shown("email_alpha_banner");
+  EXPECT_EQ(findAs<Gtk::Label>("email_alpha_banner_text")->get_text(), "Email is in alpha. We welcome bug reports.");
+  shown(kThreadRow);
+  EXPECT_NE(find("mailbox_section_Unread"), nullptr);
+  EXPECT_NE(find("mailbox_section_Earlier"), nullptr);
+  EXPECT_NE(find("mailbox_label_Urgent"), nullptr) << "the address's labels in the rail";
+  ASSERT_TRUE(clickOnScreenUntil(kThreadRow, [this] { return find("thread_expanded_msg-thread-3") != nullptr; }));
+  shown("mailbox_assessment_chip");
+  shown("mailbox_open_assessment");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_thread_1280"));
+
+  ASSERT_TRUE(clickOnScreenUntil("thread_reply_msg-thread-3", [this] { return find("compose_to") != nullptr; }));
+  shown("compose_send");
+  EXPECT_TRUE(findAs<Gtk::Entry>("compose_subject")->get_text().raw().starts_with("Re: "));
+  findAs<Gtk::TextView>("compose_body")->get_buffer()->set_text("Thanks, we will inspect on Friday.");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_compose_1280"));
+  ASSERT_TRUE(clickOnScreenUntil("compose_send", [this] { return find("mailbox_delivery_alert_ok") != nullptr; }));
+  shown("mailbox_delivery_alert_ok");
+  const std::string alert = findAs<Gtk::Label>("mailbox_delivery_alert_text")->get_text();
+  EXPECT_TRUE(alert.starts_with("Your message was sent to ")) << alert;
+  EXPECT_EQ(findAs<Gtk::Label>("mailbox_delivery_alert_title")->get_text(), "Message sent");
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_delivery_alert_ok", [this] { return !find("mailbox_delivery_alert_ok"); }));
+
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_folder_sent", [this] {
+    const MailboxState& state = container_.read(mailboxProvider);
+    return state.folder == MailboxFolder::sent && !state.isLoadingMessages && !state.messages.empty();
+  }));
+  const MailboxState& sent = container_.read(mailboxProvider);
+  ASSERT_FALSE(sent.messages.empty());
+  EXPECT_TRUE(sent.messages.front().subject.starts_with("Re: ")) << sent.messages.front().subject;
+  EXPECT_EQ(sent.messages.front().textBody.substr(0, 34), "Thanks, we will inspect on Friday.");
+
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_folder_inbox", [this] { return find(kThreadRow) != nullptr; }));
+  ASSERT_TRUE(clickOnScreenUntil(kThreadRow, [this] { return find("mailbox_open_assessment") != nullptr; }));
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_open_assessment", [this] { return location() == "/assessments/asm-1001"; }))
+      << location();
+}
+
+TEST_F(MailboxRouteTest, ABatchTakesALabelAndTheNarrowWindowHasTheDrawerAndAFullScreenComposer) {
+  show("/settings/email?alias=accounts", false, 1280);
+  shown("mailbox_row_msg-054");
+  EXPECT_EQ(container_.read(mailboxProvider).localPart, "accounts") << "the route's address";
+  container_.notifier(mailboxProvider).toggleMessageSelection("msg-054");
+  shown("mailbox_batch_toolbar");
+  EXPECT_FALSE(laidOut("mailbox_search"));
+  // The toolbar's actions scroll sideways in the narrow list: "Labels" is pressed where it is.
+  press("batch_label");
+  shown("label_new_name");
+  findAs<Gtk::Entry>("label_new_name")->set_text("  Paid  ");
+  ASSERT_TRUE(clickOnScreenUntil("label_create", [this] { return find("label_new_name") == nullptr; }));
+  ASSERT_TRUE(runLoopUntil([this] {
+    for (const MailboxMessage& message : container_.read(mailboxProvider).messages) {
+      if (message.messageId == "msg-054") return std::ranges::find(message.labels, "Paid") != message.labels.end();
+    }
+    return false;
+  }));
+
+  window_->resize(979, 1000);
+  shown("mailbox_compose_fab");
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_menu_button", [this] { return laidOut("mailbox_folder_inbox"); }));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_drawer_979"));
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_folder_inbox", [this] { return !laidOut("mailbox_drawer"); }));
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_row_msg-054", [this] { return laidOut("mailbox_thread_back"); }));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_thread_compact_979"));
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_compose_fab", [this] { return laidOut("compose_to"); }));
+  Gtk::Widget& dialog = shown("mailbox_compose_dialog");
+  EXPECT_GT(dialog.get_allocated_width(), 900) << "full screen below 980";
+  EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_compose_979"));
+
+  (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_compose_979_dark"));
+  (void)ThemeStyleProvider::applyToScreen({});
+}
+
+}  // namespace
+}  // namespace tessarel
