@@ -213,6 +213,10 @@ bool isOneFlatColour(const Cairo::RefPtr<Cairo::ImageSurface>& image) {
 }
 
 Cairo::RefPtr<Cairo::ImageSurface> renderWidget(Gtk::Widget& widget) {
+  // GTK draws only an allocated widget: what a resize left to lay out is laid out now, as the next frame would.
+  if (GtkWidget* toplevel = gtk_widget_get_toplevel(widget.gobj()); GTK_IS_WINDOW(toplevel)) {
+    gtk_container_check_resize(GTK_CONTAINER(toplevel));
+  }
   const int width = widget.get_allocated_width();
   const int height = widget.get_allocated_height();
   if (!widget.get_realized() || width <= 1 || height <= 1) return {};

@@ -11,7 +11,8 @@ namespace tessarel::test {
 namespace {
 
 std::atomic<bool> capturing{false};
-std::atomic<int> toolkitMessagesFailing{0};
+std::atomic<bool> toolkitMessagesFail{false};
+std::atomic<int> toolkitMessagesExpected{0};
 // Messages come from worker threads too.
 std::mutex linesMutex;
 
@@ -41,8 +42,11 @@ GLogWriterOutput writeLine(GLogLevelFlags level, const GLogField* fields, gsize 
   }
   const GLogWriterOutput written = g_log_writer_default(level, fields, count, nullptr);
   const std::string_view domain = fieldText(fields, count, "GLIB_DOMAIN");
-  if (toolkitMessagesFailing > 0 && (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) && isToolkitDomain(domain)) {
-    ADD_FAILURE() << domain << ((level & G_LOG_LEVEL_CRITICAL) ? "-CRITICAL: " : "-WARNING: ")
+  if (toolkitMessagesFail && toolkitMessagesExpected == 0 && (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) &&
+      isToolkitDomain(domain)) {
+    ADD_FAILURE() << "The toolkit complained (every " << domain
+                  << " critical or warning fails a test; mend the code that raised it): " << domain
+                  << ((level & G_LOG_LEVEL_CRITICAL) ? "-CRITICAL: " : "-WARNING: ")
                   << fieldText(fields, count, "MESSAGE");
   }
   return written;
@@ -79,11 +83,13 @@ void LogCapture::install() {
   capturing = true;
 }
 
-ToolkitMessagesFail::ToolkitMessagesFail() {
+void failTestsOnToolkitMessages() {
   installWriter();
-  ++toolkitMessagesFailing;
+  toolkitMessagesFail = true;
 }
 
-ToolkitMessagesFail::~ToolkitMessagesFail() { --toolkitMessagesFailing; }
+ToolkitMessagesExpected::ToolkitMessagesExpected() { ++toolkitMessagesExpected; }
+
+ToolkitMessagesExpected::~ToolkitMessagesExpected() { --toolkitMessagesExpected; }
 
 }  // namespace tessarel::test

@@ -1,7 +1,7 @@
 #pragma once
 
 // Every log line written through GLib in this process, kept for the tests that prove no secret reaches one; and the
-// toolkit's complaints, which fail a test that asks for it.
+// toolkit's complaints, which fail the test that caused them.
 
 #include <cstddef>
 #include <string>
@@ -22,14 +22,19 @@ class LogCapture {
   static int toolkitComplaints(std::size_t since);
 };
 
-// While one lives, each critical or warning message of the GLib, GObject, GTK or ATK domains fails the running test
-// (from any thread); the messages still go on to GLib's own writer. Main loop only.
-class ToolkitMessagesFail {
+// Every critical or warning message of the GLib, GObject, GTK or ATK domains fails the running test (from any
+// thread), naming its domain and text; the messages still go on to GLib's own writer. The test main turns it on for
+// every test of every program, so a window test that makes the toolkit complain fails where it does.
+void failTestsOnToolkitMessages();
+
+// While one lives, those messages do not fail the test: for a test that raises one on purpose, and only there.
+// Main loop only.
+class ToolkitMessagesExpected {
  public:
-  ToolkitMessagesFail();
-  ~ToolkitMessagesFail();
-  ToolkitMessagesFail(const ToolkitMessagesFail&) = delete;
-  ToolkitMessagesFail& operator=(const ToolkitMessagesFail&) = delete;
+  ToolkitMessagesExpected();
+  ~ToolkitMessagesExpected();
+  ToolkitMessagesExpected(const ToolkitMessagesExpected&) = delete;
+  ToolkitMessagesExpected& operator=(const ToolkitMessagesExpected&) = delete;
 };
 
 }  // namespace tessarel::test

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/async/soft_assert.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/shared_state_reset.h"
 
@@ -22,6 +23,7 @@ class FreshStatePerTest : public testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
   tessarel::platform::setSoftAssertHandler(&failTestOnSoftAssert);
+  tessarel::test::failTestsOnToolkitMessages();
   tessarel::test::enterSandbox();
   testing::UnitTest::GetInstance()->listeners().Append(new FreshStatePerTest);
   const int status = RUN_ALL_TESTS();

@@ -4,6 +4,7 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/overlay.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/async/owned_work.h"
@@ -107,10 +108,13 @@ platform::Future<void> showAnchoredPopover(Gtk::Widget& anchor, Gtk::Widget& pop
       overlay->get_allocated_width(), overlay->get_allocated_height());
   popover.set_halign(placement.leftAligned ? Gtk::ALIGN_START : Gtk::ALIGN_END);
   popover.set_valign(placement.below ? Gtk::ALIGN_START : Gtk::ALIGN_END);
-  popover.set_margin_start(placement.leftAligned ? static_cast<int>(placement.left) : 0);
-  popover.set_margin_end(placement.leftAligned ? 0 : static_cast<int>(placement.right));
-  popover.set_margin_top(placement.below ? static_cast<int>(placement.top) : 0);
-  popover.set_margin_bottom(placement.below ? 0 : static_cast<int>(placement.bottom));
+  // An anchor reaching past the overlay's edge (by a pixel of rounding, or a window narrowed under it) gives a
+  // negative distance, which GTK refuses as a margin.
+  const auto margin = [](bool used, double distance) { return used ? std::max(0, static_cast<int>(distance)) : 0; };
+  popover.set_margin_start(margin(placement.leftAligned, placement.left));
+  popover.set_margin_end(margin(!placement.leftAligned, placement.right));
+  popover.set_margin_top(margin(placement.below, placement.top));
+  popover.set_margin_bottom(margin(!placement.below, placement.bottom));
   auto* layer = Gtk::make_managed<PopoverLayer>(std::move(closed));
   layer->hold(popover);
   overlay->add_overlay(*layer);

@@ -212,7 +212,10 @@ TabPageView::~TabPageView() { changed_.disconnect(); }
 
 void TabPageView::showIndex() {
   const int index = controller_->index();
-  if (index >= 0 && index < static_cast<int>(pages_.size())) set_visible_child(*pages_[index]);
+  // A page kept by its screen may have moved on to the view of a rebuild while this one waits to be destroyed.
+  if (index >= 0 && index < static_cast<int>(pages_.size()) && pages_[index]->get_parent() == this) {
+    set_visible_child(*pages_[index]);
+  }
 }
 
 }  // namespace tessarel

@@ -8,7 +8,6 @@
 #include "app/core/route_paths.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/support/accessible_names.h"
-#include "tests/support/log_capture.h"
 
 namespace tessarel::accessible_tree_test {
 namespace {
@@ -33,26 +32,23 @@ const MainScreen kMainScreens[] = {
 };
 
 TEST_P(AccessibleTreeTest, AMainScreensTreeReadsWholeAsItIsBuiltWhileItLoadsAndOnceShown) {
-  const test::ToolkitMessagesFail complaintsFail;
-  {
-    const MainScreen& screen = GetParam();
-    show(screen.location, true);
-    EXPECT_GT(test::readAccessibleTree(*window_), 0);
-    // Read again and again until the page has loaded, as a reader that follows the changes does; at every turn of
-    // the loop, a read of the whole workspace would leave the page no time to load.
-    int turn = 0;
-    ASSERT_TRUE(runLoopUntil(
-        [&] {
-          if (turn++ % 40 == 0) (void)test::readAccessibleTree(*window_);
-          for (const std::string& name : screen.marks) {
-            Gtk::Widget* mark = find(name);
-            if (mark && mark->get_is_drawable()) return true;
-          }
-          return false;
-        },
-        kBound));
-    EXPECT_GT(test::readAccessibleTree(*window_), 20);
-  }
+  const MainScreen& screen = GetParam();
+  show(screen.location, true);
+  EXPECT_GT(test::readAccessibleTree(*window_), 0);
+  // Read again and again until the page has loaded, as a reader that follows the changes does; at every turn of
+  // the loop, a read of the whole workspace would leave the page no time to load.
+  int turn = 0;
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        if (turn++ % 40 == 0) (void)test::readAccessibleTree(*window_);
+        for (const std::string& name : screen.marks) {
+          Gtk::Widget* mark = find(name);
+          if (mark && mark->get_is_drawable()) return true;
+        }
+        return false;
+      },
+      kBound));
+  EXPECT_GT(test::readAccessibleTree(*window_), 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainScreens, AccessibleTreeTest, testing::ValuesIn(kMainScreens));

@@ -41,6 +41,7 @@
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/frame_animation.h"
+#include "shared/src/widgets/menu_popup.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/toast.h"
@@ -605,10 +606,7 @@ void RateBookTab::openActionsMenu(Gtk::Widget& anchor) {
   }
   actionsMenu_->show_all();
   actionsMenu_->property_rect_anchor_dy() = 40;
-  // The press that opened it, so that the menu takes the pointer from it.
-  GdkEvent* trigger = gtk_get_current_event();
-  actionsMenu_->popup_at_widget(&anchor, Gdk::GRAVITY_NORTH_WEST, Gdk::GRAVITY_NORTH_WEST, trigger);
-  if (trigger) gdk_event_free(trigger);
+  popUpMenuAt(*actionsMenu_, anchor, Gdk::GRAVITY_NORTH_WEST, Gdk::GRAVITY_NORTH_WEST);
 }
 
 Gtk::Widget* RateBookTab::buildSortBar() {

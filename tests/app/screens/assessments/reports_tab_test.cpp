@@ -18,7 +18,6 @@
 #include "shared/src/models/assessment.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
-#include "tests/support/log_capture.h"
 
 namespace tessarel::reports_tab_test {
 namespace {
@@ -68,8 +67,6 @@ class ReportsTabTest : public test::ProvidersTest {
     settle();
   }
 
-  // The tab's menus are attached once each: the toolkit complains of nothing.
-  const test::ToolkitMessagesFail complaintsFail_;
   std::unique_ptr<Gtk::Window> window_;
   ReportsTab* tab_ = nullptr;
   platform::ProviderSubscription watching_ = watch(reportControllerProvider);

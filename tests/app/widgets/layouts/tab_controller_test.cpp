@@ -78,6 +78,24 @@ TEST_F(TabControllerTest, ABarSelectsItsTabsAndThePagesFollowTheController) {
   EXPECT_EQ(controller.use_count(), 1) << "the views let the controller go";
 }
 
+// A screen keeps a page across its rebuilds: the view it left waits to be destroyed while the new one shows the page.
+TEST_F(TabControllerTest, AViewWhosePageMovedOnToTheNextViewLeavesItWhereItIs) {
+  TESSAREL_REQUIRE_DISPLAY();
+  auto controller = std::make_shared<TabController>(2);
+  Gtk::Label kept("kept");
+  Gtk::Label first("first");
+  Gtk::Label second("second");
+  TabPageView earlier(controller, {&first, &kept});
+  earlier.remove(kept);
+  TabPageView later(controller, {&second, &kept});
+  controller->setIndex(1);
+  EXPECT_EQ(later.shownPage(), &kept);
+  EXPECT_EQ(kept.get_parent(), &later);
+  later.remove(kept);
+  earlier.remove(first);
+  later.remove(second);
+}
+
 TEST(SnakeCaseKeyTest, LabelsBecomeKeys) {
   EXPECT_EQ(snakeCaseKey("Quote Requests"), "quote_requests");
   EXPECT_EQ(snakeCaseKey("Details"), "details");

@@ -46,6 +46,14 @@ class MarkdownEditorWindowTest : public testing::Test {
     pumpEvents();
   }
 
+  // Takes the window's content out and destroys it, as a screen dropping a view does: a managed widget only taken out
+  // of its container lives on, and keeps following the theme over a controller that may be gone.
+  void destroyContent() {
+    Gtk::Widget* content = window_->get_child();
+    window_->remove();
+    delete content;
+  }
+
   MarkdownTextView& text() { return editor_->textView(); }
   EditorState& state() { return controller_->editorState(); }
 

@@ -18,7 +18,7 @@ std::string longDocument() {
 TEST_F(MarkdownRichEditorCancellationTest, ANewViewOpensWhereTheLastOneWasScrolled) {
   show(longDocument(), 900, true, 200.0);
   controller_->editorScrollController().setOffset(300);
-  window_->remove();
+  destroyContent();
   editor_ = Gtk::make_managed<MarkdownRichEditor>(*controller_, true, 200.0);
   window_->add(*editor_);
   window_->show_all();
@@ -31,7 +31,7 @@ TEST_F(MarkdownRichEditorCancellationTest, AViewDestroyedBeforeItsScrollIsRestor
   test::LogCapture::install();
   show("text");
   controller_->editorScrollController().setOffset(300);
-  window_->remove();
+  destroyContent();
   auto* placeholder = Gtk::make_managed<Gtk::Label>("placeholder");
   window_->add(*placeholder);
   window_->show_all();
@@ -66,14 +66,14 @@ TEST_F(MarkdownRichEditorCancellationTest, AControllerDisposedUnderItsViewLeaves
 TEST_F(MarkdownRichEditorCancellationTest, AViewDestroyedBeforeItsAtomsAreMadeTouchesNothing) {
   show("text");
   test::useTelemetryInThisTest();
-  window_->remove();
+  destroyContent();
   controller_ = std::make_unique<MarkdownRichEditorController>("---\n\n|a|b|\n|-|-|\n\n![](u.png)");
   auto* editor = Gtk::make_managed<MarkdownRichEditor>(*controller_);
   window_->add(*editor);
   window_->show_all();
   // Laid out, the view asks for its atoms' widgets at the next idle turn; it goes before that.
   window_->check_resize();
-  window_->remove();
+  destroyContent();
   const std::size_t records = AppLoggingService::instance().bufferedRecords().size();
   test::LogCapture::install();
   const std::size_t lines = test::LogCapture::lines().size();

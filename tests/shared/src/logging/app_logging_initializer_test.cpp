@@ -5,6 +5,7 @@
 
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -74,6 +75,7 @@ TEST_F(CrashHooksTest, AToolkitErrorGivesOneErrorRecordAndNoTrace) {
   AppLoggingInitializer::enableCrashReporting([] { return AppLoggingInitializer::initialize(); });
   test::runUntilComplete(AppLoggingInitializer::initialize());
   const std::size_t before = service().bufferedRecords().size();
+  const test::ToolkitMessagesExpected raisedOnPurpose;
   gtk_widget_show(nullptr);  // GTK reports the failed precondition as a critical message
   ASSERT_EQ(service().bufferedRecords().size(), before + 1);
   const Json& record = service().bufferedRecords().back();

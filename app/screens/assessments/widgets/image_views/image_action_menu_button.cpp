@@ -7,6 +7,7 @@
 
 #include "app/widgets/navigation/material_icon.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/menu_popup.h"
 
 namespace tessarel {
 
@@ -52,9 +53,7 @@ void ImageActionMenuButton::on_clicked() {
   }
   menu_->attach_to_widget(*this);
   menu_->show_all();
-  GdkEvent* trigger = gtk_get_current_event();
-  menu_->popup_at_widget(this, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST, trigger);
-  if (trigger) gdk_event_free(trigger);
+  popUpMenuAt(*menu_, *this, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST);
 }
 
 }  // namespace tessarel

@@ -83,7 +83,7 @@ LineItemBulkActionBar::LineItemBulkActionBar()
 }
 
 LineItemBulkActionBar::~LineItemBulkActionBar() {
-  if (menu_) menu_->detach();
+  if (menu_ && menu_->get_attach_widget()) menu_->detach();
 }
 
 void LineItemBulkActionBar::bind(std::size_t count, std::vector<LineItemBulkMenuEntry> entries,
@@ -121,7 +121,7 @@ void LineItemBulkActionBar::rebind() {
 }
 
 void LineItemBulkActionBar::openMenu() {
-  if (menu_) menu_->detach();
+  if (menu_ && menu_->get_attach_widget()) menu_->detach();
   menu_ = std::make_unique<Gtk::Menu>();
   menu_->set_name("line_item_bulk_menu");
   const Color error = environment_.theme().colorScheme.error;

@@ -12,6 +12,7 @@
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/menu_popup.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -113,7 +114,7 @@ void LineItemSelectionBox::on_toggled() {
 LineItemRowMenuButton::LineItemRowMenuButton() : LineItemIconButton("more_vert", 18, 28) {}
 
 LineItemRowMenuButton::~LineItemRowMenuButton() {
-  if (menu_) menu_->detach();
+  if (menu_ && menu_->get_attach_widget()) menu_->detach();
 }
 
 void LineItemRowMenuButton::bind(std::vector<LineItemRowAction> entries, const ThemeData& theme,
@@ -125,7 +126,7 @@ void LineItemRowMenuButton::bind(std::vector<LineItemRowAction> entries, const T
 }
 
 void LineItemRowMenuButton::on_clicked() {
-  if (menu_) menu_->detach();
+  if (menu_ && menu_->get_attach_widget()) menu_->detach();
   menu_ = std::make_unique<Gtk::Menu>();
   menu_->set_name("line_item_row_menu");
   for (const LineItemRowAction& entry : entries_) {
@@ -167,9 +168,7 @@ void appendLineItemMenuEntry(Gtk::Menu& menu, const LineItemMenuEntryLook& look,
 void popupLineItemMenu(Gtk::Menu& menu, Gtk::Widget& anchor) {
   menu.attach_to_widget(anchor);
   menu.show_all();
-  GdkEvent* trigger = gtk_get_current_event();
-  menu.popup_at_widget(&anchor, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST, trigger);
-  if (trigger) gdk_event_free(trigger);
+  popUpMenuAt(menu, anchor, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST);
 }
 
 LineItemRowActionButtons::LineItemRowActionButtons(int iconSize, double opacity, std::string namePrefix)

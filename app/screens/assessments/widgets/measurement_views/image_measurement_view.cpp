@@ -30,6 +30,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/brand_logo_image.h"
 #include "shared/src/widgets/gradient_painting.h"
+#include "shared/src/widgets/menu_popup.h"
 
 namespace tessarel {
 
@@ -76,7 +77,7 @@ ImageMeasurementView::ImageMeasurementView(ImageMeasurementViewOptions options)
 
 ImageMeasurementView::~ImageMeasurementView() {
   scope_.cancel();
-  if (entryMenu_) entryMenu_->detach();
+  if (entryMenu_ && entryMenu_->get_attach_widget()) entryMenu_->detach();
   // The canvas shows the state's controller: it goes first.
   static_cast<Gtk::Container&>(stack_).remove(*canvas_);
   canvas_.reset();
@@ -406,7 +407,7 @@ platform::Future<void> ImageMeasurementView::refresh() { return state_->refresh(
 void ImageMeasurementView::openEntryMenu(std::size_t entryIndex) {
   if (entryIndex >= state_->entries().size()) return;
   state_->selectEntry(entryIndex);
-  if (entryMenu_) entryMenu_->detach();
+  if (entryMenu_ && entryMenu_->get_attach_widget()) entryMenu_->detach();
   entryMenu_ = buildMeasurementEntryMenu(state_->entries()[entryIndex], [this, entryIndex](const std::string& key) {
     // After the menu has closed and let the pointer go.
     platform::runLater(scope_, [this, entryIndex, key] {
@@ -423,7 +424,7 @@ void ImageMeasurementView::openEntryMenu(std::size_t entryIndex) {
 
 void ImageMeasurementView::openAgentAnnotationMenu(std::size_t index) {
   if (index >= state_->agentAnnotations().size()) return;
-  if (entryMenu_) entryMenu_->detach();
+  if (entryMenu_ && entryMenu_->get_attach_widget()) entryMenu_->detach();
   entryMenu_ = buildAgentAnnotationMenu(*state_->agentAnnotations()[index], [this, index](const std::string& key) {
     platform::runLater(scope_, [this, index, key] {
       if (key == kMeasurementEntryRename) platform::spawn(scope_, showAgentAnnotationRenameDialog(index));
@@ -440,7 +441,7 @@ void ImageMeasurementView::popUpEntryMenu() {
     gdk_event_free(trigger);
   } else {
     // Opened by no pointer event: there is no pointer position to open at.
-    entryMenu_->popup_at_widget(&eventArea_, Gdk::GRAVITY_CENTER, Gdk::GRAVITY_NORTH_WEST, nullptr);
+    popUpMenuAt(*entryMenu_, eventArea_, Gdk::GRAVITY_CENTER, Gdk::GRAVITY_NORTH_WEST);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "app/screens/assessments/widgets/measurement/measurement_color_palette.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/gradient_painting.h"
+#include "shared/src/widgets/menu_popup.h"
 
 namespace tessarel {
 
@@ -87,16 +88,14 @@ MeasurementColorMenuButton::MeasurementColorMenuButton(Color color, std::functio
 }
 
 MeasurementColorMenuButton::~MeasurementColorMenuButton() {
-  if (menu_) menu_->detach();
+  if (menu_ && menu_->get_attach_widget()) menu_->detach();
 }
 
 void MeasurementColorMenuButton::on_clicked() {
-  if (menu_) menu_->detach();
+  if (menu_ && menu_->get_attach_widget()) menu_->detach();
   menu_ = buildMeasurementColorMenu(color_, onSelected_);
   menu_->attach_to_widget(*this);
-  GdkEvent* trigger = gtk_get_current_event();
-  menu_->popup_at_widget(this, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, trigger);
-  if (trigger) gdk_event_free(trigger);
+  popUpMenuAt(*menu_, *this, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST);
 }
 
 }  // namespace tessarel

@@ -14,6 +14,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/menu_popup.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/wrap_box.h"
 
@@ -106,7 +107,7 @@ MeasurementDrawingToolbar::MeasurementDrawingToolbar(MeasurementDrawingToolbarOp
 }
 
 MeasurementDrawingToolbar::~MeasurementDrawingToolbar() {
-  if (menu_) menu_->detach();
+  if (menu_ && menu_->get_attach_widget()) menu_->detach();
 }
 
 Gtk::Widget& MeasurementDrawingToolbar::toolButton(const MeasurementToolChoice& choice, bool active,
@@ -221,12 +222,10 @@ void MeasurementDrawingToolbar::openZoomMenu(Gtk::Widget& anchor) {
 }
 
 void MeasurementDrawingToolbar::popup(std::unique_ptr<Gtk::Menu> menu, Gtk::Widget& anchor) {
-  if (menu_) menu_->detach();
+  if (menu_ && menu_->get_attach_widget()) menu_->detach();
   menu_ = std::move(menu);
   menu_->attach_to_widget(anchor);
-  GdkEvent* trigger = gtk_get_current_event();
-  menu_->popup_at_widget(&anchor, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, trigger);
-  if (trigger) gdk_event_free(trigger);
+  popUpMenuAt(*menu_, anchor, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST);
 }
 
 }  // namespace tessarel

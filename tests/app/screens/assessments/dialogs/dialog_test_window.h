@@ -40,10 +40,11 @@ class DialogWindowTest : public ::testing::Test {
     ASSERT_TRUE(waitForPaintedFrame(*window_));
   }
   Gtk::Widget* find(const std::string& name) { return findWidgetByName(*window_, name); }
+  // Shown, and drawn once: what the tests read of its size is laid out.
   bool shows(const std::string& name) {
     pumpEvents();
     Gtk::Widget* widget = find(name);
-    return widget && widget->get_mapped();
+    return widget && widget->get_mapped() && waitForPaintedFrame(*widget);
   }
   std::string text(const std::string& name) {
     auto* label = findWidgetAs<Gtk::Label>(*window_, name);

@@ -20,6 +20,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/menu_popup.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -221,9 +222,8 @@ Gtk::Widget* FileListPanel::buildRow(std::size_t index, const std::shared_ptr<As
     menu->show_all();
     menu->attach_to_widget(*this);
     Gtk::Button* more = makeColoredIconButton(rowName(index, "actions"), "more_vert", muted, "File actions");
-    more->signal_clicked().connect([shown = menu.get(), more] {
-      shown->popup_at_widget(more, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST, nullptr);
-    });
+    more->signal_clicked().connect(
+        [shown = menu.get(), more] { popUpMenuAt(*shown, *more, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST); });
     menus_[index] = std::move(menu);
     actions->pack_start(*more, Gtk::PACK_SHRINK);
   }

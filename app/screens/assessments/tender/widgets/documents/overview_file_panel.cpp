@@ -34,6 +34,7 @@
 #include "shared/src/widgets/files/shared_s3_image_cache.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/line_icon.h"
+#include "shared/src/widgets/menu_popup.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/toast.h"
 
@@ -365,9 +366,8 @@ Gtk::Widget* OverviewFilePanel::buildGalleryTile(std::size_t index, const std::s
   menu->attach_to_widget(*this);
   Gtk::Button* more =
       makeColoredIconButton(tileName(index, "actions"), "more_vert", scheme.onSurfaceVariant, "File actions");
-  more->signal_clicked().connect([shown = menu.get(), more] {
-    shown->popup_at_widget(more, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST, nullptr);
-  });
+  more->signal_clicked().connect(
+      [shown = menu.get(), more] { popUpMenuAt(*shown, *more, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST); });
   menus_[index] = std::move(menu);
   caption->pack_start(*more, Gtk::PACK_SHRINK);
   tile->pack_start(*caption, Gtk::PACK_SHRINK);

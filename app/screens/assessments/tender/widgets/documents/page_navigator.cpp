@@ -26,6 +26,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/line_icon.h"
+#include "shared/src/widgets/menu_popup.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -209,7 +210,7 @@ void PageNavigator::buildFileMenu() {
 
 void PageNavigator::popup(Gtk::Menu& menu, Gtk::Widget& at) {
   if (!menu.get_attach_widget()) menu.attach_to_widget(*this);
-  menu.popup_at_widget(&at, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
+  popUpMenuAt(menu, at, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST);
 }
 
 Gtk::Widget* PageNavigator::buildFullControls() {

@@ -14,14 +14,19 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
+#include "shared/src/widgets/files/shared_s3_image_cache.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
+#include "tests/support/shared_state_reset.h"
 
 namespace tessarel::image_viewer_test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The photos of these tests share one stored key at different sizes: each test starts with the picture cache empty.
+const bool kPictureCacheCleared = test::resetAfterEachTest(&SharedS3ImageCache::clear);
 
 std::shared_ptr<S3Object> storedPhoto(int width, int height) {
   Glib::RefPtr<Gdk::Pixbuf> pixbuf = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, width, height);
