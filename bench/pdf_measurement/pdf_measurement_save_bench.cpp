@@ -8,6 +8,7 @@
 #include "app/screens/assessments/tender/widgets/pdf_measurement_save_chain.h"
 #include "bench/support/save_bursts.h"
 #include "shared/src/models/linear_annotation.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
 
 namespace {
 
@@ -35,12 +36,11 @@ void BM_SaveChainLastEditToRequest(benchmark::State& state) {
   });
   backend.on("PATCH", "/go-api/image-measurement-results/R1",
              [](const test::FakeRequest&) { return test::FakeResponse{.body = R"({"id": "R1", "annotations": []})"}; });
-  const std::shared_ptr<HttpClientWrapper> client = fixedTokenClient();
+  test::SignedInContainer signedIn;
   SaveBurstFigures figures;
   for (auto _ : state) {
     auto session = std::make_shared<PdfMeasurementSession>();
-    auto chain = std::make_unique<PdfMeasurementSaveChain>(
-        [client] { return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client); });
+    auto chain = std::make_unique<PdfMeasurementSaveChain>(&signedIn.container);
     const PdfMeasurementEditorController::AnnotationList annotations = {std::make_shared<LinearAnnotation>(
         "annotation_1", AnnotationPaint{}, AnnotationType::line, Point2D{0.1, 0.2}, Point2D{0.6, 0.2})};
     for (int burst = 0; burst < kSaveBursts; ++burst) {

@@ -14,53 +14,48 @@
 namespace tessarel::measurement_requests {
 namespace {
 
-// The client of `client`, read before the first wait, then what `send` asks of it.
+// The signed-in client of `container`, read before the first wait, then what `send` asks of it.
 template <class Send>
-auto sentThroughClient(const ClientSource& client, Send send) {
-  return tessarel::sentThroughClient(connect(client), std::move(send));
+auto sentThroughClient(platform::ProviderContainer* container, Send send) {
+  return tessarel::sentThroughClient(container
+                                         ? container->future(httpClientProvider)
+                                         : platform::Future<std::shared_ptr<HttpClientWrapper>>::failed(
+                                               std::make_exception_ptr(std::runtime_error("no signed-in session"))),
+                                     std::move(send));
 }
 
 }  // namespace
 
-ClientSource signedInClient(platform::ProviderContainer& container) {
-  return [held = &container] { return held->future(httpClientProvider); };
-}
-
-platform::Future<std::shared_ptr<HttpClientWrapper>> connect(const ClientSource& client) {
-  if (client) return client();
-  return platform::Future<std::shared_ptr<HttpClientWrapper>>::failed(
-      std::make_exception_ptr(std::runtime_error("no signed-in session")));
-}
-
-platform::Future<std::optional<PdfPageSummary>> lookUpPage(const ClientSource& client, std::string assessmentId,
-                                                           std::string fileId, int pageNumber) {
+platform::Future<std::optional<PdfPageSummary>> lookUpPage(platform::ProviderContainer* container,
+                                                           std::string assessmentId, std::string fileId,
+                                                           int pageNumber) {
   return sentThroughClient(
-      client, [assessmentId = std::move(assessmentId), fileId = std::move(fileId), pageNumber](auto http) mutable {
+      container, [assessmentId = std::move(assessmentId), fileId = std::move(fileId), pageNumber](auto http) mutable {
         return PdfPagesApi(std::move(http)).getByPageNumber(std::move(assessmentId), std::move(fileId), pageNumber);
       });
 }
 
-platform::Future<std::optional<Json>> readPageReply(const ClientSource& client, std::string assessmentId,
+platform::Future<std::optional<Json>> readPageReply(platform::ProviderContainer* container, std::string assessmentId,
                                                     std::string fileId, int pageNumber, std::string operation,
                                                     RetryConfig retry, std::chrono::milliseconds timeout,
                                                     platform::CancellationToken cancellation) {
-  return sentThroughClient(client, [assessmentId = std::move(assessmentId), fileId = std::move(fileId), pageNumber,
-                                    operation = std::move(operation), retry, timeout,
-                                    cancellation = std::move(cancellation)](auto http) mutable {
+  return sentThroughClient(container, [assessmentId = std::move(assessmentId), fileId = std::move(fileId), pageNumber,
+                                       operation = std::move(operation), retry, timeout,
+                                       cancellation = std::move(cancellation)](auto http) mutable {
     return PdfPagesApi(std::move(http))
         .getPageReply(std::move(assessmentId), std::move(fileId), pageNumber, std::move(operation), retry, timeout,
                       std::move(cancellation));
   });
 }
 
-platform::Future<PDFPage> fetchPage(const ClientSource& client, std::string pageId) {
-  return sentThroughClient(client, [pageId = std::move(pageId)](auto http) mutable {
+platform::Future<PDFPage> fetchPage(platform::ProviderContainer* container, std::string pageId) {
+  return sentThroughClient(container, [pageId = std::move(pageId)](auto http) mutable {
     return PdfPagesApi(std::move(http)).getById(std::move(pageId));
   });
 }
 
-platform::Future<PDFPage> createPage(const ClientSource& client, Json body) {
-  return sentThroughClient(client, [body = std::move(body)](auto http) mutable {
+platform::Future<PDFPage> createPage(platform::ProviderContainer* container, Json body) {
+  return sentThroughClient(container, [body = std::move(body)](auto http) mutable {
     return PdfPagesApi(std::move(http)).create(std::move(body));
   });
 }
@@ -69,63 +64,66 @@ std::string pageScaleUrl(const std::string& assessmentId, const std::string& fil
   return PdfPagesApi::scaleUrl(assessmentId, fileId, pageNumber);
 }
 
-platform::Future<void> putPageScale(const ClientSource& client, std::string scaleUrl, std::string operation, Json body,
-                                    RetryConfig retry, std::optional<std::chrono::milliseconds> timeout) {
-  return sentThroughClient(client, [scaleUrl = std::move(scaleUrl), operation = std::move(operation),
-                                    body = std::move(body), retry, timeout](auto http) mutable {
+platform::Future<void> putPageScale(platform::ProviderContainer* container, std::string scaleUrl, std::string operation,
+                                    Json body, RetryConfig retry, std::optional<std::chrono::milliseconds> timeout) {
+  return sentThroughClient(container, [scaleUrl = std::move(scaleUrl), operation = std::move(operation),
+                                       body = std::move(body), retry, timeout](auto http) mutable {
     return PdfPagesApi(std::move(http))
         .putScale(std::move(scaleUrl), std::move(operation), std::move(body), retry, timeout);
   });
 }
 
-platform::Future<Results> listImageResults(const ClientSource& client, std::string imageId) {
-  return sentThroughClient(client, [imageId = std::move(imageId)](auto http) mutable {
+platform::Future<Results> listImageResults(platform::ProviderContainer* container, std::string imageId) {
+  return sentThroughClient(container, [imageId = std::move(imageId)](auto http) mutable {
     return ImageMeasurementResultsApi(std::move(http)).listForAssessmentImage(std::move(imageId));
   });
 }
 
-platform::Future<ImageMeasurementResult> createResult(const ClientSource& client, Json body) {
-  return sentThroughClient(client, [body = std::move(body)](auto http) mutable {
+platform::Future<ImageMeasurementResult> createResult(platform::ProviderContainer* container, Json body) {
+  return sentThroughClient(container, [body = std::move(body)](auto http) mutable {
     return ImageMeasurementResultsApi(std::move(http)).create(std::move(body));
   });
 }
 
-platform::Future<ImageMeasurementResult> updateResult(const ClientSource& client, std::string resultId, Json body) {
-  return sentThroughClient(client, [resultId = std::move(resultId), body = std::move(body)](auto http) mutable {
+platform::Future<ImageMeasurementResult> updateResult(platform::ProviderContainer* container, std::string resultId,
+                                                      Json body) {
+  return sentThroughClient(container, [resultId = std::move(resultId), body = std::move(body)](auto http) mutable {
     return ImageMeasurementResultsApi(std::move(http)).update(std::move(resultId), std::move(body));
   });
 }
 
-platform::Future<std::optional<ImageMeasurementResult>> findResult(const ClientSource& client, std::string resultId) {
-  return sentThroughClient(client, [resultId = std::move(resultId)](auto http) mutable {
+platform::Future<std::optional<ImageMeasurementResult>> findResult(platform::ProviderContainer* container,
+                                                                   std::string resultId) {
+  return sentThroughClient(container, [resultId = std::move(resultId)](auto http) mutable {
     return ImageMeasurementResultsApi(std::move(http)).findById(std::move(resultId));
   });
 }
 
-platform::Future<void> deleteResult(const ClientSource& client, std::string resultId) {
-  return sentThroughClient(client, [resultId = std::move(resultId)](auto http) mutable {
+platform::Future<void> deleteResult(platform::ProviderContainer* container, std::string resultId) {
+  return sentThroughClient(container, [resultId = std::move(resultId)](auto http) mutable {
     return ImageMeasurementResultsApi(std::move(http)).delete_(std::move(resultId));
   });
 }
 
-platform::Future<void> triggerMeasurementAnalysis(const ClientSource& client, std::string imageId,
+platform::Future<void> triggerMeasurementAnalysis(platform::ProviderContainer* container, std::string imageId,
                                                   std::optional<std::string> scaleReference,
                                                   std::optional<std::string> userPrompt) {
-  return sentThroughClient(client, [imageId = std::move(imageId), scaleReference = std::move(scaleReference),
-                                    userPrompt = std::move(userPrompt)](auto http) mutable {
+  return sentThroughClient(container, [imageId = std::move(imageId), scaleReference = std::move(scaleReference),
+                                       userPrompt = std::move(userPrompt)](auto http) mutable {
     return ImageMeasurementResultsApi(std::move(http))
         .triggerMeasurementAnalysis(std::move(imageId), std::move(scaleReference), std::move(userPrompt));
   });
 }
 
-platform::Future<void> updateAnnotation(const ClientSource& client, std::string annotationId, Json body) {
-  return sentThroughClient(client, [annotationId = std::move(annotationId), body = std::move(body)](auto http) mutable {
-    return ImageMeasurementResultsApi(std::move(http)).updateAnnotation(std::move(annotationId), std::move(body));
-  });
+platform::Future<void> updateAnnotation(platform::ProviderContainer* container, std::string annotationId, Json body) {
+  return sentThroughClient(
+      container, [annotationId = std::move(annotationId), body = std::move(body)](auto http) mutable {
+        return ImageMeasurementResultsApi(std::move(http)).updateAnnotation(std::move(annotationId), std::move(body));
+      });
 }
 
-platform::Future<void> deleteAnnotation(const ClientSource& client, std::string annotationId) {
-  return sentThroughClient(client, [annotationId = std::move(annotationId)](auto http) mutable {
+platform::Future<void> deleteAnnotation(platform::ProviderContainer* container, std::string annotationId) {
+  return sentThroughClient(container, [annotationId = std::move(annotationId)](auto http) mutable {
     return ImageMeasurementResultsApi(std::move(http)).deleteAnnotation(std::move(annotationId));
   });
 }

@@ -384,7 +384,6 @@ void TenderAssessmentDetailScreen::buildMeasurementView(const TenderAssessmentSt
       .file = state.measurementFile,
       .unitSystem = effectiveUnitSystemFor(state.assessment.get(), container_.read(signedInUserProvider).get())
                         .value_or("metric"),
-      .httpClient = measurement_requests::signedInClient(container_),
       .container = &container_});
   content->set_name("measure_" + shape_->measuredFileId + "_img");
   measurementContent_ = content;

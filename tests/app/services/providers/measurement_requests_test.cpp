@@ -20,12 +20,8 @@ namespace tessarel::measurement_requests_test {
 namespace {
 
 using test::runUntilComplete;
-using Source = measurement_requests::ClientSource;
 
-class MeasurementRequestsTest : public test::SignedInBackendTest {
- protected:
-  Source client_ = measurement_requests::signedInClient(container_);
-};
+class MeasurementRequestsTest : public test::SignedInBackendTest {};
 
 TEST_F(MeasurementRequestsTest, EachRequestGoesToItsPathThroughTheSignedInClient) {
   namespace requests = measurement_requests;
@@ -35,7 +31,7 @@ TEST_F(MeasurementRequestsTest, EachRequestGoesToItsPathThroughTheSignedInClient
     const char* path;
     const char* reply;
     // What the request gave, as one text.
-    std::function<platform::Future<std::string>(const Source&)> send;
+    std::function<platform::Future<std::string>(platform::ProviderContainer*)> send;
   };
   const auto idOf = [](auto stored) -> platform::Future<std::string> {
     auto record = co_await stored;
@@ -64,46 +60,48 @@ TEST_F(MeasurementRequestsTest, EachRequestGoesToItsPathThroughTheSignedInClient
   };
   const Case cases[] = {
       {"a page looked up by its number", "GET", "/go-api/assessment/a1/file/f1/page/2", R"({"page": {"uid": "P2"}})",
-       [&](const Source& c) { return pageIdOf(requests::lookUpPage(c, "a1", "f1", 2)); }},
+       [&](platform::ProviderContainer* c) { return pageIdOf(requests::lookUpPage(c, "a1", "f1", 2)); }},
       {"a page read as its reply", "GET", "/go-api/assessment/a1/file/f1/page/0", R"({"page": {"uid": "P0"}})",
-       [&](const Source& c) {
+       [&](platform::ProviderContainer* c) {
          return replyOf(requests::readPageReply(c, "a1", "f1", 0, "loadImagePage", {.maxAttempts = 1},
                                                 std::chrono::seconds(15), {}));
        }},
       {"a page fetched by its id", "GET", "/go-api/pdf-pages/p1", R"({"id": "p1"})",
-       [&](const Source& c) { return idOf(requests::fetchPage(c, "p1")); }},
+       [&](platform::ProviderContainer* c) { return idOf(requests::fetchPage(c, "p1")); }},
       {"a page made", "POST", "/go-api/pdf-pages", R"({"id": "p1"})",
-       [&](const Source& c) {
+       [&](platform::ProviderContainer* c) {
          return idOf(requests::createPage(c, Json{{"pageNumber", 0}}));
        }},
       {"a page's scale put", "PUT", "/go-api/assessment/a1/file/f1/page/2/scale", "{}",
-       [&](const Source& c) {
+       [&](platform::ProviderContainer* c) {
          return done(requests::putPageScale(c, requests::pageScaleUrl("a1", "f1", 2), "savePdfPageScale",
                                             Json{{"scale_denominator", 50}}, {}, std::nullopt));
        }},
       {"a photo's results listed", "GET", "/go-api/assessment-images/i1/image-measurement-results",
        R"([{"id": "r1"}, {"id": "r2"}])",
-       [&](const Source& c) { return countOf(requests::listImageResults(c, "i1")); }},
+       [&](platform::ProviderContainer* c) { return countOf(requests::listImageResults(c, "i1")); }},
       {"a result made", "POST", "/go-api/image-measurement-results", R"({"id": "r1"})",
-       [&](const Source& c) {
+       [&](platform::ProviderContainer* c) {
          return idOf(requests::createResult(c, Json{{"source", "drawing_tool"}}));
        }},
       {"a result changed", "PATCH", "/go-api/image-measurement-results/r1", R"({"id": "r1"})",
-       [&](const Source& c) {
+       [&](platform::ProviderContainer* c) {
          return idOf(requests::updateResult(c, "r1", Json{{"annotations", Json::array()}}));
        }},
       {"a result found", "GET", "/go-api/image-measurement-results/r1", R"({"id": "r1"})",
-       [&](const Source& c) { return foundIdOf(requests::findResult(c, "r1")); }},
+       [&](platform::ProviderContainer* c) { return foundIdOf(requests::findResult(c, "r1")); }},
       {"a result deleted", "DELETE", "/go-api/image-measurement-results/r1", "",
-       [&](const Source& c) { return done(requests::deleteResult(c, "r1")); }},
+       [&](platform::ProviderContainer* c) { return done(requests::deleteResult(c, "r1")); }},
       {"a photo's measuring asked for", "POST", "/go-api/assessment-images/i1/analyze-measurement", "",
-       [&](const Source& c) { return done(requests::triggerMeasurementAnalysis(c, "i1", "1:50 A3", std::nullopt)); }},
+       [&](platform::ProviderContainer* c) {
+         return done(requests::triggerMeasurementAnalysis(c, "i1", "1:50 A3", std::nullopt));
+       }},
       {"an annotation renamed", "PATCH", "/go-api/annotations/an1", "",
-       [&](const Source& c) {
+       [&](platform::ProviderContainer* c) {
          return done(requests::updateAnnotation(c, "an1", Json{{"label", "Wall"}}));
        }},
       {"an annotation deleted", "DELETE", "/go-api/annotations/an1", "",
-       [&](const Source& c) { return done(requests::deleteAnnotation(c, "an1")); }},
+       [&](platform::ProviderContainer* c) { return done(requests::deleteAnnotation(c, "an1")); }},
   };
   const std::string expected[] = {
       "P2", R"({"page":{"uid":"P0"}})", "p1", "p1", "done", "2", "r1", "r1", "r1", "done", "done", "done", "done"};
@@ -112,7 +110,7 @@ TEST_F(MeasurementRequestsTest, EachRequestGoesToItsPathThroughTheSignedInClient
     const Case& row = cases[index];
     backend_.clearRequests();
     backend_.respond(row.method, row.path, 200, row.reply);
-    EXPECT_EQ(runUntilComplete(row.send(client_)), expected[index]) << row.what;
+    EXPECT_EQ(runUntilComplete(row.send(&container_)), expected[index]) << row.what;
     expectOnlySignedRequest(row.method, row.path, row.what);
   }
 }
@@ -121,13 +119,13 @@ TEST_F(MeasurementRequestsTest, AMissingPageOrResultIsNoneAndAnotherFailureReach
   backend_.respond("GET", "/go-api/assessment/a1/file/f1/page/3", 404, "");
   backend_.respond("GET", "/go-api/image-measurement-results/gone", 404, "");
   backend_.respond("DELETE", "/go-api/annotations/gone", 404, "");
-  EXPECT_FALSE(runUntilComplete(measurement_requests::lookUpPage(client_, "a1", "f1", 3)));
-  EXPECT_FALSE(runUntilComplete(measurement_requests::findResult(client_, "gone")));
-  EXPECT_EQ(test::failureOf<ApiError>(measurement_requests::deleteAnnotation(client_, "gone")).code(), "HTTP_404");
+  EXPECT_FALSE(runUntilComplete(measurement_requests::lookUpPage(&container_, "a1", "f1", 3)));
+  EXPECT_FALSE(runUntilComplete(measurement_requests::findResult(&container_, "gone")));
+  EXPECT_EQ(test::failureOf<ApiError>(measurement_requests::deleteAnnotation(&container_, "gone")).code(), "HTTP_404");
 }
 
-TEST_F(MeasurementRequestsTest, WithoutAClientSourceNothingIsSent) {
-  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(measurement_requests::deleteAnnotation(Source(), "an1")),
+TEST_F(MeasurementRequestsTest, WithoutAContainerNothingIsSent) {
+  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(measurement_requests::deleteAnnotation(nullptr, "an1")),
             "no signed-in session");
   EXPECT_TRUE(backend_.requests().empty());
 }

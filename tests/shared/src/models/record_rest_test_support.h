@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/async/clock.h"
 #include "platform/state/global_provider_container.h"
@@ -38,13 +39,33 @@ class FakeIdentitySession final : public IdentitySession {
   int asks = 0;
 };
 
+// A user signed in through the fake sign-in controller: the container's HTTP client sends the user's token.
+class SignedInContainer {
+ public:
+  explicit SignedInContainer(std::string user = "user-a") : user_(std::move(user)) {
+    using Value = platform::AsyncValue<std::shared_ptr<HttpClientWrapper>>;
+    listening_ = container.listen(httpClientControllerProvider, [](const Value*, const Value&) {});
+    container.notifier(fakeAuthControllerProvider).signIn(user_);
+    runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  }
+
+  // The Authorization header of the user's client.
+  [[nodiscard]] std::string bearer() const { return "Bearer " + FakeAuthController::tokenFor(user_, 0); }
+
+ private:
+  ScopedFakeAuthSeam seam_;
+
+ public:
+  platform::ProviderContainer container;
+
+ private:
+  std::string user_;
+  platform::ProviderSubscription listening_;
+};
+
 class SignedInBackendTest : public testing::Test {
  protected:
   SignedInBackendTest() : scoped_(clock_) {
-    using Value = platform::AsyncValue<std::shared_ptr<HttpClientWrapper>>;
-    listening_ = container_.listen(httpClientControllerProvider, [](const Value*, const Value&) {});
-    container_.notifier(fakeAuthControllerProvider).signIn("user-a");
-    runLoopUntil([] { return !g_main_context_pending(nullptr); });
     platform::setGlobalProviderContainer(container_);
     Config::overrideRestBaseUrl(backend_.baseUrl());
     installIdentitySession(identity_);
@@ -76,10 +97,9 @@ class SignedInBackendTest : public testing::Test {
 
   platform::VirtualClock clock_;
   platform::ScopedClock scoped_;
-  ScopedFakeAuthSeam seam_;
   FakeBackend backend_;
-  platform::ProviderContainer container_;
-  platform::ProviderSubscription listening_;
+  SignedInContainer signedIn_;
+  platform::ProviderContainer& container_ = signedIn_.container;
   std::shared_ptr<FakeIdentitySession> identity_ = std::make_shared<FakeIdentitySession>();
 };
 

@@ -59,14 +59,10 @@ std::shared_ptr<S3Object> storedObjectOf(const AssessmentFile* file) {
 }  // namespace
 
 DocumentViewer::DocumentViewer(DocumentViewerInputs inputs)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      inputs_(std::move(inputs)),
-      // The services of the moment: each rebuild of the parent may bring new ones.
-      overlays_([this] { return measurement_requests::connect(inputs_.services.httpClient); },
-                [this] {
-                  updateHeader();
-                  if (pageView_) pageView_->redraw();
-                }) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), inputs_(std::move(inputs)), overlays_(inputs_.services.container, [this] {
+        updateHeader();
+        if (pageView_) pageView_->redraw();
+      }) {
   set_name("document_viewer");
   header_.set_name("document_viewer_header");
   title_.set_name("document_viewer_title");
@@ -136,8 +132,8 @@ DocumentViewer::DocumentViewer(DocumentViewerInputs inputs)
   pack_start(pageBar_, false, false);
   show_all();
 
-  // The saves run on after the viewer went; they hold the client source, and tell the viewer only while it listens.
-  saveChain_ = std::make_unique<PdfMeasurementSaveChain>(inputs_.services.httpClient);
+  // The saves run on after the viewer went; they hold the container, and tell the viewer only while it listens.
+  saveChain_ = std::make_unique<PdfMeasurementSaveChain>(inputs_.services.container);
   saveOutcomes_ = saveChain_->listen([this](const PdfMeasurementSaveOutcome& outcome) { onSaved(outcome); });
 
   bindState();
@@ -150,7 +146,7 @@ DocumentViewer::DocumentViewer(DocumentViewerInputs inputs)
 DocumentViewerServices DocumentViewerServices::from(platform::ProviderContainer& container, std::string assessmentId) {
   platform::ProviderContainer* held = &container;
   DocumentViewerServices services;
-  services.httpClient = measurement_requests::signedInClient(container);
+  services.container = held;
   // The signed-in session is read through the auth seam, which takes a Ref of the container.
   services.accessToken = [held] {
     return authControllerSeam()
@@ -686,7 +682,7 @@ platform::Future<void> DocumentViewer::deleteAnnotationAt(platform::Cancellation
   std::exception_ptr failure;
   try {
     platform::Future<void> deleting =
-        measurement_requests::deleteAnnotation(self->inputs_.services.httpClient, annotationId);
+        measurement_requests::deleteAnnotation(self->inputs_.services.container, annotationId);
     co_await deleting;
     if (token.isCancelled()) co_return;
     const int pageNumber = self->inputs_.currentPage + 1;
@@ -809,7 +805,7 @@ platform::Future<void> DocumentViewer::exitMeasureMode(platform::CancellationTok
 
 platform::Future<std::optional<PdfPageSummary>> DocumentViewer::lookUpPage(DocumentViewer* self, int pageNumber) {
   // The ids are copied before the wait: the caller checks that the viewer is still there when this completes.
-  return measurement_requests::lookUpPage(self->inputs_.services.httpClient, self->inputs_.assessmentId,
+  return measurement_requests::lookUpPage(self->inputs_.services.container, self->inputs_.assessmentId,
                                           self->editingFileId(), pageNumber);
 }
 
@@ -912,7 +908,7 @@ void DocumentViewer::saveScale(int pageNumber, const std::string& paperFormat, d
   Json body = Json::object();
   body["scale_denominator"] = denominator;
   body["paper_format"] = paperFormat;
-  savePageScale({.httpClient = inputs_.services.httpClient,
+  savePageScale({.container = inputs_.services.container,
                  .url = measurement_requests::pageScaleUrl(inputs_.assessmentId, editingFileId(), pageNumber),
                  .operation = "savePdfPageScale",
                  .body = std::move(body),

@@ -39,8 +39,9 @@ struct PdfMeasurementSaveRequest;
 
 // What measure mode asks of the signed-in session; the tender workspace gives them from its provider container.
 struct DocumentViewerServices {
-  // The signed-in user's client: the page record lookups and the scale PUT.
-  measurement_requests::ClientSource httpClient;
+  // Gives the signed-in user's client: the page record lookups, the saves and the scale PUT. Outlives the viewer's
+  // saves; none sends nothing.
+  platform::ProviderContainer* container = nullptr;
   // The access token that the scale extraction sends.
   std::function<platform::Future<std::string>()> accessToken;
   // The tender controller's: measuring starts with nothing highlighted.

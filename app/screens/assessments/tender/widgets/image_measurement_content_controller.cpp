@@ -24,12 +24,12 @@ constexpr RetryConfig kOnce{.maxAttempts = 1};
 
 ImageMeasurementContentController::ImageMeasurementContentController(std::string assessmentId,
                                                                      std::shared_ptr<AssessmentFile> file,
-                                                                     HttpClientSource httpClient,
+                                                                     platform::ProviderContainer* container,
                                                                      std::function<void()> changed,
                                                                      std::function<void()> scaleWanted)
     : assessmentId_(std::move(assessmentId)),
       file_(std::move(file)),
-      httpClient_(std::move(httpClient)),
+      container_(container),
       changed_(std::move(changed)),
       scaleWanted_(std::move(scaleWanted)) {}
 
@@ -48,7 +48,7 @@ void ImageMeasurementContentController::applyScale(double denominator, std::stri
   changed_();
   const std::string text = ImageMeasurementContentRules::scaleText(denominator, paperFormat);
   savePageScale(
-      {.httpClient = httpClient_,
+      {.container = container_,
        .url = measurement_requests::pageScaleUrl(assessmentId_, fileId(), ImageMeasurementContentRules::kPageNumber),
        .operation = "saveImageScale",
        .body = ImageMeasurementContentRules::scaleBody(denominator, paperFormat),
@@ -115,7 +115,7 @@ platform::Future<void> ImageMeasurementContentController::loadSavedScale(platfor
   std::optional<SavedImageScale> saved;
   try {
     platform::Future<std::optional<Json>> asking = measurement_requests::readPageReply(
-        self->httpClient_, self->assessmentId_, self->fileId(), ImageMeasurementContentRules::kPageNumber,
+        self->container_, self->assessmentId_, self->fileId(), ImageMeasurementContentRules::kPageNumber,
         "loadImageScale", kOnce, kCallTimeout, token);
     const std::optional<Json> body = co_await asking;
     if (token.isCancelled()) co_return;
@@ -139,7 +139,7 @@ platform::Future<void> ImageMeasurementContentController::ensurePageRecord(platf
   std::exception_ptr failure;
   try {
     platform::Future<std::optional<Json>> asking = measurement_requests::readPageReply(
-        self->httpClient_, self->assessmentId_, fileId, ImageMeasurementContentRules::kPageNumber, "loadImagePage",
+        self->container_, self->assessmentId_, fileId, ImageMeasurementContentRules::kPageNumber, "loadImagePage",
         kOnce, kCallTimeout, token);
     platform::Future<std::exception_ptr> lookup = platform::failureOf(asking);
     const std::exception_ptr lookupFailure = co_await lookup;
@@ -150,7 +150,7 @@ platform::Future<void> ImageMeasurementContentController::ensurePageRecord(platf
           PDFPage::fromJson(ImageMeasurementContentRules::pageRecordObject(body.value_or(Json()), fileId)));
     } else if (isNotFoundError(lookupFailure)) {
       platform::Future<PDFPage> creating =
-          measurement_requests::createPage(self->httpClient_, ImageMeasurementContentRules::createPageBody(fileId));
+          measurement_requests::createPage(self->container_, ImageMeasurementContentRules::createPageBody(fileId));
       PDFPage created = co_await creating;
       if (token.isCancelled()) co_return;
       logInfo("Created PDFPage(0) for image file " + fileId);

@@ -38,12 +38,11 @@ class ImageMeasurementContentController {
   static constexpr std::chrono::milliseconds kCallTimeout = std::chrono::seconds(15);
   static constexpr const char* kPrepareFailed = "Failed to prepare image for measurement";
 
-  using HttpClientSource = measurement_requests::ClientSource;
-
-  // `changed` is called after each change so that the view rebuilds; `scaleWanted` once a load has ended with the
-  // page record and no scale, so that the view asks for one. Neither may destroy the controller.
+  // `container` gives the signed-in client and outlives the controller and its saves. `changed` is called after each
+  // change so that the view rebuilds; `scaleWanted` once a load has ended with the page record and no scale, so that
+  // the view asks for one. Neither may destroy the controller.
   ImageMeasurementContentController(std::string assessmentId, std::shared_ptr<AssessmentFile> file,
-                                    HttpClientSource httpClient, std::function<void()> changed,
+                                    platform::ProviderContainer* container, std::function<void()> changed,
                                     std::function<void()> scaleWanted);
   ~ImageMeasurementContentController();
   ImageMeasurementContentController(const ImageMeasurementContentController&) = delete;
@@ -81,7 +80,7 @@ class ImageMeasurementContentController {
 
   std::string assessmentId_;
   std::shared_ptr<AssessmentFile> file_;
-  HttpClientSource httpClient_;
+  platform::ProviderContainer* container_;
   std::function<void()> changed_;
   std::function<void()> scaleWanted_;
 

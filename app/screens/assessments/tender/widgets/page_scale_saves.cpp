@@ -17,7 +17,7 @@ using ScaleQueue = platform::SaveQueue<std::string, PageScaleSave>;
 platform::Future<void> sendScale(PageScaleSave save) {
   std::exception_ptr failure;
   try {
-    platform::Future<void> sending = measurement_requests::putPageScale(save.httpClient, save.url, save.operation,
+    platform::Future<void> sending = measurement_requests::putPageScale(save.container, save.url, save.operation,
                                                                         save.body, save.retry, save.timeout);
     co_await sending;
     logInfo(save.savedLog);

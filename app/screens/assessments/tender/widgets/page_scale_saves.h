@@ -13,9 +13,10 @@
 namespace tessarel {
 
 // A drawing scale a user set on a page, as its PUT: the page's scale URL (measurement_requests::pageScaleUrl) and
-// what the request sends. It holds copies and the client source, never a view.
+// what the request sends. It holds copies and the provider container, never a view.
 struct PageScaleSave {
-  measurement_requests::ClientSource httpClient;
+  // Gives the signed-in client; it outlives the save.
+  platform::ProviderContainer* container = nullptr;
   std::string url;
   // The client's name of the request.
   std::string operation;

@@ -40,11 +40,11 @@ std::string nowIso() {
 
 }  // namespace
 
-PdfMeasurementSaveChain::PdfMeasurementSaveChain(ClientSource httpClient)
+PdfMeasurementSaveChain::PdfMeasurementSaveChain(platform::ProviderContainer* container)
     : outcomes_(std::make_shared<Outcomes>(platform::StreamKind::broadcast)) {
   queue_ = Queue::create(
-      [httpClient = std::move(httpClient), outcomes = outcomes_](PageKey, PdfMeasurementSaveRequest request) {
-        return run(httpClient, outcomes, std::move(request));
+      [container, outcomes = outcomes_](PageKey, PdfMeasurementSaveRequest request) {
+        return run(container, outcomes, std::move(request));
       },
       {.name = "PDF measurements",
        .describe =
@@ -74,7 +74,8 @@ platform::Subscription PdfMeasurementSaveChain::listen(
   return outcomes_->stream().listen(std::move(saved));
 }
 
-platform::Future<void> PdfMeasurementSaveChain::run(ClientSource httpClient, std::shared_ptr<Outcomes> outcomes,
+platform::Future<void> PdfMeasurementSaveChain::run(platform::ProviderContainer* container,
+                                                    std::shared_ptr<Outcomes> outcomes,
                                                     PdfMeasurementSaveRequest request) {
   const int n = request.pageNumber;
   const std::string page = std::to_string(n);
@@ -110,11 +111,11 @@ platform::Future<void> PdfMeasurementSaveChain::run(ClientSource httpClient, std
       if (annotations.empty()) co_return;
       create = true;
     } else {
-      platform::Future<std::optional<ImageMeasurementResult>> lookup = measurement_requests::findResult(httpClient, *r);
+      platform::Future<std::optional<ImageMeasurementResult>> lookup = measurement_requests::findResult(container, *r);
       const std::optional<ImageMeasurementResult> found = co_await lookup;
       if (annotations.empty()) {
         if (found) {
-          platform::Future<void> deleting = measurement_requests::deleteResult(httpClient, found->id.value_or(*r));
+          platform::Future<void> deleting = measurement_requests::deleteResult(container, found->id.value_or(*r));
           co_await deleting;
           logInfo("PDF measurements deleted: id=" + *r + ", page=" + page);
         }
@@ -128,7 +129,7 @@ platform::Future<void> PdfMeasurementSaveChain::run(ClientSource httpClient, std
         body["measurements"] = measurements;
         addScaleKeys(body);
         platform::Future<ImageMeasurementResult> updating =
-            measurement_requests::updateResult(httpClient, found->id.value_or(*r), std::move(body));
+            measurement_requests::updateResult(container, found->id.value_or(*r), std::move(body));
         saved = co_await updating;
         logInfo("PDF measurements updated: id=" + *r + ", page=" + page + ", annotations=" +
                 std::to_string(annotations.size()) + ", measurements=" + std::to_string(measurements.size()));
@@ -139,7 +140,7 @@ platform::Future<void> PdfMeasurementSaveChain::run(ClientSource httpClient, std
         Json pageBody = {{"pageNumber", n}, {"assessmentFile", {{"id", request.fileId}}},
                          {"pageWidth", 0},  {"pageHeight", 0},
                          {"dpi", 150},      {"status", "NOT_STARTED"}};
-        platform::Future<PDFPage> creating = measurement_requests::createPage(httpClient, std::move(pageBody));
+        platform::Future<PDFPage> creating = measurement_requests::createPage(container, std::move(pageBody));
         const PDFPage created = co_await creating;
         p = created.id;
         // The next save follows the page up when creating the result fails.
@@ -154,7 +155,7 @@ platform::Future<void> PdfMeasurementSaveChain::run(ClientSource httpClient, std
       body["pdfPage"] = {{"id", p.value_or("")}};
       body["pdfPageId"] = p.value_or("");
       platform::Future<ImageMeasurementResult> creating =
-          measurement_requests::createResult(httpClient, std::move(body));
+          measurement_requests::createResult(container, std::move(body));
       saved = co_await creating;
       r = saved->id;
       logInfo("PDF measurements saved: id=" + r.value_or("") + ", page=" + page + ", annotations=" +
@@ -171,7 +172,7 @@ platform::Future<void> PdfMeasurementSaveChain::run(ClientSource httpClient, std
     }
     if (saved && absorbed) {
       try {
-        platform::Future<void> deleting = measurement_requests::deleteResult(httpClient, *absorbed);
+        platform::Future<void> deleting = measurement_requests::deleteResult(container, *absorbed);
         co_await deleting;
         logInfo("Deleted absorbed agent result " + *absorbed + " after migration to drawing_tool");
         if (session.absorbedAgentResultId == absorbed) session.absorbedAgentResultId.reset();

@@ -53,16 +53,16 @@ struct PdfMeasurementSaveOutcome {
 //
 // The saves go through a SaveQueue of the application's SaveScope: one asked for before the viewer closed, or before
 // the application quits, still reaches the backend, and tells nobody once its listener went. They hold the request
-// and the client source, never the viewer. Main loop only.
+// and the provider container, never the viewer. Main loop only.
 class PdfMeasurementSaveChain {
  public:
-  using ClientSource = measurement_requests::ClientSource;
   // A page: its file and number.
   using PageKey = std::pair<std::string, int>;
 
   static constexpr platform::Clock::Duration kDelay{1000};
 
-  explicit PdfMeasurementSaveChain(ClientSource httpClient);
+  // `container` gives the signed-in client and outlives the saves.
+  explicit PdfMeasurementSaveChain(platform::ProviderContainer* container);
   // What waits is sent at once (flush()) and runs on.
   ~PdfMeasurementSaveChain();
   PdfMeasurementSaveChain(const PdfMeasurementSaveChain&) = delete;
@@ -92,7 +92,8 @@ class PdfMeasurementSaveChain {
   using Outcomes = platform::StreamController<PdfMeasurementSaveOutcome>;
   using Queue = platform::SaveQueue<PageKey, PdfMeasurementSaveRequest>;
 
-  [[nodiscard]] static platform::Future<void> run(ClientSource httpClient, std::shared_ptr<Outcomes> outcomes,
+  [[nodiscard]] static platform::Future<void> run(platform::ProviderContainer* container,
+                                                  std::shared_ptr<Outcomes> outcomes,
                                                   PdfMeasurementSaveRequest request);
 
   std::shared_ptr<Outcomes> outcomes_;

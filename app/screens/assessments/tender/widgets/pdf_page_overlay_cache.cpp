@@ -27,8 +27,8 @@ std::int64_t sortKey(const ImageMeasurementResult& result) {
 
 }  // namespace
 
-PdfPageOverlayCache::PdfPageOverlayCache(ClientSource httpClient, std::function<void()> onChanged)
-    : httpClient_(std::move(httpClient)), onChanged_(std::move(onChanged)) {}
+PdfPageOverlayCache::PdfPageOverlayCache(platform::ProviderContainer* container, std::function<void()> onChanged)
+    : container_(container), onChanged_(std::move(onChanged)) {}
 
 PdfPageOverlayCache::~PdfPageOverlayCache() { scope_.cancel(); }
 
@@ -84,7 +84,7 @@ platform::Future<void> PdfPageOverlayCache::doLoad(platform::CancellationToken t
   std::exception_ptr failure;
   try {
     platform::Future<std::optional<PdfPageSummary>> lookup =
-        measurement_requests::lookUpPage(self->httpClient_, assessmentId, fileId, pageNumber);
+        measurement_requests::lookUpPage(self->container_, assessmentId, fileId, pageNumber);
     const std::optional<PdfPageSummary> summary = co_await lookup;
     if (isStale()) co_return;
     if (!summary) {
@@ -96,7 +96,7 @@ platform::Future<void> PdfPageOverlayCache::doLoad(platform::CancellationToken t
     overlay->scaleDenominator = summary->scaleDenominator;
     overlay->paperFormat = summary->paperFormat;
     if (summary->hasMeasurements) {
-      platform::Future<PDFPage> fetching = measurement_requests::fetchPage(self->httpClient_, summary->uid);
+      platform::Future<PDFPage> fetching = measurement_requests::fetchPage(self->container_, summary->uid);
       const PDFPage page = co_await fetching;
       if (isStale()) co_return;
       const Results& results = page.imageMeasurementResults;

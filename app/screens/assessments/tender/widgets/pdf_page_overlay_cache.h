@@ -26,10 +26,10 @@ class ImageMeasurementResult;
 class PdfPageOverlayCache {
  public:
   using Results = std::vector<std::shared_ptr<ImageMeasurementResult>>;
-  using ClientSource = measurement_requests::ClientSource;
 
-  // `onChanged` runs after every change of an entry, never after destruction.
-  PdfPageOverlayCache(ClientSource httpClient, std::function<void()> onChanged);
+  // `container` gives the signed-in client and outlives the cache. `onChanged` runs after every change of an entry,
+  // never after destruction.
+  PdfPageOverlayCache(platform::ProviderContainer* container, std::function<void()> onChanged);
   ~PdfPageOverlayCache();
   PdfPageOverlayCache(const PdfPageOverlayCache&) = delete;
   PdfPageOverlayCache& operator=(const PdfPageOverlayCache&) = delete;
@@ -65,7 +65,7 @@ class PdfPageOverlayCache {
   [[nodiscard]] static platform::Future<void> doLoad(platform::CancellationToken token, PdfPageOverlayCache* self,
                                                      int pageNumber);
 
-  ClientSource httpClient_;
+  platform::ProviderContainer* container_;
   std::function<void()> onChanged_;
   std::string assessmentId_;
   std::string fileId_;

@@ -42,10 +42,6 @@ using Results = std::vector<std::shared_ptr<ImageMeasurementResult>>;
 
 constexpr double kWheelZoomFactor = 1.1;
 
-measurement_requests::ClientSource httpClientOf(platform::ProviderContainer* container) {
-  return measurement_requests::signedInClient(*container);
-}
-
 // The owner's stored results: the page's listed ones unless forced or empty (then fetched again, the given list
 // staying when no page comes), else the photo's list.
 platform::Future<Results> fetchResults(platform::ProviderContainer* container, std::shared_ptr<const PDFPage> page,
@@ -53,20 +49,19 @@ platform::Future<Results> fetchResults(platform::ProviderContainer* container, s
   if (page) {
     Results listed = page->imageMeasurementResults;
     if (!listed.empty() && !forceRefresh) co_return listed;
-    platform::Future<PDFPage> fetching =
-        measurement_requests::fetchPage(httpClientOf(container), page->id.value_or(""));
+    platform::Future<PDFPage> fetching = measurement_requests::fetchPage(container, page->id.value_or(""));
     PDFPage fetched = co_await fetching;
     co_return fetched.imageMeasurementResults;
   }
   if (!imageId) co_return Results{};
-  platform::Future<Results> listing = measurement_requests::listImageResults(httpClientOf(container), *imageId);
+  platform::Future<Results> listing = measurement_requests::listImageResults(container, *imageId);
   co_return co_await listing;
 }
 
 platform::Future<void> createResult(std::shared_ptr<ImageMeasurementSaves> saves, MeasurementSavePayload payload) {
   Json body = buildNewResultBody(payload, saves->scaleDenominator, saves->owner);
   platform::Future<ImageMeasurementResult> creating =
-      measurement_requests::createResult(httpClientOf(saves->container), std::move(body));
+      measurement_requests::createResult(saves->container, std::move(body));
   const ImageMeasurementResult created = co_await creating;
   saves->currentResultId = created.id;
   logInfo("Measurements saved: id=" + created.id.value_or("") + ", annotations=" +
@@ -78,7 +73,7 @@ platform::Future<void> createResult(std::shared_ptr<ImageMeasurementSaves> saves
 platform::Future<void> runSave(std::shared_ptr<ImageMeasurementSaves> saves, MeasurementSavePayload payload) {
   std::exception_ptr failure;
   try {
-    const measurement_requests::ClientSource client = httpClientOf(saves->container);
+    platform::ProviderContainer* const container = saves->container;
     if (!saves->loadSucceeded) {
       // Only a save that a view handed over as it closed gets here: it creates only where nothing is saved yet, so
       // that no second result and no overwrite of shapes never shown comes of it.
@@ -101,12 +96,13 @@ platform::Future<void> runSave(std::shared_ptr<ImageMeasurementSaves> saves, Mea
     }
     const std::string resultId = *saves->currentResultId;
     platform::Future<std::optional<ImageMeasurementResult>> fetching =
-        measurement_requests::findResult(client, resultId);
+        measurement_requests::findResult(container, resultId);
     const std::optional<ImageMeasurementResult> existing = co_await fetching;
     if (payload.annotations.empty()) {
       if (!saves->historyLoaded) co_return;
       if (existing) {
-        platform::Future<void> deleting = measurement_requests::deleteResult(client, existing->id.value_or(resultId));
+        platform::Future<void> deleting =
+            measurement_requests::deleteResult(container, existing->id.value_or(resultId));
         co_await deleting;
       }
       logInfo("Measurements deleted: id=" + resultId);
@@ -121,7 +117,7 @@ platform::Future<void> runSave(std::shared_ptr<ImageMeasurementSaves> saves, Mea
     }
     Json body = buildResultUpdateBody(payload, saves->scaleDenominator);
     platform::Future<ImageMeasurementResult> updating =
-        measurement_requests::updateResult(client, existing->id.value_or(resultId), std::move(body));
+        measurement_requests::updateResult(container, existing->id.value_or(resultId), std::move(body));
     co_await updating;
     logInfo("Measurements updated: id=" + resultId + ", annotations=" + std::to_string(payload.annotations.size()) +
             ", measurements=" + std::to_string(payload.measurements.size()));
@@ -620,7 +616,7 @@ platform::Future<void> ImageMeasurementViewState::renameAgentAnnotation(std::siz
   const std::shared_ptr<Annotation> annotation = agentAnnotations_[index];
   const std::string id = annotation->id.value_or("");
   platform::Future<void> updating =
-      measurement_requests::updateAnnotation(httpClientOf(params_.container), id, Json{{"label", label}});
+      measurement_requests::updateAnnotation(params_.container, id, Json{{"label", label}});
   co_await updating;
   Json form = annotation->toJson();
   form["label"] = label;
@@ -637,12 +633,12 @@ platform::Future<void> ImageMeasurementViewState::renameAgentAnnotation(std::siz
 platform::Future<void> ImageMeasurementViewState::deleteAgentResults() {
   const std::vector<std::string> ids = std::exchange(agentResultIds_, {});
   if (ids.empty() || !params_.container) co_return;
-  const measurement_requests::ClientSource client = httpClientOf(params_.container);
+  platform::ProviderContainer* const container = params_.container;
   for (const std::string& id : ids) {
-    platform::Future<std::optional<ImageMeasurementResult>> fetching = measurement_requests::findResult(client, id);
+    platform::Future<std::optional<ImageMeasurementResult>> fetching = measurement_requests::findResult(container, id);
     const std::optional<ImageMeasurementResult> result = co_await fetching;
     if (result) {
-      platform::Future<void> deleting = measurement_requests::deleteResult(client, result->id.value_or(id));
+      platform::Future<void> deleting = measurement_requests::deleteResult(container, result->id.value_or(id));
       co_await deleting;
     }
     logInfo("Agent measurement result deleted: id=" + id);
@@ -667,7 +663,7 @@ platform::Future<bool> ImageMeasurementViewState::triggerAIMeasurement(std::stri
   };
   try {
     platform::Future<void> starting = measurement_requests::triggerMeasurementAnalysis(
-        httpClientOf(params_.container), imageId, given(scaleReference), given(userPrompt));
+        params_.container, imageId, given(scaleReference), given(userPrompt));
     co_await starting;
   } catch (const platform::CancelledError&) {
     throw;

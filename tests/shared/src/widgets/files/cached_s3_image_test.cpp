@@ -95,7 +95,8 @@ TEST_F(CachedS3ImageTest, APictureIsPaintedAgainWhenItsSizeChanges) {
   CachedS3Image view({.bytes = halvesPng(40, 20), .fit = PictureFit::cover});
   show(view);
   ASSERT_TRUE(test::runLoopUntil([&] { return static_cast<bool>(view.picture()); }));
-  test::pumpEvents();
+  // The picture's page gets its allocation only in the next frame's layout; a render before it paints nothing.
+  ASSERT_TRUE(test::waitForPaintedFrame(view));
   const int width = view.get_allocated_width();
   const int height = view.get_allocated_height();
   Cairo::RefPtr<Cairo::ImageSurface> first = test::renderWidget(view);

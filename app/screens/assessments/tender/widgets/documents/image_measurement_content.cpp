@@ -40,7 +40,7 @@ ImageMeasurementContent::ImageMeasurementContent(ImageMeasurementContentOptions 
   set_name(kName);
   ensureIconFont();
   controller_ = std::make_unique<ImageMeasurementContentController>(
-      options_.assessmentId, options_.file, options_.httpClient, [this] { rebuild(); },
+      options_.assessmentId, options_.file, options_.container, [this] { rebuild(); },
       // After the frame, so that the dialog opens over the canvas it asks a scale for.
       [this] { platform::runAfterFrame(scope_, [this] { showEditScaleDialog(); }); });
   rebuild();

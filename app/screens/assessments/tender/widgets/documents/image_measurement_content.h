@@ -23,9 +23,8 @@ struct ImageMeasurementContentOptions {
   std::string assessmentId;
   std::shared_ptr<AssessmentFile> file;
   std::string unitSystem = "metric";
-  // The signed-in user's client, for the page record and the scale.
-  ImageMeasurementContentController::HttpClientSource httpClient;
-  // Given on to the canvas: where its measurements are loaded from and saved to. Must outlive the content.
+  // Gives the signed-in client for the page record and the scale, and is given on to the canvas: where its
+  // measurements are loaded from and saved to. Must outlive the content.
   platform::ProviderContainer* container = nullptr;
 };
 

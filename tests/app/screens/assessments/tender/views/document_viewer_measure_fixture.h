@@ -17,12 +17,12 @@
 
 #include "app/screens/assessments/tender/views/document_viewer.h"
 #include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
-#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/linear_annotation.h"
 #include "shared/src/models/s3_object.h"
 #include "tests/shared/src/files/log_records.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/pdf_fixture.h"
@@ -68,8 +68,6 @@ class DocumentViewerMeasureTest : public ::testing::Test {
     TESSAREL_REQUIRE_DISPLAY();
     test::startRecordingLogs();
     Config::overrideRestBaseUrl(backend_.baseUrl());
-    const auto token = [] { return platform::Future<std::optional<std::string>>::ready("token"); };
-    client_ = std::make_shared<HttpClientWrapper>(token, token);
     // A page without a record unless a test gives it one.
     backend_.onPrefix("GET", kPage, [](const test::FakeRequest&) { return test::FakeResponse{.status = 404}; });
     backend_.onPrefix("PUT", kPage, [](const test::FakeRequest&) { return test::FakeResponse{.body = "{}"}; });
@@ -91,9 +89,7 @@ class DocumentViewerMeasureTest : public ::testing::Test {
 
   void show(int pages = 3) {
     inputs_ = {"A", pdfFile(pages), 0, [this](int index) { asked_.push_back(index); }};
-    inputs_.services.httpClient = [this] {
-      return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client_);
-    };
+    inputs_.services.container = &signedIn_.container;
     inputs_.services.accessToken = [] { return platform::Future<std::string>::ready("secret-token"); };
     inputs_.services.clearHighlightedAnnotations = [this] { ++cleared_; };
     viewer_ = std::make_unique<DocumentViewer>(inputs_);
@@ -144,7 +140,7 @@ class DocumentViewerMeasureTest : public ::testing::Test {
   std::size_t sent(const std::string& method, const std::string& path) { return backend_.requestCount(method, path); }
 
   test::FakeBackend backend_;
-  std::shared_ptr<HttpClientWrapper> client_;
+  test::SignedInContainer signedIn_;
   std::unique_ptr<Gtk::Window> window_;
   // Made once GTK is up; the scale dialog opens over it.
   Gtk::Overlay* overlay_ = nullptr;

@@ -12,6 +12,7 @@
 #include "shared/src/models/s3_object.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 #include "tests/shared/src/files/log_records.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
 
 namespace tessarel::image_measurement_content_controller_test {
 namespace {
@@ -47,8 +48,7 @@ class ImageMeasurementContentControllerTest : public test::ApiClientTest {
   std::unique_ptr<ImageMeasurementContentController> make(std::shared_ptr<AssessmentFile> file,
                                                           std::string assessmentId = "a-1") {
     return std::make_unique<ImageMeasurementContentController>(
-        std::move(assessmentId), std::move(file),
-        [client = client_] { return Future<std::shared_ptr<HttpClientWrapper>>::ready(client); }, [this] { ++changes; },
+        std::move(assessmentId), std::move(file), &signedIn_.container, [this] { ++changes; },
         [this] { ++scaleAsked; });
   }
 
@@ -64,6 +64,7 @@ class ImageMeasurementContentControllerTest : public test::ApiClientTest {
     return count;
   }
 
+  test::SignedInContainer signedIn_;
   int changes = 0;
   int scaleAsked = 0;
 };
@@ -87,7 +88,7 @@ TEST_F(ImageMeasurementContentControllerTest, AMissingPageRecordIsCreatedOnceAnd
   EXPECT_EQ(Json::parse(post.body), Json::parse(R"({"pageNumber": 0, "assessmentFile": {"id": "f-img"},
       "pageWidth": 0, "pageHeight": 0, "dpi": 0, "status": "NOT_STARTED"})"));
   EXPECT_EQ(test::logRecords("Created PDFPage(0) for image file f-img").size(), 1U);
-  for (const auto& request : backend_.requests()) EXPECT_EQ(request.headers.get("Authorization"), "Bearer token");
+  for (const auto& request : backend_.requests()) EXPECT_EQ(request.headers.get("Authorization"), signedIn_.bearer());
 
   backend_.clearRequests();
   auto again = make(photoWith(storedPhoto()));
@@ -145,18 +146,18 @@ TEST_F(ImageMeasurementContentControllerTest, ApplyShowsTheScaleAtOnceAndPutsItO
 TEST_F(ImageMeasurementContentControllerTest, AScaleSetJustBeforeTheControllerWentIsStillPutOnce) {
   backend_.on("GET", kPagePath, [](const FakeRequest&) { return reply(200, pageBody(std::nullopt, std::nullopt)); });
   backend_.on("PUT", std::string(kPagePath) + "/scale", [](const FakeRequest&) { return reply(204); });
-  // The client comes only after the controller went, as a session still being read would.
-  bool late = false;
-  platform::Completer<std::shared_ptr<HttpClientWrapper>> client;
-  auto controller = std::make_unique<ImageMeasurementContentController>(
-      "a-1", photoWith(storedPhoto()),
-      [&] { return late ? client.future() : Future<std::shared_ptr<HttpClientWrapper>>::ready(client_); }, [] {},
-      [] {});
+  // The client comes only after the controller went, as a session still being read would: another user signs in
+  // and the new session's token is held until then.
+  auto controller = make(photoWith(storedPhoto()));
   load(*controller);
-  late = true;
+  test::FakeAuthController& auth = signedIn_.container.notifier(test::fakeAuthControllerProvider);
+  auth.holdTokens = true;
+  auth.signIn("user-b");
   controller->applyScale(100, "A3");
   controller.reset();
-  client.complete(client_);
+  ASSERT_TRUE(test::runLoopUntil([&] { return !auth.held.empty(); }));
+  EXPECT_EQ(requestsOf("PUT"), 0U);
+  auth.releaseOldestToken();
   ASSERT_TRUE(test::runLoopUntil([] { return !test::logRecords("Saved image scale 1:100.0 (A3)").empty(); }));
   EXPECT_EQ(requestsOf("PUT"), 1U);
   EXPECT_EQ(Json::parse(backend_.requests().back().body),

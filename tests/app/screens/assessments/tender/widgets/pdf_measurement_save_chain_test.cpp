@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/async/save_scope.h"
-#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "shared/src/models/linear_annotation.h"
 #include "shared/src/models/rectangle_annotation.h"
 #include "tests/shared/src/files/log_records.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
@@ -92,10 +92,7 @@ class PdfMeasurementSaveChainTest : public ::testing::Test {
   void SetUp() override {
     test::startRecordingLogs();
     Config::overrideRestBaseUrl(backend_.baseUrl());
-    const auto token = [] { return platform::Future<std::optional<std::string>>::ready("token"); };
-    client_ = std::make_shared<HttpClientWrapper>(token, token);
-    chain_ = std::make_unique<PdfMeasurementSaveChain>(
-        [client = client_] { return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client); });
+    chain_ = std::make_unique<PdfMeasurementSaveChain>(&signedIn_.container);
     listening_ = chain_->listen([this](const PdfMeasurementSaveOutcome& outcome) {
       if (!outcome.adoptedIds.empty()) adopted_.push_back(outcome.adoptedIds);
       saved_.emplace_back(outcome.pageId, outcome.resultId);
@@ -135,7 +132,7 @@ class PdfMeasurementSaveChainTest : public ::testing::Test {
   platform::ScopedClock scoped_{clock_};
   test::FakeBackend backend_;
   FakeResults results_{backend_};
-  std::shared_ptr<HttpClientWrapper> client_;
+  test::SignedInContainer signedIn_;
   std::shared_ptr<PdfMeasurementSession> session_ = std::make_shared<PdfMeasurementSession>();
   std::unique_ptr<PdfMeasurementSaveChain> chain_;
   platform::Subscription listening_;

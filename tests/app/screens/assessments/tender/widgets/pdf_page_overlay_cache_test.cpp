@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "shared/src/models/image_measurement_result.h"
 #include "shared/src/models/linear_annotation.h"
 #include "tests/shared/src/files/log_records.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
@@ -50,8 +50,6 @@ class PdfPageOverlayCacheTest : public ::testing::Test {
   void SetUp() override {
     test::startRecordingLogs();
     Config::overrideRestBaseUrl(backend_.baseUrl());
-    const auto token = [] { return platform::Future<std::optional<std::string>>::ready("token"); };
-    client_ = std::make_shared<HttpClientWrapper>(token, token);
     backend_.onPrefix("GET", kPdfPageOverlayCachePage,
                       [](const test::FakeRequest&) { return test::FakeResponse{.status = 404}; });
     makeCache();
@@ -63,9 +61,7 @@ class PdfPageOverlayCacheTest : public ::testing::Test {
   }
 
   void makeCache() {
-    cache_ = std::make_unique<PdfPageOverlayCache>(
-        [this] { return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client_); },
-        [this] { ++changes_; });
+    cache_ = std::make_unique<PdfPageOverlayCache>(&signedIn_.container, [this] { ++changes_; });
     cache_->setFile("A", "F");
   }
 
@@ -83,7 +79,7 @@ class PdfPageOverlayCacheTest : public ::testing::Test {
   void load(int page) { test::runUntilComplete(cache_->load(page)); }
 
   test::FakeBackend backend_;
-  std::shared_ptr<HttpClientWrapper> client_;
+  test::SignedInContainer signedIn_;
   std::unique_ptr<PdfPageOverlayCache> cache_;
   int changes_ = 0;
 };

@@ -13,6 +13,7 @@
 #include "tests/app/screens/assessments/tender/widgets/documents/document_window_test_support.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 #include "tests/shared/src/files/log_records.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 
 namespace tessarel {
@@ -52,7 +53,7 @@ class ImageMeasurementContentTest : public test::ApiClientTest,
     ImageMeasurementContentOptions options;
     options.assessmentId = "a-1";
     options.file = std::make_shared<AssessmentFile>(std::move(object), "f-img", "site.png");
-    options.httpClient = [client = client_] { return Future<std::shared_ptr<HttpClientWrapper>>::ready(client); };
+    options.container = &signedIn_.container;
     content_ = std::make_unique<ImageMeasurementContent>(std::move(options));
     openWindow(*content_, width, height);
     test::pumpEvents();
@@ -70,6 +71,7 @@ class ImageMeasurementContentTest : public test::ApiClientTest,
     return count;
   }
 
+  test::SignedInContainer signedIn_;
   std::shared_ptr<S3Object> object_;
   std::unique_ptr<ImageMeasurementContent> content_;
 };
