@@ -1,6 +1,7 @@
 #include "app/screens/properties/property_list_rules.h"
 
 #include "app/services/providers/paginated_properties_notifier.h"
+#include "app/services/providers/property_detail_rows.h"
 #include "shared/src/models/property.h"
 
 namespace tessarel {
@@ -16,15 +17,7 @@ std::string propertySubtitle(const Property& property) {
 }
 
 std::string propertyTypeLabel(const Property& property) {
-  switch (property.propertyType) {
-    case PropertyType::commercial:
-      return "Commercial";
-    case PropertyType::industrial:
-      return "Industrial";
-    case PropertyType::residential:
-      break;
-  }
-  return "Residential";
+  return editableFieldShownText(property, EditableFieldType::propertyType);
 }
 
 std::string propertyOwnerText(const Property& property, bool onCard) {

@@ -78,4 +78,9 @@ platform::Future<std::vector<std::shared_ptr<Event>>> PropertiesApi::listEvents(
   return listReplyUnder<Event>(client_->get(propertyUrl(propertyId, "/events")), "events");
 }
 
+platform::Future<std::vector<std::shared_ptr<UserRole>>> PropertiesApi::listUserRoles(std::string propertyId) {
+  return listReplyUnder<UserRole>(client_->get(propertyUrl(propertyId, "/user-roles"), "listPropertyUserRoles"),
+                                  "userRoles");
+}
+
 }  // namespace tessarel

@@ -45,6 +45,9 @@ class PropertiesApi {
   // The property's claims: the object elements of the reply's "events" (absent or null: none). Sent without an
   // operation name, under the client's default retries and time limit; an empty body fails.
   [[nodiscard]] platform::Future<std::vector<std::shared_ptr<Event>>> listEvents(std::string propertyId);
+  // The property's role links: the object elements of the reply's "userRoles" (absent or null: none); an empty
+  // body fails.
+  [[nodiscard]] platform::Future<std::vector<std::shared_ptr<UserRole>>> listUserRoles(std::string propertyId);
 
  private:
   std::shared_ptr<HttpClientWrapper> client_;

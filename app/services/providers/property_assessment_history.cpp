@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -16,28 +15,6 @@
 #include "shared/src/utils/local_date_time_fields.h"
 
 namespace tessarel {
-namespace {
-
-struct CalendarDay {
-  int year = 0;
-  int month = 1;
-  int day = 1;
-};
-
-std::optional<CalendarDay> calendarDayOf(const DateTime& date) {
-  if (!date.isUtc()) {
-    const std::optional<LocalDateTimeFields> local = localDateTimeFields(date);
-    if (!local) return std::nullopt;
-    return CalendarDay{local->year, local->month, local->day};
-  }
-  using namespace std::chrono;
-  const sys_time<microseconds> instant{microseconds(date.microsecondsSinceEpoch())};
-  const year_month_day day{floor<days>(instant)};
-  return CalendarDay{static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month())),
-                     static_cast<int>(static_cast<unsigned>(day.day()))};
-}
-
-}  // namespace
 
 std::vector<std::shared_ptr<Assessment>> propertyAssessmentHistory(const Property& property) {
   std::vector<std::shared_ptr<Assessment>> ordered;
@@ -103,7 +80,7 @@ std::string historyStatusLabel(const std::optional<ProcessingStatus>& status) {
 
 std::string historyDateText(const std::optional<DateTime>& date) {
   if (!date) return "Unknown date";
-  const std::optional<CalendarDay> day = calendarDayOf(*date);
+  const std::optional<LocalDateTimeFields> day = dateTimeFieldsAsRead(*date);
   if (!day) return "Unknown date";
   char text[32];
   std::snprintf(text, sizeof text, "%s %02d, %04d", std::string(shortMonthName(day->month)).c_str(), day->day,

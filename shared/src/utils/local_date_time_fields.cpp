@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 
 namespace tessarel {
@@ -19,6 +20,25 @@ std::optional<LocalDateTimeFields> localDateTimeFields(const DateTime& value) {
                                    .minute = g_date_time_get_minute(local)};
   g_date_time_unref(local);
   return fields;
+}
+
+std::optional<LocalDateTimeFields> dateTimeFieldsAsRead(const DateTime& value) {
+  if (!value.isUtc()) return localDateTimeFields(value);
+  using namespace std::chrono;
+  const sys_time<microseconds> instant{microseconds(value.microsecondsSinceEpoch())};
+  const sys_days day = floor<days>(instant);
+  const year_month_day date{day};
+  const hh_mm_ss<microseconds> time{instant - day};
+  return LocalDateTimeFields{static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                             static_cast<int>(static_cast<unsigned>(date.day())),
+                             static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count())};
+}
+
+std::string_view fullMonthName(int month) {
+  static constexpr std::array<std::string_view, 12> kMonths = {"January",   "February", "March",    "April",
+                                                               "May",       "June",     "July",     "August",
+                                                               "September", "October",  "November", "December"};
+  return month >= 1 && month <= 12 ? kMonths[static_cast<std::size_t>(month - 1)] : std::string_view();
 }
 
 std::string_view shortMonthName(int month) {

@@ -23,8 +23,12 @@ struct LocalDateTimeFields {
 
 // None when GLib cannot place the instant in local time (far outside its range). Whole seconds, rounded down.
 [[nodiscard]] std::optional<LocalDateTimeFields> localDateTimeFields(const DateTime& value);
+// The fields in the zone the instant was read in: UTC for a time read with a zone designator, else local time.
+[[nodiscard]] std::optional<LocalDateTimeFields> dateTimeFieldsAsRead(const DateTime& value);
 // "Jan" .. "Dec" for 1..12.
 [[nodiscard]] std::string_view shortMonthName(int month);
+// "January" .. "December" for 1..12.
+[[nodiscard]] std::string_view fullMonthName(int month);
 
 // How old `time` reads on a card: the whole 24-hour periods from `time` to `now`, cut toward zero (calendar days
 // play no part); 0 gives `today`, 1 `yesterday`, any other count below 7 "<n>d ago" (a time a day or more ahead

@@ -1,0 +1,78 @@
+#include "app/services/providers/property_documents.h"
+
+#include <exception>
+#include <utility>
+
+#include "app/services/providers/properties_notifier.h"
+#include "platform/async/cancellation.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/files/platform_file.h"
+#include "shared/src/models/property.h"
+#include "shared/src/models/s3_object.h"
+#include "shared/src/storage/document_upload_service.h"
+#include "shared/src/utils/local_date_time_fields.h"
+
+namespace tessarel {
+
+std::string documentFileName(const S3Object& document) {
+  const std::size_t slash = document.key.rfind('/');
+  return slash == std::string::npos ? document.key : document.key.substr(slash + 1);
+}
+
+std::string documentUploadDateText(const std::optional<DateTime>& createdAt) {
+  const std::optional<LocalDateTimeFields> fields = createdAt ? dateTimeFieldsAsRead(*createdAt) : std::nullopt;
+  if (!fields) return "Upload date unknown";
+  return "Uploaded on " + std::string(fullMonthName(fields->month)) + " " + std::to_string(fields->day) + ", " +
+         std::to_string(fields->year);
+}
+
+DocumentIconKind documentIconKind(const std::optional<std::string>& contentType) {
+  if (!contentType) return DocumentIconKind::document;
+  const std::string& type = *contentType;
+  const auto has = [&type](const char* part) { return type.find(part) != std::string::npos; };
+  if (type.starts_with("image/")) return DocumentIconKind::image;
+  if (has("pdf") || has("word") || has("document")) return DocumentIconKind::document;
+  if (has("spreadsheet") || has("excel")) return DocumentIconKind::spreadsheet;
+  if (has("video")) return DocumentIconKind::video;
+  return DocumentIconKind::genericFile;
+}
+
+std::string documentDeletionPrompt(const S3Object& document) {
+  return "Are you sure you want to delete \"" + documentFileName(document) + "\"? This action cannot be undone.";
+}
+
+platform::Future<PropertyWriteOutcome> uploadPropertyDocument(platform::ProviderContainer& container,
+                                                              std::shared_ptr<Property> property, PlatformFile file) {
+  if (!DocumentUploadService::isPdfFile(file)) co_return PropertyWriteOutcome{false, kPdfOnlyMessage};
+  std::exception_ptr failure;
+  try {
+    const std::string name = file.name();
+    platform::Future<void> adding =
+        container.notifier(propertiesProvider).addDocumentToProperty(std::move(file), property);
+    co_await adding;
+    co_return PropertyWriteOutcome{true, "Successfully uploaded " + name};
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  co_return PropertyWriteOutcome{false, "Failed to upload document: " + describeException(failure).text};
+}
+
+platform::Future<PropertyWriteOutcome> deletePropertyDocument(platform::ProviderContainer& container,
+                                                              std::shared_ptr<Property> property,
+                                                              std::shared_ptr<S3Object> document) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<void> deleting = container.notifier(propertiesProvider).deleteDocument(document, property);
+    co_await deleting;
+    std::erase_if(property->documents, [&document](const auto& held) { return held && held->id == document->id; });
+    co_return PropertyWriteOutcome{true, "Successfully deleted " + documentFileName(*document)};
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  co_return PropertyWriteOutcome{false, "Failed to delete document: " + describeException(failure).text};
+}
+
+}  // namespace tessarel
