@@ -301,11 +301,14 @@ DashboardScreen::DashboardScreen(platform::ProviderContainer& container, std::st
   platform::bindProvider(*list_, container_, teamAssessmentsProvider, due);
   platform::bindProvider(*list_, container_, assessmentPaginationProvider, due);
   platform::bindProvider(*list_, container_, assessmentsViewModeProvider, due);
-  platform::bindProvider(*stats_, container_, dashboardStatsProvider, due);
-  platform::bindProvider(*stats_, container_, dashboardWorkingHoursProvider, due);
-  platform::bindProvider(*stats_, container_, appVersionProvider, due);
-  platform::bindProvider(*calibration_, container_, calibrationStageProvider, due);
-  platform::bindProvider(*calibration_, container_, calibrationOnboardingSnoozedProvider, due);
+  // The figures and the calibration card arrive apart from the list: they leave the cards, and a menu open on one,
+  // as they are.
+  const auto headerDue = [this](const auto&) { headerLater_.request(); };
+  platform::bindProvider(*stats_, container_, dashboardStatsProvider, headerDue);
+  platform::bindProvider(*stats_, container_, dashboardWorkingHoursProvider, headerDue);
+  platform::bindProvider(*stats_, container_, appVersionProvider, headerDue);
+  platform::bindProvider(*calibration_, container_, calibrationStageProvider, headerDue);
+  platform::bindProvider(*calibration_, container_, calibrationOnboardingSnoozedProvider, headerDue);
   platform::bindProvider(*tabs_, container_, activeRouteLocationProvider, [this](const std::string& location) {
     if (location == kDashboardLocation) publishPageActions();
   });
@@ -535,10 +538,18 @@ void DashboardScreen::buildCalibrationCard() {
 }
 
 void DashboardScreen::buildTabs() {
-  discardChildren(*tabs_);
   const AssessmentsValue& team = container_.read(teamAssessmentsProvider);
   controller_->updateTabCount(dashboardTabCount(team.value() && !team.value()->empty()));
   tabs_->set_visible(controller_->tabCount() > 1);
+  // The tabs stay while they apply, so that a press on one is not lost to a rebuild beneath the pointer.
+  const std::vector<Gtk::Widget*> built = tabs_->get_children();
+  if (controller_->tabCount() > 1 && built.size() == 2) {
+    syncing_ = true;
+    for (int i = 0; i < 2; ++i) dynamic_cast<Gtk::ToggleButton*>(built[i])->set_active(controller_->selectedTab() == i);
+    syncing_ = false;
+    return;
+  }
+  discardChildren(*tabs_);
   if (controller_->tabCount() < 2) return;
   const char* labels[] = {"My Assessments", "Team"};
   const char* names[] = {"dashboard_tab_my", "dashboard_tab_team"};
@@ -547,9 +558,8 @@ void DashboardScreen::buildTabs() {
     button->set_name(names[i]);
     button->set_active(controller_->selectedTab() == i);
     button->signal_clicked().connect([this, i] {
-      if (controller_->selectedTab() != i) {
-        controller_->selectTab(i);
-      }
+      if (syncing_) return;
+      controller_->selectTab(i);
       rebuildLater_.request();
     });
     tabs_->pack_start(*button, false, false);

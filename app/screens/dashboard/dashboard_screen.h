@@ -111,6 +111,10 @@ class DashboardScreen : public Gtk::Box {
   bool themeFollowed_ = false;
   platform::CancellationScope scope_;
   platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
+  platform::CoalescedLater headerLater_{scope_, [this] {
+                                          buildStats();
+                                          buildCalibrationCard();
+                                        }};
 };
 
 }  // namespace tessarel

@@ -87,7 +87,8 @@ class DashboardScreenTest : public test::SignedInWindowTest {
   void screenshotAt(const std::string& name, const std::string& mark, std::initializer_list<int> widths) {
     for (const int width : widths) {
       resize(width);
-      ASSERT_TRUE(test::waitForPaintedFrame(shown(mark))) << name << " " << width;
+      (void)shown(mark);
+      ASSERT_TRUE(test::waitForPaintedFrame(*window_)) << name << " " << width;
       EXPECT_TRUE(test::saveScreenshot(*window_, name + "_" + std::to_string(width)));
     }
   }
@@ -98,17 +99,21 @@ class DashboardScreenTest : public test::SignedInWindowTest {
   }
   // Opens the card's menu by the pointer and clicks the item of `value` in it.
   void pick(const std::string& id, const std::string& value) {
-    auto& card = dynamic_cast<AssessmentCard&>(shown("assessment_grid_" + id));
-    ASSERT_TRUE(clickOnScreenUntil("assessment_menu_" + id, [&] { return card.menu().get_mapped(); }));
+    // Found anew each time: the page may build its cards again meanwhile.
+    const auto menu = [&]() -> Gtk::Menu* {
+      auto* card = findAs<AssessmentCard>("assessment_grid_" + id);
+      return card ? &card->menu() : nullptr;
+    };
+    ASSERT_TRUE(clickOnScreenUntil("assessment_menu_" + id, [&] { return menu() && menu()->get_mapped(); }));
     const std::string itemName = "assessment_menu_" + value + "_" + id;
     ASSERT_TRUE(clickOnScreenUntil(
         [&]() -> Gtk::Widget& {
-          for (Gtk::Widget* item : card.menu().get_children()) {
+          for (Gtk::Widget* item : menu()->get_children()) {
             if (item->get_name() == itemName) return *item;
           }
           throw std::runtime_error(itemName);
         },
-        [&] { return !card.menu().get_mapped(); }))
+        [&] { return !menu() || !menu()->get_mapped(); }))
         << itemName;
   }
   Gtk::Widget& newMenuItem(const std::string& name) {
@@ -166,7 +171,10 @@ TEST_F(DashboardScreenTest, TheGridAndTheListFollowTheWindowAndTheShellCarriesTh
   settle();
   screenshotAt("dashboard_list_dark", "assessment_card_asm-1001", {1280});
   // A card opens its workspace.
-  ASSERT_TRUE(clickOnScreenUntil("assessment_card_asm-1001", [&] { return location() == test::kWorkspace; }));
+  // A row opens its workspace by the keyboard; the pointer's tap is the shell's chat overlay test's.
+  settle();
+  pressByKeyboard("assessment_card_asm-1001");
+  EXPECT_TRUE(test::runLoopUntil([&] { return location() == test::kWorkspace; }, test::kBound)) << location();
 }
 
 TEST_F(DashboardScreenTest, SearchTypeAndStatusNarrowTheListAndThePageFollows) {
@@ -212,6 +220,7 @@ TEST_F(DashboardScreenTest, SearchTypeAndStatusNarrowTheListAndThePageFollows) {
 TEST_F(DashboardScreenTest, TheTeamTabListsTheColleaguesAssessments) {
   show(kDashboardLocation, false, 1920);
   (void)shown("assessment_grid_asm-1001");
+  settle();
   ASSERT_TRUE(clickOnScreenUntil("dashboard_tab_team", [&] { return !find("assessment_grid_asm-1001"); }));
   ASSERT_TRUE(test::runLoopUntil([&] { return cardsShown("assessment_grid_") > 0; }, test::kBound));
   settle();
@@ -250,18 +259,21 @@ TEST_F(DashboardScreenTest, BelowTheDesktopTheFiltersAreASheetWithACountOnTheirB
 
 TEST_F(DashboardScreenTest, ACardsMenuAsksBeforeArchivingOpensBothDialogsAndDeletes) {
   show(kDashboardLocation, false, 1450);
+  (void)shown("assessment_grid_asm-1002");
+  settle();
   pick("asm-1002", "archive");
-  ASSERT_TRUE(laidOut("archive_assessment_card"));
+  (void)shown("archive_assessment_card");
   ASSERT_TRUE(clickOnScreenUntil("archive_assessment_cancel", [&] { return !find("archive_assessment_card"); }));
   EXPECT_EQ(backend_.store().find("assessments", "asm-1002")->value("status", ""), "SUCCEEDED");
   pick("asm-1002", "edit");
   ASSERT_TRUE(test::waitForPaintedFrame(shown("edit_assessment_dialog")));
   EXPECT_TRUE(test::saveScreenshot(*window_, "dashboard_edit_assessment_dialog"));
-  ASSERT_TRUE(clickOnScreenUntil("edit_assessment_dialog_close", [&] { return !find("edit_assessment_dialog"); }));
+  ASSERT_TRUE(clickOnScreenUntil("edit_assessment_close", [&] { return !find("edit_assessment_dialog"); }));
   pick("asm-1002", "duplicate");
   ASSERT_TRUE(test::waitForPaintedFrame(shown("duplicate_assessment_dialog")));
   EXPECT_TRUE(test::saveScreenshot(*window_, "dashboard_duplicate_assessment_dialog"));
-  ASSERT_TRUE(clickOnScreenUntil("duplicate_assessment_cancel", [&] { return !find("duplicate_assessment_dialog"); }));
+  ASSERT_TRUE(
+      clickOnScreenUntil("duplicate_assessment_dialog_cancel", [&] { return !find("duplicate_assessment_dialog"); }));
   pick("asm-1003", "delete");
   ASSERT_TRUE(
       clickOnScreenUntil("delete_assessment_confirm", [&] { return toasted("Assessment deleted successfully"); }));

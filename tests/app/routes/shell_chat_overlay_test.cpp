@@ -25,15 +25,18 @@ TEST_F(ShellChatOverlayTest, TheDashboardCardsUnderTheHiddenPanelTakeClicks) {
   for (const int width : {1280, 768, 1450}) {
     window_->resize(width, 1000);
     ASSERT_TRUE(runLoopUntil([&] { return window_->get_allocated_width() == width; }, kBound)) << width;
-    ASSERT_TRUE(test::waitForPaintedFrame(shown("assessment_grid_asm-1001")));
+    (void)shown("assessment_grid_asm-1001");
+    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
     EXPECT_TRUE(test::saveScreenshot(*window_, "dashboard_chat_hidden_" + std::to_string(width)));
   }
-  Gtk::Widget& card = shown("assessment_grid_asm-1001");
-  ASSERT_TRUE(runLoopUntil([&] { return card.get_allocated_width() > 1; }, kBound));
-  ASSERT_TRUE(test::waitForPaintedFrame(card));
-  // Its far end, where a floating panel would stand at the right of the content. Cards still arriving may move it
-  // down the list: any card opened has taken the click.
-  ASSERT_TRUE(test::clickOnScreen(card, card.get_allocated_width() - 60, card.get_allocated_height() - 8));
+  // Its far end, where a floating panel would stand at the right of the content. The dashboard may build its cards
+  // again while it settles: the card is found anew for each try, and any card opened has taken the click.
+  for (int attempt = 0; attempt < 5 && !location().starts_with("/assessments/asm-"); ++attempt) {
+    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+    Gtk::Widget& card = shown("assessment_grid_asm-1001");
+    ASSERT_TRUE(test::clickOnScreen(card, card.get_allocated_width() - 60, card.get_allocated_height() - 8));
+    runLoopUntil([&] { return location().starts_with("/assessments/asm-"); }, std::chrono::seconds(10));
+  }
   EXPECT_TRUE(runLoopUntil([&] { return location().starts_with("/assessments/asm-"); }, kBound)) << location();
 }
 

@@ -163,8 +163,13 @@ AssessmentCard::AssessmentCard(platform::ProviderContainer& container, std::shar
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK);
   // Reached by Tab and opened by Return or Space, as a button is.
   set_can_focus(true);
+  // Only a press that began on the card itself opens it: the menu button's release comes up to the card as well.
+  signal_button_press_event().connect([this](GdkEventButton* event) {
+    pressed_ = event->button == 1;
+    return false;
+  });
   signal_button_release_event().connect([this](GdkEventButton* event) {
-    if (event->button != 1) return false;
+    if (event->button != 1 || !std::exchange(pressed_, false)) return false;
     open();
     return true;
   });

@@ -80,6 +80,7 @@ class AssessmentCard : public Gtk::EventBox {
   std::unique_ptr<Gtk::Menu> menu_;
   Gtk::Widget* content_ = nullptr;
   bool rebuildDue_ = false;
+  bool pressed_ = false;
   platform::CancellationScope scope_;
 };
 
