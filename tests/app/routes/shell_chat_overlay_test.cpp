@@ -124,7 +124,9 @@ class ShellChatOpeningTest : public ShellChatOverlayTest {
  protected:
   // The dashboard's card, pressed by the keyboard (cards move while the dashboard settles); true once it is open.
   bool openFromTheDashboard(const std::string& id) {
-    pressByKeyboard("assessment_grid_" + id);
+    // Focused directly: Tab passes the shell's header and the filter row before the cards.
+    shown("assessment_grid_" + id).grab_focus();
+    test::pressKeyInWindow(*window_, GDK_KEY_Return);
     return runLoopUntil([&] { return location() == "/assessments/" + id; }, kBound);
   }
   // The control of the overlay's panel (the shell's panel beneath has its own of the same name) once it is drawn.
