@@ -210,16 +210,16 @@ class DemoWorkspaceTest : public testing::Test {
   std::unique_ptr<Gtk::Window> window_;
 };
 
-TEST_F(DemoWorkspaceTest, TheDashboardListsTheRecentAssessmentsAndACardOpensItsWorkspaceByItsPath) {
+TEST_F(DemoWorkspaceTest, TheDashboardListsTheRecentAssessmentsAndACardOpensItsWorkspace) {
   show("/dashboard");
   for (const char* id : {"asm-1001", "asm-1002", "asm-1003", "asm-1004", "asm-1005"}) {
     ASSERT_TRUE(runLoopUntil([&] { return find(std::string("assessment_grid_") + id) != nullptr; }, kBound)) << id;
   }
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_dashboard"));
   test::findWidgetAs<AssessmentCard>(*window_, "assessment_grid_asm-1004")->open();
-  ASSERT_TRUE(runLoopUntil([&] { return find("assessment_route_resolver") != nullptr; }, kBound))
-      << "opened by its path alone";
-  EXPECT_EQ(container_.read(authRouterProvider)->location(), "/assessments/asm-1004");
+  // The card hands the workspace the record it shows.
+  ASSERT_TRUE(
+      runLoopUntil([&] { return container_.read(authRouterProvider)->location() == "/assessments/asm-1004"; }, kBound));
   ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() && loadedWorkspace()->frame().imageCount == 5; }, kBound));
   const WorkspaceFrame& rapid = loadedWorkspace()->frame();
   EXPECT_TRUE(rapid.isBasic);
