@@ -3,7 +3,6 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
-#include <gtkmm/scrolledwindow.h>
 
 #include <memory>
 #include <string>
@@ -19,7 +18,6 @@
 #include "app/screens/assessments/quotes/customer_quote_detail_screen.h"
 #include "app/screens/assessments/quotes/quote_comparison_screen.h"
 #include "app/screens/assessments/quotes/quote_request_detail_screen.h"
-#include "app/screens/assessments/recent_assessments_list.h"
 #include "app/screens/assessments/tender/material_list_tab.h"
 #include "app/screens/assessments/tender/tender_assessment_detail_screen.h"
 #include "app/screens/auth/login_screen.h"
@@ -29,6 +27,7 @@
 #include "app/screens/auth/signup_screen.h"
 #include "app/screens/claims/claims_screen.h"
 #include "app/screens/claims/event_detail_screen.h"
+#include "app/screens/dashboard/dashboard_screen.h"
 #include "app/screens/email/email_inbox_screen.h"
 #include "app/screens/files/file_preview_screen.h"
 #include "app/screens/files/global_files_screen.h"
@@ -46,7 +45,6 @@
 #include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/shell_layout.h"
 #include "app/widgets/route_placeholder.h"
-#include "app/widgets/shared/assessment_creation_button.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/location.h"
@@ -371,28 +369,10 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                                   kBack)});
   settings.redirect = reportTemplatesLegacyRedirect;
   shell.branches = {
-      branch(dashboardNavigatorKey,
-             {plain(kDashboardLocation,
-                    [ref](const RouteState& state) -> Gtk::Widget* {
-                      // Until the dashboard has its screen, its stand-in lists the recent assessments to open.
-                      auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-                      page->set_valign(Gtk::ALIGN_CENTER);
-                      page->pack_start(*makeRoutePlaceholder("DashboardScreen", state), false, false);
-                      auto* create = Gtk::make_managed<AssessmentCreationButton>(
-                          ref.container(), AssessmentCreationContext::standalone(),
-                          AssessmentCreationButton::Options{.label = "New Assessment", .iconSize = 22});
-                      create->set_halign(Gtk::ALIGN_CENTER);
-                      create->set_margin_bottom(12);
-                      page->pack_start(*create, false, false);
-                      page->pack_start(*Gtk::make_managed<RecentAssessmentsList>(ref.container()), false, false);
-                      // Scrolled, so that the list asks no height of the window while it stays beneath a
-                      // pushed page.
-                      auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-                      scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-                      scroller->add(*page);
-                      scroller->show_all();
-                      return scroller;
-                    })}),
+      branch(dashboardNavigatorKey, {plain(kDashboardLocation,
+                                           [ref](const RouteState&) -> Gtk::Widget* {
+                                             return Gtk::make_managed<DashboardScreen>(ref.container());
+                                           })}),
       branch(cadixNavigatorKey,
              {flagged(plain("/cadix", placeholder("CadixScreen"),
                             {flagged(plain(":section", placeholder("CadixScreen")), kHub)}),

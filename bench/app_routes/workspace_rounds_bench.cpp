@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/core/route_paths.h"
+#include "app/screens/assessments/widgets/card/assessment_card.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/support/sandbox.h"
@@ -46,7 +47,7 @@ class WorkspaceRounds : public test::SignedInWindowTest {
     SetUp();
     if (!container_.notifier(authControllerProvider).currentUser()) throw std::runtime_error("not signed in");
     show(kDashboardLocation, true);
-    shown(row("asm-1001"));
+    shown(card("asm-1001"));
   }
   void stop() { TearDown(); }
 
@@ -71,7 +72,7 @@ class WorkspaceRounds : public test::SignedInWindowTest {
   void TestBody() override {}
 
  private:
-  static std::string row(const std::string& id) { return "recent_assessment_" + id; }
+  static std::string card(const std::string& id) { return "assessment_grid_" + id; }
 
   void pressShown(const std::string& name) {
     auto* button = dynamic_cast<Gtk::Button*>(&shown(name));
@@ -83,7 +84,9 @@ class WorkspaceRounds : public test::SignedInWindowTest {
   }
 
   void openFromDashboard(const std::string& id) {
-    pressShown(row(id));
+    auto* shownCard = dynamic_cast<AssessmentCard*>(&shown(card(id)));
+    if (!shownCard) throw std::runtime_error(id + " has no card");
+    shownCard->open();
     waitFor([&] { return location() == "/assessments/" + id; }, "opening " + id);
     shown("assessment_header_tab_bar");
     drain();
@@ -134,7 +137,7 @@ class WorkspaceRounds : public test::SignedInWindowTest {
   void backToDashboard() {
     pressShown("assessment_header_back");
     waitFor([&] { return location() == kDashboardLocation; }, "going back");
-    shown(row("asm-1001"));
+    shown(card("asm-1001"));
     drain();
   }
 
@@ -165,7 +168,7 @@ class WorkspaceRounds : public test::SignedInWindowTest {
     drain();
     pressShown("navigation_sidebar_item_/dashboard");
     waitFor([&] { return location() == kDashboardLocation; }, "home from the hub");
-    shown(row("asm-1001"));
+    shown(card("asm-1001"));
     drain();
   }
 

@@ -13,7 +13,6 @@ namespace tessarel {
 
 class AssessmentCreationHost;
 
-inline constexpr const char* kVoiceRecordingLocation = "/voice-recording";
 inline constexpr const char* kCalibrationSetupLocation = "/settings?tab=Calibration&sub=guide&onboarding=1";
 inline constexpr const char* kCalibrationCardTitle = "Set up your pricing — about 30 minutes";
 inline constexpr const char* kCalibrationCardText =

@@ -23,7 +23,7 @@ struct MainScreen {
 class AccessibleTreeTest : public test::SignedInWindowTest, public testing::WithParamInterface<MainScreen> {};
 
 const MainScreen kMainScreens[] = {
-    {kDashboardLocation, {"recent_assessment_asm-1001_meta"}},
+    {kDashboardLocation, {"assessment_date_asm-1001"}},
     {"/reports", {"report_card_0x5eed0001", "report_grid_0x5eed0001"}},
     {test::kWorkspace, {"assessment_header_tab_customer_quotes"}},
     {"/reports/0x5eed0001", {"report_back_button"}},

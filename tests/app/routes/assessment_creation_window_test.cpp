@@ -1,5 +1,5 @@
-// The creation dialog as the demo account reaches it over the development backend: from the dashboard's button,
-// where a made assessment opens, and from "Edit Assessment" in both workspaces, where the edit is stored.
+// The creation dialog as the demo account reaches it over the development backend from "Edit Assessment" in both
+// workspaces, where the edit is stored. The dashboard's New menu, where a made assessment opens, is the dashboard's.
 
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
@@ -15,11 +15,6 @@ namespace {
 class AssessmentCreationWindowTest : public test::SignedInWindowTest {
  protected:
   bool dialogShown() { return find("assessment_creation_dialog") != nullptr; }
-  void name(const std::string& text) {
-    auto* entry = findAs<Gtk::Entry>("assessment_creation_name");
-    ASSERT_NE(entry, nullptr);
-    entry->set_text(text);
-  }
   // "Edit Assessment" opens the dialog in edit mode over the workspace, filled from the record, and saves it.
   void editIn(const std::string& workspace, const std::string& id) {
     show(workspace, true, 1450);
@@ -41,19 +36,6 @@ class AssessmentCreationWindowTest : public test::SignedInWindowTest {
     EXPECT_NE(backend_.store().find("properties", property->get<std::string>()), nullptr);
   }
 };
-
-TEST_F(AssessmentCreationWindowTest, TheDashboardButtonCreatesAnAssessmentAndOpensIt) {
-  show(kDashboardLocation, false, 1280);
-  const std::size_t before = backend_.store().size("assessments");
-  ASSERT_TRUE(clickOnScreenUntil("assessment_creation_button", [&] { return dialogShown(); }));
-  (void)shown("assessment_creation_submit");
-  name("Garage roof");
-  EXPECT_TRUE(test::saveScreenshot(*window_, "assessment_creation_dashboard"));
-  ASSERT_TRUE(clickOnScreenUntil("assessment_creation_submit", [&] { return !dialogShown(); }));
-  ASSERT_TRUE(test::runLoopUntil([&] { return location() != kDashboardLocation; }, test::kBound));
-  EXPECT_TRUE(location().starts_with("/assessments/")) << location();
-  EXPECT_EQ(backend_.store().size("assessments"), before + 1);
-}
 
 TEST_F(AssessmentCreationWindowTest, EditAssessmentInTheWorkspaceSavesThroughTheDialogInEditMode) {
   editIn("/assessments/asm-1001", "asm-1001");

@@ -1,7 +1,6 @@
 // The dashboard's list, the analytics and schedule pages, opened by their locations as the demo account over the
 // development backend's seeded figures.
 
-#include <glib.h>
 #include <gtkmm/label.h>
 
 #include <string>
@@ -14,21 +13,17 @@ namespace {
 
 using DashboardPagesRouteTest = test::SignedInWindowTest;
 
-TEST_F(DashboardPagesRouteTest, EveryRecentAssessmentRowSaysWhenItChangedAndWhereItStands) {
+TEST_F(DashboardPagesRouteTest, EveryAssessmentCardSaysWhenItChangedAndWhereItStands) {
   show(kDashboardLocation);
-  // Seeded as changed five days before the backend's start day, at noon UTC: that calendar date in any zone.
-  auto* storm = dynamic_cast<Gtk::Label*>(&shown("recent_assessment_asm-1001_meta"));
+  // Seeded as changed five days before the backend's start day.
+  auto* storm = dynamic_cast<Gtk::Label*>(&shown("assessment_date_asm-1001"));
   ASSERT_NE(storm, nullptr);
-  GDateTime* now = g_date_time_new_now_local();
-  GDateTime* changed = g_date_time_add_days(now, -5);
-  gchar* day = g_date_time_format(changed, "%b %-d, %Y");
-  const std::string expected = std::string(day) + " \u00b7 Completed";
-  g_free(day);
-  g_date_time_unref(changed);
-  g_date_time_unref(now);
-  EXPECT_EQ(std::string(storm->get_text()), expected);
-  // Every row carries its own line.
-  for (const char* id : {"asm-1002", "tender-2001"}) (void)shown(std::string("recent_assessment_") + id + "_meta");
+  EXPECT_TRUE(std::string(storm->get_text()).ends_with("5d ago")) << std::string(storm->get_text());
+  auto* status = dynamic_cast<Gtk::Label*>(&shown("assessment_status_pill_asm-1001_text"));
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(std::string(status->get_text()), "Completed");
+  // Every card carries its own line.
+  for (const char* id : {"asm-1002", "tender-2001"}) (void)shown(std::string("assessment_date_") + id);
   EXPECT_TRUE(test::saveScreenshot(*window_, "dashboard_recent_assessments"));
 }
 

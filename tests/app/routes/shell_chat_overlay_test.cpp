@@ -20,20 +20,23 @@ using test::kWorkspace;
 using test::runLoopUntil;
 using ShellChatOverlayTest = test::SignedInWindowTest;
 
-TEST_F(ShellChatOverlayTest, TheDashboardRowsUnderTheHiddenPanelTakeClicks) {
+TEST_F(ShellChatOverlayTest, TheDashboardCardsUnderTheHiddenPanelTakeClicks) {
   show(kDashboardLocation, true);
   for (const int width : {1280, 768, 1450}) {
     window_->resize(width, 1000);
     ASSERT_TRUE(runLoopUntil([&] { return window_->get_allocated_width() == width; }, kBound)) << width;
-    ASSERT_TRUE(test::waitForPaintedFrame(shown("recent_assessment_asm-1001")));
+    (void)shown("assessment_grid_asm-1001");
+    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
     EXPECT_TRUE(test::saveScreenshot(*window_, "dashboard_chat_hidden_" + std::to_string(width)));
   }
-  Gtk::Widget& row = shown("recent_assessment_asm-1001");
-  ASSERT_TRUE(runLoopUntil([&] { return row.get_allocated_width() > 1; }, kBound));
-  ASSERT_TRUE(test::waitForPaintedFrame(row));
-  // Its far end, where a floating panel would stand at the right of the content. Rows still arriving may move it
-  // down the list: any row opened has taken the click.
-  ASSERT_TRUE(test::clickOnScreen(row, row.get_allocated_width() - 8, row.get_allocated_height() / 2));
+  // Its far end, where a floating panel would stand at the right of the content. The dashboard may build its cards
+  // again while it settles: the card is found anew for each try, and any card opened has taken the click.
+  for (int attempt = 0; attempt < 5 && !location().starts_with("/assessments/asm-"); ++attempt) {
+    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+    Gtk::Widget& card = shown("assessment_grid_asm-1001");
+    ASSERT_TRUE(test::clickOnScreen(card, card.get_allocated_width() - 60, card.get_allocated_height() - 8));
+    runLoopUntil([&] { return location().starts_with("/assessments/asm-"); }, std::chrono::seconds(10));
+  }
   EXPECT_TRUE(runLoopUntil([&] { return location().starts_with("/assessments/asm-"); }, kBound)) << location();
 }
 
@@ -53,7 +56,7 @@ TEST_F(ShellChatOverlayTest, OnTheDashboardAndTheReportsHubTheChatIsHiddenOrItsB
     const char* shot;
   };
   show(kDashboardLocation, true);
-  for (const Page& page : {Page{kDashboardLocation, "recent_assessment_asm-1001", "dashboard"},
+  for (const Page& page : {Page{kDashboardLocation, "assessment_grid_asm-1001", "dashboard"},
                            Page{"/reports", "global_reports_screen", "reports_hub"}}) {
     if (location() != page.location) {
       window_->resize(1450, 1000);
@@ -119,9 +122,11 @@ Gdk::Rectangle boxInWindow(Gtk::Widget& widget) {
 
 class ShellChatOpeningTest : public ShellChatOverlayTest {
  protected:
-  // The dashboard's row, pressed by the keyboard (rows move while the dashboard settles); true once it is open.
+  // The dashboard's card, pressed by the keyboard (cards move while the dashboard settles); true once it is open.
   bool openFromTheDashboard(const std::string& id) {
-    pressByKeyboard("recent_assessment_" + id);
+    // Focused directly: Tab passes the shell's header and the filter row before the cards.
+    shown("assessment_grid_" + id).grab_focus();
+    test::pressKeyInWindow(*window_, GDK_KEY_Return);
     return runLoopUntil([&] { return location() == "/assessments/" + id; }, kBound);
   }
   // The control of the overlay's panel (the shell's panel beneath has its own of the same name) once it is drawn.

@@ -107,7 +107,7 @@ class WorkspaceLineItemsTest : public test::SignedInWindowTest {
   void reopen() {
     ASSERT_TRUE(test::clickOnScreen(shown("assessment_header_back")));
     ASSERT_TRUE(runLoopUntil([&] { return location() == kDashboardLocation; }, kBound)) << location();
-    pressByKeyboard("recent_assessment_asm-1001");
+    pressByKeyboard("assessment_grid_asm-1001");
     ASSERT_TRUE(runLoopUntil([&] { return location() == kWorkspace; }, kBound)) << location();
   }
 };

@@ -40,6 +40,7 @@
 #include "app/screens/assessments/tender/widgets/viewers/markdown_image.h"
 #include "app/screens/assessments/tender/widgets/viewers/msg_file_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/spreadsheet_viewer.h"
+#include "app/screens/assessments/widgets/card/assessment_card.h"
 #include "app/screens/assessments/widgets/image_views/damage_item_input_dialog.h"
 #include "app/screens/assessments/widgets/image_views/image_action_menu_button.h"
 #include "app/screens/assessments/widgets/image_views/image_viewer.h"
@@ -209,16 +210,16 @@ class DemoWorkspaceTest : public testing::Test {
   std::unique_ptr<Gtk::Window> window_;
 };
 
-TEST_F(DemoWorkspaceTest, TheDashboardListsTheRecentAssessmentsAndARowOpensItsWorkspaceByItsPath) {
+TEST_F(DemoWorkspaceTest, TheDashboardListsTheRecentAssessmentsAndACardOpensItsWorkspace) {
   show("/dashboard");
   for (const char* id : {"asm-1001", "asm-1002", "asm-1003", "asm-1004", "asm-1005"}) {
-    ASSERT_TRUE(runLoopUntil([&] { return find(std::string("recent_assessment_") + id) != nullptr; }, kBound)) << id;
+    ASSERT_TRUE(runLoopUntil([&] { return find(std::string("assessment_grid_") + id) != nullptr; }, kBound)) << id;
   }
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_dashboard"));
-  test::findWidgetAs<Gtk::Button>(*window_, "recent_assessment_asm-1004")->clicked();
-  ASSERT_TRUE(runLoopUntil([&] { return find("assessment_route_resolver") != nullptr; }, kBound))
-      << "opened by its path alone";
-  EXPECT_EQ(container_.read(authRouterProvider)->location(), "/assessments/asm-1004");
+  test::findWidgetAs<AssessmentCard>(*window_, "assessment_grid_asm-1004")->open();
+  // The card hands the workspace the record it shows.
+  ASSERT_TRUE(
+      runLoopUntil([&] { return container_.read(authRouterProvider)->location() == "/assessments/asm-1004"; }, kBound));
   ASSERT_TRUE(runLoopUntil([&] { return loadedWorkspace() && loadedWorkspace()->frame().imageCount == 5; }, kBound));
   const WorkspaceFrame& rapid = loadedWorkspace()->frame();
   EXPECT_TRUE(rapid.isBasic);
@@ -1292,7 +1293,7 @@ TEST_F(DemoWorkspaceTest, EveryControlOfTheDashboardTheWorkspacesAndTheReportsHu
     }
   };
 
-  ASSERT_TRUE(runLoopUntil([&] { return find("recent_assessment_asm-1001") != nullptr; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return find("assessment_grid_asm-1001") != nullptr; }, kBound));
   settle();
   expectNamed("dashboard");
 

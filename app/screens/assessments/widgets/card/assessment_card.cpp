@@ -1,5 +1,6 @@
 #include "app/screens/assessments/widgets/card/assessment_card.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
@@ -159,16 +160,34 @@ AssessmentCard::AssessmentCard(platform::ProviderContainer& container, std::shar
   set_name((options_.viewMode == AssessmentsViewMode::list ? "assessment_card_" : "assessment_grid_") +
            assessment_->id.value_or(""));
   set_visible_window(false);
-  add_events(Gdk::BUTTON_RELEASE_MASK);
+  add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK);
+  // Reached by Tab and opened by Return or Space, as a button is.
+  set_can_focus(true);
+  // Only a press that began on the card itself opens it: the menu button's release comes up to the card as well.
+  signal_button_press_event().connect([this](GdkEventButton* event) {
+    pressed_ = event->button == 1;
+    return false;
+  });
   signal_button_release_event().connect([this](GdkEventButton* event) {
-    if (event->button != 1) return false;
-    platform::Navigator::of(*this).push(assessmentDetailsLocation(*assessment_), assessment_);
+    if (event->button != 1 || !std::exchange(pressed_, false)) return false;
+    open();
+    return true;
+  });
+  signal_key_press_event().connect([this](GdkEventKey* event) {
+    if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter && event->keyval != GDK_KEY_space) {
+      return false;
+    }
+    open();
     return true;
   });
   followScreenTheme(*this, [this](const ThemeData&) { build(); });
 }
 
 AssessmentCard::~AssessmentCard() { scope_.cancel(); }
+
+void AssessmentCard::open() {
+  platform::Navigator::of(*this).push(assessmentDetailsLocation(*assessment_), assessment_);
+}
 
 AssessmentCard::Shape AssessmentCard::shapeNow() const {
   const double width = screenWidth(*this);

@@ -36,10 +36,10 @@ struct AssessmentCardOptions {
 // One assessment of the dashboard's lists: a card ("assessment_grid_<id>") or a row ("assessment_card_<id>") with
 // the type stripe, the name, the updated date, the owner, the description, the type and status pills and the
 // actions menu ("assessment_menu_<id>": the id for everyone, "Edit", "Duplicate", "Archive" and "Delete" for an
-// owner or admin). A tap opens the assessment. The card archives itself, opens the edit and duplicate dialogs and
-// leaves a confirmed delete to its owner; what it started stops reporting once it is gone (a progress dialog still
-// closes). It lays itself out again when the window crosses the mobile or the 700 px width, and follows the theme.
-// Main loop only; `container` outlives it.
+// owner or admin). A tap, or Return once Tab has reached it, opens the assessment. The card archives itself, opens the
+// edit and duplicate dialogs and leaves a confirmed delete to its owner; what it started stops reporting once it is
+// gone (a progress dialog still closes). It lays itself out again when the window crosses the mobile or the 700 px
+// width, and follows the theme. Main loop only; `container` outlives it.
 class AssessmentCard : public Gtk::EventBox {
  public:
   static constexpr int kWideWidth = 700;
@@ -48,6 +48,8 @@ class AssessmentCard : public Gtk::EventBox {
                  AssessmentCardOptions options);
   ~AssessmentCard() override;
 
+  // Opens the assessment, as a tap or Return does.
+  void open();
   // The menu as it would open, for tests.
   [[nodiscard]] Gtk::Menu& menu() { return *menu_; }
   // The action of a menu value ("copy_id", "edit", "duplicate", "archive", "delete").
@@ -78,6 +80,7 @@ class AssessmentCard : public Gtk::EventBox {
   std::unique_ptr<Gtk::Menu> menu_;
   Gtk::Widget* content_ = nullptr;
   bool rebuildDue_ = false;
+  bool pressed_ = false;
   platform::CancellationScope scope_;
 };
 
