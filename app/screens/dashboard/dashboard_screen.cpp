@@ -406,6 +406,7 @@ void DashboardScreen::syncFilterRow() {
   const bool list = container_.read(assessmentsViewModeProvider) == AssessmentsViewMode::list;
   viewToggle_->set_active(list);
   viewToggle_->set_tooltip_text(list ? "Grid view" : "List view");
+  viewToggle_->get_accessible()->set_name(list ? "Grid view" : "List view");
   if (viewToggle_->get_child()) viewToggle_->remove();
   viewToggle_->add(*makeMaterialIcon(list ? "grid_view" : "view_list", 18));
   viewToggle_->show_all();
@@ -725,6 +726,7 @@ void DashboardScreen::publishPageActions() {
           auto* made = Gtk::make_managed<Gtk::Button>();
           made->set_name("dashboard_refresh_action");
           made->add(*face("refresh", "Refresh"));
+          made->get_accessible()->set_name("Refresh");
           made->signal_clicked().connect([this, token] {
             if (!token.isCancelled()) controller_->refreshAll();
           });
@@ -734,6 +736,7 @@ void DashboardScreen::publishPageActions() {
         [this, token, face]() -> Gtk::Widget* {
           auto* made = Gtk::make_managed<BusyButton>(face("add", "New"), "dashboard_new_action");
           made->get_style_context()->add_class("suggested-action");
+          made->get_accessible()->set_name("New");
           made->setBusy(creation_->creating());
           busyChanged_.connect(sigc::mem_fun(*made, &BusyButton::setBusy));
           made->signal_clicked().connect([this, token, made] {

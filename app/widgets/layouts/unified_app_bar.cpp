@@ -7,6 +7,7 @@
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
 #include <cmath>
@@ -165,7 +166,16 @@ void UnifiedAppBar::rebuild() {
   actions_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   actions_->set_name("app_bar_page_actions");
   actions_->set_valign(Gtk::ALIGN_CENTER);
-  row_->pack_start(*actions_, false, false);
+  // A page's actions take their natural width while it fits and are clipped when it does not, so they never hold
+  // the window wider than the narrower layout it is being resized to.
+  auto* actionsClip = Gtk::make_managed<Gtk::ScrolledWindow>();
+  actionsClip->set_name("app_bar_page_actions_clip");
+  actionsClip->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
+  actionsClip->set_propagate_natural_width(true);
+  actionsClip->set_shadow_type(Gtk::SHADOW_NONE);
+  actionsClip->set_valign(Gtk::ALIGN_CENTER);
+  actionsClip->add(*actions_);
+  row_->pack_start(*actionsClip, false, false);
   actionsGap_ = gap(8);
   actionsGap_->set_no_show_all(true);
   row_->pack_start(*actionsGap_, false, false);
