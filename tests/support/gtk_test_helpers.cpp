@@ -176,24 +176,36 @@ void typeText(Gtk::Widget& window, const std::string& text) {
 }
 
 bool waitForPaintedFrame(Gtk::Widget& widget, std::chrono::milliseconds bound) {
-  GtkWidget* toplevel = gtk_widget_get_toplevel(widget.gobj());
+  GtkWidget* raw = widget.gobj();
+  GtkWidget* toplevel = gtk_widget_get_toplevel(raw);
   GdkWindow* window = gtk_widget_is_toplevel(toplevel) ? gtk_widget_get_window(toplevel) : nullptr;
   GdkFrameClock* clock = window ? gdk_window_get_frame_clock(window) : nullptr;
   if (!clock) return false;
+  // The page may build the widget again while its frame is awaited: then the C++ wrapper is gone, so only the
+  // referenced C object is read, and a destroyed widget counts as not painted (the caller finds it anew).
+  g_object_ref(raw);
+  g_object_ref(clock);
+  bool destroyed = false;
+  const gulong destroyHandler = g_signal_connect(
+      raw, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer flag) { *static_cast<bool*>(flag) = true; }), &destroyed);
   bool painted = false;
   const gulong handler =
       g_signal_connect(clock, "after-paint",
                        G_CALLBACK(+[](GdkFrameClock*, gpointer flag) { *static_cast<bool*>(flag) = true; }), &painted);
-  widget.queue_draw();
+  gtk_widget_queue_draw(raw);
   // Not runLoopUntil: a virtual clock must not jump ahead (and close a toast) while the frame is awaited.
   (void)pollUntil(
       [&] {
         if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
-        return painted && widget.get_mapped();
+        return destroyed || (painted && gtk_widget_get_mapped(raw));
       },
       bound);
   g_signal_handler_disconnect(clock, handler);
-  return painted && widget.get_mapped();
+  if (g_signal_handler_is_connected(raw, destroyHandler)) g_signal_handler_disconnect(raw, destroyHandler);
+  const bool shown = !destroyed && painted && gtk_widget_get_mapped(raw);
+  g_object_unref(clock);
+  g_object_unref(raw);
+  return shown;
 }
 
 bool isOneFlatColour(const Cairo::RefPtr<Cairo::ImageSurface>& image) {
