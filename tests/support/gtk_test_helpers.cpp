@@ -248,11 +248,25 @@ std::filesystem::path screenshotPath(const std::string& fileName, const char* bu
 }
 
 bool saveScreenshot(Gtk::Widget& widget, const std::string& fileName, const char* buildDir) {
+  return saveScreenshot(widget, fileName, {}, buildDir);
+}
+
+bool saveScreenshot(Gtk::Widget& widget, const std::string& fileName, const std::vector<ScreenshotInset>& insets,
+                    const char* buildDir) {
   if (!waitForPaintedFrame(widget)) {
     ADD_FAILURE() << "screenshot " << fileName << ": the widget's window painted no frame with it on screen";
     return false;
   }
   const auto surface = renderWidget(widget);
+  for (const ScreenshotInset& inset : insets) {
+    int x = 0;
+    int y = 0;
+    if (!surface || !inset.over || !inset.picture || !inset.over->translate_coordinates(widget, 0, 0, x, y)) continue;
+    auto context = Cairo::Context::create(surface);
+    context->set_source(inset.picture, x, y);
+    context->paint();
+  }
+  if (surface) surface->flush();
   if (!surface || isOneFlatColour(surface)) {
     ADD_FAILURE() << "screenshot " << fileName << ": the capture is " << (surface ? "one flat colour" : "empty");
     return false;

@@ -13,7 +13,8 @@ typedef struct _GtkWidget GtkWidget;
 
 namespace Cairo {
 class ImageSurface;
-}
+class Surface;
+}  // namespace Cairo
 namespace Gdk {
 class Pixbuf;
 }
@@ -127,6 +128,15 @@ void typeText(Gtk::Widget& window, const std::string& text);
 // screenshotPath(fileName), creating the folder. A widget that is not on screen, or a capture of one flat colour
 // (nothing drawn), fails the running test and writes nothing; false then.
 bool saveScreenshot(Gtk::Widget& widget, const std::string& fileName, const char* buildDir = detail::kBuildDir);
+
+// A picture laid over a screenshot where `over` lies in the captured widget: for what the toolkit's drawing of the
+// window cannot hold, such as a web page another process draws.
+struct ScreenshotInset {
+  Gtk::Widget* over = nullptr;
+  Cairo::RefPtr<Cairo::Surface> picture;
+};
+bool saveScreenshot(Gtk::Widget& widget, const std::string& fileName, const std::vector<ScreenshotInset>& insets,
+                    const char* buildDir = detail::kBuildDir);
 
 // The pixel as 0xAARRGGBB, colour not premultiplied; 0 outside the image.
 [[nodiscard]] std::uint32_t pixelAt(const Cairo::RefPtr<Cairo::ImageSurface>& image, int x, int y);

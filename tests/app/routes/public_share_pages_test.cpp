@@ -2,10 +2,13 @@
 
 #include "tests/app/routes/signed_in_window_fixture.h"
 
+#include <cairomm/surface.h>
 #include <gtkmm/label.h>
 #include <gtkmm/stylecontext.h>
+#include <webkit2/webkit2.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -53,6 +56,31 @@ class PublicSharePagesTest : public test::SignedInWindowTest {
     drawn_.reset();
     return true;
   }
+  // The report's page as its web process drew it, which the window's own drawing leaves out of a screenshot.
+  std::vector<test::ScreenshotInset> reportPage() {
+    auto* screen = findAs<PublicReportScreen>("public_report_screen");
+    if (!screen || !screen->renderer() || !screen->renderer()->rendererView()) return {};
+    platform::WebView& page = screen->renderer()->rendererView()->webView();
+    struct Taken {
+      cairo_surface_t* surface = nullptr;
+      bool done = false;
+      ~Taken() {
+        if (surface) cairo_surface_destroy(surface);
+      }
+    };
+    auto taken = std::make_shared<Taken>();
+    webkit_web_view_get_snapshot(
+        page.webKitView(), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+          std::unique_ptr<std::shared_ptr<Taken>> held(static_cast<std::shared_ptr<Taken>*>(data));
+          (*held)->surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+          (*held)->done = true;
+        },
+        new std::shared_ptr<Taken>(taken));
+    if (!runLoopUntil([&] { return taken->done; }, kBound) || !taken->surface) return {};
+    Cairo::RefPtr<Cairo::Surface> picture(new Cairo::Surface(cairo_surface_reference(taken->surface), true));
+    return {{Glib::wrap(page.widget()), picture}};
+  }
   // The shown widgets under `name` whose right edge lies past the window's.
   std::vector<std::string> pastTheRightEdge(const std::string& name) {
     std::vector<std::string> past;
@@ -84,9 +112,9 @@ TEST_F(PublicSharePagesTest, APublicReportLinkShowsTheReportReadOnlyAndBackFromT
   shown("public_report_0x5eed0001");
   ASSERT_TRUE(runLoopUntil([&] { return reportDrawn(); }, kBound));
   settle();
-  EXPECT_TRUE(test::saveScreenshot(*window_, "public_report_1280"));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "public_report_1280", reportPage()));
   resizeTo(800);
-  EXPECT_TRUE(test::saveScreenshot(*window_, "public_report_800"));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "public_report_800", reportPage()));
 
   click("public_report_back");
   ASSERT_TRUE(runLoopUntil([&] { return location() == kDashboardLocation; }, kBound)) << location();
@@ -117,7 +145,7 @@ TEST_F(PublicSharePagesTest, ThePublicReportPageTakesANewThemeWhileItIsShownAndK
   settle();
   EXPECT_EQ(screen->shown(), PublicReportScreen::Shown::report);
   EXPECT_EQ(screen->renderer(), renderer) << "a new theme loads the report again";
-  EXPECT_TRUE(test::saveScreenshot(*window_, "public_report_1280_dark"));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "public_report_1280_dark", reportPage()));
   (void)ThemeStyleProvider::applyToScreen({});
   EXPECT_TRUE(runLoopUntil([&] { return titleColour() == light; }, kBound));
 }
