@@ -21,6 +21,8 @@ void BoxHome::init(std::filesystem::path directory) {
 
 bool BoxHome::isInitialized() { return home() != nullptr; }
 
+void BoxHome::forget() { home().reset(); }
+
 BoxStore& BoxHome::store() {
   if (!home()) throw std::logic_error("The key-value store has no home yet");
   return *home();

@@ -15,6 +15,8 @@ class BoxHome {
   // Makes `directory` the home for the rest of the process; a second call is a logic error.
   static void init(std::filesystem::path directory);
   [[nodiscard]] static bool isInitialized();
+  // Forgets the home so that a later start-up in the same process sets its own; nothing may hold the old store.
+  static void forget();
   // The home's store; std::logic_error before init.
   [[nodiscard]] static BoxStore& store();
 };

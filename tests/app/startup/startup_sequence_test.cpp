@@ -35,9 +35,13 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/shared_state_reset.h"
 
 namespace tessarel::test {
 namespace {
+
+// Each test starts the application afresh, and start-up sets the key-value store's home once.
+const bool kBoxHomeForgotten = resetAfterEachTest(&platform::BoxHome::forget);
 
 // A loader and a library opener that find only the named libmpv files, recording what they were asked.
 struct FakeLibraries {
@@ -269,14 +273,27 @@ int& containersMade() {
   return made;
 }
 
+// Counts the tests, so that an earlier test's last container, disposed once the next one starts, is not recorded.
+int& testNumber() {
+  static int number = 0;
+  return number;
+}
+
 inline const auto disposalProbeProvider = platform::Provider<int>("disposalProbeProvider", [](platform::Ref& ref) {
   const int number = containersMade()++;
-  ref.onDispose([number] { lifecycle().push_back("dispose " + std::to_string(number)); });
+  ref.onDispose([number, test = testNumber()] {
+    if (test == testNumber()) lifecycle().push_back("dispose " + std::to_string(number));
+  });
   return number;
 });
 
 class BackendSwitchTest : public StartupTest {
  protected:
+  BackendSwitchTest() {
+    ++testNumber();
+    lifecycle().clear();
+    containersMade() = 0;
+  }
   StartupOptions switchingOptions() {
     StartupOptions switching = options();
     switching.makeRootView = [](platform::ProviderContainer& container) -> Gtk::Widget* {

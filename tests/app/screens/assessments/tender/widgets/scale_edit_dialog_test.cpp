@@ -252,6 +252,8 @@ TEST_F(ScaleEditDialogTest, ApplyStaysOpenAndSaysWhyUntilTheFieldReadsAndAFormat
     test::pressKeyInWindow(*window_, GDK_KEY_BackSpace);
     test::typeText(*window_, c.typed);
     EXPECT_EQ(field().get_text(), c.typed);
+    // A press that comes before the dialog's first painted frame can be lost.
+    ASSERT_TRUE(test::waitForPaintedFrame(*find("scale_edit_dialog_apply")));
     ASSERT_TRUE(test::clickInWindow(*find("scale_edit_dialog_apply")));
     // The click reaches the dialog through the loop; a loaded machine may take a while.
     test::runLoopUntil([&] {
