@@ -1,9 +1,13 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace tessarel {
 
 // The fixed locations that screens, the shell and the redirects go to or test for, written once; the route table
 // declares its pages under the same constants.
+inline constexpr const char* kRootLocation = "/";
 inline constexpr const char* kDashboardLocation = "/dashboard";
 inline constexpr const char* kLoginLocation = "/login";
 inline constexpr const char* kSignupLocation = "/signup";
@@ -11,5 +15,26 @@ inline constexpr const char* kSignupLocation = "/signup";
 inline constexpr const char* kSignInLandingLocation = "/sign-in-landing";
 // The voice recorder, which the recorder bar and a resume with a running recording lead to.
 inline constexpr const char* kVoiceRecordingLocation = "/voice-recording";
+inline constexpr const char* kRecordsLocation = "/records";
+inline constexpr const char* kClaimsLocation = "/claims";
+inline constexpr const char* kFilePreviewLocation = "/file-preview";
+inline constexpr const char* kSettingsLocation = "/settings";
+inline constexpr const char* kCompanySettingsLocation = "/settings?tab=Company";
+inline constexpr const char* kProfileLocation = "/settings/profile";
+inline constexpr const char* kEmailSettingsLocation = "/settings/email";
+inline constexpr const char* kEmailPreferencesLocation = "/settings/email/preferences";
+inline constexpr const char* kReportTemplatesLocation = "/reports?view=templates";
+
+// The page of one record; each id is one encoded path segment, so no id can reach another page.
+[[nodiscard]] std::string assessmentLocation(std::string_view assessmentId);
+[[nodiscard]] std::string tenderAssessmentLocation(std::string_view assessmentId);
+[[nodiscard]] std::string quoteRequestLocation(std::string_view assessmentId, std::string_view quoteRequestId);
+[[nodiscard]] std::string quoteComparisonLocation(std::string_view assessmentId, std::string_view quoteRequestId);
+[[nodiscard]] std::string customerQuoteLocation(std::string_view assessmentId, std::string_view customerQuoteId);
+[[nodiscard]] std::string assessmentReportLocation(std::string_view assessmentId, std::string_view reportId);
+[[nodiscard]] std::string reportLocation(std::string_view reportId);
+[[nodiscard]] std::string recordLocation(std::string_view recordId);
+[[nodiscard]] std::string claimLocation(std::string_view eventId);
+[[nodiscard]] std::string hubProjectLocation(std::string_view projectId);
 
 }  // namespace tessarel

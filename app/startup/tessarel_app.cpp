@@ -231,7 +231,7 @@ void TessarelApp::handleResume(std::optional<std::int64_t> backgroundedMillis) {
   }
   if (path.empty()) {
     logWarning(kResumedWithoutRouteLog);
-    router->go("/");
+    router->go(kRootLocation);
     return;
   }
   // A running or paused recording is where the user left off.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/core/route_paths.h"
 #include "app/screens/assessments/report_generation_options_dialog.h"
 #include "app/screens/reports/report_card.h"
 #include "app/screens/reports/report_view_parts.h"
@@ -20,7 +21,6 @@
 #include "app/widgets/context_extensions.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
-#include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -223,8 +223,7 @@ void ReportsTab::refresh() {
 
 void ReportsTab::openReport(const std::shared_ptr<Report>& report) {
   if (!report || !assessment_) return;
-  platform::Navigator::of(*this).push("/assessments/" + platform::encodePathSegment(assessment_->id.value_or("")) +
-                                          "/reports/" + platform::encodePathSegment(report->id.value_or("")),
+  platform::Navigator::of(*this).push(assessmentReportLocation(assessment_->id.value_or(""), report->id.value_or("")),
                                       report);
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/route_paths.h"
 #include "app/screens/claims/claim_assessment_button.h"
 #include "app/screens/claims/paginated_claims_list.h"
 #include "app/services/providers/paginated_events_notifier.h"
@@ -16,7 +17,6 @@
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/content_layout.h"
 #include "app/widgets/navigation/material_icon.h"
-#include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -123,7 +123,7 @@ void ClaimsScreen::refreshEvents(bool reload) {
 }
 
 void ClaimsScreen::openDetails(const std::shared_ptr<Event>& event) {
-  platform::Navigator::of(*this).go("/claims/" + platform::encodePathSegment(event->id.value_or("")), event);
+  platform::Navigator::of(*this).go(claimLocation(event->id.value_or("")), event);
 }
 
 void ClaimsScreen::clearFilters() {

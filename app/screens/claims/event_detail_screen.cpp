@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/core/route_paths.h"
 #include "app/screens/claims/claim_assessment_button.h"
 #include "app/screens/claims/paginated_claims_list.h"
 #include "app/services/providers/claim_conversation.h"
@@ -40,7 +41,7 @@ namespace {
 constexpr int kOverviewCellWidth = 260;
 constexpr int kOverviewCellGap = 32;
 
-void backToClaims(Gtk::Widget& view) { platform::Navigator::of(view).go("/claims"); }
+void backToClaims(Gtk::Widget& view) { platform::Navigator::of(view).go(kClaimsLocation); }
 
 // A number in a small solid pill.
 Gtk::Widget* countBadge(std::size_t count, const std::string& name) {

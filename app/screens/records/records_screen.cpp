@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "app/core/route_paths.h"
 #include "app/screens/records/record_card.h"
 #include "app/screens/records/records_screen_rules.h"
 #include "app/screens/records/records_toolbar.h"
@@ -18,7 +19,6 @@
 #include "app/widgets/layouts/content_layout.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
-#include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -149,12 +149,10 @@ void RecordsScreen::rebuild() {
       auto* cards = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
       cards->set_margin_top(12);
       for (const RecordItem& record : *filtered.value()) {
-        cards->pack_start(*makeRecordCard(record,
-                                          [this, record] {
-                                            platform::Navigator::of(*this).go(
-                                                "/records/" + platform::encodePathSegment(record.id()), record);
-                                          }),
-                          false, false);
+        cards->pack_start(
+            *makeRecordCard(record,
+                            [this, record] { platform::Navigator::of(*this).go(recordLocation(record.id()), record); }),
+            false, false);
       }
       list->add(*cards);
       // Pulling past the top reloads, as the pull-to-refresh of touch screens does.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/core/rbac_controller.h"
+#include "app/core/route_paths.h"
 #include "app/router/page_actions_provider.h"
 #include "app/screens/reports/edit_report_dialog.h"
 #include "app/screens/reports/new_report_dialog.h"
@@ -29,7 +30,6 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
-#include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -159,8 +159,7 @@ platform::Future<void> GlobalReportsScreen::runCreate(GlobalReportsScreen* self,
   const ReportCreationOutcome outcome = co_await creating;
   if (token.isCancelled()) co_return;
   if (outcome.report) {
-    platform::Navigator::of(*self).go("/reports/" + platform::encodePathSegment(outcome.report->id.value_or("")),
-                                      outcome.report);
+    platform::Navigator::of(*self).go(reportLocation(outcome.report->id.value_or("")), outcome.report);
   } else if (outcome.errorToast) {
     showErrorToast(*self, *outcome.errorToast);
   }
@@ -285,7 +284,7 @@ void GlobalReportsScreen::rebuild() {
   } else {
     ReportCardActions actions;
     actions.open = [this](std::shared_ptr<Report> report) {
-      platform::Navigator::of(*this).go("/reports/" + platform::encodePathSegment(report->id.value_or("")), report);
+      platform::Navigator::of(*this).go(reportLocation(report->id.value_or("")), report);
     };
     actions.copyId = [this](std::shared_ptr<Report> report) { copyId(std::move(report)); };
     if (shown.cardsManage) {

@@ -12,6 +12,7 @@
 #include "app/core/auth_controller.h"
 #include "app/core/rbac_controller.h"
 #include "app/core/record_permissions.h"
+#include "app/core/route_paths.h"
 #include "app/screens/assessments/tender/widgets/documents/overview_file_panel.h"
 #include "app/screens/reports/report_empty_start_view.h"
 #include "app/screens/reports/report_html_body.h"
@@ -660,7 +661,7 @@ void ReportDetailScreen::openReportFile(const std::shared_ptr<AssessmentFile>& f
   platform::RoutePayloadMap payload{
       {"item", std::make_shared<FileViewerItem>(FileViewerItem::fromAssessmentFile(file))}};
   if (report->assessment && report->assessment->id) payload.emplace("assessmentId", *report->assessment->id);
-  platform::Navigator::of(*this).push("/file-preview", std::move(payload));
+  platform::Navigator::of(*this).push(kFilePreviewLocation, std::move(payload));
 }
 
 Gtk::Widget* ReportDetailScreen::buildLane(ReportLane lane) {

@@ -169,7 +169,7 @@ PublicRecordScreen::PublicRecordScreen(platform::ProviderContainer& container, s
       body_(Gtk::ORIENTATION_VERTICAL) {
   set_name("public_record_screen");
   auto* title = Gtk::make_managed<Gtk::Label>("Shared recording");
-  (void)pageAppBar(*this, *title, "public_record", "/records");
+  (void)pageAppBar(*this, *title, "public_record", kRecordsLocation);
   body_.set_name("public_record_body");
   pack_start(body_, true, true);
   body_.show();

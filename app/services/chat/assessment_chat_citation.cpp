@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/core/route_paths.h"
 #include "app/services/providers/tender_assessment_controller.h"
 #include "app/services/providers/workspace_requests.h"
 #include "platform/state/provider_container.h"
@@ -77,7 +78,7 @@ platform::Future<void> openWholeFileCitation(std::string assessmentId, LineItemC
       co_return;
     }
     navigator.push(
-        "/file-preview",
+        kFilePreviewLocation,
         platform::RoutePayloadMap{{"item", std::make_shared<FileViewerItem>(FileViewerItem::fromAssessmentFile(file))},
                                   {"assessmentId", assessmentId}});
     co_return;

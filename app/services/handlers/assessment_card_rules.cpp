@@ -1,6 +1,6 @@
 #include "app/services/handlers/assessment_card_rules.h"
 
-#include "platform/http/url_encoding.h"
+#include "app/core/route_paths.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/event.h"
 #include "shared/src/utils/local_date_time_fields.h"
@@ -44,8 +44,8 @@ std::string formatAssessmentCardDate(const DateTime& date, const DateTime& now) 
 }
 
 std::string assessmentDetailsLocation(const Assessment& assessment) {
-  const std::string id = platform::encodePathSegment(assessment.id.value_or(""));
-  return assessment.category == "TENDERASSESSMENT" ? "/assessments/tender/" + id : "/assessments/" + id;
+  const std::string id = assessment.id.value_or("");
+  return assessment.category == "TENDERASSESSMENT" ? tenderAssessmentLocation(id) : assessmentLocation(id);
 }
 
 AssessmentStatusPillLook assessmentStatusPill(std::optional<ProcessingStatus> status) {

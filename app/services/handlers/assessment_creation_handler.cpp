@@ -5,11 +5,12 @@
 #include <utility>
 
 #include "app/core/auth_controller.h"
+#include "app/core/route_paths.h"
 #include "app/services/api/assessment_images_api.h"
 #include "app/services/api/assessments_api.h"
+#include "app/services/handlers/assessment_card_rules.h"
 #include "app/services/shared/assessment_creation_service.h"
 #include "platform/async/save_scope.h"
-#include "platform/http/url_encoding.h"
 #include "shared/src/ai/ai_service_factory.h"
 #include "shared/src/ai/ai_service_interface.h"
 #include "shared/src/api/http_client_controller.h"
@@ -60,13 +61,11 @@ AssessmentCreationContext withUserCountry(AssessmentCreationContext context, con
 
 void openAssessment(const State& state, const std::shared_ptr<Assessment>& assessment) {
   if (!assessment || !state.host->isMounted()) return;
-  const std::string id = platform::encodePathSegment(assessment->id.value_or(""));
-  const bool tender = assessment->category == "TENDERASSESSMENT";
   try {
-    state.host->push((tender ? "/assessments/tender/" : "/assessments/") + id, assessment);
+    state.host->push(assessmentDetailsLocation(*assessment), assessment);
   } catch (...) {
     logError("Navigation error: " + currentErrorText());
-    if (state.host->isMounted()) state.host->push("/assessments/" + id, {});
+    if (state.host->isMounted()) state.host->push(assessmentLocation(assessment->id.value_or("")), {});
   }
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/core/auth_controller.h"
+#include "app/core/route_paths.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/anchored_popover.h"
 #include "app/widgets/navigation/global_nav_item.h"
@@ -91,7 +92,7 @@ void AccountMenuButton::openMenu() {
   entries->pack_start(*makeMenuEntry("account_menu_profile", "person", "Profile Settings", [this] { showProfile(); }),
                       false, false);
   entries->pack_start(*makeMenuEntry("account_menu_settings", "settings", "Settings",
-                                     [this] { platform::Navigator::of(*this).go("/settings"); }),
+                                     [this] { platform::Navigator::of(*this).go(kSettingsLocation); }),
                       false, false);
   entries->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false, 8);
   auto* signOut =
@@ -104,7 +105,7 @@ void AccountMenuButton::openMenu() {
 
 void AccountMenuButton::showProfile() {
   if (isMobile(*this) || !openProfile_) {
-    platform::Navigator::of(*this).go("/settings/profile");
+    platform::Navigator::of(*this).go(kProfileLocation);
   } else {
     openProfile_(*this);
   }

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "app/core/route_paths.h"
 #include "platform/router/navigator.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/api_error.h"
@@ -31,7 +32,7 @@ std::optional<std::string> apiErrorMessage(const std::exception_ptr& error) {
 platform::Future<void> openEmailSettingsWhenChosen(platform::Future<std::optional<bool>> closed, Gtk::Widget* caller,
                                                    platform::CancellationToken callerGone) {
   const std::optional<bool> result = co_await closed;
-  if (!callerGone.isCancelled() && result == true) platform::Navigator::of(*caller).push("/settings/email");
+  if (!callerGone.isCancelled() && result == true) platform::Navigator::of(*caller).push(kEmailSettingsLocation);
 }
 
 platform::Future<bool> showThenTrue(platform::Future<void> dialog) {

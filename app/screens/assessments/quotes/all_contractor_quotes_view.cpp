@@ -9,12 +9,12 @@
 
 #include <utility>
 
+#include "app/core/route_paths.h"
 #include "app/screens/assessments/quotes/quote_comparison_view.h"
 #include "app/screens/assessments/quotes/quote_request_rules.h"
 #include "app/screens/assessments/quotes/quote_screen_parts.h"
 #include "app/services/providers/quote_requests_provider.h"
 #include "app/widgets/navigation/material_icon.h"
-#include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -330,8 +330,7 @@ Gtk::Widget* AllContractorQuotesView::inlineComparison(const std::string& reques
   expand->set_relief(Gtk::RELIEF_NONE);
   expand->add(*makeMaterialIcon("open_in_full", 18));
   expand->signal_clicked().connect([this, requestId] {
-    platform::Navigator::of(*this).push("/assessments/" + platform::encodePathSegment(assessmentId_) + "/quotes/" +
-                                            platform::encodePathSegment(requestId) + "/comparison",
+    platform::Navigator::of(*this).push(quoteComparisonLocation(assessmentId_, requestId),
                                         platform::RoutePayloadMap{{"assessment", assessment_}});
   });
   top->pack_end(*expand, Gtk::PACK_SHRINK);

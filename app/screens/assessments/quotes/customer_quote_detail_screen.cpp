@@ -7,6 +7,7 @@
 
 #include <exception>
 
+#include "app/core/route_paths.h"
 #include "app/screens/assessments/quotes/customer_quote_chip.h"
 #include "app/screens/assessments/quotes/customer_quote_formats.h"
 #include "app/screens/assessments/quotes/quote_screen_parts.h"
@@ -23,7 +24,6 @@
 #include "app/widgets/shared/customer_quote_form.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
-#include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -71,8 +71,7 @@ CustomerQuoteDetailScreen::CustomerQuoteDetailScreen(platform::ProviderContainer
       summary_(std::move(summary)),
       theme_(ThemeStyleProvider::currentTheme()) {
   set_name("customer_quote_detail_screen");
-  Gtk::Box& bar =
-      pageAppBar(*this, title_, "customer_quote_detail", "/assessments/" + platform::encodePathSegment(assessmentId_));
+  Gtk::Box& bar = pageAppBar(*this, title_, "customer_quote_detail", assessmentLocation(assessmentId_));
   refresh_.set_name("customer_quote_detail_refresh");
   nameIconControl(refresh_, "Refresh");
   refresh_.set_relief(Gtk::RELIEF_NONE);
@@ -292,9 +291,8 @@ Gtk::Widget* CustomerQuoteDetailScreen::projectCard() {
     view->set_name("customer_quote_view_project");
     view->set_halign(Gtk::ALIGN_START);
     view->set_sensitive(!busy_);
-    view->signal_clicked().connect([this, id = project.id] {
-      platform::Navigator::of(*this).push("/cadix/projects/" + platform::encodePathSegment(id));
-    });
+    view->signal_clicked().connect(
+        [this, id = project.id] { platform::Navigator::of(*this).push(hubProjectLocation(id)); });
     column->pack_start(*view, Gtk::PACK_SHRINK);
   }
   return outer;
@@ -454,7 +452,7 @@ platform::Future<void> CustomerQuoteDetailScreen::createProjectCall(CustomerQuot
   self->project_ = {.isLoading = false, .hasError = false, .project = std::move(project)};
   self->setBusy(false);
   showSuccessToast(*self, "Project created: " + name);
-  platform::Navigator::of(*self).push("/cadix/projects/" + platform::encodePathSegment(id));
+  platform::Navigator::of(*self).push(hubProjectLocation(id));
 }
 
 platform::Future<void> CustomerQuoteDetailScreen::copyLink(CustomerQuoteDetailScreen* self, CustomerQuote quote) {

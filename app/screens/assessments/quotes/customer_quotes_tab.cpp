@@ -5,12 +5,12 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 
+#include "app/core/route_paths.h"
 #include "app/screens/assessments/quotes/customer_quote_chip.h"
 #include "app/screens/assessments/quotes/customer_quote_formats.h"
 #include "app/screens/assessments/quotes/quote_screen_parts.h"
 #include "app/services/providers/customer_quotes_provider.h"
 #include "app/widgets/navigation/material_icon.h"
-#include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -148,8 +148,7 @@ void CustomerQuotesTab::showList(const std::vector<CustomerQuoteSummary>& quotes
 
 void CustomerQuotesTab::open(const CustomerQuoteSummary& summary) {
   platform::Navigator::of(*this).push(
-      "/assessments/" + platform::encodePathSegment(assessmentId_) + "/customer-quotes/" +
-          platform::encodePathSegment(summary.id),
+      customerQuoteLocation(assessmentId_, summary.id),
       platform::RoutePayloadMap{{"summary", std::make_shared<CustomerQuoteSummary>(summary)},
                                 {"assessment", assessment_}});
 }

@@ -2,13 +2,13 @@
 
 #include <utility>
 
+#include "app/core/route_paths.h"
 #include "app/screens/assessments/quotes/quote_comparison_view.h"
 #include "app/screens/assessments/quotes/quote_request_rules.h"
 #include "app/screens/assessments/quotes/quote_screen_parts.h"
 #include "app/services/providers/assessment_by_id_provider.h"
 #include "app/services/providers/quote_requests_provider.h"
 #include "app/widgets/layouts/page_app_bar.h"
-#include "platform/http/url_encoding.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/assessment.h"
@@ -29,9 +29,7 @@ QuoteComparisonScreen::QuoteComparisonScreen(platform::ProviderContainer& contai
       state_(std::make_shared<QuoteComparisonState>()),
       theme_(ThemeStyleProvider::currentTheme()) {
   set_name("quote_comparison_screen");
-  pageAppBar(*this, title_, "quote_comparison",
-             "/assessments/" + platform::encodePathSegment(assessmentId_) + "/quotes/" +
-                 platform::encodePathSegment(quoteRequestId_));
+  pageAppBar(*this, title_, "quote_comparison", quoteRequestLocation(assessmentId_, quoteRequestId_));
   pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
   followScreenTheme(*this, [this](const ThemeData& theme) {
     theme_ = theme;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/core/auth_controller.h"
+#include "app/core/route_paths.h"
 #include "app/screens/assessments/quotes/customer_quote_formats.h"
 #include "app/screens/assessments/quotes/quote_comparison_view.h"
 #include "app/screens/assessments/quotes/quote_request_rules.h"
@@ -28,7 +29,6 @@
 #include "app/widgets/shared/quote_attachment_picker_dialog.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
-#include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -85,8 +85,7 @@ QuoteRequestDetailScreen::QuoteRequestDetailScreen(platform::ProviderContainer& 
   set_name("quote_request_detail_screen");
   currency_ = Gtk::make_managed<CurrencyScope>();
   pack_start(*currency_, Gtk::PACK_EXPAND_WIDGET);
-  Gtk::Box& bar = pageAppBar(*currency_, title_, "quote_request_detail",
-                             "/assessments/" + platform::encodePathSegment(assessmentId_));
+  Gtk::Box& bar = pageAppBar(*currency_, title_, "quote_request_detail", assessmentLocation(assessmentId_));
   refresh_.set_name("quote_request_refresh");
   nameIconControl(refresh_, "Refresh prices");
   refresh_.set_relief(Gtk::RELIEF_NONE);
@@ -336,8 +335,7 @@ Gtk::Widget* QuoteRequestDetailScreen::contractorsHeader(const QuoteRequest& req
   if (submitted) {
     Gtk::Button* expand = iconButton("open_in_full", "Expand comparison", "quote_request_expand_comparison");
     expand->signal_clicked().connect([this] {
-      const std::string location = "/assessments/" + platform::encodePathSegment(assessmentId_) + "/quotes/" +
-                                   platform::encodePathSegment(quoteRequestId_) + "/comparison";
+      const std::string location = quoteComparisonLocation(assessmentId_, quoteRequestId_);
       if (assessment_) {
         platform::Navigator::of(*this).push(location, platform::RoutePayloadMap{{"assessment", assessment_}});
       } else {

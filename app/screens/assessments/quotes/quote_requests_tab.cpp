@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "app/core/route_paths.h"
 #include "app/screens/assessments/quotes/all_contractor_quotes_view.h"
 #include "app/screens/assessments/quotes/quote_request_rules.h"
 #include "app/screens/assessments/quotes/quote_screen_parts.h"
@@ -14,7 +15,6 @@
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
-#include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -194,8 +194,7 @@ Gtk::Widget* QuoteRequestsTab::tile(const QuoteRequestSummary& summary) {
 
 void QuoteRequestsTab::open(const QuoteRequestSummary& summary) {
   platform::Navigator::of(*this).push(
-      "/assessments/" + platform::encodePathSegment(assessmentId_) + "/quotes/" +
-          platform::encodePathSegment(summary.id),
+      quoteRequestLocation(assessmentId_, summary.id),
       platform::RoutePayloadMap{{"summary", std::make_shared<QuoteRequestSummary>(summary)},
                                 {"assessment", assessment_}});
 }

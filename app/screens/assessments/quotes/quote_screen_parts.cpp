@@ -8,6 +8,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/core/route_paths.h"
 #include "app/screens/assessments/quotes/quote_request_rules.h"
 #include "app/services/providers/customer_quotes_provider.h"
 #include "app/widgets/context_extensions.h"
@@ -201,7 +202,7 @@ Gtk::Widget* quoteFileChips(Gtk::Widget& view, const ThemeData& theme,
     button->add(*face);
     button->signal_clicked().connect([owner, assessmentId, item = std::move(item)] {
       platform::Navigator::of(*owner).push(
-          "/file-preview",
+          kFilePreviewLocation,
           platform::RoutePayloadMap{{"item", std::make_shared<FileViewerItem>(item)}, {"assessmentId", assessmentId}});
     });
     chips->add(*button);

@@ -662,7 +662,7 @@ platform::Future<void> TenderAssessmentDetailScreen::openFileCitation(TenderAsse
     }
     const platform::Navigator navigator = rootNavigatorContext().value_or(platform::Navigator::of(self));
     navigator.push(
-        "/file-preview",
+        kFilePreviewLocation,
         platform::RoutePayloadMap{{"item", std::make_shared<FileViewerItem>(FileViewerItem::fromAssessmentFile(file))},
                                   {"assessmentId", self.assessmentId_}});
     co_return;

@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "app/core/route_paths.h"
 #include "app/services/providers/all_assessments_provider.h"
 #include "app/services/providers/report_library_providers.h"
 #include "app/services/report_agent/report_appearance_prompt.h"
@@ -224,7 +225,7 @@ void ReportSettingsTab::buildLogoSection(const ThemeData& theme) {
     logoSection_.pack_start(*placeholder, Gtk::PACK_SHRINK);
   }
   logoSection_.pack_start(*linkButton("report_settings_manage_logos", "Manage logos",
-                                      [this] { platform::Navigator::of(*this).go("/settings?tab=Company"); }),
+                                      [this] { platform::Navigator::of(*this).go(kCompanySettingsLocation); }),
                           Gtk::PACK_SHRINK);
   logoSection_.show_all();
 }
@@ -362,7 +363,7 @@ void ReportSettingsTab::buildAppearanceSection(const ThemeData& theme) {
     }
   }
   appearanceSection_.pack_start(*linkButton("report_settings_manage_templates", "Manage templates",
-                                            [this] { platform::Navigator::of(*this).go("/reports?view=templates"); }),
+                                            [this] { platform::Navigator::of(*this).go(kReportTemplatesLocation); }),
                                 Gtk::PACK_SHRINK);
   appearanceSection_.show_all();
 }

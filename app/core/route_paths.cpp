@@ -1,0 +1,41 @@
+#include "app/core/route_paths.h"
+
+#include "platform/http/url_encoding.h"
+
+namespace tessarel {
+
+using platform::encodePathSegment;
+
+std::string assessmentLocation(std::string_view assessmentId) {
+  return "/assessments/" + encodePathSegment(assessmentId);
+}
+
+std::string tenderAssessmentLocation(std::string_view assessmentId) {
+  return "/assessments/tender/" + encodePathSegment(assessmentId);
+}
+
+std::string quoteRequestLocation(std::string_view assessmentId, std::string_view quoteRequestId) {
+  return assessmentLocation(assessmentId) + "/quotes/" + encodePathSegment(quoteRequestId);
+}
+
+std::string quoteComparisonLocation(std::string_view assessmentId, std::string_view quoteRequestId) {
+  return quoteRequestLocation(assessmentId, quoteRequestId) + "/comparison";
+}
+
+std::string customerQuoteLocation(std::string_view assessmentId, std::string_view customerQuoteId) {
+  return assessmentLocation(assessmentId) + "/customer-quotes/" + encodePathSegment(customerQuoteId);
+}
+
+std::string assessmentReportLocation(std::string_view assessmentId, std::string_view reportId) {
+  return assessmentLocation(assessmentId) + "/reports/" + encodePathSegment(reportId);
+}
+
+std::string reportLocation(std::string_view reportId) { return "/reports/" + encodePathSegment(reportId); }
+
+std::string recordLocation(std::string_view recordId) { return "/records/" + encodePathSegment(recordId); }
+
+std::string claimLocation(std::string_view eventId) { return "/claims/" + encodePathSegment(eventId); }
+
+std::string hubProjectLocation(std::string_view projectId) { return "/cadix/projects/" + encodePathSegment(projectId); }
+
+}  // namespace tessarel
