@@ -25,10 +25,7 @@ std::vector<GlobalNavItem> navigationItemsFor(bool production) {
   return items;
 }
 
-const std::vector<GlobalNavItem>& globalNavigationItems() {
-  static const std::vector<GlobalNavItem> items = navigationItemsFor(Config::isProduction());
-  return items;
-}
+std::vector<GlobalNavItem> globalNavigationItems() { return navigationItemsFor(Config::isProduction()); }
 
 bool isNavItemActive(const GlobalNavItem& item, const std::string& location) {
   return platform::Location::parse(location).path.starts_with(item.route);

@@ -15,9 +15,9 @@ struct GlobalNavItem {
   friend bool operator==(const GlobalNavItem&, const GlobalNavItem&) = default;
 };
 
-// The destinations of the sidebar, the bar and the drawer, in their order; "Claims" only outside production. Built
-// on first use, so the environment of that moment decides.
-[[nodiscard]] const std::vector<GlobalNavItem>& globalNavigationItems();
+// The destinations of the sidebar, the bar and the drawer, in their order; "Claims" only outside production. Read
+// from the environment at each call, as a backend switch can change it.
+[[nodiscard]] std::vector<GlobalNavItem> globalNavigationItems();
 // The list for the environment given (what globalNavigationItems() is built from).
 [[nodiscard]] std::vector<GlobalNavItem> navigationItemsFor(bool production);
 

@@ -63,7 +63,7 @@ class ReportDocumentRouteTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (window_) window_->remove();
+    // The router view goes with the window: taken out, it would live on and stay the root navigator.
     window_.reset();
     test::pumpEvents();
     Config::overrideRestBaseUrl(std::nullopt);
