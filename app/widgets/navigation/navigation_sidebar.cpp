@@ -69,7 +69,7 @@ NavigationSidebar::NavigationSidebar(platform::ProviderContainer& container, std
     const std::string route = item.route;
     button->signal_clicked().connect([button, route] { platform::Navigator::of(*button).go(route); });
     list->pack_start(*button, false, false);
-    entries_.push_back({&item, button, content, label});
+    entries_.push_back({item, button, content, label});
   }
   scroller->add(*list);
   pack_start(*scroller, true, true);
@@ -99,7 +99,7 @@ void NavigationSidebar::setLocation(std::string location) {
   location_ = std::move(location);
   for (const Entry& entry : entries_) {
     auto style = entry.button->get_style_context();
-    if (isNavItemActive(*entry.item, location_)) {
+    if (isNavItemActive(entry.item, location_)) {
       style->add_class("active");
     } else {
       style->remove_class("active");
@@ -112,7 +112,7 @@ void NavigationSidebar::setIconsOnly(bool iconsOnly, bool animate) {
   const bool changed = iconsOnly != iconsOnly_;
   iconsOnly_ = iconsOnly;
   for (const Entry& entry : entries_) {
-    entry.button->set_tooltip_text(iconsOnly_ ? entry.item->label : "");
+    entry.button->set_tooltip_text(iconsOnly_ ? entry.item.label : "");
     entry.button->set_has_tooltip(iconsOnly_);
   }
   if (!animate || !changed) {

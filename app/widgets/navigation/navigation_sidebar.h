@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/widgets/navigation/global_nav_item.h"
 #include "app/widgets/navigation/navigation_chrome_parts.h"
 #include "platform/async/clock.h"
 #include "shared/src/widgets/chrome_gradient_surface.h"
@@ -23,8 +24,6 @@ namespace tessarel {
 namespace platform {
 class ProviderContainer;
 }
-
-struct GlobalNavItem;
 
 // The permanent sidebar of wide windows (view key "navigation_sidebar"): the destinations, the version, the
 // utility actions, the collapse toggle and the account menu, on the chrome gradient. Its width follows the
@@ -47,7 +46,7 @@ class NavigationSidebar : public ChromeGradientSurface {
 
  private:
   struct Entry {
-    const GlobalNavItem* item;
+    GlobalNavItem item;
     Gtk::Button* button;
     Gtk::Box* content;
     Gtk::Label* label;
