@@ -203,7 +203,8 @@ TEST_F(RouteTableViewTest, APageWhoseBuildFailsShowsTheErrorViewWithTheFailuresT
   config.errorPage = router()->tree().config().errorPage;
   auto broken = platform::Router::create(std::move(config));
   broken->start("/broken");
-  window_->remove();
+  // Destroyed, not only taken out: a router view taken out lives on as the root navigator.
+  if (Gtk::Widget* shown = window_->get_child()) gtk_widget_destroy(shown->gobj());
   auto* view = Gtk::make_managed<platform::RouterView>(broken);
   window_->add(*view);
   window_->show_all();
