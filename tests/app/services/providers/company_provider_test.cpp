@@ -1,5 +1,7 @@
 #include "app/services/providers/company_provider.h"
 
+#include "app/services/providers/company_invites.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -155,6 +157,71 @@ TEST_F(CompanyProviderTest, DeletingWithoutACompanyFailsAndSendsNothingThenADele
   runUntilComplete(notifier().deleteCompany());
   EXPECT_TRUE(container_.read(companyProvider).hasValue());
   EXPECT_EQ(*container_.read(companyProvider).value(), nullptr);
+}
+
+class PendingInvitesTest : public CompanyProviderTest {
+ protected:
+  PendingInvitesTest() {
+    backend_.on("GET", "/go-api/user-roles/pending-invites",
+                [this](const FakeRequest&) { return FakeResponse{.status = 200, .body = invitesReply}; });
+  }
+  std::vector<std::string> inviteIds() {
+    invitesWatching_ = container_.listen(pendingInvitesProvider, [](const InvitesValue*, const InvitesValue&) {});
+    std::vector<std::string> ids;
+    for (const auto& invite : runUntilComplete(container_.future(pendingInvitesProvider))) {
+      ids.push_back(invite->id.value_or("") + ":" + std::string(invite->role.value_or(Role::guest).toJson()));
+    }
+    return ids;
+  }
+  std::size_t requestsTo(const std::string& method, const std::string& path) const {
+    return static_cast<std::size_t>(std::ranges::count_if(
+        backend_.requests(), [&](const auto& request) { return request.method == method && request.path == path; }));
+  }
+
+  using InvitesValue = platform::AsyncValue<std::vector<std::shared_ptr<UserRole>>>;
+  std::string invitesReply =
+      R"({"invites": [{"id": "i1", "role": "MANAGER", "entity": {"id": "c7"}}, 3, {"id": "i2"}]})";
+  platform::ProviderSubscription invitesWatching_;
+};
+
+TEST_F(PendingInvitesTest, TheListSkipsWhatIsNoObjectAndReadsAMissingKeyAsEmpty) {
+  EXPECT_EQ(inviteIds(), (std::vector<std::string>{"i1:MANAGER", "i2:GUEST"}));
+  invitesReply = "{}";
+  container_.invalidate(pendingInvitesProvider);
+  EXPECT_TRUE(inviteIds().empty());
+}
+
+TEST_F(PendingInvitesTest, SignedOutTheListIsEmptyWithoutARequest) {
+  signOut();
+  EXPECT_TRUE(inviteIds().empty());
+  EXPECT_EQ(requestsTo("GET", "/go-api/user-roles/pending-invites"), 0U);
+}
+
+TEST_F(PendingInvitesTest, AnAnswerReloadsTheListAndOnlyAnAcceptRefreshesTheCompany) {
+  (void)company();
+  (void)inviteIds();
+  backend_.respond("POST", "/go-api/user-roles/i%2F1/accept", 200, "{}");
+  backend_.respond("POST", "/go-api/user-roles/i2/decline", 200, "{}");
+  const struct {
+    const char* id;
+    bool accept;
+    std::size_t companyLoads;
+  } cases[] = {{"i2", false, 0}, {"i/1", true, 1}};
+  for (const auto& c : cases) {
+    const std::size_t lists = requestsTo("GET", "/go-api/user-roles/pending-invites");
+    const std::size_t loads = requestsTo("GET", "/go-api/companies");
+    int answered = 0;
+    runUntilComplete(respondToInvite(container_, c.id, c.accept, [&answered] { ++answered; }));
+    EXPECT_EQ(answered, 1) << c.id;
+    (void)inviteIds();
+    EXPECT_EQ(requestsTo("GET", "/go-api/user-roles/pending-invites"), lists + 1) << c.id;
+    EXPECT_EQ(requestsTo("GET", "/go-api/companies"), loads + c.companyLoads) << c.id;
+  }
+  backend_.respond("POST", "/go-api/user-roles/i1/decline", 500, R"({"message": "down"})");
+  const std::size_t lists = requestsTo("GET", "/go-api/user-roles/pending-invites");
+  (void)test::failureOf<ApiError>(respondToInvite(container_, "i1", false));
+  (void)inviteIds();
+  EXPECT_EQ(requestsTo("GET", "/go-api/user-roles/pending-invites"), lists) << "a failure reloads nothing";
 }
 
 class CompanyLogoTest : public test::UploadTest {
