@@ -31,7 +31,7 @@ class PendingInvitesTest : public test::SignedInWindowTest {
   }
 };
 
-TEST_F(PendingInvitesTest, TheInvitationsShowAsATableWideAndAsCardsNarrowThenEachAnswerTakesOneAway) {
+TEST_F(PendingInvitesTest, TheInvitationsShowAsATableWideAndAsCardsNarrowThenEachAnswerIsSaid) {
   show("/settings?tab=Invites", false, 1280);
   shown("pending_invites_table");
   EXPECT_EQ(textOf("pending_invite_company_role-invite-ridgeline"), "Ridgeline Roofing");
@@ -57,6 +57,17 @@ TEST_F(PendingInvitesTest, TheInvitationsShowAsATableWideAndAsCardsNarrowThenEac
                laidOut("pending_invite_card_role-invite-southern");
       },
       kBound));
+  // An invitation withdrawn meanwhile: the answer fails, is said, and the row stays until the list is loaded again.
+  const Json southern = *backend_.store().find("userRoles", "role-invite-southern");
+  ASSERT_TRUE(backend_.store().remove("userRoles", "role-invite-southern"));
+  ASSERT_TRUE(clickOnScreenUntil("pending_invite_decline_role-invite-southern",
+                                 [this] { return toasted("Error declining invite: "); }));
+  EXPECT_FALSE(toasted("Invite declined."));
+  EXPECT_TRUE(laidOut("pending_invite_card_role-invite-southern"));
+  ASSERT_TRUE(clickOnScreenUntil("pending_invites_refresh", [this] { return laidOut("pending_invites_empty"); }));
+  backend_.store().create("userRoles", southern);
+  ASSERT_TRUE(clickOnScreenUntil("pending_invites_refresh",
+                                 [this] { return laidOut("pending_invite_card_role-invite-southern"); }));
   ASSERT_TRUE(clickOnScreenUntil("pending_invite_decline_role-invite-southern",
                                  [this] { return toasted("Invite declined."); }));
   shown("pending_invites_empty");
