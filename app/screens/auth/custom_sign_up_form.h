@@ -13,7 +13,7 @@
 
 #include "app/screens/auth/auth_form_parts.h"
 #include "app/screens/auth/brand_panel.h"
-#include "app/screens/auth/phone_number_field.h"
+#include "app/widgets/shared/phone_number_field.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/models/country.h"

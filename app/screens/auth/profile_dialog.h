@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/screens/auth/auth_form_parts.h"
-#include "app/screens/auth/phone_number_field.h"
+#include "app/widgets/shared/phone_number_field.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/async_value.h"

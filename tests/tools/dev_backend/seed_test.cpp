@@ -54,7 +54,7 @@ TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
   const SeedStore store = SeedStore::load(kSeedSeed / "records");
   // clang-format off
   const std::pair<const char*, std::size_t> families[] = {{"users", 5},
-                                                          {"companies", 1},
+                                                          {"companies", 3},
                                                           {"assessments", 68},
                                                           {"images", 31},
                                                           {"files", 21},

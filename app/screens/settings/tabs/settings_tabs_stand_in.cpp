@@ -8,9 +8,15 @@
 #include <utility>
 
 #include "app/screens/settings/tabs/integrations_settings.h"
+#include "app/screens/settings/tabs/pending_invites.h"
 #include "app/screens/settings/tabs/rate_book_tab.h"
+#include "app/services/providers/company_invites.h"
+#include "app/services/providers/company_provider.h"
 #include "app/widgets/route_placeholder.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/models/user.h"
+#include "shared/src/models/user_role.h"
 #include "shared/src/widgets/box_children.h"
 
 namespace tessarel {
@@ -51,18 +57,33 @@ SettingsTabsStandIn::SettingsTabsStandIn(platform::ProviderContainer& container,
   for (const SettingsTabEntry& entry : settingsTabEntries()) {
     if (requestedTab && *requestedTab == entry.title) first = *requestedTab;
   }
+  // "Users" is offered only while a company is loaded; the watch on the invitations keeps them loaded.
+  platform::bindProvider(*this, container_, companyProvider,
+                         [this](const platform::AsyncValue<std::shared_ptr<User>>&) {
+                           if (hasCompany() == showsUsers_) return;
+                           platform::runLater(scope_, [this] {
+                             if (selected_ == "Users" && !hasCompany()) {
+                               select(std::string(settingsTabEntries().front().title));
+                             } else {
+                               buildRow();
+                             }
+                           });
+                         });
+  platform::bindProvider(*this, container_, pendingInvitesProvider,
+                         [](const platform::AsyncValue<std::vector<std::shared_ptr<UserRole>>>&) {});
   select(first);
   show_all();
 }
 
-void SettingsTabsStandIn::select(const std::string& title) {
-  selected_ = title;
+void SettingsTabsStandIn::buildRow() {
+  showsUsers_ = hasCompany();
   discardChildren(*tabs_);
   for (const SettingsTabEntry& entry : settingsTabEntries()) {
+    if (entry.title == "Users" && !showsUsers_) continue;
     auto* tab = Gtk::make_managed<Gtk::ToggleButton>(std::string(entry.title));
     tab->set_name("settings_tab_" + std::string(entry.title));
     tab->set_relief(Gtk::RELIEF_NONE);
-    tab->set_active(entry.title == title);
+    tab->set_active(entry.title == selected_);
     tab->signal_clicked().connect([this, chosen = std::string(entry.title)] {
       // The row is made again, so not from inside the button's own click.
       platform::runLater(scope_, [this, chosen] { select(chosen); });
@@ -70,16 +91,28 @@ void SettingsTabsStandIn::select(const std::string& title) {
     tabs_->pack_start(*tab, false, false);
   }
   tabs_->show_all();
+}
+
+bool SettingsTabsStandIn::hasCompany() const {
+  const auto& state = container_.read(companyProvider);
+  return !state.isLoading() && !state.hasError() && state.value() && *state.value();
+}
+
+void SettingsTabsStandIn::select(const std::string& title) {
+  selected_ = title == "Users" && !hasCompany() ? std::string(settingsTabEntries().front().title) : title;
+  buildRow();
   discardChildren(*page_);
   Gtk::Widget* view = nullptr;
-  if (title == "Integrations") {
+  if (selected_ == "Invites") {
+    view = Gtk::make_managed<PendingInvites>(container_);
+  } else if (selected_ == "Integrations") {
     view = Gtk::make_managed<IntegrationsSettings>(container_);
-  } else if (title == "Calibration") {
+  } else if (selected_ == "Calibration") {
     // The rate book stands in for the whole calibration tab until that tab is built.
     view = Gtk::make_managed<RateBookTab>(container_);
   } else {
     for (const SettingsTabEntry& entry : settingsTabEntries()) {
-      if (entry.title != title) continue;
+      if (entry.title != selected_) continue;
       const PlaceholderWords words = placeholderWords(std::string(entry.view));
       auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
       box->set_name(std::string(entry.view));

@@ -31,10 +31,14 @@ class SettingsTabsStandIn : public Gtk::Box {
   void select(const std::string& title);
 
  private:
+  [[nodiscard]] bool hasCompany() const;
+  void buildRow();
+
   platform::ProviderContainer& container_;
   std::string selected_;
   Gtk::Box* tabs_ = nullptr;
   Gtk::Box* page_ = nullptr;
+  bool showsUsers_ = false;
   platform::CancellationScope scope_;
 };
 

@@ -4,7 +4,9 @@
 #include "app/screens/assessments/report_generation_options_dialog.h"
 
 #include <gtest/gtest.h>
+
 #include <gtkmm.h>
+#include <algorithm>
 
 #include <memory>
 #include <optional>
@@ -153,12 +155,17 @@ TEST_F(ReportGenerationOptionsDialogTest, ADialogThatGoesWhileTheCompanyLoadsSho
   ASSERT_TRUE(companyAsked());
   window_.reset();
   settle();
-  const std::size_t logged = loggedMessages().size();
+  // The company state logs its own failed loads; the dialog that went adds nothing.
+  const auto dialogLines = [this] {
+    return std::ranges::count_if(
+        loggedMessages(), [](const std::string& message) { return !message.starts_with("Error loading company: "); });
+  };
+  const auto logged = dialogLines();
   hold_.release();
   ASSERT_TRUE(test::runLoopUntil([this] { return container_.read(companyProvider).hasError(); }));
   settle();
   EXPECT_FALSE(loggedTaxDefaultsFailure());
-  EXPECT_EQ(loggedMessages().size(), logged);
+  EXPECT_EQ(dialogLines(), logged);
   EXPECT_EQ(test::runUntilComplete(std::move(answer)), std::nullopt) << "a dialog that went gives none";
 }
 

@@ -143,7 +143,7 @@ TEST_F(ProfileDialogTest, ATelephonesPrefixPicksItsCallingCodeWhenNoCountryIsSto
   }
 }
 
-TEST_F(ProfileDialogTest, APhoneOfLettersOrTooFewDigitsIsRefusedAtTheFieldAndNothingIsSent) {
+TEST_F(ProfileDialogTest, LettersNeverLandInThePhoneAndTooFewDigitsAreRefusedWithNothingSent) {
   servePatches();
   showDialog(R"({"id":"user-1","email":"ada@example.com","userType":"CONTRACTOR","country":"AU","postCode":"2000"})");
   auto* phone = findAs<Gtk::Entry>("profile_phone");
@@ -156,7 +156,7 @@ TEST_F(ProfileDialogTest, APhoneOfLettersOrTooFewDigitsIsRefusedAtTheFieldAndNot
   phone->grab_focus();
   test::typeText(*window_, "abcdef");
   EXPECT_EQ(text("profile_phone"), "") << "letters never land in the number";
-  EXPECT_EQ(error(), "Enter a valid phone number") << "and the refusal is said at the field";
+  EXPECT_EQ(error(), "(hidden)") << "the field drops them without a word";
   test::typeText(*window_, "1234");
   ASSERT_TRUE(test::clickInWindow(*findAs<Gtk::Button>("profile_save")));
   pumpUi();
@@ -188,7 +188,7 @@ TEST_F(ProfileDialogTest, AnEditedNumberIsSavedWithItsPrefixAndAClearedOneAsEmpt
   ASSERT_TRUE(waitFor([&] { return closed_ == 2; }));
   const std::vector<Json> patches = bodiesOf("PATCH", "/go-api/users/user-1");
   ASSERT_EQ(patches.size(), 2u);
-  EXPECT_EQ(patches[0]["telephone"], "+61499 000 111");
+  EXPECT_EQ(patches[0]["telephone"], "+61499000111");
   EXPECT_EQ(patches[1]["telephone"], "");
 }
 

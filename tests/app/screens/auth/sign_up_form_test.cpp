@@ -149,7 +149,7 @@ TEST_F(SignUpFormTest, TheAccountIsCreatedWithTrimmedLowerCaseEmailTheExactPassw
                                                                   {"custom:postCode", ""},
                                                                   {"email", kNewEmail},
                                                                   {"given_name", "Ann"},
-                                                                  {"phone_number", "+61412 345 678"}}));
+                                                                  {"phone_number", "+61412345678"}}));
   EXPECT_EQ(identityCalls("SignUp").front()["Username"], kNewEmail);
   EXPECT_EQ(identityCalls("SignUp").front()["Password"], " Secret-123 ");
   EXPECT_EQ(text("verification_sent_to"), std::string("Enter the verification code sent to ") + kNewEmail);
@@ -171,7 +171,7 @@ TEST_F(SignUpFormTest, APickedCallingCodePrefixesThePhoneAndEmptyNamesAreLeftOut
   click("sign_up_button");
   ASSERT_TRUE(waitFor([&] { return shown("verification_form"); }));
   const auto attributes = sentAttributes();
-  EXPECT_EQ(attributes.at("phone_number"), "+6421 555 0100");
+  EXPECT_EQ(attributes.at("phone_number"), "+64215550100");
   EXPECT_EQ(attributes.at("custom:taxNumber"), "12");
   EXPECT_FALSE(attributes.contains("given_name"));
   EXPECT_FALSE(attributes.contains("family_name"));

@@ -1,11 +1,9 @@
-#include "app/screens/auth/phone_number_field.h"
-#include "shared/src/widgets/icon_button.h"
-#include "shared/src/widgets/styled_markup.h"
+#include "app/widgets/shared/phone_number_field.h"
 
-#include <algorithm>
 #include <utility>
 
-#include "app/screens/auth/auth_form_parts.h"
+#include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 
@@ -23,20 +21,27 @@ PhoneNumberField::PhoneNumberField(const std::string& label, const std::string& 
   number_.set_name(name);
   nameControl(number_, label);
   number_.set_input_purpose(Gtk::INPUT_PURPOSE_PHONE);
+  number_.set_placeholder_text("412345678");
   number_.set_hexpand(true);
+  code_.set_size_request(90, -1);
   code_.signal_changed().connect([this] {
     if (quiet_ || !onCallingCodeChanged_) return;
     if (const std::optional<CountryCallingCode> code = callingCode()) onCallingCodeChanged_(*code);
   });
+  // Typed or pasted text keeps only its digits.
   number_.signal_insert_text().connect(
-      [this](const Glib::ustring& text, int*) {
+      [this](const Glib::ustring& text, int* position) {
         if (setting_) return;
+        std::string digits;
         for (const gunichar c : text) {
-          if ((c >= '0' && c <= '9') || c == ' ') continue;
-          g_signal_stop_emission_by_name(number_.gobj(), "insert-text");
-          setError(kInvalidNumber);
-          return;
+          if (c >= '0' && c <= '9') digits += static_cast<char>(c);
         }
+        if (digits.size() == text.bytes()) return;
+        g_signal_stop_emission_by_name(number_.gobj(), "insert-text");
+        if (digits.empty()) return;
+        setting_ = true;
+        number_.insert_text(digits, static_cast<int>(digits.size()), *position);
+        setting_ = false;
       },
       false);
   error_.set_name(name + "_error");
@@ -64,12 +69,9 @@ void PhoneNumberField::setError(const std::optional<std::string>& message) {
 }
 
 std::optional<std::string> PhoneNumberField::validate() {
-  const std::string number = trimmedText(text());
-  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  const bool onlyDigits = std::all_of(number.begin(), number.end(), [&](char c) { return isDigit(c) || c == ' '; });
-  const auto digits = std::count_if(number.begin(), number.end(), isDigit);
+  const std::size_t length = number_.get_text().size();
   std::optional<std::string> message;
-  if (!number.empty() && (!onlyDigits || digits < 8)) message = kInvalidNumber;
+  if (length >= 1 && length <= 7) message = kInvalidNumber;
   setError(message);
   return message;
 }

@@ -13,10 +13,9 @@
 
 namespace tessarel {
 
-// A telephone input: the calling code (its dialling prefix) beside the local number, which takes digits and the blanks
-// that group them (a refused key says so under the field). Picking a code calls `onCallingCodeChanged`. The number
-// entry is named
-// "<name>", the code "<name>_code", the message under them "<name>_error". Main loop only.
+// The one telephone input: the calling code (its dialling prefix) beside the local number, which keeps only the digits
+// of what is typed or pasted. Picking a code calls `onCallingCodeChanged`; the owner builds the stored telephone. The
+// number entry is named "<name>", the code "<name>_code", the message under them "<name>_error". Main loop only.
 class PhoneNumberField : public Gtk::Box {
  public:
   PhoneNumberField(const std::string& label, const std::string& name,
@@ -31,8 +30,8 @@ class PhoneNumberField : public Gtk::Box {
   [[nodiscard]] std::optional<CountryCallingCode> callingCode() const;
 
   static constexpr const char* kInvalidNumber = "Enter a valid phone number";
-  // The number's rule: empty, or at least 8 digits and nothing but blanks besides. Shows the message
-  // under the field, or clears it, and returns it.
+  // The rule an enclosing form applies: 1 to 7 digits are too few, empty is fine. Shows the message under the field,
+  // or clears it, and returns it.
   std::optional<std::string> validate();
   [[nodiscard]] std::string errorText() const { return error_.get_visible() ? std::string(error_.get_text()) : ""; }
 

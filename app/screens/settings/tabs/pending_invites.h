@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/state/provider_container.h"
+
+namespace tessarel {
+
+class UserRole;
+
+// The "Invites" tab: the companies that invited the signed-in user, as a table from 768 wide and as cards below,
+// each with "Accept" and "Decline". Redraws from pendingInvitesProvider alone. Named "PendingInvites". Main loop
+// only.
+class PendingInvites : public Gtk::Box {
+ public:
+  explicit PendingInvites(platform::ProviderContainer& container);
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+
+ private:
+  using Invites = std::vector<std::shared_ptr<UserRole>>;
+
+  void rebuild();
+  [[nodiscard]] Gtk::Widget* makeTable(const Invites& invites);
+  [[nodiscard]] Gtk::Widget* makeCards(const Invites& invites);
+  [[nodiscard]] Gtk::Widget* makeButtons(const std::shared_ptr<UserRole>& invite, bool equalWidths);
+  void respond(const std::shared_ptr<UserRole>& invite, bool accept);
+
+  platform::ProviderContainer& container_;
+  Gtk::Box* body_ = nullptr;
+  Gtk::Widget* refresh_ = nullptr;
+  bool narrow_ = false;
+  bool laidOut_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel
