@@ -102,26 +102,30 @@ FileViewerItem workbookItem() {
 class FilePreviewWindowTest : public testing::Test {
  protected:
   void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
-  void TearDown() override { (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::light}); }
+  void TearDown() override {
+    if (window_) (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::light});
+  }
 
   FilePreviewScreen& show(FileViewerItem item) {
-    window_.set_default_size(1280, 800);
+    // Made here, not with the fixture: the toolkit is set up by the display check.
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(1280, 800);
     screen_ = Gtk::make_managed<FilePreviewScreen>(std::move(item), "");
-    overlay_.add(*screen_);
-    window_.add(overlay_);
-    window_.show_all();
+    auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+    overlay->add(*screen_);
+    window_->add(*overlay);
+    window_->show_all();
     EXPECT_TRUE(test::waitForPaintedFrame(*screen_));
     return *screen_;
   }
   void settle() {
     test::pumpEvents();
-    (void)test::waitForPaintedFrame(window_);
+    (void)test::waitForPaintedFrame(*window_);
     test::pumpEvents();
   }
-  Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(window_, name); }
+  Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(*window_, name); }
 
-  Gtk::Window window_;
-  Gtk::Overlay overlay_;
+  std::unique_ptr<Gtk::Window> window_;
   FilePreviewScreen* screen_ = nullptr;
 };
 
@@ -168,9 +172,9 @@ TEST_F(FilePreviewWindowTest, SwitchingTheThemeWhileAPreviewIsShownRecoloursIt) 
     settle();
     const std::string name =
         brightness == Brightness::dark ? "file_preview_workbook_1280_dark" : "file_preview_workbook_1280";
-    EXPECT_TRUE(test::saveScreenshot(window_, name));
+    EXPECT_TRUE(test::saveScreenshot(*window_, name));
     // The bar and the sheet's empty cells, on the page colour of the theme now shown (the screen fills the window).
-    const auto image = test::renderWidget(window_);
+    const auto image = test::renderWidget(*window_);
     ASSERT_TRUE(image);
     const std::uint32_t page = ThemeStyleProvider::currentTheme().colorScheme.surface.argb & 0xFFFFFF;
     for (const auto& [x, y] : {std::pair{screen.get_allocated_width() / 2, 10},
