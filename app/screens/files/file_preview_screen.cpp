@@ -61,18 +61,8 @@ void FilePreviewScreen::rebuildViewer() {
             page_ = page;
             if (viewer_) rebuildViewer();
           },
-      .onTotalPagesChanged =
-          [this](int count) {
-            if (count == totalPages_) return;
-            totalPages_ = count;
-            if (viewer_) rebuildViewer();
-          },
-      .onSheetNamesChanged =
-          [this](const std::vector<std::string>& names) {
-            if (names == sheetNames_) return;
-            sheetNames_ = names;
-            if (viewer_) rebuildViewer();
-          },
+      .onTotalPagesChanged = [this](int count) { recordPageCount(count); },
+      .onSheetNamesChanged = [this](const std::vector<std::string>& names) { recordSheetNames(names); },
       .onDownload = [this] { download(); },
       .onMeasure = nullptr,
       .markdownMode = FileViewerMarkdownMode::editable,
@@ -86,6 +76,18 @@ void FilePreviewScreen::rebuildViewer() {
   viewer_ = viewer;
   pack_start(*viewer_, Gtk::PACK_EXPAND_WIDGET);
   viewer_->show_all();
+}
+
+void FilePreviewScreen::recordPageCount(int count) {
+  if (count == totalPages_) return;
+  totalPages_ = count;
+  if (viewer_) rebuildViewer();
+}
+
+void FilePreviewScreen::recordSheetNames(const std::vector<std::string>& names) {
+  if (names == sheetNames_) return;
+  sheetNames_ = names;
+  if (viewer_) rebuildViewer();
 }
 
 void FilePreviewScreen::download() {

@@ -26,6 +26,10 @@ class FilePreviewScreen : public Gtk::Box {
 
   [[nodiscard]] int currentPage() const { return page_; }
   [[nodiscard]] int viewerBuilds() const { return viewerBuilds_; }
+  // The viewer's reports of a workbook's or drawing's sheets: recorded, and the viewer given them only when they
+  // differ from what it reported before.
+  void recordPageCount(int count);
+  void recordSheetNames(const std::vector<std::string>& names);
 
  private:
   void rebuildViewer();

@@ -498,10 +498,11 @@ Future<bool> recordingQueued(std::shared_ptr<RecordingCore> core, std::string uu
 
 Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
   if (!core->state.canSave()) co_return;
-  const auto fail = [&core](std::string message) {
+  const auto fail = [&core](std::string message, std::optional<std::size_t> waiting = std::nullopt) {
     VoiceRecordingState failed = core->state;
     failed.status = VoiceRecordingStatus::error;
     failed.errorMessage = std::move(message);
+    if (waiting) failed.pendingUploadCount = static_cast<std::int64_t>(*waiting);
     core->set(failed);
   };
   if (!core->uuid) {
@@ -510,7 +511,11 @@ Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
   }
   const std::string uuid = *core->uuid;
   if (!core->m4aPath && !(co_await recordingQueued(core, uuid))) {
-    fail("No audio file found — recording may have failed");
+    // Its queued audio may have gone with it: the count shown is what the queue holds now.
+    platform::Future<std::size_t> counting = core->queue().count();
+    const std::size_t waiting = co_await counting;
+    if (core->disposed) co_return;
+    fail("No audio file found — recording may have failed", waiting);
     co_return;
   }
   const bool wasLive =

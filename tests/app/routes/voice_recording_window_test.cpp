@@ -3,8 +3,10 @@
 #include <gtkmm/label.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "app/services/records/voice_recording_draft.h"
 #include "app/services/records/voice_recording_provider.h"
@@ -69,6 +71,30 @@ class VoiceRecordingWindowTest : public SignedInWindowTest {
   // The backend's records, which each accepted summarise adds one to.
   std::size_t summarised() { return backend_.store().size("userRecords"); }
 
+  static fs::path voiceRecordsDir() {
+    return platform::Preferences::defaultPath().parent_path().parent_path() / "com.tessarel.app" / "voice_records";
+  }
+  // A take of `seconds` that a killed process left: its capture and the draft of a running recording.
+  platform::Preferences interruptedTake(std::int64_t seconds) {
+    const fs::path dir = voiceRecordsDir();
+    fs::create_directories(dir);
+    std::ofstream(dir / "recording_u.tmp.wav", std::ios::binary) << std::string(4000, 'w');
+    VoiceRecordingDraft draft;
+    draft.uuid = "u";
+    draft.m4aPath = (dir / "recording_u.m4a").string();
+    draft.wavPath = (dir / "recording_u.tmp.wav").string();
+    draft.durationAtLastTick = seconds;
+    draft.status = "recording";
+    platform::Preferences preferences = runUntilComplete(platform::Preferences::open());
+    runUntilComplete(preferences.setString(VoiceRecordingDraft::kKey, draft.toJsonText()));
+    return preferences;
+  }
+  bool askingAboutTheTake() { return laidOut("voice_recording_recovery_card"); }
+  // A few painted frames, after which a question the screen was about to ask would be up.
+  void paintFrames(int count) {
+    for (int i = 0; i < count; ++i) EXPECT_TRUE(waitForPaintedFrame(*window_));
+  }
+
   fs::path source_ = sandboxDir() / "speech.wav";
   ToastWatch toasts_;
 };
@@ -112,13 +138,26 @@ TEST_F(VoiceRecordingWindowTest, LeavingWhileRecordingKeepsItRunningUnderTheBarW
   Gtk::Widget& bar = shown("mini_recorder_bar");
   EXPECT_EQ(bar.get_allocated_height(), 38);
   EXPECT_EQ(textOf("mini_recorder_bar_label"), "Recording");
-  EXPECT_TRUE(shown("mini_recorder_bar_dot").get_visible());
+  Gtk::Widget& dot = shown("mini_recorder_bar_dot");
+  EXPECT_EQ(dot.get_allocated_width(), 8);
+  EXPECT_EQ(dot.get_allocated_height(), 8);
   // The colour reaches both ends of the bar, not only the inset row.
   const auto image = renderWidget(bar);
   ASSERT_TRUE(image);
   const std::uint32_t colour = ThemeStyleProvider::currentTheme().colorScheme.errorContainer.argb & 0xFFFFFF;
   for (int x : {1, bar.get_allocated_width() / 2, bar.get_allocated_width() - 2})
     EXPECT_EQ(pixelAt(image, x, 2) & 0xFFFFFF, colour) << x;
+  // A round 8 px dot, centred on the bar: painted at its middle, the bar's colour at its box's corners, before it
+  // and above it.
+  int dotX = 0;
+  int dotY = 0;
+  ASSERT_TRUE(dot.translate_coordinates(bar, 0, 0, dotX, dotY));
+  EXPECT_EQ(dotY + 4, bar.get_allocated_height() / 2);
+  EXPECT_NE(pixelAt(image, dotX + 4, dotY + 4) & 0xFFFFFF, colour) << "the dot's middle";
+  for (const auto& [x, y] :
+       {std::pair{dotX, dotY}, std::pair{dotX + 7, dotY}, std::pair{dotX, dotY + 7}, std::pair{dotX + 7, dotY + 7},
+        std::pair{dotX - 2, dotY + 4}, std::pair{dotX + 4, dotY - 2}})
+    EXPECT_EQ(pixelAt(image, x, y) & 0xFFFFFF, colour) << x << "," << y;
   screenshots("voice_recording_bar");
   click("mini_recorder_bar");
   ASSERT_TRUE(runLoopUntil([&] { return location() == kVoiceRecordingLocation; }, kBound)) << location();
@@ -126,18 +165,8 @@ TEST_F(VoiceRecordingWindowTest, LeavingWhileRecordingKeepsItRunningUnderTheBarW
 }
 
 TEST_F(VoiceRecordingWindowTest, AnInterruptedRecordingAsksOnceAndADiscardIsConfirmedAndToasted) {
-  const fs::path dir =
-      platform::Preferences::defaultPath().parent_path().parent_path() / "com.tessarel.app" / "voice_records";
-  fs::create_directories(dir);
-  std::ofstream(dir / "recording_u.tmp.wav", std::ios::binary) << std::string(4000, 'w');
-  VoiceRecordingDraft draft;
-  draft.uuid = "u";
-  draft.m4aPath = (dir / "recording_u.m4a").string();
-  draft.wavPath = (dir / "recording_u.tmp.wav").string();
-  draft.durationAtLastTick = 45;
-  draft.status = "recording";
-  platform::Preferences preferences = runUntilComplete(platform::Preferences::open());
-  runUntilComplete(preferences.setString(VoiceRecordingDraft::kKey, draft.toJsonText()));
+  const fs::path dir = voiceRecordsDir();
+  platform::Preferences preferences = interruptedTake(45);
 
   show(kVoiceRecordingLocation, true);
   ASSERT_TRUE(runLoopUntil([&] { return recorder().state().status == VoiceRecordingStatus::paused; }, kBound))
@@ -155,6 +184,36 @@ TEST_F(VoiceRecordingWindowTest, AnInterruptedRecordingAsksOnceAndADiscardIsConf
   EXPECT_EQ(recorder().state().status, VoiceRecordingStatus::idle);
   EXPECT_FALSE(fs::exists(dir / "recording_u.tmp.wav"));
   EXPECT_FALSE(preferences.containsKey(VoiceRecordingDraft::kKey));
+}
+
+TEST_F(VoiceRecordingWindowTest, TheInterruptedTakeIsAskedAboutOncePerVisitAndAgainOnTheNextVisit) {
+  (void)interruptedTake(45);
+  show(kVoiceRecordingLocation, true);
+  ASSERT_TRUE(runLoopUntil([&] { return recorder().state().status == VoiceRecordingStatus::paused; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return askingAboutTheTake(); }, kBound));
+  ASSERT_TRUE(clickOnScreenUntil("voice_recording_recovery_confirm", [&] { return !askingAboutTheTake(); }));
+  EXPECT_EQ(recorder().state().status, VoiceRecordingStatus::paused) << "kept";
+
+  // Shown a second time in the same visit: the window hidden and shown again, the take resumed and paused again.
+  window_->hide();
+  runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  window_->show();
+  paintFrames(3);
+  EXPECT_FALSE(askingAboutTheTake()) << "shown again in the same visit";
+  ASSERT_TRUE(clickOnScreenUntil("voice_recording_record_button",
+                                 [&] { return recorder().state().status == VoiceRecordingStatus::recording; }));
+  ASSERT_TRUE(clickOnScreenUntil("voice_recording_record_button",
+                                 [&] { return recorder().state().status == VoiceRecordingStatus::paused; }));
+  paintFrames(3);
+  EXPECT_FALSE(askingAboutTheTake()) << "paused again in the same visit";
+
+  // Away and back through the bar: a new visit asks again.
+  ASSERT_TRUE(clickOnScreenUntil("voice_recording_back", [&] { return location() == kDashboardLocation; }));
+  EXPECT_EQ(textOf("mini_recorder_bar_label"), "Paused");
+  ASSERT_TRUE(clickOnScreenUntil("mini_recorder_bar", [&] { return location() == kVoiceRecordingLocation; }));
+  EXPECT_TRUE(runLoopUntil([&] { return askingAboutTheTake(); }, kBound)) << "a new visit";
+  ASSERT_TRUE(clickOnScreenUntil("voice_recording_recovery_confirm", [&] { return !askingAboutTheTake(); }));
+  runUntilComplete(recorder().discard(), kBound);
 }
 
 TEST_F(VoiceRecordingWindowTest, LeavingAStoppedTakeSavesItOnceHoweverOftenBackIsPressed) {

@@ -251,6 +251,23 @@ TEST_F(VoiceRecordingNotifierTest, SavingAgainOnceOnlineDeliversTheQueuedRecordi
   EXPECT_EQ(namesIn(dir_ / "pending"), std::vector<std::string>{});
 }
 
+TEST_F(VoiceRecordingNotifierTest, AQueuedRecordingWhoseAudioVanishedSaysNoAudioWasFoundAndSendsNothing) {
+  VoiceRecordingNotifier& notifier = offline();
+  recordForOverASecond(notifier);
+  runUntilComplete(notifier.save());
+  ASSERT_EQ(notifier.state().pendingUploadCount, 1);
+  for (const std::string& name : namesIn(dir_ / "pending")) {
+    if (fs::path(name).extension() == ".m4a") fs::remove(dir_ / "pending" / name);
+  }
+  online_ = true;
+  runUntilComplete(notifier.save());
+  EXPECT_EQ(notifier.state().status, VoiceRecordingStatus::error);
+  EXPECT_EQ(notifier.state().errorMessage, "No audio file found — recording may have failed")
+      << "not \"Saved\" with another recording's id";
+  EXPECT_EQ(notifier.state().pendingUploadCount, 0);
+  for (const auto& request : backend_.requests()) EXPECT_NE(request.path, "/go-api/records/summarize");
+}
+
 TEST_F(VoiceRecordingNotifierTest, ANearEmptyM4aDeliversTheWavUncompressed) {
   useEncoder(99);
   VoiceRecordingNotifier& notifier = offline();
