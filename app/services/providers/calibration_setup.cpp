@@ -1,5 +1,7 @@
 #include "app/services/providers/calibration_setup.h"
 
+#include "app/services/providers/calibration_providers.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -103,8 +105,6 @@ std::string calibrationPricingSentence(const CalibrationPricingDefaults& default
   for (const std::string& part : parts) joined += (joined.empty() ? "" : ", ") + part;
   return "My pricing defaults: " + joined + ". Save these as memory rules so future assessments use them.";
 }
-
-bool calibrationMayEdit(bool hasCompanyRole, bool isCompanyAdmin) { return !hasCompanyRole || isCompanyAdmin; }
 
 std::vector<CalibrationSteps::Step> CalibrationSteps::steps() const {
   std::vector<Step> all{Step::documents, Step::defaults, Step::instructions, Step::run};
@@ -246,6 +246,19 @@ platform::Future<std::optional<std::string>> sendCalibrationRun(platform::Ref re
   const std::string error = describeException(failure).text;
   logError("Calibration message send failed: " + error);
   co_return error;
+}
+
+void CalibrationExtractionTurn::sessionChanged(const GoAgentSessionState& session, CalibrationStagedFiles& staged) {
+  const bool wasBusy = busy_;
+  busy_ = calibrationSessionRunning(session);
+  if (!inFlight_ || !wasBusy || busy_) return;
+  inFlight_ = false;
+  if (session.error) {
+    logWarning("CalibrationTab: extraction turn failed \u2014 keeping staged files for retry");
+    return;
+  }
+  logInfo("CalibrationTab: extraction turn completed \u2014 clearing staged files");
+  staged.clear();
 }
 
 }  // namespace tessarel

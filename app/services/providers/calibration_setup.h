@@ -11,6 +11,7 @@
 
 namespace tessarel {
 
+class CalibrationStagedFiles;
 class ChatDomainAdapter;
 struct GoAgentSessionState;
 class User;
@@ -54,10 +55,6 @@ struct CalibrationPricingDefaults {
 // "My pricing defaults: default margin 30%, currency NZD, region NZ, measurements in metric units. Save these as
 // memory rules so future assessments use them.", the margin and region left out when blank after trimming.
 [[nodiscard]] std::string calibrationPricingSentence(const CalibrationPricingDefaults& defaults);
-
-// Who may change pricing defaults and run calibration: anyone without a company role (also while it loads or after
-// it failed), else a company owner or admin.
-[[nodiscard]] bool calibrationMayEdit(bool hasCompanyRole, bool isCompanyAdmin);
 
 // The guided set-up's steps and where the user stands in them. Main loop only.
 class CalibrationSteps {
@@ -126,5 +123,20 @@ struct CalibrationRunRequest {
 // when it was sent, else the error's text (logged as "Calibration message send failed: ...").
 [[nodiscard]] platform::Future<std::optional<std::string>> sendCalibrationRun(
     platform::Ref ref, std::shared_ptr<const ChatDomainAdapter> adapter, CalibrationRunRequest request);
+
+// The calibration tab's watch on a run's agent turn: once a sent run's session stops running and streaming, the
+// staged documents are emptied when the turn ended without an error and kept for a retry when it failed. A session
+// going idle without a sent run leaves them alone. Main loop only.
+class CalibrationExtractionTurn {
+ public:
+  void sent() { inFlight_ = true; }
+  [[nodiscard]] bool inFlight() const { return inFlight_; }
+  // Each new state of the calibration session.
+  void sessionChanged(const GoAgentSessionState& session, CalibrationStagedFiles& staged);
+
+ private:
+  bool inFlight_ = false;
+  bool busy_ = false;
+};
 
 }  // namespace tessarel

@@ -3,6 +3,8 @@
 
 #include "app/services/providers/calibration_setup.h"
 
+#include "app/services/providers/calibration_providers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -185,9 +187,6 @@ TEST(CalibrationRunTest, TheButtonAndCaptionCountTheStagedFiles) {
   EXPECT_EQ(calibrationRunCaption(true, 1, true, "search"),
             "The agent is working on search \u2014 you can follow along in the chat.");
   EXPECT_EQ(calibrationRunCaption(true, 1, false, {}), std::nullopt);
-  EXPECT_TRUE(calibrationMayEdit(false, false));
-  EXPECT_TRUE(calibrationMayEdit(true, true));
-  EXPECT_FALSE(calibrationMayEdit(true, false));
 }
 
 TEST(CalibrationRunTest, TheMetadataHoldsExactlyTheFilesAndThePath) {
@@ -215,6 +214,38 @@ TEST_F(CalibrationRunSendTest, AFailedSendAnswersTheErrorAndLogsIt) {
   EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& line) {
     return line == "Calibration message send failed: " + *error;
   })) << *error;
+}
+
+TEST_F(CalibrationRunSendTest, OnlyARunWhoseTurnEndsWellEmptiesTheStagedDocuments) {
+  const auto session = [](bool running, std::optional<std::string> error = {}) {
+    GoAgentSessionState made;
+    made.runtimeStatus = running ? SessionRuntimeStatus::running : SessionRuntimeStatus::idle;
+    made.error = std::move(error);
+    return made;
+  };
+  const struct {
+    const char* what;
+    bool sent;
+    std::optional<std::string> error;
+    bool emptied;
+  } cases[] = {
+      {"a sent run ending well", true, std::nullopt, true},
+      {"a sent run ending with an error", true, "Worker lost", false},
+      {"a session going idle without a run", false, std::nullopt, false},
+  };
+  auto watching = watch(calibrationStagedFilesProvider);
+  CalibrationStagedFiles& staged = container_.notifier(calibrationStagedFilesProvider);
+  for (const auto& c : cases) {
+    staged.addAll({"f1", "f2"});
+    CalibrationExtractionTurn turn;
+    if (c.sent) turn.sent();
+    turn.sessionChanged(session(false), staged);
+    EXPECT_EQ(container_.read(calibrationStagedFilesProvider).size(), 2U) << c.what << ": not yet running";
+    turn.sessionChanged(session(true), staged);
+    turn.sessionChanged(session(false, c.error), staged);
+    EXPECT_EQ(container_.read(calibrationStagedFilesProvider).empty(), c.emptied) << c.what;
+    EXPECT_FALSE(turn.inFlight()) << c.what;
+  }
 }
 
 }  // namespace
