@@ -872,6 +872,7 @@ std::unique_ptr<RateBookTab::TableRow> RateBookTab::buildRow(std::size_t index) 
     row->cells[i] = cellLabel("", i == 0   ? "rate_book_cell_name_" + slot
                                   : i == 5 ? "rate_book_cell_price_" + slot
                                            : "");
+    row->cells[i]->set_single_line_mode(true);
     if (i == 0) {
       Pango::AttrList medium;
       Pango::Attribute weight = Pango::Attribute::create_attr_weight(Pango::WEIGHT_MEDIUM);
