@@ -58,10 +58,14 @@ struct MemoriesReplies {
 
   test::FakeResponse list(const test::FakeRequest& request) const {
     const auto scope = request.queryParams.find("scope");
-    if (scope == request.queryParams.end() || !isMemoryScope(scope->second)) {
+    if (scope == request.queryParams.end() || (!isMemoryScope(scope->second) && scope->second != "board")) {
       return memoriesRefusal(400, "scope must be user, company or assessment");
     }
     Conditions where{{"scope", scope->second}};
+    // The agent's calibration board, read by category.
+    if (const auto category = request.queryParams.find("category"); scope->second == "board") {
+      where.emplace_back("category", category == request.queryParams.end() ? "" : category->second);
+    }
     if (scope->second == "assessment") {
       const auto assessment = request.queryParams.find("assessment_uid");
       if (assessment == request.queryParams.end() || assessment->second.empty()) {

@@ -1,6 +1,6 @@
 #include "app/services/chat/calibration_chat_context.h"
 
-#include "app/services/providers/calibration_tab_providers.h"
+#include "app/services/providers/calibration_providers.h"
 #include "app/services/providers/memories_provider.h"
 #include "app/services/providers/user_products_version_provider.h"
 #include "platform/state/provider_container.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/services/api/file_process_service.h"
-#include "app/services/providers/calibration_tab_providers.h"
+#include "app/services/providers/calibration_providers.h"
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/file_process_service_provider.h"
 #include "app/services/providers/files_folder_providers.h"
@@ -25,12 +25,11 @@ namespace tessarel {
 namespace {
 
 constexpr const char* kRateBookFolder = "rate-book";
-constexpr const char* kReportName = "CALIBRATION_REPORT";
 
 // The names that are no pricing rule: the context memory, two reserved names and the report.
 bool isPricingRule(const Memory& memory) {
   return memory.name != kContextMemoryName && memory.name != "memory-fingerprints" &&
-         memory.name != "rate-calibration" && memory.name != kReportName;
+         memory.name != "rate-calibration" && memory.name != "CALIBRATION_REPORT";
 }
 
 template <class T, class Amount>
@@ -38,13 +37,6 @@ CalibrationStageInput inputOf(const platform::AsyncValue<T>& value, Amount amoun
   return CalibrationStageInput{.loading = value.isLoading(),
                                .hasValue = value.hasValue(),
                                .amount = value.hasValue() ? amount(*value.value()) : 0};
-}
-
-bool holdsReport(const Json& report) {
-  if (!report.is_object()) return false;
-  const auto content = report.find("content");
-  if (content == report.end() || !content->is_string()) return false;
-  return content->get<std::string>().find_first_not_of(" \t\r\n") != std::string::npos;
 }
 
 std::int64_t nowMicros() { return platform::Clock::current().wallMillis() * 1000; }
@@ -119,12 +111,11 @@ platform::Future<bool> loadCalibrationOnboardingSnoozed(platform::Ref ref) {
 }
 
 CalibrationStage calibrationStage(platform::Ref& ref) {
-  const Json& report = ref.watch(calibrationReportProvider);
-  const CalibrationStageInput reportInput{.hasValue = holdsReport(report), .amount = holdsReport(report) ? 1 : 0};
   const auto count = [](std::int64_t value) { return value; };
   return calibrationStageOf(
-      reportInput, inputOf(ref.watch(calibrationRateCountProvider), count),
-      inputOf(ref.watch(calibrationRuleCountProvider), count),
+      inputOf(ref.watch(calibrationReportProvider),
+              [](const std::optional<Memory>& report) { return std::int64_t{report ? 1 : 0}; }),
+      inputOf(ref.watch(calibrationRateCountProvider), count), inputOf(ref.watch(calibrationRuleCountProvider), count),
       inputOf(ref.watch(folderFilesProvider(kRateBookFolder)),
               [](const AssessmentFileList& files) { return static_cast<std::int64_t>(files.size()); }));
 }

@@ -62,7 +62,7 @@ inline const auto calibrationOnboardingSnoozedProvider =
         .noRetry();
 
 // Recomputed whenever one of its inputs changes: the calibration report, the two counts and the files of the
-// library folder "rate-book". The report stand-in counts as holding a value only once it holds a report.
+// library folder "rate-book".
 [[nodiscard]] CalibrationStage calibrationStage(platform::Ref& ref);
 inline const auto calibrationStageProvider =
     platform::Provider<CalibrationStage>("calibrationStageProvider", [](platform::Ref& ref) {

@@ -12,6 +12,7 @@
 #include "app/core/route_paths.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/anchored_popover.h"
+#include "app/widgets/navigation/calibration_onboarding_dot.h"
 #include "app/widgets/navigation/global_nav_item.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/sign_out.h"
@@ -113,7 +114,8 @@ void AccountMenuButton::showProfile() {
 
 void AccountMenuButton::buildFace() {
   auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  face->pack_start(*makeAccountAvatar(container_), false, false);
+  face->pack_start(*Gtk::make_managed<CalibrationOnboardingDot>(container_, *makeAccountAvatar(container_)), false,
+                   false);
   if (identity_) {
     face->property_margin() = 8;
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);

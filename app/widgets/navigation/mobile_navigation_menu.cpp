@@ -11,6 +11,7 @@
 
 #include "app/core/auth_controller.h"
 #include "app/services/providers/system_notification_controller.h"
+#include "app/widgets/navigation/calibration_onboarding_dot.h"
 #include "app/widgets/navigation/global_nav_item.h"
 #include "app/widgets/navigation/help_wiki.h"
 #include "app/widgets/navigation/material_icon.h"
@@ -28,8 +29,9 @@
 namespace tessarel {
 namespace {
 
+// `dotFrom`: the icon carries the calibration onboarding dot of that container.
 Gtk::Button* makeEntry(const std::string& name, const std::string& icon, const std::string& label, bool active,
-                       std::function<void()> onTap) {
+                       std::function<void()> onTap, platform::ProviderContainer* dotFrom = nullptr) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
   nameControl(*button, label);
@@ -39,7 +41,9 @@ Gtk::Button* makeEntry(const std::string& name, const std::string& icon, const s
   row->set_margin_start(8);
   row->set_margin_top(4);
   row->set_margin_bottom(4);
-  row->pack_start(*makeMaterialIcon(icon, 24), false, false);
+  Gtk::Widget* glyph = makeMaterialIcon(icon, 24);
+  if (dotFrom) glyph = Gtk::make_managed<CalibrationOnboardingDot>(*dotFrom, *glyph);
+  row->pack_start(*glyph, false, false);
   auto* text = Gtk::make_managed<Gtk::Label>();
   text->set_markup(textSpan(label, {.weight = active ? 600 : 400}));
   text->set_xalign(0);
@@ -169,8 +173,8 @@ void MobileNavigationMenu::rebuild() {
   list->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false, 4);
   list->pack_start(*makeEntry("drawer_profile", "person", "Profile Settings", false, goThenClose("/settings/profile")),
                    false, false);
-  list->pack_start(*makeEntry("drawer_settings", "settings", "Settings", false, goThenClose("/settings")), false,
-                   false);
+  list->pack_start(*makeEntry("drawer_settings", "settings", "Settings", false, goThenClose("/settings"), &container_),
+                   false, false);
   list->pack_start(*makeEntry("drawer_appearance", "palette", "Appearance", false,
                               [this] {
                                 close();

@@ -468,8 +468,17 @@ void RateBookTab::rebuild() {
     pageSlot_->pack_start(*buildPageLine(), false, false);
     pageSlot_->show_all();
   }
-  for (Gtk::Widget* child : cardsSlot_->get_children()) delete child;
+  // The cards are built again only when a rate they show changed; an open editor is built again at each pass, as
+  // the table's are, so that texts a load brought in reach its entries.
+  std::string cardsKey;
   if (rows && width == Width::mobile) {
+    cardsKey = currencySymbol(*this) + (rights_.canWrite() ? "w" : "r");
+    for (const Product& rate : listing_->products()) {
+      cardsKey += "\x1f" + rate.toJson().dump();
+      if (listing_->expandedIds().count(rate.id.value_or("")) > 0) sectionKeys_.erase(cardsSlot_);
+    }
+  }
+  if (sectionChanged(*cardsSlot_, cardsKey) && !cardsKey.empty()) {
     auto* cards = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
     cards->set_name("rate_book_cards");
     for (const Product& rate : listing_->products()) cards->pack_start(*buildCard(rate), false, false);
@@ -774,13 +783,7 @@ void RateBookTab::bindTable() {
       bindRow(row, rates[i], i + 1 == rates.size());
       row.block->show();
     } else if (!row.id.empty()) {
-      // A spare row answers to no rate's name.
       row.id.clear();
-      for (Gtk::Widget* named : {static_cast<Gtk::Widget*>(row.press), static_cast<Gtk::Widget*>(row.tick),
-                                 static_cast<Gtk::Widget*>(row.cells[0]), static_cast<Gtk::Widget*>(row.cells[5]),
-                                 static_cast<Gtk::Widget*>(row.band)}) {
-        named->set_name("");
-      }
       for (Gtk::Widget* child : row.editorSlot->get_children()) delete child;
       row.block->hide();
     }
@@ -840,11 +843,16 @@ std::unique_ptr<RateBookTab::TableRow> RateBookTab::buildRow(std::size_t index) 
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto made = std::make_unique<TableRow>();
   TableRow* row = made.get();
+  // Named by their place on the page, never renamed: a GTK 3 widget's name is its CSS id, and a new one restyles the
+  // whole row.
+  const std::string slot = std::to_string(index);
   row->block = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   row->press = Gtk::make_managed<Gtk::EventBox>();
+  row->press->set_name("rate_book_row_" + slot);
   auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   line->property_margin() = 6;
   row->tick = Gtk::make_managed<Gtk::CheckButton>();
+  row->tick->set_name("rate_book_select_" + slot);
   row->tick->signal_toggled().connect([this, row] {
     if (row->binding || row->id.empty()) return;
     if (row->tick->get_active()) {
@@ -861,7 +869,10 @@ std::unique_ptr<RateBookTab::TableRow> RateBookTab::buildRow(std::size_t index) 
   cells->set_hexpand(true);
   int at = 0;
   for (std::size_t i = 0; i < TableRow::kCells; ++i) {
-    row->cells[i] = cellLabel("");
+    row->cells[i] = cellLabel("", i == 0   ? "rate_book_cell_name_" + slot
+                                  : i == 5 ? "rate_book_cell_price_" + slot
+                                           : "");
+    row->cells[i]->set_single_line_mode(true);
     if (i == 0) {
       Pango::AttrList medium;
       Pango::Attribute weight = Pango::Attribute::create_attr_weight(Pango::WEIGHT_MEDIUM);
@@ -876,6 +887,7 @@ std::unique_ptr<RateBookTab::TableRow> RateBookTab::buildRow(std::size_t index) 
   line->pack_start(*row->chevron, false, false);
   row->band = Gtk::make_managed<RateRowBand>(
       BoxDecoration{.color = index % 2 == 1 ? theme.colorScheme.surfaceVariant.withOpacity(0.3) : kTransparent});
+  row->band->set_name("rate_book_row_band_" + slot);
   row->band->pack_start(*line, true, true);
   row->press->add(*row->band);
   row->press->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
@@ -906,11 +918,6 @@ void RateBookTab::bindRow(TableRow& row, const Product& rate, bool last) {
   const bool open = listing_->expandedIds().count(id) > 0;
   if (id != row.id) {
     row.id = id;
-    row.press->set_name("rate_book_row_" + id);
-    row.tick->set_name("rate_book_select_" + id);
-    row.cells[0]->set_name("rate_book_cell_name_" + id);
-    row.cells[5]->set_name("rate_book_cell_price_" + id);
-    row.band->set_name("rate_book_row_band_" + id);
   }
   row.binding = true;
   row.tick->set_active(listing_->selectedIds().count(id) > 0);

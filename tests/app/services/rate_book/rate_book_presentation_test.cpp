@@ -20,6 +20,15 @@ TEST(RateBookPresentationTest, SourcesReadAsLabels) {
   for (const auto& [source, label] : cases) EXPECT_EQ(RateSourceCount{.source = source}.displayLabel(), label);
 }
 
+TEST(RateBookPresentationTest, SortByOffersEightFieldsInOrder) {
+  std::vector<std::string> offered;
+  for (const RateSortField& field : rateSortFields())
+    offered.push_back(std::string(field.field) + "=" + std::string(field.label));
+  EXPECT_EQ(offered,
+            (std::vector<std::string>{"name=Name", "category=Category", "price=Price", "brand=Brand", "unit=Unit",
+                                      "country=Country", "created_at=Date added", "observed_at=Document date"}));
+}
+
 TEST(RateBookPresentationTest, TheSupplierFilterHidesWhenEveryRateIsUnattributed) {
   EXPECT_TRUE(supplierFilterEntries(std::nullopt).empty());
   EXPECT_TRUE(supplierFilterEntries(RateBookSupplierSummary{.total = 12, .unattributed = 12}).empty());

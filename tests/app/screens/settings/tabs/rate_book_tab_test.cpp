@@ -89,6 +89,18 @@ class RateBookTabTest : public test::SignedInWindowTest {
     }
     return nullptr;
   }
+  // The table's rows are named by their place on the page; the place of the rate, checked against its row's name cell.
+  std::string slotOf(const std::string& id) {
+    const std::vector<Product>& rates = tab()->listing()->products();
+    for (std::size_t i = 0; i < rates.size(); ++i) {
+      if (rates[i].id != id) continue;
+      const std::string slot = std::to_string(i);
+      EXPECT_EQ(text("rate_book_cell_name_" + slot), rates[i].name.value_or("\u2014"));
+      return slot;
+    }
+    ADD_FAILURE() << "no rate " << id << " on the page";
+    return {};
+  }
   // The first rate of the page that names a supplier.
   std::string attributedRate() {
     for (const Product& rate : tab()->listing()->products()) {
@@ -130,7 +142,7 @@ TEST_F(RateBookTabTest, TicksSelectAndAnOpenEditorSurvivesPaging) {
   open(1280);
   const std::string first = tab()->listing()->products()[0].id.value_or("");
   const std::string second = tab()->listing()->products()[1].id.value_or("");
-  findAs<Gtk::CheckButton>("rate_book_select_" + first)->set_active(true);
+  findAs<Gtk::CheckButton>("rate_book_select_" + slotOf(first))->set_active(true);
   ASSERT_TRUE(runLoopUntil(
       [this] {
         return find("rate_book_select_all") && findAs<Gtk::CheckButton>("rate_book_select_all")->get_inconsistent();
@@ -253,7 +265,7 @@ TEST_F(RateBookTabTest, AnOpenEditorSavesChangesRemovesTheSupplierAndDeletesTheR
   const std::string id = attributedRate();
   ASSERT_FALSE(id.empty());
   const std::string name = tab()->listing()->product(id)->name.value_or("");
-  click("rate_book_row_" + id);
+  click("rate_book_row_" + slotOf(id));
   ASSERT_TRUE(runLoopUntil([&] { return laidOut("rate_book_field_" + id + "_price"); }, kBound));
   findAs<Gtk::Entry>("rate_book_field_" + id + "_price")->set_text("99.5");
   press("rate_book_save_" + id);
@@ -282,14 +294,14 @@ TEST_F(RateBookTabTest, AHoveredRowFadesItsWashInUnlessAnimationsAreOff) {
   open(1280);
   const std::string id = tab()->listing()->products()[0].id.value_or("");
   const auto hover = [&](GdkEventType type) {
-    Gtk::Widget& row = shown("rate_book_row_" + id);
+    Gtk::Widget& row = shown("rate_book_row_" + slotOf(id));
     GdkEvent* event = gdk_event_new(type);
     event->crossing.window = GDK_WINDOW(g_object_ref(row.get_window()->gobj()));
     event->crossing.detail = GDK_NOTIFY_ANCESTOR;
     gtk_widget_event(row.gobj(), event);
     gdk_event_free(event);
   };
-  const auto band = [&] { return findAs<DecoratedBox>("rate_book_row_band_" + id); };
+  const auto band = [&] { return findAs<DecoratedBox>("rate_book_row_band_" + slotOf(id)); };
   const Color washed = ThemeStyleProvider::currentTheme().colorScheme.primary.withOpacity(0.06);
   Glib::RefPtr<Gtk::Settings> settings = Gtk::Settings::get_default();
   settings->property_gtk_enable_animations() = true;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/services/chat/widgets/chat_context_pill.h"
-#include "app/services/providers/calibration_tab_providers.h"
+#include "app/services/providers/calibration_providers.h"
 #include "app/services/providers/files_folder_providers.h"
 #include "app/services/providers/hub_finance_providers.h"
 #include "app/services/providers/memories_provider.h"
