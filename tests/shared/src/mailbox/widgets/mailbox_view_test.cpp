@@ -334,6 +334,29 @@ TEST_F(MailboxComposeDialogTest, ScheduleSendTakesTomorrowAtNineAndClosesWithSch
   EXPECT_EQ(shown.get(), MailboxComposeResult::scheduled) << "no question about the empty subject";
 }
 
+TEST_F(MailboxComposeDialogTest, ATimeAlreadyPastTodayIsRefusedAndTheMessageStaysOpen) {
+  auto shown = open();
+  type("compose_to", "a@x.example");
+  click("compose_schedule_send");
+  auto* calendar = dynamic_cast<Gtk::Calendar*>(find("compose_schedule_calendar"));
+  ASSERT_NE(calendar, nullptr);
+  const std::optional<LocalDateTimeFields> today = localDateTimeFields(localNow());
+  ASSERT_TRUE(today);
+  calendar->select_month(static_cast<guint>(today->month - 1), static_cast<guint>(today->year));
+  calendar->select_day(static_cast<guint>(today->day));
+  click("compose_schedule_date_ok");
+  auto* hour = dynamic_cast<Gtk::SpinButton*>(find("compose_schedule_hour"));
+  ASSERT_NE(hour, nullptr);
+  hour->set_value(0);
+  dynamic_cast<Gtk::SpinButton*>(find("compose_schedule_minute"))->set_value(0);
+  const std::size_t before = backend_.requests().size();
+  click("compose_schedule_time_ok");
+  ASSERT_TRUE(runLoopUntil([&] { return toasted("MailboxToastLevel.warning Pick a time in the future."); }));
+  EXPECT_FALSE(shown.isReady());
+  EXPECT_TRUE(isShown("mailbox_compose_dialog"));
+  EXPECT_EQ(backend_.requests().size(), before);
+}
+
 TEST_F(MailboxComposeDialogTest, LibraryFilesFillTenMegabytesAndOneMoreByteIsRefusedKeepingTheEarlierOnes) {
   std::vector<MailboxLibraryFile> files{{.fileId = "f1", .name = "plan.pdf", .sizeBytes = 10'485'000},
                                         {.fileId = "f2", .name = "notes", .sizeBytes = 760},
