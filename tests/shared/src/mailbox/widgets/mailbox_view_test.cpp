@@ -4,6 +4,7 @@
 #include <gtkmm.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,8 @@ class MailboxWindowTest : public test::MailboxBackendTest, protected test::GtkFi
                 [this](MailboxToastLevel level, std::string text) {
                   toasts_.push_back("alert " + toString(level) + " " + text);
                   return platform::Future<void>::ready();
-                }};
+                },
+            .onOpenSettings = onOpenSettings_};
   }
 
   void showWindow(int width, int height = 800) {
@@ -98,6 +100,7 @@ class MailboxWindowTest : public test::MailboxBackendTest, protected test::GtkFi
   Gtk::Label caller_{"caller"};
   std::unique_ptr<MailboxView> view_;
   std::vector<std::string> toasts_;
+  std::function<void()> onOpenSettings_;
 };
 
 TEST_F(MailboxWindowTest, At980TheThreePanesStandSideBySideAndBelowTheRailIsADrawer) {
@@ -300,6 +303,16 @@ TEST_F(MailboxComposeDialogTest, WithoutAnActiveAddressSendIsOffAndTheNoteShows)
   EXPECT_FALSE(find("compose_overflow")->get_sensitive());
   click("compose_close");
   ASSERT_TRUE(shown.isReady()) << "an empty message closes without asking";
+}
+
+TEST_F(MailboxComposeDialogTest, ManageAddressesClosesTheComposerBeforeTheSettingsOpen) {
+  bool composerShownAtSettings = true;
+  onOpenSettings_ = [&] { composerShownAtSettings = isShown("mailbox_compose_dialog"); };
+  auto shown = open({}, 1280, R"({"aliases": [{"localPart": "old", "status": "revoked"}]})");
+  click("compose_manage_addresses");
+  ASSERT_TRUE(shown.isReady());
+  EXPECT_FALSE(shown.get());
+  EXPECT_FALSE(composerShownAtSettings);
 }
 
 TEST_F(MailboxComposeDialogTest, BelowTheWideLayoutItFillsTheWindow) {
