@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/widgets/context_extensions.h"
+#include "app/widgets/email/mailbox_html_preview.h"
 #include "platform/router/navigator.h"
 #include "platform/state/global_provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -105,6 +106,9 @@ MailboxConfig buildTessarelMailboxConfig(Gtk::Widget& host) {
   };
   config.onOpenSettings = [shown] {
     if (Gtk::Widget* context = shown()) platform::Navigator::of(*context).push("/settings/email/preferences");
+  };
+  config.onPreviewHtml = [](Gtk::Widget& context, MailboxMessage message) {
+    return previewMailboxHtml(context, std::move(message));
   };
   return config;
 }
