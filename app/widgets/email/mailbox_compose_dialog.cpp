@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/widgets/context_extensions.h"
+#include "app/widgets/email/mailbox_attachment_open.h"
 #include "app/widgets/email/mailbox_html_preview.h"
 #include "platform/router/navigator.h"
 #include "platform/state/global_provider_container.h"
@@ -109,6 +110,11 @@ MailboxConfig buildTessarelMailboxConfig(Gtk::Widget& host) {
   };
   config.onPreviewHtml = [](Gtk::Widget& context, MailboxMessage message) {
     return previewMailboxHtml(context, std::move(message));
+  };
+  config.onOpenAttachment = [](Gtk::Widget& context, MailboxMessage message, MailboxAttachment attachment) {
+    platform::ProviderContainer& container =
+        platform::requireGlobalProviderContainer("Opening an attachment needs the application's container");
+    return openMailboxAttachment(context, container, std::move(message), std::move(attachment));
   };
   return config;
 }
