@@ -2,10 +2,10 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/async/future.h"
 #include "shared/src/mailbox/widgets/mailbox_compose_prefill.h"
+#include "shared/src/mailbox/widgets/mailbox_config.h"
 
 namespace Gtk {
 class Widget;
@@ -13,20 +13,23 @@ class Widget;
 
 namespace tessarel {
 
-// The compose view's size in a window of that size: the whole window below 980 px wide, else at most 640 by 720.
-struct MailboxComposeSize {
-  int width = 0;
-  int height = 0;
-  bool fullScreen = false;
+// A mailbox notice as the application's toast of the same kind; nothing once `context` is in no window.
+void showTessarelMailboxToast(Gtk::Widget& context, MailboxToastLevel level, const std::string& message);
+// The end of a send as a modal alert ("mailbox_delivery_alert"): "Message not sent" for an error, else "Message
+// sent", the text, and "OK" ("mailbox_delivery_alert_ok"). Completes when it closes, at once when `context` is in no
+// window. Main loop only.
+[[nodiscard]] platform::Future<void> showTessarelMailboxDeliveryAlert(Gtk::Widget& context, MailboxToastLevel level,
+                                                                      std::string message);
 
-  bool operator==(const MailboxComposeSize&) const = default;
-};
-[[nodiscard]] MailboxComposeSize mailboxComposeSize(int windowWidth, int windowHeight);
+// The application's side of the mailbox around `host`: its toasts and delivery alert, and the e-mail settings
+// ("/settings/email/preferences") pushed on top. A callback that runs after `host` went (a delivery ends later) does
+// nothing. Main loop only.
+[[nodiscard]] MailboxConfig buildTessarelMailboxConfig(Gtk::Widget& host);
 
-// The compose view over the window of `context` ("mailbox_compose_dialog"): To, Cc, Bcc (comma-separated),
-// Subject and Body prefilled and editable. This build has no mailbox to send from, so it never reports a send:
-// "Save draft" completes with draftSaved, "Close" and a barrier tap with none. Fails as showOverlayDialog without an
-// overlay. Main loop only.
+// The mailbox's composer over the window of `context`, prefilled, with the application's callbacks: it sends from
+// the company's addresses and sending identities, the delivery running in the application's container after it
+// closed. Completes with how it closed, none on Close or Discard; fails without an overlay or before the application's
+// container is set. Main loop only.
 [[nodiscard]] platform::Future<std::optional<MailboxComposeResult>> showTessarelMailboxCompose(
     Gtk::Widget& context, MailboxComposePrefill prefill);
 

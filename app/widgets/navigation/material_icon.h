@@ -1,9 +1,9 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 #include "shared/src/theme/color.h"
+#include "shared/src/widgets/line_icon.h"
 
 namespace Gtk {
 class Label;
@@ -16,13 +16,8 @@ inline constexpr const char* kMaterialIconsFamily = "Material Icons";
 
 // Makes the bundle's copy of the icon font known to fontconfig for this process, once; later calls do nothing.
 // Without a bundle copy the system's installed font serves. True when the family is available. Main loop only.
-// Adds the font file to this process's fontconfig set (nothing when it is missing); true when `family` is then
-// available. ensureIconFont and ensureLineIconFont add the bundle's copies; a test outside the bundle names its own.
-bool registerIconFontFile(const std::filesystem::path& font, const char* family);
 // Registers the line-icon font too.
 bool ensureIconFont();
-// The same for the line-icon font (`kLineIconsFamily`) alone; true when its family is available. Main loop only.
-bool ensureLineIconFont();
 
 // A label that draws the icon `name` at `size` pixels in the icon font, with style class "material-icon" so that
 // the chrome's sheet colours it like text. Hidden from the accessibility tree: the control holding it carries the name.

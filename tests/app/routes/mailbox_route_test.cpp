@@ -61,6 +61,20 @@ TEST_F(MailboxRouteTest, TheShellsMailboxOpensAThreadAndAReplyIsSentAndFoundInSe
       << location();
 }
 
+TEST_F(MailboxRouteTest, PreviewHtmlShowsTheBodyInTheFilePreview) {
+  show("/settings/email", false, 1280);
+  shown(kThreadRow);
+  ASSERT_TRUE(clickOnScreenUntil(kThreadRow, [this] { return find("thread_html_msg-thread-3") != nullptr; }));
+  EXPECT_EQ(findAs<Gtk::Button>("thread_html_msg-thread-3")->get_label(), "Preview HTML");
+  ASSERT_TRUE(clickOnScreenUntil("thread_html_msg-thread-3", [this] { return location() == "/file-preview"; }))
+      << location();
+  ASSERT_TRUE(runLoopUntil([this] {
+    Gtk::Widget* inbox = find("email_inbox_screen");
+    return inbox == nullptr || !inbox->get_mapped();
+  })) << "the preview covers the mailbox once its page is in";
+  EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_html_preview_1280"));
+}
+
 TEST_F(MailboxRouteTest, ABatchTakesALabelAndTheNarrowWindowHasTheDrawerAndAFullScreenComposer) {
   show("/settings/email?alias=accounts", false, 1280);
   shown("mailbox_row_msg-054");

@@ -174,8 +174,11 @@ class ComposeCard : public DecoratedBox {
       auto* manage = Gtk::make_managed<Gtk::Button>("Manage addresses");
       manage->set_relief(Gtk::RELIEF_NONE);
       manage->set_name("compose_manage_addresses");
+      // The composer closes first, so the settings open on the screen beneath rather than under it.
       manage->signal_clicked().connect([this] {
-        if (config_.onOpenSettings) config_.onOpenSettings();
+        std::function<void()> openSettings = config_.onOpenSettings;
+        complete_(std::nullopt);
+        if (openSettings) openSettings();
       });
       note->pack_start(*manage, Gtk::PACK_SHRINK);
     }

@@ -20,6 +20,11 @@ inline constexpr char32_t kMailboxUnreadGlyph = U'\uE10F';
 inline constexpr char32_t kMailboxCompanyAddressGlyph = U'\uE290';
 inline constexpr char32_t kMailboxPersonalAddressGlyph = U'\uE19F';
 inline constexpr char32_t kMailboxChevronDownGlyph = U'\uE06D';
+inline constexpr char32_t kMailboxReadGlyph = U'\uE363';
+inline constexpr char32_t kMailboxArchiveGlyph = U'\uE041';
+inline constexpr char32_t kMailboxRestoreGlyph = U'\uE2CD';
+inline constexpr char32_t kMailboxMoveToGlyph = U'\uE334';
+inline constexpr char32_t kMailboxUnscheduleGlyph = U'\uE2BE';
 
 // The rail's icon of each folder, which the empty list of that folder shows too.
 [[nodiscard]] constexpr char32_t mailboxFolderGlyph(MailboxFolder folder) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shared/src/mailbox/widgets/mailbox_glyphs.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -60,22 +61,40 @@ std::vector<MailboxBatchAction> mailboxBatchActions(MailboxFolder folder, std::s
   if (selectedCount < totalCount)
     actions.push_back({.key = "batch_select_all", .caption = "All", .run = Run::selectAll});
   if (folder == MailboxFolder::trash) {
-    actions.push_back({.key = "batch_restore", .caption = "Restore", .op = MailboxBatchOp::restore});
     actions.push_back(
-        {.key = "batch_delete_forever", .caption = "Delete forever", .run = Run::deleteForever, .danger = true});
+        {.key = "batch_restore", .caption = "Restore", .op = MailboxBatchOp::restore, .glyph = kMailboxRestoreGlyph});
+    actions.push_back({.key = "batch_delete_forever",
+                       .caption = "Delete forever",
+                       .run = Run::deleteForever,
+                       .danger = true,
+                       .glyph = kMailboxTrashGlyph});
     return actions;
   }
-  actions.push_back({.key = "batch_mark_read", .caption = "Mark as read", .op = MailboxBatchOp::markRead});
-  actions.push_back({.key = "batch_mark_unread", .caption = "Mark as unread", .op = MailboxBatchOp::markUnread});
-  actions.push_back({.key = "batch_archive", .caption = "Archive", .op = MailboxBatchOp::archive});
-  actions.push_back({.key = "batch_star", .caption = "Add star", .op = MailboxBatchOp::star});
-  actions.push_back({.key = "batch_label", .caption = "Labels", .run = Run::labels});
-  actions.push_back({.key = "batch_move_to", .caption = "Move to", .run = Run::moveTo});
+  actions.push_back({.key = "batch_mark_read",
+                     .caption = "Mark as read",
+                     .op = MailboxBatchOp::markRead,
+                     .glyph = kMailboxReadGlyph});
+  actions.push_back({.key = "batch_mark_unread",
+                     .caption = "Mark as unread",
+                     .op = MailboxBatchOp::markUnread,
+                     .glyph = kMailboxUnreadGlyph});
+  actions.push_back(
+      {.key = "batch_archive", .caption = "Archive", .op = MailboxBatchOp::archive, .glyph = kMailboxArchiveGlyph});
+  actions.push_back(
+      {.key = "batch_star", .caption = "Add star", .op = MailboxBatchOp::star, .glyph = kMailboxStarredGlyph});
+  actions.push_back({.key = "batch_label", .caption = "Labels", .run = Run::labels, .glyph = kMailboxLabelGlyph});
+  actions.push_back({.key = "batch_move_to", .caption = "Move to", .run = Run::moveTo, .glyph = kMailboxMoveToGlyph});
   if (folder == MailboxFolder::scheduled) {
-    actions.push_back(
-        {.key = "batch_unschedule", .caption = "Cancel schedule (move to drafts)", .op = MailboxBatchOp::unschedule});
+    actions.push_back({.key = "batch_unschedule",
+                       .caption = "Cancel schedule (move to drafts)",
+                       .op = MailboxBatchOp::unschedule,
+                       .glyph = kMailboxUnscheduleGlyph});
   }
-  actions.push_back({.key = "batch_trash", .caption = "Move to trash", .op = MailboxBatchOp::trash, .danger = true});
+  actions.push_back({.key = "batch_trash",
+                     .caption = "Move to trash",
+                     .op = MailboxBatchOp::trash,
+                     .danger = true,
+                     .glyph = kMailboxTrashGlyph});
   return actions;
 }
 

@@ -40,6 +40,7 @@ struct MailboxBatchAction {
   Run run = Run::batch;
   std::optional<MailboxBatchOp> op;
   bool danger = false;  // drawn in the error colour
+  char32_t glyph = 0;   // the line icon it shows, its caption the tooltip; none for a text button
 };
 
 // "All" while not every loaded message is ticked; Trash offers only restoring and deleting forever, Scheduled adds

@@ -249,9 +249,10 @@ Gtk::Widget* MailboxMessageListPane::makeMoveToMenu() {
   moveTo_->add(*entries);
   auto* button = Gtk::make_managed<Gtk::MenuButton>();
   button->set_name("batch_move_to");
-  button->set_label("Move to");
   button->set_relief(Gtk::RELIEF_NONE);
   button->set_tooltip_text("Move to");
+  nameControl(*button, "Move to");
+  button->add(*makeLineIcon(kMailboxMoveToGlyph, 18, theme_.colorScheme.onSurfaceVariant));
   button->set_popover(*moveTo_);
   return button;
 }
@@ -282,8 +283,13 @@ void MailboxMessageListPane::rebuildToolbar() {
   const bool selecting = !state.selection.empty();
   searchBar_.set_visible(!selecting);
   if (selecting) {
-    auto* toolbar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    // The selection and "All" on the first line, the actions as icons on the second: all of them fit the 380 px pane.
+    auto* toolbar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
     toolbar->set_name("mailbox_batch_toolbar");
+    auto* selectionRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    auto* actionsRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
+    toolbar->pack_start(*selectionRow, Gtk::PACK_SHRINK);
+    toolbar->pack_start(*actionsRow, Gtk::PACK_SHRINK);
     toolbar->set_margin_start(8);
     toolbar->set_margin_end(8);
     toolbar->set_margin_top(6);
@@ -293,24 +299,28 @@ void MailboxMessageListPane::rebuildToolbar() {
     clearButton->signal_clicked().connect([this] {
       if (actions_.onClearSelection) actions_.onClearSelection();
     });
-    toolbar->pack_start(*clearButton, Gtk::PACK_SHRINK);
+    selectionRow->pack_start(*clearButton, Gtk::PACK_SHRINK);
     TextStyle countStyle = theme_.textTheme.bodyMedium;
     countStyle.fontWeight = 600;
-    toolbar->pack_start(
+    selectionRow->pack_start(
         *makeMailboxLabel(std::to_string(state.selection.size()) + " selected", countStyle, colors.onSurface),
         Gtk::PACK_SHRINK);
-    auto* actionsRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
     for (const MailboxBatchAction& action :
          mailboxBatchActions(state.folder, state.selection.size(), state.messages.size())) {
       if (action.run == MailboxBatchAction::Run::moveTo) {
         actionsRow->pack_start(*makeMoveToMenu(), Gtk::PACK_SHRINK);
         continue;
       }
-      auto* button = Gtk::make_managed<Gtk::Button>(action.caption);
-      button->set_relief(Gtk::RELIEF_NONE);
+      Gtk::Button* button = nullptr;
+      if (action.glyph != 0) {
+        button = makeIconButton(*makeLineIcon(action.glyph, 18, action.danger ? colors.error : colors.onSurfaceVariant),
+                                action.caption);
+      } else {
+        button = Gtk::make_managed<Gtk::Button>(action.caption);
+        button->set_relief(Gtk::RELIEF_NONE);
+      }
       button->set_name(action.key);
       button->set_tooltip_text(action.caption);
-      if (action.danger) button->get_style_context()->add_class("destructive-action");
       button->signal_clicked().connect([this, action] {
         switch (action.run) {
           case MailboxBatchAction::Run::selectAll:
@@ -329,13 +339,12 @@ void MailboxMessageListPane::rebuildToolbar() {
             break;
         }
       });
-      actionsRow->pack_start(*button, Gtk::PACK_SHRINK);
+      if (action.glyph != 0) {
+        actionsRow->pack_start(*button, Gtk::PACK_SHRINK);
+      } else {
+        selectionRow->pack_end(*button, Gtk::PACK_SHRINK);
+      }
     }
-    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-    scroller->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
-    scroller->set_propagate_natural_height(true);
-    scroller->add(*actionsRow);
-    toolbar->pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
     toolbarSlot_.pack_start(*toolbar, Gtk::PACK_EXPAND_WIDGET);
   }
 

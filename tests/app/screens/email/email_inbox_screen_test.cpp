@@ -1,4 +1,4 @@
-#include "app/screens/email/email_inbox_screen.h"
+#include "app/widgets/email/mailbox_compose_dialog.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>

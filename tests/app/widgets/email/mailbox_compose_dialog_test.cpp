@@ -1,86 +1,110 @@
-// The compose view in a real window: the prefill editable, its two ways out, its size by the window's width.
+// The application's composer from another screen: a prepared message is drafted and sent from the company's
+// address, and the end of the send is told in the application's alert.
 
 #include "app/widgets/email/mailbox_compose_dialog.h"
 
 #include <gtest/gtest.h>
-#include <gtkmm/button.h>
-#include <gtkmm/entry.h>
-#include <gtkmm/overlay.h>
-#include <gtkmm/textview.h>
-#include <gtkmm/window.h>
+#include <gtkmm.h>
 
-#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
-#include "tests/support/gtk_test_helpers.h"
+#include "shared/src/mailbox/providers/email_aliases_notifier.h"
+#include "shared/src/mailbox/providers/mailbox_notifier.h"
+#include "shared/src/mailbox/providers/sending_identities_notifier.h"
+#include "tests/shared/src/mailbox/providers/mailbox_backend_fixture.h"
+#include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
 namespace {
 
-using Answer = platform::Future<std::optional<MailboxComposeResult>>;
+using test::runLoopUntil;
 
-TEST(MailboxComposeSizeTest, TheWholeWindowBelow980AndAtMost640By720FromThere) {
-  EXPECT_EQ(mailboxComposeSize(979, 700), (MailboxComposeSize{979, 700, true}));
-  EXPECT_EQ(mailboxComposeSize(980, 1000), (MailboxComposeSize{640, 720, false}));
-  EXPECT_EQ(mailboxComposeSize(1280, 600), (MailboxComposeSize{640, 600, false}));
-}
-
-class MailboxComposeDialogTest : public testing::Test {
+class TessarelMailboxComposeTest : public test::MailboxBackendTest, protected test::GtkFirst {
  protected:
-  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
-  void TearDown() override {
-    window_.reset();
+  void SetUp() override {
+    TESSAREL_REQUIRE_DISPLAY();
+    answer("GET", "/go-api/email/sending-identities", R"({"identities": []})");
+    answer("GET", "/go-api/email-aliases", R"({"aliases": [
+      {"localPart": "enquiries", "address": "enquiries@mail.example.com", "status": "active", "target": "assessment"}
+    ], "domain": "mail.example.com", "scope": "company"})");
+    answer("POST", "/go-api/email-aliases/enquiries/drafts", R"({"message": {"messageId": "d1", "status": "DRAFT"}})");
+    listened(emailAliasesProvider);
+    listened(sendingIdentitiesProvider);
+    listened(mailboxProvider);
+    (void)test::runUntilComplete(container_.future(emailAliasesProvider));
+    box_.pack_start(caller_);
+    overlay_.add(box_);
+    window_.add(overlay_);
+    window_.set_default_size(1280, 800);
+    window_.show_all();
     test::pumpEvents();
   }
 
-  void open(int width) {
-    window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(width, 800);
-    overlay_ = Gtk::make_managed<Gtk::Overlay>();
-    overlay_->add(*Gtk::make_managed<Gtk::Box>());
-    window_->add(*overlay_);
-    window_->show_all();
+  // A quote's e-mail handed to the composer, then sent.
+  std::optional<MailboxComposeResult> sendQuoteEmail() {
+    auto composing = showTessarelMailboxCompose(
+        caller_, {.to = {"jo@firm.example"}, .subject = "Quote ready for your approval: Roof", .body = "Hi Jo,"});
     test::pumpEvents();
-    (void)test::waitForPaintedFrame(*overlay_);
-    answer_.emplace(showTessarelMailboxCompose(
-        *overlay_, {.to = {"jo@firm.com.au"}, .subject = "Quote ready for your approval: Roof", .body = "Hi Jo,"}));
+    auto* send = dynamic_cast<Gtk::Button*>(test::findWidgetByName(window_, "compose_send"));
+    if (send == nullptr) return std::nullopt;
+    send->clicked();
     test::pumpEvents();
-    (void)test::waitForPaintedFrame(*overlay_);
-  }
-  Gtk::Entry& entry(const std::string& name) { return *test::findWidgetAs<Gtk::Entry>(*window_, name); }
-  void press(const std::string& name) {
-    test::findWidgetAs<Gtk::Button>(*window_, name)->clicked();
-    test::pumpEvents();
+    return composing.isReady() ? composing.get() : std::nullopt;
   }
 
-  std::unique_ptr<Gtk::Window> window_;
-  Gtk::Overlay* overlay_ = nullptr;
-  std::optional<Answer> answer_;
+  [[nodiscard]] std::string alertTitle() {
+    auto* title = dynamic_cast<Gtk::Label*>(test::findWidgetByName(window_, "mailbox_delivery_alert_title"));
+    return title ? std::string(title->get_text()) : std::string();
+  }
+
+  Gtk::Window window_;
+  Gtk::Overlay overlay_;
+  Gtk::Box box_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::Label caller_{"quote"};
 };
 
-TEST_F(MailboxComposeDialogTest, ThePrefillIsShownEditableAndSaveDraftSaysSo) {
-  open(1280);
-  EXPECT_EQ(entry("mailbox_compose_to").get_text(), "jo@firm.com.au");
-  EXPECT_EQ(entry("mailbox_compose_cc").get_text(), "");
-  EXPECT_EQ(entry("mailbox_compose_subject").get_text(), "Quote ready for your approval: Roof");
-  EXPECT_TRUE(entry("mailbox_compose_subject").get_editable());
-  auto* body = test::findWidgetAs<Gtk::TextView>(*window_, "mailbox_compose_body");
-  EXPECT_EQ(body->get_buffer()->get_text(), "Hi Jo,");
-  EXPECT_TRUE(body->get_editable());
-  EXPECT_EQ(test::findWidgetByName(*window_, "mailbox_compose_send"), nullptr) << "nothing claims a send";
-  EXPECT_LE(test::findWidgetByName(*window_, "mailbox_compose_dialog")->get_allocated_width(), 640);
-  press("mailbox_compose_save_draft");
-  EXPECT_EQ(test::findWidgetByName(*window_, "mailbox_compose_dialog"), nullptr);
-  EXPECT_EQ(test::runUntilComplete(std::move(*answer_)), MailboxComposeResult::draftSaved);
+TEST_F(TessarelMailboxComposeTest, AQuotesEmailIsDraftedThenSentAndTheAlertSaysSent) {
+  answer("POST", "/go-api/email-messages/d1/send", R"({"status": "sent"})");
+  const std::size_t before = backend_.requests().size();
+  EXPECT_EQ(sendQuoteEmail(), MailboxComposeResult::sent);
+  ASSERT_TRUE(runLoopUntil([&] { return alertTitle() == "Message sent"; }));
+  std::vector<std::string> posts;
+  for (std::size_t i = before; i < backend_.requests().size(); ++i) {
+    const test::FakeRequest& request = backend_.requests()[i];
+    if (request.method == "POST") posts.push_back(request.path + " " + request.body);
+  }
+  ASSERT_EQ(posts.size(), 2u);
+  EXPECT_TRUE(posts[0].starts_with("/go-api/email-aliases/enquiries/drafts {")) << posts[0];
+  EXPECT_NE(posts[0].find("jo@firm.example"), std::string::npos);
+  EXPECT_EQ(posts[1], "/go-api/email-messages/d1/send {}");
+  test::findWidgetAs<Gtk::Button>(window_, "mailbox_delivery_alert_ok")->clicked();
+  test::pumpEvents();
+  EXPECT_EQ(test::findWidgetByName(window_, "mailbox_delivery_alert"), nullptr);
 }
 
-TEST_F(MailboxComposeDialogTest, BelowTheBreakpointItFillsTheWindowAndCloseGivesNone) {
-  open(979);
-  ASSERT_TRUE(test::saveScreenshot(*window_, "mailbox_compose_979"));
-  EXPECT_GE(test::findWidgetByName(*window_, "mailbox_compose_dialog")->get_allocated_width(), 979);
-  press("mailbox_compose_close");
-  EXPECT_EQ(test::runUntilComplete(std::move(*answer_)), std::nullopt);
+TEST_F(TessarelMailboxComposeTest, AnUnavailableSendIsOneRequestAndTheAlertSaysNotSent) {
+  answer("POST", "/go-api/email-messages/d1/send", R"({"error": "Mail is down."})", 503);
+  EXPECT_EQ(sendQuoteEmail(), MailboxComposeResult::sent);
+  ASSERT_TRUE(runLoopUntil([&] { return alertTitle() == "Message not sent"; }));
+  EXPECT_EQ(backend_.requestCount("POST", "/go-api/email-messages/d1/send"), 1u);
+}
+
+TEST_F(TessarelMailboxComposeTest, TheAlertOfAScreenThatWentIsDropped) {
+  answer("POST", "/go-api/email-messages/d1/send", R"({"status": "sent"})");
+  auto* screen = Gtk::make_managed<Gtk::Label>("another quote");
+  box_.pack_start(*screen);
+  box_.show_all();
+  auto composing = showTessarelMailboxCompose(*screen, {.to = {"jo@firm.example"}, .subject = "Quote"});
+  test::pumpEvents();
+  box_.remove(*screen);  // the screen goes, the composer stays over the window
+  test::pumpEvents();
+  test::findWidgetAs<Gtk::Button>(window_, "compose_send")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return backend_.requestCount("POST", "/go-api/email-messages/d1/send") == 1; }));
+  test::runUntilIdle();
+  EXPECT_EQ(test::findWidgetByName(window_, "mailbox_delivery_alert"), nullptr);
 }
 
 }  // namespace

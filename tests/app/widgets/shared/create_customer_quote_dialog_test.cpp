@@ -102,6 +102,7 @@ TEST_F(CreateCustomerQuoteDialogTest, ContinueCreatesSendsLinkOnlyClosesAndOpens
                    R"({"images":[{"id":"img-1","name":"Front"}],"files":[{"id":"f-1","status":"SUCCEEDED"},)"
                    R"({"id":"f-2","status":"SUCCEEDED"}]})");
   replyToBoth();
+  answerMailbox();
   open({"li-3", "li-0"});
   press("create_customer_quote_attach_files");
   test::runLoopUntil([this] { return find("quote_attachment_picker_file_f-1") != nullptr; });
@@ -116,20 +117,20 @@ TEST_F(CreateCustomerQuoteDialogTest, ContinueCreatesSendsLinkOnlyClosesAndOpens
   press("create_customer_quote_continue");
   test::runLoopUntil([this] { return find("mailbox_compose_dialog") != nullptr; });
   EXPECT_EQ(find("create_customer_quote_dialog"), nullptr);
-  ASSERT_EQ(backend_.requests().size(), 2U);
+  ASSERT_GE(backend_.requests().size(), 2U) << "the create and the send, then the composer's addresses";
   EXPECT_EQ(
       backend_.requests()[0].body,
       R"({"title":"Roof","customerName":"Jo Bloggs","customerEmail":"jo@firm.com.au","lineItemUIDs":["li-3","li-0"],)"
       R"("assessmentFileUIDs":["f-1","f-2"],"assessmentImageUIDs":["img-1"]})");
   EXPECT_EQ(backend_.requests()[1].rawPath, kSendPath);
   EXPECT_EQ(backend_.requests()[1].body, R"({"delivery":"LINK_ONLY"})");
-  EXPECT_EQ(test::findWidgetAs<Gtk::Entry>(*window_, "mailbox_compose_to")->get_text(), "jo@firm.com.au");
-  EXPECT_EQ(test::findWidgetAs<Gtk::Entry>(*window_, "mailbox_compose_subject")->get_text(),
+  EXPECT_EQ(test::findWidgetAs<Gtk::Entry>(*window_, "compose_to")->get_text(), "jo@firm.com.au");
+  EXPECT_EQ(test::findWidgetAs<Gtk::Entry>(*window_, "compose_subject")->get_text(),
             "Quote ready for your approval: Roof");
-  EXPECT_EQ(test::findWidgetAs<Gtk::TextView>(*window_, "mailbox_compose_body")->get_buffer()->get_text(),
+  EXPECT_EQ(test::findWidgetAs<Gtk::TextView>(*window_, "compose_body")->get_buffer()->get_text(),
             "Hi Jo Bloggs,\n\nA quote has been prepared for your review: Roof.\n\nView the quote and approve or "
             "decline it:\nhttps://quotes.example/cq-9\n\nThis link is valid for 30 days.");
-  press("mailbox_compose_save_draft");
+  press("compose_save_draft");
   const std::optional<CustomerQuoteDialogResult> result = answer();
   ASSERT_TRUE(result);
   EXPECT_EQ(result->composeResult, MailboxComposeResult::draftSaved);

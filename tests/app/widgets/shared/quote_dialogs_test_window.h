@@ -71,6 +71,14 @@ class QuoteDialogsTest : public ProvidersTest {
     if (box) box->set_active(!box->get_active());
     settle();
   }
+  // The company's one address and its drafts, for the composer a quote's e-mail opens in.
+  void answerMailbox() {
+    backend_.respond("GET", "/go-api/email-aliases", 200,
+                     R"({"aliases":[{"localPart":"enquiries","status":"active"}],"domain":"mail.example.com"})");
+    backend_.respond("GET", "/go-api/email/sending-identities", 200, R"({"identities":[]})");
+    backend_.respond("POST", "/go-api/email-aliases/enquiries/drafts", 200,
+                     R"({"message":{"messageId":"d1","status":"DRAFT"}})");
+  }
 
   std::unique_ptr<Gtk::Window> window_;
   Gtk::Overlay* overlay_ = nullptr;

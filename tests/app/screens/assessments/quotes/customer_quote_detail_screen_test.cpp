@@ -175,15 +175,17 @@ TEST_F(CustomerQuoteDetailScreenTest, AFailedProjectReadSaysSoAndARefreshThatTur
 TEST_F(CustomerQuoteDetailScreenTest, ResendAsksThenOpensTheReminderAndAClosedComposeSaysTheLinkWasExtended) {
   backend_.respond("GET", kCustomerQuoteDetailScreenDetailPath, 200, quoteJson("SENT"));
   backend_.respond("POST", "/go-api/customer-quotes/cq-2/resend", 200, R"({"link":"https://quotes.example/cq-2"})");
+  answerMailbox();
   open();
   press("customer_quote_resend");
   EXPECT_EQ(text("customer_quote_resend_confirmation_title"), "Prepare reminder email?");
   press("customer_quote_resend_confirmation_confirm");
   test::runLoopUntil([this] { return find("mailbox_compose_dialog") != nullptr; });
   EXPECT_EQ(bodyOf("/go-api/customer-quotes/cq-2/resend"), R"({"delivery":"LINK_ONLY"})");
-  EXPECT_EQ(test::findWidgetAs<Gtk::Entry>(*window_, "mailbox_compose_subject")->get_text(),
+  EXPECT_EQ(test::findWidgetAs<Gtk::Entry>(*window_, "compose_subject")->get_text(),
             "Reminder: quote awaiting your approval: Roof");
-  press("mailbox_compose_close");
+  press("compose_close");
+  press("compose_confirm_discard_dialog_confirm");
   EXPECT_EQ(toast(), "Quote link extended; email not sent");
 }
 

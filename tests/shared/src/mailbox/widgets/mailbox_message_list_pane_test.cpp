@@ -124,7 +124,32 @@ TEST_F(MailboxMessageListPaneTest, TrashOffersOnlyRestoreAndDeleteForever) {
   pane.show({.state = state});
   auto* unschedule = test::findWidgetAs<Gtk::Button>(pane, "batch_unschedule");
   ASSERT_NE(unschedule, nullptr);
-  EXPECT_EQ(unschedule->get_label(), "Cancel schedule (move to drafts)");
+  EXPECT_EQ(unschedule->get_tooltip_text(), "Cancel schedule (move to drafts)");
+}
+
+TEST_F(MailboxMessageListPaneTest, EveryBatchActionLiesInsideTheNarrowPane) {
+  MailboxMessageListPane pane(config_, test::lightTheme(), actions());
+  Gtk::Window window;
+  window.set_default_size(380, 600);
+  window.add(pane);
+  window.show_all();
+  MailboxState state = inbox();
+  state.folder = MailboxFolder::scheduled;
+  state.selection = {"u1"};
+  pane.show({.state = state});
+  ASSERT_TRUE(test::waitForPaintedFrame(pane));
+  for (const char* key : {"batch_clear", "batch_select_all", "batch_mark_read", "batch_mark_unread", "batch_archive",
+                          "batch_star", "batch_label", "batch_move_to", "batch_unschedule", "batch_trash"}) {
+    Gtk::Widget* control = test::findWidgetByName(pane, key);
+    ASSERT_NE(control, nullptr) << key;
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(control->translate_coordinates(pane, 0, 0, x, y)) << key;
+    EXPECT_GE(x, 0) << key;
+    EXPECT_LE(x + control->get_allocated_width(), pane.get_allocated_width()) << key;
+    EXPECT_GT(control->get_allocated_width(), 1) << key;
+  }
+  static_cast<void>(test::saveScreenshot(pane, "mailbox_list_pane_batch_scheduled"));
 }
 
 TEST_F(MailboxMessageListPaneTest, EmptyListsExplainThemselves) {

@@ -4,6 +4,7 @@
 #include <gtkmm.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,8 @@ class MailboxWindowTest : public test::MailboxBackendTest, protected test::GtkFi
                 [this](MailboxToastLevel level, std::string text) {
                   toasts_.push_back("alert " + toString(level) + " " + text);
                   return platform::Future<void>::ready();
-                }};
+                },
+            .onOpenSettings = onOpenSettings_};
   }
 
   void showWindow(int width, int height = 800) {
@@ -98,6 +100,7 @@ class MailboxWindowTest : public test::MailboxBackendTest, protected test::GtkFi
   Gtk::Label caller_{"caller"};
   std::unique_ptr<MailboxView> view_;
   std::vector<std::string> toasts_;
+  std::function<void()> onOpenSettings_;
 };
 
 TEST_F(MailboxWindowTest, At980TheThreePanesStandSideBySideAndBelowTheRailIsADrawer) {
@@ -302,6 +305,16 @@ TEST_F(MailboxComposeDialogTest, WithoutAnActiveAddressSendIsOffAndTheNoteShows)
   ASSERT_TRUE(shown.isReady()) << "an empty message closes without asking";
 }
 
+TEST_F(MailboxComposeDialogTest, ManageAddressesClosesTheComposerBeforeTheSettingsOpen) {
+  bool composerShownAtSettings = true;
+  onOpenSettings_ = [&] { composerShownAtSettings = isShown("mailbox_compose_dialog"); };
+  auto shown = open({}, 1280, R"({"aliases": [{"localPart": "old", "status": "revoked"}]})");
+  click("compose_manage_addresses");
+  ASSERT_TRUE(shown.isReady());
+  EXPECT_FALSE(shown.get());
+  EXPECT_FALSE(composerShownAtSettings);
+}
+
 TEST_F(MailboxComposeDialogTest, BelowTheWideLayoutItFillsTheWindow) {
   auto shown = open({}, 900);
   Gtk::Widget* dialog = find("mailbox_compose_dialog");
@@ -332,6 +345,29 @@ TEST_F(MailboxComposeDialogTest, ScheduleSendTakesTomorrowAtNineAndClosesWithSch
   click("compose_schedule_time_ok");
   ASSERT_TRUE(shown.isReady());
   EXPECT_EQ(shown.get(), MailboxComposeResult::scheduled) << "no question about the empty subject";
+}
+
+TEST_F(MailboxComposeDialogTest, ATimeAlreadyPastTodayIsRefusedAndTheMessageStaysOpen) {
+  auto shown = open();
+  type("compose_to", "a@x.example");
+  click("compose_schedule_send");
+  auto* calendar = dynamic_cast<Gtk::Calendar*>(find("compose_schedule_calendar"));
+  ASSERT_NE(calendar, nullptr);
+  const std::optional<LocalDateTimeFields> today = localDateTimeFields(localNow());
+  ASSERT_TRUE(today);
+  calendar->select_month(static_cast<guint>(today->month - 1), static_cast<guint>(today->year));
+  calendar->select_day(static_cast<guint>(today->day));
+  click("compose_schedule_date_ok");
+  auto* hour = dynamic_cast<Gtk::SpinButton*>(find("compose_schedule_hour"));
+  ASSERT_NE(hour, nullptr);
+  hour->set_value(0);
+  dynamic_cast<Gtk::SpinButton*>(find("compose_schedule_minute"))->set_value(0);
+  const std::size_t before = backend_.requests().size();
+  click("compose_schedule_time_ok");
+  ASSERT_TRUE(runLoopUntil([&] { return toasted("MailboxToastLevel.warning Pick a time in the future."); }));
+  EXPECT_FALSE(shown.isReady());
+  EXPECT_TRUE(isShown("mailbox_compose_dialog"));
+  EXPECT_EQ(backend_.requests().size(), before);
 }
 
 TEST_F(MailboxComposeDialogTest, LibraryFilesFillTenMegabytesAndOneMoreByteIsRefusedKeepingTheEarlierOnes) {

@@ -38,6 +38,7 @@ class LineItemListCustomerQuoteTest : public test::QuoteDialogsTest {
 TEST_F(LineItemListCustomerQuoteTest, SendToCustomerQuotesTheTickedItemsAndTellsTheOwner) {
   backend_.respond("POST", "/go-api/assessments/asm-1/customer-quotes", 200, R"({"uid":"cq-1"})");
   backend_.respond("POST", "/go-api/customer-quotes/cq-1/send", 200, R"({"link":"https://quotes.example/cq-1"})");
+  answerMailbox();
   openWindow(1280, 900);
   bool told = false;
   auto* list = Gtk::make_managed<HierarchicalLineItemsList>(
@@ -57,7 +58,7 @@ TEST_F(LineItemListCustomerQuoteTest, SendToCustomerQuotesTheTickedItemsAndTells
   test::findWidgetAs<Gtk::Entry>(*window_, "create_customer_quote_customer_email")->set_text("jo@firm.com.au");
   press("create_customer_quote_continue");
   test::runLoopUntil([this] { return find("mailbox_compose_dialog") != nullptr; });
-  press("mailbox_compose_save_draft");
+  press("compose_save_draft");
   test::runLoopUntil([&told] { return told; });
   EXPECT_TRUE(told);
   EXPECT_FALSE(list->state().hasSelection());

@@ -1,0 +1,68 @@
+#include "app/widgets/email/mailbox_html_preview.h"
+
+#include <glibmm/markup.h>
+#include <gtkmm/widget.h>
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include "app/widgets/context_extensions.h"
+#include "platform/router/navigator.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/api/plain_http_request.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/mailbox/models/mailbox_message.h"
+#include "shared/src/utils/files/file_viewer_item.h"
+
+namespace tessarel {
+namespace {
+
+constexpr std::chrono::seconds kHtmlTimeLimit{15};
+// An e-mail's HTML body is read whole into the preview; past this the transport drops the answer.
+constexpr std::size_t kMaxHtmlBytes = std::size_t{10} * 1024 * 1024;
+
+}  // namespace
+
+std::string mailboxTextBodyHtml(const std::string& text) {
+  return "<pre style=\"white-space:pre-wrap\">" + Glib::Markup::escape_text(text).raw() + "</pre>";
+}
+
+platform::Future<std::string> loadMailboxHtml(MailboxMessage message) {
+  if (message.htmlUrl.empty()) co_return mailboxTextBodyHtml(message.textBody);
+  // The address is signed for reading the body alone: it is fetched without the user's token or cookies.
+  platform::HttpRequest request{.method = "GET", .url = message.htmlUrl};
+  request.maxBodyBytes = kMaxHtmlBytes;
+  platform::Future<platform::HttpRawResponse> sending = sendPlainHttpRequest(std::move(request), kHtmlTimeLimit);
+  const platform::HttpRawResponse response = co_await sending;
+  if (!platform::isSuccessStatus(response.statusCode)) {
+    throw std::runtime_error("HTTP " + std::to_string(response.statusCode));
+  }
+  co_return response.body;
+}
+
+platform::Future<void> previewMailboxHtml(Gtk::Widget& context, MailboxMessage message) {
+  const platform::CancellationToken alive = platform::widgetScope(context).token();
+  Gtk::Widget* host = &context;
+  std::string html;
+  bool loaded = false;
+  try {
+    platform::Future<std::string> loading = loadMailboxHtml(message);
+    html = co_await loading;
+    loaded = true;
+  } catch (const std::exception& error) {
+    logWarning(std::string("Email HTML failed to load: ") + error.what());
+  }
+  if (alive.isCancelled()) co_return;
+  if (!loaded) {
+    showErrorToast(*host, "Failed to load the email HTML.");
+    co_return;
+  }
+  auto item = std::make_shared<FileViewerItem>(FileViewerItem::inlineHtml(
+      std::move(html), "email-" + message.messageId, message.subject.empty() ? "Email" : message.subject));
+  platform::Navigator::of(*host).push("/file-preview", platform::RoutePayloadMap{{"item", item}});
+}
+
+}  // namespace tessarel
