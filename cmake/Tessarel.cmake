@@ -6,10 +6,20 @@
 # error names both files; rename the helper of one (or fold the two into a shared one). A batch is a run of files in
 # sorted order, so a new file may bring two others into one batch. TESSAREL_UNITY_BUILD=OFF compiles every file alone.
 option(TESSAREL_UNITY_BUILD "Compile the sources of each target in batches" ON)
-# A library's batch of 16 files builds about a sixth quicker than two of 8, a test program's about a quarter. Each test
-# file of a program of more than eight keeps its names in a namespace named after the file (tessarel::<file>_test
-# around the file's anonymous namespace), so that two files' helpers of one name never meet in a batch.
-set(TESSAREL_UNITY_BATCH_SIZE 16 CACHE STRING "Source files in one batch of a folder library")
+# A library's batch of 16 files builds about a sixth quicker than two of 8, a test program's about a quarter; a
+# library's batch of 32 about a fifth quicker again than two of 16. Each test file of a program of more than eight
+# keeps its names in a namespace named after the file (tessarel::<file>_test around the file's anonymous namespace),
+# so that two files' helpers of one name never meet in a batch.
+# Named anew when it grew from 16, so that a build directory configured before does not keep the 16 in its cache.
+set(TESSAREL_LIBRARY_BATCH_SIZE 32 CACHE STRING "Source files in one batch of a folder library")
+# The folders (and the folders inside them) whose libraries keep batches of 16, and the files (regular expressions of
+# their paths) that compile alone: their files were last compiled together only in batches of 16, and a larger batch
+# may bring two helpers of one name together. A folder or file leaves its list once its library builds in batches
+# of 32.
+set(TESSAREL_LIBRARY_BATCH_OF_16 app/screens/auth app/screens/contacts app/screens/email app/screens/files
+    app/screens/properties app/screens/settings app/screens/voice_recording app/widgets/email app/widgets/files
+    shared/src/mailbox shared/src/widgets/crm shared/src/widgets/files tools/dev_backend)
+set(TESSAREL_UNITY_ALONE "^app/services/providers/calibration[^/]*\\.cpp$")
 # Named anew when it grew from 8, so that a build directory configured before does not keep the 8 in its cache.
 set(TESSAREL_TEST_BATCH_SIZE 16 CACHE STRING "Source files in one batch of a test program")
 # The test programs whose files still share helpers of one name: batches of 8 keep those files apart.
@@ -193,6 +203,28 @@ function(_tessarel_check_layers)
 endfunction()
 cmake_language(DEFER CALL _tessarel_check_layers)
 
+# Sets the unity batches of the library NAME of the current folder, from SOURCES, by the lists above.
+function(_tessarel_library_batch name sources)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  _tessarel_folder_and_parents(${folder} chain)
+  set(batch ${TESSAREL_LIBRARY_BATCH_SIZE})
+  foreach(probe IN LISTS chain)
+    if(probe IN_LIST TESSAREL_LIBRARY_BATCH_OF_16)
+      set(batch 16)
+    endif()
+  endforeach()
+  tessarel_unity(${name} ${batch})
+  foreach(source IN LISTS sources)
+    get_filename_component(path ${source} ABSOLUTE)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${path})
+    foreach(pattern IN LISTS TESSAREL_UNITY_ALONE)
+      if(rel MATCHES "${pattern}")
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # tessarel_library(NAME [GTKMM] [JSON] [NO_APPCORE] [SOURCES ...] [DEPS ...])
 # A folder's static library; sources default to the folder's own .cpp files. GTKMM and JSON link the
 # toolkit or the JSON library and precompile their headers. Unless NO_APPCORE, the library becomes
@@ -219,7 +251,7 @@ function(tessarel_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
   _tessarel_link_packages(${name} PUBLIC "${A_GTKMM}" "${A_JSON}")
   _tessarel_precompile(${name} "${A_GTKMM}" "${A_JSON}")
-  tessarel_unity(${name} ${TESSAREL_UNITY_BATCH_SIZE})
+  _tessarel_library_batch(${name} "${A_SOURCES}")
   if(NOT A_NO_APPCORE)
     set_property(GLOBAL APPEND PROPERTY TESSAREL_APPCORE_LIBS ${name})
   endif()
@@ -377,7 +409,7 @@ function(tessarel_plugin name)
   add_library(${target} SHARED ${A_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC engine PRIVATE ${A_DEPS})
-  tessarel_unity(${target} ${TESSAREL_UNITY_BATCH_SIZE})
+  tessarel_unity(${target} ${TESSAREL_LIBRARY_BATCH_SIZE})
   tessarel_bundle_library(${target})
   set_property(GLOBAL APPEND PROPERTY TESSAREL_PLUGINS ${target})
 endfunction()

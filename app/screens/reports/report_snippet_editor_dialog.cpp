@@ -32,11 +32,11 @@ namespace {
 constexpr int kDialogFromWidth = 600;
 constexpr int kDialogWidth = 720;
 
-const ThemeData& theme() { return ThemeStyleProvider::currentTheme(); }
+const ThemeData& snippetTheme() { return ThemeStyleProvider::currentTheme(); }
 
 Gtk::Box* labelled(const std::string& label, Gtk::Widget& field) {
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  box->pack_start(*makeReportLabel(label, theme().textTheme.labelLarge, theme().colorScheme.onSurface),
+  box->pack_start(*makeReportLabel(label, snippetTheme().textTheme.labelLarge, snippetTheme().colorScheme.onSurface),
                   Gtk::PACK_SHRINK);
   box->pack_start(field, Gtk::PACK_SHRINK);
   return box;
@@ -59,12 +59,13 @@ ReportSnippetEditorDialog::ReportSnippetEditorDialog(platform::ProviderContainer
   set_margin_end(24);
   set_margin_top(20);
   set_margin_bottom(20);
-  const ColorScheme& scheme = theme().colorScheme;
+  const ColorScheme& scheme = snippetTheme().colorScheme;
 
   auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  top->pack_start(*makeReportLabel(existing_ ? "Create a new version" : "New version", theme().textTheme.titleLarge,
-                                   scheme.onSurface, {.name = "report_snippet_editor_title"}),
-                  true, true);
+  top->pack_start(
+      *makeReportLabel(existing_ ? "Create a new version" : "New version", snippetTheme().textTheme.titleLarge,
+                       scheme.onSurface, {.name = "report_snippet_editor_title"}),
+      true, true);
   auto* close = Gtk::make_managed<Gtk::Button>();
   close->set_name("report_snippet_editor_close");
   nameIconControl(*close, "Close");
@@ -81,7 +82,7 @@ ReportSnippetEditorDialog::ReportSnippetEditorDialog(platform::ProviderContainer
     auto* icon = Gtk::make_managed<Gtk::Image>();
     icon->set_from_icon_name("tag-symbolic", Gtk::ICON_SIZE_BUTTON);
     fixed->pack_start(*icon, Gtk::PACK_SHRINK);
-    fixed->pack_start(*makeReportLabel(ReportSnippetKinds::label(kind_), theme().textTheme.bodySmall,
+    fixed->pack_start(*makeReportLabel(ReportSnippetKinds::label(kind_), snippetTheme().textTheme.bodySmall,
                                        scheme.onSurfaceVariant, {.name = "report_snippet_kind_label"}),
                       Gtk::PACK_SHRINK);
     pack_start(*fixed, Gtk::PACK_SHRINK);
@@ -125,7 +126,7 @@ ReportSnippetEditorDialog::ReportSnippetEditorDialog(platform::ProviderContainer
 
   auto* preselect = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  texts->pack_start(*makeReportLabel("Preselect this version", theme().textTheme.bodyMedium, scheme.onSurface),
+  texts->pack_start(*makeReportLabel("Preselect this version", snippetTheme().textTheme.bodyMedium, scheme.onSurface),
                     Gtk::PACK_SHRINK);
   subtitle_.set_name("report_snippet_default_subtitle");
   subtitle_.set_xalign(0);
@@ -137,7 +138,7 @@ ReportSnippetEditorDialog::ReportSnippetEditorDialog(platform::ProviderContainer
   preselect->pack_start(isDefault_, Gtk::PACK_SHRINK);
   pack_start(*preselect, Gtk::PACK_SHRINK);
 
-  pack_start(*makeReportLabel("Markdown", theme().textTheme.labelLarge, scheme.onSurface), Gtk::PACK_SHRINK);
+  pack_start(*makeReportLabel("Markdown", snippetTheme().textTheme.labelLarge, scheme.onSurface), Gtk::PACK_SHRINK);
   const double editorHeight = std::clamp(screenHeight * 0.22, 120.0, 320.0);
   auto* editor = Gtk::make_managed<MarkdownRichEditor>(*body_, true, editorHeight);
   editor->set_name("report_snippet_body");
@@ -230,7 +231,7 @@ platform::Future<std::optional<bool>> ReportSnippetEditorDialog::show(Gtk::Widge
   if (width >= kDialogFromWidth) {
     OverlayDialogBuilder<bool> sized = [builder](OverlayDialogComplete<bool> complete) -> std::unique_ptr<Gtk::Widget> {
       auto card = std::make_unique<DecoratedBox>(
-          BoxDecoration{.color = theme().colorScheme.surface, .radius = BorderRadius::circular(16)});
+          BoxDecoration{.color = snippetTheme().colorScheme.surface, .radius = BorderRadius::circular(16)});
       card->set_size_request(kDialogWidth, -1);
       card->pack_start(*Gtk::manage(builder(std::move(complete)).release()), true, true);
       card->show_all();

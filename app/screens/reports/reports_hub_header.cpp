@@ -29,7 +29,7 @@ Gtk::Widget* viewSelector(ReportsHubView view, std::function<void(ReportsHubView
   return selector;
 }
 
-Gtk::Label* styledLabel(const std::string& text, const TextStyle& style, Color color, const std::string& name) {
+Gtk::Label* headerLabel(const std::string& text, const TextStyle& style, Color color, const std::string& name) {
   return makeReportLabel(text, style, color, {.name = name});
 }
 
@@ -52,10 +52,10 @@ ReportsHubHeader::ReportsHubHeader(ReportsHubView view, bool compact, std::funct
   auto* titleRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   texts->pack_start(
-      *styledLabel("Reports", theme.textTheme.headlineSmall, theme.colorScheme.onSurface, "reports_hub_title"), false,
+      *headerLabel("Reports", theme.textTheme.headlineSmall, theme.colorScheme.onSurface, "reports_hub_title"), false,
       false);
   texts->pack_start(
-      *styledLabel("View and manage generated reports and reusable templates.", theme.textTheme.bodyMedium,
+      *headerLabel("View and manage generated reports and reusable templates.", theme.textTheme.bodyMedium,
                    theme.colorScheme.onSurfaceVariant, "reports_hub_subtitle"),
       false, false);
   titleRow->pack_start(*texts, true, true);

@@ -15,7 +15,7 @@
 namespace tessarel {
 namespace {
 
-std::chrono::microseconds since(platform::Clock::TimePoint start) {
+std::chrono::microseconds elapsedSince(platform::Clock::TimePoint start) {
   return std::chrono::duration_cast<std::chrono::microseconds>(platform::Clock::current().now() - start);
 }
 
@@ -29,12 +29,12 @@ platform::Future<std::vector<std::shared_ptr<Address>>> search(std::shared_ptr<H
     platform::Future<HttpResponse> sending = client->get(endpoint, "addressSearch");
     const HttpResponse response = co_await sending;
     const int status = response.statusCode();
-    LogUtils::logApiCall(endpoint, "GET", since(start), platform::isSuccessStatus(status), status);
+    LogUtils::logApiCall(endpoint, "GET", elapsedSince(start), platform::isSuccessStatus(status), status);
     const Json reply = replyObject(response, "reply");
     const Json* addresses = readArray(reply, "addresses");
     std::vector<std::shared_ptr<Address>> found =
         addresses ? decodeStrictList<Address>(*addresses, "addresses") : std::vector<std::shared_ptr<Address>>();
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(since(start));
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(elapsedSince(start));
     logInfo(kAddressSearchCompletedLog, {{"query", query},
                                          {"resultCount", std::to_string(found.size())},
                                          {"duration", std::to_string(elapsed.count())}});
@@ -42,7 +42,8 @@ platform::Future<std::vector<std::shared_ptr<Address>>> search(std::shared_ptr<H
   } catch (...) {
     failure = std::current_exception();
   }
-  CentralizedErrorHandler::instance().handleApiError(endpoint, failure, std::nullopt, std::nullopt, since(start));
+  CentralizedErrorHandler::instance().handleApiError(endpoint, failure, std::nullopt, std::nullopt,
+                                                     elapsedSince(start));
   std::rethrow_exception(failure);
 }
 

@@ -13,7 +13,7 @@ namespace tessarel {
 
 namespace {
 
-std::string imageUrl(const std::string& imageId, const std::string& rest) {
+std::string measuredImageUrl(const std::string& imageId, const std::string& rest) {
   return goApiUrl("/go-api/assessment-images/" + platform::encodePathSegment(imageId) + rest);
 }
 
@@ -42,7 +42,7 @@ ImageMeasurementResultsApi::ImageMeasurementResultsApi(std::shared_ptr<HttpClien
 platform::Future<std::vector<std::shared_ptr<ImageMeasurementResult>>>
 ImageMeasurementResultsApi::listForAssessmentImage(std::string imageId) {
   return resultList(
-      client_->get(imageUrl(imageId, "/image-measurement-results"), "listAssessmentImageMeasurementResults"));
+      client_->get(measuredImageUrl(imageId, "/image-measurement-results"), "listAssessmentImageMeasurementResults"));
 }
 
 platform::Future<ImageMeasurementResult> ImageMeasurementResultsApi::create(Json body) {
@@ -79,7 +79,8 @@ platform::Future<void> ImageMeasurementResultsApi::triggerMeasurementAnalysis(st
   Json body = Json::object();
   putIfSet(body, "userPrompt", userPrompt);
   putIfSet(body, "scaleReference", scaleReference);
-  return emptyReply(client_->post(imageUrl(imageId, "/analyze-measurement"), body, "triggerImageMeasurementAnalysis"));
+  return emptyReply(
+      client_->post(measuredImageUrl(imageId, "/analyze-measurement"), body, "triggerImageMeasurementAnalysis"));
 }
 
 platform::Future<void> ImageMeasurementResultsApi::updateAnnotation(std::string annotationId, Json body) {

@@ -12,7 +12,7 @@ struct SecretMapRule {
 };
 constexpr SecretMapRule kSecrets{};
 
-constexpr auto kCreateFields = recordFields(
+constexpr auto kCreateRequestFields = recordFields(
     field("name", &CreateMcpServerRequest::name, text), field("transport", &CreateMcpServerRequest::transport, text),
     field("enabled", &CreateMcpServerRequest::enabled, flag), field("scope", &CreateMcpServerRequest::scope, text),
     field("command", &CreateMcpServerRequest::command, text), field("args", &CreateMcpServerRequest::args, textEntries),
@@ -46,7 +46,7 @@ constexpr auto kResultFields = recordFields(field("success", &TestMcpServerResul
 
 }  // namespace
 
-Json CreateMcpServerRequest::toJson() const { return writeFields<kCreateFields>(*this); }
+Json CreateMcpServerRequest::toJson() const { return writeFields<kCreateRequestFields>(*this); }
 
 Json UpdateMcpServerRequest::toJson() const { return writeFields<kUpdateFields>(*this); }
 

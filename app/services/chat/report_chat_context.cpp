@@ -21,7 +21,7 @@
 namespace tessarel {
 namespace {
 
-constexpr std::array<std::string_view, 10> kReportTools = {
+constexpr std::array<std::string_view, 10> kReportContextTools = {
     "update_report",        "edit_report", "embed_report_schedule", "create_report",       "generate_report_pdf",
     "generate_report_docx", "save_file",   "update_file",           "append_report_media", "crop_pdf_image_to_report"};
 
@@ -62,7 +62,7 @@ std::vector<ScreenChatChip> ReportChatContext::chips(const platform::Ref& ref) c
 }
 
 void ReportChatContext::onToolCompleted(const platform::Ref& ref, const std::string& toolName) const {
-  if (std::ranges::find(kReportTools, toolName) == kReportTools.end()) return;
+  if (std::ranges::find(kReportContextTools, toolName) == kReportContextTools.end()) return;
   platform::ProviderContainer& container = ref.container();
   const std::string id = reportId();
   container.notifier(reportCanvasRefreshProvider(id)).update([](int& count) { ++count; });

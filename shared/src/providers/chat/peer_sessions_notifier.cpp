@@ -21,7 +21,7 @@
 namespace tessarel {
 namespace {
 
-std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
+std::string sessionsFailureText(const std::exception_ptr& failure) { return describeException(failure).text; }
 
 std::vector<PeerSession> withStatus(const std::vector<PeerSession>& sessions, SessionRuntimeStatus status) {
   std::vector<PeerSession> changed;
@@ -78,7 +78,7 @@ platform::Future<void> PeerSessionsNotifier::runFetch(Self self) {
     failure = std::current_exception();
   }
   if (platform::isCancellation(failure) || self->disposed()) co_return;
-  logError(kPeerSessionsFetchFailedLog + failureText(failure));
+  logError(kPeerSessionsFetchFailedLog + sessionsFailureText(failure));
 }
 
 void PeerSessionsNotifier::enableLiveUpdates() {
@@ -118,7 +118,7 @@ platform::Future<void> PeerSessionsNotifier::connectAssessmentStream(Self self) 
   self->streamConnecting_ = false;
   // The hub arranges its own reconnection.
   if (platform::isCancellation(failure) || self->disposed()) co_return;
-  logError("Failed to connect assessment SSE: " + failureText(failure));
+  logError("Failed to connect assessment SSE: " + sessionsFailureText(failure));
   self->markSessionsUnknown();
 }
 
@@ -139,7 +139,7 @@ void PeerSessionsNotifier::dispatchAssessmentEvent(const GoAgentEvent& event) {
       }
     }
   } catch (...) {
-    logError(kAssessmentEventParseFailedLog + failureText(std::current_exception()));
+    logError(kAssessmentEventParseFailedLog + sessionsFailureText(std::current_exception()));
   }
 }
 
@@ -222,7 +222,7 @@ platform::Future<void> PeerSessionsNotifier::connectPeerStream(Self self, std::s
   }
   // The stream arranges its own reconnection.
   if (platform::isCancellation(failure) || !current()) co_return;
-  logError(kPeerSseConnectFailedLog + failureText(failure));
+  logError(kPeerSseConnectFailedLog + sessionsFailureText(failure));
 }
 
 void PeerSessionsNotifier::onPeerConnectionStatus(SseConnectionStatus status) {
@@ -238,7 +238,7 @@ void PeerSessionsNotifier::onPeerEvent(const GoAgentEvent& event) {
   try {
     handlePeerEvent(event);
   } catch (...) {
-    logError(kPeerEventFailedLog + failureText(std::current_exception()));
+    logError(kPeerEventFailedLog + sessionsFailureText(std::current_exception()));
   }
 }
 
@@ -381,7 +381,7 @@ platform::Future<void> PeerSessionsNotifier::fetchPeerState(Self self, std::stri
   if (isNotFoundError(failure)) {
     logWarning(kPeerStateNotFoundLog + sessionId);
   } else {
-    logError(kPeerStateFetchFailedLog + failureText(failure));
+    logError(kPeerStateFetchFailedLog + sessionsFailureText(failure));
   }
   PeerSessionsState next = self->state();
   next.isLoading = false;

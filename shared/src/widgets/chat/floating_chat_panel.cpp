@@ -30,7 +30,7 @@
 namespace tessarel {
 namespace {
 
-constexpr int kHeaderHeight = 48;
+constexpr int kPanelHeaderHeight = 48;
 
 Gtk::Button* headerButton(const char* name, const char* icon, const char* tooltip) {
   auto* button = Gtk::make_managed<Gtk::Button>();
@@ -104,7 +104,7 @@ void FloatingChatPanel::build() {
   header_->set_name("chat_panel_header");
   auto* headerRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   headerRow->get_style_context()->add_class("chat_panel_header");
-  headerRow->set_size_request(-1, kHeaderHeight);
+  headerRow->set_size_request(-1, kPanelHeaderHeight);
   auto* avatar = Gtk::make_managed<DailyTuvoAvatar>(options_.assetsDir, 28);
   avatar->set_valign(Gtk::ALIGN_CENTER);
   auto* title = Gtk::make_managed<Gtk::Label>(kTitle);

@@ -14,7 +14,7 @@
 namespace tessarel {
 namespace {
 
-std::string errorText(const std::exception_ptr& error) { return describeException(error).text; }
+std::string actionErrorText(const std::exception_ptr& error) { return describeException(error).text; }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ platform::Future<void> dequeueChatMessage(platform::ProviderContainer& container
   platform::Future<void> removing =
       container.notifier(goAgentSessionControllerProvider(sessionKey)).removeQueuedMessage(std::move(queueId));
   if (std::exception_ptr error = co_await platform::failureOf(removing)) {
-    logError("Failed to dequeue message: " + errorText(error));
+    logError("Failed to dequeue message: " + actionErrorText(error));
     if (context->mounted()) context->notifyError("Failed to cancel deferred message.");
   }
 }
@@ -47,7 +47,7 @@ platform::Future<void> cancelChatTrigger(platform::ProviderContainer& container,
   platform::Future<void> deleting =
       container.notifier(goAgentTriggersControllerProvider(sessionKey)).delete_(std::move(triggerId));
   if (std::exception_ptr error = co_await platform::failureOf(deleting)) {
-    logError("Failed to cancel chat trigger: " + errorText(error));
+    logError("Failed to cancel chat trigger: " + actionErrorText(error));
     if (context->mounted()) context->notifyError("Failed to cancel the scheduled trigger.");
   }
 }
@@ -59,7 +59,7 @@ platform::Future<void> reconnectChat(platform::ProviderContainer& container, std
   logInfo("Manually reconnecting to agent...");
   platform::Future<void> reconnecting = container.notifier(goAgentSessionControllerProvider(sessionKey)).reconnect();
   if (std::exception_ptr error = co_await platform::failureOf(reconnecting)) {
-    const std::string message = "Failed to reconnect: " + errorText(error);
+    const std::string message = "Failed to reconnect: " + actionErrorText(error);
     logError(message);
     if (context->mounted()) context->notifyError(message);
   }
@@ -87,7 +87,7 @@ platform::Future<void> rewindChatToMessage(platform::ProviderContainer& containe
   platform::Future<void> rewinding = controller.rewindSession(std::move(messageId));
   if (std::exception_ptr error = co_await platform::failureOf(rewinding)) {
     if (!context->mounted()) co_return;
-    const std::string message = "Failed to rewind: " + errorText(error);
+    const std::string message = "Failed to rewind: " + actionErrorText(error);
     container.notifier(goAgentSessionControllerProvider(sessionKey)).addSystemMessage(message);
     context->notifyError(message);
   }
