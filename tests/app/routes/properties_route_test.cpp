@@ -80,7 +80,7 @@ TEST_F(PropertiesRouteTest, TheShellsPropertiesItemShowsTheTabsPagesFilterAction
   screenshot("properties_route_tabs_1280");
 
   ASSERT_TRUE(clickOnScreenUntil("properties_next",
-                                 [this] { return textOf("properties_showing") == "Showing 21-23 of 23+ properties"; }));
+                                 [this] { return textOf("properties_showing") == "Showing 21-24 of 24+ properties"; }));
   auto* next = dynamic_cast<Gtk::Button*>(find("properties_next"));
   ASSERT_NE(next, nullptr);
   EXPECT_FALSE(next->get_sensitive());
