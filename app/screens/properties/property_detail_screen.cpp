@@ -139,6 +139,17 @@ void PropertyDetailScreen::toast(const std::string& message, bool error) {
                   {.severity = error ? UserNotificationSeverity::error : UserNotificationSeverity::info});
 }
 
+void PropertyDetailScreen::finishWrite(platform::Future<PropertyWriteOutcome> writing) {
+  platform::spawn(scope_,
+                  [](PropertyDetailScreen* self, platform::CancellationToken alive,
+                     platform::Future<PropertyWriteOutcome> writing) -> platform::Future<void> {
+                    const PropertyWriteOutcome outcome = co_await writing;
+                    if (alive.isCancelled()) co_return;
+                    self->toast(outcome.message, !outcome.saved);
+                    self->rebuildLater_.request();
+                  }(this, scope_.token(), std::move(writing)));
+}
+
 void PropertyDetailScreen::loadCost() {
   platform::spawn(scope_, [](PropertyDetailScreen* self, platform::CancellationToken alive) -> platform::Future<void> {
     platform::Future<double> loading = loadPropertyCost(self->container_, self->property_->id.value_or(""));
@@ -331,16 +342,7 @@ Gtk::Widget* PropertyDetailScreen::detailRow(int index) {
   editor->setPickedType(property_->propertyType);
   auto entryText = std::make_shared<std::string>(editableFieldEditText(*property_, field));
   const auto saving = [this](std::string savedKey, Json value) {
-    platform::spawn(scope_,
-                    [](PropertyDetailScreen* self, platform::CancellationToken alive, std::string key,
-                       Json value) -> platform::Future<void> {
-                      platform::Future<PropertyWriteOutcome> writing =
-                          savePropertyDetail(self->container_, self->property_, std::move(key), std::move(value));
-                      const PropertyWriteOutcome outcome = co_await writing;
-                      if (alive.isCancelled()) co_return;
-                      self->toast(outcome.message, !outcome.saved);
-                      self->rebuildLater_.request();
-                    }(this, scope_.token(), std::move(savedKey), std::move(value)));
+    finishWrite(savePropertyDetail(container_, property_, std::move(savedKey), std::move(value)));
   };
   auto* shown = text(editableFieldShownText(*property_, field), look.textTheme.bodyLarge, look.colorScheme.onSurface,
                      "property_detail_row_" + key + "_text");
@@ -676,15 +678,7 @@ Gtk::Widget* PropertyDetailScreen::rolePanel(const UserRole& selected, bool canM
     check->set_sensitive(isTeamRoleRowEnabled(selected, role, canManage, me.get()));
     check->signal_toggled().connect([this, check, link, role] {
       if (!check->get_active() || !link || link->role == role) return;
-      platform::spawn(scope_,
-                      [](PropertyDetailScreen* self, platform::CancellationToken alive, std::shared_ptr<UserRole> link,
-                         Role role) -> platform::Future<void> {
-                        platform::Future<PropertyWriteOutcome> changing = changeTeamMemberRole(link, role);
-                        const PropertyWriteOutcome outcome = co_await changing;
-                        if (alive.isCancelled()) co_return;
-                        self->toast(outcome.message, !outcome.saved);
-                        self->rebuildLater_.request();
-                      }(this, scope_.token(), link, role));
+      finishWrite(changeTeamMemberRole(link, role));
     });
     panel->pack_start(*check, false, false);
   }

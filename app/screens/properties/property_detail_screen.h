@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
 #include "platform/async/owned_work.h"
 
 namespace tessarel {
@@ -19,6 +20,7 @@ class ProviderContainer;
 class DetailRowEditing;
 class Property;
 class UserRole;
+struct PropertyWriteOutcome;
 
 // One property at "/properties/<id>" ("property_detail_screen"): its header with type, last assessment and total
 // value ("property_header_cost"), and five tabs ("property_detail_tab_<n>", in a bottom bar under 768): details,
@@ -49,6 +51,8 @@ class PropertyDetailScreen : public Gtk::Box {
   void loadCost();
   void loadLinks();
   void toast(const std::string& message, bool error);
+  // Toasts how the write ended and draws the record anew, while the screen is there.
+  void finishWrite(platform::Future<PropertyWriteOutcome> writing);
   [[nodiscard]] std::string locationPath() const;
 
   platform::ProviderContainer& container_;
