@@ -32,6 +32,7 @@
 #include "app/screens/files/file_preview_screen.h"
 #include "app/screens/files/global_files_screen.h"
 #include "app/screens/properties/properties_screen.h"
+#include "app/screens/properties/property_detail_screen.h"
 #include "app/screens/records/record_detail_screen.h"
 #include "app/screens/records/records_screen.h"
 #include "app/screens/reports/global_reports_screen.h"
@@ -381,18 +382,20 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
       branch(contactsNavigatorKey, {plain("/contacts", placeholder("ContactsScreen"),
                                           {plain(":contactId/quote-history", placeholder("ContactQuoteHistoryScreen")),
                                            plain(":contactId/rates", placeholder("ContactSupplierRatesScreen"))})}),
-      branch(propertiesNavigatorKey, {plain("/properties",
-                                            [ref](const RouteState&) -> Gtk::Widget* {
-                                              return Gtk::make_managed<PropertiesScreen>(ref.container());
-                                            },
-                                            {flagged(plain(":propertyId",
-                                                           [](const RouteState& state) {
-                                                             const auto property = payloadAs<Property>(state.payload);
-                                                             return makeRoutePlaceholder(
-                                                                 property ? "PropertyDetailScreen" : "PropertiesScreen",
-                                                                 state);
-                                                           }),
-                                                     kBack)})}),
+      branch(propertiesNavigatorKey,
+             {plain("/properties",
+                    [ref](const RouteState&) -> Gtk::Widget* {
+                      return Gtk::make_managed<PropertiesScreen>(ref.container());
+                    },
+                    {flagged(plain(":propertyId",
+                                   [ref](const RouteState& state) -> Gtk::Widget* {
+                                     const auto property = payloadAs<Property>(state.payload);
+                                     if (!property) {
+                                       return Gtk::make_managed<PropertiesScreen>(ref.container());
+                                     }
+                                     return Gtk::make_managed<PropertyDetailScreen>(ref.container(), property);
+                                   }),
+                             kBack)})}),
       branch(filesNavigatorKey, {flagged(plain("/files",
                                                [ref](const RouteState&) -> Gtk::Widget* {
                                                  return Gtk::make_managed<GlobalFilesScreen>(ref.container());

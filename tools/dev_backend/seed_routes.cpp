@@ -742,6 +742,10 @@ SeedRoutes SeedRoutes::load(const std::filesystem::path& routesDir) {
       route.reply = each.contains("reply") ? each["reply"] : Json();
       checkReply(route.reply, route.origin);
       route.isPublic = readBool(each, "public").value_or(false);
+      if (each.contains("allowedIf")) {
+        route.allowedIf = each["allowedIf"];
+        checkReply(*route.allowedIf, route.origin);
+      }
       routes.routes_.push_back(std::move(route));
     }
   }
@@ -783,6 +787,9 @@ test::FakeResponse SeedRoutes::answer(const FakeRequest& request, SeedStore& sto
   }
   if (!route->isPublic && !authorizer(request)) return errorResponse(401, "Unauthorized");
   try {
+    if (route->allowedIf && !Evaluation(store, request, parameters, indexStarted).run(*route->allowedIf).body) {
+      return errorResponse(403, "Forbidden");
+    }
     Evaluation evaluation(store, request, parameters, indexStarted);
     const Outcome outcome = evaluation.run(route->reply);
     if (!outcome.body) return errorResponse(404, "Not found");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ namespace tessarel::devbackend {
 
 // The REST routes of the development backend, as data: every "*.json" file of the seed's routes folder (one
 // "<family>_routes.json" per record family) holds a JSON array of routes {"method": "GET", "path":
-// "/go-api/assessments/:id", "reply": {...}}, with "public": true for a route that answers without a bearer token. A
+// "/go-api/assessments/:id", "reply": {...}}, with "public": true for a route that answers without a bearer token
+// and "allowedIf": reply for one refused with 403 when that reply finds nothing (a write of a mere viewer). A
 // path segment ":name" matches any one segment; of the routes that match a request, the one with the most literal
 // segments wins, then the first loaded.
 //
@@ -103,7 +105,8 @@ class SeedRoutes {
     std::vector<std::string> segments;
     Json reply;
     bool isPublic = false;
-    std::string origin;  // "<file> route <n>", for messages
+    std::optional<Json> allowedIf;  // a reply that must find something, else 403
+    std::string origin;             // "<file> route <n>", for messages
   };
 
   [[nodiscard]] const Route* match(const std::string& method, const std::vector<std::string>& segments,

@@ -65,6 +65,10 @@ platform::Future<void> PropertiesApi::deleteDocument(std::string propertyId, std
                                      std::nullopt, "deletePropertyDocument"));
 }
 
+platform::Future<void> PropertiesApi::createContact(std::string propertyId, Json body) {
+  return emptyReply(client_->post(propertyUrl(propertyId, "/contacts"), body, "createPropertyContact"));
+}
+
 platform::Future<void> PropertiesApi::deleteImage(std::string propertyId, std::string imageId) {
   return emptyReply(client_->delete_(propertyUrl(propertyId, "/images/" + platform::encodePathSegment(imageId)),
                                      std::nullopt, "deletePropertyImage"));

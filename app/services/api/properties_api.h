@@ -39,6 +39,9 @@ class PropertiesApi {
   // Attaches an uploaded, registered stored file; the reply is not read.
   [[nodiscard]] platform::Future<void> addDocument(std::string propertyId, std::string fileId);
   [[nodiscard]] platform::Future<void> deleteDocument(std::string propertyId, std::string documentId);
+  // Creates a contact of the property from {"email", "name", "role"} and an optional "telephone"; the reply is not
+  // read.
+  [[nodiscard]] platform::Future<void> createContact(std::string propertyId, Json body);
   [[nodiscard]] platform::Future<void> deleteImage(std::string propertyId, std::string imageId);
   // The reply's "cost" as a real number; absent or null give 0.
   [[nodiscard]] platform::Future<double> getCost(std::string propertyId);

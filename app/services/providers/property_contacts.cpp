@@ -4,14 +4,18 @@
 #include <exception>
 #include <utility>
 
+#include "app/services/api/company_data_api.h"
 #include "app/services/api/properties_api.h"
 #include "platform/async/cancellation.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/records/property_api.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/models/model_text.h"
+#include "shared/src/models/property.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 
@@ -68,6 +72,80 @@ bool isOwnContact(const UserRole& link, const User* signedIn) {
   return signedIn && link.user && signedIn->id == link.user->id;
 }
 
+std::vector<Role> contactAssignableRoles() {
+  return {Role::user, Role::viewer, Role::editor, Role::manager, Role::admin};
+}
+
+std::string memberInitials(const User& user) {
+  return upperCaseUnicode(contactInitials(user.name().value_or(user.email.value_or("U"))));
+}
+
+bool isAlreadyContact(const Property& property, const User& user) {
+  return std::ranges::any_of(property.userRoles,
+                             [&user](const auto& link) { return link && link->user && link->user->id == user.id; });
+}
+
+bool NewContact::canAdd() const {
+  if (!createNew) return member && member->user;
+  return !trimUnicodeSpace(email).empty() && !trimUnicodeSpace(name).empty();
+}
+
+Json NewContact::body() const {
+  Json body{{"email", trimUnicodeSpace(email)}, {"name", trimUnicodeSpace(name)}};
+  if (const std::string_view phone = trimUnicodeSpace(telephone); !phone.empty()) body["telephone"] = phone;
+  body["role"] = role;
+  return body;
+}
+
+platform::Future<RoleLinksLoad> roleLinksLoad(platform::Future<std::vector<std::shared_ptr<UserRole>>> listing,
+                                              std::string failurePrefix) {
+  std::exception_ptr failure;
+  try {
+    std::vector<std::shared_ptr<UserRole>> links = co_await listing;
+    co_return RoleLinksLoad{std::move(links), {}};
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  co_return RoleLinksLoad{std::nullopt, failurePrefix + describeException(failure).text};
+}
+
+namespace {
+
+platform::Future<std::vector<std::shared_ptr<UserRole>>> listMembers(platform::ProviderContainer& container,
+                                                                     std::string companyId) {
+  platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = container.future(httpClientControllerProvider);
+  CompanyDataApi api(co_await obtaining);
+  platform::Future<std::vector<std::shared_ptr<UserRole>>> listing = api.listCompanyMembers(std::move(companyId));
+  co_return co_await listing;
+}
+
+platform::Future<void> sendNewContact(platform::ProviderContainer& container, Property& property, NewContact contact) {
+  if (!contact.createNew) {
+    platform::Future<void> linking = PropertyApi::addUser(property, *contact.member->user, contact.role);
+    co_await linking;
+    co_return;
+  }
+  platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = container.future(httpClientControllerProvider);
+  PropertiesApi api(co_await obtaining);
+  platform::Future<void> creating = api.createContact(property.id.value_or(""), contact.body());
+  co_await creating;
+}
+
+}  // namespace
+
+platform::Future<RoleLinksLoad> loadContactCandidates(platform::ProviderContainer& container, std::string companyId) {
+  return roleLinksLoad(listMembers(container, std::move(companyId)), "Error loading users: ");
+}
+
+platform::Future<PropertyWriteOutcome> addPropertyContact(platform::ProviderContainer& container, Property& property,
+                                                          NewContact contact) {
+  if (!contact.canAdd()) co_return PropertyWriteOutcome{};
+  platform::Future<PropertyWriteOutcome> adding = writeOutcome(sendNewContact(container, property, std::move(contact)),
+                                                               kContactAddedMessage, "Error adding contact: ");
+  co_return co_await adding;
+}
+
 platform::Future<std::vector<std::shared_ptr<UserRole>>> loadPropertyContacts(platform::ProviderContainer& container,
                                                                               std::string propertyId) {
   platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = container.future(httpClientControllerProvider);
@@ -80,29 +158,15 @@ platform::Future<std::vector<std::shared_ptr<UserRole>>> loadPropertyContacts(pl
 
 platform::Future<PropertyWriteOutcome> changeContactRole(std::shared_ptr<UserRole> link, Role role) {
   if (link->role == role) co_return PropertyWriteOutcome{};
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> changing = PropertyApi::updatePropertyUserRole(link, role);
-    co_await changing;
-    co_return PropertyWriteOutcome{true, "Role updated to " + contactRoleLabel(role)};
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-  co_return PropertyWriteOutcome{false, "Error updating role: " + describeException(failure).text};
+  platform::Future<PropertyWriteOutcome> changing =
+      writeOutcome(PropertyApi::updatePropertyUserRole(std::move(link), role),
+                   "Role updated to " + contactRoleLabel(role), "Error updating role: ");
+  co_return co_await changing;
 }
 
 platform::Future<PropertyWriteOutcome> removeContact(Property& property, User user) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> removing = PropertyApi::deleteUser(property, std::move(user));
-    co_await removing;
-    co_return PropertyWriteOutcome{true, kContactRemovedMessage};
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-  co_return PropertyWriteOutcome{false, "Error removing contact: " + describeException(failure).text};
+  return writeOutcome(PropertyApi::deleteUser(property, std::move(user)), kContactRemovedMessage,
+                      "Error removing contact: ");
 }
 
 }  // namespace tessarel

@@ -7,6 +7,7 @@
 
 #include "app/services/providers/property_edit_changes.h"
 #include "platform/async/future.h"
+#include "platform/json/json_reader.h"
 #include "shared/src/models/role.h"
 
 namespace tessarel {
@@ -15,12 +16,20 @@ namespace platform {
 class ProviderContainer;
 }
 
+class Property;
 class User;
 class UserRole;
 
 // The people linked to a property and what their cards say, decided without a window.
 
 inline constexpr const char* kContactRemovedMessage = "Contact removed successfully";
+inline constexpr const char* kContactAddedMessage = "Contact added successfully!";
+
+// A load of role links: the links, or none and the error toast.
+struct RoleLinksLoad {
+  std::optional<std::vector<std::shared_ptr<UserRole>>> links;
+  std::string message;
+};
 
 // "Owner", "Administrator", ..., "Contact" without a role.
 [[nodiscard]] std::string contactRoleLabel(const std::optional<Role>& role);
@@ -36,6 +45,41 @@ inline constexpr const char* kContactRemovedMessage = "Contact removed successfu
 [[nodiscard]] std::string contactInitials(const std::string& displayName);
 // The signed-in user's own link: shown with a badge and "You", never removable.
 [[nodiscard]] bool isOwnContact(const UserRole& link, const User* signedIn);
+
+// The roles a new contact may get, "User", "Viewer", "Editor", "Manager", "Administrator".
+[[nodiscard]] std::vector<Role> contactAssignableRoles();
+// A company member's initials: of the name, else the e-mail, else "U"; upper-cased.
+[[nodiscard]] std::string memberInitials(const User& user);
+// Some link of the property is the user's: shown as "Already Contact", not pickable.
+[[nodiscard]] bool isAlreadyContact(const Property& property, const User& user);
+
+// What the add-contact dialog holds when "Add Contact" is pressed.
+struct NewContact {
+  bool createNew = false;
+  std::string email;
+  std::string name;
+  std::string telephone;
+  std::shared_ptr<UserRole> member;  // the picked company member, in select mode
+  Role role = Role::user;
+
+  // A trimmed e-mail and name when creating, a picked member otherwise.
+  [[nodiscard]] bool canAdd() const;
+  // {"email", "name", "role"} trimmed, with "telephone" only when one is given.
+  [[nodiscard]] Json body() const;
+};
+
+// Awaits a listing: its links, or none and `failurePrefix` followed by the error's text. Never throws but for a
+// cancellation.
+[[nodiscard]] platform::Future<RoleLinksLoad> roleLinksLoad(
+    platform::Future<std::vector<std::shared_ptr<UserRole>>> listing, std::string failurePrefix);
+// The company's member links for the picker: "Error loading users: <error>" and none on failure.
+[[nodiscard]] platform::Future<RoleLinksLoad> loadContactCandidates(platform::ProviderContainer& container,
+                                                                    std::string companyId);
+// Creates the contact, or links the picked member with the role: "Contact added successfully!" or "Error adding
+// contact: <error>"; nothing is sent when it cannot be added. The property must outlive the future. Never throws but
+// for a cancellation.
+[[nodiscard]] platform::Future<PropertyWriteOutcome> addPropertyContact(platform::ProviderContainer& container,
+                                                                        Property& property, NewContact contact);
 
 // The property's role links, in reply order; those without a user are dropped as no card shows them.
 [[nodiscard]] platform::Future<std::vector<std::shared_ptr<UserRole>>> loadPropertyContacts(

@@ -40,6 +40,19 @@ Json propertyEditChanges(const Property& property, const PropertyEditTexts& text
   return changes;
 }
 
+platform::Future<PropertyWriteOutcome> writeOutcome(platform::Future<void> writing, std::string success,
+                                                    std::string failurePrefix) {
+  std::exception_ptr failure;
+  try {
+    co_await writing;
+    co_return PropertyWriteOutcome{true, std::move(success)};
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  co_return PropertyWriteOutcome{false, failurePrefix + describeException(failure).text};
+}
+
 platform::Future<PropertyWriteOutcome> savePropertyEdits(platform::ProviderContainer& container,
                                                          std::shared_ptr<Property> property, PropertyEditTexts texts) {
   std::exception_ptr failure;
@@ -59,16 +72,8 @@ platform::Future<PropertyWriteOutcome> savePropertyEdits(platform::ProviderConta
 
 platform::Future<PropertyWriteOutcome> deletePropertyFromDialog(platform::ProviderContainer& container,
                                                                 std::shared_ptr<Property> property) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> deleting = container.notifier(propertiesProvider).deleteProperty(property);
-    co_await deleting;
-    co_return PropertyWriteOutcome{true, kPropertyDeletedMessage};
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-  co_return PropertyWriteOutcome{false, kPropertyDeleteFailedPrefix + describeException(failure).text};
+  return writeOutcome(container.notifier(propertiesProvider).deleteProperty(std::move(property)),
+                      kPropertyDeletedMessage, kPropertyDeleteFailedPrefix);
 }
 
 }  // namespace tessarel

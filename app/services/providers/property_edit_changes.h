@@ -42,6 +42,11 @@ struct PropertyWriteOutcome {
   std::string message;
 };
 
+// Awaits a write: `success` once it completed, else `failurePrefix` followed by the error's text. Never throws but for
+// a cancellation.
+[[nodiscard]] platform::Future<PropertyWriteOutcome> writeOutcome(platform::Future<void> writing, std::string success,
+                                                                  std::string failurePrefix);
+
 // Sends the changes, when there are any, through the properties notifier: "Property updated successfully", also
 // when nothing was sent, or "Error updating property: <error>". Never throws but for a cancellation.
 [[nodiscard]] platform::Future<PropertyWriteOutcome> savePropertyEdits(platform::ProviderContainer& container,

@@ -80,7 +80,7 @@ TEST_F(PropertiesRouteTest, TheShellsPropertiesItemShowsTheTabsPagesFilterAction
   screenshot("properties_route_tabs_1280");
 
   ASSERT_TRUE(clickOnScreenUntil("properties_next",
-                                 [this] { return textOf("properties_showing") == "Showing 21-23 of 23+ properties"; }));
+                                 [this] { return textOf("properties_showing") == "Showing 21-24 of 24+ properties"; }));
   auto* next = dynamic_cast<Gtk::Button*>(find("properties_next"));
   ASSERT_NE(next, nullptr);
   EXPECT_FALSE(next->get_sensitive());
@@ -89,7 +89,7 @@ TEST_F(PropertiesRouteTest, TheShellsPropertiesItemShowsTheTabsPagesFilterAction
 
   // The search narrows the Residential tab on every key; the All tab stays the backend's page.
   ASSERT_TRUE(clickOnScreenUntil("properties_tab_1", [this] { return screen().selectedTab() == 1; }));
-  ASSERT_TRUE(showsText("properties_showing", "Showing 15 properties"));
+  ASSERT_TRUE(showsText("properties_showing", "Showing 16 properties"));
   dynamic_cast<Gtk::Entry&>(shown("properties_search")).set_text("kurrajong");
   ASSERT_TRUE(showsText("properties_showing", "Showing 1 properties"));
   screenshot("properties_route_search_1280");

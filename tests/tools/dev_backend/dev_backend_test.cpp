@@ -332,11 +332,11 @@ TEST_F(DevBackendTest, ANewAssessmentIsItsCreatorsAndPropertiesAndAddressesAreTh
   ASSERT_EQ(stored->userRoles.size(), 1u);
 
   PropertiesApi properties(client);
-  EXPECT_EQ(runUntilComplete(properties.listCurrentUserPropertyRoles(), kBound).size(), 23u);
+  EXPECT_EQ(runUntilComplete(properties.listCurrentUserPropertyRoles(), kBound).size(), 24u);
   const UserRole made = runUntilComplete(properties.create(Json{{"address", "9 Bay Rd"}}), kBound);
   ASSERT_TRUE(made.property);
   EXPECT_EQ(made.property->address, "9 Bay Rd");
-  EXPECT_EQ(runUntilComplete(properties.listCurrentUserPropertyRoles(), kBound).size(), 24u);
+  EXPECT_EQ(runUntilComplete(properties.listCurrentUserPropertyRoles(), kBound).size(), 25u);
 
   const Json found = runUntilComplete(client->get(Config::goRestUrl() + "/go-api/addresses/search?q=mill"), kBound)
                          .json()
@@ -358,13 +358,47 @@ TEST_F(DevBackendTest, TheDemoPropertiesComeInPagesTheTeamHasItsOwnAndADeleteTak
     ++types[std::string(role->property->propertyType.toJson())];
     undated += role->property->createdAt ? 0 : 1;
   }
-  EXPECT_EQ(types, (std::map<std::string, int>{{"COMMERCIAL", 5}, {"INDUSTRIAL", 3}, {"RESIDENTIAL", 15}}));
+  EXPECT_EQ(types, (std::map<std::string, int>{{"COMMERCIAL", 5}, {"INDUSTRIAL", 3}, {"RESIDENTIAL", 16}}));
   EXPECT_EQ(undated, 1);
   EXPECT_EQ(runUntilComplete(properties.listCurrentUserPropertyRoles(21, 0), kBound).size(), 21u);
-  EXPECT_EQ(runUntilComplete(properties.listCurrentUserPropertyRoles(21, 20), kBound).size(), 3u);
-  EXPECT_EQ(runUntilComplete(properties.listTeamPropertyRoles(), kBound).size(), 3u);
+  EXPECT_EQ(runUntilComplete(properties.listCurrentUserPropertyRoles(21, 20), kBound).size(), 4u);
+  EXPECT_EQ(runUntilComplete(properties.listTeamPropertyRoles(), kBound).size(), 5u);
   runUntilComplete(properties.remove("prop-boronia"), kBound);
-  EXPECT_EQ(runUntilComplete(properties.listCurrentUserPropertyRoles(), kBound).size(), 22u);
+  EXPECT_EQ(runUntilComplete(properties.listCurrentUserPropertyRoles(), kBound).size(), 23u);
+}
+
+TEST_F(DevBackendTest, APropertyComesWithItsPhotosDocumentsTeamAndCostAndAViewersWritesAreRefused) {
+  const auto client = signedInClient();
+  PropertiesApi properties(client);
+  const Property house = runUntilComplete(properties.get("prop-kurrajong"), kBound);
+  EXPECT_EQ(house.images.size(), 3u);
+  EXPECT_EQ(house.documents.size(), 2u);
+  ASSERT_EQ(house.assessments.size(), 1u);
+  EXPECT_EQ(runUntilComplete(properties.getCost("prop-kurrajong"), kBound), 48215.6);
+  EXPECT_EQ(runUntilComplete(properties.getCost("prop-george"), kBound), 0.0);
+  for (const auto& image : house.images) EXPECT_EQ(image->contentType, "image/png") << image->key;
+
+  const auto team = runUntilComplete(properties.listUserRoles("prop-kurrajong"), kBound);
+  std::map<std::string, std::string> roles;
+  for (const auto& link : team) {
+    ASSERT_TRUE(link->user);
+    roles[*link->user->id] = std::string(link->role.value_or(Role::guest).toJson());
+  }
+  EXPECT_EQ(roles, (std::map<std::string, std::string>{{"user-colleague", "ADMIN"},
+                                                       {"user-contact-plumber", "USER"},
+                                                       {"user-demo", "OWNER"},
+                                                       {"user-tom", "EDITOR"}}));
+
+  try {
+    (void)runUntilComplete(properties.update("prop-ashfield", Json{{"name", "x"}}), kBound);
+    ADD_FAILURE() << "a viewer's write went through";
+  } catch (const AuthorizationError& error) {
+    EXPECT_EQ(error.code(), "FORBIDDEN") << "the demo user only views this one";
+  }
+  runUntilComplete(
+      properties.createContact("prop-kurrajong", Json{{"email", "new@x.io"}, {"name", "Nia"}, {"role", "VIEWER"}}),
+      kBound);
+  EXPECT_EQ(runUntilComplete(properties.listUserRoles("prop-kurrajong"), kBound).size(), 5u);
 }
 
 TEST_F(DevBackendTest, TheTendersFilesDownloadAsTheirKindsAndItsMessageHasAPreviewOfItsOwn) {

@@ -53,7 +53,7 @@ void expectRefusals(const std::vector<RefusedCase>& cases, Load load) {
 TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
   const SeedStore store = SeedStore::load(kSeedSeed / "records");
   // clang-format off
-  const std::pair<const char*, std::size_t> families[] = {{"users", 5},
+  const std::pair<const char*, std::size_t> families[] = {{"users", 6},
                                                           {"companies", 3},
                                                           {"assessments", 68},
                                                           {"images", 31},
@@ -61,7 +61,7 @@ TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
                                                           {"todos", 32},
                                                           {"damageItems", 13},
                                                           {"lineItems", 88},
-                                                          {"s3Objects", 104},
+                                                          {"s3Objects", 109},
                                                           {"reports", 9},
                                                           {"reportTemplates", 5},
                                                           {"reportSnippets", 4},

@@ -113,5 +113,82 @@ TEST_F(PropertyContactsTest, ARoleChangeAndARemovalSayHowTheyEnded) {
   EXPECT_TRUE(property.userRoles.empty());
 }
 
+TEST(PropertyContacts, TheAddDialogOffersItsRolesAndAddsOnlyWhatIsComplete) {
+  EXPECT_EQ(contactAssignableRoles(),
+            (std::vector<Role>{Role::user, Role::viewer, Role::editor, Role::manager, Role::admin}));
+  EXPECT_EQ(memberInitials(User::fromJson({{"id", "u"}, {"firstName", "ada"}, {"lastName", "lind"}})), "AL");
+  EXPECT_EQ(memberInitials(User::fromJson({{"id", "u"}, {"email", "bo@x.io"}})), "B");
+  EXPECT_EQ(memberInitials(User("u")), "U");
+
+  Property property("p1");
+  auto linked = std::make_shared<UserRole>("r1");
+  linked->user = std::make_shared<User>("u1");
+  property.userRoles = {linked};
+  EXPECT_TRUE(isAlreadyContact(property, User("u1")));
+  EXPECT_FALSE(isAlreadyContact(property, User("u2")));
+
+  struct Case {
+    NewContact contact;
+    bool canAdd;
+  };
+  auto member = std::make_shared<UserRole>("m1");
+  member->user = std::make_shared<User>("u2");
+  const std::vector<Case> cases = {
+      {{.createNew = true, .email = "  ", .name = " "}, false},
+      {{.createNew = true, .email = "a@x.io", .name = " "}, false},
+      {{.createNew = true, .email = "a@x.io", .name = "Ann"}, true},
+      {{.createNew = false, .email = "a@x.io", .name = "Ann"}, false},
+      {{.createNew = false, .member = member}, true},
+      {{.createNew = true, .member = member}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.contact.canAdd(), c.canAdd) << c.contact.email << "/" << c.contact.name;
+
+  const NewContact plain{.createNew = true, .email = " a@x.io ", .name = " Ann ", .telephone = "  "};
+  EXPECT_EQ(plain.body(), Json({{"email", "a@x.io"}, {"name", "Ann"}, {"role", "USER"}}));
+  const NewContact full{
+      .createNew = true, .email = "a@x.io", .name = "Ann", .telephone = " 021 ", .role = Role::manager};
+  EXPECT_EQ(full.body(), Json({{"email", "a@x.io"}, {"name", "Ann"}, {"telephone", "021"}, {"role", "MANAGER"}}));
+}
+
+TEST_F(PropertyContactsTest, AContactIsCreatedOrAMemberLinkedAndAFailureSaysWhy) {
+  Property property("p 1");
+  NewContact contact{.createNew = true, .email = "a@x.io", .name = "Ann"};
+  backend_.script("POST", "/go-api/properties/p 1/contacts",
+                  {test::FakeResponse{.status = 400, .body = R"({"error":"bad"})"},
+                   test::FakeResponse{.status = 201, .body = "{}"}});
+  PropertyWriteOutcome outcome = test::runUntilComplete(addPropertyContact(container_, property, contact));
+  EXPECT_FALSE(outcome.saved);
+  EXPECT_TRUE(outcome.message.starts_with("Error adding contact: ")) << outcome.message;
+  outcome = test::runUntilComplete(addPropertyContact(container_, property, contact));
+  EXPECT_EQ(outcome.message, "Contact added successfully!");
+  EXPECT_EQ(backend_.requests().back().rawPath, "/go-api/properties/p%201/contacts");
+  EXPECT_EQ(Json::parse(backend_.requests().back().body), contact.body());
+
+  auto member = std::make_shared<UserRole>("m1");
+  member->user = std::make_shared<User>("u2");
+  backend_.respond("POST", "/go-api/properties/p 1/user-roles", 201,
+                   R"({"id":"r2","role":"ADMIN","user":{"id":"u2"}})");
+  outcome = test::runUntilComplete(
+      addPropertyContact(container_, property, NewContact{.member = member, .role = Role::admin}));
+  EXPECT_EQ(outcome.message, "Contact added successfully!");
+  EXPECT_EQ(Json::parse(backend_.requests().back().body), Json({{"userId", "u2"}, {"role", "ADMIN"}}));
+  EXPECT_EQ(property.userRoles.size(), 1U);
+
+  backend_.clearRequests();
+  outcome = test::runUntilComplete(addPropertyContact(container_, property, NewContact{.createNew = true}));
+  EXPECT_EQ(outcome.message, "") << "nothing is sent for an incomplete contact";
+  EXPECT_TRUE(backend_.requests().empty());
+
+  backend_.script("GET", "/go-api/companies/c1/members",
+                  {test::FakeResponse{.status = 200, .body = R"({"userRoles":[{"id":"m1","user":{"id":"u2"}}]})"},
+                   test::FakeResponse{.status = 200, .body = ""}});
+  RoleLinksLoad load = test::runUntilComplete(loadContactCandidates(container_, "c1"));
+  ASSERT_TRUE(load.links);
+  EXPECT_EQ(load.links->size(), 1U);
+  load = test::runUntilComplete(loadContactCandidates(container_, "c1"));
+  EXPECT_FALSE(load.links);
+  EXPECT_TRUE(load.message.starts_with("Error loading users: ")) << load.message;
+}
+
 }  // namespace
 }  // namespace tessarel

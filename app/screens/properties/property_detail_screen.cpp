@@ -1,0 +1,688 @@
+#include "app/screens/properties/property_detail_screen.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/flowbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/togglebutton.h>
+
+#include <array>
+#include <utility>
+
+#include "app/core/record_permissions.h"
+#include "app/router/page_actions_provider.h"
+#include "app/screens/properties/property_dialogs.h"
+#include "app/services/handlers/assessment_card_rules.h"
+#include "app/services/providers/property_assessment_history.h"
+#include "app/services/providers/property_contacts.h"
+#include "app/services/providers/property_detail_header.h"
+#include "app/services/providers/property_detail_row_editing.h"
+#include "app/services/providers/property_detail_rows.h"
+#include "app/services/providers/property_documents.h"
+#include "app/services/providers/property_team.h"
+#include "app/services/providers/signed_in_user_provider.h"
+#include "app/widgets/context_extensions.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
+#include "app/widgets/layouts/content_layout.h"
+#include "app/widgets/navigation/material_icon.h"
+#include "platform/http/url_encoding.h"
+#include "platform/router/navigator.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/models/property.h"
+#include "shared/src/models/s3_object.h"
+#include "shared/src/models/user.h"
+#include "shared/src/models/user_role.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/files/cached_s3_image.h"
+#include "shared/src/widgets/theme_follower.h"
+#include "shared/src/widgets/toast.h"
+
+namespace tessarel {
+namespace {
+
+struct TabLabels {
+  const char* wide;
+  const char* narrow;
+  const char* icon;
+};
+constexpr std::array<TabLabels, 5> kTabs = {{{"Property Details", "Info", "info"},
+                                             {"Contacts", "Contacts", "contacts"},
+                                             {"Assessment History", "History", "history"},
+                                             {"Documents", "Files", "folder"},
+                                             {"Team", "Team", "group"}}};
+
+const ThemeData& theme() { return ThemeStyleProvider::currentTheme(); }
+
+Gtk::Label* text(const std::string& value, const TextStyle& style, Color color, const std::string& name = {}) {
+  auto* label = makeStyledLabel(value, style, color, name);
+  label->set_halign(Gtk::ALIGN_START);
+  label->set_xalign(0);
+  label->set_line_wrap(true);
+  return label;
+}
+
+Gtk::Widget* card(Gtk::Widget& child, const std::string& name) {
+  auto* framed = Gtk::make_managed<ContentCard>(child, theme(), ContentCardOptions{.padding = EdgeInsets::all(16)});
+  framed->set_name(name);
+  return framed;
+}
+
+Gtk::Widget* emptyNote(const std::string& icon, const std::string& message, const std::string& name) {
+  auto* column = makeCentredColumn(name);
+  column->set_spacing(8);
+  column->set_margin_top(24);
+  column->set_margin_bottom(24);
+  column->pack_start(*makeColoredIcon(icon, 40, theme().colorScheme.onSurfaceVariant), false, false);
+  column->pack_start(
+      *makeStyledLabel(message, theme().textTheme.bodyMedium, theme().colorScheme.onSurfaceVariant, name + "_text"),
+      false, false);
+  return column;
+}
+
+Gtk::Widget* spinnerNamed(const std::string& name) {
+  auto* spinning = Gtk::make_managed<Gtk::Spinner>();
+  spinning->set_name(name);
+  spinning->set_size_request(24, 24);
+  spinning->start();
+  return spinning;
+}
+
+Gtk::Box* column(int spacing) { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, spacing); }
+Gtk::Box* row(int spacing) { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, spacing); }
+
+}  // namespace
+
+PropertyDetailScreen::PropertyDetailScreen(platform::ProviderContainer& container, std::shared_ptr<Property> property)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), property_(std::move(property)) {
+  set_name("property_detail_screen");
+  body_ = column(0);
+  pack_start(*body_, true, true);
+  followScreenTheme(*body_, [this](const ThemeData&) {
+    if (std::exchange(themeFollowed_, true)) rebuildLater_.request();
+  });
+  signal_size_allocate().connect([this](Gtk::Allocation&) {
+    if (isMobile(*this) != narrow_) rebuildLater_.request();
+  });
+  show_all();
+  loadCost();
+  loadLinks();
+  rebuildLater_.request();
+}
+
+PropertyDetailScreen::~PropertyDetailScreen() {
+  // The shell's header outlives the screen: its buttons must not reach a screen that is gone.
+  container_.notifier(pageActionsProvider(locationPath())).setState({});
+}
+
+std::string PropertyDetailScreen::locationPath() const {
+  return "/properties/" + platform::encodePathSegment(property_->id.value_or(""));
+}
+
+void PropertyDetailScreen::selectTab(int index) {
+  if (index == selected_ || index < 0 || index >= static_cast<int>(kTabs.size())) return;
+  selected_ = index;
+  rebuildLater_.request();
+}
+
+void PropertyDetailScreen::toast(const std::string& message, bool error) {
+  if (message.empty()) return;
+  (void)showToast(*this, message,
+                  {.severity = error ? UserNotificationSeverity::error : UserNotificationSeverity::info});
+}
+
+void PropertyDetailScreen::finishWrite(platform::Future<PropertyWriteOutcome> writing) {
+  platform::spawn(scope_,
+                  [](PropertyDetailScreen* self, platform::CancellationToken alive,
+                     platform::Future<PropertyWriteOutcome> writing) -> platform::Future<void> {
+                    const PropertyWriteOutcome outcome = co_await writing;
+                    if (alive.isCancelled()) co_return;
+                    self->toast(outcome.message, !outcome.saved);
+                    self->rebuildLater_.request();
+                  }(this, scope_.token(), std::move(writing)));
+}
+
+void PropertyDetailScreen::loadCost() {
+  platform::spawn(scope_, [](PropertyDetailScreen* self, platform::CancellationToken alive) -> platform::Future<void> {
+    platform::Future<double> loading = loadPropertyCost(self->container_, self->property_->id.value_or(""));
+    const double cost = co_await loading;
+    if (alive.isCancelled()) co_return;
+    self->cost_ = cost;
+    self->costLoading_ = false;
+    self->rebuildLater_.request();
+  }(this, scope_.token()));
+}
+
+void PropertyDetailScreen::loadLinks() {
+  linksLoading_ = true;
+  platform::spawn(scope_, [](PropertyDetailScreen* self, platform::CancellationToken alive) -> platform::Future<void> {
+    platform::Future<RoleLinksLoad> loading = loadPropertyTeam(self->container_, self->property_->id.value_or(""));
+    RoleLinksLoad load = co_await loading;
+    if (alive.isCancelled()) co_return;
+    self->linksLoading_ = false;
+    self->linksError_ = load.message;
+    if (load.links) self->links_ = std::move(*load.links);
+    self->rebuildLater_.request();
+  }(this, scope_.token()));
+}
+
+void PropertyDetailScreen::rebuild() {
+  narrow_ = isMobile(*this);
+  publishPageActions();
+  // The old rows' editors outlive their widgets, which may still report a lost focus as they go.
+  const std::vector<std::unique_ptr<DetailRowEditing>> previous = std::exchange(rows_, {});
+  discardChildren(*body_);
+  if (narrow_) {
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    auto* content = column(12);
+    content->set_margin_start(12);
+    content->set_margin_end(12);
+    content->set_margin_top(12);
+    content->pack_start(*header(), false, false);
+    content->pack_start(*page(selected_), false, false);
+    scroller->add(*content);
+    body_->pack_start(*scroller, true, true);
+    body_->pack_start(*tabBar(), false, false);
+  } else {
+    auto* content = column(24);
+    content->pack_start(*header(), false, false);
+    content->pack_start(*tabBar(), false, false);
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    scroller->add(*page(selected_));
+    content->pack_start(*scroller, true, true);
+    body_->pack_start(*Gtk::make_managed<ContentLayout>(*content), true, true);
+  }
+  body_->show_all();
+}
+
+void PropertyDetailScreen::publishPageActions() {
+  platform::runLater(scope_, [this] {
+    const platform::CancellationToken token = scope_.token();
+    const auto button = [this, token](const char* name, const char* icon, const char* tooltip,
+                                      std::function<void()> action) -> PageAction {
+      return [token, name, icon, tooltip, action]() -> Gtk::Widget* {
+        auto* made = makeIconButton(name, icon, tooltip);
+        made->signal_clicked().connect([token, action] {
+          if (!token.isCancelled()) action();
+        });
+        made->show_all();
+        return made;
+      };
+    };
+    std::vector<PageAction> actions = {button("property_edit_action", "edit", "Edit property",
+                                              [this] { (void)showEditPropertyDialog(*this, container_, property_); })};
+    if (!narrow_) {
+      actions.push_back(button("property_delete_action", "delete", "Delete property",
+                               [this] { (void)showDeletePropertyDialog(*this, container_, property_); }));
+    }
+    container_.notifier(pageActionsProvider(locationPath())).setState(std::move(actions));
+  });
+}
+
+Gtk::Widget* PropertyDetailScreen::header() {
+  const ThemeData& look = theme();
+  const auto& scheme = look.colorScheme;
+  auto* typeSection = column(8);
+  auto* typeLine = row(12);
+  typeLine->pack_start(*makeColoredIcon("home", 24, scheme.primary), false, false);
+  typeLine->pack_start(*text(editableFieldShownText(*property_, EditableFieldType::propertyType),
+                             look.textTheme.titleMedium, scheme.onSurface, "property_header_type"),
+                       false, false);
+  typeSection->pack_start(*typeLine, false, false);
+  auto* badge = makeTintedPill("check_circle", "Assessment Completed", scheme.primary, look.textTheme.labelSmall,
+                               "property_header_badge");
+  badge->set_halign(Gtk::ALIGN_START);
+  typeSection->pack_start(*badge, false, false);
+
+  const std::string updated = propertyHeaderDateText(property_->updatedAt);
+  auto* lastSection = column(4);
+  lastSection->pack_start(*text("Last Assessment", look.textTheme.labelMedium, scheme.onSurfaceVariant), false, false);
+  lastSection->pack_start(*text(updated, look.textTheme.bodyMedium, scheme.onSurface, "property_header_last"), false,
+                          false);
+
+  auto* valueSection = column(4);
+  valueSection->pack_start(*text("Total Assessment Value", look.textTheme.labelMedium, scheme.onSurfaceVariant), false,
+                           false);
+  if (costLoading_) {
+    auto* loading = row(8);
+    loading->pack_start(*spinnerNamed("property_header_cost_loading"), false, false);
+    loading->pack_start(*text("Loading...", look.textTheme.bodyMedium, scheme.primary, "property_header_cost"), false,
+                        false);
+    valueSection->pack_start(*loading, false, false);
+  } else {
+    TextStyle bold = look.textTheme.titleLarge;
+    bold.fontWeight = 700;
+    valueSection->pack_start(*text(propertyCostText(cost_), bold, scheme.primary, "property_header_cost"), false,
+                             false);
+  }
+  valueSection->pack_start(
+      *text("Last updated: " + updated, look.textTheme.bodySmall, scheme.onSurfaceVariant, "property_header_updated"),
+      false, false);
+
+  Gtk::Box* sections = narrow_ ? column(12) : row(32);
+  sections->pack_start(*typeSection, !narrow_, !narrow_);
+  sections->pack_start(*lastSection, false, false);
+  sections->pack_start(*valueSection, false, false);
+  return card(*sections, "property_header");
+}
+
+Gtk::Widget* PropertyDetailScreen::tabBar() {
+  const ThemeData& look = theme();
+  auto* bar = row(narrow_ ? 0 : 4);
+  bar->set_name("property_detail_tabs");
+  for (int i = 0; i < static_cast<int>(kTabs.size()); ++i) {
+    auto* button = Gtk::make_managed<Gtk::ToggleButton>();
+    button->set_name("property_detail_tab_" + std::to_string(i));
+    button->set_relief(Gtk::RELIEF_NONE);
+    button->set_active(i == selected_);
+    const Color color = i == selected_ ? look.colorScheme.primary : look.colorScheme.onSurfaceVariant;
+    if (narrow_) {
+      auto* face = column(2);
+      face->pack_start(*makeColoredIcon(kTabs[i].icon, 20, color), false, false);
+      face->pack_start(*makeStyledLabel(kTabs[i].narrow, look.textTheme.labelSmall, color), false, false);
+      button->add(*face);
+      button->set_size_request(-1, 50);
+    } else {
+      button->add(*makeStyledLabel(kTabs[i].wide, look.textTheme.labelLarge, color));
+    }
+    button->signal_clicked().connect([this, i] { selectTab(i); });
+    bar->pack_start(*button, true, true);
+  }
+  return narrow_ ? bar : card(*bar, "property_detail_switcher");
+}
+
+Gtk::Widget* PropertyDetailScreen::page(int index) {
+  Gtk::Widget* shown = nullptr;
+  switch (index) {
+    case 0:
+      shown = detailsPage();
+      break;
+    case 1:
+      shown = contactsPage();
+      break;
+    case 2:
+      shown = historyPage();
+      break;
+    case 3:
+      shown = documentsPage();
+      break;
+    default:
+      shown = teamPage();
+      break;
+  }
+  shown->set_name("property_detail_page_" + std::to_string(index));
+  return shown;
+}
+
+Gtk::Widget* PropertyDetailScreen::detailRow(int index) {
+  const auto field = static_cast<EditableFieldType>(index);
+  static constexpr std::array<const char*, 9> captions = {"Property Name",     "Address",       "Property Type",
+                                                          "Year Built",        "Square Meters", "Room Height",
+                                                          "Construction Type", "Roof Type",     "Description"};
+  const ThemeData& look = theme();
+  const std::string key = editableFieldKey(field);
+  auto* holder = Gtk::make_managed<Gtk::EventBox>();
+  holder->set_name("property_detail_row_" + key);
+  auto* lines = column(4);
+  lines->pack_start(
+      *text(captions[static_cast<std::size_t>(index)], look.textTheme.labelMedium, look.colorScheme.onSurfaceVariant),
+      false, false);
+  auto editing = std::make_unique<DetailRowEditing>(field, DetailRowEditing::Hooks{});
+  DetailRowEditing* editor = editing.get();
+  editor->setPickedType(property_->propertyType);
+  auto entryText = std::make_shared<std::string>(editableFieldEditText(*property_, field));
+  const auto saving = [this](std::string savedKey, Json value) {
+    finishWrite(savePropertyDetail(container_, property_, std::move(savedKey), std::move(value)));
+  };
+  auto* shown = text(editableFieldShownText(*property_, field), look.textTheme.bodyLarge, look.colorScheme.onSurface,
+                     "property_detail_row_" + key + "_text");
+  lines->pack_start(*shown, false, false);
+  if (field == EditableFieldType::propertyType) {
+    auto* picker = Gtk::make_managed<Gtk::ComboBoxText>();
+    picker->set_name("property_detail_row_" + key + "_editor");
+    for (const auto& [wire, label] : std::array<std::pair<const char*, const char*>, 3>{
+             {{"RESIDENTIAL", "Residential"}, {"COMMERCIAL", "Commercial"}, {"INDUSTRIAL", "Industrial"}}}) {
+      picker->append(wire, label);
+    }
+    picker->set_active_id(std::string(property_->propertyType.toJson()));
+    picker->set_no_show_all(true);
+    lines->pack_start(*picker, false, false);
+    picker->signal_changed().connect([editor, picker] {
+      if (editor->editing()) editor->typePicked(PropertyType::fromString(picker->get_active_id().raw()));
+    });
+    *editor = DetailRowEditing(field, {.text = [] { return std::string(); },
+                                       .onChange =
+                                           [shown, picker, editor] {
+                                             shown->set_visible(!editor->editing());
+                                             picker->set_visible(editor->editing());
+                                           },
+                                       .onSave = saving});
+  } else {
+    auto* entry = Gtk::make_managed<Gtk::Entry>();
+    entry->set_name("property_detail_row_" + key + "_editor");
+    entry->set_text(*entryText);
+    entry->set_no_show_all(true);
+    lines->pack_start(*entry, false, false);
+    entry->signal_changed().connect([entry, field] {
+      const std::string typed = entry->get_text().raw();
+      const std::string kept = editableFieldInput(field, typed);
+      if (kept != typed) entry->set_text(kept);
+    });
+    entry->signal_activate().connect([editor] {
+      if (editor->enterSaves()) editor->submitted();
+    });
+    entry->signal_focus_out_event().connect(
+        [editor](GdkEventFocus*) {
+          editor->focusLost();
+          return false;
+        },
+        false);
+    *editor = DetailRowEditing(field, {.text = [entry] { return entry->get_text().raw(); },
+                                       .onChange =
+                                           [shown, entry, editor] {
+                                             shown->set_visible(!editor->editing());
+                                             entry->set_visible(editor->editing());
+                                             if (editor->editing()) {
+                                               entry->grab_focus();
+                                               entry->select_region(0, -1);
+                                             }
+                                           },
+                                       .onSave = saving});
+  }
+  editor->setPickedType(property_->propertyType);
+  holder->signal_button_press_event().connect([editor](GdkEventButton* event) {
+    if (event->type == GDK_2BUTTON_PRESS) editor->doublePressed();
+    return false;
+  });
+  holder->add(*lines);
+  rows_.push_back(std::move(editing));
+  return holder;
+}
+
+Gtk::Widget* PropertyDetailScreen::detailsPage() {
+  const ThemeData& look = theme();
+  auto* page = column(16);
+  auto* facts = column(16);
+  facts->pack_start(*text("Property Information", look.textTheme.titleMedium, look.colorScheme.onSurface), false,
+                    false);
+  for (int field = 0; field < 9; ++field) facts->pack_start(*detailRow(field), false, false);
+  page->pack_start(*card(*facts, "property_details_card"), false, false);
+
+  auto* photos = column(12);
+  auto* heading = row(8);
+  heading->pack_start(*text("Property Photos", look.textTheme.titleMedium, look.colorScheme.onSurface), true, true);
+  auto* upload = makeRaisedButton("property_photos_upload", "Upload Photos");
+  upload->set_sensitive(false);
+  heading->pack_start(*upload, false, false);
+  photos->pack_start(*heading, false, false);
+  if (property_->images.empty()) {
+    photos->pack_start(*emptyNote("image", "No photos available", "property_photos_empty"), false, false);
+  } else {
+    auto* grid = Gtk::make_managed<Gtk::FlowBox>();
+    grid->set_name("property_photos_grid");
+    grid->set_min_children_per_line(4);
+    grid->set_max_children_per_line(4);
+    grid->set_homogeneous(true);
+    grid->set_row_spacing(16);
+    grid->set_column_spacing(16);
+    grid->set_selection_mode(Gtk::SELECTION_NONE);
+    for (const auto& image : property_->images) {
+      if (!image) continue;
+      auto* tile = Gtk::make_managed<CachedS3Image>(
+          CachedS3Image::Options{.s3Object = image, .width = 160, .height = 160, .decodeEdge = 480});
+      tile->set_name("property_image_" + image->id.value_or(""));
+      tile->set_size_request(160, 160);
+      grid->add(*tile);
+    }
+    photos->pack_start(*grid, false, false);
+  }
+  page->pack_start(*card(*photos, "property_photos_card"), false, false);
+  return page;
+}
+
+Gtk::Widget* PropertyDetailScreen::contactsPage() {
+  const ThemeData& look = theme();
+  const std::shared_ptr<User> me = container_.read(signedInUserProvider);
+  auto* page = column(12);
+  auto* heading = row(8);
+  heading->pack_start(*text("Property Contacts", look.textTheme.titleMedium, look.colorScheme.onSurface), true, true);
+  heading->pack_start(*makeRaisedButton("property_contacts_add", "Add Contact"), false, false);
+  page->pack_start(*heading, false, false);
+  if (linksLoading_) {
+    page->pack_start(*spinnerNamed("property_contacts_loading"), false, false);
+  } else if (links_.empty()) {
+    page->pack_start(*emptyNote("contacts", linksError_.empty() ? "No contacts added yet" : "Error loading contacts",
+                                "property_contacts_empty"),
+                     false, false);
+  }
+  for (const auto& link : links_) {
+    auto* lines = column(4);
+    auto* top = row(8);
+    const std::string name = contactDisplayName(*link->user);
+    top->pack_start(*text(name, look.textTheme.titleSmall, look.colorScheme.onSurface,
+                          "property_contact_" + link->id.value_or("") + "_name"),
+                    false, false);
+    if (isOwnContact(*link, me.get())) {
+      top->pack_start(
+          *makeTintedPill("", "You", look.colorScheme.primary, look.textTheme.labelSmall, "property_contact_you"),
+          false, false);
+    }
+    top->pack_start(*Gtk::make_managed<Gtk::Label>(), true, true);
+    top->pack_start(*makeTintedPill("", contactRoleLabel(link->role), look.colorScheme.secondary,
+                                    look.textTheme.labelSmall, "property_contact_" + link->id.value_or("") + "_role"),
+                    false, false);
+    lines->pack_start(*top, false, false);
+    lines->pack_start(*text(contactEmailText(*link->user), look.textTheme.bodySmall, look.colorScheme.onSurfaceVariant),
+                      false, false);
+    lines->pack_start(*text(contactPhoneText(*link->user), look.textTheme.bodySmall, look.colorScheme.onSurfaceVariant),
+                      false, false);
+    page->pack_start(*card(*lines, "property_contact_" + link->id.value_or("")), false, false);
+  }
+  return page;
+}
+
+Gtk::Widget* PropertyDetailScreen::historyPage() {
+  const ThemeData& look = theme();
+  auto* page = column(12);
+  page->pack_start(*text("Assessment History", look.textTheme.titleMedium, look.colorScheme.onSurface), false, false);
+  const auto history = propertyAssessmentHistory(*property_);
+  if (history.empty()) {
+    page->pack_start(*emptyNote("assignment", "No assessments yet", "property_history_empty"), false, false);
+  }
+  for (const auto& assessment : history) {
+    const std::string id = assessment->id.value_or("");
+    auto* lines = column(6);
+    auto* top = row(8);
+    top->pack_start(*text(historyAssessmentName(*assessment), look.textTheme.titleSmall, look.colorScheme.onSurface,
+                          "property_history_" + id + "_name"),
+                    true, true);
+    top->pack_start(*makeTintedPill("", historyStatusLabel(assessment->status), look.colorScheme.primary,
+                                    look.textTheme.labelSmall, "property_history_" + id + "_status"),
+                    false, false);
+    lines->pack_start(*top, false, false);
+    lines->pack_start(
+        *text(historyCardDateText(*assessment) + "  ·  " + historyValueText(*assessment), look.textTheme.bodySmall,
+              look.colorScheme.onSurfaceVariant, "property_history_" + id + "_facts"),
+        false, false);
+    auto* actions = row(8);
+    auto* view = makeRaisedButton("property_history_" + id + "_view", "View Details");
+    view->signal_clicked().connect([this, assessment] {
+      platform::Navigator::of(*this).push(assessmentDetailsLocation(*assessment), assessment);
+    });
+    auto* report = makeRaisedButton("property_history_" + id + "_report", "View Report");
+    report->signal_clicked().connect([this, assessment] { toast(assessmentReportMessage(*assessment), false); });
+    actions->pack_start(*view, false, false);
+    actions->pack_start(*report, false, false);
+    lines->pack_start(*actions, false, false);
+    page->pack_start(*card(*lines, "property_history_" + id), false, false);
+  }
+  return page;
+}
+
+Gtk::Widget* PropertyDetailScreen::documentsPage() {
+  const ThemeData& look = theme();
+  auto* page = column(12);
+  auto* heading = row(8);
+  heading->pack_start(*text("Property Documents", look.textTheme.titleMedium, look.colorScheme.onSurface), true, true);
+  auto* upload = makeRaisedButton("property_documents_upload", "Upload Document");
+  upload->set_sensitive(false);
+  heading->pack_start(*upload, false, false);
+  page->pack_start(*heading, false, false);
+  if (property_->documents.empty()) {
+    page->pack_start(*emptyNote("description", "No documents uploaded yet", "property_documents_empty"), false, false);
+  }
+  for (const auto& document : property_->documents) {
+    if (!document) continue;
+    const std::string id = document->id.value_or("");
+    auto* line = row(12);
+    line->pack_start(*makeColoredIcon("picture_as_pdf", 28, look.colorScheme.primary), false, false);
+    auto* lines = column(2);
+    lines->pack_start(*text(documentFileName(*document), look.textTheme.titleSmall, look.colorScheme.onSurface,
+                            "property_document_" + id + "_name"),
+                      false, false);
+    lines->pack_start(*text(documentUploadDateText(document->createdAt), look.textTheme.bodySmall,
+                            look.colorScheme.onSurfaceVariant, "property_document_" + id + "_date"),
+                      false, false);
+    line->pack_start(*lines, true, true);
+    auto* view = makeIconButton("property_document_" + id + "_view", "visibility", "View");
+    view->signal_clicked().connect([this, document] { toast(documentViewMessage(*document), false); });
+    line->pack_start(*view, false, false);
+    page->pack_start(*card(*line, "property_document_" + id), false, false);
+  }
+  return page;
+}
+
+Gtk::Widget* PropertyDetailScreen::teamPage() {
+  const ThemeData& look = theme();
+  const std::shared_ptr<User> me = container_.read(signedInUserProvider);
+  // A listed record may carry its role links without their users: the links just loaded tell as well.
+  Property loaded;
+  loaded.userRoles = links_;
+  const bool canManage = canEditProperty(*property_, me.get()) || canEditProperty(loaded, me.get());
+  auto* page = column(16);
+  auto* members = column(12);
+  auto* heading = row(8);
+  auto* titles = column(2);
+  titles->pack_start(*text("Team Members", look.textTheme.titleMedium, look.colorScheme.onSurface), false, false);
+  titles->pack_start(*text(canManage ? "Manage users and their access levels for this property."
+                                     : "View team members. Only owners and admins can manage users.",
+                           look.textTheme.bodySmall, look.colorScheme.onSurfaceVariant, "property_team_subtitle"),
+                     false, false);
+  heading->pack_start(*titles, true, true);
+  if (!canManage) {
+    heading->pack_start(*makeTintedPill("visibility", "Read Only", look.colorScheme.onSurfaceVariant,
+                                        look.textTheme.labelSmall, "property_team_read_only"),
+                        false, false);
+  }
+  members->pack_start(*heading, false, false);
+  Gtk::Box* tools = narrow_ ? column(8) : row(8);
+  auto* search = Gtk::make_managed<Gtk::Entry>();
+  search->set_name("property_team_search");
+  search->set_placeholder_text("Search users...");
+  search->set_icon_from_icon_name("edit-find-symbolic");
+  search->set_text(teamSearch_);
+  search->signal_changed().connect([this, search] {
+    teamSearch_ = search->get_text().raw();
+    rebuildLater_.request();
+  });
+  tools->pack_start(*search, true, true);
+  auto* add = makeRaisedButton("property_team_add", "Add User");
+  add->set_sensitive(canManage);
+  tools->pack_start(*add, false, false);
+  members->pack_start(*tools, false, false);
+
+  const auto filtered = filteredTeamMembers(links_, teamSearch_);
+  const UserRole* selected = nullptr;
+  if (linksLoading_) {
+    members->pack_start(*spinnerNamed("property_team_loading"), false, false);
+  } else if (filtered.empty()) {
+    members->pack_start(*emptyNote("group", teamSearch_.empty() ? "No team members yet" : "No users match your search",
+                                   "property_team_empty"),
+                        false, false);
+  }
+  for (const auto& link : filtered) {
+    const std::string id = link->id.value_or("");
+    const bool isSelected = selectedLink_ == link->id;
+    if (isSelected) selected = link.get();
+    auto* line = row(12);
+    auto* name = row(6);
+    name->pack_start(*text(link->user->name().value_or("Unknown"), look.textTheme.bodyMedium,
+                           look.colorScheme.onSurface, "property_team_" + id + "_name"),
+                     false, false);
+    if (isOwnContact(*link, me.get())) {
+      name->pack_start(
+          *makeTintedPill("", "You", look.colorScheme.primary, look.textTheme.labelSmall, "property_team_you"), false,
+          false);
+    }
+    line->pack_start(*name, true, true);
+    if (!narrow_) {
+      line->pack_start(
+          *text(link->user->email.value_or("Unknown"), look.textTheme.bodyMedium, look.colorScheme.onSurfaceVariant),
+          true, true);
+    }
+    line->pack_start(*makeTintedPill("", teamRoleName(link->role), look.colorScheme.secondary,
+                                     look.textTheme.labelSmall, "property_team_" + id + "_role"),
+                     false, false);
+    if (canRemoveTeamMember(*link, canManage, me.get())) {
+      line->pack_start(*makeIconButton("property_team_" + id + "_menu", "more_vert", "Remove user"), false, false);
+    }
+    auto* tap = Gtk::make_managed<Gtk::Button>();
+    tap->set_name("property_team_" + id);
+    tap->set_relief(isSelected ? Gtk::RELIEF_NORMAL : Gtk::RELIEF_NONE);
+    tap->add(*line);
+    tap->signal_clicked().connect([this, linkId = link->id] {
+      selectedLink_ = selectedLink_ == linkId ? std::nullopt : linkId;
+      rebuildLater_.request();
+    });
+    members->pack_start(*tap, false, false);
+  }
+  page->pack_start(*card(*members, "property_team_card"), false, false);
+  if (selected) page->pack_start(*rolePanel(*selected, canManage), false, false);
+  return page;
+}
+
+Gtk::Widget* PropertyDetailScreen::rolePanel(const UserRole& selected, bool canManage) {
+  const ThemeData& look = theme();
+  const std::shared_ptr<User> me = container_.read(signedInUserProvider);
+  auto* panel = column(8);
+  panel->pack_start(*text("Role Management", look.textTheme.titleMedium, look.colorScheme.onSurface), false, false);
+  panel->pack_start(*text(teamRolePanelLine(selected, canManage, me.get()), look.textTheme.bodySmall,
+                          look.colorScheme.onSurfaceVariant, "property_team_role_line"),
+                    false, false);
+  panel->pack_start(*text("Available Roles", look.textTheme.labelLarge, look.colorScheme.onSurface), false, false);
+  std::shared_ptr<UserRole> link;
+  for (const auto& held : links_) {
+    if (held->id == selected.id) link = held;
+  }
+  for (Role role : {Role::owner, Role::admin, Role::manager, Role::editor, Role::user, Role::viewer, Role::guest}) {
+    auto* check = Gtk::make_managed<Gtk::CheckButton>();
+    check->set_name("property_team_role_" + std::string(role.toJson()));
+    auto* lines = column(2);
+    lines->pack_start(*text(std::string(role.toJson()), look.textTheme.bodyMedium, look.colorScheme.onSurface), false,
+                      false);
+    lines->pack_start(
+        *text(std::string(teamRoleDescription(role)), look.textTheme.bodySmall, look.colorScheme.onSurfaceVariant),
+        false, false);
+    check->add(*lines);
+    check->set_active(selected.role == role);
+    check->set_sensitive(isTeamRoleRowEnabled(selected, role, canManage, me.get()));
+    check->signal_toggled().connect([this, check, link, role] {
+      if (!check->get_active() || !link || link->role == role) return;
+      finishWrite(changeTeamMemberRole(link, role));
+    });
+    panel->pack_start(*check, false, false);
+  }
+  return card(*panel, "property_team_role_panel");
+}
+
+}  // namespace tessarel

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
+#include "platform/async/owned_work.h"
+
+namespace tessarel {
+
+namespace platform {
+class ProviderContainer;
+}
+
+class DetailRowEditing;
+class Property;
+class UserRole;
+struct PropertyWriteOutcome;
+
+// One property at "/properties/<id>" ("property_detail_screen"): its header with type, last assessment and total
+// value ("property_header_cost"), and five tabs ("property_detail_tab_<n>", in a bottom bar under 768): details,
+// contacts, assessment history, documents and team ("property_detail_page_<n>"). Publishes "Edit property" and, when
+// wide, "Delete property" into the shell's header. Owns the record it shows; a save takes its result into it.
+// Main loop only; `container` outlives the screen.
+class PropertyDetailScreen : public Gtk::Box {
+ public:
+  PropertyDetailScreen(platform::ProviderContainer& container, std::shared_ptr<Property> property);
+  ~PropertyDetailScreen() override;
+
+  [[nodiscard]] int selectedTab() const { return selected_; }
+  void selectTab(int index);
+
+ private:
+  void rebuild();
+  void publishPageActions();
+  [[nodiscard]] Gtk::Widget* header();
+  [[nodiscard]] Gtk::Widget* tabBar();
+  [[nodiscard]] Gtk::Widget* page(int index);
+  [[nodiscard]] Gtk::Widget* detailsPage();
+  [[nodiscard]] Gtk::Widget* detailRow(int field);
+  [[nodiscard]] Gtk::Widget* contactsPage();
+  [[nodiscard]] Gtk::Widget* historyPage();
+  [[nodiscard]] Gtk::Widget* documentsPage();
+  [[nodiscard]] Gtk::Widget* teamPage();
+  [[nodiscard]] Gtk::Widget* rolePanel(const UserRole& selected, bool canManage);
+  void loadCost();
+  void loadLinks();
+  void toast(const std::string& message, bool error);
+  // Toasts how the write ended and draws the record anew, while the screen is there.
+  void finishWrite(platform::Future<PropertyWriteOutcome> writing);
+  [[nodiscard]] std::string locationPath() const;
+
+  platform::ProviderContainer& container_;
+  std::shared_ptr<Property> property_;
+  Gtk::Box* body_ = nullptr;
+  int selected_ = 0;
+  bool narrow_ = false;
+  bool themeFollowed_ = false;
+  std::optional<double> cost_;
+  bool costLoading_ = true;
+  std::vector<std::shared_ptr<UserRole>> links_;
+  bool linksLoading_ = true;
+  std::string linksError_;
+  std::string teamSearch_;
+  std::optional<std::string> selectedLink_;
+  std::vector<std::unique_ptr<DetailRowEditing>> rows_;
+  platform::CancellationScope scope_;
+  platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
+};
+
+}  // namespace tessarel

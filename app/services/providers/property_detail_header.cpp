@@ -1,0 +1,77 @@
+#include "app/services/providers/property_detail_header.h"
+
+#include <exception>
+#include <utility>
+
+#include "app/services/api/properties_api.h"
+#include "app/services/providers/property_documents.h"
+#include "platform/async/cancellation.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/files/number_format.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/models/property.h"
+#include "shared/src/models/s3_object.h"
+#include "shared/src/utils/local_date_time_fields.h"
+
+namespace tessarel {
+
+std::string propertyCostText(std::optional<double> cost) {
+  static const NumberFormat dollars = NumberFormat::parse("\"$\"#,##0");
+  return dollars.text(cost.value_or(0.0));
+}
+
+std::string propertyHeaderDateText(const std::optional<DateTime>& date) {
+  const std::optional<LocalDateTimeFields> fields = date ? dateTimeFieldsAsRead(*date) : std::nullopt;
+  if (!fields) return "Not available";
+  return std::string(shortMonthName(fields->month)) + " " + std::to_string(fields->day) + ", " +
+         std::to_string(fields->year);
+}
+
+platform::Future<double> loadPropertyCost(platform::ProviderContainer& container, std::string propertyId) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = container.future(httpClientControllerProvider);
+    PropertiesApi api(co_await obtaining);
+    platform::Future<double> costing = api.getCost(std::move(propertyId));
+    const double cost = co_await costing;
+    co_return cost;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  co_return 0.0;
+}
+
+platform::Future<std::shared_ptr<Property>> refreshPropertyRecord(platform::ProviderContainer& container,
+                                                                  std::string propertyId) {
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = container.future(httpClientControllerProvider);
+    PropertiesApi api(co_await obtaining);
+    platform::Future<Property> getting = api.get(std::move(propertyId));
+    Property fresh = co_await getting;
+    co_return std::make_shared<Property>(std::move(fresh));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  logError(std::string(kPropertyRefreshFailedMessage) + ": " + describeException(failure).text);
+  co_return nullptr;
+}
+
+std::string assessmentReportMessage(const Assessment& assessment) {
+  return "View report for \"" + assessment.name.value_or("Untitled Assessment") + "\" functionality coming soon!";
+}
+
+std::string documentViewMessage(const S3Object& document) {
+  return "View " + documentFileName(document) + " functionality coming soon!";
+}
+
+std::string documentDownloadingMessage(const S3Object& document) {
+  return "Downloading " + documentFileName(document) + "...";
+}
+
+}  // namespace tessarel

@@ -1,0 +1,61 @@
+#include "app/services/providers/property_photos.h"
+
+#include <exception>
+#include <utility>
+
+#include "app/services/api/properties_api.h"
+#include "platform/async/cancellation.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/files/platform_file.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/property.h"
+#include "shared/src/models/s3_object.h"
+#include "shared/src/storage/property_image_upload_service.h"
+
+namespace tessarel {
+
+std::string photosUploadingMessage(std::size_t count) { return "Uploading " + std::to_string(count) + " photo(s)..."; }
+
+platform::Future<PropertyWriteOutcome> uploadPropertyPhotos(std::shared_ptr<Property> property,
+                                                            std::vector<PlatformFile> files) {
+  std::size_t uploaded = 0;
+  for (PlatformFile& file : files) {
+    const std::string name = file.name();
+    std::exception_ptr failure;
+    try {
+      platform::Future<std::shared_ptr<S3Object>> uploading =
+          PropertyImageUploadService::uploadPropertyImage(std::move(file), property);
+      (void)co_await uploading;
+      ++uploaded;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+    if (failure) logError("Error uploading " + name + ": " + describeException(failure).text);
+  }
+  if (uploaded == 0) co_return PropertyWriteOutcome{false, kPhotosFailedMessage};
+  co_return PropertyWriteOutcome{true, "Successfully uploaded " + std::to_string(uploaded) + " photo(s)"};
+}
+
+namespace {
+
+platform::Future<void> deleteImage(platform::ProviderContainer& container, std::shared_ptr<Property> property,
+                                   std::string imageId) {
+  platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = container.future(httpClientControllerProvider);
+  PropertiesApi api(co_await obtaining);
+  platform::Future<void> deleting = api.deleteImage(property->id.value_or(""), imageId);
+  co_await deleting;
+  std::erase_if(property->images, [&imageId](const auto& image) { return image && image->id == imageId; });
+}
+
+}  // namespace
+
+platform::Future<PropertyWriteOutcome> deletePropertyPhoto(platform::ProviderContainer& container,
+                                                           std::shared_ptr<Property> property, std::string imageId) {
+  return writeOutcome(deleteImage(container, std::move(property), std::move(imageId)), kPhotoDeletedMessage,
+                      "Error deleting photo: ");
+}
+
+}  // namespace tessarel
