@@ -27,6 +27,7 @@
 #include "app/screens/auth/signup_screen.h"
 #include "app/screens/claims/claims_screen.h"
 #include "app/screens/claims/event_detail_screen.h"
+#include "app/screens/contacts/contacts_screen.h"
 #include "app/screens/dashboard/dashboard_screen.h"
 #include "app/screens/email/email_inbox_screen.h"
 #include "app/screens/files/file_preview_screen.h"
@@ -378,7 +379,10 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                             {flagged(plain(":section", placeholder("CadixScreen")), kHub)}),
                       kHub)},
              "/cadix/projects"),
-      branch(contactsNavigatorKey, {plain("/contacts", placeholder("ContactsScreen"),
+      branch(contactsNavigatorKey, {plain("/contacts",
+                                          [ref](const RouteState&) -> Gtk::Widget* {
+                                            return Gtk::make_managed<GlobalContactsScreen>(ref.container());
+                                          },
                                           {plain(":contactId/quote-history", placeholder("ContactQuoteHistoryScreen")),
                                            plain(":contactId/rates", placeholder("ContactSupplierRatesScreen"))})}),
       branch(propertiesNavigatorKey, {plain("/properties",

@@ -243,7 +243,7 @@ std::vector<CrmDetailRow> crmInspectorRows(const Contact& contact) {
   if (!isBlank(contact.title)) add("work", *contact.title);
   if (contact.category) add("label", "Category: " + std::string(crmCategoryLabel(*contact.category)));
   if (contact.supplierPreferenceRank) add("star", crmSupplierPreferenceSummary(contact));
-  if (!isBlank(contact.legalName)) add("account_balance_outlined", "Legal name: " + trimmed(*contact.legalName));
+  if (!isBlank(contact.legalName)) add("account_balance", "Legal name: " + trimmed(*contact.legalName));
   if (!isBlank(contact.taxNumber)) {
     add("receipt", contact.taxName.value_or("Tax") + " number: " + trimmed(*contact.taxNumber));
   }
