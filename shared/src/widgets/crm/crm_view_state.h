@@ -10,17 +10,11 @@
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/async_value.h"
+#include "shared/src/widgets/crm/contact_form_rules.h"
 #include "shared/src/widgets/crm/crm_contact.h"
 #include "shared/src/widgets/crm/crm_view_rules.h"
 
 namespace tessarel {
-
-// What the follow-up dialog gives back.
-struct CrmFollowUpResult {
-  std::optional<std::string> note;
-  std::optional<DateTime> nextFollowUpAt;
-  bool clearFollowUp = false;
-};
 
 // The host's operations. Each write completes when it is done and fails with the write's failure; the open
 // callbacks are empty where the host offers no such screen.
