@@ -27,6 +27,7 @@
 #include "app/screens/auth/signup_screen.h"
 #include "app/screens/claims/claims_screen.h"
 #include "app/screens/claims/event_detail_screen.h"
+#include "app/screens/contacts/contact_supplier_rates_screen.h"
 #include "app/screens/contacts/contacts_screen.h"
 #include "app/screens/dashboard/dashboard_screen.h"
 #include "app/screens/email/email_inbox_screen.h"
@@ -54,6 +55,7 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/config/config.h"
+#include "shared/src/crm/contact.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/event.h"
@@ -91,6 +93,16 @@ template <class T>
 std::shared_ptr<T> payloadAs(const std::any& payload) {
   const auto* held = std::any_cast<std::shared_ptr<T>>(&payload);
   return held ? *held : nullptr;
+}
+
+// The contact a contacts route was pushed with; a deep link names only its id, shown as "Contact".
+Contact routeContact(const RouteState& state) {
+  if (const auto pushed = payloadAs<Contact>(state.payload)) return *pushed;
+  Contact placeholder;
+  const auto id = state.pathParameters.find("contactId");
+  placeholder.uid = id == state.pathParameters.end() ? std::string() : id->second;
+  placeholder.displayName = "Contact";
+  return placeholder;
 }
 
 template <class T>
@@ -384,7 +396,11 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                                             return Gtk::make_managed<GlobalContactsScreen>(ref.container());
                                           },
                                           {plain(":contactId/quote-history", placeholder("ContactQuoteHistoryScreen")),
-                                           plain(":contactId/rates", placeholder("ContactSupplierRatesScreen"))})}),
+                                           plain(":contactId/rates",
+                                                 [ref](const RouteState& state) -> Gtk::Widget* {
+                                                   return Gtk::make_managed<ContactSupplierRatesScreen>(
+                                                       ref.container(), routeContact(state));
+                                                 })})}),
       branch(propertiesNavigatorKey, {plain("/properties",
                                             [ref](const RouteState&) -> Gtk::Widget* {
                                               return Gtk::make_managed<PropertiesScreen>(ref.container());

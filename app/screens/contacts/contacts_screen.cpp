@@ -65,7 +65,7 @@ ContactsScreen::ContactsScreen(platform::ProviderContainer& container, ContactsS
     bar->pack_end(*reload, false, false);
     pack_start(*bar, false, false);
   }
-  view_ = Gtk::make_managed<CrmView>(std::move(callbacks), options_.onCreateActionChanged);
+  view_ = Gtk::make_managed<CrmView>(container_, std::move(callbacks), options_.onCreateActionChanged);
   pack_start(*view_, true, true);
 
   const auto due = [this](const auto&) { assembleLater_.request(); };

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "app/screens/contacts/contact_action_dialogs.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "shared/src/mailbox/widgets/sender_avatar.h"
@@ -20,7 +21,6 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/modal_bottom_sheet.h"
-#include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/wrap_box.h"
 
@@ -76,15 +76,17 @@ Gtk::Widget* stagePill(const ThemeData& theme, ContactStage stage, const std::st
 
 }  // namespace
 
-CrmView::CrmView(CrmCallbacks callbacks, CrmCreateActionSink sink) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12) {
+CrmView::CrmView(platform::ProviderContainer& container, CrmCallbacks callbacks, CrmCreateActionSink sink)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12) {
   set_name("crm_view");
-  CrmPrompts prompts{.openContactForm = {}, .logFollowUp = {}, .confirmDelete = [this](Contact contact) {
-                       return confirm(*this,
-                                      {.title = "Delete contact",
-                                       .message = "Delete \"" + contact.displayName + "\"? This cannot be undone.",
-                                       .confirmLabel = "Delete",
-                                       .name = "crm_delete_contact"});
-                     }};
+  platform::ProviderContainer* held = &container;
+  CrmPrompts prompts{
+      .openContactForm =
+          [this, held, onMessage = callbacks.onMessage](std::optional<Contact> existing, std::set<std::string> tags) {
+            return openContactFormPage(*this, *held, std::move(tags), onMessage, std::move(existing));
+          },
+      .logFollowUp = [this](Contact) { return showLogFollowUpDialog(*this); },
+      .confirmDelete = [this](Contact contact) { return showDeleteContactConfirm(*this, contact); }};
   state_ =
       std::make_unique<CrmViewState>(std::move(callbacks), std::move(prompts), [this] { rebuildLater_.request(); });
   state_->setCreateActionSink(std::move(sink));
@@ -105,21 +107,28 @@ CrmView::CrmView(CrmCallbacks callbacks, CrmCreateActionSink sink) : Gtk::Box(Gt
   rebuildLater_.request();
 }
 
-CrmView::~CrmView() = default;
+CrmView::~CrmView() {
+  if (toolbar_->get_parent()) toolbar_->get_parent()->remove(*toolbar_);
+  toolbar_->unreference();
+}
 
 void CrmView::setData(platform::AsyncValue<CrmData> data) { state_->setData(std::move(data)); }
 
 void CrmView::run(platform::Future<void> action) { platform::spawn(scope_, std::move(action)); }
 
 void CrmView::buildToolbar() {
-  toolbar_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  // Wraps on narrow windows, so that the menus never hold the window wider than it is.
+  toolbar_ = Gtk::make_managed<WrapBox>(8, 8);
   toolbar_->set_name("crm_toolbar");
+  // Held by the view across rebuilds, which take it out and put it back (its field keeps the focus and the text).
+  toolbar_->reference();
   search_ = Gtk::make_managed<Gtk::Entry>();
   search_->set_name("crm-search-field");
   search_->set_placeholder_text("Search contacts");
   search_->set_icon_from_icon_name("system-search-symbolic");
   search_->signal_changed().connect([this] { state_->setQuery(search_->get_text()); });
-  toolbar_->pack_start(*search_, true, true);
+  search_->set_width_chars(32);
+  toolbar_->add(*search_);
 
   stageFilter_ = Gtk::make_managed<Gtk::ComboBoxText>();
   stageFilter_->set_name("crm-stage-filter");
@@ -133,7 +142,7 @@ void CrmView::buildToolbar() {
     const std::string id = stageFilter_->get_active_id();
     state_->setStage(id.empty() ? std::nullopt : ContactStage::fromWire(id));
   });
-  toolbar_->pack_start(*stageFilter_, false, false);
+  toolbar_->add(*stageFilter_);
 
   statusFilter_ = Gtk::make_managed<Gtk::ComboBoxText>();
   statusFilter_->set_name("crm-status-filter");
@@ -147,13 +156,13 @@ void CrmView::buildToolbar() {
     const std::string id = statusFilter_->get_active_id();
     state_->setStatus(id.empty() ? std::nullopt : ContactStatus::fromWire(id));
   });
-  toolbar_->pack_start(*statusFilter_, false, false);
+  toolbar_->add(*statusFilter_);
 
   create_ = labelledButton("crm-create-btn", "add", "New");
   create_->get_style_context()->add_class("suggested-action");
   create_->signal_clicked().connect([this] { run(state_->create()); });
   create_->set_no_show_all(true);
-  toolbar_->pack_start(*create_, false, false);
+  toolbar_->add(*create_);
 }
 
 void CrmView::rebuild() {

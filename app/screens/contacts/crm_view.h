@@ -16,13 +16,19 @@ class Button;
 
 namespace tessarel {
 
+class WrapBox;
+
+namespace platform {
+class ProviderContainer;
+}
+
 // The CRM contacts view ("crm_view"): the funnel figures, the search and filter bar, the tag filter bar, the list
 // with the suggestions from projects, and the inspector beside the list from 980 pixels on, else in a bottom sheet.
 // Binds and dispatches to its CrmViewState; writes go through the host's callbacks. The toolbar's "New" shows only
 // when the host takes no create action. Main loop only; rebuilt once per turn of changes.
 class CrmView : public Gtk::Box {
  public:
-  CrmView(CrmCallbacks callbacks, CrmCreateActionSink sink);
+  CrmView(platform::ProviderContainer& container, CrmCallbacks callbacks, CrmCreateActionSink sink);
   ~CrmView() override;
 
   void setData(platform::AsyncValue<CrmData> data);
@@ -37,7 +43,7 @@ class CrmView : public Gtk::Box {
   void openInspectorSheet(const Contact& contact);
   void run(platform::Future<void> action);
 
-  Gtk::Box* toolbar_ = nullptr;
+  WrapBox* toolbar_ = nullptr;
   Gtk::Entry* search_ = nullptr;
   Gtk::ComboBoxText* stageFilter_ = nullptr;
   Gtk::ComboBoxText* statusFilter_ = nullptr;

@@ -18,6 +18,7 @@ using test::kBound;
 using test::runLoopUntil;
 
 constexpr const char* kHarbour = "6f1c2a9e-3b4d-4e8a-9c1f-2d7e5a8b0c11";
+constexpr const char* kBayside = "e2f4a6b8-0c1d-4e3f-9a5b-7c9d1e3f5a66";
 
 class ContactsRouteTest : public test::SignedInWindowTest {
  protected:
@@ -29,6 +30,13 @@ class ContactsRouteTest : public test::SignedInWindowTest {
     test::pumpEvents();
     (void)test::waitForPaintedFrame(*window_);
     EXPECT_TRUE(test::saveScreenshot(*window_, name)) << name;
+  }
+  std::string textOf(const std::string& name) {
+    auto* label = findAs<Gtk::Label>(name);
+    return label ? label->get_text().raw() : "";
+  }
+  bool reads(const std::string& name, const std::string& text) {
+    return runLoopUntil([&] { return textOf(name) == text; }, kBound);
   }
   CrmView& view() { return *findAs<CrmView>("crm_view"); }
   bool loaded() {
@@ -101,6 +109,70 @@ TEST_F(ContactsRouteTest, DeletingAsksFirstThenRemovesTheContact) {
   screenshot("contacts_delete_dialog");
   ASSERT_TRUE(clickOnScreenUntil("crm_delete_contact_confirm", [&] { return toasted("Contact deleted"); }));
   EXPECT_TRUE(runLoopUntil([&] { return !find(std::string("crm-contact-row-") + kHarbour); }, kBound));
+}
+
+TEST_F(ContactsRouteTest, NewContactOpensTheFormWhichChecksTheNameAndAddsTheContact) {
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(
+      clickOnScreenUntil("contacts_menubar_create_contact_button", [&] { return laidOut("contact_form_page"); }));
+  auto* title = findAs<Gtk::Label>("contact_form_title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->get_text(), "New contact");
+  EXPECT_FALSE(laidOut("contact-form-preferred-supplier-switch")) << "no preference when creating";
+  screenshot("contacts_form_1280");
+  findAs<Gtk::Entry>("contact-form-name-field")->set_text("   ");
+  ASSERT_TRUE(clickOnScreenUntil("contact-form-submit-btn", [&] {
+    auto* error = findAs<Gtk::Label>("contact-form-name-field-error");
+    return error && error->get_visible() && error->get_text() == "Name is required";
+  }));
+  findAs<Gtk::Entry>("contact-form-name-field")->set_text("  Jordan Blake  ");
+  findAs<Gtk::Entry>("contact-form-email-field")->set_text("jordan@blake.example");
+  ASSERT_TRUE(clickOnScreenUntil("contact-form-submit-btn", [&] { return toasted("Contact added"); }));
+  EXPECT_FALSE(laidOut("contact_form_page"));
+}
+
+TEST_F(ContactsRouteTest, EditSavesAndAFollowUpIsLogged) {
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(clickOnScreenUntil(std::string("crm-contact-row-") + kHarbour, [&] { return laidOut("crm_inspector"); }));
+  ASSERT_TRUE(clickOnScreenUntil("crm-inspector-edit-btn", [&] { return laidOut("contact_form_page"); }));
+  EXPECT_EQ(findAs<Gtk::Label>("contact_form_title")->get_text(), "Edit contact");
+  EXPECT_EQ(findAs<Gtk::Entry>("contact-form-name-field")->get_text(), "Harbour Roofing Co");
+  shown("contact-form-preferred-supplier-switch");
+  screenshot("contacts_form_edit_1280");
+  ASSERT_TRUE(clickOnScreenUntil("contact-form-submit-btn", [&] { return toasted("Contact updated"); }));
+
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("crm_inspector"); }, kBound));
+  ASSERT_TRUE(clickOnScreenUntil("crm-inspector-followup-btn", [&] { return laidOut("log_followup_card"); }));
+  shown("log_followup_next");
+  screenshot("contacts_follow_up_dialog");
+  ASSERT_TRUE(clickOnScreenUntil("log-followup-confirm-btn", [&] { return toasted("Follow-up logged"); }));
+}
+
+TEST_F(ContactsRouteTest, ASuppliersRatesPageThroughTheirRatesFromTheInspector) {
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(clickOnScreenUntil(std::string("crm-contact-row-") + kBayside, [&] { return laidOut("crm_inspector"); }));
+  ASSERT_TRUE(
+      clickOnScreenUntil("crm-inspector-supplier-rates-btn", [&] { return laidOut("contact_supplier_rates_screen"); }));
+  EXPECT_TRUE(reads("contact_rates_contact", "Bayside Building Supplies"));
+  EXPECT_TRUE(reads("contact_rates_range", "Showing 1–50 of 120"));
+  EXPECT_TRUE(reads("contact_rates_page", "Page 1 of 3"));
+  screenshot("contacts_rates_1280");
+  ASSERT_TRUE(clickOnScreenUntil("contact_rates_next", [&] { return textOf("contact_rates_page") == "Page 2 of 3"; }));
+  ASSERT_TRUE(clickOnScreenUntil("contact_rates_next", [&] { return textOf("contact_rates_page") == "Page 3 of 3"; }));
+  EXPECT_TRUE(reads("contact_rates_range", "Showing 101–120 of 120"));
+  EXPECT_FALSE(find("contact_rates_next")->get_sensitive());
+  findAs<Gtk::Entry>("contact-rates-search")->set_text("zzz");
+  EXPECT_TRUE(reads("contact_rates_empty_title", "No rate matches “zzz”."));
+}
+
+TEST_F(ContactsRouteTest, ADeepLinkToRatesNamesTheContactContact) {
+  show(std::string("/contacts/") + kBayside + "/rates", false, 1280);
+  shown("contact_supplier_rates_screen");
+  EXPECT_TRUE(reads("contact_rates_contact", "Contact"));
+  EXPECT_TRUE(reads("contact_rates_range", "Showing 1–50 of 120"));
 }
 
 }  // namespace

@@ -271,6 +271,14 @@ void addPreferenceScope(std::vector<std::string>& scope, const std::string& text
   }
 }
 
+bool isCertificationUrl(const std::string& url) {
+  const std::string lower = lowerCaseAscii(trimText(url));
+  for (const std::string_view scheme : {"http://", "https://"}) {
+    if (lower.size() > scheme.size() && lower.starts_with(scheme)) return true;
+  }
+  return false;
+}
+
 int crmDialogWidth(int screenWidth) { return std::clamp(screenWidth - 144, 220, 480); }
 
 DateTime crmDefaultNextFollowUp(const DateTime& opened) {

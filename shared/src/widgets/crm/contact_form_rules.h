@@ -89,6 +89,9 @@ void toggleContactTag(std::vector<std::string>& selected, const std::string& tag
 // Appends the trimmed scope unless blank or already there ignoring case.
 void addPreferenceScope(std::vector<std::string>& scope, const std::string& text);
 
+// Whether a certification's url may open outside: an http or https address.
+[[nodiscard]] bool isCertificationUrl(const std::string& url);
+
 // The width of CRM dialog content: the screen width minus 144, from 220 to 480.
 [[nodiscard]] int crmDialogWidth(int screenWidth);
 // The follow-up dialog's first next time: the opening moment plus 7 days.

@@ -228,6 +228,15 @@ TEST(ContactFormRulesTest, TagsAndScopesAreOfferedAndAddedOnce) {
   EXPECT_EQ(scope, (std::vector<std::string>{"timber", "electrical"}));
 }
 
+TEST(ContactFormRulesTest, OnlyWebAddressesOfCertificationsOpen) {
+  for (const std::string url : {"https://files.example/c.pdf", "HTTP://files.example/c.pdf"}) {
+    EXPECT_TRUE(isCertificationUrl(url)) << url;
+  }
+  for (const std::string url : {"", "file:///etc/passwd", "javascript:alert(1)", "mailto:a@b.c", "https://", "c.pdf"}) {
+    EXPECT_FALSE(isCertificationUrl(url)) << url;
+  }
+}
+
 TEST(ContactFormRulesTest, DialogWidthAndFollowUpResult) {
   EXPECT_EQ(crmDialogWidth(1000), 480);
   EXPECT_EQ(crmDialogWidth(400), 256);
