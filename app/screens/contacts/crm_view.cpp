@@ -59,16 +59,6 @@ Color figureColor(const ThemeData& theme, const CrmKpiFigure& figure) {
   return theme.colorScheme.primary;
 }
 
-Gtk::Button* labelledButton(const std::string& name, const std::string& icon, const std::string& text) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
-  button->set_name(name);
-  auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  face->pack_start(*makeMaterialIcon(icon, 16), false, false);
-  face->pack_start(*Gtk::make_managed<Gtk::Label>(text), false, false);
-  button->add(*face);
-  return button;
-}
-
 Gtk::Widget* stagePill(const ThemeData& theme, ContactStage stage, const std::string& name) {
   return makeTintedPill("", std::string(crmStageLabel(stage)), stageColor(theme, stage), theme.textTheme.labelSmall,
                         name);
@@ -158,7 +148,7 @@ void CrmView::buildToolbar() {
   });
   toolbar_->add(*statusFilter_);
 
-  create_ = labelledButton("crm-create-btn", "add", "New");
+  create_ = makeCrmButton("crm-create-btn", "add", "New");
   create_->get_style_context()->add_class("suggested-action");
   create_->signal_clicked().connect([this] { run(state_->create()); });
   create_->set_no_show_all(true);
@@ -292,7 +282,7 @@ Gtk::Widget* CrmView::buildList(const CrmData& data) {
                                              theme.colorScheme.onSurfaceVariant),
                         false, false);
       row->pack_start(*names, true, true);
-      auto* add = labelledButton("crm-promote-" + suggestion.key, "person_add", "Add");
+      auto* add = makeCrmButton("crm-promote-" + suggestion.key, "person_add", "Add");
       add->set_relief(Gtk::RELIEF_NONE);
       add->set_sensitive(!state_->busy());
       add->signal_clicked().connect([this, suggestion] { run(state_->promote(suggestion)); });
@@ -372,7 +362,7 @@ Gtk::Widget* CrmView::buildInspector(const Contact& contact, bool inSheet, std::
 
   auto* actions = Gtk::make_managed<WrapBox>(8, 8);
   const auto action = [&](const char* name, const char* icon, const char* text, std::function<void()> onClick) {
-    auto* button = labelledButton(name, icon, text);
+    auto* button = makeCrmButton(name, icon, text);
     button->set_sensitive(!busy);
     button->signal_clicked().connect(then(std::move(onClick)));
     actions->add(*button);
@@ -390,12 +380,12 @@ Gtk::Widget* CrmView::buildInspector(const Contact& contact, bool inSheet, std::
   if (callbacks.onOpenQuoteHistory || callbacks.onOpenRates) {
     auto* links = Gtk::make_managed<WrapBox>(8, 8);
     if (callbacks.onOpenQuoteHistory) {
-      auto* button = labelledButton("crm-inspector-quote-history-btn", "receipt", "Quote history");
+      auto* button = makeCrmButton("crm-inspector-quote-history-btn", "receipt", "Quote history");
       button->signal_clicked().connect(then([this, contact] { state_->callbacks().onOpenQuoteHistory(contact); }));
       links->add(*button);
     }
     if (callbacks.onOpenRates) {
-      auto* button = labelledButton("crm-inspector-supplier-rates-btn", "sell", "Rates");
+      auto* button = makeCrmButton("crm-inspector-supplier-rates-btn", "sell", "Rates");
       button->signal_clicked().connect(then([this, contact] { state_->callbacks().onOpenRates(contact); }));
       links->add(*button);
     }

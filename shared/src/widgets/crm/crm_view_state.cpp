@@ -125,7 +125,8 @@ Future<bool> CrmViewState::runWrite(std::function<Future<void>()> write, Cancell
   co_return true;
 }
 
-Future<void> CrmViewState::reportFailure(Future<bool> write, std::string success, CancellationToken token) {
+Future<void> CrmViewState::reportFailure(Future<bool> write, std::string success, CancellationToken token,
+                                         std::function<void()> onSuccess) {
   // A failed write has been logged below; the user hears of it here, as the form that asked has closed.
   std::exception_ptr failure;
   bool ran = false;
@@ -140,6 +141,7 @@ Future<void> CrmViewState::reportFailure(Future<bool> write, std::string success
   if (failure) {
     message(apiErrorMessageOr(failure), true);
   } else if (ran) {
+    if (onSuccess) onSuccess();
     message(success, false);
   }
 }
@@ -172,23 +174,10 @@ Future<void> CrmViewState::remove(Contact contact) {
   const bool confirmed = co_await asking;
   if (token.isCancelled() || !confirmed) co_return;
   Future<bool> writing = runWrite([this, id = contact.uid] { return callbacks_.onDelete(id); }, token);
-  std::exception_ptr failure;
-  bool ran = false;
-  try {
-    ran = co_await writing;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled()) co_return;
-  if (failure) {
-    message(apiErrorMessageOr(failure), true);
-    co_return;
-  }
-  if (!ran) co_return;
-  if (selectedId_ == contact.uid) clearSelection();
-  message("Contact deleted", false);
+  Future<void> reporting = reportFailure(std::move(writing), "Contact deleted", token, [this, id = contact.uid] {
+    if (selectedId_ == id) clearSelection();
+  });
+  co_await reporting;
 }
 
 Future<void> CrmViewState::logFollowUp(Contact contact) {

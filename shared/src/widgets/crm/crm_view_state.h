@@ -98,8 +98,10 @@ class CrmViewState {
   // Runs `write` unless another runs; false when dropped. The failure reaches the caller.
   [[nodiscard]] platform::Future<bool> runWrite(std::function<platform::Future<void>()> write,
                                                 platform::CancellationToken token);
+  // The write's message: `success` (after `onSuccess`) once it ran, its failure's text as an error.
   [[nodiscard]] platform::Future<void> reportFailure(platform::Future<bool> write, std::string success,
-                                                     platform::CancellationToken token);
+                                                     platform::CancellationToken token,
+                                                     std::function<void()> onSuccess = {});
   void message(const std::string& text, bool isError) const;
   void notify() const;
 
