@@ -27,6 +27,8 @@
 #include "app/screens/auth/signup_screen.h"
 #include "app/screens/claims/claims_screen.h"
 #include "app/screens/claims/event_detail_screen.h"
+#include "app/screens/contacts/contact_supplier_rates_screen.h"
+#include "app/screens/contacts/contacts_screen.h"
 #include "app/screens/dashboard/dashboard_screen.h"
 #include "app/screens/email/email_inbox_screen.h"
 #include "app/screens/files/file_preview_screen.h"
@@ -54,6 +56,7 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/config/config.h"
+#include "shared/src/crm/contact.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/event.h"
@@ -91,6 +94,16 @@ template <class T>
 std::shared_ptr<T> payloadAs(const std::any& payload) {
   const auto* held = std::any_cast<std::shared_ptr<T>>(&payload);
   return held ? *held : nullptr;
+}
+
+// The contact a contacts route was pushed with; a deep link names only its id, shown as "Contact".
+Contact routeContact(const RouteState& state) {
+  if (const auto pushed = payloadAs<Contact>(state.payload)) return *pushed;
+  Contact placeholder;
+  const auto id = state.pathParameters.find("contactId");
+  placeholder.uid = id == state.pathParameters.end() ? std::string() : id->second;
+  placeholder.displayName = "Contact";
+  return placeholder;
 }
 
 template <class T>
@@ -379,9 +392,16 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                             {flagged(plain(":section", placeholder("CadixScreen")), kHub)}),
                       kHub)},
              "/cadix/projects"),
-      branch(contactsNavigatorKey, {plain("/contacts", placeholder("ContactsScreen"),
+      branch(contactsNavigatorKey, {plain("/contacts",
+                                          [ref](const RouteState&) -> Gtk::Widget* {
+                                            return Gtk::make_managed<GlobalContactsScreen>(ref.container());
+                                          },
                                           {plain(":contactId/quote-history", placeholder("ContactQuoteHistoryScreen")),
-                                           plain(":contactId/rates", placeholder("ContactSupplierRatesScreen"))})}),
+                                           plain(":contactId/rates",
+                                                 [ref](const RouteState& state) -> Gtk::Widget* {
+                                                   return Gtk::make_managed<ContactSupplierRatesScreen>(
+                                                       ref.container(), routeContact(state));
+                                                 })})}),
       branch(propertiesNavigatorKey,
              {plain("/properties",
                     [ref](const RouteState&) -> Gtk::Widget* {

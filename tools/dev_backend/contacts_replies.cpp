@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/async/clock.h"
+#include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/date_time.h"
 #include "shared/src/utils/number_text.h"
 #include "shared/src/utils/random_uuid.h"
@@ -102,6 +104,11 @@ class ContactsReplies {
   test::FakeResponse get(const test::FakeRequest& request) {
     const std::vector<std::string> segments = contactPathSegments(request.rawPath);
     if (segments == std::vector<std::string>{"contact-tags"}) return contactsReply(200, tags());
+    if (segments.size() == 3 && segments[0] == "contacts" && segments[2] == "rates") {
+      const Json* supplier = store_.find(kContactsCollection, segments[1]);
+      if (supplier == nullptr) return contactsRefusal(404, "Contact not found");
+      return contactsReply(200, supplierRates(*supplier, request.queryParams));
+    }
     if (segments.empty() || segments[0] != "contacts" || segments.size() > 2) return contactsRefusal(404, "Not found");
     if (segments.size() == 1) return contactsReply(200, page(request));
     if (segments[1] == "funnel") return contactsReply(200, funnel());
@@ -137,6 +144,72 @@ class ContactsReplies {
   }
 
  private:
+  // The rate-book rates attributed to a supplier: Bayside Building Supplies has 120, made here in a fixed pattern
+  // of sources, documents, dates and a few unpriced ones; other contacts have none. Searched ("q", any case, over
+  // name, brand and category), sorted ("sort_by" name, price, category or observed_at; "sort_dir") and paged.
+  static Json supplierRates(const Json& supplier, const std::map<std::string, std::string>& query) {
+    std::vector<Json> rates;
+    if (contactTextOf(supplier, "displayName") == "Bayside Building Supplies") {
+      static constexpr std::array<std::string_view, 8> kNames = {
+          "Treated pine 90x45",      "Hardwood decking 140x19", "Galvanised bugle screws", "Concrete mix 20kg",
+          "Plasterboard 10mm sheet", "Exterior acrylic paint",  "Structural plywood 17mm", "Cement sheet 6mm"};
+      static constexpr std::array<std::string_view, 8> kCategories = {"Timber",       "Timber", "Fixings", "Concrete",
+                                                                      "Plasterboard", "Paint",  "Timber",  "Cladding"};
+      static constexpr std::array<std::string_view, 8> kUnits = {"m", "m", "box", "bag", "each", "L", "sheet", "sheet"};
+      static constexpr std::array<std::string_view, 5> kSources = {"supplier_invoice", "quote", "rate_book_upload",
+                                                                   "manual", "price_list"};
+      for (int i = 0; i < 120; ++i) {
+        const std::size_t kind = static_cast<std::size_t>(i) % kNames.size();
+        Json rate = {{"id", "bayside-rate-" + std::to_string(i + 1)},
+                     {"name", std::string(kNames[kind]) + " #" + std::to_string(i / 8 + 1)},
+                     {"brand", i % 3 == 0 ? "Bayside" : "TradePro"},
+                     {"category", kCategories[kind]},
+                     {"unit", kUnits[kind]},
+                     {"source", kSources[static_cast<std::size_t>(i) % kSources.size()]},
+                     {"supplierName", "Bayside Building Supplies"}};
+        // Every ninth rate has no price yet.
+        if (i % 9 != 4) rate["price"] = 2.5 + (i * 37 % 400) / 4.0;
+        if (i % 4 != 3) {
+          rate["observedAt"] = DateTime::utc(2024, 1 + i % 12, 1 + i % 28).toIso8601Utc();
+          rate["sourceRef"] = "INV-" + std::to_string(2200 + i);
+        }
+        rates.push_back(std::move(rate));
+      }
+    }
+    const auto param = [&query](const char* name, std::string fallback) {
+      const auto found = query.find(name);
+      return found == query.end() ? fallback : found->second;
+    };
+    const std::string typed = param("q", "");
+    const std::string needle = lowerCaseAscii(trimText(typed));
+    if (!needle.empty()) {
+      std::erase_if(rates, [&needle](const Json& rate) {
+        const std::string text = lowerCaseAscii(contactTextOf(rate, "name") + " " + contactTextOf(rate, "brand") + " " +
+                                                contactTextOf(rate, "category"));
+        return text.find(needle) == std::string::npos;
+      });
+    }
+    const std::string sortBy = param("sort_by", "name");
+    const bool ascending = param("sort_dir", "asc") != "desc";
+    const std::string key = sortBy == "observed_at" ? "observedAt" : sortBy;
+    std::stable_sort(rates.begin(), rates.end(), [&key, ascending](const Json& a, const Json& b) {
+      const auto value = [&key](const Json& rate) -> Json { return rate.contains(key) ? rate[key] : Json(); };
+      const Json left = value(a);
+      const Json right = value(b);
+      // Rates without the field go last either way.
+      if (left.is_null() != right.is_null()) return right.is_null();
+      if (left.is_null()) return false;
+      return ascending ? left < right : right < left;
+    });
+    const std::int64_t offset = std::max<std::int64_t>(0, std::atoll(param("offset", "0").c_str()));
+    const std::int64_t limit = std::max<std::int64_t>(1, std::atoll(param("limit", "50").c_str()));
+    Json products = Json::array();
+    for (std::int64_t i = offset; i < offset + limit && i < static_cast<std::int64_t>(rates.size()); ++i) {
+      products.push_back(rates[static_cast<std::size_t>(i)]);
+    }
+    return Json{{"products", products}, {"total", rates.size()}};
+  }
+
   // A stored contact as the backend answers it: its id under "uid", the pipeline defaults of a contact that was
   // stored without them (the contractors' batch adds bare ones), and certifications as objects.
   Json persisted(const Json& record) const {

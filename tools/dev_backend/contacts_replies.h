@@ -23,6 +23,8 @@ namespace tessarel::devbackend {
 //   POST   /contacts/<id>/log-followup   {"contact"}: the next follow-up set, or cleared with "clearFollowUp", the
 //                                        contact marked contacted now, a "note" added as a note activity
 //   DELETE /contacts/<id>                {"contactId", "deleted": true}
+//   GET    /contacts/<id>/rates          {"products", "total"}: the rates attributed to that supplier, searched, sorted
+//                                        and paged
 //   GET    /contact-tags                 {"tags": every tag the contacts carry, once, "scope": "owner"}
 // A licence's or insurance's "certifications" are stored as user-file ids and answered as objects {"id", "name",
 // "file": {"url", "contentType"}} of that user file. Unknown ids answer 404, bodies that are no JSON object 400.

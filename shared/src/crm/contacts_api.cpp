@@ -118,7 +118,38 @@ platform::Future<void> deleting(Client client, std::string id) {
   requireDeleteConfirmation(response.json(), routeId);
 }
 
+platform::Future<ContactRatesPage> readingRates(Client client, std::string contactId, std::int64_t offset,
+                                                std::optional<std::string> search, bool ascending, std::string sortBy) {
+  const std::string routeId = ContactsApi::requiredRouteId(contactId, "contactId");
+  platform::FormFields query{{"offset", std::to_string(offset)},
+                             {"limit", std::to_string(kContactRatesPageSize)},
+                             {"sort_by", sortBy},
+                             {"sort_dir", ascending ? "asc" : "desc"}};
+  const std::string q = search ? std::string(trimText(*search)) : std::string();
+  if (!q.empty()) query.emplace_back("q", q);
+  platform::Future<HttpResponse> getting =
+      client->get(marketingUrl(contactPath(routeId) + "/rates", query), "getContactRates");
+  const HttpResponse response = co_await getting;
+  const std::optional<Json> reply = response.json();
+  const Json body = reply ? *reply : Json();
+  const Json& object = expectObject(body, "getContactRates");
+  ContactRatesPage page;
+  if (const Json* products = readArray(object, "products")) {
+    for (const Json& entry : *products) {
+      if (entry.is_object()) page.rates.push_back(Product::fromJson(entry));
+    }
+  }
+  page.total = readInt(object, "total").value_or(static_cast<std::int64_t>(page.rates.size()));
+  co_return page;
+}
+
 }  // namespace
+
+platform::Future<ContactRatesPage> ContactsApi::getContactRates(std::string contactId, std::int64_t offset,
+                                                                std::optional<std::string> search, bool ascending,
+                                                                std::string sortBy) const {
+  return readingRates(client_, std::move(contactId), offset, std::move(search), ascending, std::move(sortBy));
+}
 
 std::string ContactsApi::requiredRouteId(const std::string& value, const std::string& name) {
   return requiredArgument(value, name);

@@ -10,11 +10,19 @@
 #include "shared/src/crm/contact_funnel.h"
 #include "shared/src/crm/contact_page.h"
 #include "shared/src/crm/contacts_filters.h"
+#include "shared/src/models/product.h"
 #include "shared/src/utils/date_time.h"
 
 namespace tessarel {
 
 class HttpClientWrapper;
+
+// One page of the rates the backend attributes to a supplier contact.
+struct ContactRatesPage {
+  std::vector<Product> rates;
+  std::int64_t total = 0;
+};
+inline constexpr std::int64_t kContactRatesPageSize = 50;
 
 // The REST client of the CRM: every call goes under "/go-api/marketing" through the one authenticated client, with
 // its default retries and time-out, and every reply is checked before it is read (contact_reply_checks.h); creates
@@ -50,6 +58,14 @@ class ContactsApi {
                                                              std::optional<std::string> note) const;
   // DELETE "/contacts/<id>", operation "deleteContact"; the reply must confirm that contact's deletion.
   [[nodiscard]] platform::Future<void> deleteContact(std::string id) const;
+
+  // GET "/contacts/<id>/rates" with "offset", "limit" 50, "sort_by", "sort_dir" and "q" (the trimmed search, only
+  // when not empty), operation "getContactRates". The reply must be an object; "products" entries that are no
+  // objects are skipped; "total" must be an integer, the count of rates read when absent. A blank id is
+  // "contactId is required".
+  [[nodiscard]] platform::Future<ContactRatesPage> getContactRates(std::string contactId, std::int64_t offset,
+                                                                   std::optional<std::string> search, bool ascending,
+                                                                   std::string sortBy) const;
 
   // The route-id check the calls run before sending: `value` trimmed, or an ArgumentError "<name> is required"
   // with the untrimmed value when that is empty.

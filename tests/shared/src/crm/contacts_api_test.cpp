@@ -430,3 +430,58 @@ TEST_F(ContactWriteTest, TheStoredContactMustEchoEveryValueSent) {
 
 }  // namespace
 }  // namespace tessarel
+
+namespace tessarel {
+namespace {
+
+using namespace test::api_test_names;
+
+class ContactRatesApiTest : public test::ApiClientTest {
+ protected:
+  ContactsApi api() const { return ContactsApi(client_); }
+  std::string ratesOutcome(const std::string& reply) {
+    backend_.clearRequests();
+    backend_.respond("GET", "/go-api/marketing/contacts/c%2F1/rates", 200, reply);
+    try {
+      const ContactRatesPage page =
+          test::runUntilComplete(api().getContactRates("c/1", 0, std::nullopt, true, "name"), 10s);
+      return std::to_string(page.rates.size()) + " of " + std::to_string(page.total);
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+  }
+};
+
+TEST_F(ContactRatesApiTest, RatesAreAskedByPageSortAndSearchWithTheIdAsOneSegment) {
+  backend_.respond("GET", "/go-api/marketing/contacts/c%2F1/rates", 200, R"({"products": [], "total": 0})");
+  (void)test::runUntilComplete(api().getContactRates(" c/1 ", 100, std::string("  "), true, "name"));
+  (void)test::runUntilComplete(api().getContactRates("c/1", 0, std::string(" pine "), false, "observed_at"));
+  ASSERT_EQ(backend_.requests().size(), 2U);
+  EXPECT_EQ(backend_.requests()[0].query, "offset=100&limit=50&sort_by=name&sort_dir=asc");
+  EXPECT_EQ(backend_.requests()[1].query, "offset=0&limit=50&sort_by=observed_at&sort_dir=desc&q=pine");
+  try {
+    (void)test::runUntilComplete(api().getContactRates("  ", 0, std::nullopt, true, "name"));
+    ADD_FAILURE() << "a blank id was sent";
+  } catch (const platform::ArgumentError& error) {
+    EXPECT_EQ(error.name(), "contactId");
+    EXPECT_EQ(error.message(), "contactId is required");
+  }
+  EXPECT_EQ(backend_.requests().size(), 2U);
+}
+
+TEST_F(ContactRatesApiTest, RepliesAreCheckedAndCountedWithoutATotal) {
+  const std::string seven = R"({"products": [{"id": "1"}, {"id": "2"}, {"id": "3"}, {"id": "4"}, {"id": "5"},
+                                             {"id": "6"}, {"id": "7"}, 8, "x"]})";
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {seven, "7 of 7"},
+      {R"({"products": [{"id": "1"}], "total": 120})", "1 of 120"},
+      {R"({})", "0 of 0"},
+  };
+  for (const auto& [reply, expected] : cases) EXPECT_EQ(ratesOutcome(reply), expected) << reply;
+  EXPECT_NE(ratesOutcome(R"({"products": [], "total": "3"})").find("total"), std::string::npos);
+  EXPECT_NE(ratesOutcome(R"([])"), "0 of 0");
+  EXPECT_NE(ratesOutcome(R"({"products": [{"id": "1", "price": true}]})"), "1 of 1");
+}
+
+}  // namespace
+}  // namespace tessarel

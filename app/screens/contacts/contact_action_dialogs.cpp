@@ -1,0 +1,649 @@
+#include "app/screens/contacts/contact_action_dialogs.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/grid.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/separator.h>
+#include <gtkmm/switch.h>
+#include <gtkmm/textview.h>
+#include <gtkmm/togglebutton.h>
+
+#include <algorithm>
+#include <list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "app/core/auth_controller.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
+#include "app/widgets/navigation/material_icon.h"
+#include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/models/record_wire.h"
+#include "shared/src/models/user.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/crm/contact_form_tax_name.h"
+#include "shared/src/widgets/crm/crm_view_rules.h"
+#include "shared/src/widgets/date_picker.h"
+#include "shared/src/widgets/external_url.h"
+#include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/segmented_choice.h"
+#include "shared/src/widgets/wrap_box.h"
+
+namespace tessarel {
+namespace {
+
+int screenWidth(Gtk::Widget& context) {
+  Gtk::Widget* top = context.get_toplevel();
+  return top ? top->get_allocated_width() : 1000;
+}
+
+Gtk::Label* caption(const std::string& text) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* label = makeStyledLabel(text, theme.textTheme.titleSmall, theme.colorScheme.onSurface);
+  label->set_xalign(0);
+  return label;
+}
+
+// --- Log follow-up ---
+
+struct FollowUpState {
+  DateTime next = crmDefaultNextFollowUp(localNow());
+  bool noNext = false;
+};
+
+std::unique_ptr<Gtk::Widget> buildFollowUp(Gtk::Widget& context, OverlayDialogComplete<CrmFollowUpResult> complete) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto state = std::make_shared<FollowUpState>();
+  auto card = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
+  card->set_name("log_followup_card");
+  card->get_style_context()->add_class("background");
+  card->set_border_width(24);
+  card->set_size_request(crmDialogWidth(screenWidth(context)) + 48, -1);
+  card->pack_start(
+      *makeStyledLabel("Log follow-up", theme.textTheme.titleLarge, theme.colorScheme.onSurface, "log_followup_title"),
+      false, false);
+  auto* note = Gtk::make_managed<Gtk::TextView>();
+  note->set_name("log-followup-note-field");
+  note->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  note->set_size_request(-1, 72);
+  note->set_tooltip_text("What happened? (optional)");
+  card->pack_start(*caption("What happened? (optional)"), false, false);
+  card->pack_start(*note, false, false);
+
+  auto* dateRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  dateRow->set_name("log_followup_date_row");
+  auto* nextText = Gtk::make_managed<Gtk::Label>("Next: " + crmDateText(state->next));
+  nextText->set_name("log_followup_next");
+  dateRow->pack_start(*nextText, false, false);
+  auto* pick = makeCrmButton("log_followup_pick_date", "event", "Pick date");
+  pick->set_relief(Gtk::RELIEF_NONE);
+  pick->signal_clicked().connect([pick, nextText, state] {
+    const DayRange range = crmFollowUpDateRange(localNow());
+    platform::spawn(platform::widgetScope(*pick),
+                    [](Gtk::Widget* at, Gtk::Label* label, std::shared_ptr<FollowUpState> held,
+                       DayRange days) -> platform::Future<void> {
+                      platform::Future<std::optional<DateTime>> picking = showDatePicker(
+                          *at, {.shown = held->next, .first = days.first, .last = days.last, .name = "log_followup"});
+                      const platform::CancellationToken token = platform::widgetScope(*at).token();
+                      std::optional<DateTime> day = co_await picking;
+                      if (token.isCancelled() || !day) co_return;
+                      held->next = *day;
+                      label->set_text("Next: " + crmDateText(*day));
+                    }(pick, nextText, state, range));
+  });
+  dateRow->pack_start(*pick, false, false);
+
+  auto holder = std::make_shared<SegmentedChoice*>(nullptr);
+  auto* schedule = Gtk::make_managed<SegmentedChoice>(
+      std::vector<SegmentedChoice::Segment>{{"log_followup_schedule_next", "", "Schedule next", ""},
+                                            {"log_followup_no_next", "", "No next", ""}},
+      true, [holder, state, dateRow](int index) {
+        // The chosen time stays while "No next" is on, for a switch back.
+        state->noNext = index == 1;
+        (*holder)->setSelected(index);
+        dateRow->set_visible(index == 0);
+      });
+  *holder = schedule;
+  schedule->set_name("log_followup_schedule");
+  schedule->setSelected(0);
+  card->pack_start(*schedule, false, false);
+  card->pack_start(*dateRow, false, false);
+
+  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  actions->set_halign(Gtk::ALIGN_END);
+  auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
+  cancel->set_name("log_followup_cancel");
+  cancel->set_relief(Gtk::RELIEF_NONE);
+  cancel->signal_clicked().connect([complete] { complete(std::nullopt); });
+  auto* log = Gtk::make_managed<Gtk::Button>("Log");
+  log->set_name("log-followup-confirm-btn");
+  log->get_style_context()->add_class("suggested-action");
+  log->signal_clicked().connect([complete, note, state] {
+    complete(crmFollowUpResult(note->get_buffer()->get_text(), state->noNext, state->next));
+  });
+  actions->pack_start(*cancel, false, false);
+  actions->pack_start(*log, false, false);
+  card->pack_start(*actions, false, false);
+  card->show_all();
+  return card;
+}
+
+// --- The contact form ---
+
+constexpr int kFieldGap = 12;
+
+// One labelled field of the grid: its caption, the control and the message under it.
+struct FieldCell {
+  Gtk::Box* box = nullptr;
+  Gtk::Label* error = nullptr;
+};
+
+FieldCell makeCell(const std::string& label, Gtk::Widget& control, const std::string& hint = {}) {
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  auto* title = Gtk::make_managed<Gtk::Label>(label);
+  title->set_xalign(0);
+  box->pack_start(*title, false, false);
+  box->pack_start(control, false, false);
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  if (!hint.empty()) {
+    box->pack_start(*makeStyledLabel(hint, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant), false,
+                    false);
+  }
+  auto* error = makeStyledLabel("", theme.textTheme.bodySmall, theme.colorScheme.error);
+  error->set_xalign(0);
+  error->set_no_show_all(true);
+  box->pack_start(*error, false, false);
+  return {box, error};
+}
+
+void showError(const FieldCell& cell, const std::optional<std::string>& message) {
+  cell.error->set_text(message.value_or(""));
+  cell.error->set_visible(message.has_value());
+}
+
+// A group of cells laid out by contactFormColumns, again whenever the count of columns changes.
+class FieldGroup {
+ public:
+  FieldGroup() : grid_(Gtk::make_managed<Gtk::Grid>()) {
+    grid_->set_column_spacing(kFieldGap);
+    grid_->set_row_spacing(kFieldGap);
+    grid_->set_column_homogeneous(true);
+  }
+  void add(Gtk::Widget& cell) { cells_.push_back(&cell); }
+  [[nodiscard]] Gtk::Grid& grid() { return *grid_; }
+  void layOut(double width) {
+    const int columns = contactFormColumns(width, static_cast<int>(cells_.size()));
+    if (columns == columns_) return;
+    columns_ = columns;
+    for (Gtk::Widget* cell : cells_) {
+      if (cell->get_parent()) {
+        cell->reference();
+        grid_->remove(*cell);
+      } else {
+        cell->reference();
+      }
+    }
+    const int count = static_cast<int>(cells_.size());
+    for (int i = 0; i < count; ++i) {
+      const int row = i / columns;
+      const int inRow = std::min(columns, count - row * columns);
+      // A short last row stretches its cells over the whole width.
+      const int span = columns / inRow;
+      const int column = (i % columns) * span;
+      const int width = (i % columns == inRow - 1) ? columns - column : span;
+      grid_->attach(*cells_[i], column, row, width, 1);
+      cells_[i]->unreference();
+    }
+  }
+
+ private:
+  Gtk::Grid* grid_;
+  std::vector<Gtk::Widget*> cells_;
+  int columns_ = -1;
+};
+
+class ContactFormPage : public Gtk::Box {
+ public:
+  ContactFormPage(platform::ProviderContainer& container, std::set<std::string> knownTags,
+                  std::function<void(const std::string&, bool)> onMessage, std::optional<Contact> existing,
+                  OverlayDialogComplete<Json> complete)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+        existing_(std::move(existing)),
+        knownTags_(knownTags.begin(), knownTags.end()),
+        onMessage_(std::move(onMessage)),
+        complete_(std::move(complete)),
+        inputs_(ContactFormInputs::from(existing_ ? &*existing_ : nullptr)) {
+    set_name("contact_form_page");
+    get_style_context()->add_class("background");
+    const ThemeData& theme = ThemeStyleProvider::currentTheme();
+    auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    bar->set_border_width(8);
+    auto* back = makeIconButton("contact-form-back-btn", "arrow_back", "Back");
+    back->signal_clicked().connect([this] { complete_(std::nullopt); });
+    bar->pack_start(*back, false, false);
+    bar->pack_start(*makeStyledLabel(existing_ ? "Edit contact" : "New contact", theme.textTheme.titleLarge,
+                                     theme.colorScheme.onSurface, "contact_form_title"),
+                    false, false);
+    auto* submit = Gtk::make_managed<Gtk::Button>(existing_ ? "Save" : "Create");
+    submit->set_name("contact-form-submit-btn");
+    submit->get_style_context()->add_class("suggested-action");
+    submit->signal_clicked().connect([this] { this->submit(); });
+    bar->pack_end(*submit, false, false);
+    pack_start(*bar, false, false);
+
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    // Across too: a grid of many columns must not hold the window wide until it lays itself out again.
+    scroller->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+    column_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 20);
+    column_->set_margin_start(24);
+    column_->set_margin_end(24);
+    column_->set_margin_top(24);
+    column_->set_margin_bottom(32);
+    scroller->add(*column_);
+    pack_start(*scroller, true, true);
+    build(container);
+    scroller->signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
+      const double width = allocation.get_width() - 48;
+      platform::runLater(scope_, [this, width] {
+        for (FieldGroup* group : groups_) group->layOut(width);
+      });
+    });
+    show_all();
+    if (!existing_) name_->grab_focus();
+  }
+
+ private:
+  Gtk::Entry* entry(const std::string& name, const std::string& text) {
+    auto* made = Gtk::make_managed<Gtk::Entry>();
+    made->set_name(name);
+    made->set_text(text);
+    made->set_activates_default(false);
+    return made;
+  }
+  FieldCell textCell(FieldGroup& group, const std::string& label, const std::string& name, std::string& value,
+                     Gtk::Entry** out = nullptr) {
+    Gtk::Entry* made = entry(name, value);
+    made->signal_changed().connect([made, &value] { value = made->get_text(); });
+    if (out) *out = made;
+    FieldCell cell = makeCell(label, *made);
+    cell.error->set_name(name + "-error");
+    group.add(*cell.box);
+    return cell;
+  }
+  void dateCell(FieldGroup& group, const std::string& label, const std::string& name, std::optional<DateTime>& value) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    auto* button = Gtk::make_managed<Gtk::Button>();
+    button->set_name(name);
+    auto* text = Gtk::make_managed<Gtk::Label>();
+    text->set_xalign(0);
+    button->add(*text);
+    auto* clear = makeIconButton(name + "-clear", "clear", "Clear");
+    const auto show = [text, clear, &value] {
+      text->set_text(value ? contactFormDateText(*value) : "Select date");
+      text->set_opacity(value ? 1.0 : 0.5);
+      clear->set_visible(value.has_value());
+    };
+    clear->set_no_show_all(true);
+    clear->signal_clicked().connect([show, &value] {
+      value.reset();
+      show();
+    });
+    button->signal_clicked().connect([this, button, show, &value] {
+      const DayRange range = contactFormDateRange(localNow());
+      DateTime shown = value.value_or(localNow());
+      // A stored day outside the window opens at its nearest bound.
+      if (shown.microsecondsSinceEpoch() < range.first.microsecondsSinceEpoch()) shown = range.first;
+      if (shown.microsecondsSinceEpoch() > range.last.microsecondsSinceEpoch()) shown = range.last;
+      Gtk::Widget* at = button;
+      platform::spawn(scope_, pickDay(*at, shown, range, scope_.token(), [show, &value](DateTime day) {
+                        value = day;
+                        show();
+                      }));
+    });
+    show();
+    row->pack_start(*button, true, true);
+    row->pack_start(*clear, false, false);
+    group.add(*makeCell(label, *row).box);
+  }
+  static platform::Future<void> pickDay(Gtk::Widget& at, DateTime shown, DayRange range,
+                                        platform::CancellationToken token, std::function<void(DateTime)> apply) {
+    platform::Future<std::optional<DateTime>> picking =
+        showDatePicker(at, {.shown = shown, .first = range.first, .last = range.last, .name = "contact_form"});
+    std::optional<DateTime> day = co_await picking;
+    if (token.isCancelled() || !day) co_return;
+    apply(*day);
+  }
+  FieldGroup& group() {
+    groups_.push_back(&owned_.emplace_back());
+    return *groups_.back();
+  }
+  void section(const std::string& title, Gtk::Widget& body) {
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+    box->pack_start(*caption(title), false, false);
+    box->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
+    body.set_margin_top(6);
+    box->pack_start(body, false, false);
+    column_->pack_start(*box, false, false);
+  }
+
+  void build(platform::ProviderContainer& container) {
+    FieldGroup& first = group();
+    nameCell_ = textCell(first, "Name *", "contact-form-name-field", inputs_.displayName, &name_);
+    textCell(first, "Email", "contact-form-email-field", inputs_.email);
+    textCell(first, "Phone", "contact-form-phone-field", inputs_.phone);
+    textCell(first, "Company", "contact-form-company-field", inputs_.companyName);
+    textCell(first, "Title", "contact-form-title-field", inputs_.title);
+    auto* status = Gtk::make_managed<Gtk::ComboBoxText>();
+    status->set_name("contact-form-status-field");
+    for (const ContactStatus each : ContactStatus::values()) {
+      status->append(std::string(each.toJson()), std::string(crmStatusLabel(each)));
+    }
+    status->set_active_id(std::string(inputs_.status.toJson()));
+    status->signal_changed().connect([this, status] {
+      if (const auto picked = ContactStatus::fromWire(status->get_active_id().raw())) inputs_.status = *picked;
+    });
+    first.add(*makeCell("Status", *status, "Current outreach state").box);
+    column_->pack_start(first.grid(), false, false);
+
+    FieldGroup& business = group();
+    textCell(business, "Legal name", "contact-form-legal-name-field", inputs_.legalName);
+    auto* category = Gtk::make_managed<Gtk::ComboBoxText>();
+    category->set_name("contact-form-category-field");
+    category->append("", "Not set");
+    for (const ContactCategory each : ContactCategory::values()) {
+      category->append(std::string(each.toJson()), std::string(crmCategoryLabel(each)));
+    }
+    category->set_active_id(inputs_.category ? std::string(inputs_.category->toJson()) : std::string());
+    category->signal_changed().connect(
+        [this, category] { inputs_.category = ContactCategory::fromWire(category->get_active_id().raw()); });
+    business.add(*makeCell("Category", *category).box);
+    const std::shared_ptr<User> user = container.notifier(authControllerProvider).currentUser();
+    taxName_ = contactResolvedTaxName(std::nullopt, user ? user->taxName : std::nullopt);
+    FieldCell tax = textCell(business, contactTaxLabel(taxName_), "contact-form-tax-number-field", inputs_.taxNumber);
+    taxLabel_ = dynamic_cast<Gtk::Label*>(tax.box->get_children().front());
+    textCell(business, "Bank account", "contact-form-account-field", inputs_.account);
+    textCell(business, "Payment period", "contact-form-payment-period-field", inputs_.paymentPeriod);
+    textCell(business, "Area of service", "contact-form-area-of-service-field", inputs_.areaOfService);
+    section("Business", business.grid());
+    if (user && user->country) {
+      platform::spawn(scope_, applyTaxName(this, user->country, user->taxName, scope_.token()));
+    }
+
+    if (existing_) {
+      preference_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+      buildPreference();
+      section("Supplier preference", *preference_);
+    }
+
+    FieldGroup& insurance = group();
+    textCell(insurance, "Insurance category", "contact-form-insurance-category-field", inputs_.insuranceCategory);
+    amountCell_ = textCell(insurance, "Amount", "contact-form-insurance-amount-field", inputs_.insuranceAmount);
+    dateCell(insurance, "Start date", "contact-form-insurance-start-field", inputs_.insuranceStart);
+    dateCell(insurance, "End date", "contact-form-insurance-end-field", inputs_.insuranceEnd);
+    auto* insuranceBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+    insuranceBox->pack_start(insurance.grid(), false, false);
+    insuranceCerts_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+    insuranceBox->pack_start(*insuranceCerts_, false, false);
+    buildCertifications(*insuranceCerts_, inputs_.insuranceCertifications);
+    section("Insurance", *insuranceBox);
+
+    FieldGroup& license = group();
+    textCell(license, "License legal name", "contact-form-license-legal-name-field", inputs_.licenseLegalName);
+    dateCell(license, "Start date", "contact-form-license-start-field", inputs_.licenseStart);
+    dateCell(license, "End date", "contact-form-license-end-field", inputs_.licenseEnd);
+    auto* licenseBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+    licenseBox->pack_start(license.grid(), false, false);
+    licenseCerts_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+    licenseBox->pack_start(*licenseCerts_, false, false);
+    buildCertifications(*licenseCerts_, inputs_.licenseCertifications);
+    section("License", *licenseBox);
+
+    FieldGroup& last = group();
+    textCell(last, "Source", "contact-form-source-field", inputs_.source);
+    column_->pack_start(last.grid(), false, false);
+    tags_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+    buildTags();
+    column_->pack_start(*tags_, false, false);
+    auto* notes = Gtk::make_managed<Gtk::TextView>();
+    notes->set_name("contact-form-notes-field");
+    notes->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+    notes->set_size_request(-1, 64);
+    notes->get_buffer()->set_text(inputs_.ownerNotes);
+    notes->get_buffer()->signal_changed().connect(
+        [this, notes] { inputs_.ownerNotes = notes->get_buffer()->get_text(); });
+    column_->pack_start(*makeCell("Notes", *notes).box, false, false);
+  }
+
+  static platform::Future<void> applyTaxName(ContactFormPage* page, std::optional<std::string> country,
+                                             std::optional<std::string> userTaxName,
+                                             platform::CancellationToken token) {
+    platform::Future<std::optional<std::string>> loading = loadContactFormTaxName(country, userTaxName, token);
+    std::optional<std::string> name = co_await loading;
+    if (token.isCancelled()) co_return;
+    page->taxName_ = name;
+    if (page->taxLabel_) page->taxLabel_->set_text(contactTaxLabel(name));
+  }
+
+  void buildTags() {
+    discardChildren(*tags_);
+    tags_->pack_start(*caption("Tags"), false, false);
+    auto* chips = Gtk::make_managed<WrapBox>(8, 8);
+    for (const std::string& tag : contactFormOfferedTags(knownTags_, inputs_.selectedTags)) {
+      auto* chip = Gtk::make_managed<Gtk::ToggleButton>(contactTagDisplayLabel(tag));
+      chip->set_name("contact-tag-chip-" + tag);
+      chip->set_active(std::find(inputs_.selectedTags.begin(), inputs_.selectedTags.end(), tag) !=
+                       inputs_.selectedTags.end());
+      chip->signal_toggled().connect([this, tag] {
+        toggleContactTag(inputs_.selectedTags, tag);
+        platform::runLater(scope_, [this] { buildTags(); });
+      });
+      chips->add(*chip);
+    }
+    tags_->pack_start(*chips, false, false);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    auto* custom = entry("contact-tag-custom-field", inputs_.customTag);
+    custom->set_placeholder_text("Add custom tag");
+    custom->signal_changed().connect([this, custom] { inputs_.customTag = custom->get_text(); });
+    const auto add = [this] {
+      toggleContactTag(inputs_.selectedTags, inputs_.customTag);
+      inputs_.customTag.clear();
+      platform::runLater(scope_, [this] { buildTags(); });
+    };
+    custom->signal_activate().connect(add);
+    auto* plus = makeIconButton("contact-tag-add-btn", "add", "Add tag");
+    plus->signal_clicked().connect(add);
+    row->pack_start(*custom, false, false);
+    row->pack_start(*plus, false, false);
+    tags_->pack_start(*row, false, false);
+    tags_->show_all();
+  }
+
+  void buildPreference() {
+    discardChildren(*preference_);
+    const ThemeData& theme = ThemeStyleProvider::currentTheme();
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    auto* title = Gtk::make_managed<Gtk::Label>("Preferred supplier");
+    title->set_xalign(0);
+    texts->pack_start(*title, false, false);
+    texts->pack_start(*makeStyledLabel("Rate searches put this supplier’s rates first", theme.textTheme.bodySmall,
+                                       theme.colorScheme.onSurfaceVariant),
+                      false, false);
+    row->pack_start(*texts, true, true);
+    auto* toggle = Gtk::make_managed<Gtk::Switch>();
+    toggle->set_name("contact-form-preferred-supplier-switch");
+    toggle->set_active(inputs_.preferredSupplier);
+    toggle->set_valign(Gtk::ALIGN_CENTER);
+    toggle->property_active().signal_changed().connect([this, toggle] {
+      inputs_.preferredSupplier = toggle->get_active();
+      platform::runLater(scope_, [this] { buildPreference(); });
+    });
+    row->pack_start(*toggle, false, false);
+    preference_->pack_start(*row, false, false);
+    rankCell_.reset();
+    if (inputs_.preferredSupplier) {
+      auto* rank = entry("contact-form-preference-rank-field", inputs_.preferenceRank);
+      rank->signal_changed().connect([this, rank] { inputs_.preferenceRank = rank->get_text(); });
+      rank->set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
+      FieldCell cell = makeCell("Rank", *rank, "1 is the first choice");
+      cell.error->set_name("contact-form-preference-rank-field-error");
+      cell.box->set_size_request(220, -1);
+      cell.box->set_halign(Gtk::ALIGN_START);
+      rankCell_ = cell;
+      preference_->pack_start(*cell.box, false, false);
+      preference_->pack_start(*caption("Applies to"), false, false);
+      preference_->pack_start(*makeStyledLabel(inputs_.preferenceScope.empty()
+                                                   ? "Every rate category. Add categories to limit the preference."
+                                                   : "Only these rate categories.",
+                                               theme.textTheme.bodySmall, theme.colorScheme.secondary),
+                              false, false);
+      if (!inputs_.preferenceScope.empty()) {
+        auto* chips = Gtk::make_managed<WrapBox>(8, 8);
+        for (const std::string& entryText : inputs_.preferenceScope) {
+          auto* chip = makeCrmButton("contact-preference-scope-chip-" + entryText, "close", entryText);
+          chip->signal_clicked().connect([this, entryText] {
+            std::erase(inputs_.preferenceScope, entryText);
+            platform::runLater(scope_, [this] { buildPreference(); });
+          });
+          chips->add(*chip);
+        }
+        preference_->pack_start(*chips, false, false);
+      }
+      auto* scopeRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+      auto* scope = entry("contact-form-preference-scope-field", inputs_.preferenceScopeInput);
+      scope->set_placeholder_text("e.g. timber, electrical");
+      scope->set_tooltip_text("Add a category");
+      scope->signal_changed().connect([this, scope] { inputs_.preferenceScopeInput = scope->get_text(); });
+      const auto add = [this] {
+        addPreferenceScope(inputs_.preferenceScope, inputs_.preferenceScopeInput);
+        inputs_.preferenceScopeInput.clear();
+        platform::runLater(scope_, [this] { buildPreference(); });
+      };
+      scope->signal_activate().connect(add);
+      auto* plus = makeIconButton("contact-form-preference-scope-add-btn", "add", "Add category");
+      plus->signal_clicked().connect(add);
+      scopeRow->pack_start(*scope, true, true);
+      scopeRow->pack_start(*plus, false, false);
+      preference_->pack_start(*scopeRow, false, false);
+      auto* note = entry("contact-form-preference-note-field", inputs_.preferenceNote);
+      note->signal_changed().connect([this, note] { inputs_.preferenceNote = note->get_text(); });
+      preference_->pack_start(*makeCell("Why (optional)", *note).box, false, false);
+    }
+    preference_->show_all();
+  }
+
+  void buildCertifications(Gtk::Box& box, std::vector<ContactCertification>& list) {
+    discardChildren(box);
+    box.pack_start(*caption("Certifications"), false, false);
+    if (!list.empty()) {
+      auto* chips = Gtk::make_managed<WrapBox>(8, 8);
+      for (const ContactCertification& certification : list) {
+        auto* chip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
+        chip->set_name("contact-certification-chip-" + certification.id);
+        auto* open = Gtk::make_managed<Gtk::Button>(certification.name.value_or(certification.id));
+        open->set_relief(Gtk::RELIEF_NONE);
+        const std::string url = certification.url.value_or("");
+        open->set_sensitive(isCertificationUrl(url));
+        open->signal_clicked().connect([this, url] {
+          if (!openExternalUrl(*this, url)) onMessage_("Could not open file", true);
+        });
+        auto* remove = makeIconButton("contact-certification-remove-" + certification.id, "close", "Remove");
+        remove->signal_clicked().connect([this, &box, &list, id = certification.id] {
+          std::erase_if(list, [&id](const ContactCertification& each) { return each.id == id; });
+          platform::runLater(scope_, [this, &box, &list] { buildCertifications(box, list); });
+        });
+        chip->pack_start(*open, false, false);
+        chip->pack_start(*remove, false, false);
+        chips->add(*chip);
+      }
+      box.pack_start(*chips, false, false);
+    }
+    box.show_all();
+  }
+
+  void submit() {
+    const ContactFormErrors errors = validateContactForm(inputs_, existing_.has_value());
+    showError(nameCell_, errors.name);
+    showError(amountCell_, errors.amount);
+    if (rankCell_) showError(*rankCell_, errors.rank);
+    if (errors.any()) return;
+    complete_(contactFormResult(inputs_, existing_ ? &*existing_ : nullptr, taxName_));
+  }
+
+  std::optional<Contact> existing_;
+  std::vector<std::string> knownTags_;
+  std::function<void(const std::string&, bool)> onMessage_;
+  OverlayDialogComplete<Json> complete_;
+  ContactFormInputs inputs_;
+  std::optional<std::string> taxName_;
+  Gtk::Box* column_ = nullptr;
+  Gtk::Entry* name_ = nullptr;
+  Gtk::Label* taxLabel_ = nullptr;
+  Gtk::Box* tags_ = nullptr;
+  Gtk::Box* preference_ = nullptr;
+  Gtk::Box* insuranceCerts_ = nullptr;
+  Gtk::Box* licenseCerts_ = nullptr;
+  FieldCell nameCell_;
+  FieldCell amountCell_;
+  std::optional<FieldCell> rankCell_;
+  std::list<FieldGroup> owned_;
+  std::vector<FieldGroup*> groups_;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace
+
+Gtk::Button* makeCrmButton(const std::string& name, const std::string& icon, const std::string& text) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->set_name(name);
+  auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  if (!icon.empty()) face->pack_start(*makeMaterialIcon(icon, 16), false, false);
+  face->pack_start(*Gtk::make_managed<Gtk::Label>(text), false, false);
+  button->add(*face);
+  return button;
+}
+
+platform::Future<std::optional<CrmFollowUpResult>> showLogFollowUpDialog(Gtk::Widget& context) {
+  Gtk::Widget* at = &context;
+  return showOverlayDialog<CrmFollowUpResult>(
+      context, [at](OverlayDialogComplete<CrmFollowUpResult> complete) { return buildFollowUp(*at, complete); });
+}
+
+platform::Future<bool> showDeleteContactConfirm(Gtk::Widget& context, const Contact& contact) {
+  return confirm(context, {.title = "Delete contact",
+                           .message = "Delete \"" + contact.displayName + "\"? This cannot be undone.",
+                           .confirmLabel = "Delete",
+                           .filledConfirm = true,
+                           .name = "crm_delete_contact"});
+}
+
+}  // namespace tessarel
+
+namespace tessarel {
+
+platform::Future<std::optional<Json>> openContactFormPage(Gtk::Widget& context, platform::ProviderContainer& container,
+                                                          std::set<std::string> knownTags,
+                                                          std::function<void(const std::string&, bool)> onMessage,
+                                                          std::optional<Contact> existing) {
+  platform::ProviderContainer* held = &container;
+  Gtk::Overlay* overlay = detail::nearestOverlay(context);
+  const int height = overlay ? overlay->get_allocated_height() : 800;
+  OverlayDialogBuilder<Json> builder = [held, knownTags, onMessage, existing,
+                                        height](OverlayDialogComplete<Json> complete) -> std::unique_ptr<Gtk::Widget> {
+    auto page = std::make_unique<ContactFormPage>(*held, knownTags, onMessage, existing, std::move(complete));
+    // The page covers the window, as a pushed page would; across it follows the window's width.
+    page->set_size_request(-1, height);
+    return page;
+  };
+  return showOverlayDialog<Json>(context, std::move(builder),
+                                 {.barrierDismissible = false, .placement = OverlayDialogPlacement::bottom});
+}
+
+}  // namespace tessarel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/async/future.h"
+#include "platform/json/json_reader.h"
+#include "shared/src/widgets/crm/contact_form_rules.h"
+
+namespace Gtk {
+class Button;
+class Widget;
+}  // namespace Gtk
+
+namespace tessarel {
+
+namespace platform {
+class ProviderContainer;
+}
+
+// The CRM view's dialogs and its contact form. Each only asks and returns the answer; the opener writes. All are
+// shown over the nearest overlay above `context` and close on a tap outside as a cancel. Main loop only.
+
+// A button of the contacts screens: the icon `icon` (none when empty) before `text`, named `name`. Managed.
+[[nodiscard]] Gtk::Button* makeCrmButton(const std::string& name, const std::string& icon, const std::string& text);
+
+// "Log follow-up" ("log_followup"): a note, "Schedule next" / "No next" and the next day, 7 days on unless picked.
+[[nodiscard]] platform::Future<std::optional<CrmFollowUpResult>> showLogFollowUpDialog(Gtk::Widget& context);
+
+// "Delete contact": true only on "Delete".
+[[nodiscard]] platform::Future<bool> showDeleteContactConfirm(Gtk::Widget& context, const Contact& contact);
+
+// The contact form as a page over the window ("contact_form_page"): "New contact" / "Create", or with `existing`
+// "Edit contact" / "Save". Completes with the result map once the inputs pass their checks, none on back.
+// `onMessage` hears the form's own failures, as errors. Reads the signed-in user once from `container`, which
+// outlives the page.
+[[nodiscard]] platform::Future<std::optional<Json>> openContactFormPage(
+    Gtk::Widget& context, platform::ProviderContainer& container, std::set<std::string> knownTags,
+    std::function<void(const std::string&, bool)> onMessage, std::optional<Contact> existing = std::nullopt);
+
+}  // namespace tessarel

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <memory>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/owned_work.h"
+
+namespace Gtk {
+class Button;
+class ComboBoxText;
+class Entry;
+}  // namespace Gtk
+
+namespace tessarel {
+
+namespace platform {
+class ProviderContainer;
+}
+
+struct Contact;
+class ContactRatesState;
+
+// The rates attributed to one supplier contact at "/contacts/<uid>/rates" ("contact_supplier_rates_screen"): the
+// title and refresh, the preference banner, search, sort and direction, the rate cards and the pager. Binds and
+// dispatches to its ContactRatesState. Main loop only; `container` outlives the screen.
+class ContactSupplierRatesScreen : public Gtk::Box {
+ public:
+  ContactSupplierRatesScreen(platform::ProviderContainer& container, Contact contact);
+  ~ContactSupplierRatesScreen() override;
+
+  [[nodiscard]] ContactRatesState& state() { return *state_; }
+
+ private:
+  void rebuild();
+
+  Gtk::Button* refresh_ = nullptr;
+  Gtk::Entry* search_ = nullptr;
+  Gtk::ComboBoxText* sort_ = nullptr;
+  Gtk::Button* direction_ = nullptr;
+  Gtk::Box* body_ = nullptr;
+  Gtk::Box* footer_ = nullptr;
+  std::unique_ptr<ContactRatesState> state_;
+  platform::CancellationScope scope_;
+  platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
+};
+
+}  // namespace tessarel

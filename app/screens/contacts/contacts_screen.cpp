@@ -1,0 +1,188 @@
+#include "app/screens/contacts/contacts_screen.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/spinner.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "app/router/page_actions_provider.h"
+#include "app/screens/contacts/crm_view.h"
+#include "app/widgets/context_extensions.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
+#include "app/widgets/layouts/content_layout.h"
+#include "app/widgets/navigation/material_icon.h"
+#include "platform/http/url_encoding.h"
+#include "platform/router/navigator.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/crm/contacts_provider.h"
+#include "shared/src/theme/theme_style_provider.h"
+
+namespace tessarel {
+namespace {
+
+constexpr const char* kContactsPath = "/contacts";
+
+platform::Future<void> completion(platform::Future<Contact> write) { co_await write; }
+
+}  // namespace
+
+ContactsScreen::ContactsScreen(platform::ProviderContainer& container, ContactsScreenOptions options)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), container_(container), options_(std::move(options)) {
+  set_name("contacts_screen");
+  platform::ProviderContainer* owner = &container_;
+  const auto controller = [owner]() -> ContactsController& { return owner->notifier(contactsControllerProvider); };
+  CrmCallbacks callbacks{
+      .onCreate = [controller](Json fields) { return completion(controller().create(std::move(fields))); },
+      .onUpdate = [controller](
+                      std::string id,
+                      Json fields) { return completion(controller().update(std::move(id), std::move(fields))); },
+      .onDelete = [controller](std::string id) { return controller().delete_(std::move(id)); },
+      .onLogFollowUp =
+          [controller](std::string id, CrmFollowUpResult result) {
+            return completion(
+                controller().logFollowUp(std::move(id), result.clearFollowUp, result.nextFollowUpAt, result.note));
+          },
+      .onPromote =
+          [controller](CrmContact suggestion) {
+            return completion(controller().create(crmSuggestionCreatePayload(suggestion)));
+          },
+      .onOpenQuoteHistory = options_.onOpenQuoteHistory,
+      .onOpenRates = options_.onOpenRates,
+      .onMessage = options_.onMessage};
+  if (options_.showAppBar) {
+    const ThemeData& theme = ThemeStyleProvider::currentTheme();
+    auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    bar->set_name("contacts_app_bar");
+    bar->pack_start(
+        *makeStyledLabel("Contacts", theme.textTheme.titleLarge, theme.colorScheme.onSurface, "contacts_title"), false,
+        false);
+    auto* reload = makeIconButton("refresh_crm", "refresh", "Refresh");
+    reload->signal_clicked().connect([this] { refresh(); });
+    bar->pack_end(*reload, false, false);
+    pack_start(*bar, false, false);
+  }
+  view_ = Gtk::make_managed<CrmView>(container_, std::move(callbacks), options_.onCreateActionChanged);
+  pack_start(*view_, true, true);
+
+  const auto due = [this](const auto&) { assembleLater_.request(); };
+  platform::bindProvider(*view_, container_, contactsProvider(ContactsFilters{}), due);
+  platform::bindProvider(*view_, container_, contactFunnelProvider, due);
+  platform::bindProvider(*view_, container_, ownerContactTagsProvider, due);
+  show_all();
+  assembleLater_.request();
+}
+
+ContactsScreen::~ContactsScreen() = default;
+
+void ContactsScreen::assemble() {
+  const auto page = container_.read(contactsProvider(ContactsFilters{}));
+  const auto funnel = container_.read(contactFunnelProvider);
+  const auto tags = container_.read(ownerContactTagsProvider);
+  if (page.isLoading()) {
+    view_->setData(platform::AsyncValue<CrmData>::loading());
+  } else if (page.hasError()) {
+    view_->setData(platform::AsyncValue<CrmData>::error(*page.error()));
+  } else {
+    CrmData data{.contacts = page.value()->items};
+    if (funnel.value()) data.funnel = *funnel.value();
+    if (tags.value()) data.ownerTags = tags.value()->tags;
+    view_->setData(platform::AsyncValue<CrmData>::data(std::move(data)));
+  }
+}
+
+void ContactsScreen::refresh() {
+  container_.invalidateFamily(contactsProvider);
+  container_.invalidate(contactFunnelProvider);
+  if (options_.onRefresh) options_.onRefresh();
+}
+
+GlobalContactsScreen::GlobalContactsScreen(platform::ProviderContainer& container)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
+  set_name("global_contacts_screen");
+  const platform::CancellationToken token = scope_.token();
+  auto sink = std::make_shared<const std::function<void(std::optional<CrmCreateContactAction>)>>(
+      [this, token](std::optional<CrmCreateContactAction> action) {
+        if (token.isCancelled()) return;
+        createAction_ = std::move(action);
+        syncPageActions();
+      });
+  const auto open = [this](const char* leaf) {
+    return [this, leaf](const Contact& contact) {
+      platform::Navigator::of(*this).push(
+          std::string(kContactsPath) + "/" + platform::encodePathSegment(contact.uid) + leaf,
+          std::make_shared<Contact>(contact));
+    };
+  };
+  ContactsScreenOptions options{.onMessage =
+                                    [this](const std::string& text, bool isError) {
+                                      if (isError) {
+                                        showErrorToast(*this, text);
+                                      } else {
+                                        showSuccessToast(*this, text);
+                                      }
+                                    },
+                                .onCreateActionChanged = std::move(sink),
+                                .onOpenQuoteHistory = open("/quote-history"),
+                                .onOpenRates = open("/rates")};
+  auto* screen = Gtk::make_managed<ContactsScreen>(container_, std::move(options));
+  pack_start(*Gtk::make_managed<ContentLayout>(*screen), true, true);
+  platform::bindProvider(*screen, container_, activeRouteLocationProvider,
+                         [this](const std::string&) { syncPageActions(); });
+  signal_size_allocate().connect([this](Gtk::Allocation&) {
+    if (isMobile(*this) != mobile_) {
+      mobile_ = !mobile_;
+      syncPageActions();
+    }
+  });
+  show_all();
+}
+
+GlobalContactsScreen::~GlobalContactsScreen() {
+  // The shell's header outlives the screen: its control must not reach a view that is gone.
+  container_.notifier(pageActionsProvider(kContactsPath)).setState({});
+}
+
+void GlobalContactsScreen::syncPageActions() {
+  // Never during a build: the shell lays out its header from this list.
+  platform::runLater(scope_, [this] {
+    if (container_.read(activeRouteLocationProvider) != kContactsPath) return;
+    std::vector<PageAction> actions;
+    if (createAction_) {
+      const CrmCreateContactAction action = *createAction_;
+      const bool mobile = mobile_;
+      actions.push_back([action, mobile]() -> Gtk::Widget* {
+        auto* button = Gtk::make_managed<Gtk::Button>();
+        button->set_name("contacts_menubar_create_contact_button");
+        auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+        if (action.busy) {
+          auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+          spinner->set_name("contacts_menubar_create_contact_progress");
+          spinner->start();
+          face->pack_start(*spinner, false, false);
+        } else {
+          face->pack_start(*makeMaterialIcon("add", 16), false, false);
+        }
+        if (mobile) {
+          button->set_tooltip_text("New contact");
+          button->set_relief(Gtk::RELIEF_NONE);
+        } else {
+          face->pack_start(*Gtk::make_managed<Gtk::Label>("New contact"), false, false);
+          button->get_style_context()->add_class("suggested-action");
+          button->set_size_request(-1, 36);
+        }
+        button->add(*face);
+        button->set_sensitive(!action.busy);
+        button->signal_clicked().connect(action.onPressed);
+        button->show_all();
+        return button;
+      });
+    }
+    container_.notifier(pageActionsProvider(kContactsPath)).setState(std::move(actions));
+  });
+}
+
+}  // namespace tessarel
