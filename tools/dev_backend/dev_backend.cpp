@@ -128,6 +128,23 @@ DevBackend::DevBackend(DevBackendOptions options)
   serveSnapshots(rest_, store_, signedIn);
   serveAssessmentDuplication(rest_, store_, signedIn);
   serveIntegrations(rest_, store_, signedIn);
+  // A photo that damage items and line items hang on ("deleteConflict" in its record) is refused with what a cascade
+  // would also remove, until the delete asks for the cascade.
+  rest_.onPrefix("DELETE", "/go-api/assessment-images/", [this, signedIn](const test::FakeRequest& request) {
+    if (!signedIn(request)) return test::FakeResponse{.status = 401, .body = R"({"error":"Unauthorized"})"};
+    const std::string id = request.path.substr(std::string_view("/go-api/assessment-images/").size());
+    const Json* image = store_.find("images", id);
+    if (image == nullptr) return test::FakeResponse{.status = 404, .body = R"({"error":"Not found"})"};
+    const auto cascade = request.queryParams.find("cascade");
+    const bool cascading = cascade != request.queryParams.end() && cascade->second == "true";
+    if (const Json* conflict = readObject(*image, "deleteConflict"); conflict != nullptr && !cascading) {
+      Json body = *conflict;
+      body["requiresConfirmation"] = true;
+      return test::FakeResponse{.status = 409, .body = body.dump()};
+    }
+    (void)store_.remove("images", id);
+    return test::FakeResponse{.status = 204};
+  });
   agent_ = std::make_unique<ScriptedAgent>(rest_, store_, signedIn);
   serveAgentTeammates(rest_, signedIn);
 

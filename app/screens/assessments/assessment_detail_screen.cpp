@@ -59,7 +59,7 @@
 #include "app/services/providers/line_item_editor.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/layouts/files_tab_view.h"
+#include "app/widgets/files/files_tab_view.h"
 #include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/split_view.h"
 #include "app/widgets/layouts/tab_bar.h"
@@ -497,7 +497,7 @@ Gtk::Widget* AssessmentDetailScreen::buildBody() {
     } else if (mobile && tab.label == "Items") {
       pages.push_back(itemsTab_ = Gtk::make_managed<MobileItemsTab>(container_, MobileItemsTabInputs{}));
     } else if (tab.label == "Files") {
-      pages.push_back(filesTab_ = Gtk::make_managed<FilesTabView>());
+      pages.push_back(filesTab_ = Gtk::make_managed<FilesTabView>(container_));
     } else if (tab.label == "Team") {
       pages.push_back(teamTab_ = Gtk::make_managed<AssessmentTeamTab>(container_));
     } else if (tab.label == "Reports") {

@@ -17,6 +17,7 @@
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/storage/s3_object_loader.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 namespace {
@@ -31,20 +32,42 @@ std::string downloadName(const FileViewerItem& item) {
 
 }  // namespace
 
-FilePreviewScreen::FilePreviewScreen(FileViewerItem item, std::string assessmentId)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), item_(std::move(item)), assessmentId_(std::move(assessmentId)) {
-  set_name("file_preview_page");
+FilePreviewScreen::FilePreviewScreen(FileViewerItem item, std::string assessmentId, int pageIndex,
+                                     std::function<void()> onClose)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      item_(std::move(item)),
+      assessmentId_(std::move(assessmentId)),
+      page_(pageIndex) {
+  set_name(onClose ? "files_preview_panel" : "file_preview_page");
   title_.set_text(item_.name && !item_.name->empty() ? *item_.name : "File preview");
-  Gtk::Box& bar = pageAppBar(
-      *this, title_, "file_preview",
-      assessmentId_.empty() ? kDashboardLocation : "/assessments/" + platform::encodePathSegment(assessmentId_));
+  Gtk::Box* bar = nullptr;
+  if (onClose) {
+    bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    bar->set_border_width(4);
+    close_.set_name("file_preview_close");
+    close_.set_relief(Gtk::RELIEF_NONE);
+    close_.set_image_from_icon_name("window-close-symbolic");
+    nameIconControl(close_, "Close preview");
+    close_.signal_clicked().connect(std::move(onClose));
+    bar->pack_start(close_, Gtk::PACK_SHRINK);
+    title_.set_name("file_preview_title");
+    title_.set_ellipsize(Pango::ELLIPSIZE_END);
+    title_.set_xalign(0);
+    bar->pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
+    pack_start(*bar, Gtk::PACK_SHRINK);
+    bar->show_all();
+  } else {
+    bar = &pageAppBar(
+        *this, title_, "file_preview",
+        assessmentId_.empty() ? kDashboardLocation : "/assessments/" + platform::encodePathSegment(assessmentId_));
+  }
   download_.set_name("file_preview_download");
   download_.set_tooltip_text("Download");
   download_.set_relief(Gtk::RELIEF_NONE);
   download_.set_image_from_icon_name("document-save-symbolic");
   download_.set_sensitive(item_.s3Object != nullptr);
   download_.signal_clicked().connect([this] { download(); });
-  bar.pack_end(download_, Gtk::PACK_SHRINK);
+  bar->pack_end(download_, Gtk::PACK_SHRINK);
   download_.show_all();
   rebuildViewer();
 }

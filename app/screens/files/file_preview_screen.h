@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,15 @@ namespace tessarel {
 class FileViewer;
 
 // The full page of one file: a bar with back, the file's name (else "File preview") and download, over the file
-// viewer. Download is offered only for an item with a stored object. Main loop only.
+// viewer, from page `pageIndex` on. Download is offered only for an item with a stored object. Given `onClose`, it is
+// a panel inside another page instead: "Close preview" in place of back runs it. Main loop only.
 //
-// Widget names: "file_preview_page", "file_preview_back", "file_preview_title", "file_preview_download".
+// Widget names: "file_preview_page" (the panel "files_preview_panel"), "file_preview_back" (the panel's
+// "file_preview_close"), "file_preview_title", "file_preview_download".
 class FilePreviewScreen : public Gtk::Box {
  public:
-  FilePreviewScreen(FileViewerItem item, std::string assessmentId);
+  FilePreviewScreen(FileViewerItem item, std::string assessmentId, int pageIndex = 0,
+                    std::function<void()> onClose = {});
 
   [[nodiscard]] int currentPage() const { return page_; }
   [[nodiscard]] int viewerBuilds() const { return viewerBuilds_; }
@@ -45,6 +49,7 @@ class FilePreviewScreen : public Gtk::Box {
   int viewerBuilds_ = 0;
   Gtk::Label title_;
   Gtk::Button download_;
+  Gtk::Button close_;
   FileViewer* viewer_ = nullptr;
   platform::CancellationScope scope_;
 };

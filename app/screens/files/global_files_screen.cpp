@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/core/record_permissions.h"
+#include "app/screens/files/file_preview_screen.h"
 #include "app/services/providers/files_folder_providers.h"
 #include "app/services/records/record_item.h"
 #include "app/widgets/files/file_share_dialog.h"
@@ -175,13 +176,44 @@ GlobalFilesScreen::GlobalFilesScreen(platform::ProviderContainer& container)
   set_name("global_files_screen");
   buildLevel();
   show_all();
+  platform::bindProvider(*this, container_, filesPreviewProvider, [this](const auto&) { showPreview(); });
+  showPreview();
 }
 
 GlobalFilesScreen::~GlobalFilesScreen() {
-  // The chat's current folder is this screen's: it goes with it.
+  // The chat's current folder and the preview are this screen's: they go with it.
   if (navigation_.currentFolderPath()) {
     container_.notifier(currentFilesFolderProvider).set(std::nullopt);
   }
+  if (container_.read(filesPreviewProvider)) container_.notifier(filesPreviewProvider).set(std::nullopt);
+}
+
+void GlobalFilesScreen::show_all_vfunc() {
+  Gtk::Box::show_all_vfunc();
+  if (header_) header_->set_visible(!preview_);
+  if (view_) view_->set_visible(!preview_);
+}
+
+void GlobalFilesScreen::showPreview() {
+  const std::optional<FilesPreviewState>& state = container_.read(filesPreviewProvider);
+  std::string key;
+  if (state && state->file) key = state->file->id.value_or("") + "#" + std::to_string(state->pageIndex);
+  if (key == previewKey_ && (preview_ != nullptr) == !key.empty()) return;
+  previewKey_ = key;
+  if (preview_) {
+    discardChild(*this, *preview_);
+    preview_ = nullptr;
+  }
+  if (!key.empty()) {
+    const std::shared_ptr<AssessmentFile>& file = state->file;
+    preview_ = Gtk::make_managed<FilePreviewScreen>(
+        FileViewerItem::fromAssessmentFile(file), file->assessmentId.value_or(""), static_cast<int>(state->pageIndex),
+        [this] { container_.notifier(filesPreviewProvider).set(std::nullopt); });
+    pack_start(*preview_, Gtk::PACK_EXPAND_WIDGET);
+    preview_->show_all();
+  }
+  if (header_) header_->set_visible(!preview_);
+  if (view_) view_->set_visible(!preview_);
 }
 
 std::function<void()> GlobalFilesScreen::filesChanged() {
@@ -396,7 +428,7 @@ void GlobalFilesScreen::buildLevel() {
                            .thumbnailBuilder = tessarelPersistingPdfThumbnailBuilder};
   FilesCallbacks& callbacks = options.callbacks;
   const bool customFolder = level == FilesLibraryLevel::customFolder;
-  callbacks.onOpenEntry = [customFolder](Gtk::Widget& context, const FilesEntry& entry) {
+  callbacks.onOpenEntry = [this, customFolder](Gtk::Widget& context, const FilesEntry& entry) {
     const auto* held = std::get_if<std::shared_ptr<AssessmentFile>>(&entry.item);
     if (!held || !*held) return;
     const std::shared_ptr<AssessmentFile>& file = *held;
@@ -405,11 +437,14 @@ void GlobalFilesScreen::buildLevel() {
       platform::Navigator::of(context).push("/records/" + platform::encodePathSegment(record.id()), record);
       return;
     }
+    if (!customFolder) {
+      container_.notifier(filesPreviewProvider).set(FilesPreviewState{.file = file, .pageIndex = 0});
+      return;
+    }
+    // A custom folder's preview is a page of its own, without assessment.
     auto item = std::make_shared<FileViewerItem>(FileViewerItem::fromAssessmentFile(file));
-    // A custom folder's preview has no assessment.
-    const std::string assessmentId = customFolder ? std::string() : file->assessmentId.value_or("");
     platform::Navigator::of(context).push("/file-preview",
-                                          platform::RoutePayloadMap{{"item", item}, {"assessmentId", assessmentId}});
+                                          platform::RoutePayloadMap{{"item", item}, {"assessmentId", std::string()}});
   };
   callbacks.onRefresh = [this] { return container_.notifier(userFilesProvider).refresh(); };
   callbacks.onMessage = [this](const std::string& text, bool isError) { say(text, isError); };
@@ -489,6 +524,8 @@ void GlobalFilesScreen::buildLevel() {
   update();
   if (header_) header_->show_all();
   view_->show_all();
+  if (header_) header_->set_visible(!preview_);
+  view_->set_visible(!preview_);
 }
 
 void GlobalFilesScreen::update() {

@@ -18,13 +18,15 @@ namespace platform {
 class ProviderContainer;
 }
 class AssessmentFile;
+class FilePreviewScreen;
 class FilesView;
 class PlatformFile;
 
 // The "/files" page: the files browser over the user's library at one level at a time: the root (its folders, the
 // "Assessments" container and the files of no folder, under a "New Folder" button), a custom folder (with its own
 // Back, path and folder delete), the container and one assessment's folder. Every level searches the whole library.
-// A file opens in "/file-preview" (a recording in its record page); downloads and refresh are the browser's own;
+// A file opens in the preview panel ("files_preview_panel") over the level, which "Close preview" closes, and a
+// custom folder's in "/file-preview" (a recording in its record page); downloads and refresh are the browser's own;
 // sharing a file or a selection opens the file sharing dialogs, and a change there reloads the files. The open custom
 // folder is the chat's current folder. Named "global_files_screen", its header "files_library_header" with
 // "files_new_folder", "files_folder_back", "files_folder_path" and "files_folder_delete"; its questions
@@ -40,8 +42,14 @@ class GlobalFilesScreen : public Gtk::Box {
   [[nodiscard]] FilesView& view() { return *view_; }
   [[nodiscard]] const FilesLibraryNavigation& navigation() const { return navigation_; }
 
+ protected:
+  // The level stays hidden under an open preview when the window shows everything.
+  void show_all_vfunc() override;
+
  private:
   void update();
+  // The preview panel follows filesPreviewProvider: made anew for another file or page, the level hidden under it.
+  void showPreview();
   // After the level changed: the chat's current folder follows, and the browser is made for the new level.
   void navigated();
   void buildLevel();
@@ -65,6 +73,8 @@ class GlobalFilesScreen : public Gtk::Box {
   FilesLibraryNavigation navigation_;
   FilesView* view_ = nullptr;
   Gtk::Widget* header_ = nullptr;
+  FilePreviewScreen* preview_ = nullptr;
+  std::string previewKey_;
   bool uploading_ = false;
   platform::CancellationScope scope_;
   platform::CoalescedLater updateLater_{scope_, [this] { update(); }};

@@ -25,7 +25,7 @@
 #include "app/services/report_controllers/report_files_lane_rules.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/files/existing_file_source_actions.h"
-#include "app/widgets/layouts/files_tab_view.h"
+#include "app/widgets/files/files_tab_view.h"
 #include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/split_view.h"
 #include "app/widgets/layouts/tab_bar.h"
@@ -155,7 +155,7 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
   reportPage_.set_name("report_workspace_report_page");
   pages_.add(reportPage_, "report", "Report");
   filesPage_.set_name("report_files_tab");
-  filesTab_ = Gtk::make_managed<FilesTabView>();
+  filesTab_ = Gtk::make_managed<FilesTabView>(container_);
   filesPage_.pack_start(*filesTab_, true, true);
   pages_.add(filesPage_, "files", "Files");
   settingsPage_.set_name("report_settings_page");

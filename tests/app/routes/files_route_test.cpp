@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "app/screens/files/file_preview_screen.h"
 #include "app/screens/files/global_files_screen.h"
 #include "app/services/providers/files_folder_providers.h"
 #include "platform/channels/file_selector_client.h"
@@ -192,11 +193,30 @@ TEST_F(FilesRouteTest, TheShellsFilesItemShowsTheLibrarysFoldersAndFilesAtEachWi
   ASSERT_TRUE(clickOnScreenUntil("files_view_mode_gallery",
                                  [this] { return view().state().viewMode() == FilesViewMode::gallery; }));
 
-  // The details panel opens the file's preview.
+  // The details panel opens the file's preview in a panel over the level.
   ASSERT_TRUE(clickOnScreenUntil(
       [this]() -> Gtk::Widget& { return *test::findWidgetByName(*tileOf(kRenderedPdf), "file_tile_name"); },
       [this] { return laidOut("files_details_open"); }));
-  ASSERT_TRUE(clickOnScreenUntil("files_details_open", [this] { return location() == "/file-preview"; })) << location();
+  ASSERT_TRUE(clickOnScreenUntil("files_details_open", [this] { return laidOut("files_preview_panel"); }));
+  EXPECT_EQ(location(), "/files");
+  EXPECT_EQ(labelText(find("file_preview_title")), kRenderedPdf);
+  EXPECT_TRUE(find("file_preview_download")->get_sensitive());
+  EXPECT_FALSE(view().get_mapped()) << "the panel takes the level's place";
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "files_preview_panel_1280"));
+
+  // Another file (as a citation of the chat opens one, at its page) makes the panel anew at that page.
+  std::shared_ptr<AssessmentFile> other;
+  for (const FilesEntry& entry : *view().data().allEntries) {
+    if (entry.name() != kRenderedPdf && entry.file()) other = std::get<std::shared_ptr<AssessmentFile>>(entry.item);
+  }
+  ASSERT_TRUE(other);
+  container_.notifier(filesPreviewProvider).set(FilesPreviewState{.file = other, .pageIndex = 1});
+  ASSERT_TRUE(runLoopUntil([&] { return labelText(find("file_preview_title")) == other->name.value_or(""); }, kBound));
+
+  ASSERT_TRUE(clickOnScreenUntil("file_preview_close", [this] { return !find("files_preview_panel"); }));
+  EXPECT_FALSE(container_.read(filesPreviewProvider));
+  ASSERT_TRUE(runLoopUntil([this] { return view().get_mapped(); }, kBound));
 }
 
 // The role of the seeded colleague on the rendered PDF, as the backend holds it.

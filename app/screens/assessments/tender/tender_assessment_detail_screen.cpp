@@ -63,7 +63,7 @@
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/files/existing_file_source_actions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/layouts/files_tab_view.h"
+#include "app/widgets/files/files_tab_view.h"
 #include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/tab_bar.h"
 #include "app/widgets/layouts/tab_controller.h"
@@ -449,7 +449,7 @@ Gtk::Widget& TenderAssessmentDetailScreen::page(TenderPage page) {
     case TenderPage::chat:
       return chatPage();
     case TenderPage::files: {
-      auto* files = Gtk::make_managed<FilesTabView>();
+      auto* files = Gtk::make_managed<FilesTabView>(container_);
       files->bind(loaded);
       return *files;
     }

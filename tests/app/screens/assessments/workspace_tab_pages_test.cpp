@@ -9,7 +9,8 @@
 #include <string>
 
 #include "app/screens/assessments/measurements_tab_view.h"
-#include "app/widgets/layouts/files_tab_view.h"
+#include "app/widgets/files/files_tab_view.h"
+#include "platform/state/provider_container.h"
 #include "shared/src/models/assessment.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/log_capture.h"
@@ -25,7 +26,8 @@ std::string textOf(Gtk::Widget& root, const std::string& name) {
 
 TEST(FilesTabViewTest, WithoutAnAssessmentItShowsTheEmptyStateAndWithOneTheFiles) {
   TESSAREL_REQUIRE_DISPLAY();
-  FilesTabView view;
+  platform::ProviderContainer container;
+  FilesTabView view(container);
   view.bind(nullptr);
   EXPECT_EQ(textOf(view, "files_tab_empty_title"), "No files or images");
   EXPECT_EQ(textOf(view, "files_tab_empty_hint"), "Uploaded images and files will appear here.");

@@ -1,9 +1,10 @@
-#include "app/widgets/layouts/files_tab_view.h"
+#include "app/widgets/files/files_tab_view.h"
 
 #include <gtkmm/label.h>
 
 #include <utility>
 
+#include "app/widgets/files/assessment_files_content.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/theme/text_style.h"
@@ -12,7 +13,10 @@
 
 namespace tessarel {
 
-FilesTabView::FilesTabView() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) { set_name("files_tab_view"); }
+FilesTabView::FilesTabView(platform::ProviderContainer& container)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
+  set_name("files_tab_view");
+}
 
 void FilesTabView::bind(std::shared_ptr<Assessment> assessment) {
   std::optional<std::string> id;
@@ -23,8 +27,7 @@ void FilesTabView::bind(std::shared_ptr<Assessment> assessment) {
   shownId_ = id;
   discardChildren(*this);
   if (id) {
-    pack_start(*makeWorkspacePlaceholder("assessment_files_content", "AssessmentFilesContent", {{"assessment", *id}}),
-               true, true);
+    pack_start(*Gtk::make_managed<AssessmentFilesContent>(container_, assessment_), true, true);
   } else {
     const ThemeData& theme = ThemeStyleProvider::currentTheme();
     const Color outline = theme.colorScheme.outline;
