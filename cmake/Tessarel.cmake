@@ -13,13 +13,10 @@ option(TESSAREL_UNITY_BUILD "Compile the sources of each target in batches" ON)
 # Named anew when it grew from 16, so that a build directory configured before does not keep the 16 in its cache.
 set(TESSAREL_LIBRARY_BATCH_SIZE 32 CACHE STRING "Source files in one batch of a folder library")
 # The folders (and the folders inside them) whose libraries keep batches of 16, and the files (regular expressions of
-# their paths) that compile alone: their files were last compiled together only in batches of 16, and a larger batch
-# may bring two helpers of one name together. A folder or file leaves its list once its library builds in batches
-# of 32.
-set(TESSAREL_LIBRARY_BATCH_OF_16 app/screens/auth app/screens/contacts app/screens/email app/screens/files
-    app/screens/properties app/screens/settings app/screens/voice_recording app/widgets/email app/widgets/files
-    shared/src/mailbox shared/src/widgets/crm shared/src/widgets/files tools/dev_backend)
-set(TESSAREL_UNITY_ALONE "^app/services/providers/calibration[^/]*\\.cpp$")
+# their paths) that compile alone: their files still share file-local names that a batch of 32 brings together. A
+# folder or file leaves its list once its library builds in batches of 32.
+set(TESSAREL_LIBRARY_BATCH_OF_16 tools/dev_backend)
+set(TESSAREL_UNITY_ALONE)
 # Named anew when it grew from 8, so that a build directory configured before does not keep the 8 in its cache.
 set(TESSAREL_TEST_BATCH_SIZE 16 CACHE STRING "Source files in one batch of a test program")
 # The test programs whose files still share helpers of one name: batches of 8 keep those files apart.
