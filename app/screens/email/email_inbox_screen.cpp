@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "app/core/route_paths.h"
 #include "app/widgets/email/mailbox_compose_dialog.h"
 #include "platform/router/navigator.h"
 #include "shared/src/mailbox/widgets/mailbox_view.h"
@@ -79,7 +80,7 @@ EmailInboxScreen::EmailInboxScreen(platform::ProviderContainer& container, std::
     open->set_name("mailbox_open_assessment");
     open->get_style_context()->add_class("suggested-action");
     open->signal_clicked().connect([screen, id = message.assessmentId] {
-      if (EmailInboxScreen* shown = screen()) platform::Navigator::of(*shown).go("/assessments/" + id);
+      if (EmailInboxScreen* shown = screen()) platform::Navigator::of(*shown).go(assessmentLocation(id));
     });
     open->show_all();
     return {open};

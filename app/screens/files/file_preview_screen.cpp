@@ -11,7 +11,6 @@
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/page_app_bar.h"
 #include "platform/async/owned_work.h"
-#include "platform/http/url_encoding.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/files/document_download_service.h"
 #include "shared/src/files/installed_file_selector.h"
@@ -57,9 +56,8 @@ FilePreviewScreen::FilePreviewScreen(FileViewerItem item, std::string assessment
     pack_start(*bar, Gtk::PACK_SHRINK);
     bar->show_all();
   } else {
-    bar = &pageAppBar(
-        *this, title_, "file_preview",
-        assessmentId_.empty() ? kDashboardLocation : "/assessments/" + platform::encodePathSegment(assessmentId_));
+    bar = &pageAppBar(*this, title_, "file_preview",
+                      assessmentId_.empty() ? kDashboardLocation : assessmentLocation(assessmentId_));
   }
   download_.set_name("file_preview_download");
   download_.set_tooltip_text("Download");

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "app/core/record_permissions.h"
+#include "app/core/route_paths.h"
 #include "app/screens/files/file_preview_screen.h"
 #include "app/services/providers/files_folder_providers.h"
 #include "app/services/records/record_item.h"
 #include "app/widgets/files/file_share_dialog.h"
 #include "app/widgets/files/persisted_pdf_thumbnail.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
@@ -434,7 +434,7 @@ void GlobalFilesScreen::buildLevel() {
     const std::shared_ptr<AssessmentFile>& file = *held;
     if (RecordItem::isRecordFile(*file)) {
       const RecordItem record = RecordItem::fromAssessmentFile(file);
-      platform::Navigator::of(context).push("/records/" + platform::encodePathSegment(record.id()), record);
+      platform::Navigator::of(context).push(recordLocation(record.id()), record);
       return;
     }
     if (!customFolder) {
@@ -443,7 +443,7 @@ void GlobalFilesScreen::buildLevel() {
     }
     // A custom folder's preview is a page of its own, without assessment.
     auto item = std::make_shared<FileViewerItem>(FileViewerItem::fromAssessmentFile(file));
-    platform::Navigator::of(context).push("/file-preview",
+    platform::Navigator::of(context).push(kFilePreviewLocation,
                                           platform::RoutePayloadMap{{"item", item}, {"assessmentId", std::string()}});
   };
   callbacks.onRefresh = [this] { return container_.notifier(userFilesProvider).refresh(); };

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/route_paths.h"
 #include "app/router/page_actions_provider.h"
 #include "app/screens/properties/add_property_dialog.h"
 #include "app/screens/properties/property_dialogs.h"
@@ -358,7 +359,7 @@ void PropertiesScreen::goBack() {
   if (navigator.canPop()) {
     navigator.pop();
   } else {
-    navigator.go("/dashboard");
+    navigator.go(kDashboardLocation);
   }
 }
 

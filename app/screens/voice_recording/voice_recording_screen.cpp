@@ -356,7 +356,7 @@ platform::Future<void> VoiceRecordingScreen::saving(VoiceRecordingScreen* self, 
   self->container_.invalidate(recordsListProvider);
   showSuccessToast(*self, "Recording saved");
   recording->clear();
-  platform::Navigator::of(*self).go("/");
+  platform::Navigator::of(*self).go(kRootLocation);
 }
 
 void VoiceRecordingScreen::leave() {
@@ -364,7 +364,7 @@ void VoiceRecordingScreen::leave() {
   leaving_ = true;
   std::shared_ptr<VoiceRecordingNotifier> notifier = recording();
   if (!notifier) {
-    platform::Navigator::of(*this).go("/");
+    platform::Navigator::of(*this).go(kRootLocation);
     return;
   }
   platform::spawn(scope_, leaving(this, scope_.token(), notifier));
@@ -390,7 +390,7 @@ platform::Future<void> VoiceRecordingScreen::leaving(VoiceRecordingScreen* self,
     }
   }
   if (owner.isCancelled()) co_return;
-  platform::Navigator::of(*self).go("/");
+  platform::Navigator::of(*self).go(kRootLocation);
 }
 
 void VoiceRecordingScreen::refresh() {

@@ -10,6 +10,7 @@
 #include <span>
 #include <utility>
 
+#include "app/core/route_paths.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
@@ -90,7 +91,7 @@ platform::Future<void> openMailboxAttachment(Gtk::Widget& context, platform::Pro
       std::span<const std::uint8_t>(data, bytes->size()),
       attachment.contentType.empty() ? std::nullopt : std::optional<std::string>(attachment.contentType),
       "email-attachment-" + attachment.id, attachment.name, static_cast<std::int64_t>(bytes->size())));
-  platform::Navigator::of(*host).push("/file-preview", platform::RoutePayloadMap{{"item", item}});
+  platform::Navigator::of(*host).push(kFilePreviewLocation, platform::RoutePayloadMap{{"item", item}});
 }
 
 }  // namespace tessarel

@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/core/route_paths.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/email/mailbox_attachment_open.h"
 #include "app/widgets/email/mailbox_html_preview.h"
@@ -106,7 +107,7 @@ MailboxConfig buildTessarelMailboxConfig(Gtk::Widget& host) {
     return platform::Future<void>::ready();
   };
   config.onOpenSettings = [shown] {
-    if (Gtk::Widget* context = shown()) platform::Navigator::of(*context).push("/settings/email/preferences");
+    if (Gtk::Widget* context = shown()) platform::Navigator::of(*context).push(kEmailPreferencesLocation);
   };
   config.onPreviewHtml = [](Gtk::Widget& context, MailboxMessage message) {
     return previewMailboxHtml(context, std::move(message));

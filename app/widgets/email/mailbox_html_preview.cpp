@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/core/route_paths.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/router/navigator.h"
 #include "platform/state/widget_binding.h"
@@ -62,7 +63,7 @@ platform::Future<void> previewMailboxHtml(Gtk::Widget& context, MailboxMessage m
   }
   auto item = std::make_shared<FileViewerItem>(FileViewerItem::inlineHtml(
       std::move(html), "email-" + message.messageId, message.subject.empty() ? "Email" : message.subject));
-  platform::Navigator::of(*host).push("/file-preview", platform::RoutePayloadMap{{"item", item}});
+  platform::Navigator::of(*host).push(kFilePreviewLocation, platform::RoutePayloadMap{{"item", item}});
 }
 
 }  // namespace tessarel

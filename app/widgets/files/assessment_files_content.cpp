@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/core/record_permissions.h"
+#include "app/core/route_paths.h"
 #include "app/services/chat/assessment_chat_upload.h"
 #include "app/services/chat/assessment_files_flows.h"
 #include "app/services/providers/assessment_files_provider.h"
@@ -79,7 +80,7 @@ AssessmentFilesContent::AssessmentFilesContent(platform::ProviderContainer& cont
       item = std::make_shared<FileViewerItem>(FileViewerItem::fromAssessmentImage(**image));
     }
     if (!item) return;
-    platform::Navigator::of(context).push("/file-preview",
+    platform::Navigator::of(context).push(kFilePreviewLocation,
                                           platform::RoutePayloadMap{{"item", item}, {"assessmentId", assessmentId_}});
   };
   // The dialogs open over the view, not over the tile that asked: tiles are rebuilt when the files reload.
