@@ -82,7 +82,7 @@ std::unique_ptr<Gtk::Widget> buildFollowUp(Gtk::Widget& context, OverlayDialogCo
   auto* nextText = Gtk::make_managed<Gtk::Label>("Next: " + crmDateText(state->next));
   nextText->set_name("log_followup_next");
   dateRow->pack_start(*nextText, false, false);
-  auto* pick = makeCrmButton("log_followup_pick_date", "event", "Pick date");
+  auto* pick = makeIconTextButton("log_followup_pick_date", "event", "Pick date");
   pick->set_relief(Gtk::RELIEF_NONE);
   pick->signal_clicked().connect([pick, nextText, state] {
     const DayRange range = crmFollowUpDateRange(localNow());
@@ -507,7 +507,7 @@ class ContactFormPage : public Gtk::Box {
       if (!inputs_.preferenceScope.empty()) {
         auto* chips = Gtk::make_managed<WrapBox>(8, 8);
         for (const std::string& entryText : inputs_.preferenceScope) {
-          auto* chip = makeCrmButton("contact-preference-scope-chip-" + entryText, "close", entryText);
+          auto* chip = makeIconTextButton("contact-preference-scope-chip-" + entryText, "close", entryText);
           chip->signal_clicked().connect([this, entryText] {
             std::erase(inputs_.preferenceScope, entryText);
             platform::runLater(scope_, [this] { buildPreference(); });
@@ -599,16 +599,6 @@ class ContactFormPage : public Gtk::Box {
 };
 
 }  // namespace
-
-Gtk::Button* makeCrmButton(const std::string& name, const std::string& icon, const std::string& text) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
-  button->set_name(name);
-  auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  if (!icon.empty()) face->pack_start(*makeMaterialIcon(icon, 16), false, false);
-  face->pack_start(*Gtk::make_managed<Gtk::Label>(text), false, false);
-  button->add(*face);
-  return button;
-}
 
 platform::Future<std::optional<CrmFollowUpResult>> showLogFollowUpDialog(Gtk::Widget& context) {
   Gtk::Widget* at = &context;

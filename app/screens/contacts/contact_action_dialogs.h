@@ -23,9 +23,6 @@ class ProviderContainer;
 // The CRM view's dialogs and its contact form. Each only asks and returns the answer; the opener writes. All are
 // shown over the nearest overlay above `context` and close on a tap outside as a cancel. Main loop only.
 
-// A button of the contacts screens: the icon `icon` (none when empty) before `text`, named `name`. Managed.
-[[nodiscard]] Gtk::Button* makeCrmButton(const std::string& name, const std::string& icon, const std::string& text);
-
 // "Log follow-up" ("log_followup"): a note, "Schedule next" / "No next" and the next day, 7 days on unless picked.
 [[nodiscard]] platform::Future<std::optional<CrmFollowUpResult>> showLogFollowUpDialog(Gtk::Widget& context);
 

@@ -148,7 +148,7 @@ void CrmView::buildToolbar() {
   });
   toolbar_->add(*statusFilter_);
 
-  create_ = makeCrmButton("crm-create-btn", "add", "New");
+  create_ = makeIconTextButton("crm-create-btn", "add", "New");
   create_->get_style_context()->add_class("suggested-action");
   create_->signal_clicked().connect([this] { run(state_->create()); });
   create_->set_no_show_all(true);
@@ -282,7 +282,7 @@ Gtk::Widget* CrmView::buildList(const CrmData& data) {
                                              theme.colorScheme.onSurfaceVariant),
                         false, false);
       row->pack_start(*names, true, true);
-      auto* add = makeCrmButton("crm-promote-" + suggestion.key, "person_add", "Add");
+      auto* add = makeIconTextButton("crm-promote-" + suggestion.key, "person_add", "Add");
       add->set_relief(Gtk::RELIEF_NONE);
       add->set_sensitive(!state_->busy());
       add->signal_clicked().connect([this, suggestion] { run(state_->promote(suggestion)); });
@@ -362,7 +362,7 @@ Gtk::Widget* CrmView::buildInspector(const Contact& contact, bool inSheet, std::
 
   auto* actions = Gtk::make_managed<WrapBox>(8, 8);
   const auto action = [&](const char* name, const char* icon, const char* text, std::function<void()> onClick) {
-    auto* button = makeCrmButton(name, icon, text);
+    auto* button = makeIconTextButton(name, icon, text);
     button->set_sensitive(!busy);
     button->signal_clicked().connect(then(std::move(onClick)));
     actions->add(*button);
@@ -380,12 +380,12 @@ Gtk::Widget* CrmView::buildInspector(const Contact& contact, bool inSheet, std::
   if (callbacks.onOpenQuoteHistory || callbacks.onOpenRates) {
     auto* links = Gtk::make_managed<WrapBox>(8, 8);
     if (callbacks.onOpenQuoteHistory) {
-      auto* button = makeCrmButton("crm-inspector-quote-history-btn", "receipt", "Quote history");
+      auto* button = makeIconTextButton("crm-inspector-quote-history-btn", "receipt", "Quote history");
       button->signal_clicked().connect(then([this, contact] { state_->callbacks().onOpenQuoteHistory(contact); }));
       links->add(*button);
     }
     if (callbacks.onOpenRates) {
-      auto* button = makeCrmButton("crm-inspector-supplier-rates-btn", "sell", "Rates");
+      auto* button = makeIconTextButton("crm-inspector-supplier-rates-btn", "sell", "Rates");
       button->signal_clicked().connect(then([this, contact] { state_->callbacks().onOpenRates(contact); }));
       links->add(*button);
     }

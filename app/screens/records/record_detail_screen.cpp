@@ -84,16 +84,6 @@ Gtk::Widget* spinnerRow(const std::string& text, int size, const std::string& na
   return row;
 }
 
-Gtk::Button* iconTextButton(const std::string& name, const std::string& icon, const std::string& text) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
-  button->set_name(name);
-  auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  face->pack_start(*makeMaterialIcon(icon, 16), false, false);
-  face->pack_start(*Gtk::make_managed<Gtk::Label>(text), false, false);
-  button->add(*face);
-  return button;
-}
-
 }  // namespace
 
 RecordDetailScreen::RecordDetailScreen(platform::ProviderContainer& container, std::string recordId,
@@ -280,7 +270,7 @@ Gtk::Widget* RecordDetailScreen::details(bool mobile) {
                                     "record_detail_date"),
                    false, false);
   meta->pack_start(*makeStyledLabel("•", theme.textTheme.bodySmall, theme.colorScheme.outline), false, false);
-  auto* chip = iconTextButton("record_detail_file_id", "content_copy", recordChipId(record));
+  auto* chip = makeIconTextButton("record_detail_file_id", "content_copy", recordChipId(record));
   chip->set_tooltip_text("Tap to copy file ID");
   chip->set_relief(Gtk::RELIEF_NONE);
   chip->signal_clicked().connect([this] { copyFileId(); });
@@ -427,7 +417,7 @@ Gtk::Widget* RecordDetailScreen::overviewTabs() {
   bar->set_name("record_detail_overview_tabs");
   const auto tab = [this, bar](int index, const std::string& icon, const std::string& label) {
     if (index < 0) return;
-    auto* button = iconTextButton("record_detail_overview_" + label, icon, label);
+    auto* button = makeIconTextButton("record_detail_overview_" + label, icon, label);
     button->set_size_request(-1, 40);
     button->set_relief(index == overviewTab_ ? Gtk::RELIEF_NORMAL : Gtk::RELIEF_NONE);
     button->signal_clicked().connect([this, index] { selectOverviewTab(index); });

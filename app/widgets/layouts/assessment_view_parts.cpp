@@ -94,6 +94,16 @@ Gtk::Button* makeColoredIconButton(const std::string& name, const std::string& i
   return button;
 }
 
+Gtk::Button* makeIconTextButton(const std::string& name, const std::string& icon, const std::string& text) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->set_name(name);
+  auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  if (!icon.empty()) face->pack_start(*makeMaterialIcon(icon, 16), false, false);
+  face->pack_start(*Gtk::make_managed<Gtk::Label>(text), false, false);
+  button->add(*face);
+  return button;
+}
+
 Gtk::Button* makeRaisedButton(const std::string& name, const std::string& label) {
   auto* button = Gtk::make_managed<Gtk::Button>(label);
   button->set_name(name);

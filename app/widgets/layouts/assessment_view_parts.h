@@ -49,6 +49,10 @@ struct TextStyle;
 // A raised button with a label.
 [[nodiscard]] Gtk::Button* makeRaisedButton(const std::string& name, const std::string& label);
 
+// A button showing the icon `icon` at 16 pixels (none when empty) before the label `text`.
+[[nodiscard]] Gtk::Button* makeIconTextButton(const std::string& name, const std::string& icon,
+                                              const std::string& text);
+
 // A column centred in the space it is given.
 [[nodiscard]] Gtk::Box* makeCentredColumn(const std::string& name);
 

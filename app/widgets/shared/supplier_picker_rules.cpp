@@ -5,6 +5,7 @@
 #include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/split_text.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/crm/crm_view_rules.h"
 
 namespace tessarel {
 
@@ -38,21 +39,9 @@ std::vector<Contact> filterSupplierContacts(const std::vector<Contact>& contacts
   return shown;
 }
 
-std::string contactCategoryLabel(ContactCategory category) {
-  switch (category) {
-    case ContactCategory::supplier:
-      return "Supplier";
-    case ContactCategory::subcontractor:
-      return "Subcontractor";
-    case ContactCategory::client:
-      return "Client";
-  }
-  return "";
-}
-
 std::string supplierContactSubtitle(const Contact& contact) {
   std::vector<std::string> parts;
-  if (contact.category) parts.push_back(contactCategoryLabel(*contact.category));
+  if (contact.category) parts.emplace_back(crmCategoryLabel(*contact.category));
   if (contact.companyName && !contact.companyName->empty()) parts.push_back(*contact.companyName);
   return joinText(parts, " · ");
 }

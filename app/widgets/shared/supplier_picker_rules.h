@@ -26,9 +26,6 @@ struct SupplierSelection {
 [[nodiscard]] std::vector<Contact> filterSupplierContacts(const std::vector<Contact>& contacts,
                                                           const std::string& search);
 
-// "Supplier", "Subcontractor", "Client".
-[[nodiscard]] std::string contactCategoryLabel(ContactCategory category);
-
 // The category label and the company, whichever are there, joined by " · "; empty when neither is.
 [[nodiscard]] std::string supplierContactSubtitle(const Contact& contact);
 

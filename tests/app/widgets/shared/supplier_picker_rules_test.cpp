@@ -78,7 +78,6 @@ TEST(SupplierPickerRulesTest, SubtitlesAndTooltipsLeaveOutWhatIsMissing) {
   bare.companyName = "";
   bare.category = ContactCategory::subcontractor;
   EXPECT_EQ(supplierContactSubtitle(bare), "Subcontractor");
-  EXPECT_EQ(contactCategoryLabel(ContactCategory::client), "Client");
 }
 
 TEST(SupplierPickerRulesTest, TheEmptyWordingQuotesTheSearchAsTyped) {
