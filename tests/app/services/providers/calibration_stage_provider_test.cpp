@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/services/providers/calibration_providers.h"
 #include "platform/async/clock.h"
 #include "platform/prefs/preferences.h"
 #include "platform/state/provider_container.h"
@@ -59,13 +60,14 @@ class CalibrationStageProviderTest : public test::ProvidersTest {
                      R"({"id":"f2","name":"linked.pdf","path":"rate-book","assessmentId":"asm-1"}]})");
   }
 
-  // The stage once every input has settled.
+  // The stage once every input has settled: a request still retrying when the test ends would outlive it.
   CalibrationStage settledStage() {
     stage_ = watch(calibrationStageProvider);
     test::runLoopUntil([this] {
       return container_.read(calibrationStageProvider) != CalibrationStage::unknown &&
              !g_main_context_pending(nullptr) && !container_.read(calibrationRateCountProvider).isLoading() &&
-             !container_.read(calibrationRuleCountProvider).isLoading();
+             !container_.read(calibrationRuleCountProvider).isLoading() &&
+             !container_.read(calibrationReportProvider).isLoading();
     });
     return container_.read(calibrationStageProvider);
   }
