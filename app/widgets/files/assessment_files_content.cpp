@@ -17,6 +17,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/files/dropped_items.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/files/platform_file.h"
 #include "shared/src/files/supported_file_picker.h"
@@ -195,14 +196,26 @@ platform::Future<void> AssessmentFilesContent::pickAndUpload() {
 }
 
 void AssessmentFilesContent::uploadDropped(std::vector<std::string> paths) {
-  std::vector<PlatformFile> files;
-  for (std::string& path : paths) files.emplace_back(std::move(path));
-  UploadFileFilterResult<PlatformFile> filtered = SupportedFilePicker::filterPlatformFiles(std::move(files));
-  if (!filtered.rejected.empty()) {
-    (void)showToast(*this, filtered.rejectionMessage(), {.severity = UserNotificationSeverity::warning});
-  }
-  if (filtered.accepted.empty()) return;
-  platform::spawn(scope_, upload(std::move(filtered.accepted), kAssessmentFilesDropFailedLog));
+  platform::spawn(
+      scope_,
+      [](AssessmentFilesContent* self, platform::CancellationToken alive,
+         std::vector<std::string> paths) -> platform::Future<void> {
+        // A dropped folder gives the files inside it.
+        std::vector<DroppedItem> dropped;
+        for (std::string& path : paths) dropped.push_back(DroppedItem::file(std::move(path)));
+        platform::Future<std::vector<DroppedItem>> expanding = expandDroppedItems(std::move(dropped));
+        std::vector<DroppedItem> expanded = co_await expanding;
+        if (alive.isCancelled()) co_return;
+        std::vector<PlatformFile> files;
+        for (DroppedItem& item : expanded) files.emplace_back(std::move(item.path));
+        UploadFileFilterResult<PlatformFile> filtered = SupportedFilePicker::filterPlatformFiles(std::move(files));
+        if (!filtered.rejected.empty()) {
+          (void)showToast(*self, filtered.rejectionMessage(), {.severity = UserNotificationSeverity::warning});
+        }
+        if (filtered.accepted.empty()) co_return;
+        platform::Future<void> uploading = self->upload(std::move(filtered.accepted), kAssessmentFilesDropFailedLog);
+        co_await uploading;
+      }(this, scope_.token(), std::move(paths)));
 }
 
 platform::Future<void> AssessmentFilesContent::upload(std::vector<PlatformFile> files, std::string failureLog) {

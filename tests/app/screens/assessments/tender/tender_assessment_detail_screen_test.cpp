@@ -259,9 +259,13 @@ TEST_F(TenderAssessmentDetailScreenTest, ADroppedFolderUploadsTheSupportedFilesI
   sandboxFile("drop/Site photo.jpg", "\xFF\xD8\xFF");
   sandboxFile("drop/tool.exe", "MZ");
   settle();
-  ASSERT_TRUE(test::runLoopUntil([this] { return find("file_upload_surface") != nullptr; }));
-  auto* surface = test::findWidgetAs<FileUploadSurface>(*window_, "file_upload_surface");
-  ASSERT_NE(surface, nullptr) << "the create card's upload surface";
+  // The Files tab has an upload surface of its own: this is the create card's.
+  const auto cardSurface = [this]() -> FileUploadSurface* {
+    Gtk::Widget* card = find("guided_create_card");
+    return card ? test::findWidgetAs<FileUploadSurface>(*card, "file_upload_surface") : nullptr;
+  };
+  ASSERT_TRUE(test::runLoopUntil([&] { return cardSurface() != nullptr; }));
+  FileUploadSurface* surface = cardSurface();
   surface->handleDroppedFiles({(test::sandboxDir() / "tender_host" / "drop").string()});
   ASSERT_TRUE(toasted("1 file(s) uploaded successfully")) << testing::PrintToString(toasts());
   EXPECT_EQ(createdNames(), (std::vector<std::string>{"Site photo.jpg"}));
