@@ -1,5 +1,6 @@
 #include "app/screens/properties/property_detail_screen.h"
 
+#include <gtkmm/bin.h>
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/comboboxtext.h>
@@ -95,6 +96,39 @@ Gtk::Widget* spinnerNamed(const std::string& name) {
   spinning->start();
   return spinning;
 }
+
+// A tile as tall as it is wide: the photo grid's four columns share whatever width the card has, so the grid never
+// holds the window wider than a narrow layout.
+class SquareTile : public Gtk::Bin {
+ public:
+  explicit SquareTile(Gtk::Widget& child) { add(child); }
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = kSmallest;
+    natural = kNatural;
+  }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    minimum = kSmallest;
+    natural = kNatural;
+  }
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    minimum = natural = width;
+  }
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override {
+    minimum = kSmallest;
+    natural = height;
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    if (Gtk::Widget* child = get_child()) child->size_allocate(allocation);
+  }
+
+ private:
+  static constexpr int kSmallest = 40;
+  static constexpr int kNatural = 160;
+};
 
 Gtk::Box* column(int spacing) { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, spacing); }
 Gtk::Box* row(int spacing) { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, spacing); }
@@ -438,10 +472,9 @@ Gtk::Widget* PropertyDetailScreen::detailsPage() {
     grid->set_selection_mode(Gtk::SELECTION_NONE);
     for (const auto& image : property_->images) {
       if (!image) continue;
-      auto* tile = Gtk::make_managed<CachedS3Image>(
-          CachedS3Image::Options{.s3Object = image, .width = 160, .height = 160, .decodeEdge = 480});
+      auto* picture = Gtk::make_managed<CachedS3Image>(CachedS3Image::Options{.s3Object = image, .decodeEdge = 480});
+      auto* tile = Gtk::make_managed<SquareTile>(*picture);
       tile->set_name("property_image_" + image->id.value_or(""));
-      tile->set_size_request(160, 160);
       grid->add(*tile);
     }
     photos->pack_start(*grid, false, false);

@@ -33,6 +33,13 @@ class PropertyDetailRouteTest : public test::SignedInWindowTest {
     (void)test::waitForPaintedFrame(*window_);
     EXPECT_TRUE(test::saveScreenshot(*window_, name)) << name;
   }
+  // What the screen itself asks of the window's width.
+  int minimumWidth() {
+    int minimum = 0;
+    int natural = 0;
+    screen().get_preferred_width(minimum, natural);
+    return minimum;
+  }
   PropertyDetailScreen& screen() { return *findAs<PropertyDetailScreen>("property_detail_screen"); }
   // "View Details" of the property's menu in the list.
   void openFromList(const std::string& id) {
@@ -83,6 +90,7 @@ TEST_F(PropertyDetailRouteTest, TheHouseShowsItsHeaderAndEveryTabAt1280) {
   EXPECT_EQ(textOf("property_detail_row_roomHeight_text"), "2.7 m");
   shown("property_image_s3-prop-kurrajong-front");
   screenshot("property_detail_info_1280");
+  EXPECT_LT(minimumWidth(), 768) << "the wide layout lets the window narrow";
 
   const char* names[] = {"info", "contacts", "history", "files", "team"};
   openTab(1);
@@ -117,6 +125,7 @@ TEST_F(PropertyDetailRouteTest, NarrowEveryPageCarriesTheHeaderAboveTheBottomBar
   for (int index = 0; index < 5; ++index) {
     openTab(index);
     shown("property_header");
+    EXPECT_LT(minimumWidth(), 768) << "nothing holds the window wider than the narrow layout";
     screenshot(std::string("property_detail_") + names[index] + "_767");
   }
 }
