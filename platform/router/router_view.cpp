@@ -32,6 +32,13 @@ void showOn(Gtk::Stack& stack, Gtk::Widget& top, PageKind kind) {
   stack.set_visible_child(top);
 }
 
+// A page kept under the shown one (or another branch's page) must not hold the window at its own size: a wide
+// list under a narrow detail page would keep the window from narrowing to the detail's narrow layout.
+void sizeByShownPage(Gtk::Stack& stack) {
+  stack.set_hhomogeneous(false);
+  stack.set_vhomogeneous(false);
+}
+
 }  // namespace
 
 std::optional<std::size_t> BranchContainer::currentIndex() const { return view_.router()->currentBranch(); }
@@ -48,6 +55,7 @@ std::size_t BranchContainer::rootPageCount() const { return view_.router()->root
 
 RouterView::RouterView(std::shared_ptr<Router> router) : router_(std::move(router)) {
   set_name("router_view");
+  sizeByShownPage(*this);
   claimKeys();
   listen();
   sync();
@@ -104,6 +112,7 @@ Gtk::Stack& RouterView::branchStack(std::size_t index) {
   if (!stack) {
     stack = Gtk::make_managed<Gtk::Stack>();
     stack->set_name("router_branch_" + std::to_string(index));
+    sizeByShownPage(*stack);
     stack->show();
     branches_->branches_.add(*stack);
   }
@@ -126,6 +135,7 @@ Gtk::Widget* RouterView::build(const RouterPage& page) {
       case RouterPage::Kind::shell: {
         auto* branches = Gtk::make_managed<Gtk::Stack>();
         branches->set_name("router_branches");
+        sizeByShownPage(*branches);
         branches->show();
         branches_ = std::make_unique<BranchContainer>(*this, *branches);
         return page.table->shell()->page(*branches_);

@@ -96,6 +96,30 @@ TEST_F(RouterViewTest, ABranchPageStaysAliveWhileAnotherBranchAndARootPageAreSho
   EXPECT_EQ(test::findWidgetByName(*view, "chrome"), nullptr);
 }
 
+// A wide page kept under the shown one, in another branch or under the shell, does not hold the window at its width.
+TEST_F(RouterViewTest, OnlyTheShownPageAsksForItsWidth) {
+  auto router = Router::create(shellTable());
+  Gtk::Window window;
+  RouterView* view = shownIn(window, router, false);
+  Gtk::Widget* one = test::findWidgetByName(*view, "page /one");
+  ASSERT_NE(one, nullptr);
+  one->set_size_request(900, 700);
+  const auto widthAsked = [view] {
+    int minimum = 0;
+    int natural = 0;
+    view->get_preferred_width(minimum, natural);
+    return minimum;
+  };
+  ASSERT_GE(widthAsked(), 900);
+
+  router->go("/two");
+  EXPECT_TRUE(test::runLoopUntil([&] { return widthAsked() < 900; })) << "another branch's page";
+  router->go("/one");
+  ASSERT_TRUE(test::runLoopUntil([&] { return widthAsked() >= 900; }));
+  router->push("/above");
+  EXPECT_TRUE(test::runLoopUntil([&] { return widthAsked() < 900; })) << "the shell under a page above it";
+}
+
 TEST_F(RouterViewTest, ARebuiltRouterIsFollowedAndItsRedirectIsShownWithTheKeptPages) {
   auto router = Router::create(shellTable());
   Gtk::Window window;
