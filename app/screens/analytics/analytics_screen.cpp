@@ -160,7 +160,10 @@ Gtk::Widget* kpiCard(const KpiCard& kpi, int index, const Look& look) {
   auto* label = leftLabel(kpi.label, type.bodySmall, look.muted, name + "_label");
   label->set_ellipsize(Pango::ELLIPSIZE_END);
   text->pack_start(*label, false, false);
-  text->pack_start(*leftLabel(kpi.value, withWeight(type.titleLarge, kBold), look.text, name + "_value"), false, false);
+  // Six cards share one row that never scrolls: every text may be cut, or the row would hold the window wide.
+  auto* value = leftLabel(kpi.value, withWeight(type.titleLarge, kBold), look.text, name + "_value");
+  value->set_ellipsize(Pango::ELLIPSIZE_END);
+  text->pack_start(*value, false, false);
   auto* trend = row(4);
   auto* icon = makeColoredIcon(kpi.up ? "trending_up" : "trending_down", 14, look.accent);
   icon->set_name(name + "_trend");
@@ -560,11 +563,16 @@ void AnalyticsScreen::rebuild() {
         button->signal_clicked().connect([this, i] { container_.notifier(analyticsTabProvider).set(i); });
         tabs->pack_start(*button, false, false);
       }
-      panel->pack_start(*tabs, false, false);
+      // The tab strip and the tables scroll sideways where they do not fit, rather than holding the window wide.
+      auto* strip = Gtk::make_managed<Gtk::ScrolledWindow>();
+      strip->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+      strip->set_propagate_natural_width(true);
+      strip->add(*tabs);
+      panel->pack_start(*strip, false, false);
       panel->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
       auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
       scroller->set_name("analytics_tab_body");
-      scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+      scroller->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
       auto* content = column(0);
       content->set_margin_start(16);
       content->set_margin_end(16);

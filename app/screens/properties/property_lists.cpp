@@ -232,9 +232,11 @@ Gtk::Widget* cards(const std::vector<std::shared_ptr<Property>>& properties, con
   return column;
 }
 
+// The table scrolls sideways where its columns do not fit, rather than holding the window wider than the cards'
+// breakpoint.
 Gtk::ScrolledWindow* scrolling(Gtk::Widget& content) {
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
   scroller->add(content);
   return scroller;
 }

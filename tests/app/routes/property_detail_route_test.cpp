@@ -130,6 +130,15 @@ TEST_F(PropertyDetailRouteTest, NarrowEveryPageCarriesTheHeaderAboveTheBottomBar
   }
 }
 
+TEST_F(PropertyDetailRouteTest, TheListsTableScrollsSidewaysRatherThanHoldingTheWindowWide) {
+  show("/properties", false, 900);
+  shown("properties_table");
+  int minimum = 0;
+  int natural = 0;
+  findAs<PropertiesScreen>("properties_screen")->get_preferred_width(minimum, natural);
+  EXPECT_LT(minimum, 768);
+}
+
 TEST_F(PropertyDetailRouteTest, APropertyTheUserOnlyViewsHasAReadOnlyTeam) {
   show("/properties", false, 1280);
   openWithRecord("prop-ashfield");

@@ -107,6 +107,10 @@ TEST_F(AnalyticsScreenTest, TheKpiRowShowsTheLiveFiguresInTheirTextFormsAndFixed
     EXPECT_NEAR(card->get_allocated_width(), 2.0 * card->get_allocated_height(), 2.0) << index;
   }
   EXPECT_EQ(find("analytics_kpi_0")->get_allocated_width(), find("analytics_kpi_5")->get_allocated_width());
+  int minimum = 0;
+  int natural = 0;
+  screen_->get_preferred_width(minimum, natural);
+  EXPECT_LT(minimum, 1024) << "the cards' texts may be cut, so the window narrows to the tablet layout";
 }
 
 TEST_F(AnalyticsScreenTest, TheOverviewDrawsTheTrendTheDistributionAndTheFixedCards) {
