@@ -18,15 +18,14 @@
 #include "app/services/records/record_item.h"
 #include "app/widgets/files/file_share_dialog.h"
 #include "app/widgets/files/persisted_pdf_thumbnail.h"
+#include "app/widgets/files/supported_file_intake.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/router/navigator.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
-#include "shared/src/files/installed_file_selector.h"
 #include "shared/src/files/platform_file.h"
-#include "shared/src/files/supported_file_picker.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/storage/user_files_notifier.h"
@@ -323,30 +322,26 @@ platform::Future<void> GlobalFilesScreen::uploadFromRoot() {
 }
 
 platform::Future<void> GlobalFilesScreen::pickAndUpload(std::string folder) {
-  platform::FileSelectorClient* selector = InstalledFileSelector::get();
-  if (!selector) co_return;
   const platform::CancellationToken alive = scope_.token();
-  platform::Future<UploadFileFilterResult<PlatformFile>> picking = SupportedFilePicker::pickFiles(*selector);
-  UploadFileFilterResult<PlatformFile> picked = co_await picking;
-  if (alive.isCancelled()) co_return;
-  if (!picked.rejected.empty()) {
-    (void)showToast(*this, picked.rejectionMessage(), {.severity = UserNotificationSeverity::warning});
-  }
-  if (picked.accepted.empty()) co_return;
-  platform::Future<void> uploading = upload(std::move(picked.accepted), std::move(folder));
+  platform::Future<std::vector<PlatformFile>> picking = pickSupportedFiles(*this, alive);
+  std::vector<PlatformFile> picked = co_await picking;
+  if (alive.isCancelled() || picked.empty()) co_return;
+  platform::Future<void> uploading = upload(std::move(picked), std::move(folder));
   co_await uploading;
 }
 
 void GlobalFilesScreen::uploadDropped(std::vector<std::string> paths) {
   if (!navigation_.openFolder()) return;
-  std::vector<PlatformFile> files;
-  for (std::string& path : paths) files.emplace_back(std::move(path));
-  UploadFileFilterResult<PlatformFile> filtered = SupportedFilePicker::filterPlatformFiles(std::move(files));
-  if (!filtered.rejected.empty()) {
-    (void)showToast(*this, filtered.rejectionMessage(), {.severity = UserNotificationSeverity::warning});
-  }
-  if (filtered.accepted.empty()) return;
-  platform::spawn(scope_, upload(std::move(filtered.accepted), navigation_.openFolder()->name));
+  platform::spawn(scope_,
+                  [](GlobalFilesScreen* self, platform::CancellationToken alive, std::vector<std::string> paths,
+                     std::string folder) -> platform::Future<void> {
+                    platform::Future<std::vector<PlatformFile>> accepting =
+                        acceptDroppedFiles(*self, alive, std::move(paths));
+                    std::vector<PlatformFile> files = co_await accepting;
+                    if (alive.isCancelled() || files.empty()) co_return;
+                    platform::Future<void> uploading = self->upload(std::move(files), std::move(folder));
+                    co_await uploading;
+                  }(this, scope_.token(), std::move(paths), navigation_.openFolder()->name));
 }
 
 platform::Future<void> GlobalFilesScreen::upload(std::vector<PlatformFile> files, std::string folder) {

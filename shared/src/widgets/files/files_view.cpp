@@ -248,8 +248,8 @@ void FilesView::buildAddActions(const ThemeData& theme, double width) {
     const FilesSourceAction& source = options_.sourceActions[i];
     actions.push_back({.name = "files_source_" + std::to_string(i),
                        .label = source.label,
-                       .glyph = [this, icon = source.icon](int size) -> Gtk::Widget* {
-                         return options_.sourceViews.icon ? options_.sourceViews.icon(icon, size) : nullptr;
+                       .glyph = [ink, glyph = source.glyph](int size) -> Gtk::Widget* {
+                         return glyph ? makeLineIcon(glyph, size, ink) : nullptr;
                        },
                        .run =
                            [this, onSelected = source.onSelected] {

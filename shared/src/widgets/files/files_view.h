@@ -33,10 +33,8 @@ class AssessmentFile;
 class FilesDownloader;
 struct ThemeData;
 
-// How a host draws its further ways of adding files: their icons are in the host's own icon font.
+// How a host draws its further ways of adding files in the empty state.
 struct FilesSourceViews {
-  // An action's icon at `size` pixels, or null for none.
-  std::function<Gtk::Widget*(const std::string& icon, int size)> icon;
   // The empty state's "or" and one labelled button per action, named "<name>..."; `stacked` puts them one under
   // the other. Null for none.
   std::function<Gtk::Widget*(const std::vector<FilesSourceAction>& actions, const std::string& name, bool stacked)>
