@@ -11,6 +11,7 @@
 #include "app/services/providers/assessment_files_provider.h"
 #include "app/widgets/files/existing_file_source_actions.h"
 #include "app/widgets/files/file_share_dialog.h"
+#include "app/widgets/files/file_source_buttons.h"
 #include "app/widgets/files/persisted_pdf_thumbnail.h"
 #include "app/widgets/files/supported_file_intake.h"
 #include "platform/router/navigator.h"
@@ -60,6 +61,7 @@ AssessmentFilesContent::AssessmentFilesContent(platform::ProviderContainer& cont
       };
     }
     options.sourceActions = std::move(actions);
+    options.sourceViews = fileSourceViews();
   }
   FilesCallbacks& callbacks = options.callbacks;
   callbacks.onUpload = [this](Gtk::Widget&) { return pickAndUpload(); };
