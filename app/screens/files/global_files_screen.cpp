@@ -4,7 +4,6 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/separator.h>
 #include <gtkmm/stack.h>
 
 #include <memory>
@@ -263,13 +262,6 @@ void GlobalFilesScreen::layOut() {
 }
 
 Gtk::Widget* GlobalFilesScreen::buildTabBar() {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const Color lowest = theme.colorScheme.surfaceContainerLowest.alpha() ? theme.colorScheme.surfaceContainerLowest
-                                                                        : theme.colorScheme.surface;
-  auto* bar = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = lowest});
-  bar->set_name("files_bottom_tabs");
-  bar->set_orientation(Gtk::ORIENTATION_VERTICAL);
-  bar->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
   // The bar is built again with every layout; its controller lives with it and hands a press to the screen.
   auto controller = std::make_shared<TabController>(2, mobileTab_);
   controller->signalChanged().connect([this, tabs = std::weak_ptr<TabController>(controller)] {
@@ -278,10 +270,8 @@ Gtk::Widget* GlobalFilesScreen::buildTabBar() {
     mobileTab_ = held->index();
     layOutLater_.request();
   });
-  bar->pack_start(*Gtk::make_managed<TabBar>(controller, std::vector<TabBarItem>{{"Files", "folder"}, {"Chat", "chat"}},
-                                             TabBarForm::iconAboveLabel, theme, "files_tab_"),
-                  false, false);
-  return bar;
+  return makeBottomTabBar(std::move(controller), {{"Files", "folder"}, {"Chat", "chat"}},
+                          ThemeStyleProvider::currentTheme(), "files_tab_", "files_bottom_tabs");
 }
 
 void GlobalFilesScreen::scheduleChatSync() {

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "app/screens/assessments/widgets/image_views/desktop_image_drop_router.h"
 #include "app/screens/files/file_preview_screen.h"
 #include "app/screens/files/global_files_screen.h"
 #include "app/services/providers/files_folder_providers.h"
@@ -29,6 +30,7 @@
 #include "shared/src/widgets/files/files_view.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/app/services/providers/chosen_files_transport.h"
+#include "tests/platform/channels/plugin_side_transport.h"
 #include "tests/support/sandbox.h"
 #include "tools/dev_backend/seed_store.h"
 
@@ -481,6 +483,34 @@ TEST_F(FilesRouteTest, TheFilesChatStandsBesideTheLibraryAndANarrowWindowReaches
   resizeTo(1280);
   ASSERT_TRUE(runLoopUntil([this] { return !find("files_bottom_tabs") && !find("files_chat_panel"); }, kBound));
   EXPECT_TRUE(runLoopUntil([&] { return announced(true); }, kBound));
+}
+
+// Files dragged from the desktop onto a custom folder's listing, as the drag-and-drop plugin reports them, go up into
+// that folder, a dropped folder giving its files and an unsupported file named in a warning.
+TEST_F(FilesRouteTest, FilesDroppedOnAFoldersListingGoUpIntoThatFolder) {
+  test::ToastWatch toasts;
+  const std::string first = sandboxFile("Dropped/Sketch A.pdf", "%PDF-1.4 a");
+  (void)sandboxFile("Dropped/Sketch B.pdf", "%PDF-1.4 b");
+  const std::string odd = sandboxFile("notes.xyz", "notes");
+  const std::size_t before = storedFilesUnder(backend_.store(), "Invoices");
+  ASSERT_NO_FATAL_FAILURE(openLibrary());
+  ASSERT_TRUE(clickRowUntil("Invoices", [this] { return level() == FilesLibraryLevel::customFolder; }));
+  Gtk::Widget& listing = shown("files_listing");
+  ASSERT_TRUE(test::waitForPaintedFrame(listing));
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(listing.translate_coordinates(*window_, listing.get_allocated_width() / 2, 40, x, y));
+
+  test::PluginSideTransport transport;
+  platform::DesktopDropClient client(transport);
+  DesktopImageDropRouter router(client, GTK_WIDGET(window_->gobj()));
+  transport.call("entered", {{"x", x}, {"y", y}});
+  transport.call("dropped",
+                 {{"x", x}, {"y", y}, {"paths", {std::filesystem::path(first).parent_path().string(), odd}}});
+  ASSERT_TRUE(toasts.saw("Uploaded 2 files successfully.", kBound));
+  EXPECT_TRUE(
+      toasts.saw(SupportedUploadTypes::rejectionMessage({"notes.xyz"}, SupportedUploadTypes::kDefaultSummary), kBound));
+  EXPECT_EQ(storedFilesUnder(backend_.store(), "Invoices"), before + 2);
 }
 
 }  // namespace

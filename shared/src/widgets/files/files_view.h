@@ -64,7 +64,8 @@ struct FilesViewOptions {
 // "files_refresh_button", "files_upload_button", "files_source_<i>", "files_add_button" and its entries
 // "files_add_<i>" (upload first), "files_empty_sources" (the empty state's), "files_selection_bar",
 // "files_selection_text", "files_select_all", "files_clear_selection", "files_download_selection", "files_listing",
-// "files_section_title", "files_error", "files_empty_state", "files_busy_overlay".
+// "files_section_title", "files_error", "files_empty_state", "files_busy_overlay". With an upload and a drop action
+// the listing ("files_listing") takes files dropped from the desktop as well as the empty state's surface does.
 class FilesView : public Gtk::Box {
  public:
   static constexpr auto kSearchPause = std::chrono::milliseconds(300);

@@ -271,6 +271,18 @@ FilesSourceViews sourceViewsOf(std::vector<bool>& stacked) {
   }};
 }
 
+// The search and the actions share one row from 520 px; below they stand one above the other.
+TEST_F(FilesViewTest, TheToolbarIsOneRowFrom520) {
+  for (const int width : {520, 519}) {
+    SCOPED_TRACE(width);
+    FilesViewOptions options{.capabilities = {.canSearch = true, .canToggleViewMode = true, .canSort = true}};
+    show(std::move(options), width).setData(levelOf(0, 3, false));
+    auto* toolbar = test::findWidgetAs<Gtk::Box>(*window_, "files_toolbar");
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->get_orientation(), width >= 520 ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL);
+  }
+}
+
 TEST_F(FilesViewTest, TwoOrMoreAddActionsUnder780GatherInAnAddMenuThatRunsThemWithTheView) {
   struct Case {
     int width;
