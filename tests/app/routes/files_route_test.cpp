@@ -415,6 +415,11 @@ TEST_F(FilesRouteTest, AnUploadFromTheRootAsksItsFolderAndStoresThePickedFilesTh
       << testing::PrintToString(suggestions());
   settle();
   EXPECT_TRUE(test::saveScreenshot(*window_, "files_upload_dialog_1280"));
+  // Narrow, the question is a page of its own over the library.
+  resizeTo(767);
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("files_upload_suggestion"); }, kBound));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "files_upload_dialog_767"));
+  resizeTo(1280);
   press("files_upload_suggestion");
   EXPECT_EQ(std::string(field->get_text()), "Invoices");
   press("files_upload_confirm");
