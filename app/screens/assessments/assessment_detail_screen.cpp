@@ -6,7 +6,6 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
-#include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 #include <sigc++/adaptors/track_obj.h>
 #include <sigc++/functors/slot.h>
@@ -884,17 +883,8 @@ void AssessmentDetailScreen::finishTagSwitch(const std::shared_ptr<DamageItem>& 
 }
 
 Gtk::Widget* AssessmentDetailScreen::buildBottomBar() {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const Color lowest = theme.colorScheme.surfaceContainerLowest.alpha() ? theme.colorScheme.surfaceContainerLowest
-                                                                        : theme.colorScheme.surface;
-  auto* bar = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = lowest});
-  bar->set_name("mobile_bottom_tab_bar");
-  bar->set_orientation(Gtk::ORIENTATION_VERTICAL);
-  bar->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
-  bar->pack_start(*Gtk::make_managed<TabBar>(mobileTabController_, mobileWorkspaceTabs(frame_.hasTodos),
-                                             TabBarForm::iconAboveLabel, theme, "mobile_tab_"),
-                  false, false);
-  return bar;
+  return makeBottomTabBar(mobileTabController_, mobileWorkspaceTabs(frame_.hasTodos),
+                          ThemeStyleProvider::currentTheme(), "mobile_tab_", "mobile_bottom_tab_bar");
 }
 
 Gtk::Widget* AssessmentDetailScreen::buildSnapshotStrip() { return makeSnapshotStrip(); }

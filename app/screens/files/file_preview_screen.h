@@ -28,6 +28,8 @@ class FilePreviewScreen : public Gtk::Box {
   FilePreviewScreen(FileViewerItem item, std::string assessmentId, int pageIndex = 0,
                     std::function<void()> onClose = {});
 
+  [[nodiscard]] const FileViewerItem& item() const { return item_; }
+  [[nodiscard]] const std::string& assessmentId() const { return assessmentId_; }
   [[nodiscard]] int currentPage() const { return page_; }
   [[nodiscard]] int viewerBuilds() const { return viewerBuilds_; }
   // The viewer's reports of a workbook's or drawing's sheets: recorded, and the viewer given them only when they

@@ -4,6 +4,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/stack.h>
 
 #include <memory>
 #include <optional>
@@ -14,28 +15,33 @@
 #include "app/core/record_permissions.h"
 #include "app/core/route_paths.h"
 #include "app/screens/files/file_preview_screen.h"
+#include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/providers/files_folder_providers.h"
 #include "app/services/records/record_item.h"
+#include "app/widgets/context_extensions.h"
 #include "app/widgets/files/file_share_dialog.h"
 #include "app/widgets/files/persisted_pdf_thumbnail.h"
+#include "app/widgets/files/supported_file_intake.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
+#include "app/widgets/layouts/tab_bar.h"
+#include "app/widgets/layouts/tab_controller.h"
 #include "platform/router/navigator.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
-#include "shared/src/files/installed_file_selector.h"
 #include "shared/src/files/platform_file.h"
-#include "shared/src/files/supported_file_picker.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/storage/user_files_notifier.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/bundle_asset.h"
 #include "shared/src/utils/files/file_viewer_item.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/files/files_glyphs.h"
 #include "shared/src/widgets/files/files_view.h"
@@ -172,15 +178,41 @@ Gtk::Button* headerIconButton(char32_t glyph, Color color, const std::string& ac
 }  // namespace
 
 GlobalFilesScreen::GlobalFilesScreen(platform::ProviderContainer& container)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      container_(container),
+      chatAdapter_(std::make_shared<const FilesChatAdapter>()),
+      chatHost_(container) {
   set_name("global_files_screen");
+  pages_ = Gtk::make_managed<Gtk::Stack>();
+  // The page not on show asks for no room.
+  pages_->set_hhomogeneous(false);
+  pages_->set_vhomogeneous(false);
+  library_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  library_->set_name("files_library_page");
+  chatPage_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  chatPage_->set_name("files_chat_page");
+  // The embedded panel asks for more height than a short window has while its strips fill: it scrolls rather than
+  // grow the window past the screen.
+  auto* chatScroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  chatScroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  chatScroller->add(*chatPage_);
+  pages_->add(*library_, "files");
+  pages_->add(*chatScroller, "chat");
+  pack_start(*pages_, Gtk::PACK_EXPAND_WIDGET);
+  bottomBar_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  pack_start(*bottomBar_, Gtk::PACK_SHRINK);
   buildLevel();
   show_all();
   platform::bindProvider(*this, container_, filesPreviewProvider, [this](const auto&) { showPreview(); });
   showPreview();
+  signal_size_allocate().connect([this](Gtk::Allocation&) {
+    if (isMobile(*this) != mobile_) layOutLater_.request();
+  });
+  layOutLater_.request();
 }
 
 GlobalFilesScreen::~GlobalFilesScreen() {
+  chatHost_.deactivate();
   // The chat's current folder and the preview are this screen's: they go with it.
   if (navigation_.currentFolderPath()) {
     container_.notifier(currentFilesFolderProvider).set(std::nullopt);
@@ -194,6 +226,64 @@ void GlobalFilesScreen::show_all_vfunc() {
   if (view_) view_->set_visible(!preview_);
 }
 
+void GlobalFilesScreen::on_parent_changed(Gtk::Widget* previousParent) {
+  Gtk::Box::on_parent_changed(previousParent);
+  if (previousParent && !get_parent()) chatHost_.deactivate();
+}
+
+void GlobalFilesScreen::on_map() {
+  Gtk::Box::on_map();
+  // Shown again once a page over it went: the conversation is the page's again.
+  scheduleChatSync();
+}
+
+void GlobalFilesScreen::layOut() {
+  mobile_ = isMobile(*this);
+  if (!mobile_) mobileTab_ = 0;
+  // Only one panel holds the conversation: the page's own on a narrow window, else the shell's.
+  if (mobile_ && !chatPanel_) {
+    chatPanel_ = Gtk::make_managed<FloatingChatPanel>(
+        container_,
+        FloatingChatPanelOptions{.embedded = true, .assetsDir = bundleAssetPath(""), .name = "files_chat_panel"});
+    chatPage_->pack_start(*chatPanel_, Gtk::PACK_EXPAND_WIDGET);
+    chatPanel_->setConversation(FilesChatContext::sessionKey(), chatAdapter_);
+    chatPanel_->show_all();
+  } else if (!mobile_ && chatPanel_) {
+    discardChild(*chatPage_, *chatPanel_);
+    chatPanel_ = nullptr;
+  }
+  pages_->set_visible_child(mobileTab_ == 1 ? "chat" : "files");
+  discardChildren(*bottomBar_);
+  if (mobile_) {
+    bottomBar_->pack_start(*buildTabBar(), Gtk::PACK_SHRINK);
+    bottomBar_->show_all();
+  }
+  scheduleChatSync();
+}
+
+Gtk::Widget* GlobalFilesScreen::buildTabBar() {
+  // The bar is built again with every layout; its controller lives with it and hands a press to the screen.
+  auto controller = std::make_shared<TabController>(2, mobileTab_);
+  controller->signalChanged().connect([this, tabs = std::weak_ptr<TabController>(controller)] {
+    const auto held = tabs.lock();
+    if (!held || held->index() == mobileTab_) return;
+    mobileTab_ = held->index();
+    layOutLater_.request();
+  });
+  return makeBottomTabBar(std::move(controller), {{"Files", "folder"}, {"Chat", "chat"}},
+                          ThemeStyleProvider::currentTheme(), "files_tab_", "files_bottom_tabs");
+}
+
+void GlobalFilesScreen::scheduleChatSync() {
+  const std::int64_t generation = chatHost_.generation();
+  platform::runAfterFrame(scope_, [this, generation] {
+    chatHost_.syncGlobalChat(
+        chatAdapter_, mobile_,
+        {.sessionKey = FilesChatContext::sessionKey(), .mode = ChatPanelMode::primary, .shellHosted = true},
+        generation);
+  });
+}
+
 void GlobalFilesScreen::showPreview() {
   const std::optional<FilesPreviewState>& state = container_.read(filesPreviewProvider);
   std::string key;
@@ -201,7 +291,7 @@ void GlobalFilesScreen::showPreview() {
   if (key == previewKey_ && (preview_ != nullptr) == !key.empty()) return;
   previewKey_ = key;
   if (preview_) {
-    discardChild(*this, *preview_);
+    discardChild(*library_, *preview_);
     preview_ = nullptr;
   }
   if (!key.empty()) {
@@ -209,8 +299,13 @@ void GlobalFilesScreen::showPreview() {
     preview_ = Gtk::make_managed<FilePreviewScreen>(
         FileViewerItem::fromAssessmentFile(file), file->assessmentId.value_or(""), static_cast<int>(state->pageIndex),
         [this] { container_.notifier(filesPreviewProvider).set(std::nullopt); });
-    pack_start(*preview_, Gtk::PACK_EXPAND_WIDGET);
+    library_->pack_start(*preview_, Gtk::PACK_EXPAND_WIDGET);
     preview_->show_all();
+    // A citation followed from the narrow window's chat shows its file.
+    if (mobileTab_ != 0) {
+      mobileTab_ = 0;
+      layOutLater_.request();
+    }
   }
   if (header_) header_->set_visible(!preview_);
   if (view_) view_->set_visible(!preview_);
@@ -323,30 +418,26 @@ platform::Future<void> GlobalFilesScreen::uploadFromRoot() {
 }
 
 platform::Future<void> GlobalFilesScreen::pickAndUpload(std::string folder) {
-  platform::FileSelectorClient* selector = InstalledFileSelector::get();
-  if (!selector) co_return;
   const platform::CancellationToken alive = scope_.token();
-  platform::Future<UploadFileFilterResult<PlatformFile>> picking = SupportedFilePicker::pickFiles(*selector);
-  UploadFileFilterResult<PlatformFile> picked = co_await picking;
-  if (alive.isCancelled()) co_return;
-  if (!picked.rejected.empty()) {
-    (void)showToast(*this, picked.rejectionMessage(), {.severity = UserNotificationSeverity::warning});
-  }
-  if (picked.accepted.empty()) co_return;
-  platform::Future<void> uploading = upload(std::move(picked.accepted), std::move(folder));
+  platform::Future<std::vector<PlatformFile>> picking = pickSupportedFiles(*this, alive);
+  std::vector<PlatformFile> picked = co_await picking;
+  if (alive.isCancelled() || picked.empty()) co_return;
+  platform::Future<void> uploading = upload(std::move(picked), std::move(folder));
   co_await uploading;
 }
 
 void GlobalFilesScreen::uploadDropped(std::vector<std::string> paths) {
   if (!navigation_.openFolder()) return;
-  std::vector<PlatformFile> files;
-  for (std::string& path : paths) files.emplace_back(std::move(path));
-  UploadFileFilterResult<PlatformFile> filtered = SupportedFilePicker::filterPlatformFiles(std::move(files));
-  if (!filtered.rejected.empty()) {
-    (void)showToast(*this, filtered.rejectionMessage(), {.severity = UserNotificationSeverity::warning});
-  }
-  if (filtered.accepted.empty()) return;
-  platform::spawn(scope_, upload(std::move(filtered.accepted), navigation_.openFolder()->name));
+  platform::spawn(scope_,
+                  [](GlobalFilesScreen* self, platform::CancellationToken alive, std::vector<std::string> paths,
+                     std::string folder) -> platform::Future<void> {
+                    platform::Future<std::vector<PlatformFile>> accepting =
+                        acceptDroppedFiles(*self, alive, std::move(paths));
+                    std::vector<PlatformFile> files = co_await accepting;
+                    if (alive.isCancelled() || files.empty()) co_return;
+                    platform::Future<void> uploading = self->upload(std::move(files), std::move(folder));
+                    co_await uploading;
+                  }(this, scope_.token(), std::move(paths), navigation_.openFolder()->name));
 }
 
 platform::Future<void> GlobalFilesScreen::upload(std::vector<PlatformFile> files, std::string folder) {
@@ -416,8 +507,8 @@ Gtk::Widget* GlobalFilesScreen::buildHeader() {
 }
 
 void GlobalFilesScreen::buildLevel() {
-  if (header_) discardChild(*this, *header_);
-  if (view_) discardChild(*this, *view_);
+  if (header_) discardChild(*library_, *header_);
+  if (view_) discardChild(*library_, *view_);
   header_ = buildHeader();
   const FilesLibraryLevel level = navigation_.level();
   FilesViewOptions options{.capabilities = filesLibraryCapabilities(level),
@@ -518,8 +609,8 @@ void GlobalFilesScreen::buildLevel() {
     };
   }
   view_ = Gtk::make_managed<FilesView>(std::move(options));
-  if (header_) pack_start(*header_, Gtk::PACK_SHRINK);
-  pack_start(*view_, Gtk::PACK_EXPAND_WIDGET);
+  if (header_) library_->pack_start(*header_, Gtk::PACK_SHRINK);
+  library_->pack_start(*view_, Gtk::PACK_EXPAND_WIDGET);
   platform::bindProvider(*view_, container_, userFilesProvider, [this](const auto&) { updateLater_.request(); });
   update();
   if (header_) header_->show_all();

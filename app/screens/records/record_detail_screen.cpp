@@ -5,7 +5,6 @@
 #include <gtkmm/menubutton.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/stack.h>
 
@@ -48,7 +47,6 @@
 #include "shared/src/utils/bundle_asset.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
-#include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/toast.h"
 
@@ -455,13 +453,6 @@ Gtk::Widget* RecordDetailScreen::mobileLayout() {
 }
 
 Gtk::Widget* RecordDetailScreen::mobileTabBar() {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const Color lowest = theme.colorScheme.surfaceContainerLowest.alpha() ? theme.colorScheme.surfaceContainerLowest
-                                                                        : theme.colorScheme.surface;
-  auto* bar = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = lowest});
-  bar->set_name("record_detail_bottom_tabs");
-  bar->set_orientation(Gtk::ORIENTATION_VERTICAL);
-  bar->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
   std::vector<TabBarItem> items{{"Details", "info"}, {"Transcript", "subject"}};
   if (tabs_.hasMindmap) items.push_back({"Mindmap", "account_tree"});
   items.push_back({"Chat", "chat"});
@@ -470,11 +461,8 @@ Gtk::Widget* RecordDetailScreen::mobileTabBar() {
   controller->signalChanged().connect([this, tabs = std::weak_ptr<TabController>(controller)] {
     if (const auto held = tabs.lock()) selectMobileTab(held->index());
   });
-  auto* tabBar =
-      Gtk::make_managed<TabBar>(controller, std::move(items), TabBarForm::iconAboveLabel, theme, "record_detail_tab_");
-  // The window's bottom edge is the bar's: a desktop window has no system bar over it to keep clear of.
-  bar->pack_start(*tabBar, false, false);
-  return bar;
+  return makeBottomTabBar(std::move(controller), std::move(items), ThemeStyleProvider::currentTheme(),
+                          "record_detail_tab_", "record_detail_bottom_tabs");
 }
 
 Gtk::Widget* RecordDetailScreen::generateButton(const std::string& name, bool regenerate) {

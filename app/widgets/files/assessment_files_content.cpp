@@ -11,16 +11,15 @@
 #include "app/services/providers/assessment_files_provider.h"
 #include "app/widgets/files/existing_file_source_actions.h"
 #include "app/widgets/files/file_share_dialog.h"
+#include "app/widgets/files/file_source_buttons.h"
 #include "app/widgets/files/persisted_pdf_thumbnail.h"
+#include "app/widgets/files/supported_file_intake.h"
 #include "platform/router/navigator.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
-#include "shared/src/files/dropped_items.h"
-#include "shared/src/files/installed_file_selector.h"
 #include "shared/src/files/platform_file.h"
-#include "shared/src/files/supported_file_picker.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
@@ -62,6 +61,7 @@ AssessmentFilesContent::AssessmentFilesContent(platform::ProviderContainer& cont
       };
     }
     options.sourceActions = std::move(actions);
+    options.sourceViews = fileSourceViews();
   }
   FilesCallbacks& callbacks = options.callbacks;
   callbacks.onUpload = [this](Gtk::Widget&) { return pickAndUpload(); };
@@ -181,41 +181,25 @@ void AssessmentFilesContent::update() {
 }
 
 platform::Future<void> AssessmentFilesContent::pickAndUpload() {
-  platform::FileSelectorClient* selector = InstalledFileSelector::get();
-  if (!selector) co_return;
   const platform::CancellationToken alive = scope_.token();
-  platform::Future<UploadFileFilterResult<PlatformFile>> picking = SupportedFilePicker::pickFiles(*selector);
-  UploadFileFilterResult<PlatformFile> picked = co_await picking;
-  if (alive.isCancelled()) co_return;
-  if (!picked.rejected.empty()) {
-    (void)showToast(*this, picked.rejectionMessage(), {.severity = UserNotificationSeverity::warning});
-  }
-  if (picked.accepted.empty()) co_return;
-  platform::Future<void> uploading = upload(std::move(picked.accepted), kAssessmentFilesUploadFailedLog);
+  platform::Future<std::vector<PlatformFile>> picking = pickSupportedFiles(*this, alive);
+  std::vector<PlatformFile> picked = co_await picking;
+  if (alive.isCancelled() || picked.empty()) co_return;
+  platform::Future<void> uploading = upload(std::move(picked), kAssessmentFilesUploadFailedLog);
   co_await uploading;
 }
 
 void AssessmentFilesContent::uploadDropped(std::vector<std::string> paths) {
-  platform::spawn(
-      scope_,
-      [](AssessmentFilesContent* self, platform::CancellationToken alive,
-         std::vector<std::string> paths) -> platform::Future<void> {
-        // A dropped folder gives the files inside it.
-        std::vector<DroppedItem> dropped;
-        for (std::string& path : paths) dropped.push_back(DroppedItem::file(std::move(path)));
-        platform::Future<std::vector<DroppedItem>> expanding = expandDroppedItems(std::move(dropped));
-        std::vector<DroppedItem> expanded = co_await expanding;
-        if (alive.isCancelled()) co_return;
-        std::vector<PlatformFile> files;
-        for (DroppedItem& item : expanded) files.emplace_back(std::move(item.path));
-        UploadFileFilterResult<PlatformFile> filtered = SupportedFilePicker::filterPlatformFiles(std::move(files));
-        if (!filtered.rejected.empty()) {
-          (void)showToast(*self, filtered.rejectionMessage(), {.severity = UserNotificationSeverity::warning});
-        }
-        if (filtered.accepted.empty()) co_return;
-        platform::Future<void> uploading = self->upload(std::move(filtered.accepted), kAssessmentFilesDropFailedLog);
-        co_await uploading;
-      }(this, scope_.token(), std::move(paths)));
+  platform::spawn(scope_,
+                  [](AssessmentFilesContent* self, platform::CancellationToken alive,
+                     std::vector<std::string> paths) -> platform::Future<void> {
+                    platform::Future<std::vector<PlatformFile>> accepting =
+                        acceptDroppedFiles(*self, alive, std::move(paths));
+                    std::vector<PlatformFile> files = co_await accepting;
+                    if (alive.isCancelled() || files.empty()) co_return;
+                    platform::Future<void> uploading = self->upload(std::move(files), kAssessmentFilesDropFailedLog);
+                    co_await uploading;
+                  }(this, scope_.token(), std::move(paths)));
 }
 
 platform::Future<void> AssessmentFilesContent::upload(std::vector<PlatformFile> files, std::string failureLog) {

@@ -9,6 +9,7 @@
 #include "app/widgets/files/assessment_file_picker_dialog.h"
 #include "app/widgets/files/record_file_picker_dialog.h"
 #include "platform/async/owned_work.h"
+#include "shared/src/widgets/files/files_glyphs.h"
 
 namespace tessarel {
 
@@ -37,7 +38,7 @@ std::vector<FilesSourceAction> existingFileSourceActions(std::set<std::string> e
                                                          platform::ProviderContainer& container,
                                                          const platform::CancellationScope& scope) {
   return {{.label = "From Assessments",
-           .icon = "folder_open",
+           .glyph = kFilesFolderOpenGlyph,
            .onSelected =
                [excludedFileIds, onFilesPicked, &container, &scope](Gtk::Widget& context) {
                  platform::spawn(
@@ -45,7 +46,7 @@ std::vector<FilesSourceAction> existingFileSourceActions(std::set<std::string> e
                                                 scope.token(), onFilesPicked));
                }},
           {.label = "From Records",
-           .icon = "mic",
+           .glyph = kFilesRecordingGlyph,
            .onSelected = [excludedFileIds, onFilesPicked, &container, &scope](Gtk::Widget& context) {
              platform::spawn(scope, pickFromRecords(RecordFilePickerDialog::show(context, container, excludedFileIds),
                                                     scope.token(), onFilesPicked));

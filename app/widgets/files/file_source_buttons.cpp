@@ -13,6 +13,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/files/files_view.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/line_icon.h"
 
 namespace tessarel {
 
@@ -44,7 +45,7 @@ Gtk::Widget* makeFileSourceButtons(const std::vector<FilesSourceAction>& actions
   for (std::size_t i = 0; i < actions.size(); ++i) {
     auto* button = Gtk::make_managed<Gtk::Button>(actions[i].label);
     button->set_name(name + "_" + std::to_string(i));
-    button->set_image(*makeColoredIcon(actions[i].icon, 18, theme.colorScheme.primary));
+    if (actions[i].glyph) button->set_image(*makeLineIcon(actions[i].glyph, 18, theme.colorScheme.primary));
     nameControl(*button, actions[i].label);
     button->set_always_show_image(true);
     button->set_size_request(-1, 40);
@@ -57,11 +58,6 @@ Gtk::Widget* makeFileSourceButtons(const std::vector<FilesSourceAction>& actions
   return column;
 }
 
-FilesSourceViews fileSourceViews() {
-  return {.icon = [](const std::string& icon, int size) -> Gtk::Widget* {
-            return makeColoredIcon(icon, size, ThemeStyleProvider::currentTheme().colorScheme.onSurface);
-          },
-          .buttons = makeFileSourceButtons};
-}
+FilesSourceViews fileSourceViews() { return {.buttons = makeFileSourceButtons}; }
 
 }  // namespace tessarel

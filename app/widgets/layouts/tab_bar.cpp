@@ -5,6 +5,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/label.h>
+#include <gtkmm/separator.h>
 
 #include <cctype>
 #include <utility>
@@ -216,6 +217,20 @@ void TabPageView::showIndex() {
   if (index >= 0 && index < static_cast<int>(pages_.size()) && pages_[index]->get_parent() == this) {
     set_visible_child(*pages_[index]);
   }
+}
+
+Gtk::Widget* makeBottomTabBar(std::shared_ptr<TabController> controller, std::vector<TabBarItem> items,
+                              const ThemeData& theme, const std::string& keyPrefix, const std::string& name) {
+  const Color lowest = theme.colorScheme.surfaceContainerLowest.alpha() ? theme.colorScheme.surfaceContainerLowest
+                                                                        : theme.colorScheme.surface;
+  auto* bar = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = lowest});
+  bar->set_name(name);
+  bar->set_orientation(Gtk::ORIENTATION_VERTICAL);
+  bar->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
+  bar->pack_start(
+      *Gtk::make_managed<TabBar>(std::move(controller), std::move(items), TabBarForm::iconAboveLabel, theme, keyPrefix),
+      false, false);
+  return bar;
 }
 
 }  // namespace tessarel

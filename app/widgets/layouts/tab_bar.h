@@ -110,4 +110,10 @@ class TabPageView : public Gtk::Stack {
 // "Quote Requests" → "quote_requests".
 [[nodiscard]] std::string snakeCaseKey(const std::string& label);
 
+// A narrow layout's bottom bar (`name`): a divider over the icon-above-label tabs on the lowest surface colour. The
+// window's bottom edge is the bar's: a desktop window has no system bar over it to keep clear of.
+[[nodiscard]] Gtk::Widget* makeBottomTabBar(std::shared_ptr<TabController> controller, std::vector<TabBarItem> items,
+                                            const ThemeData& theme, const std::string& keyPrefix,
+                                            const std::string& name);
+
 }  // namespace tessarel

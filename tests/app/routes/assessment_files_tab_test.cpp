@@ -1,8 +1,11 @@
 // An assessment's Files tab in the whole application, as the demo account over the development backend's seed: its
 // images and files in two sections, a photo that items depend on deleted only after the cascade question, another
 // deleted at once, a document taken out of the assessment after asking, picked files uploaded into it, and a
-// selection of images alone shared with nothing, at 1280 and on a narrow window.
+// selection of images alone shared with nothing, at 1280 and on a narrow window; files of other assessments attached
+// through the picker, which leaves out the assessment's own, and its ways of adding kept from a user who cannot edit;
+// a file's preview opened with the assessment.
 
+#include <gtkmm/checkbutton.h>
 #include <gtkmm/label.h>
 
 #include <filesystem>
@@ -10,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "app/screens/files/file_preview_screen.h"
 #include "app/widgets/files/assessment_files_content.h"
 #include "platform/channels/file_selector_client.h"
 #include "shared/src/files/installed_file_selector.h"
@@ -178,6 +182,67 @@ TEST_F(AssessmentFilesTabTest, OnANarrowWindowPickedFilesGoUpAnImagesOnlySelecti
   press("assessment_files_delete_image_cancel");
   settle();
   EXPECT_NE(backend_.store().find("images", "im1001-2"), nullptr) << "cancelled: nothing deleted";
+}
+
+// "From Assessments" offers the files of the user's other assessments, never this one's, and attaches what is picked.
+TEST_F(AssessmentFilesTabTest, TheAssessmentPickerLeavesOutThisAssessmentsFilesAndSaysHowManyWereAdded) {
+  test::ToastWatch toasts;
+  ASSERT_NO_FATAL_FAILURE(openFilesTab(1280));
+  const std::size_t files = sectionSize("Files");
+  const auto row = [this](const std::string& id) {
+    return findAs<Gtk::CheckButton>("assessment_file_picker_file_" + id);
+  };
+  struct Pick {
+    std::vector<std::string> ids;
+    const char* said;
+  };
+  std::size_t added = 0;
+  for (const Pick& pick :
+       {Pick{{"file-1002-1"}, "1 file added"}, Pick{{"file-1003-1", "file-1007-1"}, "2 files added"}}) {
+    SCOPED_TRACE(pick.said);
+    ASSERT_TRUE(clickOnScreenUntil("files_source_0", [this] { return laidOut("assessment_file_picker_confirm"); }));
+    ASSERT_TRUE(runLoopUntil([&] { return row("file-1002-1") != nullptr; }, kBound)) << "the other assessments' files";
+    EXPECT_EQ(row("file-1001-1"), nullptr) << "this assessment's own files are not offered";
+    EXPECT_EQ(row("file-1001-2"), nullptr);
+    if (added == 0) {
+      settle();
+      EXPECT_TRUE(test::saveScreenshot(*window_, "files_assessment_picker_1280"));
+    }
+    for (const std::string& id : pick.ids) {
+      ASSERT_NE(row(id), nullptr) << id;
+      row(id)->set_active(true);
+    }
+    press("assessment_file_picker_confirm");
+    EXPECT_TRUE(toasts.saw(pick.said, kBound));
+    added += pick.ids.size();
+    EXPECT_TRUE(runLoopUntil([&] { return sectionSize("Files") == files + added; }, kBound)) << "read again";
+  }
+}
+
+// Only an editor of the assessment is offered the files held elsewhere; uploading stays.
+TEST_F(AssessmentFilesTabTest, AUserWhoCannotEditTheAssessmentIsNotOfferedFilesHeldElsewhere) {
+  ASSERT_NE(backend_.store().update("userRoles", "role-asm-1001", Json::parse(R"({"role":"VIEWER"})")), nullptr);
+  for (const int width : {1280, 767}) {
+    SCOPED_TRACE(width);
+    ASSERT_NO_FATAL_FAILURE(openFilesTab(width));
+    EXPECT_FALSE(find("files_source_0"));
+    EXPECT_FALSE(find("files_add_button")) << "one way of adding left: no menu";
+    EXPECT_TRUE(laidOut("files_upload_button"));
+  }
+}
+
+// On a narrow window a file's preview page opens from the details panel with the file and its assessment.
+TEST_F(AssessmentFilesTabTest, OnANarrowWindowAFilesPreviewOpensWithTheFileAndItsAssessment) {
+  ASSERT_NO_FATAL_FAILURE(openFilesTab(767));
+  ASSERT_TRUE(clickOnScreenUntil([this]() -> Gtk::Widget& { return *tileOf("Roof plan sketch.pdf"); },
+                                 [this] { return laidOut("files_details_open"); }));
+  ASSERT_TRUE(clickOnScreenUntil("files_details_open", [this] { return laidOut("file_preview_page"); }));
+  EXPECT_EQ(location(), "/file-preview");
+  auto* preview = findAs<FilePreviewScreen>("file_preview_page");
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->item().id, "file-1001-2");
+  EXPECT_EQ(preview->item().name, "Roof plan sketch.pdf");
+  EXPECT_EQ(preview->assessmentId(), "asm-1001");
 }
 
 }  // namespace

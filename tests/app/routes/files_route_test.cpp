@@ -1,7 +1,7 @@
 // The files page, opened from the shell's "Files" item as the demo account over the development backend's seeded
 // library: its folders in the directory panel, its root files in a list and a gallery (a PDF's first page rendered and
 // attached as the file's thumbnail), the details panel of a tapped file, and the narrower windows and the dark theme;
-// sharing a file from its details panel.
+// sharing a file from its details panel; the files chat beside it, and the narrow window's Files and Chat tabs.
 
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
@@ -14,17 +14,23 @@
 #include <set>
 #include <string>
 
+#include "app/screens/assessments/widgets/image_views/desktop_image_drop_router.h"
 #include "app/screens/files/file_preview_screen.h"
 #include "app/screens/files/global_files_screen.h"
 #include "app/services/providers/files_folder_providers.h"
+#include "app/widgets/layouts/shell_layout.h"
 #include "platform/channels/file_selector_client.h"
+#include "platform/state/container_ref_provider.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/files/supported_upload_types.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/chat/floating_chat_panel.h"
+#include "shared/src/widgets/chat/state/global_chat_context.h"
 #include "shared/src/widgets/files/files_view.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/app/services/providers/chosen_files_transport.h"
+#include "tests/platform/channels/plugin_side_transport.h"
 #include "tests/support/sandbox.h"
 #include "tools/dev_backend/seed_store.h"
 
@@ -409,6 +415,11 @@ TEST_F(FilesRouteTest, AnUploadFromTheRootAsksItsFolderAndStoresThePickedFilesTh
       << testing::PrintToString(suggestions());
   settle();
   EXPECT_TRUE(test::saveScreenshot(*window_, "files_upload_dialog_1280"));
+  // Narrow, the question is a page of its own over the library.
+  resizeTo(767);
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("files_upload_suggestion"); }, kBound));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "files_upload_dialog_767"));
+  resizeTo(1280);
   press("files_upload_suggestion");
   EXPECT_EQ(std::string(field->get_text()), "Invoices");
   press("files_upload_confirm");
@@ -419,6 +430,92 @@ TEST_F(FilesRouteTest, AnUploadFromTheRootAsksItsFolderAndStoresThePickedFilesTh
       << "the rejected file is named in a warning";
   EXPECT_EQ(storedFilesUnder(backend_.store(), "Invoices"), before + 2);
   InstalledFileSelector::install(nullptr);
+}
+
+// The files chat: the shell's panel beside the library holds the page's conversation and names the open folder; a
+// citation of a library file opens its preview at the page before the cited one; below 768 px the bottom tabs switch
+// between the library and the page's own panel, and the shell's panel gives the conversation back meanwhile.
+TEST_F(FilesRouteTest, TheFilesChatStandsBesideTheLibraryAndANarrowWindowReachesItThroughTheBottomTabs) {
+  ASSERT_NO_FATAL_FAILURE(openLibrary());
+  const auto announced = [this](bool shellShows) {
+    const std::optional<GlobalChatContextState>& state = container_.read(globalChatContextProvider);
+    return state && state->sessionKey == "user-files" && state->shellHosted && state->active == shellShows;
+  };
+  ASSERT_TRUE(runLoopUntil([&] { return announced(true); }, kBound)) << "the page's conversation is announced";
+  auto* shell = findAs<ShellLayout>("shell_layout");
+  ASSERT_NE(shell, nullptr);
+  EXPECT_TRUE(runLoopUntil([&] { return shell->chatHosted(); }, kBound)) << "the shell's panel beside the library";
+  EXPECT_FALSE(find("files_bottom_tabs"));
+  EXPECT_FALSE(find("files_chat_panel"));
+
+  // The open folder is the chat's, its chip the folder's path.
+  ASSERT_TRUE(clickRowUntil("Plans/2024", [this] { return level() == FilesLibraryLevel::customFolder; }));
+  EXPECT_TRUE(runLoopUntil([this] { return labelText(find("files_folder_label")) == "Plans/2024"; }, kBound))
+      << "the chip of the open folder";
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "files_chat_1280"));
+  ASSERT_TRUE(clickOnScreenUntil("files_folder_back", [this] { return level() == FilesLibraryLevel::root; }));
+
+  // A citation of a library file opens it in the page's preview, at the page before the cited one.
+  const std::shared_ptr<const ChatDomainAdapter> adapter = container_.read(globalChatContextProvider)->adapter;
+  ASSERT_NE(adapter, nullptr);
+  adapter->handleCitationLink(container_.read(platform::containerRefProvider), *window_,
+                              "citation://file?file=ufile-001&page=3", "p. 3");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("files_preview_panel"); }, kBound));
+  ASSERT_TRUE(container_.read(filesPreviewProvider));
+  EXPECT_EQ(container_.read(filesPreviewProvider)->pageIndex, 2);
+  container_.notifier(filesPreviewProvider).set(std::nullopt);
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("files_view"); }, kBound));
+
+  // Narrow: the page's own tabs, the library first and the shell's panel without the conversation.
+  resizeTo(767);
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("files_bottom_tabs"); }, kBound));
+  EXPECT_TRUE(runLoopUntil([&] { return announced(false); }, kBound)) << "given back to the page's own panel";
+  EXPECT_TRUE(laidOut("files_view"));
+  ASSERT_TRUE(clickOnScreenUntil("files_tab_chat", [this] { return laidOut("files_chat_panel"); }));
+  EXPECT_FALSE(laidOut("files_view"));
+  auto* panel = findAs<FloatingChatPanel>("files_chat_panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(firstWidget(*panel, [](Gtk::Widget& part) {
+    return part.get_mapped() && labelText(&part) == FloatingChatPanel::kTitle;
+  })) << "the embedded panel's header";
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "files_chat_767"));
+  ASSERT_TRUE(clickOnScreenUntil("files_tab_files", [this] { return laidOut("files_view"); }));
+  EXPECT_FALSE(laidOut("files_chat_panel"));
+
+  // Wide again: no tabs, and the shell's panel holds the conversation again.
+  resizeTo(1280);
+  ASSERT_TRUE(runLoopUntil([this] { return !find("files_bottom_tabs") && !find("files_chat_panel"); }, kBound));
+  EXPECT_TRUE(runLoopUntil([&] { return announced(true); }, kBound));
+}
+
+// Files dragged from the desktop onto a custom folder's listing, as the drag-and-drop plugin reports them, go up into
+// that folder, a dropped folder giving its files and an unsupported file named in a warning.
+TEST_F(FilesRouteTest, FilesDroppedOnAFoldersListingGoUpIntoThatFolder) {
+  test::ToastWatch toasts;
+  const std::string first = sandboxFile("Dropped/Sketch A.pdf", "%PDF-1.4 a");
+  (void)sandboxFile("Dropped/Sketch B.pdf", "%PDF-1.4 b");
+  const std::string odd = sandboxFile("notes.xyz", "notes");
+  const std::size_t before = storedFilesUnder(backend_.store(), "Invoices");
+  ASSERT_NO_FATAL_FAILURE(openLibrary());
+  ASSERT_TRUE(clickRowUntil("Invoices", [this] { return level() == FilesLibraryLevel::customFolder; }));
+  Gtk::Widget& listing = shown("files_listing");
+  ASSERT_TRUE(test::waitForPaintedFrame(listing));
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(listing.translate_coordinates(*window_, listing.get_allocated_width() / 2, 40, x, y));
+
+  test::PluginSideTransport transport;
+  platform::DesktopDropClient client(transport);
+  DesktopImageDropRouter router(client, GTK_WIDGET(window_->gobj()));
+  transport.call("entered", {{"x", x}, {"y", y}});
+  transport.call("dropped",
+                 {{"x", x}, {"y", y}, {"paths", {std::filesystem::path(first).parent_path().string(), odd}}});
+  ASSERT_TRUE(toasts.saw("Uploaded 2 files successfully.", kBound));
+  EXPECT_TRUE(
+      toasts.saw(SupportedUploadTypes::rejectionMessage({"notes.xyz"}, SupportedUploadTypes::kDefaultSummary), kBound));
+  EXPECT_EQ(storedFilesUnder(backend_.store(), "Invoices"), before + 2);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
-#include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 #include <exception>
 #include <optional>
@@ -98,7 +97,6 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
-#include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/external_url.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -417,19 +415,11 @@ void TenderAssessmentDetailScreen::buildWorkspace(const TenderAssessmentState& s
   pack_start(*view, true, true);
   if (!shape_->mobile) return;
 
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const Color lowest = theme.colorScheme.surfaceContainerLowest.alpha() ? theme.colorScheme.surfaceContainerLowest
-                                                                        : theme.colorScheme.surface;
-  auto* bar = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = lowest});
-  bar->set_name("tender_mobile_tab_bar");
-  bar->set_orientation(Gtk::ORIENTATION_VERTICAL);
-  bar->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
   std::vector<TabBarItem> items;
   for (TenderPage each : layout.pages()) items.push_back({narrowTabLabel(each), narrowTabIcon(each)});
-  bar->pack_start(*Gtk::make_managed<TabBar>(mobileTabController_, std::move(items), TabBarForm::iconAboveLabel, theme,
-                                             "tender_mobile_tab_"),
-                  false, false);
-  pack_start(*bar, false, false);
+  pack_start(*makeBottomTabBar(mobileTabController_, std::move(items), ThemeStyleProvider::currentTheme(),
+                               "tender_mobile_tab_", "tender_mobile_tab_bar"),
+             false, false);
 }
 
 Gtk::Widget& TenderAssessmentDetailScreen::page(TenderPage page) {

@@ -18,5 +18,7 @@ inline constexpr char32_t kFilesErrorGlyph = U'\uE077';
 inline constexpr char32_t kFilesUploadGlyph = U'\uE19E';
 inline constexpr char32_t kFilesAddGlyph = U'\uE13D';
 inline constexpr char32_t kFilesChevronDownGlyph = U'\uE06D';
+inline constexpr char32_t kFilesFolderOpenGlyph = U'\uE247';
+inline constexpr char32_t kFilesRecordingGlyph = U'\uE118';
 
 }  // namespace tessarel

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "platform/async/owned_work.h"
@@ -24,6 +25,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/desktop_image_drop_target.h"
 #include "shared/src/widgets/files/file_upload_surface.h"
 #include "shared/src/widgets/files/files_details_panel.h"
 #include "shared/src/widgets/files/files_downloader.h"
@@ -90,6 +92,17 @@ Gtk::Box* filesAddActionRow(const FilesAddAction& action, int glyphSize, int spa
   row->pack_start(*Gtk::make_managed<Gtk::Label>(action.label), Gtk::PACK_SHRINK);
   return row;
 }
+
+// The listing of a level that takes files dragged from the desktop: the drop router hands it the drop's paths.
+class DropListing final : public Gtk::ScrolledWindow, public DesktopImageDropTarget {
+ public:
+  explicit DropListing(std::function<void(std::vector<std::string>)> onDrop) : onDrop_(std::move(onDrop)) {}
+  void setDragging(bool) override {}
+  void handleDroppedFiles(std::vector<std::string> paths) override { onDrop_(std::move(paths)); }
+
+ private:
+  std::function<void(std::vector<std::string>)> onDrop_;
+};
 
 std::string upperCased(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -248,8 +261,8 @@ void FilesView::buildAddActions(const ThemeData& theme, double width) {
     const FilesSourceAction& source = options_.sourceActions[i];
     actions.push_back({.name = "files_source_" + std::to_string(i),
                        .label = source.label,
-                       .glyph = [this, icon = source.icon](int size) -> Gtk::Widget* {
-                         return options_.sourceViews.icon ? options_.sourceViews.icon(icon, size) : nullptr;
+                       .glyph = [ink, glyph = source.glyph](int size) -> Gtk::Widget* {
+                         return glyph ? makeLineIcon(glyph, size, ink) : nullptr;
                        },
                        .run =
                            [this, onSelected = source.onSelected] {
@@ -494,7 +507,15 @@ Gtk::Widget* FilesView::buildSelectionBar(const ThemeData& theme) {
 }
 
 Gtk::Widget* FilesView::buildListing(const ThemeData& theme) {
-  auto* scrolled = Gtk::make_managed<Gtk::ScrolledWindow>();
+  Gtk::ScrolledWindow* scrolled = nullptr;
+  if (options_.capabilities.canUpload && options_.callbacks.onFilesDropped) {
+    // Nothing is taken while busy.
+    scrolled = Gtk::make_managed<DropListing>([this](std::vector<std::string> paths) {
+      if (!busy_) options_.callbacks.onFilesDropped(std::move(paths));
+    });
+  } else {
+    scrolled = Gtk::make_managed<Gtk::ScrolledWindow>();
+  }
   scrolled->set_name("files_listing");
   scrolled->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scrolled->set_vexpand(true);

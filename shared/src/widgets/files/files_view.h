@@ -33,10 +33,8 @@ class AssessmentFile;
 class FilesDownloader;
 struct ThemeData;
 
-// How a host draws its further ways of adding files: their icons are in the host's own icon font.
+// How a host draws its further ways of adding files in the empty state.
 struct FilesSourceViews {
-  // An action's icon at `size` pixels, or null for none.
-  std::function<Gtk::Widget*(const std::string& icon, int size)> icon;
   // The empty state's "or" and one labelled button per action, named "<name>..."; `stacked` puts them one under
   // the other. Null for none.
   std::function<Gtk::Widget*(const std::vector<FilesSourceAction>& actions, const std::string& name, bool stacked)>
@@ -66,7 +64,8 @@ struct FilesViewOptions {
 // "files_refresh_button", "files_upload_button", "files_source_<i>", "files_add_button" and its entries
 // "files_add_<i>" (upload first), "files_empty_sources" (the empty state's), "files_selection_bar",
 // "files_selection_text", "files_select_all", "files_clear_selection", "files_download_selection", "files_listing",
-// "files_section_title", "files_error", "files_empty_state", "files_busy_overlay".
+// "files_section_title", "files_error", "files_empty_state", "files_busy_overlay". With an upload and a drop action
+// the listing ("files_listing") takes files dropped from the desktop as well as the empty state's surface does.
 class FilesView : public Gtk::Box {
  public:
   static constexpr auto kSearchPause = std::chrono::milliseconds(300);

@@ -16,6 +16,7 @@
 
 #include "app/screens/reports/report_empty_start_rules.h"
 #include "shared/src/models/report.h"
+#include "shared/src/widgets/files/files_glyphs.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -53,7 +54,8 @@ class ReportEmptyStartViewTest : public test::GoAgentSessionTest {
     if (canUpload) {
       made.onPickFiles = [this] { ++picks_; };
       made.onDropFiles = [](std::vector<std::string>) {};
-      made.sourceActions = {{.label = "From Assessments", .icon = "folder_open", .onSelected = [](Gtk::Widget&) {}}};
+      made.sourceActions = {
+          {.label = "From Assessments", .glyph = kFilesFolderOpenGlyph, .onSelected = [](Gtk::Widget&) {}}};
     }
     return made;
   }

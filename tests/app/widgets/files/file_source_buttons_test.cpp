@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/src/widgets/files/files_glyphs.h"
 #include "shared/src/widgets/files/files_view.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -25,8 +26,9 @@ TEST(FileSourceButtonsTest, AnEmptyBrowserOffersTheSourcesAfterOrSideBySideOrSta
     std::vector<std::string> chosen;
     FilesViewOptions options{.sourceViews = fileSourceViews()};
     for (const char* label : {"From Assessments", "From Records"}) {
-      options.sourceActions.push_back(
-          {.label = label, .icon = "mic", .onSelected = [&chosen, label](Gtk::Widget&) { chosen.push_back(label); }});
+      options.sourceActions.push_back({.label = label,
+                                       .glyph = kFilesRecordingGlyph,
+                                       .onSelected = [&chosen, label](Gtk::Widget&) { chosen.push_back(label); }});
     }
     Gtk::Window window;
     window.set_default_size(width, 700);

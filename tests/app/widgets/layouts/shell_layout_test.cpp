@@ -257,10 +257,11 @@ TEST_F(ShellLayoutTest, TenRouterNotificationsInOneTurnCauseOneRebuild) {
   // The shell's own work after its first frame (the chat panel placed over it) is done before the count.
   painted();
   const std::size_t before = shell.rebuildCount();
-  for (int step = 0; step < 10; ++step) router()->go(step % 2 ? "/files" : "/contacts");
+  // Between pages that offer the chat panel nothing, whose announcement would rebuild the shell once more.
+  for (int step = 0; step < 10; ++step) router()->go(step % 2 ? "/properties" : "/contacts");
   settle();
   EXPECT_EQ(shell.rebuildCount(), before + 1);
-  EXPECT_EQ(container_.read(activeRouteLocationProvider), "/files");
+  EXPECT_EQ(container_.read(activeRouteLocationProvider), "/properties");
 }
 
 TEST_F(ShellLayoutTest, TheActiveRouteIsWrittenAfterTheFrameNeverDuringTheBuild) {

@@ -13,6 +13,7 @@
 #include "app/screens/assessments/tender/guided_create_card.h"
 #include "app/screens/assessments/tender/guided_pipeline_card.h"
 #include "shared/src/widgets/files/file_upload_surface.h"
+#include "shared/src/widgets/files/files_glyphs.h"
 #include "tests/app/screens/assessments/tender/tender_test_files.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -91,7 +92,7 @@ TEST_F(GuidedViewsTest, TheCreateCardInvitesTheFirstDocuments) {
   std::vector<std::string> sourcesChosen;
   const auto source = [&sourcesChosen](std::string label) {
     return FilesSourceAction{
-        .label = label, .icon = "folder_open", .onSelected = [&sourcesChosen, label](Gtk::Widget& on) {
+        .label = label, .glyph = kFilesFolderOpenGlyph, .onSelected = [&sourcesChosen, label](Gtk::Widget& on) {
           sourcesChosen.push_back(label + " on " + std::string(on.get_name()));
         }};
   };

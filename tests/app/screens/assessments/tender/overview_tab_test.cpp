@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/widgets/layouts/split_view.h"
+#include "shared/src/widgets/files/files_glyphs.h"
 #include "tests/app/screens/assessments/tender/tender_test_files.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -124,7 +125,7 @@ TEST_F(OverviewTabTest, TheFurtherSourcesStandWhereFilesAreAdded) {
     inputs.stage = c.stage;
     for (const char* label : {"From Assessments", "From Records"}) {
       inputs.sourceActions.push_back({.label = label,
-                                      .icon = "folder_open",
+                                      .glyph = kFilesFolderOpenGlyph,
                                       .onSelected = [&chosen, label](Gtk::Widget&) { chosen.emplace_back(label); }});
     }
     show(std::move(inputs), 1280);

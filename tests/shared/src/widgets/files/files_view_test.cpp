@@ -23,7 +23,9 @@
 #include "shared/src/utils/date_time.h"
 #include "shared/src/widgets/files/file_upload_surface.h"
 #include "shared/src/widgets/files/files_downloader.h"
+#include "shared/src/widgets/files/files_glyphs.h"
 #include "shared/src/widgets/files/files_listing_bars.h"
+#include "shared/src/widgets/line_icon.h"
 #include "tests/platform/channels/plugin_host.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -258,16 +260,27 @@ TEST_F(FilesViewTest, UnderThreeHundredTwentyTheEmptyStateIsCompact) {
   EXPECT_TRUE(has("file_upload_surface_title"));
 }
 
-// Sources whose icons are plain labels, and an empty state's buttons that say how they were asked for.
+// An empty state's buttons that say how they were asked for.
 FilesSourceViews sourceViewsOf(std::vector<bool>& stacked) {
-  return {.icon = [](const std::string& icon, int) -> Gtk::Widget* { return Gtk::make_managed<Gtk::Label>(icon); },
-          .buttons = [&stacked](const std::vector<FilesSourceAction>& actions, const std::string& name,
+  return {.buttons = [&stacked](const std::vector<FilesSourceAction>& actions, const std::string& name,
                                 bool asStack) -> Gtk::Widget* {
-            stacked.push_back(asStack);
-            auto* label = Gtk::make_managed<Gtk::Label>(std::to_string(actions.size()) + " sources");
-            label->set_name(name);
-            return label;
-          }};
+    stacked.push_back(asStack);
+    auto* label = Gtk::make_managed<Gtk::Label>(std::to_string(actions.size()) + " sources");
+    label->set_name(name);
+    return label;
+  }};
+}
+
+// The search and the actions share one row from 520 px; below they stand one above the other.
+TEST_F(FilesViewTest, TheToolbarIsOneRowFrom520) {
+  for (const int width : {520, 519}) {
+    SCOPED_TRACE(width);
+    FilesViewOptions options{.capabilities = {.canSearch = true, .canToggleViewMode = true, .canSort = true}};
+    show(std::move(options), width).setData(levelOf(0, 3, false));
+    auto* toolbar = test::findWidgetAs<Gtk::Box>(*window_, "files_toolbar");
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->get_orientation(), width >= 520 ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL);
+  }
 }
 
 TEST_F(FilesViewTest, TwoOrMoreAddActionsUnder780GatherInAnAddMenuThatRunsThemWithTheView) {
@@ -289,9 +302,9 @@ TEST_F(FilesViewTest, TwoOrMoreAddActionsUnder780GatherInAnAddMenuThatRunsThemWi
       return platform::Future<void>::ready();
     };
     if (c.withSource) {
-      options.sourceActions.push_back({.label = "From Records", .icon = "mic", .onSelected = [&](Gtk::Widget& context) {
-                                         sourceContext = &context;
-                                       }});
+      options.sourceActions.push_back({.label = "From Records",
+                                       .glyph = kFilesRecordingGlyph,
+                                       .onSelected = [&](Gtk::Widget& context) { sourceContext = &context; }});
     }
     FilesView& view = show(std::move(options), c.width);
     view.setData(levelOf(0, 2, false));
@@ -312,6 +325,16 @@ TEST_F(FilesViewTest, TwoOrMoreAddActionsUnder780GatherInAnAddMenuThatRunsThemWi
       EXPECT_TRUE(test::saveScreenshot(*window_, "files_view_add_menu_" + std::to_string(c.width)));
       EXPECT_TRUE(test::saveScreenshot(*menu, "files_view_add_menu_" + std::to_string(c.width) + "_popover"));
       ASSERT_NE(menuEntry("files_add_button", "files_add_0"), nullptr);
+      // An entry draws its icon as a glyph and says its label alone.
+      std::vector<std::string> texts;
+      for (Gtk::Widget* part : menuEntry("files_add_button", "files_add_1")->get_children()) {
+        if (auto* row = dynamic_cast<Gtk::Box*>(part)) {
+          for (Gtk::Widget* child : row->get_children()) {
+            if (auto* label = dynamic_cast<Gtk::Label*>(child)) texts.push_back(label->get_text());
+          }
+        }
+      }
+      EXPECT_EQ(texts, (std::vector<std::string>{lineIconText(kFilesRecordingGlyph), "From Records"}));
       menuEntry("files_add_button", "files_add_0")->clicked();
       menuEntry("files_add_button", "files_add_1")->clicked();
     } else {
@@ -340,8 +363,8 @@ TEST_F(FilesViewTest, TheEmptyStateOffersTheSourcesUnderTheSurfaceStackedWhenCom
     std::vector<bool> stacked;
     FilesViewOptions options{.capabilities = {.canUpload = c.canUpload}, .sourceViews = sourceViewsOf(stacked)};
     options.callbacks.onUpload = [](Gtk::Widget&) { return platform::Future<void>::ready(); };
-    options.sourceActions.push_back({.label = "From Assessments", .icon = "folder_open"});
-    options.sourceActions.push_back({.label = "From Records", .icon = "mic"});
+    options.sourceActions.push_back({.label = "From Assessments", .glyph = kFilesFolderOpenGlyph});
+    options.sourceActions.push_back({.label = "From Records", .glyph = kFilesRecordingGlyph});
     FilesView& view = show(std::move(options), c.width);
     EXPECT_EQ(text("files_empty_sources"), "2 sources");
     ASSERT_FALSE(stacked.empty());

@@ -54,14 +54,14 @@ std::string tileName(std::size_t index, const std::string& part = {}) {
 }
 
 // A label with a glyph before it, cut with an ellipsis so that a narrow column keeps its width.
-Gtk::Button* labelledButton(const std::string& name, const std::string& glyph, const std::string& text, Color color) {
+Gtk::Button* labelledButton(const std::string& name, Gtk::Widget& glyph, const std::string& text, Color color) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
   button->set_relief(Gtk::RELIEF_NONE);
   nameIconControl(*button, text);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  row->pack_start(*makeColoredIcon(glyph, 18, color), Gtk::PACK_SHRINK);
+  row->pack_start(glyph, Gtk::PACK_SHRINK);
   row->pack_start(*makeSingleLineLabel(text, theme.textTheme.labelLarge, color), Gtk::PACK_EXPAND_WIDGET);
   button->add(*row);
   return button;
@@ -198,8 +198,8 @@ Gtk::Widget* OverviewFilePanel::buildGallery() {
     toolbar->set_margin_end(4);
     toolbar->set_margin_top(4);
     if (inputs_.onUpload) {
-      Gtk::Button* upload =
-          labelledButton(galleryName("upload"), "upload_file", OverviewFilePanelRules::kUploadLabel, scheme.primary);
+      Gtk::Button* upload = labelledButton(galleryName("upload"), *makeColoredIcon("upload_file", 18, scheme.primary),
+                                           OverviewFilePanelRules::kUploadLabel, scheme.primary);
       upload->signal_clicked().connect([this] {
         if (inputs_.onUpload) inputs_.onUpload();
       });
@@ -208,7 +208,8 @@ Gtk::Widget* OverviewFilePanel::buildGallery() {
     for (std::size_t i = 0; i < inputs_.extraActions.size(); ++i) {
       const FilesSourceAction& action = inputs_.extraActions[i];
       Gtk::Button* button =
-          labelledButton(galleryName("source_" + std::to_string(i)), action.icon, action.label, scheme.primary);
+          labelledButton(galleryName("source_" + std::to_string(i)), *makeLineIcon(action.glyph, 18, scheme.primary),
+                         action.label, scheme.primary);
       button->signal_clicked().connect([this, i, button] {
         if (i < inputs_.extraActions.size() && inputs_.extraActions[i].onSelected) {
           inputs_.extraActions[i].onSelected(*button);
@@ -291,7 +292,8 @@ Gtk::Widget* OverviewFilePanel::buildEmptyState() {
     column->pack_start(*upload, Gtk::PACK_SHRINK);
   }
   for (std::size_t i = 0; i < inputs_.extraActions.size(); ++i) {
-    Gtk::Button* button = labelledButton(galleryName("source_" + std::to_string(i)), inputs_.extraActions[i].icon,
+    Gtk::Button* button = labelledButton(galleryName("source_" + std::to_string(i)),
+                                         *makeLineIcon(inputs_.extraActions[i].glyph, 18, scheme.primary),
                                          inputs_.extraActions[i].label, scheme.primary);
     button->set_halign(Gtk::ALIGN_CENTER);
     button->signal_clicked().connect([this, i, button] {

@@ -5,8 +5,8 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/window.h>
 
-#include "engine/codec/json_method_codec.h"
 #include "shared/src/widgets/desktop_image_drop_target.h"
+#include "tests/platform/channels/plugin_side_transport.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
@@ -15,16 +15,7 @@ namespace {
 
 using Kind = platform::DropEvent::Kind;
 
-// The plugin's side of the channel: the application's handler, called as the plugin would.
-class PluginSideTransport final : public platform::ChannelTransport {
- public:
-  void send(const std::string&, Bytes, Reply) override {}
-  void setHandler(const std::string&, Handler next) override { handler = std::move(next); }
-  void call(const std::string& method, nlohmann::json arguments) {
-    handler(engine::JsonMethodCodec::encodeCall(engine::MethodCall{method, std::move(arguments)}), [](Bytes) {});
-  }
-  Handler handler;
-};
+using test::PluginSideTransport;
 
 // A drop target that writes down what it is told.
 class RecordingTarget : public Gtk::EventBox, public DesktopImageDropTarget {
