@@ -25,11 +25,11 @@ std::string selectionKey(const EmailAliasView& alias, const std::string& entry) 
   return alias.localPart + '\0' + entry;
 }
 
+}  // namespace
+
 void say(const MailboxConfig::Notice& toast, MailboxToastLevel level, const std::string& message) {
   if (toast) toast(level, message);
 }
-
-}  // namespace
 
 BlockedSendersState::BlockedSendersState(platform::ProviderContainer& container, MailboxConfig::Notice toast,
                                          std::function<void()> changed)

@@ -26,6 +26,9 @@ struct EmailAliasesState;
 // through EmailAliasesNotifier, report through `toast` and call `changed` after each change of their own. Nothing
 // they started touches them once they are gone. Main loop only.
 
+// Calls `toast` when the host gave one.
+void say(const MailboxConfig::Notice& toast, MailboxToastLevel level, const std::string& message);
+
 // The blocked-senders tab: one entry text for all addresses, the ticks, and one save at a time across them.
 class BlockedSendersState {
  public:
