@@ -43,6 +43,8 @@ Gtk::Label* text(const std::string& content, const std::string& name = {}, bool 
   auto* label = Gtk::make_managed<Gtk::Label>(content);
   label->set_xalign(0);
   label->set_line_wrap(true);
+  // A wrapping label asks for its whole line otherwise, which would widen a card past its column.
+  label->set_max_width_chars(80);
   if (!name.empty()) label->set_name(name);
   if (muted) label->set_opacity(0.7);
   return label;
