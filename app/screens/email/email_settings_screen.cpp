@@ -89,6 +89,8 @@ EmailSettingsScreen::EmailSettingsScreen(platform::ProviderContainer& container,
   const EmailAliasesConfig config = buildTessarelEmailAliasesConfig(*this);
   auto* stack = Gtk::make_managed<Gtk::Stack>();
   stack->set_name("email_settings_tabs");
+  // Only the shown tab's width counts toward the window's narrowest size.
+  stack->set_hhomogeneous(false);
   stack->add(*tabBody(*Gtk::make_managed<EmailAliasesCard>(container, config, true)), "general");
   stack->add(*tabBody(*Gtk::make_managed<SendingIdentitiesCard>(
                  container, config, [](std::string url) { return openMailboxUrlExternally(std::move(url)); })),

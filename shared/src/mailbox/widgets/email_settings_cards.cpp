@@ -394,7 +394,7 @@ void EmailAliasesCard::rebuild() {
     buttons->set_valign(Gtk::ALIGN_CENTER);
     buttons->set_margin_end(8);
     if (config_.onOpenMailbox) {
-      Gtk::Button* open = iconButton("mail-inbox-symbolic", "View mailbox", "email_alias_open_" + alias.localPart);
+      Gtk::Button* open = iconButton("mail-unread-symbolic", "View mailbox", "email_alias_open_" + alias.localPart);
       open->signal_clicked().connect([this, localPart = alias.localPart] { config_.onOpenMailbox(localPart); });
       buttons->pack_start(*open, Gtk::PACK_SHRINK);
     }
