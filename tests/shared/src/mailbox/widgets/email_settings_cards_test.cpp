@@ -118,5 +118,37 @@ TEST_F(EmailSettingsCardsTest, TheAliasIsTheDefaultWhileNoIdentityIsAndEachIdent
   EXPECT_EQ(find("identity_row_s2"), nullptr);
 }
 
+TEST_F(EmailSettingsCardsTest, AnAddressOpensItsMailboxAndTakesANewNameFromTheDialog) {
+  answer("GET", "/go-api/email-aliases", R"({"aliases": [
+    {"localPart": "sales", "address": "sales@mail.example.com", "status": "active", "target": "assessment"}],
+    "domain": "mail.example.com", "scope": "company"})");
+  answer("PATCH", "/go-api/email-aliases/sales",
+         R"({"localPart": "new", "address": "new@mail.example.com", "status": "active", "target": "assessment"})");
+  std::vector<std::string> opened;
+  std::vector<std::string> toasts;
+  EmailAliasesConfig config{
+      .onToast = [&](MailboxToastLevel, const std::string& message) { toasts.push_back(message); },
+      .onOpenMailbox = [&](const std::string& localPart) { opened.push_back(localPart); }};
+  showView(std::make_unique<EmailAliasesCard>(container_, config, true));
+  ASSERT_TRUE(runLoopUntil([this] { return find("email_alias_open_sales") != nullptr; }));
+  find<Gtk::Button>("email_alias_open_sales")->clicked();
+  EXPECT_EQ(opened, std::vector<std::string>{"sales"});
+
+  find<Gtk::Button>("email_alias_edit_sales")->clicked();
+  ASSERT_TRUE(runLoopUntil([this] { return find("change_address_input") != nullptr; }));
+  auto* save = find<Gtk::Button>("change_address_save");
+  EXPECT_FALSE(save->get_sensitive()) << "the unchanged name";
+  find<Gtk::Entry>("change_address_input")->set_text(" ");
+  EXPECT_FALSE(save->get_sensitive()) << "a blank name";
+  find<Gtk::Entry>("change_address_input")->set_text(" New ");
+  EXPECT_EQ(find<Gtk::Entry>("change_address_input")->get_text(), " new ");
+  ASSERT_TRUE(save->get_sensitive());
+  save->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return !toasts.empty(); }));
+  EXPECT_EQ(backend_.requests().back().body, R"({"localPart":"new"})");
+  EXPECT_EQ(toasts, std::vector<std::string>{"Address updated"});
+  ASSERT_TRUE(runLoopUntil([this] { return find("email_alias_row_new") != nullptr; }));
+}
+
 }  // namespace
 }  // namespace tessarel
