@@ -31,6 +31,7 @@
 #include "app/screens/contacts/contacts_screen.h"
 #include "app/screens/dashboard/dashboard_screen.h"
 #include "app/screens/email/email_inbox_screen.h"
+#include "app/screens/email/email_settings_screen.h"
 #include "app/screens/files/file_preview_screen.h"
 #include "app/screens/files/global_files_screen.h"
 #include "app/screens/properties/properties_screen.h"
@@ -379,7 +380,11 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                           aboveShell(standard("triggers", placeholder("TriggersSettingsScreen"))),
                           flagged(plain("policies/:policyId", placeholder("PolicyDetailScreen")), kBack),
                           flagged(plain("email", emailInboxPage(ref),
-                                        {aboveShell(standard("preferences", placeholder("EmailSettingsScreen")))}),
+                                        {aboveShell(standard("preferences",
+                                                             [ref](const RouteState& state) -> Gtk::Widget* {
+                                                               return Gtk::make_managed<EmailSettingsScreen>(
+                                                                   ref.container(), state.queryParameter("tab"));
+                                                             }))}),
                                   kBack)});
   settings.redirect = reportTemplatesLegacyRedirect;
   shell.branches = {

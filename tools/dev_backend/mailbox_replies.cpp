@@ -280,8 +280,7 @@ FakeResponse MailboxReplies::aliases(const FakeRequest& request, const std::vect
       return mailboxJson(
           200, Json{{"available", false}, {"reason", "Use lower-case letters, digits, dots, hyphens or underscores"}});
     }
-    if (taken(localPart))
-      return mailboxJson(200, Json{{"available", false}, {"reason", "That address is already taken"}});
+    if (taken(localPart)) return mailboxJson(200, Json{{"available", false}, {"reason", "taken"}});
     return mailboxJson(200, Json{{"available", true}, {"reason", ""}});
   }
   if (rest.empty()) return refused(405, "Not allowed");
@@ -645,7 +644,7 @@ FakeResponse MailboxReplies::identities(const FakeRequest& request, const std::v
     Json changes;
     if (mailboxText(*identity, "kind") != "SMTP") {
       changes = Json{{"lastError", mailboxText(*identity, "lastError")}};
-    } else if (host.empty() || host.ends_with(".invalid")) {
+    } else if (host.empty() || host.ends_with(".invalid") || host.find(".invalid.") != std::string::npos) {
       changes = Json{{"status", "ERROR"}, {"lastError", "Could not connect to " + host + "."}};
     } else {
       changes = Json{{"status", "ACTIVE"}, {"lastError", ""}, {"lastVerifiedAt", timeText(nowMillis())}};

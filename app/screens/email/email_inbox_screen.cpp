@@ -3,12 +3,15 @@
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <utility>
 
 #include "app/core/route_paths.h"
+#include "app/screens/email/email_settings_screen.h"
 #include "app/widgets/email/mailbox_compose_dialog.h"
 #include "platform/router/navigator.h"
+#include "shared/src/mailbox/widgets/email_settings_cards.h"
 #include "shared/src/mailbox/widgets/mailbox_view.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -72,7 +75,7 @@ EmailInboxScreen::EmailInboxScreen(platform::ProviderContainer& container, std::
     const std::shared_ptr<EmailInboxScreen*> held = self.lock();
     return held ? *held : nullptr;
   };
-  MailboxConfig config = buildTessarelMailboxConfig(*this);
+  MailboxConfig config = buildTessarelMailboxConfig(*this, container);
   config.messageChipsBuilder = [](Gtk::Widget&, const MailboxMessage& message) { return assessmentChips(message); };
   config.messageActionsBuilder = [screen](Gtk::Widget&, const MailboxMessage& message) -> std::vector<Gtk::Widget*> {
     if (message.assessmentId.empty()) return {};
@@ -84,6 +87,20 @@ EmailInboxScreen::EmailInboxScreen(platform::ProviderContainer& container, std::
     });
     open->show_all();
     return {open};
+  };
+  config.emptyStateBuilder = [&container](Gtk::Widget& context) -> Gtk::Widget* {
+    // The framed card, centred, at most 720 wide, in a scrollable area.
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_name("mailbox_claim_state");
+    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    auto* card = Gtk::make_managed<EmailAliasesCard>(container, buildTessarelEmailAliasesConfig(context), false);
+    card->set_halign(Gtk::ALIGN_CENTER);
+    card->set_valign(Gtk::ALIGN_CENTER);
+    card->set_size_request(720, -1);
+    card->property_margin() = 16;
+    scroller->add(*card);
+    scroller->show_all();
+    return scroller;
   };
   pack_start(*alphaBanner(), Gtk::PACK_SHRINK);
   pack_start(*Gtk::make_managed<MailboxView>(container, std::move(alias), std::move(config)), Gtk::PACK_EXPAND_WIDGET);

@@ -13,7 +13,6 @@
 #include "app/widgets/email/mailbox_attachment_open.h"
 #include "app/widgets/email/mailbox_html_preview.h"
 #include "platform/router/navigator.h"
-#include "platform/state/global_provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/mailbox/widgets/mailbox_compose_dialog.h"
 #include "shared/src/theme/theme_data.h"
@@ -93,7 +92,7 @@ platform::Future<void> showTessarelMailboxDeliveryAlert(Gtk::Widget& context, Ma
   static_cast<void>(co_await shown);
 }
 
-MailboxConfig buildTessarelMailboxConfig(Gtk::Widget& host) {
+MailboxConfig buildTessarelMailboxConfig(Gtk::Widget& host, platform::ProviderContainer& container) {
   // The host's scope ends when it is destroyed; every callback checks it before touching the host.
   const platform::CancellationToken alive = platform::widgetScope(host).token();
   Gtk::Widget* widget = &host;
@@ -112,19 +111,16 @@ MailboxConfig buildTessarelMailboxConfig(Gtk::Widget& host) {
   config.onPreviewHtml = [](Gtk::Widget& context, MailboxMessage message) {
     return previewMailboxHtml(context, std::move(message));
   };
-  config.onOpenAttachment = [](Gtk::Widget& context, MailboxMessage message, MailboxAttachment attachment) {
-    platform::ProviderContainer& container =
-        platform::requireGlobalProviderContainer("Opening an attachment needs the application's container");
+  config.onOpenAttachment = [&container](Gtk::Widget& context, MailboxMessage message, MailboxAttachment attachment) {
     return openMailboxAttachment(context, container, std::move(message), std::move(attachment));
   };
   return config;
 }
 
 platform::Future<std::optional<MailboxComposeResult>> showTessarelMailboxCompose(Gtk::Widget& context,
+                                                                                 platform::ProviderContainer& container,
                                                                                  MailboxComposePrefill prefill) {
-  platform::ProviderContainer& container =
-      platform::requireGlobalProviderContainer("The mailbox composer needs the application's container");
-  return showMailboxComposeDialog(context, container, buildTessarelMailboxConfig(context),
+  return showMailboxComposeDialog(context, container, buildTessarelMailboxConfig(context, container),
                                   MailboxComposeSource{.prefill = std::move(prefill)});
 }
 

@@ -105,7 +105,7 @@ platform::Future<std::optional<CustomerQuoteDialogResult>> createCustomerQuoteDi
   const std::optional<Prepared> prepared = co_await asking;
   if (!prepared || callerGone.isCancelled()) co_return std::nullopt;
   platform::Future<std::optional<MailboxComposeResult>> composing =
-      showTessarelMailboxCompose(*context, customerQuoteEmailPrefill(*prepared));
+      showTessarelMailboxCompose(*context, *container, customerQuoteEmailPrefill(*prepared));
   const std::optional<MailboxComposeResult> composed = co_await composing;
   co_return CustomerQuoteDialogResult{composed};
 }

@@ -500,7 +500,7 @@ platform::Future<void> CustomerQuoteDetailScreen::resendCall(CustomerQuoteDetail
   if (token.isCancelled()) co_return;
   self->setBusy(false);
   platform::Future<std::optional<MailboxComposeResult>> composing = showTessarelMailboxCompose(
-      *self, customerQuoteReminderPrefill(quote.customerName, email, quote.title, result.link));
+      *self, self->container_, customerQuoteReminderPrefill(quote.customerName, email, quote.title, result.link));
   const std::optional<MailboxComposeResult> composed = co_await composing;
   if (token.isCancelled()) co_return;
   if (composed == MailboxComposeResult::draftSaved) showInfoToast(*self, "Quote email draft saved");

@@ -588,12 +588,13 @@ platform::Future<void> QuoteRequestDetailScreen::composeCall(QuoteRequestDetailS
       getContractorInviteMessage(self->container_, quote.id.value_or(""));
   const ContractorInviteMessage message = co_await reading;
   if (token.isCancelled()) co_return;
-  platform::Future<std::optional<MailboxComposeResult>> composing = showTessarelMailboxCompose(
-      *self, MailboxComposePrefill{.to = {email},
-                                   .cc = {},
-                                   .bcc = {},
-                                   .subject = quoteInviteSubject(message.subject, requestTitle),
-                                   .body = message.body});
+  platform::Future<std::optional<MailboxComposeResult>> composing =
+      showTessarelMailboxCompose(*self, self->container_,
+                                 MailboxComposePrefill{.to = {email},
+                                                       .cc = {},
+                                                       .bcc = {},
+                                                       .subject = quoteInviteSubject(message.subject, requestTitle),
+                                                       .body = message.body});
   co_await composing;
 }
 

@@ -46,7 +46,8 @@ class TessarelMailboxComposeTest : public test::MailboxBackendTest, protected te
   // A quote's e-mail handed to the composer, then sent.
   std::optional<MailboxComposeResult> sendQuoteEmail() {
     auto composing = showTessarelMailboxCompose(
-        caller_, {.to = {"jo@firm.example"}, .subject = "Quote ready for your approval: Roof", .body = "Hi Jo,"});
+        caller_, container_,
+        {.to = {"jo@firm.example"}, .subject = "Quote ready for your approval: Roof", .body = "Hi Jo,"});
     test::pumpEvents();
     auto* send = dynamic_cast<Gtk::Button*>(test::findWidgetByName(window_, "compose_send"));
     if (send == nullptr) return std::nullopt;
@@ -97,7 +98,7 @@ TEST_F(TessarelMailboxComposeTest, TheAlertOfAScreenThatWentIsDropped) {
   auto* screen = Gtk::make_managed<Gtk::Label>("another quote");
   box_.pack_start(*screen);
   box_.show_all();
-  auto composing = showTessarelMailboxCompose(*screen, {.to = {"jo@firm.example"}, .subject = "Quote"});
+  auto composing = showTessarelMailboxCompose(*screen, container_, {.to = {"jo@firm.example"}, .subject = "Quote"});
   test::pumpEvents();
   box_.remove(*screen);  // the screen goes, the composer stays over the window
   test::pumpEvents();

@@ -1,0 +1,93 @@
+// The e-mail settings over the development backend's demo company: the tabs by the route's value, a blocked sender
+// saved for one of two addresses, an SMTP mailbox that fails its test and then passes, an address claimed after its
+// availability showed, the narrow window and the dark theme.
+
+#include "tests/app/routes/signed_in_window_fixture.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+
+#include <algorithm>
+
+#include "shared/src/mailbox/providers/email_aliases_notifier.h"
+#include "shared/src/theme/theme_style_provider.h"
+
+namespace tessarel {
+namespace {
+
+using test::runLoopUntil;
+using EmailSettingsRouteTest = test::SignedInWindowTest;
+
+TEST_F(EmailSettingsRouteTest, EachTabOpensByItsValueAndItsChangesReachTheBackend) {
+  show("/settings/email/preferences?tab=BLOCKED", true, 1280);
+  shown("blocked_senders_tab");
+  EXPECT_EQ(findAs<Gtk::Label>("email_settings_title")->get_text(), "Email settings");
+  shown("blocked_senders_address_enquiries");
+  shown("blocked_senders_address_accounts");
+  EXPECT_EQ(find("blocked_senders_address_general"), nullptr) << "a revoked address has no list";
+  findAs<Gtk::Entry>("blocked_sender_input")->set_text("Spam.example");
+  const auto blocked = [this] {
+    const EmailAliasesState* state = container_.read(emailAliasesProvider).value();
+    if (state == nullptr) return false;
+    const std::vector<std::string>& list = state->aliases.front().blockedSenders;
+    return std::ranges::find(list, "@spam.example") != list.end();
+  };
+  ASSERT_TRUE(clickOnScreenUntil("blocked_sender_block", blocked));
+  shown("blocked_sender_row_enquiries/@spam.example");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "email_settings_blocked_1280"));
+
+  ASSERT_TRUE(clickOnScreenUntil("email_settings_tab_send_from", [this] { return laidOut("add_smtp_mailbox"); }));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "email_settings_send_from_1280"));
+  ASSERT_TRUE(clickOnScreenUntil("add_smtp_mailbox", [this] { return laidOut("smtp_from"); }));
+  findAs<Gtk::Entry>("smtp_from")->set_text("office@harbourline.example.com");
+  findAs<Gtk::Entry>("smtp_host")->set_text("smtp.invalid.example");
+  findAs<Gtk::Entry>("smtp_port")->set_text("465");
+  findAs<Gtk::Entry>("smtp_password")->set_text("app-password");
+  ASSERT_TRUE(clickOnScreenUntil("smtp_save", [this] { return laidOut("smtp_failure"); }));
+  ASSERT_TRUE(runLoopUntil([this] { return findAs<Gtk::Button>("smtp_save")->get_label() == "Test again"; }));
+  EXPECT_EQ(findAs<Gtk::Label>("smtp_failure")->get_text(), "Could not connect to smtp.invalid.example.");
+  EXPECT_EQ(findAs<Gtk::Button>("smtp_cancel")->get_label(), "Close") << "the mailbox is kept";
+  EXPECT_TRUE(test::saveScreenshot(*window_, "email_settings_smtp_failure_1280"));
+  findAs<Gtk::Entry>("smtp_host")->set_text("smtp.harbourline.example.com");
+  ASSERT_TRUE(clickOnScreenUntil("smtp_save", [this] { return find("smtp_dialog") == nullptr; }));
+
+  ASSERT_TRUE(clickOnScreenUntil("email_settings_tab_mailboxes", [this] { return laidOut("mailbox_local_part"); }));
+  findAs<Gtk::Entry>("mailbox_local_part")->set_text("Jobs");
+  EXPECT_EQ(findAs<Gtk::Entry>("mailbox_local_part")->get_text(), "jobs");
+  ASSERT_TRUE(runLoopUntil([this] {
+    auto* hint = findAs<Gtk::Label>("mailbox_availability_text");
+    return hint != nullptr && hint->get_text() == "Available";
+  }));
+  EXPECT_EQ(findAs<Gtk::Label>("mailbox_local_part_suffix")->get_text(), "@mail.harbourline.example.com");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "email_settings_availability_1280"));
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_claim", [this] { return find("email_alias_row_jobs") != nullptr; }));
+  EXPECT_EQ(findAs<Gtk::Entry>("mailbox_local_part"), nullptr) << "every purpose now has its mailbox";
+  shown("email_aliases_all_taken");
+
+  window_->resize(767, 900);
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "email_settings_mailboxes_767"));
+  (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "email_settings_mailboxes_767_dark"));
+  (void)ThemeStyleProvider::applyToScreen({});
+
+  ASSERT_TRUE(clickOnScreenUntil("email-settings-back", [this] { return location() == "/settings/email"; }))
+      << location();
+}
+
+TEST_F(EmailSettingsRouteTest, AnyOtherTabValueOpensTheMailboxes) {
+  show("/settings/email/preferences?tab=x", true, 1280);
+  shown("email_aliases_card");
+  shown("email_alias_row_accounts");
+  shown("mailbox_purpose_selector");
+  ASSERT_NE(findAs<Gtk::Label>("email_alias_last_used_accounts"), nullptr);
+  EXPECT_EQ(findAs<Gtk::Label>("email_alias_last_used_accounts")->get_text(), "Never used");
+  shown("email_alias_edit_enquiries");
+  EXPECT_EQ(find("email_alias_edit_general"), nullptr) << "a revoked address keeps its name";
+  shown("email_alias_copy_general");
+}
+
+}  // namespace
+}  // namespace tessarel
