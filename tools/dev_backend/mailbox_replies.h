@@ -20,8 +20,8 @@ namespace tessarel::devbackend {
 //     "/go-api/email-messages/<id>": itself, its thread, its read mark, its draft and its send (now, which files it in
 //     Sent, or at a time, which files it in Scheduled);
 //   - the sending identities under "/go-api/email/sending-identities": the list, SMTP identities made, changed, tested
-//     (a host in ".invalid" or with an ".invalid." label fails) and removed, the default, the SMTP presets; starting a browser sign-in
-//     answers no page, as this backend connects no outside account.
+//     (a host in ".invalid" or with an ".invalid." label fails) and removed, the default, the SMTP presets; starting a
+//     browser sign-in answers no page, as this backend connects no outside account.
 // A message's "_ageMinutes" dates it that long before the backend started, "_scheduledInMinutes" schedules it that far
 // ahead; "_trashed" files it in the trash; "_html" is its HTML body and an attachment's "_render" its content (a
 // seed object spec, seed_objects.h). Both are served without credentials under "/mail-content/", as the real backend
