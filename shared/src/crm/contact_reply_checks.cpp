@@ -10,6 +10,7 @@
 #include "shared/src/crm/contact_enumerations.h"
 #include "shared/src/utils/json_text_form.h"
 #include "shared/src/utils/number_text.h"
+#include "shared/src/utils/random_uuid.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -88,19 +89,6 @@ bool hasRecordId(const Json& value, const std::optional<std::string>& expectedId
 bool areOptionalStrings(const Json& object, std::initializer_list<std::string_view> keys) {
   for (const std::string_view key : keys) {
     if (!isNullOrString(findValue(object, key))) return false;
-  }
-  return true;
-}
-
-bool isCanonicalUuid(std::string_view text) {
-  if (text.size() != 36) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (i == 8 || i == 13 || i == 18 || i == 23) {
-      if (c != '-') return false;
-    } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
-      return false;
-    }
   }
   return true;
 }

@@ -8,6 +8,58 @@
 
 namespace tessarel {
 
+#define TESSAREL_GO_AGENT_FIELD_CLASSES_HERE(T, field) TESSAREL_GO_AGENT_FIELD_CLASSES(, T, field)
+TESSAREL_GO_AGENT_SESSION_FIELDS(TESSAREL_GO_AGENT_FIELD_CLASSES_HERE)
+TESSAREL_GO_AGENT_NOTIFIER_CLASSES(, platform::ComputedNotifier<GoAgentCompactionMetrics>, NotifierElement,
+                                   platform::Provider<GoAgentCompactionMetrics>, std::string)
+TESSAREL_GO_AGENT_NOTIFIER_CLASSES(, platform::FutureNotifier<std::vector<std::string>>, AsyncNotifierElement,
+                                   platform::FutureProvider<std::vector<std::string>>, std::string)
+template class platform::FutureNotifier<std::vector<AgentSlashCommandSpec>>;
+template class platform::AsyncNotifierElement<platform::FutureNotifier<std::vector<AgentSlashCommandSpec>>>;
+template class platform::NotifierProviderFrame<
+    platform::AsyncNotifierElement<platform::FutureNotifier<std::vector<AgentSlashCommandSpec>>>,
+    platform::FutureProvider<std::vector<AgentSlashCommandSpec>>>;
+TESSAREL_GO_AGENT_NOTIFIER_CLASSES(, platform::FutureNotifier<AgentMessageHistoryPage>, AsyncNotifierElement,
+                                   platform::FutureProvider<AgentMessageHistoryPage>, GoAgentMessageHistoryRequest)
+
+const GoAgentSessionFieldFamily<bool, session_fields::isConnected> goAgentIsConnectedProvider(
+    "goAgentIsConnectedProvider");
+const GoAgentSessionFieldFamily<bool, session_fields::isProcessing> goAgentIsProcessingProvider(
+    "goAgentIsProcessingProvider");
+const GoAgentSessionFieldFamily<std::optional<std::string>, session_fields::sessionId> goAgentSessionIdProvider(
+    "goAgentSessionIdProvider");
+const GoAgentSessionFieldFamily<AgentStatus, session_fields::agentStatus> goAgentStatusProvider(
+    "goAgentStatusProvider");
+const GoAgentSessionFieldFamily<std::shared_ptr<const PendingQuestion>, session_fields::pendingQuestion>
+    goAgentPendingQuestionProvider("goAgentPendingQuestionProvider");
+const GoAgentSessionFieldFamily<SharedList<ChatMessage>, session_fields::messages> goAgentMessagesProvider(
+    "goAgentMessagesProvider");
+const GoAgentSessionFieldFamily<SharedText, session_fields::streamingMessage> goAgentStreamingMessageProvider(
+    "goAgentStreamingMessageProvider");
+const GoAgentSessionFieldFamily<SharedList<QueuedMessageData>, session_fields::queuedMessages>
+    goAgentQueuedMessagesProvider("goAgentQueuedMessagesProvider");
+const GoAgentSessionFieldFamily<std::shared_ptr<const GoAgentGoalSummary>, session_fields::goal> goAgentGoalProvider(
+    "goAgentGoalProvider");
+
+const platform::ProviderFamily<GoAgentCompactionMetrics, std::string> goAgentCompactionMetricsProvider(
+    "goAgentCompactionMetricsProvider", [](platform::Ref& ref, const std::string& sessionKey) {
+      return compactionMetricsOf(ref.watch(goAgentSessionControllerProvider(sessionKey)));
+    });
+
+const platform::FutureProviderFamily<std::vector<std::string>, std::string> goAgentSuggestionsProvider(
+    "goAgentSuggestionsProvider",
+    [](platform::Ref& ref, const std::string& sessionKey) { return loadGoAgentSuggestions(ref, sessionKey); });
+
+const platform::FutureProvider<std::vector<AgentSlashCommandSpec>> goAgentSlashCommandsProvider =
+    platform::FutureProvider<std::vector<AgentSlashCommandSpec>>(
+        "goAgentSlashCommandsProvider", [](platform::Ref& ref) { return loadGoAgentSlashCommands(ref); })
+        .autoDispose();
+
+const platform::FutureProviderFamily<AgentMessageHistoryPage, GoAgentMessageHistoryRequest>
+    goAgentMessageHistoryProvider("", [](platform::Ref& ref, const GoAgentMessageHistoryRequest& request) {
+      return loadGoAgentMessageHistory(ref, request);
+    });
+
 namespace {
 
 // The state's own suggestions, watched by the suggestions so that they do not reload on every state change.

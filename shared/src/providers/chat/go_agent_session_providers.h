@@ -71,53 +71,76 @@ namespace session_fields {
 template <class T, T (*Select)(const GoAgentSessionState&)>
 using GoAgentSessionFieldFamily = platform::NotifierProviderFamily<GoAgentSessionFieldView<T, Select>, std::string>;
 
+// The fields of the read views: their value types and selectors.
+#define TESSAREL_GO_AGENT_SESSION_FIELDS(FIELD)                  \
+  FIELD(bool, isConnected)                                       \
+  FIELD(bool, isProcessing)                                      \
+  FIELD(std::optional<std::string>, sessionId)                   \
+  FIELD(AgentStatus, agentStatus)                                \
+  FIELD(std::shared_ptr<const PendingQuestion>, pendingQuestion) \
+  FIELD(SharedList<ChatMessage>, messages)                       \
+  FIELD(SharedText, streamingMessage)                            \
+  FIELD(SharedList<QueuedMessageData>, queuedMessages)           \
+  FIELD(std::shared_ptr<const GoAgentGoalSummary>, goal)
+
+// The classes behind the members of the families of this file are compiled once, in go_agent_session_providers.cpp
+// (where LINKAGE is empty), rather than in every file that reads a member (extern).
+#define TESSAREL_GO_AGENT_NOTIFIER_CLASSES(LINKAGE, N, Element, P, Arg)            \
+  LINKAGE template class N;                                                        \
+  LINKAGE template class platform::Element<N>;                                     \
+  LINKAGE template class platform::NotifierProviderFrame<platform::Element<N>, P>; \
+  LINKAGE template class platform::ProviderFamilyOf<P, Arg>;
+#define TESSAREL_GO_AGENT_FIELD_CLASSES(LINKAGE, T, field)                                             \
+  LINKAGE template class GoAgentSessionFieldView<T, session_fields::field>;                            \
+  LINKAGE template class platform::NotifierElement<GoAgentSessionFieldView<T, session_fields::field>>; \
+  LINKAGE template class platform::NotifierProviderFrame<                                              \
+      platform::NotifierElement<GoAgentSessionFieldView<T, session_fields::field>>,                    \
+      platform::NotifierProvider<GoAgentSessionFieldView<T, session_fields::field>>>;                  \
+  LINKAGE template class platform::ProviderFamilyOf<                                                   \
+      platform::NotifierProvider<GoAgentSessionFieldView<T, session_fields::field>>, std::string>;
+#define TESSAREL_GO_AGENT_FIELD_CLASSES_EXTERN(T, field) TESSAREL_GO_AGENT_FIELD_CLASSES(extern, T, field)
+TESSAREL_GO_AGENT_SESSION_FIELDS(TESSAREL_GO_AGENT_FIELD_CLASSES_EXTERN)
+
 // The read views of one session key; each is disposed when no view watches it.
-inline const auto goAgentIsConnectedProvider =
-    GoAgentSessionFieldFamily<bool, session_fields::isConnected>("goAgentIsConnectedProvider");
+extern const GoAgentSessionFieldFamily<bool, session_fields::isConnected> goAgentIsConnectedProvider;
 // The state's isProcessing: the server runs the session.
-inline const auto goAgentIsProcessingProvider =
-    GoAgentSessionFieldFamily<bool, session_fields::isProcessing>("goAgentIsProcessingProvider");
+extern const GoAgentSessionFieldFamily<bool, session_fields::isProcessing> goAgentIsProcessingProvider;
 // None while there is no session.
-inline const auto goAgentSessionIdProvider =
-    GoAgentSessionFieldFamily<std::optional<std::string>, session_fields::sessionId>("goAgentSessionIdProvider");
-inline const auto goAgentStatusProvider =
-    GoAgentSessionFieldFamily<AgentStatus, session_fields::agentStatus>("goAgentStatusProvider");
-inline const auto goAgentPendingQuestionProvider =
-    GoAgentSessionFieldFamily<std::shared_ptr<const PendingQuestion>, session_fields::pendingQuestion>(
-        "goAgentPendingQuestionProvider");
-inline const auto goAgentMessagesProvider =
-    GoAgentSessionFieldFamily<SharedList<ChatMessage>, session_fields::messages>("goAgentMessagesProvider");
-inline const auto goAgentStreamingMessageProvider =
-    GoAgentSessionFieldFamily<SharedText, session_fields::streamingMessage>("goAgentStreamingMessageProvider");
-inline const auto goAgentQueuedMessagesProvider =
-    GoAgentSessionFieldFamily<SharedList<QueuedMessageData>, session_fields::queuedMessages>(
-        "goAgentQueuedMessagesProvider");
-inline const auto goAgentGoalProvider =
-    GoAgentSessionFieldFamily<std::shared_ptr<const GoAgentGoalSummary>, session_fields::goal>("goAgentGoalProvider");
+extern const GoAgentSessionFieldFamily<std::optional<std::string>, session_fields::sessionId> goAgentSessionIdProvider;
+extern const GoAgentSessionFieldFamily<AgentStatus, session_fields::agentStatus> goAgentStatusProvider;
+extern const GoAgentSessionFieldFamily<std::shared_ptr<const PendingQuestion>, session_fields::pendingQuestion>
+    goAgentPendingQuestionProvider;
+extern const GoAgentSessionFieldFamily<SharedList<ChatMessage>, session_fields::messages> goAgentMessagesProvider;
+extern const GoAgentSessionFieldFamily<SharedText, session_fields::streamingMessage> goAgentStreamingMessageProvider;
+extern const GoAgentSessionFieldFamily<SharedList<QueuedMessageData>, session_fields::queuedMessages>
+    goAgentQueuedMessagesProvider;
+extern const GoAgentSessionFieldFamily<std::shared_ptr<const GoAgentGoalSummary>, session_fields::goal>
+    goAgentGoalProvider;
 
 // Whether to offer compaction: the input tokens of the last model call exceed half the compaction threshold, which
 // is known (1 or more).
 [[nodiscard]] GoAgentCompactionMetrics compactionMetricsOf(const GoAgentSessionState& state);
+TESSAREL_GO_AGENT_NOTIFIER_CLASSES(extern, platform::ComputedNotifier<GoAgentCompactionMetrics>, NotifierElement,
+                                   platform::Provider<GoAgentCompactionMetrics>, std::string)
 // A new value on every state change.
-inline const auto goAgentCompactionMetricsProvider = platform::ProviderFamily<GoAgentCompactionMetrics, std::string>(
-    "goAgentCompactionMetricsProvider", [](platform::Ref& ref, const std::string& sessionKey) {
-      return compactionMetricsOf(ref.watch(goAgentSessionControllerProvider(sessionKey)));
-    });
+extern const platform::ProviderFamily<GoAgentCompactionMetrics, std::string> goAgentCompactionMetricsProvider;
 
 // The follow-up prompts after a turn: none while the agent is not idle; the state's own list when it has one;
 // else, for a session, the server's; any failure gives none. Fetched afresh each time the agent's status changes.
 [[nodiscard]] platform::Future<std::vector<std::string>> loadGoAgentSuggestions(platform::Ref ref,
                                                                                 std::string sessionKey);
-inline const auto goAgentSuggestionsProvider = platform::FutureProviderFamily<std::vector<std::string>, std::string>(
-    "goAgentSuggestionsProvider",
-    [](platform::Ref& ref, const std::string& sessionKey) { return loadGoAgentSuggestions(ref, sessionKey); });
+TESSAREL_GO_AGENT_NOTIFIER_CLASSES(extern, platform::FutureNotifier<std::vector<std::string>>, AsyncNotifierElement,
+                                   platform::FutureProvider<std::vector<std::string>>, std::string)
+extern const platform::FutureProviderFamily<std::vector<std::string>, std::string> goAgentSuggestionsProvider;
 
 // The server's slash commands.
 [[nodiscard]] platform::Future<std::vector<AgentSlashCommandSpec>> loadGoAgentSlashCommands(platform::Ref ref);
-inline const auto goAgentSlashCommandsProvider =
-    platform::FutureProvider<std::vector<AgentSlashCommandSpec>>(
-        "goAgentSlashCommandsProvider", [](platform::Ref& ref) { return loadGoAgentSlashCommands(ref); })
-        .autoDispose();
+extern template class platform::FutureNotifier<std::vector<AgentSlashCommandSpec>>;
+extern template class platform::AsyncNotifierElement<platform::FutureNotifier<std::vector<AgentSlashCommandSpec>>>;
+extern template class platform::NotifierProviderFrame<
+    platform::AsyncNotifierElement<platform::FutureNotifier<std::vector<AgentSlashCommandSpec>>>,
+    platform::FutureProvider<std::vector<AgentSlashCommandSpec>>>;
+extern const platform::FutureProvider<std::vector<AgentSlashCommandSpec>> goAgentSlashCommandsProvider;
 
 // Which page of a session's stored transcript to load; equal requests share one page.
 struct GoAgentMessageHistoryRequest {
@@ -144,12 +167,11 @@ namespace tessarel {
 
 [[nodiscard]] platform::Future<AgentMessageHistoryPage> loadGoAgentMessageHistory(platform::Ref ref,
                                                                                   GoAgentMessageHistoryRequest request);
+TESSAREL_GO_AGENT_NOTIFIER_CLASSES(extern, platform::FutureNotifier<AgentMessageHistoryPage>, AsyncNotifierElement,
+                                   platform::FutureProvider<AgentMessageHistoryPage>, GoAgentMessageHistoryRequest)
 // One page of a session's stored transcript; a failure is the provider's error, and invalidating the same request
 // retries it. The family has no name of its own.
-inline const auto goAgentMessageHistoryProvider =
-    platform::FutureProviderFamily<AgentMessageHistoryPage, GoAgentMessageHistoryRequest>(
-        "", [](platform::Ref& ref, const GoAgentMessageHistoryRequest& request) {
-          return loadGoAgentMessageHistory(ref, request);
-        });
+extern const platform::FutureProviderFamily<AgentMessageHistoryPage, GoAgentMessageHistoryRequest>
+    goAgentMessageHistoryProvider;
 
 }  // namespace tessarel

@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "shared/src/services/chat/error_message_formatter.h"
 #include "tests/shared/src/api/http_test_support.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
+#include "tests/support/uuid_text.h"
 
 namespace tessarel::go_agent_session_commands_test {
 namespace {
@@ -153,8 +153,7 @@ TEST_F(GoAgentSessionCommandsTest, TheMessageCarriesItsContentAFreshRequestIdThe
   EXPECT_EQ(propertyKeys(sent[0]), (std::vector<std::string>{"content", "agent", "request_id"}));
   EXPECT_EQ(sent[0]["content"], "Hello");
   EXPECT_EQ(sent[0]["agent"], "build");
-  const std::regex uuidV4("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
-  for (const Json& body : sent) EXPECT_TRUE(std::regex_match(body["request_id"].get<std::string>(), uuidV4));
+  for (const Json& body : sent) EXPECT_TRUE(test::isCanonicalUuidV4(body["request_id"].get<std::string>()));
   EXPECT_NE(sent[0]["request_id"], sent[1]["request_id"]);
   EXPECT_EQ(sent[1]["image_urls"], Json::array({"https://x/1.png"}));
   EXPECT_EQ(sent[1]["metadata"], (Json{{"attachment_uids", {"f1"}}, {"message_subtype", "voice"}}));
