@@ -210,7 +210,7 @@ void PropertyDetailScreen::confirmThenWrite(ConfirmOptions question,
 
 void PropertyDetailScreen::addContact() {
   platform::spawn(scope_, [](PropertyDetailScreen* self, platform::CancellationToken alive) -> platform::Future<void> {
-    platform::Future<bool> adding = showAddContactDialog(*self, self->container_, self->property_);
+    platform::Future<bool> adding = showAddContactDialog(*self, self->container_, self->property_, self->links_);
     const bool added = co_await adding;
     if (added && !alive.isCancelled()) self->loadLinks();
   }(this, scope_.token()));
@@ -811,6 +811,7 @@ Gtk::Widget* PropertyDetailScreen::teamPage() {
     line->pack_start(*makeTintedPill("", teamRoleName(link->role), look.colorScheme.secondary,
                                      look.textTheme.labelSmall, "property_team_" + id + "_role"),
                      false, false);
+    Gtk::Widget* menu = nullptr;
     if (canRemoveTeamMember(*link, canManage, me.get())) {
       auto* remove = makeIconButton("property_team_" + id + "_menu", "person_remove", "Remove user");
       remove->signal_clicked().connect([this, link] {
@@ -822,7 +823,7 @@ Gtk::Widget* PropertyDetailScreen::teamPage() {
              .name = "remove_user_dialog"},
             [this, user] { return removeTeamMember(*property_, user); }, true);
       });
-      line->pack_start(*remove, false, false);
+      menu = remove;
     }
     auto* tap = Gtk::make_managed<Gtk::Button>();
     tap->set_name("property_team_" + id);
@@ -832,7 +833,11 @@ Gtk::Widget* PropertyDetailScreen::teamPage() {
       selectedLink_ = selectedLink_ == linkId ? std::nullopt : linkId;
       rebuildLater_.request();
     });
-    members->pack_start(*tap, false, false);
+    // Beside the row, not inside it: a button takes every click on what it holds.
+    auto* entry = row(4);
+    entry->pack_start(*tap, true, true);
+    if (menu) entry->pack_start(*menu, false, false);
+    members->pack_start(*entry, false, false);
   }
   page->pack_start(*card(*members, "property_team_card"), false, false);
   if (selected) page->pack_start(*rolePanel(*selected, canManage), false, false);

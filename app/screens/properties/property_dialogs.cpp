@@ -381,10 +381,12 @@ platform::Future<void> showEditPropertyDialog(Gtk::Widget& context, platform::Pr
 }
 
 platform::Future<bool> showAddContactDialog(Gtk::Widget& context, platform::ProviderContainer& container,
-                                            std::shared_ptr<Property> property) {
+                                            std::shared_ptr<Property> property,
+                                            std::vector<std::shared_ptr<UserRole>> existing) {
   const Host host{&context, trackShown(context)};
   const bool narrow = isMobile(context);
-  OverlayDialogBuilder<bool> builder = [&container, property, host, narrow](OverlayDialogComplete<bool> complete) {
+  OverlayDialogBuilder<bool> builder = [&container, property, existing = std::move(existing), host,
+                                        narrow](OverlayDialogComplete<bool> complete) {
     DialogCard made = makeDialogCard("add_contact_dialog");
     const Shown shown = trackShown(*made.card);
     Gtk::Widget* card = made.card.get();
@@ -411,7 +413,8 @@ platform::Future<bool> showAddContactDialog(Gtk::Widget& context, platform::Prov
     Gtk::Entry* email = field(*createBox, "add_contact_email", "Email Address *", Gtk::INPUT_PURPOSE_EMAIL);
     Gtk::Entry* name = field(*createBox, "add_contact_name", "Full Name *", Gtk::INPUT_PURPOSE_NAME);
     Gtk::Entry* phone = field(*createBox, "add_contact_phone", "Phone Number", Gtk::INPUT_PURPOSE_PHONE);
-    createBox->show_all();
+    // Kept hidden by the card's show_all until create mode shows it, with its fields already shown.
+    for (Gtk::Widget* child : createBox->get_children()) child->show_all();
     content->pack_start(*createBox, false, false);
 
     auto* selectBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
@@ -436,7 +439,8 @@ platform::Future<bool> showAddContactDialog(Gtk::Widget& context, platform::Prov
 
     ContactForm* held = form.get();
     form->self = form;
-    held->draw = [held, &container, card, shown, property, members, add, createBox, selectBox, selectMode, createMode] {
+    held->draw = [held, &container, card, shown, property, existing, members, add, createBox, selectBox, selectMode,
+                  createMode] {
       const ThemeData& look = ThemeStyleProvider::currentTheme();
       createBox->set_visible(held->contact.createNew);
       selectBox->set_visible(!held->contact.createNew);
@@ -487,7 +491,8 @@ platform::Future<bool> showAddContactDialog(Gtk::Widget& context, platform::Prov
             *wrapped(user.email.value_or("No email"), look.textTheme.bodySmall, look.colorScheme.onSurfaceVariant),
             false, false);
         line->pack_start(*lines, true, true);
-        const bool already = isAlreadyContact(*property, user);
+        // The listed record may hold its links without their users: the links loaded on the screen tell as well.
+        const bool already = isAlreadyContact(*property, user) || isUserAlreadyLinked(existing, user);
         if (already) {
           line->pack_start(
               *makeTintedPill("", "Already Contact", look.colorScheme.onSurfaceVariant, look.textTheme.labelSmall, ""),
@@ -624,10 +629,12 @@ platform::Future<void> showAddPropertyUserDialog(Gtk::Widget& context, platform:
     email->signal_activate().connect(start);
     add->signal_clicked().connect([form, onAdd, complete] {
       if (!form->found || form->alreadyLinked) return;
+      // Closing destroys this handler: what runs after it is held here.
+      const std::function<void(User, Role)> adding = onAdd;
       const User user = *form->found;
       const Role role = form->role;
       complete(true);
-      onAdd(user, role);
+      adding(user, role);
     });
     form->draw();
     made.card->set_size_request(narrow ? -1 : 400, -1);
