@@ -33,10 +33,12 @@
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/content_layout.h"
 #include "app/widgets/navigation/material_icon.h"
+#include "app/widgets/shared/address_text_field.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/files/installed_file_selector.h"
+#include "shared/src/models/address.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/property.h"
 #include "shared/src/models/s3_object.h"
@@ -479,11 +481,39 @@ Gtk::Widget* PropertyDetailScreen::detailRow(int index) {
                                            },
                                        .onSave = saving});
   } else {
-    auto* entry = Gtk::make_managed<Gtk::Entry>();
+    Gtk::Entry* entry = nullptr;
+    Gtk::Widget* editorWidget = nullptr;
+    if (field == EditableFieldType::address) {
+      // The address offers the index's matches; a pick fills what it yields at once and holds the row's own save
+      // back for a moment, as the click on it takes the focus away.
+      AddressTextField::Options options;
+      options.label = "";
+      options.hint = "Start typing an address";
+      options.onAddressPicked = [this, editor](std::shared_ptr<Address> picked) {
+        if (!picked) return;
+        editor->addressPicked();
+        finishWrite([](std::shared_ptr<Address> held,
+                       platform::Future<PropertyWriteOutcome> saving) -> platform::Future<PropertyWriteOutcome> {
+          (void)held;
+          co_return co_await saving;
+        }(picked, saveAddressPick(container_, property_, *picked)));
+      };
+      auto* address = Gtk::make_managed<AddressTextField>(container_, std::move(options));
+      address->set_name("property_detail_row_" + key + "_field");
+      entry = &address->entry();
+      editorWidget = address;
+    } else {
+      entry = Gtk::make_managed<Gtk::Entry>();
+      editorWidget = entry;
+    }
     entry->set_name("property_detail_row_" + key + "_editor");
     entry->set_text(*entryText);
-    entry->set_no_show_all(true);
-    lines->pack_start(*entry, false, false);
+    // Shown with its parts once the row edits.
+    if (auto* parts = dynamic_cast<Gtk::Container*>(editorWidget); parts && editorWidget != entry) {
+      for (Gtk::Widget* part : parts->get_children()) part->show_all();
+    }
+    editorWidget->set_no_show_all(true);
+    lines->pack_start(*editorWidget, false, false);
     entry->signal_changed().connect([entry, field] {
       const std::string typed = entry->get_text().raw();
       const std::string kept = editableFieldInput(field, typed);
@@ -500,9 +530,9 @@ Gtk::Widget* PropertyDetailScreen::detailRow(int index) {
         false);
     *editor = DetailRowEditing(field, {.text = [entry] { return entry->get_text().raw(); },
                                        .onChange =
-                                           [shown, entry, editor] {
+                                           [shown, entry, editorWidget, editor] {
                                              shown->set_visible(!editor->editing());
-                                             entry->set_visible(editor->editing());
+                                             editorWidget->set_visible(editor->editing());
                                              if (editor->editing()) {
                                                entry->grab_focus();
                                                entry->select_region(0, -1);

@@ -15,6 +15,7 @@
 #include "app/screens/properties/properties_screen.h"
 #include "app/screens/properties/property_detail_screen.h"
 #include "app/services/providers/properties_notifier.h"
+#include "app/widgets/shared/address_text_field.h"
 #include "platform/channels/file_selector_client.h"
 #include "plugins/file_selector/file_selector_plugin.h"
 #include "shared/src/api/identity_session.h"
@@ -115,6 +116,17 @@ class PropertyDetailRouteTest : public test::SignedInWindowTest {
   void answerQuestion(const std::string& control, const std::string& dialog, const std::string& answer) {
     ASSERT_TRUE(clickOnScreenUntil(control, [&] { return laidOut(dialog + "_card"); })) << control;
     ASSERT_TRUE(clickOnScreenUntil(dialog + "_" + answer, [&] { return !find(dialog + "_card"); })) << dialog;
+  }
+  // A double press on the widget, as the pointer sends it.
+  void doublePress(const std::string& name) {
+    Gtk::Widget& target = shown(name);
+    GdkEvent* event = gdk_event_new(GDK_2BUTTON_PRESS);
+    event->button.window = GDK_WINDOW(g_object_ref(target.get_window()->gobj()));
+    event->button.button = 1;
+    event->button.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(target.gobj(), event);
+    gdk_event_free(event);
   }
   void openTab(int index) {
     ASSERT_TRUE(clickOnScreenUntil("property_detail_tab_" + std::to_string(index),
@@ -298,6 +310,29 @@ TEST_F(PropertyDetailRouteTest, NarrowTheDialogsFillTheWindowInBothThemes) {
   shown("property_detail_row_yearBuilt");
   screenshot("property_detail_info_767_dark");
   (void)ThemeStyleProvider::applyToScreen({});
+}
+
+TEST_F(PropertyDetailRouteTest, AnAddressPickedInTheRowFillsThePropertyFromIt) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  doublePress("property_detail_row_address");
+  auto* field = findAs<AddressTextField>("property_detail_row_address_field");
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(runLoopUntil([&] { return field->get_mapped() && field->entry().is_focus(); }, kBound));
+  field->entry().set_text("Blues Point");
+  ASSERT_TRUE(runLoopUntil([&] { return field->panelOpen(); }, kBound));
+  test::pumpEvents();
+  Gtk::Button* pick = nullptr;
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        pick = test::findWidgetAs<Gtk::Button>(field->suggestionsPanel(), "address_suggestion_1");
+        return pick != nullptr;
+      },
+      kBound));
+  pick->clicked();
+  ASSERT_TRUE(toastShows("Address selected and property fields updated automatically"));
+  EXPECT_TRUE(showsText("property_detail_row_roomHeight_text", "3.1 m")) << "the record took the pick";
+  EXPECT_TRUE(showsText("property_detail_row_yearBuilt_text", "1987"));
 }
 
 // The file dialogs answered as a user answers them.
