@@ -625,8 +625,10 @@ Gtk::Widget* PropertyDetailScreen::contactsPage() {
                      false, false);
   }
   if (!linksLoading_ && !linksError_.empty()) {
-    page->pack_start(*text(linksError_, look.textTheme.bodySmall, look.colorScheme.error, "property_contacts_error"),
-                     false, false);
+    auto* error = text(linksError_, look.textTheme.bodySmall, look.colorScheme.error, "property_contacts_error");
+    error->set_halign(Gtk::ALIGN_CENTER);
+    error->set_justify(Gtk::JUSTIFY_CENTER);
+    page->pack_start(*error, false, false);
     auto* retry = makeRaisedButton("property_contacts_retry", "Retry");
     retry->set_halign(Gtk::ALIGN_CENTER);
     retry->signal_clicked().connect([this] { loadLinks(); });

@@ -335,6 +335,22 @@ TEST_F(PropertyDetailRouteTest, AnAddressPickedInTheRowFillsThePropertyFromIt) {
   EXPECT_TRUE(showsText("property_detail_row_yearBuilt_text", "1987"));
 }
 
+TEST_F(PropertyDetailRouteTest, AFailedContactsLoadOffersRetry) {
+  backend_.rest().script(
+      "GET", "/go-api/properties/prop-kurrajong/user-roles",
+      {test::FakeResponse{.body = ""},
+       test::FakeResponse{.body =
+                              R"({"userRoles":[{"id":"r1","role":"USER","user":{"id":"u9","firstName":"Rita"}}]})"}});
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  openTab(1);
+  ASSERT_TRUE(showsText("property_contacts_empty_text", "Error loading contacts"));
+  screenshot("property_detail_contacts_error_1280");
+  ASSERT_TRUE(clickOnScreenUntil("property_contacts_retry", [this] { return laidOut("property_contact_r1"); }));
+  EXPECT_EQ(textOf("property_contact_r1_name"), "Rita");
+  EXPECT_FALSE(find("property_contacts_retry"));
+}
+
 // The file dialogs answered as a user answers them.
 class PropertyDetailFilesTest : public PropertyDetailRouteTest {
  protected:
