@@ -7,6 +7,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/flowbox.h>
+#include <gtkmm/gestureswipe.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
@@ -148,6 +149,10 @@ PropertyDetailScreen::PropertyDetailScreen(platform::ProviderContainer& containe
   pack_start(*body_, true, true);
   followScreenTheme(*body_, [this](const ThemeData&) {
     if (std::exchange(themeFollowed_, true)) rebuildLater_.request();
+  });
+  swipe_ = Gtk::GestureSwipe::create(*body_);
+  swipe_->signal_swipe().connect([this](double velocityX, double velocityY) {
+    if (narrow_) selectTab(swipedTab(selected_, static_cast<int>(kTabs.size()), velocityX, velocityY));
   });
   signal_size_allocate().connect([this](Gtk::Allocation&) {
     if (isMobile(*this) != narrow_) rebuildLater_.request();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glibmm/refptr.h>
 #include <gtkmm/box.h>
 
 #include <functional>
@@ -11,6 +12,10 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/async/owned_work.h"
+
+namespace Gtk {
+class GestureSwipe;
+}
 
 namespace tessarel {
 
@@ -84,6 +89,8 @@ class PropertyDetailScreen : public Gtk::Box {
   // An upload or a deletion of a document runs, from the moment its picker opens.
   bool documentsBusy_ = false;
   std::vector<std::unique_ptr<DetailRowEditing>> rows_;
+  // Narrow, the pages follow swipes.
+  Glib::RefPtr<Gtk::GestureSwipe> swipe_;
   platform::CancellationScope scope_;
   platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
 };
