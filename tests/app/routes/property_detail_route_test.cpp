@@ -335,6 +335,15 @@ TEST_F(PropertyDetailRouteTest, AnAddressPickedInTheRowFillsThePropertyFromIt) {
   EXPECT_TRUE(showsText("property_detail_row_yearBuilt_text", "1987"));
 }
 
+TEST_F(PropertyDetailRouteTest, WithoutARecordThePropertiesScreenShows) {
+  show("/properties", false, 1280);
+  shown("properties_screen");
+  container_.read(authRouterProvider)->go("/properties/prop-kurrajong");
+  ASSERT_TRUE(runLoopUntil([this] { return location() == "/properties/prop-kurrajong"; }, kBound));
+  shown("properties_screen");
+  EXPECT_FALSE(find("property_detail_screen"));
+}
+
 TEST_F(PropertyDetailRouteTest, AFailedContactsLoadOffersRetry) {
   backend_.rest().script(
       "GET", "/go-api/properties/prop-kurrajong/user-roles",
