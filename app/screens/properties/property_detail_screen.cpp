@@ -137,6 +137,22 @@ class SquareTile : public Gtk::Bin {
   static constexpr int kNatural = 160;
 };
 
+const char* documentIconName(DocumentIconKind kind) {
+  switch (kind) {
+    case DocumentIconKind::document:
+      return "description";
+    case DocumentIconKind::image:
+      return "image";
+    case DocumentIconKind::spreadsheet:
+      return "table_chart";
+    case DocumentIconKind::video:
+      return "videocam";
+    case DocumentIconKind::genericFile:
+      break;
+  }
+  return "insert_drive_file";
+}
+
 Gtk::Box* column(int spacing) { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, spacing); }
 Gtk::Box* row(int spacing) { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, spacing); }
 
@@ -745,7 +761,9 @@ Gtk::Widget* PropertyDetailScreen::documentsPage() {
     if (!document) continue;
     const std::string id = document->id.value_or("");
     auto* line = row(12);
-    line->pack_start(*makeColoredIcon("picture_as_pdf", 28, look.colorScheme.primary), false, false);
+    line->pack_start(
+        *makeColoredIcon(documentIconName(documentIconKind(document->contentType)), 28, look.colorScheme.primary),
+        false, false);
     auto* lines = column(2);
     lines->pack_start(*text(documentFileName(*document), look.textTheme.titleSmall, look.colorScheme.onSurface,
                             "property_document_" + id + "_name"),
