@@ -7,7 +7,9 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/flowbox.h>
+#include <gtkmm/gestureswipe.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/togglebutton.h>
@@ -25,15 +27,19 @@
 #include "app/services/providers/property_detail_row_editing.h"
 #include "app/services/providers/property_detail_rows.h"
 #include "app/services/providers/property_documents.h"
+#include "app/services/providers/property_photos.h"
 #include "app/services/providers/property_team.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/content_layout.h"
 #include "app/widgets/navigation/material_icon.h"
+#include "app/widgets/shared/address_text_field.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/files/installed_file_selector.h"
+#include "shared/src/models/address.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/property.h"
 #include "shared/src/models/s3_object.h"
@@ -44,6 +50,7 @@
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
+#include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/toast.h"
 
@@ -130,6 +137,22 @@ class SquareTile : public Gtk::Bin {
   static constexpr int kNatural = 160;
 };
 
+const char* documentIconName(DocumentIconKind kind) {
+  switch (kind) {
+    case DocumentIconKind::document:
+      return "description";
+    case DocumentIconKind::image:
+      return "image";
+    case DocumentIconKind::spreadsheet:
+      return "table_chart";
+    case DocumentIconKind::video:
+      return "videocam";
+    case DocumentIconKind::genericFile:
+      break;
+  }
+  return "insert_drive_file";
+}
+
 Gtk::Box* column(int spacing) { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, spacing); }
 Gtk::Box* row(int spacing) { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, spacing); }
 
@@ -142,6 +165,10 @@ PropertyDetailScreen::PropertyDetailScreen(platform::ProviderContainer& containe
   pack_start(*body_, true, true);
   followScreenTheme(*body_, [this](const ThemeData&) {
     if (std::exchange(themeFollowed_, true)) rebuildLater_.request();
+  });
+  swipe_ = Gtk::GestureSwipe::create(*body_);
+  swipe_->signal_swipe().connect([this](double velocityX, double velocityY) {
+    if (narrow_) selectTab(swipedTab(selected_, static_cast<int>(kTabs.size()), velocityX, velocityY));
   });
   signal_size_allocate().connect([this](Gtk::Allocation&) {
     if (isMobile(*this) != narrow_) rebuildLater_.request();
@@ -173,15 +200,85 @@ void PropertyDetailScreen::toast(const std::string& message, bool error) {
                   {.severity = error ? UserNotificationSeverity::error : UserNotificationSeverity::info});
 }
 
-void PropertyDetailScreen::finishWrite(platform::Future<PropertyWriteOutcome> writing) {
+void PropertyDetailScreen::finishWrite(platform::Future<PropertyWriteOutcome> writing, bool reload) {
   platform::spawn(scope_,
                   [](PropertyDetailScreen* self, platform::CancellationToken alive,
-                     platform::Future<PropertyWriteOutcome> writing) -> platform::Future<void> {
+                     platform::Future<PropertyWriteOutcome> writing, bool reload) -> platform::Future<void> {
                     const PropertyWriteOutcome outcome = co_await writing;
                     if (alive.isCancelled()) co_return;
+                    if (reload && outcome.saved) {
+                      platform::Future<void> reloading = self->reloadLinks();
+                      co_await reloading;
+                      if (alive.isCancelled()) co_return;
+                    }
                     self->toast(outcome.message, !outcome.saved);
                     self->rebuildLater_.request();
-                  }(this, scope_.token(), std::move(writing)));
+                  }(this, scope_.token(), std::move(writing), reload));
+}
+
+void PropertyDetailScreen::confirmThenWrite(ConfirmOptions question,
+                                            std::function<platform::Future<PropertyWriteOutcome>()> write,
+                                            bool reload) {
+  question.filledConfirm = true;
+  platform::spawn(
+      scope_,
+      [](PropertyDetailScreen* self, platform::CancellationToken alive, ConfirmOptions question,
+         std::function<platform::Future<PropertyWriteOutcome>()> write, bool reload) -> platform::Future<void> {
+        platform::Future<bool> asking = confirm(*self, std::move(question));
+        const bool yes = co_await asking;
+        if (!yes || alive.isCancelled()) co_return;
+        self->finishWrite(keepingProperty(self->property_, write()), reload);
+      }(this, scope_.token(), std::move(question), std::move(write), reload));
+}
+
+void PropertyDetailScreen::addContact() {
+  platform::spawn(scope_, [](PropertyDetailScreen* self, platform::CancellationToken alive) -> platform::Future<void> {
+    platform::Future<bool> adding = showAddContactDialog(*self, self->container_, self->property_, self->links_);
+    const bool added = co_await adding;
+    if (added && !alive.isCancelled()) self->loadLinks();
+  }(this, scope_.token()));
+}
+
+void PropertyDetailScreen::addTeamUser() {
+  const platform::CancellationToken alive = scope_.token();
+  (void)showAddPropertyUserDialog(*this, container_, links_, [this, alive](User user, Role role) {
+    if (alive.isCancelled()) return;
+    finishWrite(keepingProperty(property_, addTeamMember(*property_, std::move(user), role)), true);
+  });
+}
+
+void PropertyDetailScreen::uploadPhotos() {
+  platform::FileSelectorClient* selector = InstalledFileSelector::get();
+  if (!selector) return;
+  const platform::CancellationToken alive = scope_.token();
+  finishWrite(pickAndUploadPropertyPhotos(*selector, property_, [this, alive](const std::string& message) {
+    if (!alive.isCancelled()) toast(message, false);
+  }));
+}
+
+void PropertyDetailScreen::uploadDocument() {
+  platform::FileSelectorClient* selector = InstalledFileSelector::get();
+  if (!selector || documentsBusy_) return;
+  documentsBusy_ = true;
+  rebuildLater_.request();
+  platform::spawn(scope_,
+                  [](PropertyDetailScreen* self, platform::CancellationToken alive,
+                     platform::FileSelectorClient* selector) -> platform::Future<void> {
+                    platform::Future<PropertyWriteOutcome> uploading =
+                        pickAndUploadPropertyDocument(self->container_, *selector, self->property_);
+                    const PropertyWriteOutcome outcome = co_await uploading;
+                    if (alive.isCancelled()) co_return;
+                    self->documentsBusy_ = false;
+                    self->toast(outcome.message, !outcome.saved);
+                    self->rebuildLater_.request();
+                  }(this, scope_.token(), selector));
+}
+
+void PropertyDetailScreen::downloadDocument(std::shared_ptr<S3Object> document) {
+  platform::FileSelectorClient* selector = InstalledFileSelector::get();
+  if (!selector) return;
+  toast(documentDownloadingMessage(*document), false);
+  finishWrite(downloadPropertyDocument(*selector, std::move(document), scope_.token()));
 }
 
 void PropertyDetailScreen::loadCost() {
@@ -195,9 +292,12 @@ void PropertyDetailScreen::loadCost() {
   }(this, scope_.token()));
 }
 
-void PropertyDetailScreen::loadLinks() {
+void PropertyDetailScreen::loadLinks() { platform::spawn(scope_, reloadLinks()); }
+
+platform::Future<void> PropertyDetailScreen::reloadLinks() {
   linksLoading_ = true;
-  platform::spawn(scope_, [](PropertyDetailScreen* self, platform::CancellationToken alive) -> platform::Future<void> {
+  rebuildLater_.request();
+  return [](PropertyDetailScreen* self, platform::CancellationToken alive) -> platform::Future<void> {
     platform::Future<RoleLinksLoad> loading = loadPropertyTeam(self->container_, self->property_->id.value_or(""));
     RoleLinksLoad load = co_await loading;
     if (alive.isCancelled()) co_return;
@@ -205,7 +305,7 @@ void PropertyDetailScreen::loadLinks() {
     self->linksError_ = load.message;
     if (load.links) self->links_ = std::move(*load.links);
     self->rebuildLater_.request();
-  }(this, scope_.token()));
+  }(this, scope_.token());
 }
 
 void PropertyDetailScreen::rebuild() {
@@ -402,11 +502,39 @@ Gtk::Widget* PropertyDetailScreen::detailRow(int index) {
                                            },
                                        .onSave = saving});
   } else {
-    auto* entry = Gtk::make_managed<Gtk::Entry>();
+    Gtk::Entry* entry = nullptr;
+    Gtk::Widget* editorWidget = nullptr;
+    if (field == EditableFieldType::address) {
+      // The address offers the index's matches; a pick fills what it yields at once and holds the row's own save
+      // back for a moment, as the click on it takes the focus away.
+      AddressTextField::Options options;
+      options.label = "";
+      options.hint = "Start typing an address";
+      options.onAddressPicked = [this, editor](std::shared_ptr<Address> picked) {
+        if (!picked) return;
+        editor->addressPicked();
+        finishWrite([](std::shared_ptr<Address> held,
+                       platform::Future<PropertyWriteOutcome> saving) -> platform::Future<PropertyWriteOutcome> {
+          (void)held;
+          co_return co_await saving;
+        }(picked, saveAddressPick(container_, property_, *picked)));
+      };
+      auto* address = Gtk::make_managed<AddressTextField>(container_, std::move(options));
+      address->set_name("property_detail_row_" + key + "_field");
+      entry = &address->entry();
+      editorWidget = address;
+    } else {
+      entry = Gtk::make_managed<Gtk::Entry>();
+      editorWidget = entry;
+    }
     entry->set_name("property_detail_row_" + key + "_editor");
     entry->set_text(*entryText);
-    entry->set_no_show_all(true);
-    lines->pack_start(*entry, false, false);
+    // Shown with its parts once the row edits.
+    if (auto* parts = dynamic_cast<Gtk::Container*>(editorWidget); parts && editorWidget != entry) {
+      for (Gtk::Widget* part : parts->get_children()) part->show_all();
+    }
+    editorWidget->set_no_show_all(true);
+    lines->pack_start(*editorWidget, false, false);
     entry->signal_changed().connect([entry, field] {
       const std::string typed = entry->get_text().raw();
       const std::string kept = editableFieldInput(field, typed);
@@ -423,9 +551,9 @@ Gtk::Widget* PropertyDetailScreen::detailRow(int index) {
         false);
     *editor = DetailRowEditing(field, {.text = [entry] { return entry->get_text().raw(); },
                                        .onChange =
-                                           [shown, entry, editor] {
+                                           [shown, entry, editorWidget, editor] {
                                              shown->set_visible(!editor->editing());
-                                             entry->set_visible(editor->editing());
+                                             editorWidget->set_visible(editor->editing());
                                              if (editor->editing()) {
                                                entry->grab_focus();
                                                entry->select_region(0, -1);
@@ -456,7 +584,7 @@ Gtk::Widget* PropertyDetailScreen::detailsPage() {
   auto* heading = row(8);
   heading->pack_start(*text("Property Photos", look.textTheme.titleMedium, look.colorScheme.onSurface), true, true);
   auto* upload = makeRaisedButton("property_photos_upload", "Upload Photos");
-  upload->set_sensitive(false);
+  upload->signal_clicked().connect([this] { uploadPhotos(); });
   heading->pack_start(*upload, false, false);
   photos->pack_start(*heading, false, false);
   if (property_->images.empty()) {
@@ -473,7 +601,24 @@ Gtk::Widget* PropertyDetailScreen::detailsPage() {
     for (const auto& image : property_->images) {
       if (!image) continue;
       auto* picture = Gtk::make_managed<CachedS3Image>(CachedS3Image::Options{.s3Object = image, .decodeEdge = 480});
-      auto* tile = Gtk::make_managed<SquareTile>(*picture);
+      auto* layers = Gtk::make_managed<Gtk::Overlay>();
+      layers->add(*picture);
+      const std::string imageId = image->id.value_or("");
+      auto* remove = makeIconButton("property_image_" + imageId + "_delete", "delete", "Delete Photo");
+      remove->set_halign(Gtk::ALIGN_END);
+      remove->set_valign(Gtk::ALIGN_START);
+      remove->set_margin_top(8);
+      remove->set_margin_end(8);
+      remove->signal_clicked().connect([this, imageId] {
+        confirmThenWrite(
+            {.title = "Delete Photo",
+             .message = kPhotoDeletePrompt,
+             .confirmLabel = "Delete",
+             .name = "delete_photo_dialog"},
+            [this, imageId] { return deletePropertyPhoto(container_, property_, imageId); }, false);
+      });
+      layers->add_overlay(*remove);
+      auto* tile = Gtk::make_managed<SquareTile>(*layers);
       tile->set_name("property_image_" + image->id.value_or(""));
       grid->add(*tile);
     }
@@ -489,7 +634,9 @@ Gtk::Widget* PropertyDetailScreen::contactsPage() {
   auto* page = column(12);
   auto* heading = row(8);
   heading->pack_start(*text("Property Contacts", look.textTheme.titleMedium, look.colorScheme.onSurface), true, true);
-  heading->pack_start(*makeRaisedButton("property_contacts_add", "Add Contact"), false, false);
+  auto* add = makeRaisedButton("property_contacts_add", "Add Contact");
+  add->signal_clicked().connect([this] { addContact(); });
+  heading->pack_start(*add, false, false);
   page->pack_start(*heading, false, false);
   if (linksLoading_) {
     page->pack_start(*spinnerNamed("property_contacts_loading"), false, false);
@@ -497,6 +644,16 @@ Gtk::Widget* PropertyDetailScreen::contactsPage() {
     page->pack_start(*emptyNote("contacts", linksError_.empty() ? "No contacts added yet" : "Error loading contacts",
                                 "property_contacts_empty"),
                      false, false);
+  }
+  if (!linksLoading_ && !linksError_.empty()) {
+    auto* error = text(linksError_, look.textTheme.bodySmall, look.colorScheme.error, "property_contacts_error");
+    error->set_halign(Gtk::ALIGN_CENTER);
+    error->set_justify(Gtk::JUSTIFY_CENTER);
+    page->pack_start(*error, false, false);
+    auto* retry = makeRaisedButton("property_contacts_retry", "Retry");
+    retry->set_halign(Gtk::ALIGN_CENTER);
+    retry->signal_clicked().connect([this] { loadLinks(); });
+    page->pack_start(*retry, false, false);
   }
   for (const auto& link : links_) {
     auto* lines = column(4);
@@ -511,9 +668,34 @@ Gtk::Widget* PropertyDetailScreen::contactsPage() {
           false, false);
     }
     top->pack_start(*Gtk::make_managed<Gtk::Label>(), true, true);
-    top->pack_start(*makeTintedPill("", contactRoleLabel(link->role), look.colorScheme.secondary,
-                                    look.textTheme.labelSmall, "property_contact_" + link->id.value_or("") + "_role"),
-                    false, false);
+    const std::string cardName = "property_contact_" + link->id.value_or("");
+    if (isOwnContact(*link, me.get())) {
+      top->pack_start(*makeTintedPill("", contactRoleLabel(link->role), look.colorScheme.secondary,
+                                      look.textTheme.labelSmall, cardName + "_role"),
+                      false, false);
+    } else {
+      auto* roles = Gtk::make_managed<Gtk::ComboBoxText>();
+      roles->set_name(cardName + "_role_menu");
+      for (Role role : Role::values()) roles->append(std::string(role.toJson()), contactRoleLabel(role));
+      if (link->role) roles->set_active_id(std::string(link->role->toJson()));
+      roles->signal_changed().connect([this, roles, link] {
+        const std::string picked = roles->get_active_id().raw();
+        if (picked.empty()) return;
+        finishWrite(changeContactRole(link, Role::fromString(picked)), true);
+      });
+      top->pack_start(*roles, false, false);
+      auto* remove = makeIconButton(cardName + "_remove", "delete", "Remove Contact");
+      remove->signal_clicked().connect([this, link] {
+        const User user = *link->user;
+        confirmThenWrite(
+            {.title = "Remove Contact",
+             .message = contactRemovalPrompt(user),
+             .confirmLabel = "Remove",
+             .name = "remove_contact_dialog"},
+            [this, user] { return removeContact(*property_, user); }, true);
+      });
+      top->pack_start(*remove, false, false);
+    }
     lines->pack_start(*top, false, false);
     lines->pack_start(*text(contactEmailText(*link->user), look.textTheme.bodySmall, look.colorScheme.onSurfaceVariant),
                       false, false);
@@ -567,8 +749,9 @@ Gtk::Widget* PropertyDetailScreen::documentsPage() {
   auto* page = column(12);
   auto* heading = row(8);
   heading->pack_start(*text("Property Documents", look.textTheme.titleMedium, look.colorScheme.onSurface), true, true);
-  auto* upload = makeRaisedButton("property_documents_upload", "Upload Document");
-  upload->set_sensitive(false);
+  auto* upload = makeRaisedButton("property_documents_upload", documentsBusy_ ? "Uploading..." : "Upload Document");
+  upload->set_sensitive(!documentsBusy_);
+  upload->signal_clicked().connect([this] { uploadDocument(); });
   heading->pack_start(*upload, false, false);
   page->pack_start(*heading, false, false);
   if (property_->documents.empty()) {
@@ -578,7 +761,9 @@ Gtk::Widget* PropertyDetailScreen::documentsPage() {
     if (!document) continue;
     const std::string id = document->id.value_or("");
     auto* line = row(12);
-    line->pack_start(*makeColoredIcon("picture_as_pdf", 28, look.colorScheme.primary), false, false);
+    line->pack_start(
+        *makeColoredIcon(documentIconName(documentIconKind(document->contentType)), 28, look.colorScheme.primary),
+        false, false);
     auto* lines = column(2);
     lines->pack_start(*text(documentFileName(*document), look.textTheme.titleSmall, look.colorScheme.onSurface,
                             "property_document_" + id + "_name"),
@@ -590,6 +775,20 @@ Gtk::Widget* PropertyDetailScreen::documentsPage() {
     auto* view = makeIconButton("property_document_" + id + "_view", "visibility", "View");
     view->signal_clicked().connect([this, document] { toast(documentViewMessage(*document), false); });
     line->pack_start(*view, false, false);
+    auto* download = makeIconButton("property_document_" + id + "_download", "download", "Download");
+    download->signal_clicked().connect([this, document] { downloadDocument(document); });
+    line->pack_start(*download, false, false);
+    auto* remove = makeIconButton("property_document_" + id + "_delete", "delete", "Delete");
+    remove->set_sensitive(!documentsBusy_);
+    remove->signal_clicked().connect([this, document] {
+      confirmThenWrite(
+          {.title = "Delete Document",
+           .message = documentDeletionPrompt(*document),
+           .confirmLabel = "Delete",
+           .name = "delete_document_dialog"},
+          [this, document] { return deletePropertyDocument(container_, property_, document); }, false);
+    });
+    line->pack_start(*remove, false, false);
     page->pack_start(*card(*line, "property_document_" + id), false, false);
   }
   return page;
@@ -631,6 +830,7 @@ Gtk::Widget* PropertyDetailScreen::teamPage() {
   tools->pack_start(*search, true, true);
   auto* add = makeRaisedButton("property_team_add", "Add User");
   add->set_sensitive(canManage);
+  add->signal_clicked().connect([this] { addTeamUser(); });
   tools->pack_start(*add, false, false);
   members->pack_start(*tools, false, false);
 
@@ -666,8 +866,19 @@ Gtk::Widget* PropertyDetailScreen::teamPage() {
     line->pack_start(*makeTintedPill("", teamRoleName(link->role), look.colorScheme.secondary,
                                      look.textTheme.labelSmall, "property_team_" + id + "_role"),
                      false, false);
+    Gtk::Widget* menu = nullptr;
     if (canRemoveTeamMember(*link, canManage, me.get())) {
-      line->pack_start(*makeIconButton("property_team_" + id + "_menu", "more_vert", "Remove user"), false, false);
+      auto* remove = makeIconButton("property_team_" + id + "_menu", "person_remove", "Remove user");
+      remove->signal_clicked().connect([this, link] {
+        const User user = *link->user;
+        confirmThenWrite(
+            {.title = "Remove User",
+             .message = teamRemovalPrompt(user),
+             .confirmLabel = "Remove",
+             .name = "remove_user_dialog"},
+            [this, user] { return removeTeamMember(*property_, user); }, true);
+      });
+      menu = remove;
     }
     auto* tap = Gtk::make_managed<Gtk::Button>();
     tap->set_name("property_team_" + id);
@@ -677,7 +888,11 @@ Gtk::Widget* PropertyDetailScreen::teamPage() {
       selectedLink_ = selectedLink_ == linkId ? std::nullopt : linkId;
       rebuildLater_.request();
     });
-    members->pack_start(*tap, false, false);
+    // Beside the row, not inside it: a button takes every click on what it holds.
+    auto* entry = row(4);
+    entry->pack_start(*tap, true, true);
+    if (menu) entry->pack_start(*menu, false, false);
+    members->pack_start(*entry, false, false);
   }
   page->pack_start(*card(*members, "property_team_card"), false, false);
   if (selected) page->pack_start(*rolePanel(*selected, canManage), false, false);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <glibmm/refptr.h>
 #include <gtkmm/box.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +13,10 @@
 #include "platform/async/future.h"
 #include "platform/async/owned_work.h"
 
+namespace Gtk {
+class GestureSwipe;
+}
+
 namespace tessarel {
 
 namespace platform {
@@ -19,7 +25,9 @@ class ProviderContainer;
 
 class DetailRowEditing;
 class Property;
+class S3Object;
 class UserRole;
+struct ConfirmOptions;
 struct PropertyWriteOutcome;
 
 // One property at "/properties/<id>" ("property_detail_screen"): its header with type, last assessment and total
@@ -50,9 +58,19 @@ class PropertyDetailScreen : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* rolePanel(const UserRole& selected, bool canManage);
   void loadCost();
   void loadLinks();
+  [[nodiscard]] platform::Future<void> reloadLinks();
   void toast(const std::string& message, bool error);
-  // Toasts how the write ended and draws the record anew, while the screen is there.
-  void finishWrite(platform::Future<PropertyWriteOutcome> writing);
+  // Toasts how the write ended and draws the record anew, while the screen is there; with `reload` once the role
+  // links were loaded again.
+  void finishWrite(platform::Future<PropertyWriteOutcome> writing, bool reload = false);
+  // Asks first; a yes runs `write` as above.
+  void confirmThenWrite(ConfirmOptions question, std::function<platform::Future<PropertyWriteOutcome>()> write,
+                        bool reload);
+  void addContact();
+  void addTeamUser();
+  void uploadPhotos();
+  void uploadDocument();
+  void downloadDocument(std::shared_ptr<S3Object> document);
   [[nodiscard]] std::string locationPath() const;
 
   platform::ProviderContainer& container_;
@@ -68,7 +86,11 @@ class PropertyDetailScreen : public Gtk::Box {
   std::string linksError_;
   std::string teamSearch_;
   std::optional<std::string> selectedLink_;
+  // An upload or a deletion of a document runs, from the moment its picker opens.
+  bool documentsBusy_ = false;
   std::vector<std::unique_ptr<DetailRowEditing>> rows_;
+  // Narrow, the pages follow swipes.
+  Glib::RefPtr<Gtk::GestureSwipe> swipe_;
   platform::CancellationScope scope_;
   platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
 };

@@ -5,6 +5,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
 
 #include <array>
 #include <cstdint>
@@ -14,16 +15,20 @@
 
 #include "app/screens/assessments/widgets/run_menu/dialog_card.h"
 #include "app/screens/properties/property_list_rules.h"
+#include "app/services/providers/property_contacts.h"
 #include "app/services/providers/property_edit_changes.h"
 #include "app/services/providers/property_list_filters.h"
+#include "app/services/providers/property_team.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/property.h"
+#include "shared/src/models/user_role.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -99,7 +104,115 @@ platform::Future<void> runWrite(std::shared_ptr<platform::CancellationScope> own
                                                                           : UserNotificationSeverity::success});
 }
 
+Gtk::Label* wrapped(const std::string& value, const TextStyle& style, Color color, const std::string& name = {}) {
+  auto* label = makeStyledLabel(value, style, color, name);
+  label->set_xalign(0);
+  label->set_line_wrap(true);
+  label->set_max_width_chars(48);
+  return label;
+}
+
+Gtk::Entry* field(Gtk::Box& column, const std::string& name, const std::string& label, Gtk::InputPurpose purpose) {
+  auto* entry = Gtk::make_managed<Gtk::Entry>();
+  entry->set_name(name);
+  entry->set_placeholder_text(label);
+  entry->set_input_purpose(purpose);
+  column.pack_start(*labelled(label, *entry), false, false);
+  return entry;
+}
+
+Gtk::ComboBoxText* roleChoice(const std::string& name, const std::vector<Role>& roles, Role current,
+                              const std::function<std::string(Role)>& label) {
+  auto* combo = Gtk::make_managed<Gtk::ComboBoxText>();
+  combo->set_name(name);
+  for (Role role : roles) combo->append(std::string(role.toJson()), label(role));
+  combo->set_active_id(std::string(current.toJson()));
+  return combo;
+}
+
+// A dialog's heading, with a close button before it when the dialog fills a narrow window.
+void addTitle(DecoratedBox& card, Gtk::Box& body, const std::string& name, const std::string& title, bool narrow,
+              const OverlayDialogComplete<bool>& complete) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  if (narrow) {
+    fillWindow(card);
+    auto* close = makeIconButton(name + "_close", "close", "Close");
+    close->signal_clicked().connect([complete] { complete(std::nullopt); });
+    top->pack_start(*close, false, false);
+  }
+  top->pack_start(*makeStyledLabel(title, theme.textTheme.titleLarge, theme.colorScheme.onSurface, name + "_title"),
+                  false, false);
+  body.pack_start(*top, false, false);
+}
+
+Gtk::ScrolledWindow* scrolling(Gtk::Widget& content, bool narrow) {
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->set_propagate_natural_height(!narrow);
+  if (!narrow) scroller->set_max_content_height(480);
+  scroller->add(content);
+  return scroller;
+}
+
+// What the add-contact dialog holds while it shows; its widgets and loads share it.
+struct ContactForm {
+  std::shared_ptr<platform::CancellationScope> scope;
+  NewContact contact;
+  std::vector<std::shared_ptr<UserRole>> members;
+  bool loading = false;
+  std::string message;
+  std::function<void()> draw;
+  std::weak_ptr<ContactForm> self;
+};
+
+platform::Future<void> loadMembers(platform::ProviderContainer* container, Gtk::Widget* card,
+                                   std::shared_ptr<ContactForm> form, Shown shown) {
+  platform::Future<RoleLinksLoad> loading = loadCompanyContactCandidates(*container);
+  RoleLinksLoad load = co_await loading;
+  if (!*shown) co_return;
+  form->loading = false;
+  form->message = load.message;
+  if (load.links) form->members = std::move(*load.links);
+  if (!load.links && load.message != kNoCompanyMessage) {
+    (void)showToast(*card, load.message, {.severity = UserNotificationSeverity::error});
+  }
+  form->draw();
+}
+
+// What the add-user dialog holds while it shows.
+struct UserSearchForm {
+  std::shared_ptr<platform::CancellationScope> scope;
+  std::vector<std::shared_ptr<UserRole>> existing;
+  std::optional<User> found;
+  bool alreadyLinked = false;
+  std::string error;
+  bool searching = false;
+  Role role = Role::user;
+  std::function<void()> draw;
+};
+
+platform::Future<void> searchUser(platform::ProviderContainer* container, std::shared_ptr<UserSearchForm> form,
+                                  Shown shown, std::string email) {
+  platform::Future<TeamUserSearch> searching = searchUserToAdd(*container, std::move(email), form->existing);
+  TeamUserSearch result = co_await searching;
+  if (!*shown) co_return;
+  form->searching = false;
+  form->error = result.error;
+  if (result.searched) {
+    form->found = std::move(result.found);
+    form->alreadyLinked = result.alreadyLinked;
+  }
+  form->draw();
+}
+
 }  // namespace
+
+platform::Future<PropertyWriteOutcome> keepingProperty(std::shared_ptr<Property> property,
+                                                       platform::Future<PropertyWriteOutcome> writing) {
+  (void)property;
+  co_return co_await writing;
+}
 
 void fillWindow(DecoratedBox& card) {
   card.set_halign(Gtk::ALIGN_FILL);
@@ -260,6 +373,271 @@ platform::Future<void> showEditPropertyDialog(Gtk::Widget& context, platform::Pr
                                            savePropertyEdits(container, property, std::move(edited)), complete));
         });
     made.body->pack_start(*row, false, false);
+    made.card->show_all();
+    return std::unique_ptr<Gtk::Widget>(std::move(made.card));
+  };
+  return whenDialogCloses(
+      showOverlayDialog<bool>(context, std::move(builder), OverlayDialogOptions{.placement = dialogPlacement(narrow)}));
+}
+
+platform::Future<bool> showAddContactDialog(Gtk::Widget& context, platform::ProviderContainer& container,
+                                            std::shared_ptr<Property> property,
+                                            std::vector<std::shared_ptr<UserRole>> existing) {
+  const Host host{&context, trackShown(context)};
+  const bool narrow = isMobile(context);
+  OverlayDialogBuilder<bool> builder = [&container, property, existing = std::move(existing), host,
+                                        narrow](OverlayDialogComplete<bool> complete) {
+    DialogCard made = makeDialogCard("add_contact_dialog");
+    const Shown shown = trackShown(*made.card);
+    Gtk::Widget* card = made.card.get();
+    const ThemeData& theme = ThemeStyleProvider::currentTheme();
+    auto form = std::make_shared<ContactForm>();
+    form->scope = std::make_shared<platform::CancellationScope>();
+    addTitle(*made.card, *made.body, "add_contact_dialog", "Add Contact to Property", narrow, complete);
+
+    auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+    auto* modes = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    modes->set_homogeneous(true);
+    auto* selectMode = Gtk::make_managed<Gtk::Button>("Select Existing User");
+    selectMode->set_name("add_contact_select_mode");
+    auto* createMode = Gtk::make_managed<Gtk::Button>("Create New User");
+    createMode->set_name("add_contact_create_mode");
+    modes->pack_start(*selectMode, true, true);
+    modes->pack_start(*createMode, true, true);
+    content->pack_start(*modes, false, false);
+
+    auto* createBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+    createBox->set_no_show_all(true);
+    createBox->pack_start(*wrapped("Create New User", theme.textTheme.titleSmall, theme.colorScheme.onSurface), false,
+                          false);
+    Gtk::Entry* email = field(*createBox, "add_contact_email", "Email Address *", Gtk::INPUT_PURPOSE_EMAIL);
+    Gtk::Entry* name = field(*createBox, "add_contact_name", "Full Name *", Gtk::INPUT_PURPOSE_NAME);
+    Gtk::Entry* phone = field(*createBox, "add_contact_phone", "Phone Number", Gtk::INPUT_PURPOSE_PHONE);
+    // Kept hidden by the card's show_all until create mode shows it, with its fields already shown.
+    for (Gtk::Widget* child : createBox->get_children()) child->show_all();
+    content->pack_start(*createBox, false, false);
+
+    auto* selectBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+    selectBox->pack_start(
+        *wrapped("Select from Company Users", theme.textTheme.titleSmall, theme.colorScheme.onSurface), false, false);
+    auto* members = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+    members->set_name("add_contact_members");
+    selectBox->pack_start(*members, false, false);
+    content->pack_start(*selectBox, false, false);
+
+    auto* role = roleChoice("add_contact_role", contactAssignableRoles(), form->contact.role,
+                            [](Role held) { return contactRoleLabel(held); });
+    content->pack_start(*labelled("Role for this Property", *role), false, false);
+    made.body->pack_start(*scrolling(*content, narrow), true, true);
+
+    Gtk::Box* row = actionRow();
+    actionButton(*row, "add_contact_cancel", "Cancel", nullptr)->signal_clicked().connect([complete] {
+      complete(std::nullopt);
+    });
+    Gtk::Button* add = actionButton(*row, "add_contact_confirm", "Add Contact", "suggested-action");
+    made.body->pack_start(*row, false, false);
+
+    ContactForm* held = form.get();
+    form->self = form;
+    held->draw = [held, &container, card, shown, property, existing, members, add, createBox, selectBox, selectMode,
+                  createMode] {
+      const ThemeData& look = ThemeStyleProvider::currentTheme();
+      createBox->set_visible(held->contact.createNew);
+      selectBox->set_visible(!held->contact.createNew);
+      for (auto [button, active] :
+           {std::pair{selectMode, !held->contact.createNew}, std::pair{createMode, held->contact.createNew}}) {
+        if (active) {
+          button->get_style_context()->add_class("suggested-action");
+        } else {
+          button->get_style_context()->remove_class("suggested-action");
+        }
+      }
+      add->set_sensitive(held->contact.canAdd());
+      discardChildren(*members);
+      if (held->loading) {
+        auto* spinning = Gtk::make_managed<Gtk::Spinner>();
+        spinning->set_name("add_contact_members_loading");
+        spinning->start();
+        members->pack_start(*spinning, false, false);
+      } else if (held->members.empty()) {
+        members->pack_start(
+            *wrapped(held->message.empty() ? "No users found" : held->message, look.textTheme.bodyMedium,
+                     look.colorScheme.onSurfaceVariant, "add_contact_members_message"),
+            false, false);
+        if (held->message != kNoCompanyMessage) {
+          auto* retry = Gtk::make_managed<Gtk::Button>("Retry Loading Users");
+          retry->set_name("add_contact_retry");
+          retry->set_halign(Gtk::ALIGN_START);
+          retry->signal_clicked().connect([held, &container, card, shown] {
+            held->loading = true;
+            held->draw();
+            platform::spawn(*held->scope, loadMembers(&container, card, held->self.lock(), shown));
+          });
+          members->pack_start(*retry, false, false);
+        }
+      }
+      for (const auto& link : held->members) {
+        if (!link || !link->user) continue;
+        const User& user = *link->user;
+        auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+        line->pack_start(
+            *makeTintedPill("", memberInitials(user), look.colorScheme.primary, look.textTheme.labelSmall, ""), false,
+            false);
+        auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+        lines->pack_start(
+            *wrapped(user.name().value_or("Unknown"), look.textTheme.bodyMedium, look.colorScheme.onSurface), false,
+            false);
+        lines->pack_start(
+            *wrapped(user.email.value_or("No email"), look.textTheme.bodySmall, look.colorScheme.onSurfaceVariant),
+            false, false);
+        line->pack_start(*lines, true, true);
+        // The listed record may hold its links without their users: the links loaded on the screen tell as well.
+        const bool already = isAlreadyContact(*property, user) || isUserAlreadyLinked(existing, user);
+        if (already) {
+          line->pack_start(
+              *makeTintedPill("", "Already Contact", look.colorScheme.onSurfaceVariant, look.textTheme.labelSmall, ""),
+              false, false);
+        }
+        auto* pick = Gtk::make_managed<Gtk::Button>();
+        pick->set_name("add_contact_member_" + link->id.value_or(""));
+        pick->set_relief(held->contact.member == link ? Gtk::RELIEF_NORMAL : Gtk::RELIEF_NONE);
+        pick->set_sensitive(!already);
+        pick->add(*line);
+        pick->signal_clicked().connect([held, link] {
+          held->contact.member = link;
+          held->draw();
+        });
+        members->pack_start(*pick, false, false);
+      }
+      members->show_all();
+    };
+    selectMode->signal_clicked().connect([form] {
+      form->contact.createNew = false;
+      form->draw();
+    });
+    createMode->signal_clicked().connect([form] {
+      form->contact.createNew = true;
+      form->draw();
+    });
+    for (auto [entry, text] : {std::pair{email, &NewContact::email}, std::pair{name, &NewContact::name},
+                               std::pair{phone, &NewContact::telephone}}) {
+      entry->signal_changed().connect([form, entry, text] {
+        form->contact.*text = entry->get_text().raw();
+        form->draw();
+      });
+    }
+    role->signal_changed().connect(
+        [form, role] { form->contact.role = Role::fromString(role->get_active_id().raw()); });
+    add->signal_clicked().connect([&container, property, form, shown, card, host, complete] {
+      platform::spawn(
+          *form->scope,
+          runWrite(form->scope, card, shown, host,
+                   keepingProperty(property, addPropertyContact(container, *property, form->contact)), complete));
+    });
+    form->loading = true;
+    form->draw();
+    platform::spawn(*form->scope, loadMembers(&container, card, form, shown));
+    made.card->set_size_request(narrow ? -1 : 500, -1);
+    made.card->show_all();
+    return std::unique_ptr<Gtk::Widget>(std::move(made.card));
+  };
+  platform::Future<std::optional<bool>> closed =
+      showOverlayDialog<bool>(context, std::move(builder), OverlayDialogOptions{.placement = dialogPlacement(narrow)});
+  const std::optional<bool> added = co_await closed;
+  co_return added.value_or(false);
+}
+
+platform::Future<void> showAddPropertyUserDialog(Gtk::Widget& context, platform::ProviderContainer& container,
+                                                 std::vector<std::shared_ptr<UserRole>> existing,
+                                                 std::function<void(User, Role)> onAdd) {
+  const bool narrow = isMobile(context);
+  OverlayDialogBuilder<bool> builder = [&container, existing = std::move(existing), onAdd = std::move(onAdd),
+                                        narrow](OverlayDialogComplete<bool> complete) {
+    DialogCard made = makeDialogCard("add_property_user_dialog");
+    const Shown shown = trackShown(*made.card);
+    const ThemeData& theme = ThemeStyleProvider::currentTheme();
+    auto form = std::make_shared<UserSearchForm>();
+    form->scope = std::make_shared<platform::CancellationScope>();
+    form->existing = existing;
+    addTitle(*made.card, *made.body, "add_property_user_dialog", "Add User to Property", narrow, complete);
+    auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+    content->pack_start(*wrapped("Search for a user by email address to add them to this property.",
+                                 theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant),
+                        false, false);
+    auto* searchLine = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    auto* email = Gtk::make_managed<Gtk::Entry>();
+    email->set_name("add_property_user_email");
+    email->set_placeholder_text("Email Address");
+    email->set_input_purpose(Gtk::INPUT_PURPOSE_EMAIL);
+    searchLine->pack_start(*labelled("Email Address", *email), true, true);
+    auto* search = makeIconButton("add_property_user_search", "search", "Search");
+    search->set_valign(Gtk::ALIGN_END);
+    searchLine->pack_start(*search, false, false);
+    content->pack_start(*searchLine, false, false);
+    auto* error = wrapped("", theme.textTheme.bodySmall, theme.colorScheme.error, "add_property_user_error");
+    error->set_no_show_all(true);
+    content->pack_start(*error, false, false);
+    auto* result = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+    content->pack_start(*result, false, false);
+    made.body->pack_start(*scrolling(*content, narrow), true, true);
+    Gtk::Box* row = actionRow();
+    actionButton(*row, "add_property_user_cancel", "Cancel", nullptr)->signal_clicked().connect([complete] {
+      complete(std::nullopt);
+    });
+    Gtk::Button* add = actionButton(*row, "add_property_user_confirm", "Add User", "suggested-action");
+    add->set_no_show_all(true);
+    made.body->pack_start(*row, false, false);
+
+    UserSearchForm* held = form.get();
+    held->draw = [held, search, error, result, add] {
+      const ThemeData& look = ThemeStyleProvider::currentTheme();
+      search->set_sensitive(!held->searching);
+      error->set_text(held->error);
+      error->set_visible(!held->error.empty());
+      const bool offered = held->found && !held->alreadyLinked;
+      add->set_visible(offered);
+      discardChildren(*result);
+      if (!offered) return;
+      const User& user = *held->found;
+      auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+      line->pack_start(
+          *makeTintedPill("", teamAvatarLetter(user, true), look.colorScheme.primary, look.textTheme.labelSmall, ""),
+          false, false);
+      auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+      lines->pack_start(*wrapped(user.name().value_or("Unknown"), look.textTheme.bodyMedium, look.colorScheme.onSurface,
+                                 "add_property_user_found"),
+                        false, false);
+      lines->pack_start(*wrapped(user.email.value_or(""), look.textTheme.bodySmall, look.colorScheme.onSurfaceVariant),
+                        false, false);
+      line->pack_start(*lines, true, true);
+      line->pack_start(*makeColoredIcon("check_circle", 20, look.colorScheme.primary), false, false);
+      result->pack_start(*line, false, false);
+      auto* role = roleChoice("add_property_user_role", teamAssignableRoles(), held->role, [](Role shown) {
+        return std::string(shown.toJson()) + " — " + std::string(teamRoleDescription(shown));
+      });
+      role->signal_changed().connect([held, role] { held->role = Role::fromString(role->get_active_id().raw()); });
+      result->pack_start(*labelled("Select Role", *role), false, false);
+      result->show_all();
+    };
+    const auto start = [&container, form, shown, email] {
+      form->searching = true;
+      form->error.clear();
+      form->draw();
+      platform::spawn(*form->scope, searchUser(&container, form, shown, email->get_text().raw()));
+    };
+    search->signal_clicked().connect(start);
+    email->signal_activate().connect(start);
+    add->signal_clicked().connect([form, onAdd, complete] {
+      if (!form->found || form->alreadyLinked) return;
+      // Closing destroys this handler: what runs after it is held here.
+      const std::function<void(User, Role)> adding = onAdd;
+      const User user = *form->found;
+      const Role role = form->role;
+      complete(true);
+      adding(user, role);
+    });
+    form->draw();
+    made.card->set_size_request(narrow ? -1 : 400, -1);
     made.card->show_all();
     return std::unique_ptr<Gtk::Widget>(std::move(made.card));
   };

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/async/future.h"
 
@@ -17,7 +19,11 @@ class ProviderContainer;
 
 class DecoratedBox;
 class Property;
+class Role;
+class User;
+class UserRole;
 enum class OverlayDialogPlacement;
+struct PropertyWriteOutcome;
 
 // Narrow, a dialog is a page over the whole window: `card` fills it, square and without a shadow, at the placement
 // that keeps the card's own alignment.
@@ -48,5 +54,28 @@ void fillWindow(DecoratedBox& card);
 [[nodiscard]] platform::Future<void> showEditPropertyDialog(Gtk::Widget& context,
                                                             platform::ProviderContainer& container,
                                                             std::shared_ptr<Property> property);
+
+// The detail screen's dialogs.
+
+// "Add Contact to Property" ("add_contact_dialog"): picks a member of the company ("add_contact_member_<link id>",
+// "Already Contact" ones, linked in the record or in `existing`, not pickable) or creates a new user from
+// "add_contact_email", "add_contact_name" and "add_contact_phone"; the members load once on opening, then only with
+// "add_contact_retry". "add_contact_confirm" is on while the contact can be added; an addition closes the dialog and
+// shows "Contact added successfully!", a failure shows its error and keeps everything. True once a contact was added.
+[[nodiscard]] platform::Future<bool> showAddContactDialog(Gtk::Widget& context, platform::ProviderContainer& container,
+                                                          std::shared_ptr<Property> property,
+                                                          std::vector<std::shared_ptr<UserRole>> existing);
+// "Add User to Property" ("add_property_user_dialog"): looks up "add_property_user_email" with
+// "add_property_user_search" (or Enter), the error under the field ("add_property_user_error"); a user found who is not
+// linked yet shows with the role choice ("add_property_user_role", USER first) and "add_property_user_confirm", which
+// closes the dialog and hands the user and role to `onAdd`.
+[[nodiscard]] platform::Future<void> showAddPropertyUserDialog(Gtk::Widget& context,
+                                                               platform::ProviderContainer& container,
+                                                               std::vector<std::shared_ptr<UserRole>> existing,
+                                                               std::function<void(User, Role)> onAdd);
+
+// Awaits a write on the record, keeping the record alive until it ended.
+[[nodiscard]] platform::Future<PropertyWriteOutcome> keepingProperty(std::shared_ptr<Property> property,
+                                                                     platform::Future<PropertyWriteOutcome> writing);
 
 }  // namespace tessarel

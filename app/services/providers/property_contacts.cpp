@@ -6,6 +6,7 @@
 
 #include "app/services/api/company_data_api.h"
 #include "app/services/api/properties_api.h"
+#include "app/services/providers/company_provider.h"
 #include "platform/async/cancellation.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
@@ -136,6 +137,28 @@ platform::Future<void> sendNewContact(platform::ProviderContainer& container, Pr
 
 platform::Future<RoleLinksLoad> loadContactCandidates(platform::ProviderContainer& container, std::string companyId) {
   return roleLinksLoad(listMembers(container, std::move(companyId)), "Error loading users: ");
+}
+
+platform::Future<RoleLinksLoad> loadCompanyContactCandidates(platform::ProviderContainer& container) {
+  std::shared_ptr<User> company;
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::shared_ptr<User>> reading = container.future(companyProvider);
+    company = co_await reading;
+    if (!company) {
+      platform::Future<void> refreshing = container.notifier(companyProvider).refresh();
+      co_await refreshing;
+      platform::Future<std::shared_ptr<User>> again = container.future(companyProvider);
+      company = co_await again;
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  if (failure) co_return RoleLinksLoad{std::nullopt, "Error loading company: " + describeException(failure).text};
+  if (!company) co_return RoleLinksLoad{std::nullopt, kNoCompanyMessage};
+  platform::Future<RoleLinksLoad> loading = loadContactCandidates(container, company->id.value_or(""));
+  co_return co_await loading;
 }
 
 platform::Future<PropertyWriteOutcome> addPropertyContact(platform::ProviderContainer& container, Property& property,

@@ -24,6 +24,7 @@ class UserRole;
 
 inline constexpr const char* kContactRemovedMessage = "Contact removed successfully";
 inline constexpr const char* kContactAddedMessage = "Contact added successfully!";
+inline constexpr const char* kNoCompanyMessage = "No company found. Please ensure you are part of a company.";
 
 // A load of role links: the links, or none and the error toast.
 struct RoleLinksLoad {
@@ -75,6 +76,9 @@ struct NewContact {
 // The company's member links for the picker: "Error loading users: <error>" and none on failure.
 [[nodiscard]] platform::Future<RoleLinksLoad> loadContactCandidates(platform::ProviderContainer& container,
                                                                     std::string companyId);
+// The members of the signed-in user's company, refreshing the company once when none is known yet: "Error loading
+// company: <error>", or kNoCompanyMessage without one. Never throws but for a cancellation.
+[[nodiscard]] platform::Future<RoleLinksLoad> loadCompanyContactCandidates(platform::ProviderContainer& container);
 // Creates the contact, or links the picked member with the role: "Contact added successfully!" or "Error adding
 // contact: <error>"; nothing is sent when it cannot be added. The property must outlive the future. Never throws but
 // for a cancellation.

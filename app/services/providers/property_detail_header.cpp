@@ -1,5 +1,7 @@
 #include "app/services/providers/property_detail_header.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -72,6 +74,12 @@ std::string documentViewMessage(const S3Object& document) {
 
 std::string documentDownloadingMessage(const S3Object& document) {
   return "Downloading " + documentFileName(document) + "...";
+}
+
+int swipedTab(int current, int count, double velocityX, double velocityY) {
+  constexpr double kFling = 300;
+  if (std::abs(velocityX) < kFling || std::abs(velocityX) <= std::abs(velocityY)) return current;
+  return std::clamp(current + (velocityX < 0 ? 1 : -1), 0, count - 1);
 }
 
 }  // namespace tessarel

@@ -32,6 +32,10 @@ inline constexpr const char* kPropertyRefreshFailedMessage = "Failed to refresh 
 [[nodiscard]] platform::Future<std::shared_ptr<Property>> refreshPropertyRecord(platform::ProviderContainer& container,
                                                                                 std::string propertyId);
 
+// The tab a swipe across the narrow pages leads to: the next one for a fling to the left, the previous one to the
+// right, within the `count` tabs; a mostly vertical or slow swipe stays on `current`.
+[[nodiscard]] int swipedTab(int current, int count, double velocityX, double velocityY);
+
 // "View report for "<name, else Untitled Assessment>" functionality coming soon!".
 [[nodiscard]] std::string assessmentReportMessage(const Assessment& assessment);
 // "View <file name> functionality coming soon!".

@@ -7,11 +7,13 @@
 #include "platform/async/cancellation.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/files/document_download_service.h"
 #include "shared/src/files/platform_file.h"
 #include "shared/src/models/property.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/storage/document_upload_service.h"
 #include "shared/src/utils/local_date_time_fields.h"
+#include "shared/src/widgets/files/files_downloader.h"
 
 namespace tessarel {
 
@@ -59,6 +61,25 @@ platform::Future<PropertyWriteOutcome> uploadPropertyDocument(platform::Provider
   co_return PropertyWriteOutcome{false, "Failed to upload document: " + describeException(failure).text};
 }
 
+platform::Future<PropertyWriteOutcome> pickAndUploadPropertyDocument(platform::ProviderContainer& container,
+                                                                     platform::FileSelectorClient& selector,
+                                                                     std::shared_ptr<Property> property) {
+  std::optional<PlatformFile> file;
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::optional<PlatformFile>> picking = DocumentUploadService::pickPdfFile(selector);
+    file = co_await picking;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  if (failure) co_return PropertyWriteOutcome{false, "Failed to upload document: " + describeException(failure).text};
+  if (!file) co_return PropertyWriteOutcome{true, {}};
+  platform::Future<PropertyWriteOutcome> uploading =
+      uploadPropertyDocument(container, std::move(property), std::move(*file));
+  co_return co_await uploading;
+}
+
 platform::Future<PropertyWriteOutcome> deletePropertyDocument(platform::ProviderContainer& container,
                                                               std::shared_ptr<Property> property,
                                                               std::shared_ptr<S3Object> document) {
@@ -73,6 +94,22 @@ platform::Future<PropertyWriteOutcome> deletePropertyDocument(platform::Provider
   }
   if (platform::isCancellation(failure)) std::rethrow_exception(failure);
   co_return PropertyWriteOutcome{false, "Failed to delete document: " + describeException(failure).text};
+}
+
+platform::Future<PropertyWriteOutcome> downloadPropertyDocument(platform::FileSelectorClient& selector,
+                                                                std::shared_ptr<S3Object> document,
+                                                                platform::CancellationToken owner) {
+  std::exception_ptr failure;
+  try {
+    DocumentDownloadService service(selector);
+    platform::Future<bool> downloading = service.downloadDocument(browserDownloadSource(document, owner));
+    const bool saved = co_await downloading;
+    co_return PropertyWriteOutcome{true, saved ? documentFileName(*document) + " downloaded successfully" : ""};
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  co_return PropertyWriteOutcome{false, "Failed to download document: " + describeException(failure).text};
 }
 
 }  // namespace tessarel

@@ -12,10 +12,13 @@
 namespace tessarel {
 
 namespace platform {
+class CancellationToken;
+class FileSelectorClient;
 class ProviderContainer;
-}
+}  // namespace platform
 
 class PlatformFile;
+class Property;
 class S3Object;
 
 // What the property's documents show and how their upload and deletion end, decided without a window.
@@ -40,10 +43,21 @@ enum class DocumentIconKind : std::uint8_t { document, image, spreadsheet, video
 [[nodiscard]] platform::Future<PropertyWriteOutcome> uploadPropertyDocument(platform::ProviderContainer& container,
                                                                             std::shared_ptr<Property> property,
                                                                             PlatformFile file);
+// Lets the user pick a PDF, then adds it as above; nothing picked ends without a message, a failure of the picker
+// reads "Failed to upload document: <error>". Never throws but for a cancellation.
+[[nodiscard]] platform::Future<PropertyWriteOutcome> pickAndUploadPropertyDocument(
+    platform::ProviderContainer& container, platform::FileSelectorClient& selector, std::shared_ptr<Property> property);
 // Deletes it and, once the backend did, takes it out of the record's documents: "Successfully deleted <name>" or
 // "Failed to delete document: <error>". Never throws but for a cancellation.
 [[nodiscard]] platform::Future<PropertyWriteOutcome> deletePropertyDocument(platform::ProviderContainer& container,
                                                                             std::shared_ptr<Property> property,
                                                                             std::shared_ptr<S3Object> document);
+
+// Offers the document in the save dialog: "<name> downloaded successfully" once saved, no message when the dialog
+// was cancelled, or "Failed to download document: <error>". Its bytes are fetched until `owner` is cancelled. Never
+// throws but for a cancellation.
+[[nodiscard]] platform::Future<PropertyWriteOutcome> downloadPropertyDocument(platform::FileSelectorClient& selector,
+                                                                              std::shared_ptr<S3Object> document,
+                                                                              platform::CancellationToken owner);
 
 }  // namespace tessarel

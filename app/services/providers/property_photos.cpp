@@ -8,6 +8,7 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/files/file_picker_lock.h"
 #include "shared/src/files/platform_file.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/property.h"
@@ -37,6 +38,26 @@ platform::Future<PropertyWriteOutcome> uploadPropertyPhotos(std::shared_ptr<Prop
   }
   if (uploaded == 0) co_return PropertyWriteOutcome{false, kPhotosFailedMessage};
   co_return PropertyWriteOutcome{true, "Successfully uploaded " + std::to_string(uploaded) + " photo(s)"};
+}
+
+platform::Future<PropertyWriteOutcome> pickAndUploadPropertyPhotos(platform::FileSelectorClient& selector,
+                                                                   std::shared_ptr<Property> property,
+                                                                   std::function<void(const std::string&)> announce) {
+  std::vector<PlatformFile> files;
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::vector<PlatformFile>> picking =
+        FilePickerLock::pickFiles(selector, {.type = PickerFileType::image});
+    files = co_await picking;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  if (failure) co_return PropertyWriteOutcome{false, "Error uploading photos: " + describeException(failure).text};
+  if (files.empty()) co_return PropertyWriteOutcome{true, {}};
+  if (announce) announce(photosUploadingMessage(files.size()));
+  platform::Future<PropertyWriteOutcome> uploading = uploadPropertyPhotos(std::move(property), std::move(files));
+  co_return co_await uploading;
 }
 
 namespace {

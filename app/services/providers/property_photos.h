@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,8 +11,9 @@
 namespace tessarel {
 
 namespace platform {
+class FileSelectorClient;
 class ProviderContainer;
-}
+}  // namespace platform
 
 class PlatformFile;
 class Property;
@@ -31,6 +33,11 @@ inline constexpr const char* kPhotosFailedMessage = "Failed to upload photos";
 // for a cancellation.
 [[nodiscard]] platform::Future<PropertyWriteOutcome> uploadPropertyPhotos(std::shared_ptr<Property> property,
                                                                           std::vector<PlatformFile> files);
+// Lets the user pick images, tells `announce` how many, then uploads them as above; nothing picked ends without a
+// message, and a failure of the picker reads "Error uploading photos: <error>". Never throws but for a cancellation.
+[[nodiscard]] platform::Future<PropertyWriteOutcome> pickAndUploadPropertyPhotos(
+    platform::FileSelectorClient& selector, std::shared_ptr<Property> property,
+    std::function<void(const std::string&)> announce);
 // Deletes the image on the backend, then every image of that id from the property: "Photo deleted successfully" or
 // "Error deleting photo: <error>". Never throws but for a cancellation.
 [[nodiscard]] platform::Future<PropertyWriteOutcome> deletePropertyPhoto(platform::ProviderContainer& container,

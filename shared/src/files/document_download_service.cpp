@@ -38,16 +38,17 @@ platform::Future<bool> saveBytes(platform::FileSelectorClient* selector, platfor
   co_return true;
 }
 
-platform::Future<void> download(platform::FileSelectorClient* selector, DownloadSource file) {
+platform::Future<bool> download(platform::FileSelectorClient* selector, DownloadSource file) {
   const auto slash = file.key.rfind('/');
   const std::string fileName = slash == std::string::npos ? file.key : file.key.substr(slash + 1);
   std::exception_ptr failure;
+  bool saved = false;
   try {
     platform::Future<std::vector<std::uint8_t>> fetching = file.getBinary();
     std::vector<std::uint8_t> bytes = co_await fetching;
     logInfo(kDocumentFetchedLog + std::to_string(bytes.size()) + " bytes for " + fileName);
     platform::Future<bool> saving = triggerBrowserDownload(*selector, std::move(bytes), fileName, file.contentType);
-    (void)co_await saving;
+    saved = co_await saving;
   } catch (const platform::CancelledError&) {
     throw;
   } catch (...) {
@@ -57,6 +58,7 @@ platform::Future<void> download(platform::FileSelectorClient* selector, Download
     logError(kDocumentDownloadFailedLog + errorText(failure));
     std::rethrow_exception(failure);
   }
+  co_return saved;
 }
 
 }  // namespace
@@ -77,7 +79,7 @@ platform::Future<bool> triggerBrowserDownload(platform::FileSelectorClient& sele
   return saveBytes(&selector, std::move(options), std::move(fileName), size);
 }
 
-platform::Future<void> DocumentDownloadService::downloadDocument(DownloadSource file) {
+platform::Future<bool> DocumentDownloadService::downloadDocument(DownloadSource file) {
   return download(&selector_, std::move(file));
 }
 

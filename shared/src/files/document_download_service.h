@@ -47,8 +47,8 @@ class DocumentDownloadService {
  public:
   explicit DocumentDownloadService(platform::FileSelectorClient& selector) : selector_(selector) {}
 
-  // Failures are logged and rethrown.
-  [[nodiscard]] platform::Future<void> downloadDocument(DownloadSource file);
+  // True once saved, false when the dialog was cancelled. Failures are logged and rethrown.
+  [[nodiscard]] platform::Future<bool> downloadDocument(DownloadSource file);
 
  private:
   platform::FileSelectorClient& selector_;

@@ -1,17 +1,30 @@
 // The property detail screen, opened with "View Details" from the properties screen over the development backend's
 // seeded house of the demo account: its header, each tab at 1280 and under the bottom bar at 767, the team's role
-// panel, and the read-only team of the property the demo user only views.
+// panel, the read-only team of the property the demo user only views, and the tabs' dialogs and file actions.
 
+#include <gdkmm/pixbuf.h>
 #include <gtkmm/checkbutton.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
+#include <fstream>
 #include <string>
 
+#include "app/core/cloud_identity_session.h"
 #include "app/screens/properties/properties_screen.h"
 #include "app/screens/properties/property_detail_screen.h"
 #include "app/services/providers/properties_notifier.h"
+#include "app/widgets/shared/address_text_field.h"
+#include "platform/channels/file_selector_client.h"
+#include "plugins/file_selector/file_selector_plugin.h"
+#include "shared/src/api/identity_session.h"
+#include "shared/src/files/installed_file_selector.h"
 #include "shared/src/models/property.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
+#include "tests/platform/channels/plugin_host.h"
+#include "tests/support/sandbox.h"
 
 namespace tessarel::property_detail_route_test {
 namespace {
@@ -21,6 +34,17 @@ using test::runLoopUntil;
 
 class PropertyDetailRouteTest : public test::SignedInWindowTest {
  protected:
+  // The role links are plain requests, which take the session start-up installs.
+  void SetUp() override {
+    SignedInWindowTest::SetUp();
+    installIdentitySession(std::make_shared<CloudIdentitySession>());
+  }
+  void TearDown() override {
+    SignedInWindowTest::TearDown();
+    installIdentitySession(nullptr);
+  }
+
+  test::ToastWatch toasts_;
   std::string textOf(const std::string& name) {
     auto* label = dynamic_cast<Gtk::Label*>(find(name));
     return label ? label->get_text().raw() : "";
@@ -70,6 +94,39 @@ class PropertyDetailRouteTest : public test::SignedInWindowTest {
         kBound));
     container_.read(authRouterProvider)->go("/properties/" + id, listed);
     shown("property_detail_screen");
+  }
+  // Some label of the window reads `text`.
+  bool showsLabel(const std::string& text) {
+    const std::function<bool(Gtk::Widget&)> holds = [&](Gtk::Widget& widget) {
+      if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_text() == text) return true;
+      auto* container = dynamic_cast<Gtk::Container*>(&widget);
+      if (!container) return false;
+      for (Gtk::Widget* child : container->get_children()) {
+        if (holds(*child)) return true;
+      }
+      return false;
+    };
+    return runLoopUntil([&] { return holds(*window_); }, kBound);
+  }
+  bool gone(const std::string& name) {
+    return runLoopUntil([&] { return find(name) == nullptr; }, kBound);
+  }
+  bool toastShows(const std::string& text) { return toasts_.saw(text, kBound); }
+  // Clicks `control` and answers the question it asks with `answer` ("confirm" or "cancel").
+  void answerQuestion(const std::string& control, const std::string& dialog, const std::string& answer) {
+    ASSERT_TRUE(clickOnScreenUntil(control, [&] { return laidOut(dialog + "_card"); })) << control;
+    ASSERT_TRUE(clickOnScreenUntil(dialog + "_" + answer, [&] { return !find(dialog + "_card"); })) << dialog;
+  }
+  // A double press on the widget, as the pointer sends it.
+  void doublePress(const std::string& name) {
+    Gtk::Widget& target = shown(name);
+    GdkEvent* event = gdk_event_new(GDK_2BUTTON_PRESS);
+    event->button.window = GDK_WINDOW(g_object_ref(target.get_window()->gobj()));
+    event->button.button = 1;
+    event->button.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(target.gobj(), event);
+    gdk_event_free(event);
   }
   void openTab(int index) {
     ASSERT_TRUE(clickOnScreenUntil("property_detail_tab_" + std::to_string(index),
@@ -151,6 +208,235 @@ TEST_F(PropertyDetailRouteTest, APropertyTheUserOnlyViewsHasAReadOnlyTeam) {
   EXPECT_EQ(textOf("property_team_role_line"), "View your current role. You cannot modify your own role.");
   EXPECT_FALSE(shown("property_team_role_VIEWER").get_sensitive());
   screenshot("property_detail_team_read_only_1280");
+}
+
+TEST_F(PropertyDetailRouteTest, TheTeamAddsAUserFoundByEmailAndRemovesAnother) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  openTab(4);
+  shown("property_team_role-prop-kurrajong-colleague");
+  ASSERT_TRUE(clickOnScreenUntil("property_team_add", [this] { return laidOut("add_property_user_dialog"); }));
+  press("add_property_user_search");
+  ASSERT_TRUE(showsText("add_property_user_error", "Please enter an email address"));
+  findAs<Gtk::Entry>("add_property_user_email")->set_text("priya@harbourline.example.com");
+  press("add_property_user_search");
+  ASSERT_TRUE(showsText("add_property_user_error", "This user is already part of the property"));
+  EXPECT_FALSE(laidOut("add_property_user_confirm")) << "nobody new to add";
+  findAs<Gtk::Entry>("add_property_user_email")->set_text("nobody@example.com");
+  press("add_property_user_search");
+  ASSERT_TRUE(showsText("add_property_user_error", "No user found with this email"));
+  findAs<Gtk::Entry>("add_property_user_email")->set_text("alex.chen@coastal-roofing.example.com");
+  press("add_property_user_search");
+  ASSERT_TRUE(showsText("add_property_user_found", "Alex Chen"));
+  findAs<Gtk::ComboBoxText>("add_property_user_role")->set_active_id("MANAGER");
+  screenshot("property_detail_add_user_dialog_1280");
+  ASSERT_TRUE(clickOnScreenUntil("add_property_user_confirm", [this] { return !find("add_property_user_dialog"); }));
+  ASSERT_TRUE(toastShows("User added successfully"));
+  ASSERT_TRUE(showsLabel("Alex Chen"));
+  EXPECT_TRUE(showsLabel("MANAGER")) << "the picked role was sent";
+
+  answerQuestion("property_team_role-prop-kurrajong-colleague_menu", "remove_user_dialog", "cancel");
+  shown("property_team_role-prop-kurrajong-colleague");
+  ASSERT_TRUE(clickOnScreenUntil("property_team_role-prop-kurrajong-colleague_menu",
+                                 [this] { return laidOut("remove_user_dialog_card"); }));
+  EXPECT_EQ(textOf("remove_user_dialog_message"), "Are you sure you want to remove Priya Nair from this property?");
+  screenshot("property_detail_remove_user_dialog_1280");
+  ASSERT_TRUE(clickOnScreenUntil("remove_user_dialog_confirm", [this] { return !find("remove_user_dialog_card"); }));
+  ASSERT_TRUE(toastShows("User removed successfully"));
+  EXPECT_TRUE(gone("property_team_role-prop-kurrajong-colleague"));
+
+  (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+  shown("property_team_card");
+  screenshot("property_detail_team_1280_dark");
+  (void)ThemeStyleProvider::applyToScreen({});
+}
+
+TEST_F(PropertyDetailRouteTest, ContactsAreAddedFromTheCompanyOrCreatedThenChangedAndRemoved) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  openTab(1);
+  shown("property_contact_role-prop-kurrajong-plumber");
+  EXPECT_FALSE(find("property_contact_role-prop-kurrajong_remove")) << "the own card has no remove";
+  shown("property_contact_role-prop-kurrajong_role");
+
+  ASSERT_TRUE(clickOnScreenUntil("property_contacts_add", [this] { return laidOut("add_contact_dialog"); }));
+  shown("add_contact_member_role-company-lena");
+  EXPECT_FALSE(shown("add_contact_member_role-company-colleague").get_sensitive()) << "already a contact";
+  EXPECT_FALSE(shown("add_contact_confirm").get_sensitive()) << "nobody picked";
+  ASSERT_TRUE(clickOnScreenUntil("add_contact_member_role-company-lena",
+                                 [this] { return find("add_contact_confirm")->get_sensitive(); }));
+  findAs<Gtk::ComboBoxText>("add_contact_role")->set_active_id("ADMIN");
+  screenshot("property_detail_add_contact_dialog_1280");
+  ASSERT_TRUE(clickOnScreenUntil("add_contact_confirm", [this] { return !find("add_contact_dialog"); }));
+  ASSERT_TRUE(toastShows("Contact added successfully!"));
+  ASSERT_TRUE(showsLabel("Lena Ortiz"));
+
+  ASSERT_TRUE(clickOnScreenUntil("property_contacts_add", [this] { return laidOut("add_contact_dialog"); }));
+  ASSERT_TRUE(clickOnScreenUntil("add_contact_create_mode", [this] { return laidOut("add_contact_email"); }));
+  findAs<Gtk::Entry>("add_contact_email")->set_text("gus@example.com");
+  findAs<Gtk::Entry>("add_contact_name")->set_text("   ");
+  EXPECT_FALSE(find("add_contact_confirm")->get_sensitive()) << "a blank name";
+  findAs<Gtk::Entry>("add_contact_name")->set_text("Gus Fielding");
+  EXPECT_TRUE(find("add_contact_confirm")->get_sensitive());
+  screenshot("property_detail_add_contact_create_1280");
+  ASSERT_TRUE(clickOnScreenUntil("add_contact_confirm", [this] { return !find("add_contact_dialog"); }));
+  ASSERT_TRUE(toastShows("Contact added successfully!"));
+  ASSERT_TRUE(showsLabel("Gus Fielding"));
+
+  findAs<Gtk::ComboBoxText>("property_contact_role-prop-kurrajong-tom_role_menu")->set_active_id("MANAGER");
+  ASSERT_TRUE(toastShows("Role updated to Manager"));
+
+  ASSERT_TRUE(clickOnScreenUntil("property_contact_role-prop-kurrajong-plumber_remove",
+                                 [this] { return laidOut("remove_contact_dialog_card"); }));
+  EXPECT_EQ(textOf("remove_contact_dialog_message"),
+            "Are you sure you want to remove this contact from this property?");
+  screenshot("property_detail_remove_contact_dialog_1280");
+  ASSERT_TRUE(
+      clickOnScreenUntil("remove_contact_dialog_confirm", [this] { return !find("remove_contact_dialog_card"); }));
+  ASSERT_TRUE(toastShows("Contact removed successfully"));
+  EXPECT_TRUE(gone("property_contact_role-prop-kurrajong-plumber"));
+}
+
+TEST_F(PropertyDetailRouteTest, NarrowTheDialogsFillTheWindowInBothThemes) {
+  show("/properties", false, 767);
+  openWithRecord("prop-kurrajong");
+  openTab(1);
+  ASSERT_TRUE(clickOnScreenUntil("property_contacts_add", [this] { return laidOut("add_contact_dialog"); }));
+  shown("add_contact_member_role-company-lena");
+  EXPECT_LT(minimumWidth(), 768);
+  screenshot("property_detail_add_contact_dialog_767");
+  ASSERT_TRUE(clickOnScreenUntil("add_contact_dialog_close", [this] { return !find("add_contact_dialog"); }));
+  openTab(4);
+  ASSERT_TRUE(clickOnScreenUntil("property_team_add", [this] { return laidOut("add_property_user_dialog"); }));
+  (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+  shown("add_property_user_email");
+  screenshot("property_detail_add_user_dialog_767_dark");
+  (void)ThemeStyleProvider::applyToScreen({});
+  ASSERT_TRUE(
+      clickOnScreenUntil("add_property_user_dialog_close", [this] { return !find("add_property_user_dialog"); }));
+  openTab(0);
+  (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+  shown("property_detail_row_yearBuilt");
+  screenshot("property_detail_info_767_dark");
+  (void)ThemeStyleProvider::applyToScreen({});
+}
+
+TEST_F(PropertyDetailRouteTest, AnAddressPickedInTheRowFillsThePropertyFromIt) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  doublePress("property_detail_row_address");
+  auto* field = findAs<AddressTextField>("property_detail_row_address_field");
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(runLoopUntil([&] { return field->get_mapped() && field->entry().is_focus(); }, kBound));
+  field->entry().set_text("Blues Point");
+  ASSERT_TRUE(runLoopUntil([&] { return field->panelOpen(); }, kBound));
+  test::pumpEvents();
+  Gtk::Button* pick = nullptr;
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        pick = test::findWidgetAs<Gtk::Button>(field->suggestionsPanel(), "address_suggestion_1");
+        return pick != nullptr;
+      },
+      kBound));
+  pick->clicked();
+  ASSERT_TRUE(toastShows("Address selected and property fields updated automatically"));
+  EXPECT_TRUE(showsText("property_detail_row_roomHeight_text", "3.1 m")) << "the record took the pick";
+  EXPECT_TRUE(showsText("property_detail_row_yearBuilt_text", "1987"));
+}
+
+TEST_F(PropertyDetailRouteTest, WithoutARecordThePropertiesScreenShows) {
+  show("/properties", false, 1280);
+  shown("properties_screen");
+  container_.read(authRouterProvider)->go("/properties/prop-kurrajong");
+  ASSERT_TRUE(runLoopUntil([this] { return location() == "/properties/prop-kurrajong"; }, kBound));
+  shown("properties_screen");
+  EXPECT_FALSE(find("property_detail_screen"));
+}
+
+TEST_F(PropertyDetailRouteTest, AFailedContactsLoadOffersRetry) {
+  backend_.rest().script(
+      "GET", "/go-api/properties/prop-kurrajong/user-roles",
+      {test::FakeResponse{.body = ""},
+       test::FakeResponse{.body =
+                              R"({"userRoles":[{"id":"r1","role":"USER","user":{"id":"u9","firstName":"Rita"}}]})"}});
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  openTab(1);
+  ASSERT_TRUE(showsText("property_contacts_empty_text", "Error loading contacts"));
+  screenshot("property_detail_contacts_error_1280");
+  ASSERT_TRUE(clickOnScreenUntil("property_contacts_retry", [this] { return laidOut("property_contact_r1"); }));
+  EXPECT_EQ(textOf("property_contact_r1_name"), "Rita");
+  EXPECT_FALSE(find("property_contacts_retry"));
+}
+
+// The file dialogs answered as a user answers them.
+class PropertyDetailFilesTest : public PropertyDetailRouteTest {
+ protected:
+  void SetUp() override {
+    PropertyDetailRouteTest::SetUp();
+    host_.registerPlugin(file_selector_plugin_register_with_registrar);
+    InstalledFileSelector::install(&selector_);
+  }
+  void TearDown() override {
+    PropertyDetailRouteTest::TearDown();
+    InstalledFileSelector::install(nullptr);
+  }
+  static void answerFileDialog(const std::string& path = {}) {
+    GtkFileChooserDialog* dialog = test::PluginHost::openDialog();
+    ASSERT_NE(dialog, nullptr);
+    test::PluginHost::answer(dialog, path);
+  }
+
+  test::PluginHost host_;
+  platform::FileSelectorClient selector_{host_.transport()};
+};
+
+TEST_F(PropertyDetailFilesTest, DocumentsAndPhotosAreUploadedDownloadedAndDeleted) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  openTab(3);
+  shown("property_document_s3-prop-kurrajong-report");
+  press("property_document_s3-prop-kurrajong-report_download");
+  answerFileDialog((test::sandboxDir() / "saved-report.pdf").string());
+  ASSERT_TRUE(toastShows("building-report.pdf downloaded successfully"));
+  EXPECT_TRUE(std::filesystem::exists(test::sandboxDir() / "saved-report.pdf"));
+
+  const std::filesystem::path survey = test::sandboxDir() / "survey.pdf";
+  std::ofstream(survey) << "%PDF-1.4\n%%EOF\n";
+  press("property_documents_upload");
+  GtkFileChooserDialog* picker = test::PluginHost::openDialog();
+  ASSERT_NE(picker, nullptr);
+  EXPECT_TRUE(runLoopUntil(
+      [this] {
+        auto* upload = findAs<Gtk::Button>("property_documents_upload");
+        return upload && upload->get_label() == "Uploading..." && !upload->get_sensitive();
+      },
+      kBound))
+      << "busy while the picker is open";
+  EXPECT_FALSE(find("property_document_s3-prop-kurrajong-report_delete")->get_sensitive());
+  test::PluginHost::answer(picker, survey.string());
+  ASSERT_TRUE(toastShows("Successfully uploaded survey.pdf"));
+
+  answerQuestion("property_document_s3-prop-kurrajong-report_delete", "delete_document_dialog", "confirm");
+  ASSERT_TRUE(toastShows("Successfully deleted building-report.pdf"));
+  EXPECT_TRUE(gone("property_document_s3-prop-kurrajong-report")) << "the card leaves once deleted";
+
+  openTab(0);
+  shown("property_image_s3-prop-kurrajong-front");
+  // Below the fold of the page: pressed without the pointer.
+  press("property_image_s3-prop-kurrajong-front_delete");
+  shown("delete_photo_dialog_card");
+  EXPECT_EQ(textOf("delete_photo_dialog_title"), "Delete Photo");
+  screenshot("property_detail_delete_photo_dialog_1280");
+  ASSERT_TRUE(clickOnScreenUntil("delete_photo_dialog_confirm", [this] { return !find("delete_photo_dialog_card"); }));
+  ASSERT_TRUE(toastShows("Photo deleted successfully"));
+  EXPECT_TRUE(gone("property_image_s3-prop-kurrajong-front"));
+
+  const std::filesystem::path photo = test::sandboxDir() / "porch.png";
+  Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, 8, 8)->save(photo.string(), "png");
+  press("property_photos_upload");
+  answerFileDialog(photo.string());
+  ASSERT_TRUE(toastShows("Successfully uploaded 1 photo(s)"));
 }
 
 }  // namespace

@@ -21,14 +21,14 @@ platform::Future<std::vector<std::uint8_t>> browserObjectBytes(std::shared_ptr<S
   co_return *bytes;
 }
 
+}  // namespace
+
 DownloadSource browserDownloadSource(const std::shared_ptr<S3Object>& object,
                                      const platform::CancellationToken& owner) {
   return {.key = object->key, .contentType = object->contentType.value_or(""), .getBinary = [object, owner] {
             return browserObjectBytes(object, owner);
           }};
 }
-
-}  // namespace
 
 FilesDownloader::FilesDownloader(platform::FileSelectorClient& selector, platform::CancellationToken owner,
                                  Notify notify)
@@ -92,8 +92,8 @@ platform::Future<void> FilesDownloader::saving(platform::FileSelectorClient* sel
   DocumentDownloadService service(*selector);
   std::optional<FilesNotice> notice;
   try {
-    platform::Future<void> downloading = service.downloadDocument(browserDownloadSource(object, owner));
-    co_await downloading;
+    platform::Future<bool> downloading = service.downloadDocument(browserDownloadSource(object, owner));
+    (void)co_await downloading;
   } catch (const platform::CancelledError&) {
   } catch (...) {
     notice = filesDownloadFailedNotice(errorText(std::current_exception()));

@@ -13,6 +13,12 @@ namespace platform {
 class FileSelectorClient;
 }
 class S3Object;
+struct DownloadSource;
+
+// What the download service needs of a stored object: its bytes through the object loader, until `owner` is
+// cancelled.
+[[nodiscard]] DownloadSource browserDownloadSource(const std::shared_ptr<S3Object>& object,
+                                                   const platform::CancellationToken& owner);
 
 // The files browser's downloads: a selection as one ZIP archive or, holding one file, that file alone, and the
 // single download of a tile. Every outcome reaches the user only through `notify`; nothing is told, and no state

@@ -150,6 +150,28 @@ TEST(PropertyContacts, TheAddDialogOffersItsRolesAndAddsOnlyWhatIsComplete) {
   EXPECT_EQ(full.body(), Json({{"email", "a@x.io"}, {"name", "Ann"}, {"telephone", "021"}, {"role", "MANAGER"}}));
 }
 
+TEST_F(PropertyContactsTest, TheCandidatesAreTheCompanysMembersOrSayThereIsNone) {
+  backend_.respond("GET", "/go-api/companies", 200, R"({"userRoles":[]})");
+  RoleLinksLoad load = test::runUntilComplete(loadCompanyContactCandidates(container_));
+  EXPECT_FALSE(load.links);
+  EXPECT_EQ(load.message, "No company found. Please ensure you are part of a company.");
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/companies/c1/members"), 0U);
+
+  backend_.respond("GET", "/go-api/companies", 200,
+                   R"({"userRoles":[{"id":"r1","role":"OWNER","status":"ACTIVE","user":{"id":"user-a"},)"
+                   R"("entity":{"id":"c1","userType":"COMPANY"}}]})");
+  backend_.script("GET", "/go-api/companies/c1/members",
+                  {test::FakeResponse{.status = 400, .body = R"({"error":"down"})"},
+                   test::FakeResponse{.body = R"({"userRoles":[{"id":"m1","user":{"id":"u1"}}]})"}});
+  load = test::runUntilComplete(loadCompanyContactCandidates(container_));
+  EXPECT_FALSE(load.links);
+  EXPECT_TRUE(load.message.starts_with("Error loading users: ")) << load.message;
+  load = test::runUntilComplete(loadCompanyContactCandidates(container_));
+  ASSERT_TRUE(load.links);
+  ASSERT_EQ(load.links->size(), 1U);
+  EXPECT_EQ((*load.links)[0]->id, "m1");
+}
+
 TEST_F(PropertyContactsTest, AContactIsCreatedOrAMemberLinkedAndAFailureSaysWhy) {
   Property property("p 1");
   NewContact contact{.createNew = true, .email = "a@x.io", .name = "Ann"};

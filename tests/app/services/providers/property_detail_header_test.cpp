@@ -34,6 +34,21 @@ TEST(PropertyDetailHeader, CostsDatesAndActionTexts) {
 
 class PropertyDetailHeaderTest : public test::ProvidersTest {};
 
+TEST(PropertyDetailHeader, ASwipeTurnsToTheNeighbouringTabWithinTheFive) {
+  struct Case {
+    int current;
+    double velocityX;
+    double velocityY;
+    int expected;
+  };
+  const Case cases[] = {{0, -800, 0, 1}, {2, -800, 100, 3}, {2, 800, 0, 1},    {0, 800, 0, 0},
+                        {4, -800, 0, 4}, {2, -200, 0, 2},   {2, -800, 900, 2}, {2, 0, 0, 2}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(swipedTab(c.current, 5, c.velocityX, c.velocityY), c.expected)
+        << c.current << " " << c.velocityX << " " << c.velocityY;
+  }
+}
+
 TEST_F(PropertyDetailHeaderTest, TheCostReadsZeroAfterAFailureAndARefreshKeepsNothingOnFailure) {
   backend_.script(
       "GET", "/go-api/properties/p 1/cost",

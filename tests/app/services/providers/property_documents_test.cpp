@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/services/providers/properties_notifier.h"
+#include "platform/async/cancellation_scope.h"
+#include "platform/channels/file_selector_client.h"
+#include "plugins/file_selector/file_selector_plugin.h"
 #include "shared/src/files/platform_file.h"
 #include "shared/src/models/property.h"
 #include "shared/src/models/s3_object.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
+#include "tests/platform/channels/plugin_host.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/sandbox.h"
 
 namespace tessarel {
 namespace {
@@ -73,6 +80,34 @@ TEST_F(PropertyDocumentsTest, OnlyAPdfIsSentAndADeletedDocumentLeavesTheRecord) 
   EXPECT_EQ(outcome.message, "Successfully deleted deed.pdf");
   ASSERT_EQ(property->documents.size(), 1U);
   EXPECT_EQ(property->documents[0]->id, "d2");
+}
+
+TEST(PropertyDocuments, ADownloadTellsASaveButNothingOfACancelledDialog) {
+  TESSAREL_REQUIRE_DISPLAY();
+  test::PluginHost host;
+  host.registerPlugin(file_selector_plugin_register_with_registrar);
+  platform::FileSelectorClient selector(host.transport());
+  platform::CancellationScope scope;
+  auto document = std::make_shared<S3Object>("d1", "b", "docs/2024/report.pdf");
+  document->bytes = std::make_shared<const S3Object::Bytes>(S3Object::Bytes{'%', 'P', 'D', 'F'});
+  const std::string target = (test::sandboxDir() / "report.pdf").string();
+
+  auto saving = downloadPropertyDocument(selector, document, scope.token());
+  GtkFileChooserDialog* dialog = test::PluginHost::openDialog();
+  ASSERT_NE(dialog, nullptr);
+  test::PluginHost::answer(dialog, target);
+  PropertyWriteOutcome outcome = test::runUntilComplete(saving);
+  EXPECT_TRUE(outcome.saved);
+  EXPECT_EQ(outcome.message, "report.pdf downloaded successfully");
+  EXPECT_EQ(std::filesystem::file_size(target), 4U);
+
+  auto cancelled = downloadPropertyDocument(selector, document, scope.token());
+  dialog = test::PluginHost::openDialog();
+  ASSERT_NE(dialog, nullptr);
+  test::PluginHost::answer(dialog);
+  outcome = test::runUntilComplete(cancelled);
+  EXPECT_TRUE(outcome.saved);
+  EXPECT_EQ(outcome.message, "") << "a cancelled save says nothing";
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ TEST_F(DownloadDialogTest, AZipIsSavedWhereTheUserChoseAndACancelledDialogStillC
   }
 }
 
-TEST_F(DownloadDialogTest, AStoredFileIsOfferedUnderTheLastSegmentOfItsKey) {
+TEST_F(DownloadDialogTest, AStoredFileIsOfferedUnderTheLastSegmentOfItsKeyAndTellsASaveFromACancel) {
   DocumentDownloadService service(selector_);
   const std::string hash(64, 'a');
   const std::string target = (sandboxDir() / "saved").string();
@@ -222,11 +222,18 @@ TEST_F(DownloadDialogTest, AStoredFileIsOfferedUnderTheLastSegmentOfItsKey) {
   EXPECT_STREQ(suggested, hash.c_str());
   g_free(suggested);
   PluginHost::answer(dialog, target);
-  runUntilComplete(downloading);
+  EXPECT_TRUE(runUntilComplete(downloading));
   EXPECT_EQ(matchingLogRecords({.level = "info", .startsWith = kDocumentFetchedLog, .holds = {"4", hash}}).size(), 1u);
   std::stringstream saved;
   saved << std::ifstream(target).rdbuf();
   EXPECT_EQ(saved.str(), "%PDF");
+
+  auto cancelled = service.downloadDocument(
+      {"docs/plan.pdf", "application/pdf", [] { return platform::Future<Bytes>::ready(bytesOf("%PDF")); }});
+  dialog = PluginHost::openDialog();
+  ASSERT_NE(dialog, nullptr);
+  PluginHost::answer(dialog);
+  EXPECT_FALSE(runUntilComplete(cancelled));
 }
 
 TEST_F(DownloadDialogTest, AFailedFetchIsLoggedAndReachesTheCaller) {

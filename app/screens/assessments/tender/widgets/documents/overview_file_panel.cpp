@@ -515,9 +515,9 @@ platform::Future<void> OverviewFilePanel::saving(platform::CancellationToken tok
                         .contentType = object->contentType.value_or(""),
                         .getBinary = [object, token] { return storedBytes(object, token); }};
   DocumentDownloadService service(*selector);
-  platform::Future<void> downloading = service.downloadDocument(std::move(source));
+  platform::Future<bool> downloading = service.downloadDocument(std::move(source));
   try {
-    co_await downloading;
+    (void)co_await downloading;
   } catch (const platform::CancelledError&) {
     throw;
   } catch (...) {
