@@ -73,6 +73,12 @@ class CalibrationTabTest : public test::SignedInWindowTest {
     }
     return folder_.string();
   }
+  // The demo account as a company member who is neither owner nor admin.
+  void asMember() {
+    backend_.rest().respond("GET", "/go-api/companies", 200,
+                            R"({"userRoles":[{"id":"r1","role":"USER","entity":{"id":"c1","userType":"COMPANY",)"
+                            R"("companyName":"Harbourline"}}]})");
+  }
   void shoot(const std::string& name) {
     ASSERT_TRUE(test::waitForPaintedFrame(*window_));
     EXPECT_TRUE(test::saveScreenshot(*window_, name));
@@ -198,6 +204,36 @@ TEST_F(CalibrationTabTest, BelowTheBreakpointTheChatIsThePageBehindTheBottomBar)
   shown("calibration_chat_panel");
   EXPECT_FALSE(chatAnnounced());
   shoot("calibration_chat_767.png");
+}
+
+TEST_F(CalibrationTabTest, ACompanyMemberReadsTheNoticesGoesOnPastDefaultsAndMayNotRun) {
+  asMember();
+  open("/settings?tab=Calibration", 1280);
+  shown("calibration_files_read_only");
+  EXPECT_EQ(text("calibration_files_read_only_text"),
+            "Company rate book is read only. Only company owners and admins can add documents or run calibration.");
+  EXPECT_EQ(find("calibration_files_drop_zone"), nullptr);
+  container_.notifier(calibrationStagedFilesProvider).addAll({"f1"});
+  advance(0, "calibration_page_defaults");
+  shown("calibration_defaults_read_only");
+  EXPECT_TRUE(sensitive("calibration_nav_continue_1"));
+  advance(1, "calibration_page_instructions");
+  advance(2, "calibration_page_run");
+  EXPECT_FALSE(sensitive("calibration_run_button"));
+  EXPECT_EQ(text("calibration_run_caption"), "Only company owners and admins can run calibration.");
+  // A member's tab never offers the conversation to the shell.
+  EXPECT_FALSE(chatAnnounced());
+}
+
+TEST_F(CalibrationTabTest, ACompanyMembersChatPageIsTheReadOnlyNotice) {
+  asMember();
+  open("/settings?tab=Calibration", 767);
+  ASSERT_TRUE(clickOnScreenUntil("calibration_mobile_tab_chat", [&] { return tab() && tab()->mobileTab() == 1; }));
+  shown("calibration_chat_read_only");
+  EXPECT_EQ(text("calibration_chat_read_only_title"), "Company rate book is read only");
+  EXPECT_EQ(text("calibration_chat_read_only_line"),
+            "Only company owners and admins can extract or edit company rates.");
+  EXPECT_EQ(find("calibration_chat_panel"), nullptr);
 }
 
 }  // namespace
