@@ -7,7 +7,9 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -78,6 +80,16 @@ class CalibrationTabTest : public test::SignedInWindowTest {
     backend_.rest().respond("GET", "/go-api/companies", 200,
                             R"({"userRoles":[{"id":"r1","role":"USER","entity":{"id":"c1","userType":"COMPANY",)"
                             R"("companyName":"Harbourline"}}]})");
+  }
+  // Scrolls the page holding the named widget to its end, where the earlier uploads are listed.
+  void scrollToEnd(const std::string& name) {
+    Gtk::Widget& widget = shown(name);
+    auto* scroll = dynamic_cast<Gtk::ScrolledWindow*>(
+        Glib::wrap(gtk_widget_get_ancestor(widget.gobj(), GTK_TYPE_SCROLLED_WINDOW)));
+    ASSERT_NE(scroll, nullptr);
+    const Glib::RefPtr<Gtk::Adjustment> bar = scroll->get_vadjustment();
+    bar->set_value(bar->get_upper() - bar->get_page_size());
+    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
   }
   void shoot(const std::string& name) {
     ASSERT_TRUE(test::waitForPaintedFrame(*window_));
@@ -234,6 +246,55 @@ TEST_F(CalibrationTabTest, ACompanyMembersChatPageIsTheReadOnlyNotice) {
   EXPECT_EQ(text("calibration_chat_read_only_line"),
             "Only company owners and admins can extract or edit company rates.");
   EXPECT_EQ(find("calibration_chat_panel"), nullptr);
+}
+
+TEST_F(CalibrationTabTest, EarlierUploadsAreStagedInTurnOrAllAtOnceAndDeletedOnAnswer) {
+  open("/settings?tab=Calibration", 1280);
+  shown("calibration_files_drop_zone");
+  auto* zone = findAs<FileUploadSurface>("calibration_files_drop_zone");
+  ASSERT_NE(zone, nullptr);
+  zone->handleDroppedFiles({droppedFolder()});
+  ASSERT_TRUE(runLoopUntil([this] { return staged().size() == 3 && laidOut("calibration_history_2"); }, kBound));
+  scrollToEnd("calibration_history_2");
+  auto* all = findAs<Gtk::CheckButton>("calibration_history_select_all");
+  ASSERT_NE(all, nullptr);
+  EXPECT_TRUE(all->get_active());
+  // One row untied: mixed; the box then unstages every listed document, and stages them all again.
+  ASSERT_TRUE(clickOnScreenUntil("calibration_history_1_check", [&] { return staged().size() == 2; }));
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        auto* box = findAs<Gtk::CheckButton>("calibration_history_select_all");
+        return box && box->get_inconsistent();
+      },
+      kBound));
+  ASSERT_TRUE(clickOnScreenUntil("calibration_history_select_all", [&] { return staged().empty(); }));
+  ASSERT_TRUE(clickOnScreenUntil("calibration_history_select_all", [&] { return staged().size() == 3; }));
+
+  scrollToEnd("calibration_history_0_delete");
+  ASSERT_TRUE(
+      clickOnScreenUntil("calibration_history_0_delete", [&] { return laidOut("calibration_delete_file_confirm"); }));
+  EXPECT_EQ(text("calibration_delete_file_title"), "Delete File");
+  const std::string name = text("calibration_history_0_name");
+  EXPECT_EQ(text("calibration_delete_file_message"), "Are you sure you want to delete \"" + name + "\"?");
+  ASSERT_TRUE(clickOnScreenUntil("calibration_delete_file_confirm", [&] { return toasted("File deleted"); }));
+  ASSERT_TRUE(runLoopUntil([&] { return staged().size() == 2 && !laidOut("calibration_history_2"); }, kBound));
+  EXPECT_EQ(text("calibration_history_title"), "Previously uploaded (2)");
+}
+
+TEST_F(CalibrationTabTest, OnboardingOpensOnTheWelcomeAndSkipForNowLeavesIt) {
+  open("/settings?tab=Calibration&sub=guide&onboarding=1", 1280);
+  shown("calibration_page_welcome");
+  CalibrationStepPager* pager = tab()->pager();
+  EXPECT_TRUE(pager->steps().onboarding());
+  EXPECT_EQ(text("calibration_pager_title"), "Let\u2019s teach Tessarel your pricing");
+  EXPECT_TRUE(sensitive("calibration_nav_continue_0"));
+  EXPECT_FALSE(sensitive("calibration_step_indicator_1"));
+  shoot("calibration_welcome_1280.png");
+  ASSERT_TRUE(clickOnScreenUntil("calibration_nav_skip_0", [&] { return !pager->steps().onboarding(); }));
+  shown("calibration_page_documents");
+  EXPECT_EQ(find("calibration_page_welcome"), nullptr);
+  EXPECT_EQ(pager->steps().current(), 0);
+  EXPECT_EQ(text("calibration_pager_title"), "Calibrate your pricing");
 }
 
 }  // namespace
