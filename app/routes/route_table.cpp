@@ -374,7 +374,9 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
   Route settings = plain("/settings",
                          [ref](const RouteState& state) -> Gtk::Widget* {
                            // Until the settings screen is built, its stand-in holds the tab list.
-                           return Gtk::make_managed<SettingsTabsStandIn>(ref.container(), state.queryParameter("tab"));
+                           return Gtk::make_managed<SettingsTabsStandIn>(ref.container(), state.queryParameter("tab"),
+                                                                         state.queryParameter("sub"),
+                                                                         state.queryParameter("onboarding") == "1");
                          },
                          {redirectOnly("templates", reportTemplatesLegacyRedirect),
                           aboveShell(standard("triggers", placeholder("TriggersSettingsScreen"))),

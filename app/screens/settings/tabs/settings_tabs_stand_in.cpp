@@ -7,9 +7,9 @@
 
 #include <utility>
 
+#include "app/screens/settings/tabs/calibration_tab.h"
 #include "app/screens/settings/tabs/integrations_settings.h"
 #include "app/screens/settings/tabs/pending_invites.h"
-#include "app/screens/settings/tabs/rate_book_tab.h"
 #include "app/services/providers/company_invites.h"
 #include "app/services/providers/company_provider.h"
 #include "app/widgets/route_placeholder.h"
@@ -38,8 +38,9 @@ const std::vector<SettingsTabEntry>& settingsTabEntries() {
 }
 
 SettingsTabsStandIn::SettingsTabsStandIn(platform::ProviderContainer& container,
-                                         std::optional<std::string> requestedTab)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
+                                         std::optional<std::string> requestedTab, std::optional<std::string> sub,
+                                         bool onboarding)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), sub_(std::move(sub)), onboarding_(onboarding) {
   set_name("SettingsScreen");
   tabs_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   tabs_->set_name("settings_tabs");
@@ -108,8 +109,7 @@ void SettingsTabsStandIn::select(const std::string& title) {
   } else if (selected_ == "Integrations") {
     view = Gtk::make_managed<IntegrationsSettings>(container_);
   } else if (selected_ == "Calibration") {
-    // The rate book stands in for the whole calibration tab until that tab is built.
-    view = Gtk::make_managed<RateBookTab>(container_);
+    view = Gtk::make_managed<CalibrationTab>(container_, sub_, onboarding_);
   } else {
     for (const SettingsTabEntry& entry : settingsTabEntries()) {
       if (entry.title != selected_) continue;

@@ -21,11 +21,12 @@ struct SettingsTabEntry {
 
 // What "/settings" shows until the settings screen is built: the row of tab titles ("settings_tab_<title>") over
 // the chosen tab, which is the requested title when it names one, else the first. "Integrations" shows its tab,
-// "Calibration" the rate book; every other title a stand-in naming its view. A tab's view is made each time it is
-// chosen. Named "SettingsScreen". Main loop only.
+// "Calibration" its tab (with the query's "sub" and "onboarding"); every other title a stand-in naming its view. A
+// tab's view is made each time it is chosen. Named "SettingsScreen". Main loop only.
 class SettingsTabsStandIn : public Gtk::Box {
  public:
-  SettingsTabsStandIn(platform::ProviderContainer& container, std::optional<std::string> requestedTab);
+  SettingsTabsStandIn(platform::ProviderContainer& container, std::optional<std::string> requestedTab,
+                      std::optional<std::string> sub = std::nullopt, bool onboarding = false);
 
   [[nodiscard]] const std::string& selectedTitle() const { return selected_; }
   void select(const std::string& title);
@@ -35,6 +36,8 @@ class SettingsTabsStandIn : public Gtk::Box {
   void buildRow();
 
   platform::ProviderContainer& container_;
+  std::optional<std::string> sub_;
+  bool onboarding_;
   std::string selected_;
   Gtk::Box* tabs_ = nullptr;
   Gtk::Box* page_ = nullptr;

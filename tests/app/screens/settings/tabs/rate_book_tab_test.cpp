@@ -1,5 +1,5 @@
 // The rate book as scripts/run shows it: the development backend with its seed in this process, the demo account
-// signed in, "/settings?tab=Calibration" in a real window at the three widths the layout switches at.
+// signed in, "/settings?tab=Calibration&sub=rates" in a real window at the three widths the layout switches at.
 
 #include "app/screens/settings/tabs/rate_book_tab.h"
 
@@ -58,7 +58,7 @@ class RateBookTabTest : public test::SignedInWindowTest {
   // The application's routes at the rate book, `width` wide, with the first page and the summary in.
   void open(int width) {
     window_.reset();
-    show("/settings?tab=Calibration", false, width);
+    show("/settings?tab=Calibration&sub=rates", false, width);
     ASSERT_TRUE(runLoopUntil([this] { return laidOut("RateBookTab"); }, kBound));
     ASSERT_TRUE(runLoopUntil(
         [this] {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <string>
+
+namespace Gtk {
+class Label;
+}
+
+namespace tessarel {
+
+// The numbered frame of each calibration step ("<name>"): the badge ("<name>_badge", a check mark once completed),
+// the title over the subtitle, then the body. Main loop only.
+class CalibrationStepCard : public Gtk::Box {
+ public:
+  CalibrationStepCard(const std::string& name, const std::string& badge, const std::string& title,
+                      const std::string& subtitle, Gtk::Widget& body);
+
+  [[nodiscard]] bool completed() const { return completed_; }
+  void setCompleted(bool completed);
+
+ private:
+  std::string badge_;
+  Gtk::Label* badgeLabel_ = nullptr;
+  bool completed_ = false;
+};
+
+// A wrapping label, optionally muted or bold, named when `name` is given.
+[[nodiscard]] Gtk::Label* calibrationLabel(const std::string& text, const std::string& name = {}, bool muted = false,
+                                           bool bold = false);
+
+}  // namespace tessarel

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
+
+namespace tessarel {
+
+namespace platform {
+class ProviderContainer;
+}
+
+class CalibrationStepCard;
+
+// The documents step of the calibration pager ("calibration_step_files"): uploads into the library folder
+// "rate-book" (drop zone "calibration_files_drop_zone" when not narrow, "calibration_files_upload",
+// "calibration_files_attach"), the staged list ("calibration_staged_<i>", "..._remove") and the earlier uploads
+// ("calibration_history_select_all", "calibration_history_<i>" with "..._check" and "..._delete"). Members of a
+// company who are neither owner nor admin see only "calibration_files_read_only". Main loop only.
+class CalibrationStepFiles : public Gtk::Box {
+ public:
+  CalibrationStepFiles(platform::ProviderContainer& container, bool onboarding);
+  ~CalibrationStepFiles() override;
+
+  [[nodiscard]] bool uploading() const { return uploading_; }
+  void setMobile(bool mobile);
+  // The drop zone's flows, for a drop from the desktop and a history row dropped on it.
+  void uploadDropped(std::vector<std::string> paths);
+  void restage(const std::string& id, const std::string& name);
+
+ private:
+  void scheduleRefresh();
+  void refresh();
+  [[nodiscard]] Gtk::Widget* buildWritable();
+  [[nodiscard]] Gtk::Widget* buildHelp();
+  [[nodiscard]] Gtk::Widget* buildStaged();
+  [[nodiscard]] Gtk::Widget* buildHistory();
+  void pickAndUpload();
+  void attachFromFiles();
+  void deleteFile(std::string id, std::string name);
+  [[nodiscard]] static platform::Future<void> runPick(CalibrationStepFiles* self, platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runDropped(CalibrationStepFiles* self, std::vector<std::string> paths,
+                                                         platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runAttach(CalibrationStepFiles* self, platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runDelete(CalibrationStepFiles* self, std::string id, std::string name,
+                                                        platform::CancellationToken token);
+
+  platform::ProviderContainer& container_;
+  bool onboarding_;
+  bool mobile_ = false;
+  bool uploading_ = false;
+  bool refreshDue_ = false;
+  bool helpOpen_;
+  CalibrationStepCard* card_ = nullptr;
+  Gtk::Box* body_ = nullptr;
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel

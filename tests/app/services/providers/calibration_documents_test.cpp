@@ -1,0 +1,66 @@
+// The calibration documents' types and toasts, and their single DELETE against the fake backend.
+
+#include "app/services/providers/calibration_documents.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/services/providers/calibration_providers.h"
+#include "platform/state/provider_container.h"
+#include "tests/app/services/providers/providers_test_fixture.h"
+
+namespace tessarel::calibration_documents_test {
+namespace {
+
+TEST(CalibrationDocumentsTest, TheAcceptedTypesIgnoreCaseAndTheCountsSpeakInTheSingularForOne) {
+  struct Case {
+    std::string name;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"Rates.PDF", true}, Case{"quote.docx", true}, Case{"list.xlsx", true},
+                        Case{"old.XLS", true}, Case{"rates.csv", true}, Case{"notes.txt", false},
+                        Case{"photo.png", false}, Case{"noextension", false}, Case{"archive.pdf.zip", false}}) {
+    EXPECT_EQ(calibrationDocumentAccepted(c.name), c.accepted) << c.name;
+  }
+  EXPECT_EQ(calibrationSkippedText(1), "Skipped 1 unsupported file \u2014 supported: PDF, DOCX, XLSX, XLS, CSV");
+  EXPECT_EQ(calibrationSkippedText(2), "Skipped 2 unsupported files \u2014 supported: PDF, DOCX, XLSX, XLS, CSV");
+  EXPECT_EQ(calibrationUploadedText(1), "Uploaded 1 file successfully");
+  EXPECT_EQ(calibrationUploadedText(3), "Uploaded 3 files successfully");
+  EXPECT_EQ(calibrationAddedText(1), "Added 1 file for extraction");
+  EXPECT_EQ(calibrationAddedText(2), "Added 2 files for extraction");
+}
+
+class CalibrationDocumentDeleteTest : public test::ProvidersTest {
+ protected:
+  CalibrationDocumentDeleteTest() { backend_.respond("GET", "/go-api/user/files", 200, R"({"files":[]})"); }
+};
+
+TEST_F(CalibrationDocumentDeleteTest, OnlyA204DeletesAndUnstagesOnceWithoutARetry) {
+  struct Case {
+    int status;
+    bool deleted;
+  };
+  auto watching = watch(calibrationStagedFilesProvider);
+  for (const Case& c : {Case{204, true}, Case{200, false}, Case{500, false}}) {
+    backend_.clearRequests();
+    container_.notifier(calibrationStagedFilesProvider).addAll({"f1", "f2"});
+    backend_.respond("DELETE", "/go-api/user/files/f1", c.status, c.status == 204 ? "" : "{}");
+    const std::optional<std::string> failure =
+        test::runUntilComplete(deleteCalibrationDocument(container_, "f1", "rates.xlsx"));
+    EXPECT_EQ(backend_.requestCount("DELETE", "/go-api/user/files/f1"), 1U) << c.status;
+    if (c.deleted) {
+      EXPECT_FALSE(failure.has_value());
+      EXPECT_EQ(container_.read(calibrationStagedFilesProvider), std::vector<std::string>{"f2"});
+    } else {
+      EXPECT_EQ(failure, "Exception: Server returned non-204 status") << c.status;
+      EXPECT_EQ(container_.read(calibrationStagedFilesProvider), (std::vector<std::string>{"f1", "f2"}));
+    }
+    container_.notifier(calibrationStagedFilesProvider).clear();
+  }
+}
+
+}  // namespace
+}  // namespace tessarel::calibration_documents_test
