@@ -1,4 +1,5 @@
 #include "platform/async/owned_work.h"
+#include "platform/async/pending_releases.h"
 
 #include <glib.h>
 

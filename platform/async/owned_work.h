@@ -65,10 +65,6 @@ void destroyLater(std::unique_ptr<T> owned) {
   detail::releaseLater([held = std::shared_ptr<T>(std::move(owned))]() mutable { held.reset(); });
 }
 
-// Ends at once every ownership destroyLater still holds. What holds state that is about to go (a provider container
-// being disposed) calls it first, so that nothing waiting for its turn outlives what its destructor reaches.
-void releasePendingNow();
-
 // Completes once `work` has: with none when it succeeded, with its error when it failed. A cancellation is not a
 // failure to handle, so it is rethrown to the awaiter, which then ends as cancelled too. For coroutines that branch
 // on failure without wrapping an await in try and catch:

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/async/owned_work.h"
+#include "platform/async/pending_releases.h"
 
 namespace tessarel::platform {
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/async/owned_work.h"
+#include "platform/async/pending_releases.h"
 #include "platform/state/global_provider_container.h"
 #include "platform/state/provider.h"
 #include "platform/state/provider_container.h"
