@@ -194,6 +194,14 @@ void BM_WorkspaceRoundsHeapGrowth(benchmark::State& state) {
       std::fprintf(stderr, "round %2d: heap %.1f KiB (%+.1f KiB)\n", i, now / 1024, (now - last) / 1024);
       last = now;
     }
+    // Under a heap profiler, its peak is made the state after the last round: a large block, held for a moment, puts
+    // the highest consumption there, and the peaks of two runs with different round counts differ by what rounds
+    // leave behind.
+    if (asked) {
+      void* mark = std::malloc(std::size_t{1} << 30);
+      benchmark::DoNotOptimize(mark);
+      std::free(mark);
+    }
     state.counters["heap_start_bytes"] = first;
     state.counters["heap_end_bytes"] = last;
     state.counters["heap_growth_per_round_bytes"] = (last - first) / measured;

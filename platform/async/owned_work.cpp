@@ -1,7 +1,10 @@
 #include "platform/async/owned_work.h"
+#include "platform/async/pending_releases.h"
 
 #include <glib.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -36,6 +39,29 @@ void addLater(const CancellationToken& owner, std::function<void()> action, int 
   g_source_unref(source);
 }
 
+// Ownerships waiting for their turn, oldest first, each with the idle source that will end it.
+struct PendingRelease {
+  std::function<void()> release;
+  guint source = 0;
+};
+std::map<std::uint64_t, PendingRelease>& pendingReleases() {
+  static auto* pending = new std::map<std::uint64_t, PendingRelease>();
+  return *pending;
+}
+
+void runRelease(std::uint64_t id) {
+  auto found = pendingReleases().find(id);
+  if (found == pendingReleases().end()) return;
+  std::function<void()> release = std::move(found->second.release);
+  pendingReleases().erase(found);
+  LoopCallbackScope loopScope;
+  try {
+    release();
+  } catch (...) {
+    detail::reportUnobservedError(std::current_exception());
+  }
+}
+
 }  // namespace
 
 namespace detail {
@@ -46,11 +72,29 @@ void reportSpawnedFailure(const CancellationToken& owner, std::exception_ptr err
 }
 
 void releaseLater(std::function<void()> release) {
-  // A default token is never cancelled.
-  addLater(CancellationToken(), std::move(release), G_PRIORITY_DEFAULT_IDLE);
+  static std::uint64_t next = 0;
+  const std::uint64_t id = ++next;
+  pendingReleases()[id].release = std::move(release);
+  pendingReleases()[id].source = g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      +[](gpointer data) -> gboolean {
+        runRelease(*static_cast<std::uint64_t*>(data));
+        return G_SOURCE_REMOVE;
+      },
+      new std::uint64_t(id), +[](gpointer data) { delete static_cast<std::uint64_t*>(data); });
 }
 
 }  // namespace detail
+
+void releasePendingNow() {
+  // A release may hand on more (a page's destructor discarding its children): they go in the same run.
+  while (!pendingReleases().empty()) {
+    const auto oldest = pendingReleases().begin();
+    const std::uint64_t id = oldest->first;
+    g_source_remove(oldest->second.source);
+    runRelease(id);
+  }
+}
 
 void runLater(const CancellationScope& scope, std::function<void()> action) {
   addLater(scope.token(), std::move(action), G_PRIORITY_DEFAULT_IDLE);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/async/pending_releases.h"
+
 namespace tessarel::platform {
 namespace {
 
@@ -35,6 +37,8 @@ bool ProviderContainer::exists(const ProviderBase& provider) const { return elem
 
 void ProviderContainer::dispose() {
   if (disposed_) return;
+  // A page or child dropped in this turn still waits to be destroyed, and its destructor may reach the container.
+  releasePendingNow();
   disposed_ = true;
   if (endOfTurn_) {
     g_source_destroy(endOfTurn_);

@@ -115,6 +115,8 @@ RecordDetailScreen::RecordDetailScreen(platform::ProviderContainer& container, s
 
 RecordDetailScreen::~RecordDetailScreen() {
   chatHost_.deactivate();
+  // Unmanaged, so that a new session can replace it: GTK would only take it out, and it would live on.
+  delete chatPanel_;
   container_.notifier(pageActionsProvider(kRecordPageActionsPrefix + recordId_)).setState({});
 }
 

@@ -61,7 +61,7 @@ void ReportHtmlBody::dispatchAnchoredEdit(const std::shared_ptr<const AuthoredDo
 }
 
 Gtk::Widget* ReportHtmlBody::makeEmptyState() {
-  auto* empty = new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12);
+  auto* empty = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   empty->set_name("report_html_empty");
   empty->set_valign(Gtk::ALIGN_CENTER);
   empty->set_halign(Gtk::ALIGN_CENTER);

@@ -95,13 +95,13 @@ void AuthoredHtmlDocumentView::rebuild() {
   child_property_expand(states_) = !showsRenderer;
 
   if (loading_ && !payload_) {
-    auto* progress = new Gtk::Box(Gtk::ORIENTATION_VERTICAL);
+    auto* progress = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
     progress->set_name(inputs_.loadingKey);
     progress->pack_start(*makeCentredProgress("authored_html_document_progress"), Gtk::PACK_EXPAND_WIDGET);
     states_.pack_start(*progress, Gtk::PACK_EXPAND_WIDGET);
     progress->show();
   } else if (error_ && !payload_) {
-    auto* failed = new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12);
+    auto* failed = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
     failed->set_name(inputs_.errorKey);
     failed->property_margin() = 24;
     failed->set_valign(Gtk::ALIGN_CENTER);
@@ -125,7 +125,7 @@ void AuthoredHtmlDocumentView::rebuild() {
   } else if (payload_ && error_) {
     const Color container =
         theme.colorScheme.errorContainer.alpha() != 0 ? theme.colorScheme.errorContainer : theme.colorScheme.error;
-    auto* banner = new DecoratedBox(BoxDecoration{.color = container});
+    auto* banner = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = container});
     banner->set_name("authored_html_document_refresh_banner");
     banner->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
     banner->set_spacing(8);

@@ -163,7 +163,7 @@ void CompanyBrandLogosSection::show(const platform::AsyncValue<BrandLogosState>&
   state.when(
       [&](const BrandLogosState& data) {
         if (data.logos.empty()) {
-          auto* empty = new Gtk::Label("No saved logos yet.");
+          auto* empty = Gtk::make_managed<Gtk::Label>("No saved logos yet.");
           empty->set_name("brand_logos_empty");
           empty->set_xalign(0);
           body_.pack_start(*empty, Gtk::PACK_SHRINK);
@@ -171,7 +171,7 @@ void CompanyBrandLogosSection::show(const platform::AsyncValue<BrandLogosState>&
         for (const BrandLogo& logo : data.logos)
           body_.pack_start(*buildBrandLogoRow(logo, data.isBusy), Gtk::PACK_SHRINK);
         if (options_.canEdit) {
-          auto* upload = new Gtk::Button("Upload new logo");
+          auto* upload = Gtk::make_managed<Gtk::Button>("Upload new logo");
           upload->set_name("brand_logos_upload");
           upload->set_halign(Gtk::ALIGN_START);
           upload->set_sensitive(!data.isBusy);
@@ -189,7 +189,7 @@ void CompanyBrandLogosSection::show(const platform::AsyncValue<BrandLogosState>&
         }
       },
       [&](const platform::AsyncError& error) {
-        auto* label = new Gtk::Label();
+        auto* label = Gtk::make_managed<Gtk::Label>();
         label->set_name("brand_logos_error");
         label->set_markup(coloured("Could not load brand logos: " + error.message(), scheme.error));
         label->set_xalign(0);

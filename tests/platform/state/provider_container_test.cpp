@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/async/owned_work.h"
+#include "platform/async/pending_releases.h"
 #include "platform/state/global_provider_container.h"
 #include "platform/state/provider.h"
 #include "platform/state/provider_container.h"
@@ -180,6 +182,30 @@ TEST(ProviderContainer, DisposeRunsOnDisposeCallbacksAndLaterReadsFail) {
   EXPECT_EQ(disposedResources, 1);
   EXPECT_FALSE(container.exists(providerContainerResourceProvider));
   EXPECT_THROW((void)container.read(providerContainerResourceProvider), StateError);
+}
+
+// A page the router dropped in this turn waits for a later one to be destroyed; its destructor still reaches the
+// container, so it must go before the container does.
+TEST(ProviderContainer, WhatWaitsToBeDestroyedGoesBeforeTheContainerIsDisposed) {
+  struct ReadsOnDestruction {
+    ProviderContainer& container;
+    int& heard;
+    ~ReadsOnDestruction() {
+      try {
+        heard = container.read(counterProvider) + 1;
+      } catch (const StateError&) {
+        heard = -1;
+      }
+    }
+  };
+  int heard = 0;
+  ProviderContainer container;
+  container.notifier(counterProvider).setState(41);
+  destroyLater(std::make_unique<ReadsOnDestruction>(container, heard));
+  container.dispose();
+  EXPECT_EQ(heard, 42);
+  pumpEvents();
+  EXPECT_EQ(heard, 42);
 }
 
 std::vector<int> heardByRef;

@@ -77,7 +77,7 @@ void ReportTemplateHtmlBody::dispatchAnchoredEdit(const std::shared_ptr<const Au
 Gtk::Widget* ReportTemplateHtmlBody::makeEmptyState() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const bool upgradable = canUpgradeReportTemplateFormat(*template_);
-  auto* empty = new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12);
+  auto* empty = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   empty->set_name("report_template_html_preview_empty");
   empty->set_valign(Gtk::ALIGN_CENTER);
   empty->set_halign(Gtk::ALIGN_CENTER);

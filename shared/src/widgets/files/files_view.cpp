@@ -145,7 +145,14 @@ FilesView::FilesView(FilesViewOptions options)
   rebuild();
 }
 
-FilesView::~FilesView() { searchPause_.cancel(); }
+FilesView::~FilesView() {
+  searchPause_.cancel();
+  // Unmanaged so that a rebuild can replace them: GTK only takes such children out when the view goes, and they would
+  // live on unparented with every tile they hold.
+  delete busyOverlay_;
+  delete body_;
+  delete addActions_;
+}
 
 void FilesView::show_all_vfunc() { show(); }
 

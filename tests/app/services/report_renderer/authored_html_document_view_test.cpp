@@ -228,6 +228,22 @@ TEST_F(AuthoredHtmlDocumentViewTest, ARefreshedPayloadIsPushedIntoThePageAlready
   EXPECT_EQ(run("return window.pushes[1].html;"), "\"<p>b</p>\"");
 }
 
+// A state built in code lives in the view's own box: it must go when the view does, not stay behind unparented.
+TEST_F(AuthoredHtmlDocumentViewTest, TheStateItShowsGoesWithTheView) {
+  for (const bool failed : {false, true}) {
+    const char* state = failed ? "report_html_error" : "report_html_loading";
+    open(documentInputs("0x1"));
+    if (failed) fail(fetches_.size() - 1);
+    Gtk::Widget* widget = findWidgetByName(*document_, state);
+    ASSERT_NE(widget, nullptr) << state;
+    GoneWatch watch(*widget);
+    window_->remove();
+    document_.reset();
+    runPendingEvents();
+    EXPECT_TRUE(watch.gone()) << state;
+  }
+}
+
 TEST_F(AuthoredHtmlDocumentViewTest, AViewDestroyedDuringItsFetchShowsAndLogsNothingMore) {
   open(documentInputs("0x1"));
   answer(0, reportPayload("0x1", {"<p>a</p>"}));

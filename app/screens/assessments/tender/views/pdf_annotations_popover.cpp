@@ -128,7 +128,7 @@ class PdfAnnotationsPanel : public DecoratedBox {
     const std::vector<std::shared_ptr<LineItem>> allItems =
         data ? data->allItems : std::vector<std::shared_ptr<LineItem>>{};
     if ((!tree_ || tree_->isLoading()) && allItems.empty()) {
-      auto* spinner = new Gtk::Spinner();
+      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
       spinner->set_name("pdf_annotations_popover_progress");
       spinner->set_margin_top(24);
       spinner->set_margin_bottom(24);

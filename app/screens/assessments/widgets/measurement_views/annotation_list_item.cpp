@@ -97,7 +97,7 @@ void AnnotationListItem::rebuildActions() {
   discardChildren(actions_);
   const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
   if (!confirmingDelete_) {
-    auto* link = new Gtk::Button();
+    auto* link = Gtk::make_managed<Gtk::Button>();
     link->set_name(part("link"));
     link->set_relief(Gtk::RELIEF_NONE);
     link->add(*makeMaterialIcon("link", 18));
@@ -110,7 +110,7 @@ void AnnotationListItem::rebuildActions() {
     });
     actions_.pack_start(*link, Gtk::PACK_SHRINK);
     if (saved_ && params_.onDelete) {
-      auto* remove = new Gtk::Button();
+      auto* remove = Gtk::make_managed<Gtk::Button>();
       remove->set_name(part("delete"));
       remove->set_relief(Gtk::RELIEF_NONE);
       Gtk::Label* icon = makeMaterialIcon("delete_outline", 18);
@@ -125,12 +125,12 @@ void AnnotationListItem::rebuildActions() {
       actions_.pack_start(*remove, Gtk::PACK_SHRINK);
     }
   } else {
-    auto* confirm = new Gtk::Button("Delete");
+    auto* confirm = Gtk::make_managed<Gtk::Button>("Delete");
     confirm->set_name(part("confirm_delete"));
     confirm->get_style_context()->add_class("destructive-action");
     confirm->set_sensitive(!deleting_);
     confirm->signal_clicked().connect([this] { platform::spawn(scope_, deleteAnnotation()); });
-    auto* cancel = new Gtk::Button("Cancel");
+    auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
     cancel->set_name(part("cancel_delete"));
     cancel->set_relief(Gtk::RELIEF_NONE);
     cancel->set_sensitive(!deleting_);
@@ -210,7 +210,7 @@ class PageAnnotationsCard : public DecoratedBox {
     const std::vector<std::shared_ptr<LineItem>> roots =
         data ? data->allItems : std::vector<std::shared_ptr<LineItem>>{};
     if (tree.isLoading() && roots.empty()) {
-      auto* spinner = new Gtk::Spinner();
+      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
       spinner->set_name("page_annotations_dialog_progress");
       spinner->set_halign(Gtk::ALIGN_CENTER);
       spinner->set_valign(Gtk::ALIGN_CENTER);

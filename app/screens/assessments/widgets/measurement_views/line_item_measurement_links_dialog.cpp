@@ -94,7 +94,7 @@ class MeasurementLinksCard : public DecoratedBox {
     discardChildren(rows_);
     const ColorScheme& scheme = theme_.colorScheme;
     if (shown_.empty()) {
-      auto* empty = new Gtk::Label();
+      auto* empty = Gtk::make_managed<Gtk::Label>();
       empty->set_name(lineItemMeasurementLinksDialogPart("empty"));
       empty->set_markup(styledText("No measurement links", theme_.textTheme.bodyMedium, scheme.onSurfaceVariant));
       empty->set_margin_top(16);
@@ -110,7 +110,7 @@ class MeasurementLinksCard : public DecoratedBox {
     const ColorScheme& scheme = theme_.colorScheme;
     const bool agent = isAgentSource(ref.source);
     const std::string row = "row_" + std::to_string(index);
-    auto* line = new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 12);
+    auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     line->set_name(lineItemMeasurementLinksDialogPart(row));
     line->set_margin_top(6);
     line->set_margin_bottom(6);

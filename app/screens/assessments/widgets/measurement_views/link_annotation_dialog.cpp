@@ -181,7 +181,7 @@ class LinkAnnotationCard : public DecoratedBox {
     const Items shown = lineItemsMatching(flat_, search_.get_text().raw());
     for (std::size_t index = 0; index < shown.size(); ++index) {
       const bool linked = shown[index]->id && linkedIds_.contains(*shown[index]->id);
-      auto* row = new PickRow(*shown[index], linked, static_cast<int>(index), theme_, complete_);
+      auto* row = Gtk::make_managed<PickRow>(*shown[index], linked, static_cast<int>(index), theme_, complete_);
       list_.pack_start(*row, Gtk::PACK_SHRINK);
     }
     list_.show_all();
