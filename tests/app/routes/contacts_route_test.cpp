@@ -11,6 +11,7 @@
 
 #include "app/screens/contacts/contacts_screen.h"
 #include "app/screens/contacts/crm_view.h"
+#include "shared/src/crm/contacts_provider.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/shared/src/crm/persisted_contacts.h"
 #include "tests/support/screen_pointer.h"
@@ -337,6 +338,51 @@ TEST_F(ContactsRouteTest, TheAppBarsRefreshReadsTheListAndTheFunnelAgainButNotTh
       << sent("GET", "/contacts") << " " << sent("GET", "/contacts/funnel") << " " << view().state().loaded();
   EXPECT_EQ(sent("GET", "/contact-tags"), 0);
   EXPECT_EQ(extra, 1);
+}
+
+TEST_F(ContactsRouteTest, QuoteHistoryListsTheContactsContractorQuotesFromTheInspector) {
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(clickOnScreenUntil(std::string("crm-contact-row-") + kHarbour, [&] { return laidOut("crm_inspector"); }));
+  ASSERT_TRUE(
+      clickOnScreenUntil("crm-inspector-quote-history-btn", [&] { return laidOut("contact_quote_history_screen"); }));
+  EXPECT_EQ(location(), std::string("/contacts/") + kHarbour + "/quote-history");
+  EXPECT_TRUE(reads("contact_quote_history_contact", "Harbour Roofing Co"));
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("contact_quote_0"); }, kBound));
+  EXPECT_EQ(find("contact_quote_1"), nullptr) << "one quote of theirs in the seed";
+  const std::vector<std::pair<std::string, std::string>> texts{
+      {"contact_quote_0_status_text", "SUBMITTED"},
+      {"contact_quote_0_contractor", "Harbour Roofing Co"},
+      {"contact_quote_0_total", "$2032.00"},
+      {"contact_quote_0_line_count", "5 line items"},
+      {"contact_quote_0_line_0_name", "Scope item"},
+      {"contact_quote_0_line_0_price", "$980.00"},
+      {"contact_quote_0_exclusions", "Structural repairs to battens"},
+  };
+  for (const auto& [name, text] : texts) EXPECT_EQ(textOf(name), text) << name;
+  EXPECT_EQ(textOf("contact_quote_0_submitted").rfind("Submitted 2025-03-", 0), 0U)
+      << textOf("contact_quote_0_submitted");
+  EXPECT_EQ(find("contact_quote_0_line_0_ad_hoc"), nullptr);
+  screenshot("contacts_quote_history_1280");
+}
+
+TEST_F(ContactsRouteTest, QuoteHistoryShowsTheEmptyNoteAndAFailureWithRetry) {
+  int asked = 0;
+  backend_.rest().on("GET", std::string("/go-api/marketing/contacts/") + kBayside + "/contractor-quotes",
+                     [&asked](const test::FakeRequest&) {
+                       test::FakeResponse response;
+                       response.status = ++asked == 1 ? 200 : 403;
+                       response.body = "{}";
+                       return response;
+                     });
+  show(std::string("/contacts/") + kBayside + "/quote-history", false, 1280);
+  EXPECT_TRUE(reads("contact_quote_history_contact", "Contact")) << "a deep link names the contact Contact";
+  EXPECT_TRUE(reads("contact_quote_history_empty_title", "No contractor quotes linked to this contact yet."));
+  screenshot("contacts_quote_history_empty_1280");
+  container_.invalidate(contactQuoteHistoryProvider(kBayside));
+  EXPECT_TRUE(reads("contact_quote_history_error_title", "Failed to load quote history"));
+  EXPECT_FALSE(textOf("contact_quote_history_error_text").empty());
+  ASSERT_TRUE(clickOnScreenUntil("contact_quote_history_retry", [&] { return asked >= 3; }));
 }
 
 }  // namespace
