@@ -27,6 +27,7 @@
 #include "app/screens/auth/signup_screen.h"
 #include "app/screens/claims/claims_screen.h"
 #include "app/screens/claims/event_detail_screen.h"
+#include "app/screens/contacts/contact_quote_history_screen.h"
 #include "app/screens/contacts/contact_supplier_rates_screen.h"
 #include "app/screens/contacts/contacts_screen.h"
 #include "app/screens/dashboard/dashboard_screen.h"
@@ -399,16 +400,19 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                             {flagged(plain(":section", placeholder("CadixScreen")), kHub)}),
                       kHub)},
              "/cadix/projects"),
-      branch(contactsNavigatorKey, {plain("/contacts",
-                                          [ref](const RouteState&) -> Gtk::Widget* {
-                                            return Gtk::make_managed<GlobalContactsScreen>(ref.container());
-                                          },
-                                          {plain(":contactId/quote-history", placeholder("ContactQuoteHistoryScreen")),
-                                           plain(":contactId/rates",
-                                                 [ref](const RouteState& state) -> Gtk::Widget* {
-                                                   return Gtk::make_managed<ContactSupplierRatesScreen>(
-                                                       ref.container(), routeContact(state));
-                                                 })})}),
+      branch(contactsNavigatorKey,
+             {plain("/contacts",
+                    [ref](const RouteState&) -> Gtk::Widget* {
+                      return Gtk::make_managed<GlobalContactsScreen>(ref.container());
+                    },
+                    {plain(":contactId/quote-history",
+                           [ref](const RouteState& state) -> Gtk::Widget* {
+                             return Gtk::make_managed<ContactQuoteHistoryScreen>(ref.container(), routeContact(state));
+                           }),
+                     plain(":contactId/rates",
+                           [ref](const RouteState& state) -> Gtk::Widget* {
+                             return Gtk::make_managed<ContactSupplierRatesScreen>(ref.container(), routeContact(state));
+                           })})}),
       branch(propertiesNavigatorKey,
              {plain("/properties",
                     [ref](const RouteState&) -> Gtk::Widget* {

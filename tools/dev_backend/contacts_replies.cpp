@@ -109,6 +109,10 @@ class ContactsReplies {
       if (supplier == nullptr) return contactsRefusal(404, "Contact not found");
       return contactsReply(200, supplierRates(*supplier, request.queryParams));
     }
+    if (segments.size() == 3 && segments[0] == "contacts" && segments[2] == "contractor-quotes") {
+      if (store_.find(kContactsCollection, segments[1]) == nullptr) return contactsRefusal(404, "Contact not found");
+      return contactsReply(200, contractorQuotes(segments[1]));
+    }
     if (segments.empty() || segments[0] != "contacts" || segments.size() > 2) return contactsRefusal(404, "Not found");
     if (segments.size() == 1) return contactsReply(200, page(request));
     if (segments[1] == "funnel") return contactsReply(200, funnel());
@@ -144,6 +148,36 @@ class ContactsReplies {
   }
 
  private:
+  // The seeded contractor quotes of that contact, each with its quote request's title and its assessment's name.
+  Json contractorQuotes(const std::string& contactId) const {
+    Json quotes = Json::array();
+    for (const Json* quote : store_.select("contractorQuotes", {{"contactUID", contactId}})) {
+      const auto linked = [this, quote](const char* key, const char* collection) -> const Json* {
+        const Json* ref = SeedStore::at(*quote, std::string(key) + ".id");
+        return ref && ref->is_string() ? store_.find(collection, ref->get<std::string>()) : nullptr;
+      };
+      const Json* request = linked("quoteRequest", "quoteRequests");
+      const Json* assessment = linked("assessment", "assessments");
+      Json entry{{"contractorQuoteUID", contactTextOf(*quote, "id")},
+                 {"contractorName", contactTextOf(*quote, "contractorName")},
+                 {"status", contactTextOf(*quote, "status")},
+                 {"quoteLines", listOf(*quote, "quoteLines")}};
+      if (request) {
+        entry["quoteRequestUID"] = contactTextOf(*request, "id");
+        entry["quoteRequestTitle"] = contactTextOf(*request, "title");
+      }
+      if (assessment) {
+        entry["assessmentUID"] = contactTextOf(*assessment, "id");
+        entry["assessmentName"] = contactTextOf(*assessment, "name");
+      }
+      for (const char* key : {"totalAmount", "submittedAt", "appliedAt", "createdAt", "inclusions", "exclusions"}) {
+        if (const Json* value = findValue(*quote, key)) entry[key] = *value;
+      }
+      quotes.push_back(std::move(entry));
+    }
+    return Json{{"quotes", quotes}};
+  }
+
   // The rate-book rates attributed to a supplier: Bayside Building Supplies has 120, made here in a fixed pattern
   // of sources, documents, dates and a few unpriced ones; other contacts have none. Searched ("q", any case, over
   // name, brand and category), sorted ("sort_by" name, price, category or observed_at; "sort_dir") and paged.

@@ -25,6 +25,8 @@ namespace tessarel::devbackend {
 //   DELETE /contacts/<id>                {"contactId", "deleted": true}
 //   GET    /contacts/<id>/rates          {"products", "total"}: the rates attributed to that supplier, searched, sorted
 //                                        and paged
+//   GET    /contacts/<id>/contractor-quotes  {"quotes"}: the seeded contractor quotes of that contact, each with its
+//                                        quote request's title and its assessment's name
 //   GET    /contact-tags                 {"tags": every tag the contacts carry, once, "scope": "owner"}
 // A licence's or insurance's "certifications" are stored as user-file ids and answered as objects {"id", "name",
 // "file": {"url", "contentType"}} of that user file. Unknown ids answer 404, bodies that are no JSON object 400.

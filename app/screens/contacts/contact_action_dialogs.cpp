@@ -201,6 +201,8 @@ class FieldGroup {
       grid_->attach(*cells_[i], column, row, width, 1);
       cells_[i]->unreference();
     }
+    // The first layout comes after the page was shown, so its cells are shown here (error lines stay as set).
+    grid_->show_all();
   }
 
  private:

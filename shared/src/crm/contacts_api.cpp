@@ -143,7 +143,28 @@ platform::Future<ContactRatesPage> readingRates(Client client, std::string conta
   co_return page;
 }
 
+platform::Future<std::vector<ContactQuoteHistoryEntry>> readingContractorQuotes(Client client, std::string contactId) {
+  const std::string routeId = ContactsApi::requiredRouteId(contactId, "contactId");
+  platform::Future<HttpResponse> getting =
+      client->get(marketingUrl(contactPath(routeId) + "/contractor-quotes"), "getContactContractorQuotes");
+  const HttpResponse response = co_await getting;
+  const std::optional<Json> reply = response.json();
+  const Json body = reply ? *reply : Json();
+  const Json& object = expectObject(body, "getContactContractorQuotes");
+  std::vector<ContactQuoteHistoryEntry> quotes;
+  if (const Json* entries = readArray(object, "quotes")) {
+    for (const Json& entry : *entries)
+      quotes.push_back(ContactQuoteHistoryEntry::fromJson(expectObject(entry, "quotes")));
+  }
+  co_return quotes;
+}
+
 }  // namespace
+
+platform::Future<std::vector<ContactQuoteHistoryEntry>> ContactsApi::getContactContractorQuotes(
+    std::string contactId) const {
+  return readingContractorQuotes(client_, std::move(contactId));
+}
 
 platform::Future<ContactRatesPage> ContactsApi::getContactRates(std::string contactId, std::int64_t offset,
                                                                 std::optional<std::string> search, bool ascending,

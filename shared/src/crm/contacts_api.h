@@ -9,6 +9,7 @@
 #include "shared/src/crm/contact.h"
 #include "shared/src/crm/contact_funnel.h"
 #include "shared/src/crm/contact_page.h"
+#include "shared/src/crm/contact_quote_history.h"
 #include "shared/src/crm/contacts_filters.h"
 #include "shared/src/models/product.h"
 #include "shared/src/utils/date_time.h"
@@ -66,6 +67,12 @@ class ContactsApi {
   [[nodiscard]] platform::Future<ContactRatesPage> getContactRates(std::string contactId, std::int64_t offset,
                                                                    std::optional<std::string> search, bool ascending,
                                                                    std::string sortBy) const;
+
+  // GET "/contacts/<id>/contractor-quotes", operation "getContactContractorQuotes". The reply must be an object;
+  // every "quotes" entry (absent: none) must be an object and becomes one entry, in reply order. A blank id is
+  // "contactId is required".
+  [[nodiscard]] platform::Future<std::vector<ContactQuoteHistoryEntry>> getContactContractorQuotes(
+      std::string contactId) const;
 
   // The route-id check the calls run before sending: `value` trimmed, or an ArgumentError "<name> is required"
   // with the untrimmed value when that is empty.

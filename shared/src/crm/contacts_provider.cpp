@@ -96,6 +96,12 @@ platform::Future<Contact> loadContactDetail(platform::Ref ref, std::string id) {
   return readThroughClient<Contact>(ref, [id](const ContactsApi& api) { return api.getContact(id); });
 }
 
+platform::Future<std::vector<ContactQuoteHistoryEntry>> loadContactQuoteHistory(platform::Ref ref,
+                                                                                std::string contactId) {
+  return readThroughClient<std::vector<ContactQuoteHistoryEntry>>(
+      ref, [contactId](const ContactsApi& api) { return api.getContactContractorQuotes(contactId); });
+}
+
 platform::Future<ContactFunnel> loadContactFunnel(platform::Ref ref) {
   return readThroughClient<ContactFunnel>(ref, [](const ContactsApi& api) { return api.getContactFunnel(); });
 }

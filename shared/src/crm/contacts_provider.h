@@ -37,6 +37,8 @@ inline const auto contactListsVersionProvider =
 [[nodiscard]] platform::Future<Contact> loadContactDetail(platform::Ref ref, std::string id);
 [[nodiscard]] platform::Future<ContactFunnel> loadContactFunnel(platform::Ref ref);
 [[nodiscard]] platform::Future<OwnerContactTags> loadOwnerContactTags(platform::Ref ref);
+[[nodiscard]] platform::Future<std::vector<ContactQuoteHistoryEntry>> loadContactQuoteHistory(platform::Ref ref,
+                                                                                              std::string contactId);
 
 // A contact page per filter value; equal filters, however built, share one member and one fetch.
 inline const auto contactsProvider = platform::FutureProviderFamily<ContactPage, ContactsFilters>(
@@ -46,6 +48,14 @@ inline const auto contactsProvider = platform::FutureProviderFamily<ContactPage,
 // One contact by its id.
 inline const auto contactDetailProvider = platform::FutureProviderFamily<Contact, std::string>(
     "contactDetailProvider", [](platform::Ref& ref, const std::string& id) { return loadContactDetail(ref, id); });
+
+// The contractor quotes linked to one contact, by its id; gone when no screen watches it. A failure stays until the
+// screen's Retry.
+inline const auto contactQuoteHistoryProvider =
+    platform::FutureProviderFamily<std::vector<ContactQuoteHistoryEntry>, std::string>(
+        "contactQuoteHistoryProvider",
+        [](platform::Ref& ref, const std::string& id) { return loadContactQuoteHistory(ref, id); })
+        .noRetry();
 
 inline const auto contactFunnelProvider =
     platform::FutureProvider<ContactFunnel>("contactFunnelProvider", [](platform::Ref& ref) {

@@ -5,11 +5,16 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/togglebutton.h>
 
 #include <string>
 
+#include "app/screens/contacts/contacts_screen.h"
 #include "app/screens/contacts/crm_view.h"
+#include "shared/src/crm/contacts_provider.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
+#include "tests/shared/src/crm/persisted_contacts.h"
+#include "tests/support/screen_pointer.h"
 
 namespace tessarel::contacts_route_test {
 namespace {
@@ -39,6 +44,23 @@ class ContactsRouteTest : public test::SignedInWindowTest {
     return runLoopUntil([&] { return textOf(name) == text; }, kBound);
   }
   CrmView& view() { return *findAs<CrmView>("crm_view"); }
+  // From here on the backend keeps what it is sent.
+  void record() {
+    backend_.rest().setRecording(true);
+    backend_.rest().clearRequests();
+  }
+  // The requests of that method to that path of the marketing API since record().
+  int sent(const std::string& method, const std::string& path) {
+    int count = 0;
+    for (const test::RecordedRequest& request : backend_.rest().requests()) {
+      count += request.method == method && request.path == "/go-api/marketing" + path;
+    }
+    return count;
+  }
+  bool sensitive(const std::string& name) {
+    Gtk::Widget* widget = find(name);
+    return widget && widget->get_sensitive();
+  }
   bool loaded() {
     return runLoopUntil(
         [&] {
@@ -173,6 +195,194 @@ TEST_F(ContactsRouteTest, ADeepLinkToRatesNamesTheContactContact) {
   shown("contact_supplier_rates_screen");
   EXPECT_TRUE(reads("contact_rates_contact", "Contact"));
   EXPECT_TRUE(reads("contact_rates_range", "Showing 1–50 of 120"));
+}
+
+TEST_F(ContactsRouteTest, TheFormFitsA600WideWindowWithTheNameFieldInView) {
+  show("/contacts", false, 600);
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(
+      clickOnScreenUntil("contacts_menubar_create_contact_button", [&] { return laidOut("contact_form_page"); }));
+  Gtk::Widget& name = shown("contact-form-name-field");
+  EXPECT_EQ(window_->get_allocated_width(), 600);
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(name.translate_coordinates(*window_, 0, 0, x, y));
+  EXPECT_GE(x, 0);
+  EXPECT_GE(y, 0);
+  EXPECT_LE(x + name.get_allocated_width(), 600);
+  EXPECT_LE(y + name.get_allocated_height(), window_->get_allocated_height());
+  screenshot("contacts_form_600");
+}
+
+TEST_F(ContactsRouteTest, APageWithALowerCaseStatusShowsTheChecksMessage) {
+  backend_.rest().on("GET", "/go-api/marketing/contacts", [](const test::FakeRequest&) {
+    const Json items =
+        Json::array({test::persistedContact(), test::persistedContact({{"uid", "c-2"}, {"status", "new"}})});
+    test::FakeResponse response;
+    response.body = Json{{"items", items}, {"total", 2}, {"offset", 0}, {"limit", 100}}.dump();
+    return response;
+  });
+  show("/contacts", false, 1280);
+  EXPECT_TRUE(reads("crm_error_title", "Could not load contacts"));
+  EXPECT_EQ(textOf("crm_error_text"), "listContacts response missing items, pagination, or valid contact fields");
+  EXPECT_EQ(find("contacts_menubar_create_contact_button"), nullptr) << "no create action while failed";
+  screenshot("contacts_error_1280");
+}
+
+TEST_F(ContactsRouteTest, ACreatedContactWhoseEchoDropsATagToastsAnErrorAndReadsNothingAgain) {
+  backend_.rest().on("POST", "/go-api/marketing/contacts", [](const test::FakeRequest& request) {
+    Json echo = test::withChanges(test::persistedContact({{"uid", "c-new"}}), Json::parse(request.body));
+    echo["tags"] = Json::array();
+    test::FakeResponse response;
+    response.status = 201;
+    response.body = Json{{"contact", echo}}.dump();
+    return response;
+  });
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(
+      clickOnScreenUntil("contacts_menubar_create_contact_button", [&] { return laidOut("contact_form_page"); }));
+  findAs<Gtk::Entry>("contact-form-name-field")->set_text("Jordan Blake");
+  // The chips sit below the fold of the form; the toggle is what a tap on one does.
+  findAs<Gtk::ToggleButton>("contact-tag-chip-roofing")->set_active(true);
+  record();
+  ASSERT_TRUE(clickOnScreenUntil("contact-form-submit-btn", [&] { return !laidOut("contact_form_page"); }));
+  ASSERT_TRUE(runLoopUntil([&] { return !view().state().busy() && !test::toastTexts(*window_).empty(); }, kBound));
+  EXPECT_TRUE(toasted("createContact response missing matching submitted contact fields"))
+      << testing::PrintToString(test::toastTexts(*window_));
+  EXPECT_FALSE(toasted("Contact added"));
+  EXPECT_EQ(sent("POST", "/contacts"), 1);
+  EXPECT_TRUE(runLoopUntil([&] { return !view().state().busy(); }, kBound));
+  EXPECT_EQ(sent("GET", "/contacts") + sent("GET", "/contacts/funnel") + sent("GET", "/contact-tags"), 0)
+      << "a refused echo reads nothing again";
+}
+
+TEST_F(ContactsRouteTest, AWriteUnderWayDisablesTheWritesButNotTheLinks) {
+  test::FakeHold hold;
+  backend_.rest().onPrefix("DELETE", "/go-api/marketing/contacts/", [hold](const test::FakeRequest&) {
+    test::FakeResponse response;
+    response.status = 500;
+    response.body = "{}";
+    response.hold = hold;
+    return response;
+  });
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(clickOnScreenUntil(std::string("crm-contact-row-") + kHarbour, [&] { return laidOut("crm_inspector"); }));
+  ASSERT_TRUE(clickOnScreenUntil("crm-inspector-delete-btn", [&] { return laidOut("crm_delete_contact_card"); }));
+  ASSERT_TRUE(clickOnScreenUntil("crm_delete_contact_confirm", [&] { return hold.held() == 1; }));
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return view().state().busy() && laidOut("crm_inspector") && !sensitive("crm-inspector-edit-btn"); },
+      kBound));
+  struct Control {
+    const char* name;
+    bool enabled;
+  };
+  for (const Control& each :
+       {Control{"crm-inspector-edit-btn", false}, Control{"crm-inspector-followup-btn", false},
+        Control{"crm-inspector-delete-btn", false}, Control{"crm-inspector-quote-history-btn", true},
+        Control{"crm-inspector-supplier-rates-btn", true}}) {
+    EXPECT_EQ(sensitive(each.name), each.enabled) << each.name;
+  }
+  EXPECT_TRUE(runLoopUntil(
+      [&] {
+        return laidOut("contacts_menubar_create_contact_progress") &&
+               !sensitive("contacts_menubar_create_contact_button");
+      },
+      kBound))
+      << "the shell's New contact spins and is disabled";
+  screenshot("contacts_busy_1280");
+  hold.release();
+  ASSERT_TRUE(runLoopUntil([&] { return !view().state().busy(); }, kBound));
+  EXPECT_TRUE(runLoopUntil([&] { return sensitive("crm-inspector-edit-btn"); }, kBound));
+  EXPECT_TRUE(runLoopUntil([&] { return sensitive("contacts_menubar_create_contact_button"); }, kBound));
+  EXPECT_NE(find(std::string("crm-contact-row-") + kHarbour), nullptr) << "a failed delete keeps the contact";
+}
+
+TEST_F(ContactsRouteTest, ATapOutsideTheDeleteQuestionIsCancel) {
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(clickOnScreenUntil(std::string("crm-contact-row-") + kHarbour, [&] { return laidOut("crm_inspector"); }));
+  ASSERT_TRUE(clickOnScreenUntil("crm-inspector-delete-btn", [&] { return laidOut("crm_delete_contact_card"); }));
+  record();
+  // Far from the card, in the barrier's top left corner.
+  bool closed = false;
+  for (int attempt = 0; attempt < 5 && !closed; ++attempt) {
+    Gtk::Widget& barrier = shown("overlay_dialog_barrier");
+    closed = test::waitForPaintedFrame(barrier) && test::clickOnScreen(barrier, 12, 12) &&
+             runLoopUntil([&] { return !find("crm_delete_contact_card"); }, std::chrono::seconds(20));
+  }
+  ASSERT_TRUE(closed);
+  EXPECT_EQ(sent("DELETE", std::string("/contacts/") + kHarbour), 0);
+  EXPECT_FALSE(toasted("Contact deleted"));
+  EXPECT_TRUE(runLoopUntil([&] { return !view().state().busy() && laidOut("crm_inspector"); }, kBound));
+  EXPECT_NE(find(std::string("crm-contact-row-") + kHarbour), nullptr);
+}
+
+TEST_F(ContactsRouteTest, TheAppBarsRefreshReadsTheListAndTheFunnelAgainButNotTheTags) {
+  int extra = 0;
+  window_ = std::make_unique<Gtk::Window>();
+  window_->set_default_size(1280, 1000);
+  auto* screen = Gtk::make_managed<ContactsScreen>(
+      container_, ContactsScreenOptions{.showAppBar = true, .onRefresh = [&extra] { ++extra; }});
+  window_->add(*screen);
+  window_->show_all();
+  ASSERT_TRUE(loaded());
+  EXPECT_EQ(textOf("contacts_title"), "Contacts");
+  shown("crm-create-btn");
+  record();
+  ASSERT_TRUE(clickOnScreenUntil("refresh_crm", [&] { return extra == 1; }));
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return sent("GET", "/contacts") == 1 && sent("GET", "/contacts/funnel") == 1 && view().state().loaded(); },
+      kBound))
+      << sent("GET", "/contacts") << " " << sent("GET", "/contacts/funnel") << " " << view().state().loaded();
+  EXPECT_EQ(sent("GET", "/contact-tags"), 0);
+  EXPECT_EQ(extra, 1);
+}
+
+TEST_F(ContactsRouteTest, QuoteHistoryListsTheContactsContractorQuotesFromTheInspector) {
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(clickOnScreenUntil(std::string("crm-contact-row-") + kHarbour, [&] { return laidOut("crm_inspector"); }));
+  ASSERT_TRUE(
+      clickOnScreenUntil("crm-inspector-quote-history-btn", [&] { return laidOut("contact_quote_history_screen"); }));
+  EXPECT_EQ(location(), std::string("/contacts/") + kHarbour + "/quote-history");
+  EXPECT_TRUE(reads("contact_quote_history_contact", "Harbour Roofing Co"));
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("contact_quote_0"); }, kBound));
+  EXPECT_EQ(find("contact_quote_1"), nullptr) << "one quote of theirs in the seed";
+  const std::vector<std::pair<std::string, std::string>> texts{
+      {"contact_quote_0_status_text", "SUBMITTED"},
+      {"contact_quote_0_contractor", "Harbour Roofing Co"},
+      {"contact_quote_0_total", "$2032.00"},
+      {"contact_quote_0_line_count", "5 line items"},
+      {"contact_quote_0_line_0_name", "Scope item"},
+      {"contact_quote_0_line_0_price", "$980.00"},
+      {"contact_quote_0_exclusions", "Structural repairs to battens"},
+  };
+  for (const auto& [name, text] : texts) EXPECT_EQ(textOf(name), text) << name;
+  EXPECT_EQ(textOf("contact_quote_0_submitted").rfind("Submitted 2025-03-", 0), 0U)
+      << textOf("contact_quote_0_submitted");
+  EXPECT_EQ(find("contact_quote_0_line_0_ad_hoc"), nullptr);
+  screenshot("contacts_quote_history_1280");
+}
+
+TEST_F(ContactsRouteTest, QuoteHistoryShowsTheEmptyNoteAndAFailureWithRetry) {
+  int asked = 0;
+  backend_.rest().on("GET", std::string("/go-api/marketing/contacts/") + kBayside + "/contractor-quotes",
+                     [&asked](const test::FakeRequest&) {
+                       test::FakeResponse response;
+                       response.status = ++asked == 1 ? 200 : 403;
+                       response.body = "{}";
+                       return response;
+                     });
+  show(std::string("/contacts/") + kBayside + "/quote-history", false, 1280);
+  EXPECT_TRUE(reads("contact_quote_history_contact", "Contact")) << "a deep link names the contact Contact";
+  EXPECT_TRUE(reads("contact_quote_history_empty_title", "No contractor quotes linked to this contact yet."));
+  screenshot("contacts_quote_history_empty_1280");
+  container_.invalidate(contactQuoteHistoryProvider(kBayside));
+  EXPECT_TRUE(reads("contact_quote_history_error_title", "Failed to load quote history"));
+  EXPECT_FALSE(textOf("contact_quote_history_error_text").empty());
+  ASSERT_TRUE(clickOnScreenUntil("contact_quote_history_retry", [&] { return asked >= 3; }));
 }
 
 }  // namespace

@@ -40,6 +40,13 @@ CalibrationSupplierCoverage::CalibrationSupplierCoverage(std::function<platform:
   set_name("supplier_coverage");
   // The card paints its own surface, so it is built again in every new theme, whoever hosts it.
   followScreenTheme(*this, [this](const ThemeData&) { rebuild(); });
+  signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
+    const bool sameRow = allocation.get_width() >= kSameRowWidth;
+    if (sameRow == sameRow_) return;
+    sameRow_ = sameRow;
+    // Never inside the allocation itself.
+    if (attribute_) platform::runLater(scope_, [this] { rebuild(); });
+  });
 }
 
 void CalibrationSupplierCoverage::show(const std::optional<RateBookSupplierSummary>& summary,
@@ -104,8 +111,7 @@ void CalibrationSupplierCoverage::rebuild() {
           if (attribute_) attribute_();
         });
       });
-      const int width = get_allocated_width();
-      if (width <= 1 || width >= kSameRowWidth) {
+      if (sameRow_) {
         second->pack_start(*open, false, false);
         column->pack_start(*second, false, false);
       } else {
@@ -137,7 +143,8 @@ void CalibrationSupplierCoverage::rebuild() {
       TextStyle bold;
       bold.fontWeight = supplier.count == 0 ? 400 : 700;
       row->pack_start(*makeStyledLabel(coverageCount(supplier.count), bold,
-                                       supplier.count == 0 ? semantic.amber : theme.colorScheme.onSurface),
+                                       supplier.count == 0 ? semantic.amber : theme.colorScheme.onSurface,
+                                       "supplier-coverage-count-" + supplier.supplierId),
                       false, false);
       column->pack_start(*row, false, false);
     }

@@ -29,6 +29,8 @@ class CalibrationSupplierCoverage : public Gtk::Box {
   std::function<void()> attribute_;
   std::optional<RateBookSupplierSummary> summary_;
   bool showAll_ = false;
+  // Whether "Attribute them" sits beside its line: from 480 wide, and before the first allocation.
+  bool sameRow_ = true;
   bool refreshing_ = false;
   platform::CancellationScope scope_;
 };

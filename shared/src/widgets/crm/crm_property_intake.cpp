@@ -17,6 +17,7 @@
 #include "shared/src/utils/json_text_form.h"
 #include "shared/src/utils/split_text.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/crm/crm_view_rules.h"
 
 namespace tessarel {
 
@@ -63,12 +64,6 @@ std::vector<std::string> matches(GRegex* pattern, const std::string& text, int g
   return found;
 }
 
-std::optional<std::string> trimmedOrNone(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  const std::string_view trimmed = trimText(*text);
-  return trimmed.empty() ? std::nullopt : std::optional<std::string>(trimmed);
-}
-
 bool looksLikePropertyIntake(const LineItem& task) {
   const std::string text = lowerCaseAscii(task.name.value_or("") + " " + task.description.value_or(""));
   return text.find("property") != std::string::npos || text.find("client") != std::string::npos ||
@@ -90,7 +85,7 @@ Tasks intakeCandidateTasks(const Tasks& tasks) {
 // is blank.
 std::optional<std::string> stringifyCustomFieldValue(const Json& value) {
   if (value.is_null()) return std::nullopt;
-  if (value.is_string()) return trimmedOrNone(value.get<std::string>());
+  if (value.is_string()) return crmTrimmedOrNone(value.get<std::string>());
   if (value.is_array()) {
     std::vector<std::string> parts;
     for (const Json& element : value) {
@@ -99,7 +94,7 @@ std::optional<std::string> stringifyCustomFieldValue(const Json& value) {
     if (parts.empty()) return std::nullopt;
     return joinText(parts, ", ");
   }
-  return trimmedOrNone(jsonTextForm(value));
+  return crmTrimmedOrNone(jsonTextForm(value));
 }
 
 // The intake key's text from the tasks' custom fields of the project's intake definitions.
@@ -180,7 +175,7 @@ std::vector<std::string> wordsOf(const std::string& text) {
 
 CrmPropertyIntakeSummary CrmPropertyIntakeSummary::fromProject(const Assessment& project, const Tasks& tasks) {
   const std::map<std::string, std::string> typed = typedIntakeFromTasks(project, tasks);
-  const std::optional<std::string> description = trimmedOrNone(project.description);
+  const std::optional<std::string> description = crmTrimmedOrNone(project.description);
   CrmPropertyIntakeSummary summary;
   summary.address = valueOf(typed, "address");
   if (!summary.address) summary.address = extractIntakeLine(description, "- Address:");
@@ -218,9 +213,9 @@ std::shared_ptr<LineItem> crmFirstPropertyIntakeCandidateTask(const Tasks& tasks
 
 std::optional<User> crmPropertyIntakeContactUser(const Assessment& project) {
   const CrmPropertyIntakeSummary summary = CrmPropertyIntakeSummary::fromProject(project, project.lineItems);
-  const std::optional<std::string> contact = trimmedOrNone(summary.contact);
-  const std::optional<std::string> client = trimmedOrNone(summary.client);
-  const std::optional<std::string> accessNotes = trimmedOrNone(summary.accessNotes);
+  const std::optional<std::string> contact = crmTrimmedOrNone(summary.contact);
+  const std::optional<std::string> client = crmTrimmedOrNone(summary.client);
+  const std::optional<std::string> accessNotes = crmTrimmedOrNone(summary.accessNotes);
   if (!contact && !client && !accessNotes) return std::nullopt;
 
   std::vector<std::string> others;

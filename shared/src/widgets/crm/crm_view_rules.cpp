@@ -200,6 +200,12 @@ CrmEmptyTexts crmEmptyTexts(bool filtered, bool hasSuggestions) {
           hasSuggestions ? "Add a contact or promote a project person below." : "Add a contact to get started."};
 }
 
+std::optional<std::string> crmTrimmedOrNone(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  const std::string_view trimmed = trimText(*text);
+  return trimmed.empty() ? std::nullopt : std::optional<std::string>(trimmed);
+}
+
 std::string crmDateText(const DateTime& value) {
   const auto fields = localDateTimeFields(value);
   if (!fields) return "";

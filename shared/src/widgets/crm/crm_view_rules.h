@@ -92,6 +92,9 @@ struct CrmEmptyTexts {
 // The date as "2025-03-07" in local time.
 [[nodiscard]] std::string crmDateText(const DateTime& value);
 
+// The text without its white space at either end; none when that leaves nothing.
+[[nodiscard]] std::optional<std::string> crmTrimmedOrNone(const std::optional<std::string>& text);
+
 // The inspector's detail rows in order, each with its symbolic icon name.
 struct CrmDetailRow {
   std::string icon;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "tests/app/services/api/api_client_test_fixture.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
 
 namespace tessarel {
 namespace {
@@ -219,6 +221,34 @@ TEST_F(RateBookListingTest, DeletingTicksGoesOnPastAFailureAndTheLastRowOfAPageS
   EXPECT_EQ(noticeText(test::runUntilComplete(listing_.deleteProduct("p100"), std::chrono::seconds(20))),
             "success: Product deleted successfully");
   EXPECT_EQ(listing_.currentPage(), 1);
+}
+
+TEST_F(RateBookListingTest, AnUntouchedEditorOfAFullyFilledRateSendsNothingAndSaysSoInTheLog) {
+  // Every field stored, the price whole: an editor opened on it holds exactly what is stored.
+  backend_.on("GET", "/go-api/user-products", [](const test::FakeRequest&) {
+    const Json full{{"id", "full"},
+                    {"name", "Batten 45x45"},
+                    {"brand", "Pinus"},
+                    {"category", "Timber"},
+                    {"price", 12},
+                    {"unit", "m"},
+                    {"country", "AU"},
+                    {"description", "H3"},
+                    {"specifications", "MGP10"},
+                    {"citation", "inv-17"},
+                    {"reason", "quoted"}};
+    return reply(200, Json{{"products", Json::array({full})}, {"total", 1}}.dump());
+  });
+  test::runUntilComplete(listing_.reloadAll(), std::chrono::seconds(20));
+  ASSERT_NE(listing_.editorTexts("full"), nullptr);
+  EXPECT_EQ(listing_.editorTexts("full")->price, "12.0");
+  test::useTelemetryInThisTest("0.0.0-test");
+  backend_.clearRequests();
+  EXPECT_EQ(noticeText(test::runUntilComplete(listing_.saveProduct("full"), std::chrono::seconds(20))), "none")
+      << "no toast";
+  EXPECT_TRUE(backend_.requests().empty());
+  const std::vector<std::string> logged = test::bufferedLogMessages();
+  EXPECT_NE(std::find(logged.begin(), logged.end(), "RateBookTab: No changes detected for product full"), logged.end());
 }
 
 }  // namespace

@@ -483,5 +483,62 @@ TEST_F(ContactRatesApiTest, RepliesAreCheckedAndCountedWithoutATotal) {
   EXPECT_NE(ratesOutcome(R"({"products": [{"id": "1", "price": true}]})"), "1 of 1");
 }
 
+TEST_F(ContactRatesApiTest, AContactsQuoteHistoryIsReadEntryByEntryAndAnyMistypedValueFailsTheWhole) {
+  const auto outcome = [this](const std::string& reply) -> std::string {
+    backend_.clearRequests();
+    backend_.respond("GET", "/go-api/marketing/contacts/c%2F1/contractor-quotes", 200, reply);
+    try {
+      const std::vector<ContactQuoteHistoryEntry> quotes =
+          test::runUntilComplete(api().getContactContractorQuotes(" c/1 "), 10s);
+      EXPECT_EQ(backend_.requests().size(), 1U);
+      EXPECT_EQ(backend_.requests().front().query, "");
+      return std::to_string(quotes.size());
+    } catch (const std::exception& error) {
+      return "failed";
+    }
+  };
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {R"({"quotes": []})", "0"},
+      {R"({})", "0"},
+      {R"({"quotes": [{"status": "APPLIED"}, {}]})", "2"},
+      {R"({"quotes": [{"submittedAt": "not a date", "appliedAt": 7}]})", "1"},
+      {R"([])", "failed"},
+      {R"({"quotes": {}})", "failed"},
+      {R"({"quotes": [3]})", "failed"},
+      {R"({"quotes": [{"status": 5}]})", "failed"},
+      {R"({"quotes": [{"totalAmount": "34.5"}]})", "failed"},
+      {R"({"quotes": [{"quoteLines": {}}]})", "failed"},
+      {R"({"quotes": [{"quoteLines": ["x"]}]})", "failed"},
+  };
+  for (const auto& [reply, expected] : cases) EXPECT_EQ(outcome(reply), expected) << reply;
+
+  backend_.respond("GET", "/go-api/marketing/contacts/c%2F1/contractor-quotes", 200,
+                   R"({"quotes": [{"contractorQuoteUID": "cq-1", "contractorName": "Harbour Roofing Co",
+                                   "quoteRequestTitle": "Roof", "assessmentName": "12 Bay St", "status": "SUBMITTED",
+                                   "totalAmount": 34.5, "submittedAt": "2025-03-07T01:00:00Z",
+                                   "inclusions": " Scaffold ", "quoteLines": [{"name": "Tiles", "totalPrice": 12.5,
+                                   "sourceLineItemUID": "li-1"}, {}]}]})");
+  const std::vector<ContactQuoteHistoryEntry> quotes =
+      test::runUntilComplete(api().getContactContractorQuotes("c/1"), 10s);
+  ASSERT_EQ(quotes.size(), 1U);
+  EXPECT_EQ(quotes[0].contractorQuoteUid, "cq-1");
+  EXPECT_EQ(quotes[0].contractorName, "Harbour Roofing Co");
+  EXPECT_EQ(quotes[0].totalAmount, 34.5);
+  ASSERT_TRUE(quotes[0].submittedAt);
+  EXPECT_FALSE(quotes[0].appliedAt);
+  ASSERT_EQ(quotes[0].quoteLines.size(), 2U);
+  EXPECT_FALSE(quotes[0].quoteLines[0].isAdHoc);
+  EXPECT_TRUE(quotes[0].quoteLines[1].isAdHoc);
+
+  backend_.clearRequests();
+  try {
+    (void)test::runUntilComplete(api().getContactContractorQuotes("  "));
+    ADD_FAILURE() << "a blank id was sent";
+  } catch (const platform::ArgumentError& error) {
+    EXPECT_EQ(error.name(), "contactId");
+  }
+  EXPECT_TRUE(backend_.requests().empty());
+}
+
 }  // namespace
 }  // namespace tessarel

@@ -70,6 +70,25 @@ class RateBookTabTest : public test::SignedInWindowTest {
   }
 
   RateBookTab* tab() { return findAs<RateBookTab>("RateBookTab"); }
+  // From here on the backend keeps what it is sent.
+  void record() {
+    backend_.rest().setRecording(true);
+    backend_.rest().clearRequests();
+  }
+  // The tab's page requests of the book since record(), by their query (others count the book with limit=1).
+  std::vector<std::string> pageQueries() {
+    std::vector<std::string> queries;
+    for (const test::RecordedRequest& request : backend_.rest().requests()) {
+      if (request.method == "GET" && request.path == "/go-api/user-products" &&
+          request.query.find("limit=50") != std::string::npos) {
+        queries.push_back(request.query);
+      }
+    }
+    return queries;
+  }
+  bool settled() {
+    return runLoopUntil([this] { return tab()->listing() && !tab()->listing()->loading(); }, kBound);
+  }
   std::string text(const std::string& name) {
     auto* label = findAs<Gtk::Label>(name);
     return label ? label->get_text().raw() : "";
@@ -333,6 +352,97 @@ TEST_F(RateBookTabTest, TheCoverageCardTakesTheDarkSurfaceLive) {
       << "the coverage card keeps " << (coverageCard() ? coverageCard()->decoration().color.css() : "nothing");
   shoot("rate_book_coverage_dark_1280");
   (void)ThemeStyleProvider::applyToScreen({});
+}
+
+TEST_F(RateBookTabTest, TheDirectionButtonFlipsBetweenAToZAndZToA) {
+  open(1280);
+  record();
+  struct Step {
+    std::string text;
+    bool ascending;
+    std::string sent;
+  };
+  for (const Step& step : {Step{"Z\u2013A", false, "offset=0&limit=50&sort_by=name&sort_dir=desc"},
+                           Step{"A\u2013Z", true, "offset=0&limit=50&sort_by=name&sort_dir=asc"}}) {
+    backend_.rest().clearRequests();
+    press("rate-book-sort-direction");
+    ASSERT_TRUE(runLoopUntil([&] { return text("rate-book-sort-direction-text") == step.text; }, kBound)) << step.text;
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(tab()->listing()->sortAscending(), step.ascending);
+    EXPECT_EQ(pageQueries(), std::vector<std::string>{step.sent});
+  }
+}
+
+TEST_F(RateBookTabTest, ASearchWithoutMatchesShowsNoProductsFound) {
+  open(1280);
+  findAs<Gtk::Entry>("rate-book-search")->set_text("no such rate anywhere");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("rate_book_empty"); }, kBound));
+  EXPECT_TRUE(tab()->listing()->products().empty());
+  EXPECT_EQ(find("rate_book_table"), nullptr);
+  EXPECT_EQ(find("rate_book_page"), nullptr) << "no page line for an empty page";
+  std::vector<std::string> texts;
+  for (Gtk::Widget* child : dynamic_cast<Gtk::Box*>(find("rate_book_empty"))->get_children()) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(child)) texts.push_back(label->get_text());
+  }
+  // After the icon's glyph.
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(
+      std::vector<std::string>(texts.end() - 2, texts.end()),
+      (std::vector<std::string>{"No products found", "Create a new product or upload from Excel to get started."}));
+  shoot("rate_book_no_products_1280");
+}
+
+TEST_F(RateBookTabTest, CompanyMembersReadTheBookWithoutItsWriteControls) {
+  ASSERT_NE(backend_.store().update("userRoles", "role-company-owner", Json{{"role", "USER"}}), nullptr);
+  open(1280);
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("rate_book_read_only"); }, kBound));
+  EXPECT_EQ(text("rate_book_read_only_text"), "Only company owners and admins can modify company rates.");
+  EXPECT_FALSE(tab()->rights().canWrite());
+  for (const char* control : {"rate_book_add_product", "rate_book_actions_menu", "supplier-coverage-open-rates",
+                              "rate_book_selected_count"}) {
+    EXPECT_EQ(find(control), nullptr) << control;
+  }
+  EXPECT_EQ(text("supplier-coverage-line"), "20 rates cannot be found by supplier.");
+  shoot("rate_book_member_1280");
+}
+
+TEST_F(RateBookTabTest, ARoleArrivingAfterTheFirstLoadStartsTheBookOverOnce) {
+  // The role listing as the development backend answers it, held until the first page is in.
+  const devbackend::SeedStore& store = backend_.store();
+  Json roles = Json::array();
+  for (const Json* role :
+       store.select("userRoles", {{"userRoleType", "ENTITY"}, {"user.id", "user-demo"}, {"status", "ACTIVE"}})) {
+    roles.push_back(store.expanded("userRoles", *role));
+  }
+  test::FakeHold hold;
+  backend_.rest().on("GET", "/go-api/companies", [hold, roles](const test::FakeRequest&) {
+    test::FakeResponse response;
+    response.body = Json{{"userRoles", roles}}.dump();
+    response.hold = hold;
+    return response;
+  });
+  record();
+  show("/settings?tab=Calibration", false, 1280);
+  ASSERT_TRUE(runLoopUntil([this] { return tab() && tab()->listing() && pageQueries().size() == 1; }, kBound));
+  ASSERT_TRUE(settled());
+  tab()->listing()->goToPage(1);
+  ASSERT_TRUE(runLoopUntil([this] { return pageQueries().size() == 2; }, kBound));
+  ASSERT_TRUE(settled());
+  tab()->listing()->expandedIds().insert(tab()->listing()->products().front().id.value_or(""));
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() >= 1; }, kBound));
+  EXPECT_FALSE(tab()->rights().hasCompanyRole);
+
+  hold.release();
+  ASSERT_TRUE(runLoopUntil([this] { return tab()->rights().hasCompanyRole; }, kBound));
+  ASSERT_TRUE(runLoopUntil([this] { return pageQueries().size() == 3; }, kBound));
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(pageQueries().back(), "offset=0&limit=50&sort_by=name&sort_dir=asc");
+  EXPECT_EQ(tab()->listing()->currentPage(), 0);
+  EXPECT_TRUE(tab()->listing()->expandedIds().empty());
+  ASSERT_TRUE(
+      runLoopUntil([this] { return laidOut("rate_book_page") && text("rate_book_page") == "Page 1 of 2"; }, kBound));
+  EXPECT_EQ(pageQueries().size(), 3u) << "one reload, not one per role notice: "
+                                      << testing::PrintToString(pageQueries());
 }
 
 }  // namespace

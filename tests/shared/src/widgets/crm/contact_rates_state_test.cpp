@@ -124,5 +124,57 @@ TEST_F(ContactRatesStateTest, AFailedLoadKeepsTheRatesAndShowsItsText) {
   EXPECT_EQ(state.total(), 0);
 }
 
+TEST_F(ContactRatesStateTest, TheSearchAppliesOnce400msAfterTheLastKeyFromTheFirstPage) {
+  clock_.setAutoAdvance(false);
+  backend_.on("GET", "/go-api/marketing/contacts/bayside/rates", [](const test::FakeRequest&) {
+    return test::FakeResponse{.status = 200, .body = Json{{"products", Json::array()}, {"total", 120}}.dump()};
+  });
+  Contact bayside;
+  bayside.uid = "bayside";
+  ContactRatesState state(bayside, loader(), [] {});
+  // Each load asks for its client: every one asked for is given.
+  const auto settled = [&] {
+    return test::runLoopUntil(
+        [&] {
+          for (std::size_t i = 0; i < clients.size(); ++i) {
+            if (!clients[i].isCompleted()) giveClient(i);
+          }
+          return !state.loading();
+        },
+        10s);
+  };
+  state.load();
+  ASSERT_TRUE(settled());
+  state.nextPage();
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(state.page(), 1);
+  const auto queries = [this] {
+    std::vector<std::string> sent;
+    for (const test::RecordedRequest& request : backend_.requests()) sent.push_back(request.query);
+    return sent;
+  };
+  struct Step {
+    const char* typed;
+    int waitMs;
+    std::vector<std::string> sent;
+  };
+  const std::vector<Step> steps{
+      {"r", 200, {}},
+      {"ro", 399, {}},
+      {" roof ", 399, {}},
+      {nullptr, 1, {"offset=0&limit=50&sort_by=name&sort_dir=asc&q=roof"}},
+      {"  ", 400, {"offset=0&limit=50&sort_by=name&sort_dir=asc"}},
+  };
+  for (const Step& step : steps) {
+    backend_.clearRequests();
+    if (step.typed) state.typeSearch(step.typed);
+    clock_.advance(std::chrono::milliseconds(step.waitMs));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(queries(), step.sent) << (step.typed ? step.typed : "(nothing typed)") << " then " << step.waitMs;
+  }
+  EXPECT_EQ(state.page(), 0);
+  EXPECT_EQ(state.search(), "");
+}
+
 }  // namespace
 }  // namespace tessarel
