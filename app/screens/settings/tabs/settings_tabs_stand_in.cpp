@@ -10,6 +10,7 @@
 #include "app/screens/settings/tabs/integrations_settings.h"
 #include "app/screens/settings/tabs/pending_invites.h"
 #include "app/screens/settings/tabs/rate_book_tab.h"
+#include "app/screens/settings/tabs/user_settings.h"
 #include "app/services/providers/company_invites.h"
 #include "app/services/providers/company_provider.h"
 #include "app/widgets/route_placeholder.h"
@@ -107,6 +108,8 @@ void SettingsTabsStandIn::select(const std::string& title) {
     view = Gtk::make_managed<PendingInvites>(container_);
   } else if (selected_ == "Integrations") {
     view = Gtk::make_managed<IntegrationsSettings>(container_);
+  } else if (selected_ == "Users") {
+    view = Gtk::make_managed<UserSettings>(container_);
   } else if (selected_ == "Calibration") {
     // The rate book stands in for the whole calibration tab until that tab is built.
     view = Gtk::make_managed<RateBookTab>(container_);
