@@ -186,6 +186,7 @@ struct RecordDetailReplies {
         break;
       }
     }
+    if (record == nullptr && store.find("companies", *entity)) return companyInvite(*entity, *email, *role);
     if (record == nullptr) return recordDetailRefusal(404, "Record not found");
     Json user{{"email", *email}};
     const std::vector<const Json*> known = store.select("users", {{"email", *email}});
@@ -206,6 +207,7 @@ struct RecordDetailReplies {
     if (!signedIn(request)) return recordDetailRefusal(401, "Unauthorized");
     const std::vector<std::string> parts = recordDetailSegments(request, kRolesPrefix);
     const auto holder = parts.empty() ? std::nullopt : roleHolder(parts[0]);
+    if (!holder && !parts.empty() && store.find("userRoles", parts[0])) return companyRole(request, parts);
     if (!holder) return recordDetailRefusal(404, "Role not found");
     Json roles = store.find(holder->collection, holder->id)->at("userRoles");
     if (request.method == "PATCH" && parts.size() == 2 && parts[1] == "role") {
@@ -222,6 +224,41 @@ struct RecordDetailReplies {
       return recordDetailReply(204, Json());
     }
     return recordDetailRefusal(404, "Not found");
+  }
+
+  // A company membership lives in "userRoles" itself; the owner's can be neither changed nor removed.
+  test::FakeResponse companyRole(const test::FakeRequest& request, const std::vector<std::string>& parts) {
+    const Json* held = store.find("userRoles", parts[0]);
+    if (readString(*held, "role") == "OWNER") return recordDetailRefusal(403, "The owner's role cannot be changed");
+    if (request.method == "PATCH" && parts.size() == 2 && parts[1] == "role") {
+      const std::optional<Json> body = recordDetailBody(request);
+      const std::optional<std::string> value = body ? readString(*body, "role") : std::nullopt;
+      if (!value || *value == "OWNER") return recordDetailRefusal(400, "A role other than OWNER is required");
+      return recordDetailReply(200, *store.update("userRoles", parts[0], Json{{"role", *value}}));
+    }
+    if (request.method == "DELETE" && parts.size() == 1) {
+      (void)store.remove("userRoles", parts[0]);
+      return recordDetailReply(204, Json());
+    }
+    return recordDetailRefusal(404, "Not found");
+  }
+
+  // An address of the inviting (demo) user's domain joins at once; any other is invited and stays pending.
+  test::FakeResponse companyInvite(const std::string& company, const std::string& email, const std::string& role) {
+    const std::vector<const Json*> known = store.select("users", {{"email", email}});
+    if (known.empty()) return recordDetailRefusal(404, "No user with this email");
+    const Json* inviter = store.find("users", "user-demo");
+    const std::string inviterEmail = inviter ? readString(*inviter, "email").value_or("") : "";
+    const auto domainOf = [](const std::string& address) { return address.substr(address.find('@') + 1); };
+    const bool sameDomain = inviterEmail.find('@') != std::string::npos && email.find('@') != std::string::npos &&
+                            domainOf(inviterEmail) == domainOf(email);
+    const Json created = store.create(
+        "userRoles", Json{{"role", role},
+                          {"userRoleType", "ENTITY"},
+                          {"status", sameDomain ? "ACTIVE" : "PENDING"},
+                          {"user", {{"$ref", "users"}, {"id", readString(*known.front(), "id").value_or("")}}},
+                          {"entity", {{"$ref", "companies"}, {"id", company}}}});
+    return recordDetailReply(200, created);
   }
 };
 

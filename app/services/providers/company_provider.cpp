@@ -1,8 +1,8 @@
 #include "app/services/providers/company_provider.h"
 
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,12 +11,10 @@
 #include "platform/json/json_reader.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/api_error_handler.h"
+#include "platform/state/provider_family.h"
 #include "shared/src/api/auth_controller_seam.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
-#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/models/user.h"
@@ -30,77 +28,9 @@ namespace {
 
 using Company = CompanyNotifier::Company;
 using CompanyValue = platform::AsyncValue<Company>;
-using Roles = std::vector<std::shared_ptr<UserRole>>;
-
-// What each operation logs and raises when it fails.
-struct Failure {
-  std::string_view log;
-  std::string_view message;
-  std::string_view code;
-};
-constexpr Failure kLoadFailure{"Error loading company: ", "Failed to load company: ", "COMPANY_LOAD_ERROR"};
-constexpr Failure kCreateFailure{"Error creating company: ", "Failed to create company: ", "COMPANY_CREATE_ERROR"};
-constexpr Failure kUpdateFailure{"Error updating company: ", "Failed to update company: ", "COMPANY_UPDATE_ERROR"};
-constexpr Failure kDeleteFailure{"Error deleting company: ", "Failed to delete company: ", "COMPANY_DELETE_ERROR"};
-constexpr Failure kLogoFailure{
-    "Error uploading company logo: ", "Failed to upload company logo: ", "COMPANY_LOGO_UPLOAD_ERROR"};
 
 std::optional<std::string> readUserId(const platform::Ref& ref) {
   return hasAuthControllerSeam() ? authControllerSeam().readSignedInUserId(ref) : std::nullopt;
-}
-
-std::exception_ptr pointerTo(const ApiError& error) {
-  try {
-    error.raise();
-  } catch (...) {
-    return std::current_exception();
-  }
-  return {};
-}
-
-// Logs the failure and raises the operation's own error around it; a cancellation goes on as it is. No stack
-// travels with a C++ exception: the log names what was thrown instead.
-[[noreturn]] void raiseAs(const Failure& kind, const std::exception_ptr& failure) {
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-  const ExceptionText described = describeException(failure);
-  logError(std::string(kind.log) + described.text + ", " + described.typeName);
-  const std::shared_ptr<const ApiError> inner = ApiErrorHandler::handleException(failure);
-  throw ApiError(std::string(kind.message) + inner->message(), std::string(kind.code), pointerTo(*inner));
-}
-
-std::exception_ptr notSignedIn() {
-  return std::make_exception_ptr(ApiError("User not logged in", "NOT_AUTHENTICATED"));
-}
-
-platform::Future<CompanyDataApi> companyApiOf(platform::Ref ref) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = ref.future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  co_return CompanyDataApi(std::move(client));
-}
-
-// The first of the user's roles whose entity is a company, or null.
-platform::Future<std::shared_ptr<UserRole>> firstCompanyRole(platform::Ref ref) {
-  platform::Future<CompanyDataApi> reading = companyApiOf(ref);
-  CompanyDataApi api = co_await reading;
-  platform::Future<Roles> listing = api.listCurrentUserCompanies();
-  const Roles roles = co_await listing;
-  for (const auto& role : roles) {
-    if (role->entity && role->entity->userType == UserType::company) co_return role;
-  }
-  co_return nullptr;
-}
-
-void putFields(Json& body, const CompanyFields& fields, bool withLegalName) {
-  const auto put = [&body](const char* key, const std::optional<std::string>& value) {
-    if (value) body[key] = *value;
-  };
-  if (withLegalName) put("legalName", fields.legalName);
-  put("industry", fields.industry);
-  put("companySize", fields.companySize);
-  put("website", fields.website);
-  put("address", fields.address);
-  put("telephone", fields.telephone);
-  put("description", fields.description);
 }
 
 std::shared_ptr<CompanyNotifier> mountedOf(const std::weak_ptr<CompanyNotifier>& self) {
@@ -121,11 +51,35 @@ std::exception_ptr logoFailure(const std::exception_ptr& failure) {
 
 }  // namespace
 
-platform::Future<std::shared_ptr<UserRole>> loadCompanyRole(platform::Ref ref) {
-  if (!hasAuthControllerSeam() || !authControllerSeam().watchSignedInUserId(ref)) co_return nullptr;
-  platform::Future<std::shared_ptr<UserRole>> finding = firstCompanyRole(ref);
-  co_return co_await finding;
+namespace {
+
+// One member per listing, keyed by a number no build uses twice; auto-disposed once its build is replaced.
+const auto companyRoleListing = platform::FutureProviderFamily<std::shared_ptr<UserRole>, std::uint64_t>(
+    "companyRoleListing",
+    [](platform::Ref& ref, const std::uint64_t&) { return CompanyDataApi::firstCompanyRole(ref); });
+
+CompanyRoleValue withoutValueOnError(const CompanyRoleValue& listed) {
+  if (listed.hasError() && !listed.isLoading()) return CompanyRoleValue::error(*listed.error());
+  return listed;
 }
+
+}  // namespace
+
+CompanyRoleValue CompanyRoleNotifier::build() {
+  if (!hasAuthControllerSeam() || !authControllerSeam().watchSignedInUserId(ref())) {
+    return CompanyRoleValue::data(nullptr);
+  }
+  static std::uint64_t listings = 0;
+  const auto listing = companyRoleListing(++listings);
+  // A listen, not a watch: the listing's own changes set the state; only the user and invalidation rebuild.
+  ref().listen(listing, [self = weak_from_this()](const CompanyRoleValue*, const CompanyRoleValue& next) {
+    if (auto notifier = self.lock(); notifier && notifier->mounted()) notifier->setState(withoutValueOnError(next));
+  });
+  return withoutValueOnError(ref().read(listing));
+}
+
+const platform::NotifierProvider<CompanyRoleNotifier> companyRoleProvider =
+    platform::NotifierProvider<CompanyRoleNotifier>("companyRoleProvider").autoDispose();
 
 platform::Future<Company> CompanyNotifier::build() { return load(ref()); }
 
@@ -133,13 +87,13 @@ platform::Future<Company> CompanyNotifier::load(platform::Ref ref) {
   std::exception_ptr failure;
   try {
     if (!readUserId(ref)) co_return nullptr;
-    platform::Future<std::shared_ptr<UserRole>> finding = firstCompanyRole(ref);
+    platform::Future<std::shared_ptr<UserRole>> finding = CompanyDataApi::firstCompanyRole(ref);
     const std::shared_ptr<UserRole> role = co_await finding;
     co_return role ? role->entity : nullptr;
   } catch (...) {
     failure = std::current_exception();
   }
-  raiseAs(kLoadFailure, failure);
+  raiseCompanyFailure(kCompanyLoadFailure, failure);
 }
 
 platform::Future<void> CompanyNotifier::refresh() { return reloading(weak_from_this(), ref()); }
@@ -167,10 +121,10 @@ platform::Future<Company> CompanyNotifier::creating(Self self, platform::Ref ref
                                                     CompanyFields fields) {
   std::exception_ptr failure;
   try {
-    if (!readUserId(ref)) std::rethrow_exception(notSignedIn());
+    if (!readUserId(ref)) raiseNotSignedIn();
     Json body = {{"firstName", name}, {"legalName", fields.legalName.value_or(name)}, {"userType", "COMPANY"}};
-    putFields(body, fields, false);
-    platform::Future<CompanyDataApi> reading = companyApiOf(ref);
+    putCompanyFields(body, fields, false);
+    platform::Future<CompanyDataApi> reading = CompanyDataApi::of(ref);
     CompanyDataApi api = co_await reading;
     platform::Future<UserRole> sending = api.createCompany(std::move(body));
     const UserRole role = co_await sending;
@@ -180,7 +134,7 @@ platform::Future<Company> CompanyNotifier::creating(Self self, platform::Ref ref
   } catch (...) {
     failure = std::current_exception();
   }
-  raiseAs(kCreateFailure, failure);
+  raiseCompanyFailure(kCompanyCreateFailure, failure);
 }
 
 platform::Future<Company> CompanyNotifier::updateCompany(Company company, CompanyUpdate update) {
@@ -193,10 +147,10 @@ platform::Future<Company> CompanyNotifier::updating(Self self, platform::Ref ref
   try {
     Json body = Json::object();
     if (update.name) body["firstName"] = *update.name;
-    putFields(body, update.fields, true);
+    putCompanyFields(body, update.fields, true);
     if (update.taxName) body["taxName"] = *update.taxName;
     if (update.taxRate) body["taxRate"] = *update.taxRate;
-    platform::Future<CompanyDataApi> reading = companyApiOf(ref);
+    platform::Future<CompanyDataApi> reading = CompanyDataApi::of(ref);
     CompanyDataApi api = co_await reading;
     platform::Future<User> sending = api.updateCompany(company->id.value_or(""), std::move(body));
     auto updated = std::make_shared<User>(co_await sending);
@@ -205,7 +159,7 @@ platform::Future<Company> CompanyNotifier::updating(Self self, platform::Ref ref
   } catch (...) {
     failure = std::current_exception();
   }
-  raiseAs(kUpdateFailure, failure);
+  raiseCompanyFailure(kCompanyUpdateFailure, failure);
 }
 
 platform::Future<void> CompanyNotifier::deleteCompany() {
@@ -216,9 +170,9 @@ platform::Future<void> CompanyNotifier::deleteCompany() {
 platform::Future<void> CompanyNotifier::deleting(Self self, platform::Ref ref, Company company) {
   std::exception_ptr failure;
   try {
-    if (!readUserId(ref)) std::rethrow_exception(notSignedIn());
+    if (!readUserId(ref)) raiseNotSignedIn();
     if (!company) throw ApiError("No company to delete", "NO_COMPANY");
-    platform::Future<CompanyDataApi> reading = companyApiOf(ref);
+    platform::Future<CompanyDataApi> reading = CompanyDataApi::of(ref);
     CompanyDataApi api = co_await reading;
     platform::Future<void> sending = api.deleteCompany(company->id.value_or(""));
     co_await sending;
@@ -227,7 +181,7 @@ platform::Future<void> CompanyNotifier::deleting(Self self, platform::Ref ref, C
   } catch (...) {
     failure = std::current_exception();
   }
-  raiseAs(kDeleteFailure, failure);
+  raiseCompanyFailure(kCompanyDeleteFailure, failure);
 }
 
 platform::Future<Company> CompanyNotifier::uploadCompanyLogo(Company company, PlatformFile file) {
@@ -249,7 +203,7 @@ platform::Future<Company> CompanyNotifier::uploading(Self self, platform::Ref re
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) raiseAs(kLogoFailure, logoFailure(failure));
+  if (failure) raiseCompanyFailure(kCompanyLogoFailure, logoFailure(failure));
   auto notifier = mountedOf(self);
   if (!notifier) co_return uploaded;
   notifier->setState(CompanyValue::data(uploaded));

@@ -4,27 +4,19 @@
 #include <optional>
 #include <string>
 
+#include "app/services/api/company_fields.h"
 #include "platform/async/future.h"
 #include "platform/state/async_notifier.h"
 #include "platform/state/async_notifier_provider.h"
-#include "platform/state/future_provider.h"
+#include "platform/state/async_value.h"
+#include "platform/state/notifier.h"
+#include "platform/state/notifier_provider.h"
 #include "shared/src/files/platform_file.h"
 
 namespace tessarel {
 
 class User;
 class UserRole;
-
-// The optional texts of a company's profile; each is sent only when given.
-struct CompanyFields {
-  std::optional<std::string> legalName;
-  std::optional<std::string> industry;
-  std::optional<std::string> companySize;
-  std::optional<std::string> website;
-  std::optional<std::string> address;
-  std::optional<std::string> telephone;
-  std::optional<std::string> description;
-};
 
 // What an update may change besides the profile texts; `taxRate` is a fraction (0.15 for 15 %).
 struct CompanyUpdate {
@@ -75,10 +67,16 @@ class CompanyNotifier : public platform::AsyncNotifier<std::shared_ptr<User>>,
 extern const platform::AsyncNotifierProvider<CompanyNotifier> companyProvider;
 
 // The signed-in user's role on that company account, from a listing of its own, or none (a personal account, or
-// nobody signed in); computed again when the signed-in user changes. A failed listing is its error, so that whoever
-// reads it can tell "no company" from "not known".
-[[nodiscard]] platform::Future<std::shared_ptr<UserRole>> loadCompanyRole(platform::Ref ref);
-inline const auto companyRoleProvider = platform::FutureProvider<std::shared_ptr<UserRole>>(
-    "companyRoleProvider", [](platform::Ref& ref) { return loadCompanyRole(ref); });
+// nobody signed in); listed again when the signed-in user changes and when the provider is invalidated. Each build
+// starts a listing of its own, so that while a new user's listing runs or after it failed the earlier user's role
+// is never offered; a failed listing (retried as any failed load) is an error without a role, so whoever reads it
+// can tell "no company" from "not known". Disposed when nothing watches it, and the listing with it.
+using CompanyRoleValue = platform::AsyncValue<std::shared_ptr<UserRole>>;
+class CompanyRoleNotifier : public platform::Notifier<CompanyRoleValue>,
+                            public std::enable_shared_from_this<CompanyRoleNotifier> {
+ public:
+  [[nodiscard]] CompanyRoleValue build() override;
+};
+extern const platform::NotifierProvider<CompanyRoleNotifier> companyRoleProvider;
 
 }  // namespace tessarel

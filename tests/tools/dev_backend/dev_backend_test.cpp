@@ -946,7 +946,56 @@ TEST_F(DevBackendTest, EveryHubReadDecodesFromTheSeed) {
   const auto members = runUntilComplete(companies.listCompanyMembers(roles[0]->entity->id.value_or("")), kBound);
   std::vector<std::string> names;
   for (const auto& member : members) names.push_back(member->user ? member->user->firstName.value_or("") : "");
-  EXPECT_EQ(names, (std::vector<std::string>{"Sam", "Priya", "Tom", "Lena"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Sam", "Priya", "Tom", "Lena", "Nadia", "Marco", "Jess", "Omar"}));
+}
+
+TEST_F(DevBackendTest, CompanyMembersChangeRoleLeaveAndJoinAtOnceOnlyFromTheInvitersDomain) {
+  const auto client = signedInClient();
+  const std::string roles = Config::goRestUrl() + "/go-api/user-roles/";
+  const struct {
+    const char* method;
+    std::string path;
+    std::optional<Json> body;
+    bool refused;
+  } cases[] = {
+      {"PATCH", "role-company-nadia/role", Json{{"role", "MANAGER"}}, false},
+      {"PATCH", "role-company-owner/role", Json{{"role", "USER"}}, true},
+      {"PATCH", "role-company-marco/role", Json{{"role", "OWNER"}}, true},
+      {"DELETE", "role-company-omar", std::nullopt, false},
+      {"POST", "invite",
+       Json{{"entityId", "company-harbourline"}, {"targetEmail", "casey.nguyen@example.com"}, {"role", "USER"}}, false},
+      {"POST", "invite",
+       Json{{"entityId", "company-harbourline"},
+            {"targetEmail", "alex.chen@coastal-roofing.example.com"},
+            {"role", "USER"}},
+       false},
+  };
+  for (const auto& c : cases) {
+    const std::string url = roles + c.path;
+    const std::string method = c.method;
+    bool refused = false;
+    try {
+      (void)runUntilComplete(method == "PATCH"  ? client->patch(url, *c.body)
+                             : method == "POST" ? client->post(url, *c.body)
+                                                : client->delete_(url),
+                             kBound);
+    } catch (const ApiError&) {
+      refused = true;
+    }
+    EXPECT_EQ(refused, c.refused) << c.method << " " << c.path;
+  }
+  CompanyDataApi companies(client);
+  std::map<std::string, std::string> statusByName;
+  for (const auto& member : runUntilComplete(companies.listCompanyMembers("company-harbourline"), kBound)) {
+    const std::string name = member->user ? member->user->firstName.value_or("") : "";
+    statusByName[name] = std::string(member->role.value_or(Role::guest).toJson()) + " " +
+                         (member->status == UserRoleStatus::pending ? "PENDING" : "other");
+  }
+  EXPECT_EQ(statusByName["Nadia"], "MANAGER other");
+  EXPECT_EQ(statusByName["Sam"], "OWNER other");
+  EXPECT_EQ(statusByName.count("Omar"), 0U);
+  EXPECT_EQ(statusByName["Casey"], "USER other");
+  EXPECT_EQ(statusByName["Alex"], "USER PENDING");
 }
 
 TEST_F(DevBackendTest, HubProjectWritesStarLocateAndRebaseAndAStaleBaselineIsAConflict) {

@@ -10,6 +10,7 @@
 
 #include <utility>
 
+#include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/company_invites.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation.h"
@@ -30,21 +31,10 @@ namespace {
 
 using Value = platform::AsyncValue<std::vector<std::shared_ptr<UserRole>>>;
 
-Gtk::Label* textLabel(const std::string& text, const SpanStyle& style, const std::string& name = {}) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup(textSpan(text, style));
-  label->set_xalign(0);
-  label->set_line_wrap(true);
-  if (!name.empty()) label->set_name(name);
-  return label;
-}
-
 std::string companyNameOf(const UserRole& invite) {
   const std::optional<std::string> name = invite.entity ? invite.entity->name() : std::nullopt;
   return name && !name->empty() ? *name : "Unknown Company";
 }
-
-std::string roleOf(const UserRole& invite) { return std::string(invite.role.value_or(Role::guest).toJson()); }
 
 }  // namespace
 
@@ -57,8 +47,8 @@ PendingInvites::PendingInvites(platform::ProviderContainer& container)
   column->property_margin() = 16;
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  titles->pack_start(*textLabel("Pending Invites", {.namedSize = "large", .weight = 700}), false, false);
-  auto* lead = textLabel("Companies that have invited you to join their workspace.", {});
+  titles->pack_start(*settingsTabLabel("Pending Invites", {.namedSize = "large", .weight = 700}), false, false);
+  auto* lead = settingsTabLabel("Companies that have invited you to join their workspace.", {});
   lead->set_opacity(0.7);
   titles->pack_start(*lead, false, false);
   header->pack_start(*titles, true, true);
@@ -135,7 +125,7 @@ Gtk::Widget* PendingInvites::makeTable(const Invites& invites) {
   int row = 0;
   const char* headings[] = {"Company", "Legal Name", "Role", ""};
   for (int column = 0; column < 4; ++column) {
-    Gtk::Label* heading = textLabel(headings[column], {.weight = 700});
+    Gtk::Label* heading = settingsTabLabel(headings[column], {.weight = 700});
     heading->set_hexpand(column < 3);
     grid->attach(*heading, column, row);
   }
@@ -143,10 +133,10 @@ Gtk::Widget* PendingInvites::makeTable(const Invites& invites) {
     grid->attach(*Gtk::make_managed<Gtk::Separator>(), 0, ++row, 4, 1);
     ++row;
     const std::string id = invite->id.value_or("");
-    grid->attach(*textLabel(companyNameOf(*invite), {.weight = 500}, "pending_invite_company_" + id), 0, row);
+    grid->attach(*settingsTabLabel(companyNameOf(*invite), {.weight = 500}, "pending_invite_company_" + id), 0, row);
     const std::optional<std::string> legal = invite->entity ? invite->entity->legalName : std::nullopt;
-    grid->attach(*textLabel(legal.value_or("—"), {}, "pending_invite_legal_" + id), 1, row);
-    grid->attach(*textLabel(roleOf(*invite), {}, "pending_invite_role_" + id), 2, row);
+    grid->attach(*settingsTabLabel(legal.value_or("—"), {}, "pending_invite_legal_" + id), 1, row);
+    grid->attach(*settingsTabLabel(membershipRoleText(*invite), {}, "pending_invite_role_" + id), 2, row);
     Gtk::Widget* buttons = makeButtons(invite, false);
     buttons->set_size_request(180, -1);
     grid->attach(*buttons, 3, row);
@@ -166,16 +156,17 @@ Gtk::Widget* PendingInvites::makeCards(const Invites& invites) {
     icon->set_from_icon_name("mail-unread-symbolic", Gtk::ICON_SIZE_LARGE_TOOLBAR);
     top->pack_start(*icon, false, false);
     auto* names = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    names->pack_start(*textLabel(companyNameOf(*invite), {.weight = 600}, "pending_invite_company_" + id), false,
+    names->pack_start(*settingsTabLabel(companyNameOf(*invite), {.weight = 600}, "pending_invite_company_" + id), false,
                       false);
     const std::optional<std::string> legal = invite->entity ? invite->entity->legalName : std::nullopt;
     if (legal && !legal->empty()) {
-      Gtk::Label* line = textLabel(*legal, {.namedSize = "small"}, "pending_invite_legal_" + id);
+      Gtk::Label* line = settingsTabLabel(*legal, {.namedSize = "small"}, "pending_invite_legal_" + id);
       line->set_opacity(0.6);
       names->pack_start(*line, false, false);
     }
     top->pack_start(*names, true, true);
-    Gtk::Label* chip = textLabel(roleOf(*invite), {.namedSize = "small", .weight = 600}, "pending_invite_role_" + id);
+    Gtk::Label* chip = settingsTabLabel(membershipRoleText(*invite), {.namedSize = "small", .weight = 600},
+                                        "pending_invite_role_" + id);
     chip->get_style_context()->add_class("chip");
     chip->set_valign(Gtk::ALIGN_START);
     top->pack_end(*chip, false, false);

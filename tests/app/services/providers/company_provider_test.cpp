@@ -48,9 +48,14 @@ class CompanyProviderTest : public test::SignedInBackendTest {
     return runUntilComplete(container_.future(companyProvider));
   }
   CompanyNotifier& notifier() { return container_.notifier(companyProvider); }
+  // The role once it settles; every role offered meanwhile is kept in `offeredRoles`.
   std::shared_ptr<UserRole> role() {
-    roleWatching_ = container_.listen(companyRoleProvider, [](const RoleValue*, const RoleValue&) {});
-    return runUntilComplete(container_.future(companyRoleProvider));
+    roleWatching_ = container_.listen(companyRoleProvider, [this](const RoleValue*, const RoleValue& next) {
+      if (next.value() && *next.value()) offeredRoles.push_back((*next.value())->id.value_or(""));
+    });
+    test::runLoopUntil([this] { return !container_.read(companyRoleProvider).isLoading(); });
+    const auto* held = container_.read(companyRoleProvider).value();
+    return held ? *held : nullptr;
   }
   void signOut() {
     container_.notifier(test::fakeAuthControllerProvider).signOut();
@@ -67,6 +72,7 @@ class CompanyProviderTest : public test::SignedInBackendTest {
   using Value = platform::AsyncValue<CompanyNotifier::Company>;
   using RoleValue = platform::AsyncValue<std::shared_ptr<UserRole>>;
   unsigned listStatus = 200;
+  std::vector<std::string> offeredRoles;
   // An entity of another kind, a role without one, then two companies: the first company wins.
   Json roles =
       Json::array({roleOn("r1", {{"id", "c1"}, {"userType", "CONTRACTOR"}}), Json{{"id", "r0"}, {"role", "OWNER"}},
@@ -85,6 +91,20 @@ TEST_F(CompanyProviderTest, SignedOutThereIsNoCompanyNoRoleAndNoRequest) {
 TEST_F(CompanyProviderTest, TheFirstMembershipOnACompanyInReplyOrderGivesTheCompanyAndTheRole) {
   EXPECT_EQ(company()->id, "c2");
   EXPECT_EQ(role()->id, "r2");
+}
+
+TEST_F(CompanyProviderTest, AFailedListingAfterAChangeOfUserOffersNoRoleNeitherWhileLoadingNorAfter) {
+  EXPECT_EQ(role()->id, "r2");
+  listStatus = 400;
+  offeredRoles.clear();
+  container_.notifier(test::fakeAuthControllerProvider).signIn("user-b");
+  EXPECT_EQ(role(), nullptr);
+  EXPECT_TRUE(container_.read(companyRoleProvider).hasError());
+  EXPECT_TRUE(offeredRoles.empty()) << offeredRoles.front();
+
+  listStatus = 200;
+  container_.notifier(test::fakeAuthControllerProvider).signIn("user-a");
+  EXPECT_EQ(role()->id, "r2") << "the user's own listing, made afresh";
 }
 
 TEST_F(CompanyProviderTest, RefreshNeverFailsAndEndsInDataOrError) {

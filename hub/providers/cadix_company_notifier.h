@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/services/api/company_fields.h"
 #include "platform/async/future.h"
 #include "platform/state/async_notifier.h"
 #include "platform/state/async_notifier_provider.h"
@@ -17,25 +18,16 @@ class UserRole;
 
 namespace cadix {
 
-// The optional texts of a company's profile; each is sent only when given.
-struct CompanyProfile {
-  std::optional<std::string> legalName;
-  std::optional<std::string> industry;
-  std::optional<std::string> companySize;
-  std::optional<std::string> website;
-  std::optional<std::string> address;
-  std::optional<std::string> telephone;
-  std::optional<std::string> description;
-};
+using CompanyProfile = tessarel::CompanyFields;
 
 // The module's own view of the signed-in user's company (a user of type company), apart from the application's
-// store of the same name: the entity of the first of the user's roles whose entity is a company, or none. The
+// `CompanyNotifier`: the entity of the first of the user's roles whose entity is a company, or none. The
 // build reads the signed-in user once and does not follow later sign-ins. Every operation logs its failure ("Error
 // loading company: " and so on, with the error and what was thrown) and raises a new ApiError ("Failed to load
 // company: " + the inner message, code "COMPANY_LOAD_ERROR", the inner ApiError as details); a failed write leaves
 // the state as it was. A cancellation is raised as it is. Main loop only; after disposal an answer changes nothing.
-class CompanyNotifier : public tessarel::platform::AsyncNotifier<std::shared_ptr<tessarel::User>>,
-                        public std::enable_shared_from_this<CompanyNotifier> {
+class CadixCompanyNotifier : public tessarel::platform::AsyncNotifier<std::shared_ptr<tessarel::User>>,
+                             public std::enable_shared_from_this<CadixCompanyNotifier> {
  public:
   using Company = std::shared_ptr<tessarel::User>;
 
@@ -52,7 +44,7 @@ class CompanyNotifier : public tessarel::platform::AsyncNotifier<std::shared_ptr
   [[nodiscard]] tessarel::platform::Future<void> deleteCompany();
 
  private:
-  using Self = std::weak_ptr<CompanyNotifier>;
+  using Self = std::weak_ptr<CadixCompanyNotifier>;
 
   [[nodiscard]] static tessarel::platform::Future<Company> load(tessarel::platform::Ref ref);
   [[nodiscard]] static tessarel::platform::Future<void> reloading(Self self, tessarel::platform::Ref ref);
@@ -66,7 +58,7 @@ class CompanyNotifier : public tessarel::platform::AsyncNotifier<std::shared_ptr
 };
 
 // The module's company.
-extern const tessarel::platform::AsyncNotifierProvider<CompanyNotifier> companyProvider;
+extern const tessarel::platform::AsyncNotifierProvider<CadixCompanyNotifier> companyProvider;
 
 // The signed-in user's role on their company (the first role whose entity is a company), none while signed out;
 // computed again when the user changes. A failed listing is its error.

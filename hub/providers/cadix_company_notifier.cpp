@@ -1,20 +1,15 @@
-#include "hub/providers/company_notifier.h"
+#include "hub/providers/cadix_company_notifier.h"
 
 #include <exception>
 #include <set>
-#include <string_view>
 #include <utility>
 
 #include "app/services/api/company_data_api.h"
-#include "platform/async/cancellation.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/api_error_handler.h"
 #include "shared/src/api/auth_controller_seam.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/api_error.h"
-#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
@@ -28,20 +23,9 @@ using tessarel::ApiError;
 using tessarel::Json;
 using tessarel::User;
 using tessarel::UserRole;
-using Company = CompanyNotifier::Company;
+using Company = CadixCompanyNotifier::Company;
 using CompanyValue = platform::AsyncValue<Company>;
 using Roles = std::vector<std::shared_ptr<UserRole>>;
-
-// What each operation logs and raises when it fails.
-struct Failure {
-  std::string_view log;
-  std::string_view message;
-  std::string_view code;
-};
-constexpr Failure kLoadFailure{"Error loading company: ", "Failed to load company: ", "COMPANY_LOAD_ERROR"};
-constexpr Failure kCreateFailure{"Error creating company: ", "Failed to create company: ", "COMPANY_CREATE_ERROR"};
-constexpr Failure kUpdateFailure{"Error updating company: ", "Failed to update company: ", "COMPANY_UPDATE_ERROR"};
-constexpr Failure kDeleteFailure{"Error deleting company: ", "Failed to delete company: ", "COMPANY_DELETE_ERROR"};
 
 std::optional<std::string> readUserId(const platform::Ref& ref) {
   return tessarel::hasAuthControllerSeam() ? tessarel::authControllerSeam().readSignedInUserId(ref) : std::nullopt;
@@ -51,67 +35,14 @@ std::optional<std::string> watchUserId(const platform::Ref& ref) {
   return tessarel::hasAuthControllerSeam() ? tessarel::authControllerSeam().watchSignedInUserId(ref) : std::nullopt;
 }
 
-std::exception_ptr pointerTo(const ApiError& error) {
-  try {
-    error.raise();
-  } catch (...) {
-    return std::current_exception();
-  }
-}
-
-// Logs the failure and raises the operation's own error around it; a cancellation goes on as it is. No stack
-// travels with a C++ exception: the log names what was thrown instead.
-[[noreturn]] void raiseAs(const Failure& kind, const std::exception_ptr& failure) {
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-  const tessarel::ExceptionText described = tessarel::describeException(failure);
-  tessarel::logError(std::string(kind.log) + described.text + ", " + described.typeName);
-  const std::shared_ptr<const ApiError> inner = tessarel::ApiErrorHandler::handleException(failure);
-  throw ApiError(std::string(kind.message) + inner->message(), std::string(kind.code), pointerTo(*inner));
-}
-
-std::exception_ptr notSignedIn() {
-  return std::make_exception_ptr(ApiError("User not logged in", "NOT_AUTHENTICATED"));
-}
-
-Future<tessarel::CompanyDataApi> companyApiOf(platform::Ref ref) {
-  Future<std::shared_ptr<tessarel::HttpClientWrapper>> reading = ref.future(tessarel::httpClientProvider);
-  std::shared_ptr<tessarel::HttpClientWrapper> client = co_await reading;
-  co_return tessarel::CompanyDataApi(std::move(client));
-}
-
-// The first of the user's roles whose entity is a company, or null.
-Future<std::shared_ptr<UserRole>> firstCompanyRole(platform::Ref ref) {
-  Future<tessarel::CompanyDataApi> reading = companyApiOf(ref);
-  tessarel::CompanyDataApi api = co_await reading;
-  Future<Roles> listing = api.listCurrentUserCompanies();
-  const Roles roles = co_await listing;
-  for (const auto& role : roles) {
-    if (role->entity && role->entity->userType == tessarel::UserType::company) co_return role;
-  }
-  co_return nullptr;
-}
-
-void putProfile(Json& body, const CompanyProfile& profile, bool withLegalName) {
-  const auto put = [&body](const char* key, const std::optional<std::string>& value) {
-    if (value) body[key] = *value;
-  };
-  if (withLegalName) put("legalName", profile.legalName);
-  put("industry", profile.industry);
-  put("companySize", profile.companySize);
-  put("website", profile.website);
-  put("address", profile.address);
-  put("telephone", profile.telephone);
-  put("description", profile.description);
-}
-
-std::shared_ptr<CompanyNotifier> mountedOf(const std::weak_ptr<CompanyNotifier>& self) {
+std::shared_ptr<CadixCompanyNotifier> mountedOf(const std::weak_ptr<CadixCompanyNotifier>& self) {
   auto notifier = self.lock();
   return notifier && notifier->mounted() ? notifier : nullptr;
 }
 
 Future<std::shared_ptr<UserRole>> loadCompanyRole(platform::Ref ref) {
   if (!watchUserId(ref)) co_return nullptr;
-  Future<std::shared_ptr<UserRole>> finding = firstCompanyRole(ref);
+  Future<std::shared_ptr<UserRole>> finding = tessarel::CompanyDataApi::firstCompanyRole(ref);
   co_return co_await finding;
 }
 
@@ -127,7 +58,7 @@ Future<std::vector<std::shared_ptr<User>>> loadCompanyUsers(platform::Ref ref) {
   Future<Company> companyLoad = ref.watchFuture(companyProvider);
   const Company company = co_await companyLoad;
   if (!company) co_return users;
-  Future<tessarel::CompanyDataApi> reading = companyApiOf(ref);
+  Future<tessarel::CompanyDataApi> reading = tessarel::CompanyDataApi::of(ref);
   tessarel::CompanyDataApi api = co_await reading;
   Future<Roles> listing = api.listCompanyMembers(company->id.value_or(""));
   const Roles members = co_await listing;
@@ -146,24 +77,24 @@ Future<std::vector<std::shared_ptr<User>>> loadCompanyUsers(platform::Ref ref) {
 
 }  // namespace
 
-Future<Company> CompanyNotifier::build() { return load(ref()); }
+Future<Company> CadixCompanyNotifier::build() { return load(ref()); }
 
-Future<Company> CompanyNotifier::load(platform::Ref ref) {
+Future<Company> CadixCompanyNotifier::load(platform::Ref ref) {
   std::exception_ptr failure;
   try {
     if (!readUserId(ref)) co_return nullptr;
-    Future<std::shared_ptr<UserRole>> finding = firstCompanyRole(ref);
+    Future<std::shared_ptr<UserRole>> finding = tessarel::CompanyDataApi::firstCompanyRole(ref);
     const std::shared_ptr<UserRole> role = co_await finding;
     co_return role ? role->entity : nullptr;
   } catch (...) {
     failure = std::current_exception();
   }
-  raiseAs(kLoadFailure, failure);
+  tessarel::raiseCompanyFailure(tessarel::kCompanyLoadFailure, failure);
 }
 
-Future<void> CompanyNotifier::refresh() { return reloading(weak_from_this(), ref()); }
+Future<void> CadixCompanyNotifier::refresh() { return reloading(weak_from_this(), ref()); }
 
-Future<void> CompanyNotifier::reloading(Self self, platform::Ref ref) {
+Future<void> CadixCompanyNotifier::reloading(Self self, platform::Ref ref) {
   if (auto notifier = mountedOf(self)) notifier->setState(CompanyValue::loading());
   std::exception_ptr failure;
   try {
@@ -177,17 +108,17 @@ Future<void> CompanyNotifier::reloading(Self self, platform::Ref ref) {
   if (auto notifier = mountedOf(self)) notifier->setState(CompanyValue::error({failure, {}}));
 }
 
-Future<Company> CompanyNotifier::createCompany(std::string name, CompanyProfile profile) {
+Future<Company> CadixCompanyNotifier::createCompany(std::string name, CompanyProfile profile) {
   return creating(weak_from_this(), ref(), std::move(name), std::move(profile));
 }
 
-Future<Company> CompanyNotifier::creating(Self self, platform::Ref ref, std::string name, CompanyProfile profile) {
+Future<Company> CadixCompanyNotifier::creating(Self self, platform::Ref ref, std::string name, CompanyProfile profile) {
   std::exception_ptr failure;
   try {
-    if (!readUserId(ref)) std::rethrow_exception(notSignedIn());
+    if (!readUserId(ref)) tessarel::raiseNotSignedIn();
     Json body = {{"firstName", name}, {"legalName", profile.legalName.value_or(name)}, {"userType", "COMPANY"}};
-    putProfile(body, profile, false);
-    Future<tessarel::CompanyDataApi> reading = companyApiOf(ref);
+    tessarel::putCompanyFields(body, profile, false);
+    Future<tessarel::CompanyDataApi> reading = tessarel::CompanyDataApi::of(ref);
     tessarel::CompanyDataApi api = co_await reading;
     Future<UserRole> sending = api.createCompany(std::move(body));
     const UserRole role = co_await sending;
@@ -197,22 +128,22 @@ Future<Company> CompanyNotifier::creating(Self self, platform::Ref ref, std::str
   } catch (...) {
     failure = std::current_exception();
   }
-  raiseAs(kCreateFailure, failure);
+  tessarel::raiseCompanyFailure(tessarel::kCompanyCreateFailure, failure);
 }
 
-Future<Company> CompanyNotifier::updateCompany(Company company, std::optional<std::string> name,
-                                               CompanyProfile profile) {
+Future<Company> CadixCompanyNotifier::updateCompany(Company company, std::optional<std::string> name,
+                                                    CompanyProfile profile) {
   return updating(weak_from_this(), ref(), std::move(company), std::move(name), std::move(profile));
 }
 
-Future<Company> CompanyNotifier::updating(Self self, platform::Ref ref, Company company,
-                                          std::optional<std::string> name, CompanyProfile profile) {
+Future<Company> CadixCompanyNotifier::updating(Self self, platform::Ref ref, Company company,
+                                               std::optional<std::string> name, CompanyProfile profile) {
   std::exception_ptr failure;
   try {
     Json body = Json::object();
     if (name) body["firstName"] = *name;
-    putProfile(body, profile, true);
-    Future<tessarel::CompanyDataApi> reading = companyApiOf(ref);
+    tessarel::putCompanyFields(body, profile, true);
+    Future<tessarel::CompanyDataApi> reading = tessarel::CompanyDataApi::of(ref);
     tessarel::CompanyDataApi api = co_await reading;
     Future<User> sending = api.updateCompany(company->id.value_or(""), std::move(body));
     auto updated = std::make_shared<User>(co_await sending);
@@ -221,20 +152,20 @@ Future<Company> CompanyNotifier::updating(Self self, platform::Ref ref, Company 
   } catch (...) {
     failure = std::current_exception();
   }
-  raiseAs(kUpdateFailure, failure);
+  tessarel::raiseCompanyFailure(tessarel::kCompanyUpdateFailure, failure);
 }
 
-Future<void> CompanyNotifier::deleteCompany() {
+Future<void> CadixCompanyNotifier::deleteCompany() {
   const Company* held = state().value();
   return deleting(weak_from_this(), ref(), held ? *held : nullptr);
 }
 
-Future<void> CompanyNotifier::deleting(Self self, platform::Ref ref, Company company) {
+Future<void> CadixCompanyNotifier::deleting(Self self, platform::Ref ref, Company company) {
   std::exception_ptr failure;
   try {
-    if (!readUserId(ref)) std::rethrow_exception(notSignedIn());
+    if (!readUserId(ref)) tessarel::raiseNotSignedIn();
     if (!company) throw ApiError("No company to delete", "NO_COMPANY");
-    Future<tessarel::CompanyDataApi> reading = companyApiOf(ref);
+    Future<tessarel::CompanyDataApi> reading = tessarel::CompanyDataApi::of(ref);
     tessarel::CompanyDataApi api = co_await reading;
     Future<void> sending = api.deleteCompany(company->id.value_or(""));
     co_await sending;
@@ -243,11 +174,11 @@ Future<void> CompanyNotifier::deleting(Self self, platform::Ref ref, Company com
   } catch (...) {
     failure = std::current_exception();
   }
-  raiseAs(kDeleteFailure, failure);
+  tessarel::raiseCompanyFailure(tessarel::kCompanyDeleteFailure, failure);
 }
 
-const platform::AsyncNotifierProvider<CompanyNotifier> companyProvider =
-    platform::AsyncNotifierProvider<CompanyNotifier>("companyProvider");
+const platform::AsyncNotifierProvider<CadixCompanyNotifier> companyProvider =
+    platform::AsyncNotifierProvider<CadixCompanyNotifier>("companyProvider");
 
 const platform::FutureProvider<std::shared_ptr<UserRole>> companyRoleProvider("companyRoleProvider",
                                                                               [](platform::Ref& ref) {

@@ -1,4 +1,4 @@
-#include "hub/providers/company_notifier.h"
+#include "hub/providers/cadix_company_notifier.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 
-namespace cadix::company_notifier_test {
+namespace cadix::cadix_company_notifier_test {
 namespace {
 
 using tessarel::Json;
@@ -46,8 +46,8 @@ class CompanyNotifierTest : public tessarel::test::SignedInBackendTest {
     });
   }
 
-  CompanyNotifier::Company company() { return runUntilComplete(container_.future(companyProvider)); }
-  CompanyNotifier& notifier() { return container_.notifier(companyProvider); }
+  CadixCompanyNotifier::Company company() { return runUntilComplete(container_.future(companyProvider)); }
+  CadixCompanyNotifier& notifier() { return container_.notifier(companyProvider); }
   std::vector<std::string> userIds() {
     std::vector<std::string> ids;
     for (const auto& user : runUntilComplete(container_.future(companyUsersProvider))) {
@@ -186,4 +186,4 @@ TEST(CadixProjectMembershipTest, ActiveRolesOfTheUserCountAndPendingOnesGiveNoth
 }
 
 }  // namespace
-}  // namespace cadix::company_notifier_test
+}  // namespace cadix::cadix_company_notifier_test

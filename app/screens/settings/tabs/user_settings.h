@@ -1,0 +1,50 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <memory>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/state/provider_container.h"
+
+namespace tessarel {
+
+class CompanyUsersController;
+class UserRole;
+
+// The "Users" tab: the company's members as a table from 768 wide and as cards below, the role card of the
+// selected member, and the add-user dialog. Loads the members when shown; redraws from its controller alone.
+// Named "UserSettings". Main loop only; a flow that ends after the tab went shows nothing.
+class UserSettings : public Gtk::Box {
+ public:
+  explicit UserSettings(platform::ProviderContainer& container);
+  ~UserSettings() override;
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+
+ private:
+  using Member = std::shared_ptr<UserRole>;
+
+  void rebuild();
+  [[nodiscard]] Gtk::Widget* makeTable();
+  [[nodiscard]] Gtk::Widget* makeCards();
+  [[nodiscard]] Gtk::Widget* makeMenu(const Member& member);
+  [[nodiscard]] Gtk::Widget* makeRoleCard();
+  void remove(const Member& member);
+  void openAddUser();
+
+  platform::ProviderContainer& container_;
+  std::shared_ptr<CompanyUsersController> controller_;
+  Gtk::Box* header_ = nullptr;
+  Gtk::Box* body_ = nullptr;
+  Gtk::Box* roleCard_ = nullptr;
+  Gtk::Widget* addButton_ = nullptr;
+  Gtk::Box* tools_ = nullptr;
+  bool narrow_ = false;
+  bool laidOut_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel

@@ -1,0 +1,216 @@
+#include "app/services/providers/company_users_controller.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "app/services/api/api_reply.h"
+#include "app/services/api/company_data_api.h"
+#include "app/services/providers/company_provider.h"
+#include "platform/http/url_encoding.h"
+#include "platform/state/container_ref_provider.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/records/user_api.h"
+#include "shared/src/models/user.h"
+#include "shared/src/models/user_role.h"
+
+namespace tessarel {
+
+namespace {
+
+constexpr CompanyUsersController::AvailableRole kAvailableRoles[] = {
+    {Role::owner, "Full ownership and control (cannot be assigned)"},
+    {Role::admin, "Full access to all features and settings"},
+    {Role::user, "Can view and create reports and assessments"},
+    {Role::manager, "Can manage properties, assessments, and reports"},
+    {Role::editor, "Can edit and modify content and data"},
+    {Role::viewer, "Read-only access to data"},
+    {Role::guest, "Limited access to specific resources"},
+};
+
+std::string lowered(std::string text) {
+  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+std::shared_ptr<User> heldCompany(platform::ProviderContainer& container) {
+  const auto* held = container.read(companyProvider).value();
+  return held ? *held : nullptr;
+}
+
+std::string roleUrl(const UserRole& member, std::string_view tail) {
+  return goApiUrl("/go-api/user-roles/" + platform::encodePathSegment(member.id.value_or("")) + std::string(tail));
+}
+
+}  // namespace
+
+std::span<const CompanyUsersController::AvailableRole> CompanyUsersController::availableRoles() {
+  return kAvailableRoles;
+}
+
+std::string CompanyUsersController::statusLabel(const UserRole& member) {
+  if (member.status == UserRoleStatus::pending) return "Pending";
+  if (member.status == UserRoleStatus::declined) return "Declined";
+  return "Active";
+}
+
+CompanyUsersController::CompanyUsersController(platform::ProviderContainer& container) : container_(container) {}
+
+void CompanyUsersController::setSearch(std::string text) {
+  search_ = std::move(text);
+  notifyChanged();
+}
+
+void CompanyUsersController::toggleSelection(const Member& member) {
+  selected_ = member && member != selected_ ? member : nullptr;
+  notifyChanged();
+}
+
+std::optional<std::string> CompanyUsersController::signedInUserId() const {
+  if (!hasAuthControllerSeam()) return std::nullopt;
+  return authControllerSeam().readSignedInUserId(container_.read(platform::containerRefProvider));
+}
+
+bool CompanyUsersController::canManageUsers() const {
+  const std::optional<std::string> me = signedInUserId();
+  if (!me || !heldCompany(container_)) return false;
+  const auto mine =
+      std::ranges::find_if(members_, [&me](const Member& member) { return member->user && member->user->id == me; });
+  if (mine == members_.end()) return false;
+  const Role role = (*mine)->role.value_or(Role::guest);
+  return role == Role::owner || role == Role::admin;
+}
+
+bool CompanyUsersController::isSignedInUser(const UserRole& member) const {
+  const std::optional<std::string> me = signedInUserId();
+  return me && member.user && member.user->id == me;
+}
+
+bool CompanyUsersController::isModifiable(const UserRole& member) const {
+  return canManageUsers() && !isSignedInUser(member) && member.role.value_or(Role::guest) != Role::owner;
+}
+
+CompanyUsersController::Members CompanyUsersController::filteredUsers() const {
+  const std::string wanted = lowered(search_);
+  Members shown;
+  for (const Member& member : members_) {
+    if (!member->user) continue;
+    const std::string name = lowered(member->user->name().value_or(""));
+    const std::string email = lowered(member->user->email.value_or(""));
+    if (name.find(wanted) != std::string::npos || email.find(wanted) != std::string::npos) shown.push_back(member);
+  }
+  return shown;
+}
+
+std::string CompanyUsersController::roleExplanation() const {
+  if (!selected_) return {};
+  const std::optional<std::string> name = selected_->user ? selected_->user->name() : std::nullopt;
+  const std::string who = name.value_or("selected user");
+  if (isSignedInUser(*selected_)) return "View your current role. You cannot modify your own role.";
+  if (selected_->role.value_or(Role::guest) == Role::owner) return "The owner role cannot be modified.";
+  if (canManageUsers()) return "Configure roles for " + who + ".";
+  return "View roles for " + who + ". Only owners and admins can change roles.";
+}
+
+bool CompanyUsersController::roleEnabled(Role role) const {
+  return selected_ && role != Role::owner && isModifiable(*selected_);
+}
+
+platform::Future<void> CompanyUsersController::loading(Self self) {
+  self->loading_ = true;
+  self->notifyChanged();
+  std::exception_ptr failure;
+  try {
+    if (const std::shared_ptr<User> company = heldCompany(self->container_)) {
+      platform::Future<CompanyDataApi> reading =
+          CompanyDataApi::of(self->container_.read(platform::containerRefProvider));
+      CompanyDataApi api = co_await reading;
+      platform::Future<CompanyUsersController::Members> listing = api.listCompanyMembers(company->id.value_or(""));
+      CompanyUsersController::Members members = co_await listing;
+      self->members_ = std::move(members);
+      self->notifyChanged();
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  self->loading_ = false;
+  self->notifyChanged();
+  if (failure) std::rethrow_exception(failure);
+}
+
+platform::Future<void> CompanyUsersController::updating(Self self, CompanyUsersController::Member member, Role role) {
+  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = self->container_.future(httpClientProvider);
+  const std::shared_ptr<HttpClientWrapper> client = co_await reading;
+  platform::Future<void> sending =
+      emptyReply(client->patch(roleUrl(*member, "/role"), Json{{"role", role.toJson()}}, "updateEntityUserRole"));
+  co_await sending;
+  member->role = role;
+  self->notifyChanged();
+}
+
+platform::Future<bool> CompanyUsersController::removing(Self self, CompanyUsersController::Member member) {
+  if (!heldCompany(self->container_) || !member->user) co_return false;
+  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = self->container_.future(httpClientProvider);
+  const std::shared_ptr<HttpClientWrapper> client = co_await reading;
+  platform::Future<void> sending =
+      emptyReply(client->delete_(roleUrl(*member, ""), std::nullopt, "deleteEntityUserRole"));
+  co_await sending;
+  platform::Future<void> reloading = self->loadEntityUsers();
+  co_await reloading;
+  self->toggleSelection(nullptr);
+  co_return true;
+}
+
+platform::Future<CompanyUsersController::Search> CompanyUsersController::searching(Self self, std::string email) {
+  platform::Future<std::optional<User>> finding = UserApi::getByEmail(std::move(email));
+  std::optional<User> found = co_await finding;
+  if (!found) co_return CompanyUsersController::Search{nullptr, "No user found with this email"};
+  const std::optional<std::string> me = self->signedInUserId();
+  const bool present = (found->id && found->id == me) ||
+                       std::ranges::any_of(self->members_, [&found](const CompanyUsersController::Member& member) {
+                         return found->id && member->user && member->user->id == found->id;
+                       });
+  if (present) co_return CompanyUsersController::Search{nullptr, "This user already has access to this organisation"};
+  co_return CompanyUsersController::Search{std::make_shared<User>(std::move(*found)), std::nullopt};
+}
+
+platform::Future<bool> CompanyUsersController::adding(Self self, std::shared_ptr<User> user) {
+  const std::shared_ptr<User> company = heldCompany(self->container_);
+  if (!company) co_return false;
+  platform::Future<void> inviting = UserApi::addUser(*company, *user);
+  co_await inviting;
+  platform::Future<void> reloading = self->loadEntityUsers();
+  co_await reloading;
+  co_return true;
+}
+
+platform::Future<void> CompanyUsersController::loadEntityUsers() { return loading(shared_from_this()); }
+
+platform::Future<void> CompanyUsersController::updateUserRole(Member member, Role role) {
+  return updating(shared_from_this(), std::move(member), role);
+}
+
+platform::Future<bool> CompanyUsersController::removeUser(Member member) {
+  return removing(shared_from_this(), std::move(member));
+}
+
+platform::Future<CompanyUsersController::Search> CompanyUsersController::searchUser(std::string email) {
+  const auto first = email.find_first_not_of(" \t\n\r");
+  const auto last = email.find_last_not_of(" \t\n\r");
+  if (first == std::string::npos)
+    return platform::Future<Search>::ready(Search{nullptr, "Please enter an email address"});
+  return searching(shared_from_this(), email.substr(first, last - first + 1));
+}
+
+platform::Future<bool> CompanyUsersController::addUser(std::shared_ptr<User> user) {
+  return adding(shared_from_this(), std::move(user));
+}
+
+void CompanyUsersController::notifyChanged() const {
+  if (onChanged) onChanged();
+}
+
+}  // namespace tessarel
