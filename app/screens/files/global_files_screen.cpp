@@ -117,18 +117,26 @@ std::unique_ptr<Gtk::Widget> finishAsking(TextQuestion question, const std::stri
 
 // "New Folder": the folder's name, "Cancel" and "Create".
 platform::Future<std::optional<std::string>> askFolderName(Gtk::Widget& context) {
-  return showOverlayDialog<std::string>(context, [](OverlayDialogComplete<std::string> complete) {
-    TextQuestion question = askText("files_new_folder", "New Folder", "Folder name", "Enter folder name");
-    return finishAsking(std::move(question), "files_new_folder", "Create", complete);
-  });
+  const bool narrow = isMobile(context);
+  return showOverlayDialog<std::string>(
+      context,
+      [narrow](OverlayDialogComplete<std::string> complete) {
+        TextQuestion question = askText("files_new_folder", "New Folder", "Folder name", "Enter folder name");
+        if (narrow) fillWindow(*question.card);
+        return finishAsking(std::move(question), "files_new_folder", "Create", complete);
+      },
+      {.placement = dialogPlacement(narrow)});
 }
 
 // "Upload File": the destination folder, with the library's folders that hold the typed text offered below it;
 // "Choose File" goes on with it.
 platform::Future<std::optional<std::string>> askUploadFolder(Gtk::Widget& context, std::vector<std::string> names) {
-  OverlayDialogBuilder<std::string> builder = [names = std::move(names)](OverlayDialogComplete<std::string> complete) {
+  const bool narrow = isMobile(context);
+  OverlayDialogBuilder<std::string> builder = [names = std::move(names),
+                                               narrow](OverlayDialogComplete<std::string> complete) {
     const ThemeData& theme = ThemeStyleProvider::currentTheme();
     TextQuestion question = askText("files_upload", "Upload File", "Destination folder", "e.g. invoices");
+    if (narrow) fillWindow(*question.card);
     Gtk::Entry* field = question.field;
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
     scroller->set_name("files_upload_suggestions");
@@ -166,7 +174,7 @@ platform::Future<std::optional<std::string>> askUploadFolder(Gtk::Widget& contex
     suggest();
     return card;
   };
-  return showOverlayDialog<std::string>(context, std::move(builder));
+  return showOverlayDialog<std::string>(context, std::move(builder), {.placement = dialogPlacement(narrow)});
 }
 
 Gtk::Button* headerIconButton(char32_t glyph, Color color, const std::string& action, const char* name) {

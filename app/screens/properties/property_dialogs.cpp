@@ -214,19 +214,6 @@ platform::Future<PropertyWriteOutcome> keepingProperty(std::shared_ptr<Property>
   co_return co_await writing;
 }
 
-void fillWindow(DecoratedBox& card) {
-  card.set_halign(Gtk::ALIGN_FILL);
-  card.set_valign(Gtk::ALIGN_FILL);
-  card.set_size_request(-1, -1);
-  // After the card's own follower, so the page's face wins on a theme change too.
-  followScreenTheme(
-      card, [&card](const ThemeData& theme) { card.setDecoration(BoxDecoration{.color = theme.colorScheme.surface}); });
-}
-
-OverlayDialogPlacement dialogPlacement(bool narrow) {
-  return narrow ? OverlayDialogPlacement::anchored : OverlayDialogPlacement::center;
-}
-
 platform::Future<void> whenDialogCloses(platform::Future<std::optional<bool>> shown) { (void)co_await shown; }
 
 std::shared_ptr<bool> trackShown(Gtk::Widget& card) {

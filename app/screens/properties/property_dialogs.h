@@ -17,18 +17,11 @@ namespace platform {
 class ProviderContainer;
 }
 
-class DecoratedBox;
 class Property;
 class Role;
 class User;
 class UserRole;
-enum class OverlayDialogPlacement;
 struct PropertyWriteOutcome;
-
-// Narrow, a dialog is a page over the whole window: `card` fills it, square and without a shadow, at the placement
-// that keeps the card's own alignment.
-void fillWindow(DecoratedBox& card);
-[[nodiscard]] OverlayDialogPlacement dialogPlacement(bool narrow);
 
 // A flag that holds true until `card` is destroyed, however its dialog closed (barrier taps included): what a write
 // checks before it touches the dialog again.

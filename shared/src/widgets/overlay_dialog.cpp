@@ -392,4 +392,17 @@ platform::Future<bool> confirm(Gtk::Widget& context, ConfirmOptions options) {
   co_return answer.value_or(false);
 }
 
+void fillWindow(DecoratedBox& card) {
+  card.set_halign(Gtk::ALIGN_FILL);
+  card.set_valign(Gtk::ALIGN_FILL);
+  card.set_size_request(-1, -1);
+  // After the card's own follower, so the page's face wins on a theme change too.
+  followScreenTheme(
+      card, [&card](const ThemeData& theme) { card.setDecoration(BoxDecoration{.color = theme.colorScheme.surface}); });
+}
+
+OverlayDialogPlacement dialogPlacement(bool narrow) {
+  return narrow ? OverlayDialogPlacement::anchored : OverlayDialogPlacement::center;
+}
+
 }  // namespace tessarel

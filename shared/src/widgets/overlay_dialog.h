@@ -33,6 +33,13 @@ struct OverlayDialogOptions {
   OverlayDialogPlacement placement = OverlayDialogPlacement::center;
 };
 
+class DecoratedBox;
+
+// Below the tablet width a dialog is a page over the whole window: `card` fills the overlay, square, on the surface
+// colour, at the placement that keeps the card's own alignment (`dialogPlacement(true)`).
+void fillWindow(DecoratedBox& card);
+[[nodiscard]] OverlayDialogPlacement dialogPlacement(bool narrow);
+
 template <class T>
 using OverlayDialogComplete = std::function<void(std::optional<T>)>;
 // Builds the content; the content calls `complete` to close the dialog.

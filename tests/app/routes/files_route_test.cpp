@@ -415,11 +415,17 @@ TEST_F(FilesRouteTest, AnUploadFromTheRootAsksItsFolderAndStoresThePickedFilesTh
       << testing::PrintToString(suggestions());
   settle();
   EXPECT_TRUE(test::saveScreenshot(*window_, "files_upload_dialog_1280"));
-  // Narrow, the question is a page of its own over the library.
+  EXPECT_LT(find("files_upload_dialog")->get_allocated_width(), 1280) << "wide, a card over the library";
+  // Narrow, the question asked again is a page of its own over the library.
   resizeTo(767);
-  ASSERT_TRUE(runLoopUntil([this] { return laidOut("files_upload_suggestion"); }, kBound));
+  press("files_upload_cancel");
+  ASSERT_TRUE(runLoopUntil([this] { return !find("files_upload_field"); }, kBound));
+  ASSERT_TRUE(clickOnScreenUntil("files_upload_button", [this] { return laidOut("files_upload_suggestion"); }));
+  EXPECT_EQ(find("files_upload_dialog")->get_allocated_width(), 767);
   EXPECT_TRUE(test::saveScreenshot(*window_, "files_upload_dialog_767"));
-  resizeTo(1280);
+  field = findAs<Gtk::Entry>("files_upload_field");
+  field->set_text(" INVOI");
+  ASSERT_TRUE(runLoopUntil([&] { return suggestions() == std::set<std::string>{"Invoices"}; }, kBound));
   press("files_upload_suggestion");
   EXPECT_EQ(std::string(field->get_text()), "Invoices");
   press("files_upload_confirm");
