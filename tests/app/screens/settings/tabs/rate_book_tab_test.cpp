@@ -422,7 +422,7 @@ TEST_F(RateBookTabTest, ARoleArrivingAfterTheFirstLoadStartsTheBookOverOnce) {
     return response;
   });
   record();
-  show("/settings?tab=Calibration", false, 1280);
+  show("/settings?tab=Calibration&sub=rates", false, 1280);
   ASSERT_TRUE(runLoopUntil([this] { return tab() && tab()->listing() && pageQueries().size() == 1; }, kBound));
   ASSERT_TRUE(settled());
   tab()->listing()->goToPage(1);
