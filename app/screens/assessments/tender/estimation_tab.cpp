@@ -1,7 +1,6 @@
 #include "app/screens/assessments/tender/estimation_tab.h"
 
 #include <gtkmm/button.h>
-#include <gtkmm/cellrenderertext.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
@@ -34,6 +33,7 @@
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/ellipsized_choices.h"
 
 namespace tessarel {
 
@@ -290,9 +290,7 @@ void EstimationTab::buildFileSelector() {
   fileSelector_->set_valign(Gtk::ALIGN_START);
   fileSelector_->set_halign(Gtk::ALIGN_FILL);
   fileSelector_->set_opacity(0.92);
-  for (Gtk::CellRenderer* cell : fileSelector_->get_cells()) {
-    if (auto* text = dynamic_cast<Gtk::CellRendererText*>(cell)) text->property_ellipsize() = Pango::ELLIPSIZE_END;
-  }
+  ellipsizeChoices(*fileSelector_);
   fileSelector_->signal_changed().connect([this] {
     if (selectorFilling_) return;
     std::shared_ptr<AssessmentFile> file = estimationFileForSelectorValue(files_.files, fileSelector_->get_active_id());

@@ -40,6 +40,7 @@
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/ellipsized_choices.h"
 #include "shared/src/widgets/frame_animation.h"
 #include "shared/src/widgets/menu_popup.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -630,6 +631,7 @@ Gtk::Widget* RateBookTab::buildSortBar() {
   bar->pack_start(*oneLine("Sort by"), false, false);
   auto* sort = Gtk::make_managed<Gtk::ComboBoxText>();
   sort->set_name("rate-book-sort");
+  ellipsizeChoices(*sort);
   for (const RateSortField& field : rateSortFields()) sort->append(std::string(field.field), std::string(field.label));
   sort->set_active_id(listing_->sortBy());
   sort->signal_changed().connect([this, sort] {
@@ -665,6 +667,7 @@ Gtk::Widget* RateBookTab::buildSupplierFilter() {
   box->pack_start(*oneLine("Supplier"), false, false);
   auto* filter = Gtk::make_managed<Gtk::ComboBoxText>();
   filter->set_name("rate-book-supplier-filter");
+  ellipsizeChoices(*filter);
   // "" stands for no filter: a supplier id is never empty.
   bool shown = false;
   for (const SupplierFilterEntry& entry : entries) {

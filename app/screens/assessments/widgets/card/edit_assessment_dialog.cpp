@@ -1,7 +1,6 @@
 #include "app/screens/assessments/widgets/card/edit_assessment_dialog.h"
 
 #include <gtkmm/button.h>
-#include <gtkmm/cellrenderertext.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
@@ -30,6 +29,7 @@
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/date_picker.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/ellipsized_choices.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -211,12 +211,7 @@ class EditAssessmentCard : public DecoratedBox {
         (weather ? form_.weather : form_.category) = std::string(id);
       });
       // A long stored weather must not widen the dialog past its bounds.
-      for (Gtk::CellRenderer* cell : box.get_cells()) {
-        if (auto* text = dynamic_cast<Gtk::CellRendererText*>(cell)) {
-          text->property_ellipsize() = Pango::ELLIPSIZE_END;
-          text->property_width_chars() = 8;
-        }
-      }
+      ellipsizeChoices(box, 8);
       column->pack_start(box, Gtk::PACK_SHRINK);
       pair->pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
     }

@@ -153,6 +153,10 @@ TEST_F(RateBookTabTest, TheFirstPageShowsAsATableFrom768AndAsCardsBelow) {
     auto* filter = findAs<Gtk::ComboBoxText>("rate-book-supplier-filter");
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(filter->get_active_text(), "All suppliers");
+    int minimum = 0;
+    int natural = 0;
+    tab()->get_preferred_width(minimum, natural);
+    EXPECT_LT(minimum, 768) << "no layout holds the window wider than the cards' breakpoint";
     if (c.width == 1280 || c.width == 1024 || c.width == 767) shoot("rate_book_" + std::to_string(c.width));
   }
 }
