@@ -13,6 +13,7 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
@@ -40,16 +41,13 @@ void raiseCompanyFailure(const CompanyFailure& kind, const std::exception_ptr& f
 void raiseNotSignedIn() { throw ApiError("User not logged in", "NOT_AUTHENTICATED"); }
 
 void putCompanyFields(Json& body, const CompanyFields& fields, bool withLegalName) {
-  const auto put = [&body](const char* key, const std::optional<std::string>& value) {
-    if (value) body[key] = *value;
-  };
-  if (withLegalName) put("legalName", fields.legalName);
-  put("industry", fields.industry);
-  put("companySize", fields.companySize);
-  put("website", fields.website);
-  put("address", fields.address);
-  put("telephone", fields.telephone);
-  put("description", fields.description);
+  if (withLegalName) putIfSet(body, "legalName", fields.legalName);
+  putIfSet(body, "industry", fields.industry);
+  putIfSet(body, "companySize", fields.companySize);
+  putIfSet(body, "website", fields.website);
+  putIfSet(body, "address", fields.address);
+  putIfSet(body, "telephone", fields.telephone);
+  putIfSet(body, "description", fields.description);
 }
 
 CompanyDataApi::CompanyDataApi(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
