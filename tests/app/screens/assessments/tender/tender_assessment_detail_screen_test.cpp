@@ -107,6 +107,18 @@ std::vector<std::string> mappedNamesEndingIn(Gtk::Widget& widget, const std::vec
   return names;
 }
 
+// The first mapped widget named `name` under `widget`.
+Gtk::Widget* findMapped(Gtk::Widget& widget, const std::string& name) {
+  if (!widget.get_mapped()) return nullptr;
+  if (widget.get_name() == name) return &widget;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (Gtk::Widget* found = findMapped(*child, name)) return found;
+    }
+  }
+  return nullptr;
+}
+
 // A click released on `widget`, as a tap on a surface that is no button.
 void tap(Gtk::Widget& widget) {
   GdkEvent* event = gdk_event_new(GDK_BUTTON_RELEASE);
@@ -201,6 +213,11 @@ class TenderAssessmentDetailScreenTest : public test::TenderAssessmentTest {
     ASSERT_TRUE(test::waitForPaintedFrame(*window_));
   }
   Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(*window_, name); }
+  // The Files tab has an upload surface of its own: this is the create card's.
+  FileUploadSurface* createCardSurface() {
+    Gtk::Widget* card = find("guided_create_card");
+    return card ? test::findWidgetAs<FileUploadSurface>(*card, "file_upload_surface") : nullptr;
+  }
 
   bool gtk_ = test::ensureGtk();
   test::FakeUploadStorage storage_{backend_};
@@ -238,9 +255,12 @@ TEST_F(TenderAssessmentDetailScreenTest, AHostGoneWhileItsLoadIsOnItsWayShowsAnd
 TEST_F(TenderAssessmentDetailScreenTest, APickerUploadWarnsOfWhatItSkipsUploadsTheRestAndIgnoresASecondPickMeanwhile) {
   transport_.chosen = {sandboxFile("Roof plan.pdf"), sandboxFile("notes.xyz", "notes")};
   showLoaded();
-  ASSERT_TRUE(test::runLoopUntil([this] { return find("file_upload_surface") != nullptr; }));
-  Gtk::Widget* surface = find("file_upload_surface");
-  ASSERT_NE(surface, nullptr) << "the create card's upload surface";
+  // The card holds a narrow and a wide layout, each with its surface: the tap goes to the one shown.
+  Gtk::Widget* surface = nullptr;
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    Gtk::Widget* card = find("guided_create_card");
+    return card && (surface = findMapped(*card, "file_upload_surface")) != nullptr;
+  }));
   tap(*surface);
   host_->uploadFromPicker();
   ASSERT_TRUE(toasted("1 file(s) uploaded successfully"));
@@ -259,13 +279,8 @@ TEST_F(TenderAssessmentDetailScreenTest, ADroppedFolderUploadsTheSupportedFilesI
   sandboxFile("drop/Site photo.jpg", "\xFF\xD8\xFF");
   sandboxFile("drop/tool.exe", "MZ");
   settle();
-  // The Files tab has an upload surface of its own: this is the create card's.
-  const auto cardSurface = [this]() -> FileUploadSurface* {
-    Gtk::Widget* card = find("guided_create_card");
-    return card ? test::findWidgetAs<FileUploadSurface>(*card, "file_upload_surface") : nullptr;
-  };
-  ASSERT_TRUE(test::runLoopUntil([&] { return cardSurface() != nullptr; }));
-  FileUploadSurface* surface = cardSurface();
+  ASSERT_TRUE(test::runLoopUntil([&] { return createCardSurface() != nullptr; }));
+  FileUploadSurface* surface = createCardSurface();
   surface->handleDroppedFiles({(test::sandboxDir() / "tender_host" / "drop").string()});
   ASSERT_TRUE(toasted("1 file(s) uploaded successfully")) << testing::PrintToString(toasts());
   EXPECT_EQ(createdNames(), (std::vector<std::string>{"Site photo.jpg"}));
