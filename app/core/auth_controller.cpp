@@ -21,6 +21,7 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/activity.h"
 #include "shared/src/utils/ascii_lower_case.h"
+#include "shared/src/utils/json_writer.h"
 
 namespace tessarel {
 
@@ -562,24 +563,18 @@ Future<void> AuthController::runUpdateProfile(Self self, ProfileUpdate update) {
   std::exception_ptr failure;
   try {
     Json body{{"firstName", update.firstName}, {"lastName", update.lastName}, {"telephone", update.telephone}};
-    const auto addText = [&body](const char* key, const std::optional<std::string>& value) {
-      if (value) body[key] = *value;
-    };
-    const auto addNumber = [&body](const char* key, const std::optional<double>& value) {
-      if (value) body[key] = *value;
-    };
-    addText("address", update.address);
-    addText("description", update.description);
-    addText("country", update.country);
-    addText("postCode", update.postCode);
-    addText("taxNumber", update.taxNumber);
-    addNumber("labourRate", update.labourRate);
-    addNumber("marginRate", update.marginRate);
-    addNumber("materialRate", update.materialRate);
-    addNumber("taxRate", update.taxRate);
-    addText("taxName", update.taxName);
-    addText("currency", update.currency);
-    addText("currencySymbol", update.currencySymbol);
+    putIfSet(body, "address", update.address);
+    putIfSet(body, "description", update.description);
+    putIfSet(body, "country", update.country);
+    putIfSet(body, "postCode", update.postCode);
+    putIfSet(body, "taxNumber", update.taxNumber);
+    putIfSet(body, "labourRate", update.labourRate);
+    putIfSet(body, "marginRate", update.marginRate);
+    putIfSet(body, "materialRate", update.materialRate);
+    putIfSet(body, "taxRate", update.taxRate);
+    putIfSet(body, "taxName", update.taxName);
+    putIfSet(body, "currency", update.currency);
+    putIfSet(body, "currencySymbol", update.currencySymbol);
 
     const std::shared_ptr<User> user = self->currentUser();
     if (!user) throw std::runtime_error("User not logged in");
