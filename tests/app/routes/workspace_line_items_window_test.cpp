@@ -211,15 +211,20 @@ TEST_F(WorkspaceLineItemsTest, TheGridScrollsSidewaysByABarInViewAndTheTabsStayO
   ASSERT_TRUE(test::waitForPaintedFrame(*window_));
   EXPECT_TRUE(test::saveScreenshot(*window_, "workspace_tabs_768"));
   // Back on the line items at the narrowest width, the grid still scrolls sideways by its bar. A press on the left end
-  // of the strip's scroller brings its first tab back onto it, and the strip stays where it was scrolled.
+  // of the strip's scroller brings its first tab back onto it, where a click opens it. A late relayout of the header
+  // may bring the selected tab back into view first; then the scroller is pressed again.
   ASSERT_TRUE(runLoopUntil(
       [&] {
+        if (mapped(kGridRow) != nullptr) return true;
         Gtk::Widget* tab = mapped("assessment_header_tab_details");
         auto* tabs = dynamic_cast<Gtk::ScrolledWindow*>(mapped("assessment_header_tab_bar"));
         if (!tab || !tabs) return false;
-        // The scroller's slider stops a pixel or two short of its end: the tab's middle, where it is clicked, will do.
-        const Gdk::Rectangle box = boxIn(*tab, *tabs);
-        if (box.get_x() + box.get_width() / 2 > 0) return true;
+        // The scroller's slider stops a pixel or two short of its end; a tab cut by more may take its click at the
+        // strip's edge, where the press goes to the scroller.
+        if (boxIn(*tab, *tabs).get_x() >= -2) {
+          if (test::waitForPaintedFrame(*tab) && boxIn(*tab, *tabs).get_x() >= -2) (void)test::clickOnScreen(*tab);
+          return false;
+        }
         Gtk::Widget* scroller = tabs->get_hscrollbar();
         if (scroller && scroller->get_mapped() && test::waitForPaintedFrame(*scroller)) {
           (void)test::clickOnScreen(*scroller, 2, scroller->get_allocated_height() / 2);
@@ -227,8 +232,7 @@ TEST_F(WorkspaceLineItemsTest, TheGridScrollsSidewaysByABarInViewAndTheTabsStayO
         return false;
       },
       kBound))
-      << "the strip's scroller does not bring the first tab onto it";
-  ASSERT_TRUE(clickOnScreenUntil("assessment_header_tab_details", [&] { return mapped(kGridRow) != nullptr; }));
+      << "the strip's scroller does not bring the first tab onto it, or a click on it does not open the line items";
   scrollsSidewaysByTheBar(768);
 }
 

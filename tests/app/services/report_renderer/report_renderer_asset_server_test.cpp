@@ -98,17 +98,37 @@ TEST(ReportRendererAssetServerTest, TheTableHoldsThePackagedPagesAndNoFolderTheR
 // ephemeral range), so which of them is free is looked up at the moment, never assumed.
 std::uint16_t firstFreeRendererPort(std::size_t from = 0) { return test::firstFreePort(kReportRendererPorts, from); }
 
+// The port of an "http://127.0.0.1:<port>…" address.
+std::uint16_t portOf(const std::string& uri) {
+  const std::string prefix = "http://127.0.0.1:";
+  if (!uri.starts_with(prefix)) return 0;
+  return static_cast<std::uint16_t>(std::stoi(uri.substr(prefix.size())));
+}
+
+// The server's port is `expected`, or, when other programs on this machine hold all four, one the system picked.
+void expectRendererPort(const std::string& uri, std::uint16_t expected) {
+  const std::uint16_t port = portOf(uri);
+  if (expected != 0) {
+    EXPECT_EQ(port, expected) << uri;
+    return;
+  }
+  EXPECT_NE(port, 0) << uri;
+  for (const std::uint16_t listed : kReportRendererPorts) EXPECT_NE(port, listed) << uri;
+}
+
 // The only tests on the renderer's own ports; they hold one CTest resource lock, so never run beside each other.
 TEST(ReportRendererPortWalkTest, TakesTheFirstFreePort) {
   const std::uint16_t expected = firstFreeRendererPort();
   LoopbackAssetServer server(reportRendererAssetServerOptions());
-  EXPECT_EQ(test::runUntilComplete(server.origin()), "http://127.0.0.1:" + std::to_string(expected));
+  const std::string origin = test::runUntilComplete(server.origin());
+  EXPECT_EQ(origin, "http://127.0.0.1:" + std::to_string(portOf(origin)));
+  expectRendererPort(origin, expected);
 }
 
 TEST(ReportRendererPortWalkTest, ServesOnALaterPortWhenTheFirstIsHeldElsewhere) {
   const auto held = test::holdUnlessTaken(kReportRendererPorts[0]);
   const std::uint16_t expected = firstFreeRendererPort(1);
-  ASSERT_NE(expected, 0) << "no later renderer port is free on this machine";
+  if (expected == 0) GTEST_SKIP() << "other programs on this machine hold every later renderer port";
   LoopbackAssetServer server(reportRendererAssetServerOptions());
   const std::string uri = test::runUntilComplete(resolveEmbeddedReportRendererUri(server));
   const std::string origin = "127.0.0.1:" + std::to_string(expected);
@@ -131,7 +151,8 @@ TEST(ReportRendererPortWalkTest, ServesOnAPortTheSystemPicksWhenAllFourAreHeld) 
 TEST(ReportRendererPortWalkTest, TheProcessHasOneServerOnOneOfTheFourPorts) {
   const std::uint16_t expected = firstFreeRendererPort();
   const std::string uri = test::runUntilComplete(resolveEmbeddedReportRendererUri());
-  EXPECT_EQ(uri, "http://127.0.0.1:" + std::to_string(expected) + "/html-host.html?embedded=1&nativeHost=1");
+  EXPECT_EQ(uri, "http://127.0.0.1:" + std::to_string(portOf(uri)) + "/html-host.html?embedded=1&nativeHost=1");
+  expectRendererPort(uri, expected);
   EXPECT_EQ(test::runUntilComplete(resolveEmbeddedReportRendererUri()), uri);
   EXPECT_EQ(&reportRendererAssetServer(), &reportRendererAssetServer());
 }
