@@ -608,4 +608,7 @@ Future<bool> AuthController::runIsTessarelAdmin(Self self) {
   co_return false;
 }
 
+const platform::AsyncNotifierProvider<AuthController> authControllerProvider =
+    platform::AsyncNotifierProvider<AuthController>("authControllerProvider").noRetry();
+
 }  // namespace tessarel

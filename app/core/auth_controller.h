@@ -168,7 +168,6 @@ class AuthController : public platform::AsyncNotifier<std::shared_ptr<User>>,
 
 // Kept for the life of its container; its disposal cancels the auth-event subscription and closes the account
 // client.
-inline const auto authControllerProvider =
-    platform::AsyncNotifierProvider<AuthController>("authControllerProvider").noRetry();
+extern const platform::AsyncNotifierProvider<AuthController> authControllerProvider;
 
 }  // namespace tessarel

@@ -54,4 +54,10 @@ PermissionSet RbacController::calculatePermissions(const User* user) {
   return permissions;
 }
 
+const platform::NotifierProvider<RbacController> rbacControllerProvider =
+    platform::NotifierProvider<RbacController>("rbacControllerProvider").autoDispose();
+
+const platform::Provider<bool> canEditAssessmentsProvider =
+    platform::Provider<bool>("canEditAssessmentsProvider", canEditAssessments).autoDispose();
+
 }  // namespace tessarel

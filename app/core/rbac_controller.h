@@ -24,14 +24,12 @@ class RbacController : public platform::Notifier<PermissionSet> {
   [[nodiscard]] static const PermissionSet& userTypeDefaultPermissions(UserType type);
 };
 
-inline const auto rbacControllerProvider =
-    platform::NotifierProvider<RbacController>("rbacControllerProvider").autoDispose();
+extern const platform::NotifierProvider<RbacController> rbacControllerProvider;
 
 [[nodiscard]] inline bool canEditAssessments(platform::Ref& ref) {
   return ref.watch(rbacControllerProvider).contains(Permission::editAssessments);
 }
 
-inline const auto canEditAssessmentsProvider =
-    platform::Provider<bool>("canEditAssessmentsProvider", canEditAssessments).autoDispose();
+extern const platform::Provider<bool> canEditAssessmentsProvider;
 
 }  // namespace tessarel

@@ -145,4 +145,40 @@ platform::Future<void> UpdateNoticeController::runDismiss(std::shared_ptr<Update
                   .targetVersion = current.targetVersion});
 }
 
+const platform::NotifierProvider<UpdateNoticeController> updateNoticeControllerProvider =
+    platform::NotifierProvider<UpdateNoticeController>("updateNoticeControllerProvider");
+
+const platform::Provider<std::string> updateNoticeChannelProvider = platform::Provider<std::string>(
+    "updateNoticeChannelProvider", [](platform::Ref&) { return std::string("direct"); });
+
+const platform::Provider<UpdateTargetPlatform> updateNoticePlatformProvider = platform::Provider<UpdateTargetPlatform>(
+    "updateNoticePlatformProvider", [](platform::Ref&) { return UpdateTargetPlatform::linux; });
+
+const platform::FutureProvider<platform::Preferences> updateNoticePreferencesProvider =
+    platform::FutureProvider<platform::Preferences>("updateNoticePreferencesProvider",
+                                                    [](platform::Ref&) { return platform::Preferences::open(); });
+
+const platform::Provider<std::string> updateMetadataFeedUriProvider = platform::Provider<std::string>(
+    "updateMetadataFeedUriProvider", [](platform::Ref&) { return updateMetadataFeedUrl(); });
+
+const platform::Provider<std::shared_ptr<UpdateMetadataService>> updateMetadataServiceProvider =
+    platform::Provider<std::shared_ptr<UpdateMetadataService>>("updateMetadataServiceProvider", [](platform::Ref& ref) {
+      return std::make_shared<UpdateMetadataService>(ref.watch(updateMetadataHttpClientProvider),
+                                                     ref.watch(updateMetadataFeedUriProvider));
+    });
+
+const platform::StateProvider<std::shared_ptr<InstalledVersionSource>> installedVersionSourceProvider =
+    platform::StateProvider<std::shared_ptr<InstalledVersionSource>>(
+        "installedVersionSourceProvider", [](platform::Ref&) -> std::shared_ptr<InstalledVersionSource> {
+          return std::make_shared<PackageInfoInstalledVersionSource>();
+        });
+
+const platform::FutureProvider<std::string> appVersionProvider = platform::FutureProvider<std::string>(
+    "appVersionProvider",
+    [](platform::Ref& ref) { return ref.watch(installedVersionSourceProvider)->installedVersion(); });
+
+const platform::Provider<std::function<DateTime()>> updateNoticeNowProvider =
+    platform::Provider<std::function<DateTime()>>(
+        "updateNoticeNowProvider", [](platform::Ref&) -> std::function<DateTime()> { return currentLocalDateTime; });
+
 }  // namespace tessarel

@@ -74,44 +74,29 @@ class UpdateNoticeController : public platform::Notifier<UpdateNoticeState>,
   static platform::Future<void> runDismiss(std::shared_ptr<UpdateNoticeController> self);
 };
 
-inline const auto updateNoticeControllerProvider =
-    platform::NotifierProvider<UpdateNoticeController>("updateNoticeControllerProvider");
+extern const platform::NotifierProvider<UpdateNoticeController> updateNoticeControllerProvider;
 
-inline const auto updateNoticeChannelProvider = platform::Provider<std::string>(
-    "updateNoticeChannelProvider", [](platform::Ref&) { return std::string("direct"); });
+extern const platform::Provider<std::string> updateNoticeChannelProvider;
 
-inline const auto updateNoticePlatformProvider = platform::Provider<UpdateTargetPlatform>(
-    "updateNoticePlatformProvider", [](platform::Ref&) { return UpdateTargetPlatform::linux; });
+extern const platform::Provider<UpdateTargetPlatform> updateNoticePlatformProvider;
 
 // The current local date-time, read from Clock::current() at each call.
-inline const auto updateNoticeNowProvider = platform::Provider<std::function<DateTime()>>(
-    "updateNoticeNowProvider", [](platform::Ref&) -> std::function<DateTime()> { return currentLocalDateTime; });
+extern const platform::Provider<std::function<DateTime()>> updateNoticeNowProvider;
 
-inline const auto updateNoticePreferencesProvider = platform::FutureProvider<platform::Preferences>(
-    "updateNoticePreferencesProvider", [](platform::Ref&) { return platform::Preferences::open(); });
+extern const platform::FutureProvider<platform::Preferences> updateNoticePreferencesProvider;
 
 // The environment's REST base URL followed by "/go-api/update-metadata".
-inline const auto updateMetadataFeedUriProvider = platform::Provider<std::string>(
-    "updateMetadataFeedUriProvider", [](platform::Ref&) { return updateMetadataFeedUrl(); });
+extern const platform::Provider<std::string> updateMetadataFeedUriProvider;
 
 // A plain transport of its own, without authorization, closed when the provider is disposed.
 extern const platform::Provider<std::shared_ptr<platform::HttpTransport>> updateMetadataHttpClientProvider;
 
-inline const auto updateMetadataServiceProvider =
-    platform::Provider<std::shared_ptr<UpdateMetadataService>>("updateMetadataServiceProvider", [](platform::Ref& ref) {
-      return std::make_shared<UpdateMetadataService>(ref.watch(updateMetadataHttpClientProvider),
-                                                     ref.watch(updateMetadataFeedUriProvider));
-    });
+extern const platform::Provider<std::shared_ptr<UpdateMetadataService>> updateMetadataServiceProvider;
 
 // Set by tests to stand in for the package information.
-inline const auto installedVersionSourceProvider = platform::StateProvider<std::shared_ptr<InstalledVersionSource>>(
-    "installedVersionSourceProvider", [](platform::Ref&) -> std::shared_ptr<InstalledVersionSource> {
-      return std::make_shared<PackageInfoInstalledVersionSource>();
-    });
+extern const platform::StateProvider<std::shared_ptr<InstalledVersionSource>> installedVersionSourceProvider;
 
 // The installed version text, which the sidebar's version label and the dashboard read.
-inline const auto appVersionProvider = platform::FutureProvider<std::string>(
-    "appVersionProvider",
-    [](platform::Ref& ref) { return ref.watch(installedVersionSourceProvider)->installedVersion(); });
+extern const platform::FutureProvider<std::string> appVersionProvider;
 
 }  // namespace tessarel

@@ -19,11 +19,9 @@ using PageAction = std::function<Gtk::Widget*()>;
 
 // The action views a page publishes under its route location (the path, without query); empty until it does.
 // Dropped with its list when nothing watches it.
-inline const auto pageActionsProvider = platform::StateProviderFamily<std::vector<PageAction>, std::string>(
-    "pageActionsProvider", [](platform::Ref&, const std::string&) { return std::vector<PageAction>(); });
+extern const platform::StateProviderFamily<std::vector<PageAction>, std::string> pageActionsProvider;
 
 // The path the shell currently shows, written only by the shell; empty until it has recorded one. Kept.
-inline const auto activeRouteLocationProvider =
-    platform::StateProvider<std::string>("activeRouteLocationProvider", [](platform::Ref&) { return std::string(); });
+extern const platform::StateProvider<std::string> activeRouteLocationProvider;
 
 }  // namespace tessarel

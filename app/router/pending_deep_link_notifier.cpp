@@ -21,4 +21,7 @@ std::optional<std::string> PendingDeepLinkNotifier::consume() {
   return stored;
 }
 
+const platform::NotifierProvider<PendingDeepLinkNotifier> pendingDeepLinkProvider =
+    platform::NotifierProvider<PendingDeepLinkNotifier>("pendingDeepLinkProvider");
+
 }  // namespace tessarel

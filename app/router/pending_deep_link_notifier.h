@@ -34,7 +34,6 @@ class PendingDeepLinkNotifier : public platform::Notifier<std::optional<std::str
   bool fromStart_ = false;
 };
 
-inline const auto pendingDeepLinkProvider =
-    platform::NotifierProvider<PendingDeepLinkNotifier>("pendingDeepLinkProvider");
+extern const platform::NotifierProvider<PendingDeepLinkNotifier> pendingDeepLinkProvider;
 
 }  // namespace tessarel

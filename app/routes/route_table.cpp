@@ -512,4 +512,7 @@ std::shared_ptr<platform::Router> AuthRouterNotifier::build() {
   return router;
 }
 
+const platform::NotifierProvider<AuthRouterNotifier> authRouterProvider =
+    platform::NotifierProvider<AuthRouterNotifier>("authRouterProvider");
+
 }  // namespace tessarel

@@ -37,6 +37,6 @@ class AuthRouterNotifier : public platform::Notifier<std::shared_ptr<platform::R
   std::shared_ptr<platform::Router> previous_;
 };
 
-inline const auto authRouterProvider = platform::NotifierProvider<AuthRouterNotifier>("authRouterProvider");
+extern const platform::NotifierProvider<AuthRouterNotifier> authRouterProvider;
 
 }  // namespace tessarel

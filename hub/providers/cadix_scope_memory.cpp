@@ -9,4 +9,7 @@ void CadixScopeMemory::remember(const CadixScope& scope) {
   setState(scope);
 }
 
+const tessarel::platform::NotifierProvider<CadixScopeMemory> cadixScopeMemoryProvider =
+    tessarel::platform::NotifierProvider<CadixScopeMemory>("cadixScopeMemoryProvider");
+
 }  // namespace cadix

@@ -17,7 +17,6 @@ class CadixScopeMemory : public tessarel::platform::Notifier<std::optional<Cadix
   void remember(const CadixScope& scope);
 };
 
-inline const auto cadixScopeMemoryProvider =
-    tessarel::platform::NotifierProvider<CadixScopeMemory>("cadixScopeMemoryProvider");
+extern const tessarel::platform::NotifierProvider<CadixScopeMemory> cadixScopeMemoryProvider;
 
 }  // namespace cadix

@@ -23,4 +23,7 @@ void showCadixToast(tessarel::platform::ProviderContainer& container, std::strin
       .show(CadixToastEvent{.title = std::move(title), .subtitle = std::move(subtitle)});
 }
 
+const tessarel::platform::NotifierProvider<CadixToastNotifier> cadixToastProvider =
+    tessarel::platform::NotifierProvider<CadixToastNotifier>("cadixToastProvider");
+
 }  // namespace cadix

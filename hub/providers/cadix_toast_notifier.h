@@ -26,7 +26,7 @@ class CadixToastNotifier : public tessarel::platform::Notifier<std::optional<Cad
   tessarel::platform::Timer hideTimer_;
 };
 
-inline const auto cadixToastProvider = tessarel::platform::NotifierProvider<CadixToastNotifier>("cadixToastProvider");
+extern const tessarel::platform::NotifierProvider<CadixToastNotifier> cadixToastProvider;
 
 // Builds the event and shows it.
 void showCadixToast(tessarel::platform::ProviderContainer& container, std::string title, std::string subtitle = {});

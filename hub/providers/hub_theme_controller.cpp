@@ -17,4 +17,7 @@ platform::Future<void> ThemeController::setThemeMode(ThemeMode mode) {
   return tessarel::publishAfterWrite(*this, scope_.token(), ThemeModeStore::write(mode), mode);
 }
 
+const tessarel::platform::AsyncNotifierProvider<ThemeController> themeControllerProvider =
+    tessarel::platform::AsyncNotifierProvider<ThemeController>("themeControllerProvider");
+
 }  // namespace cadix

@@ -20,7 +20,6 @@ class ThemeController : public tessarel::platform::AsyncNotifier<tessarel::Theme
   tessarel::platform::CancellationScope scope_;
 };
 
-inline const auto themeControllerProvider =
-    tessarel::platform::AsyncNotifierProvider<ThemeController>("themeControllerProvider");
+extern const tessarel::platform::AsyncNotifierProvider<ThemeController> themeControllerProvider;
 
 }  // namespace cadix

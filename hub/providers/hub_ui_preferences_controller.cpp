@@ -9,4 +9,7 @@ tessarel::UIPreferencesBase UIPreferencesController::defaultPreferences() const 
   return record;
 }
 
+const tessarel::platform::AsyncNotifierProvider<UIPreferencesController> uIPreferencesControllerProvider =
+    tessarel::platform::AsyncNotifierProvider<UIPreferencesController>("uIPreferencesControllerProvider");
+
 }  // namespace cadix

@@ -13,7 +13,6 @@ class UIPreferencesController : public tessarel::UIPreferencesControllerMixin<te
   [[nodiscard]] tessarel::UIPreferencesBase defaultPreferences() const override;
 };
 
-inline const auto uIPreferencesControllerProvider =
-    tessarel::platform::AsyncNotifierProvider<UIPreferencesController>("uIPreferencesControllerProvider");
+extern const tessarel::platform::AsyncNotifierProvider<UIPreferencesController> uIPreferencesControllerProvider;
 
 }  // namespace cadix

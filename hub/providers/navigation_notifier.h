@@ -14,6 +14,6 @@ class NavigationNotifier : public tessarel::platform::Notifier<NavigationState> 
   [[nodiscard]] NavigationState build() override { return {}; }
 };
 
-inline const auto navigationProvider = tessarel::platform::NotifierProvider<NavigationNotifier>("navigationProvider");
+extern const tessarel::platform::NotifierProvider<NavigationNotifier> navigationProvider;
 
 }  // namespace cadix

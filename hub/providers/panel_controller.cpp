@@ -78,4 +78,7 @@ void PanelController::setFromUrl(const PanelStack& stack) {
   setState(stack);
 }
 
+const tessarel::platform::NotifierProvider<PanelController> panelControllerProvider =
+    tessarel::platform::NotifierProvider<PanelController>("panelControllerProvider");
+
 }  // namespace cadix

@@ -26,7 +26,6 @@ class PanelController : public tessarel::platform::Notifier<PanelStack> {
   void setFromUrl(const PanelStack& stack);
 };
 
-inline const auto panelControllerProvider =
-    tessarel::platform::NotifierProvider<PanelController>("panelControllerProvider");
+extern const tessarel::platform::NotifierProvider<PanelController> panelControllerProvider;
 
 }  // namespace cadix

@@ -61,51 +61,22 @@ struct Stored<void> {
   using type = std::monostate;
 };
 
-template <class T>
-class FutureState {
+// The part of a future's state that is the same for every value type, compiled once in future.cpp rather than
+// for each type in every file that makes futures of it.
+class FutureStateBase {
  public:
-  using Value = typename Stored<T>::type;
-
-  FutureState() = default;
-  FutureState(const FutureState&) = delete;
-  FutureState& operator=(const FutureState&) = delete;
-  ~FutureState() {
-    if (error_ && !observed_) reportUnobservedError(error_);
-  }
+  FutureStateBase() = default;
+  FutureStateBase(const FutureStateBase&) = delete;
+  FutureStateBase& operator=(const FutureStateBase&) = delete;
+  ~FutureStateBase();
 
   [[nodiscard]] bool isDone() const { return done_; }
 
-  bool complete(Value value) {
-    if (done_) return false;
-    value_.emplace(std::move(value));
-    finish();
-    return true;
-  }
-
-  bool fail(std::exception_ptr error) {
-    if (done_) return false;
-    error_ = std::move(error);
-    finish();
-    return true;
-  }
+  bool fail(std::exception_ptr error);
 
   // Runs `continuation` on the main loop once the future is complete (in a later iteration if it already is), never
   // inside this call nor inside the completion itself.
-  void whenDone(std::function<void()> continuation) {
-    observed_ = true;
-    if (done_) {
-      postToMainLoop(std::move(continuation));
-    } else {
-      continuations_.push_back(std::move(continuation));
-    }
-  }
-
-  const Value& value() {
-    if (!done_) throw std::logic_error("The future is not complete yet");
-    observed_ = true;
-    if (error_) std::rethrow_exception(error_);
-    return *value_;
-  }
+  void whenDone(std::function<void()> continuation);
 
   std::exception_ptr error() {
     if (done_) observed_ = true;
@@ -114,19 +85,37 @@ class FutureState {
 
   void markObserved() { observed_ = true; }
 
- private:
-  void finish() {
-    done_ = true;
-    std::vector<std::function<void()>> waiting;
-    waiting.swap(continuations_);
-    if (!waiting.empty()) resumeAfterCompletion(std::move(waiting));
-  }
+ protected:
+  // Before the value is read: throws std::logic_error when not complete, rethrows the error.
+  void observeValue();
+  void finish();
 
+ private:
   bool done_ = false;
   bool observed_ = false;
-  std::optional<Value> value_;
   std::exception_ptr error_;
   std::vector<std::function<void()>> continuations_;
+};
+
+template <class T>
+class FutureState : public FutureStateBase {
+ public:
+  using Value = typename Stored<T>::type;
+
+  bool complete(Value value) {
+    if (isDone()) return false;
+    value_.emplace(std::move(value));
+    finish();
+    return true;
+  }
+
+  const Value& value() {
+    observeValue();
+    return *value_;
+  }
+
+ private:
+  std::optional<Value> value_;
 };
 
 template <class T>

@@ -15,6 +15,17 @@
 extern template class nlohmann::basic_json<nlohmann::ordered_map>;
 extern template struct nlohmann::ordered_map<std::string, nlohmann::ordered_json, std::less<>>;
 extern template class nlohmann::detail::serializer<nlohmann::ordered_json>;
+// The parsers of text in a std::string and in a string literal, which the tests run by the hundred.
+extern template class nlohmann::detail::lexer<nlohmann::ordered_json,
+                                              nlohmann::detail::iterator_input_adapter<std::string::const_iterator>>;
+extern template class nlohmann::detail::lexer<nlohmann::ordered_json,
+                                              nlohmann::detail::iterator_input_adapter<const char*>>;
+extern template class nlohmann::detail::parser<nlohmann::ordered_json,
+                                               nlohmann::detail::iterator_input_adapter<std::string::const_iterator>>;
+extern template class nlohmann::detail::parser<nlohmann::ordered_json,
+                                               nlohmann::detail::iterator_input_adapter<const char*>>;
+extern template class nlohmann::detail::json_sax_dom_parser<nlohmann::ordered_json>;
+extern template class nlohmann::detail::json_sax_dom_callback_parser<nlohmann::ordered_json>;
 
 namespace tessarel {
 

@@ -6,6 +6,6 @@ namespace tessarel::platform {
 
 // A Ref of the container itself, for views and controllers that hand one to code written against providers
 // (adapters, seams). Kept for the container's life, so a Ref read from it stays usable across awaits.
-inline const auto containerRefProvider = Provider<Ref>("containerRefProvider", [](Ref& ref) { return ref; });
+extern const Provider<Ref> containerRefProvider;
 
 }  // namespace tessarel::platform

@@ -21,7 +21,7 @@ class ComputedNotifier final : public Notifier<T> {
 };
 
 // A computed value: a function of a Ref that can watch other providers, recomputed when they change.
-//   inline const auto totalProvider = Provider<int>("totalProvider", [](Ref& ref) { return ...; });
+//   const Provider<int> totalProvider = Provider<int>("totalProvider", [](Ref& ref) { return ...; });  // in a .cpp
 template <class T>
 class Provider : public NotifierProviderBase<ComputedNotifier<T>, Provider<T>> {
   using Base = NotifierProviderBase<ComputedNotifier<T>, Provider<T>>;

@@ -18,9 +18,9 @@ struct FactoryTag {};
 // What every provider is to the container: a name, its disposal and retry flags, an identity, and a way to
 // make the element that holds its state. Providers are constant descriptions; all state lives in containers.
 //
-// A plain provider is identified by its address, so it must be a long-lived object (declare it once, as an
-// inline const global). A family member is identified by its family and argument and may be a temporary: the
-// container keeps a copy of it.
+// A plain provider is identified by its address, so it must be a long-lived object: a const global defined in a .cpp
+// and declared extern in its header. A family member is identified by its family and argument and may be a temporary:
+// the container keeps a copy of it.
 class ProviderBase {
  public:
   virtual ~ProviderBase() = default;

@@ -31,7 +31,7 @@ class StateNotifier final : public Notifier<T> {
 };
 
 // A value that callers set: container.notifier(counterProvider).set(3), .update([](int& n) { ++n; }).
-//   inline const auto counterProvider = StateProvider<int>("counterProvider", [](Ref&) { return 0; });
+//   const StateProvider<int> counterProvider = StateProvider<int>("counterProvider", [](Ref&) { return 0; });
 template <class T>
 class StateProvider : public NotifierProviderBase<StateNotifier<T>, StateProvider<T>> {
   using Base = NotifierProviderBase<StateNotifier<T>, StateProvider<T>>;

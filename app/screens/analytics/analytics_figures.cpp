@@ -90,4 +90,7 @@ std::vector<DistributionEntry> distributionEntries(const Json& map, const AppSem
   return entries;
 }
 
+const platform::StateProvider<int> analyticsTabProvider =
+    platform::StateProvider<int>("analyticsTabProvider", [](platform::Ref&) { return 0; });
+
 }  // namespace tessarel

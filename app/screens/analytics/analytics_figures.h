@@ -11,8 +11,7 @@
 namespace tessarel {
 
 // The analytics page's tab, 0 "Overview" to 5 "Confidence"; kept for the run, so a visit returns to it.
-inline const auto analyticsTabProvider =
-    platform::StateProvider<int>("analyticsTabProvider", [](platform::Ref&) { return 0; });
+extern const platform::StateProvider<int> analyticsTabProvider;
 
 inline constexpr double kTrendChartBarArea = 250.0;
 inline constexpr double kCompletionTimeScale = 250.0 / 5.0;

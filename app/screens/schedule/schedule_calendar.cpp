@@ -129,4 +129,16 @@ Color eventColor(const std::string& type, const AppSemanticColors& palette) {
   return palette.info;
 }
 
+const platform::StateProvider<LocalDateTimeFields> selectedDateProvider =
+    platform::StateProvider<LocalDateTimeFields>("selectedDateProvider", [](platform::Ref&) { return scheduleNow(); });
+
+const platform::StateProvider<LocalDateTimeFields> focusedDayProvider =
+    platform::StateProvider<LocalDateTimeFields>("focusedDayProvider", [](platform::Ref&) { return scheduleNow(); });
+
+const platform::StateProvider<std::string> viewModeProvider =
+    platform::StateProvider<std::string>("viewModeProvider", [](platform::Ref&) { return std::string("calendar"); });
+
+const platform::StateProvider<std::string> monthViewModeProvider =
+    platform::StateProvider<std::string>("monthViewModeProvider", [](platform::Ref&) { return std::string("month"); });
+
 }  // namespace tessarel

@@ -58,15 +58,11 @@ using ScheduleDay = std::pair<LocalDateTimeFields, std::vector<Appointment>>;
 [[nodiscard]] Color eventColor(const std::string& type, const AppSemanticColors& palette);
 
 // The schedule page's state, kept for the run so that the page reopens as it was left.
-inline const auto selectedDateProvider =
-    platform::StateProvider<LocalDateTimeFields>("selectedDateProvider", [](platform::Ref&) { return scheduleNow(); });
-inline const auto focusedDayProvider =
-    platform::StateProvider<LocalDateTimeFields>("focusedDayProvider", [](platform::Ref&) { return scheduleNow(); });
+extern const platform::StateProvider<LocalDateTimeFields> selectedDateProvider;
+extern const platform::StateProvider<LocalDateTimeFields> focusedDayProvider;
 // "calendar", "list" or "upcoming"; written by the view switcher, never read back into it.
-inline const auto viewModeProvider =
-    platform::StateProvider<std::string>("viewModeProvider", [](platform::Ref&) { return std::string("calendar"); });
+extern const platform::StateProvider<std::string> viewModeProvider;
 // "month" or "week": stored and highlighted only.
-inline const auto monthViewModeProvider =
-    platform::StateProvider<std::string>("monthViewModeProvider", [](platform::Ref&) { return std::string("month"); });
+extern const platform::StateProvider<std::string> monthViewModeProvider;
 
 }  // namespace tessarel

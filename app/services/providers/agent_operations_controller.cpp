@@ -77,4 +77,17 @@ platform::Future<ChatDeliverySelection> loadAssessmentRunDelivery(platform::Ref 
   co_return effective;
 }
 
+const platform::FutureProvider<std::shared_ptr<AgentService>> agentServiceProvider =
+    platform::FutureProvider<std::shared_ptr<AgentService>>("agentServiceProvider",
+                                                            [](platform::Ref& ref) { return loadAgentService(ref); });
+
+const platform::NotifierProvider<AgentOperationsController> agentOperationsProvider =
+    platform::NotifierProvider<AgentOperationsController>("agentOperationsProvider");
+
+const platform::FutureProviderFamily<ChatDeliverySelection, std::string> assessmentRunDeliveryProvider =
+    platform::FutureProviderFamily<ChatDeliverySelection, std::string>(
+        "assessmentRunDeliveryProvider",
+        [](platform::Ref& ref, const std::string& id) { return loadAssessmentRunDelivery(ref, id); })
+        .autoDispose(false);
+
 }  // namespace tessarel

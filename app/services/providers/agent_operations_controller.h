@@ -17,8 +17,7 @@ namespace tessarel {
 
 // The agent service on the current HTTP client; another signed-in user gives a new one. Kept.
 [[nodiscard]] platform::Future<std::shared_ptr<AgentService>> loadAgentService(platform::Ref ref);
-inline const auto agentServiceProvider = platform::FutureProvider<std::shared_ptr<AgentService>>(
-    "agentServiceProvider", [](platform::Ref& ref) { return loadAgentService(ref); });
+extern const platform::FutureProvider<std::shared_ptr<AgentService>> agentServiceProvider;
 
 struct AgentOperationState {
   // The text of the most recent failed run; a success does not clear it.
@@ -48,17 +47,12 @@ class AgentOperationsController : public platform::Notifier<AgentOperationState>
   platform::CancellationScope lifetime_;
 };
 
-inline const auto agentOperationsProvider =
-    platform::NotifierProvider<AgentOperationsController>("agentOperationsProvider");
+extern const platform::NotifierProvider<AgentOperationsController> agentOperationsProvider;
 
 // The delivery of a run of that assessment: with no choice made for its chat, a file still being indexed makes the
 // run wait for the index; otherwise the chat's effective delivery. A failing file listing never blocks a run.
 [[nodiscard]] platform::Future<ChatDeliverySelection> loadAssessmentRunDelivery(platform::Ref ref,
                                                                                 std::string assessmentId);
-inline const auto assessmentRunDeliveryProvider =
-    platform::FutureProviderFamily<ChatDeliverySelection, std::string>(
-        "assessmentRunDeliveryProvider",
-        [](platform::Ref& ref, const std::string& id) { return loadAssessmentRunDelivery(ref, id); })
-        .autoDispose(false);
+extern const platform::FutureProviderFamily<ChatDeliverySelection, std::string> assessmentRunDeliveryProvider;
 
 }  // namespace tessarel

@@ -36,4 +36,9 @@ platform::Future<std::vector<std::shared_ptr<Assessment>>> loadAllAssessments(pl
   throw ApiError("Failed to fetch all assessments: " + error->message(), "ASSESSMENT_FETCH_ERROR", failure);
 }
 
+const platform::FutureProvider<std::vector<std::shared_ptr<Assessment>>> allAssessmentsProvider =
+    platform::FutureProvider<std::vector<std::shared_ptr<Assessment>>>(
+        "allAssessmentsProvider", [](platform::Ref& ref) { return loadAllAssessments(ref); })
+        .autoDispose();
+
 }  // namespace tessarel

@@ -19,9 +19,6 @@ inline constexpr std::int64_t kAllAssessmentsPageSize = 200;
 [[nodiscard]] platform::Future<std::vector<std::shared_ptr<Assessment>>> loadAllAssessments(platform::Ref ref);
 
 // Disposed when unwatched; an invalidation fetches again on the next read.
-inline const auto allAssessmentsProvider =
-    platform::FutureProvider<std::vector<std::shared_ptr<Assessment>>>(
-        "allAssessmentsProvider", [](platform::Ref& ref) { return loadAllAssessments(ref); })
-        .autoDispose();
+extern const platform::FutureProvider<std::vector<std::shared_ptr<Assessment>>> allAssessmentsProvider;
 
 }  // namespace tessarel

@@ -61,4 +61,7 @@ platform::Future<std::vector<std::shared_ptr<Event>>> AllEventsController::load(
   throw std::runtime_error("Exception: Failed to load all events: " + describeException(failure).text);
 }
 
+const platform::AsyncNotifierProvider<AllEventsController> allEventsControllerProvider =
+    platform::AsyncNotifierProvider<AllEventsController>("allEventsControllerProvider").noRetry();
+
 }  // namespace tessarel

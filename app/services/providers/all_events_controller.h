@@ -24,7 +24,6 @@ class AllEventsController : public platform::AsyncNotifier<std::vector<std::shar
 };
 
 // Kept alive: one load per signed-in user, paged on the client.
-inline const auto allEventsControllerProvider =
-    platform::AsyncNotifierProvider<AllEventsController>("allEventsControllerProvider").noRetry();
+extern const platform::AsyncNotifierProvider<AllEventsController> allEventsControllerProvider;
 
 }  // namespace tessarel

@@ -55,4 +55,15 @@ platform::Future<Json> loadEnhancedAnalytics(platform::Ref ref) {
   throw std::runtime_error("Failed to load enhanced analytics: " + describeException(failure).text);
 }
 
+const platform::FutureProvider<Json> analyticsDataProvider =
+    platform::FutureProvider<Json>("analyticsDataProvider", [](platform::Ref& ref) { return loadAnalyticsData(ref); })
+        .autoDispose()
+        .noRetry();
+
+const platform::FutureProvider<Json> enhancedAnalyticsProvider =
+    platform::FutureProvider<Json>("enhancedAnalyticsProvider",
+                                   [](platform::Ref& ref) { return loadEnhancedAnalytics(ref); })
+        .autoDispose()
+        .noRetry();
+
 }  // namespace tessarel

@@ -15,14 +15,7 @@ namespace tessarel {
 [[nodiscard]] platform::Future<Json> loadEnhancedAnalytics(platform::Ref ref);
 
 // Both are disposed when unwatched; the HTTP client's retries are the only ones.
-inline const auto analyticsDataProvider =
-    platform::FutureProvider<Json>("analyticsDataProvider", [](platform::Ref& ref) { return loadAnalyticsData(ref); })
-        .autoDispose()
-        .noRetry();
-inline const auto enhancedAnalyticsProvider =
-    platform::FutureProvider<Json>("enhancedAnalyticsProvider",
-                                   [](platform::Ref& ref) { return loadEnhancedAnalytics(ref); })
-        .autoDispose()
-        .noRetry();
+extern const platform::FutureProvider<Json> analyticsDataProvider;
+extern const platform::FutureProvider<Json> enhancedAnalyticsProvider;
 
 }  // namespace tessarel

@@ -22,4 +22,9 @@ platform::Future<std::shared_ptr<Assessment>> assessmentById(platform::Ref ref, 
   co_return std::make_shared<Assessment>(std::move(*assessment));
 }
 
+const platform::FutureProviderFamily<std::shared_ptr<Assessment>, std::string> assessmentByIdProvider =
+    platform::FutureProviderFamily<std::shared_ptr<Assessment>, std::string>(
+        "assessmentByIdProvider", [](platform::Ref& ref, const std::string& id) { return assessmentById(ref, id); })
+        .noRetry();
+
 }  // namespace tessarel

@@ -17,9 +17,6 @@ class Assessment;
 
 // "assessmentByIdProvider(<id>)": disposed when nothing watches it, so leaving the route drops the record and a new
 // visit fetches again. A failed load is not retried: the route page offers "Retry", which invalidates the member.
-inline const auto assessmentByIdProvider =
-    platform::FutureProviderFamily<std::shared_ptr<Assessment>, std::string>(
-        "assessmentByIdProvider", [](platform::Ref& ref, const std::string& id) { return assessmentById(ref, id); })
-        .noRetry();
+extern const platform::FutureProviderFamily<std::shared_ptr<Assessment>, std::string> assessmentByIdProvider;
 
 }  // namespace tessarel

@@ -264,4 +264,7 @@ platform::Future<void> AssessmentController::runDelete(Self self, platform::Ref 
   throw ApiError("Failed to delete assessment: " + describeException(failure).text, "ASSESSMENT_DELETE_ERROR", failure);
 }
 
+const platform::AsyncNotifierProvider<AssessmentController> assessmentControllerProvider =
+    platform::AsyncNotifierProvider<AssessmentController>("assessmentControllerProvider");
+
 }  // namespace tessarel

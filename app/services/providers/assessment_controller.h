@@ -80,7 +80,6 @@ class AssessmentController : public platform::AsyncNotifier<AssessmentState>,
   [[nodiscard]] static platform::Future<void> runDelete(Self self, platform::Ref ref, std::string id);
 };
 
-inline const auto assessmentControllerProvider =
-    platform::AsyncNotifierProvider<AssessmentController>("assessmentControllerProvider");
+extern const platform::AsyncNotifierProvider<AssessmentController> assessmentControllerProvider;
 
 }  // namespace tessarel

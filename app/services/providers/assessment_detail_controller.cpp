@@ -493,4 +493,7 @@ platform::Future<AssessmentDetailController::LineItems> AssessmentDetailControll
   co_return LineItems{};
 }
 
+const platform::NotifierProviderFamily<AssessmentDetailController, std::string> assessmentDetailControllerProvider =
+    platform::NotifierProviderFamily<AssessmentDetailController, std::string>("assessmentDetailControllerProvider");
+
 }  // namespace tessarel

@@ -201,7 +201,7 @@ class AssessmentDetailController : public platform::Notifier<AssessmentDetailSta
 };
 
 // One controller per assessment id, disposed when nothing listens: "assessmentDetailControllerProvider(<id>)".
-inline const auto assessmentDetailControllerProvider =
-    platform::NotifierProviderFamily<AssessmentDetailController, std::string>("assessmentDetailControllerProvider");
+extern const platform::NotifierProviderFamily<AssessmentDetailController, std::string>
+    assessmentDetailControllerProvider;
 
 }  // namespace tessarel

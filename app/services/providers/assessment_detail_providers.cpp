@@ -74,4 +74,25 @@ platform::Future<std::shared_ptr<AssessmentImagesApi>> loadAssessmentImagesApi(p
   co_return std::make_shared<AssessmentImagesApi>(std::move(client));
 }
 
+const platform::StateProvider<int> measurementVersionProvider =
+    platform::StateProvider<int>("measurementVersionProvider", [](platform::Ref&) { return 0; });
+
+const platform::StateProvider<int> damageItemsVersionProvider =
+    platform::StateProvider<int>("damageItemsVersionProvider", [](platform::Ref&) { return 0; });
+
+const platform::FutureProviderFamily<std::vector<std::shared_ptr<LineItem>>, std::string>
+    allAssessmentLineItemsProvider =
+        platform::FutureProviderFamily<std::vector<std::shared_ptr<LineItem>>, std::string>(
+            "allAssessmentLineItemsProvider",
+            [](platform::Ref& ref, const std::string& id) { return loadAllAssessmentLineItems(ref, id); });
+
+const platform::FutureProviderFamily<DamageItemsByGroup, std::string> allAssessmentDamageItemsProvider =
+    platform::FutureProviderFamily<DamageItemsByGroup, std::string>(
+        "allAssessmentDamageItemsProvider",
+        [](platform::Ref& ref, const std::string& id) { return loadAllAssessmentDamageItems(ref, id); });
+
+const platform::FutureProvider<std::shared_ptr<AssessmentImagesApi>> assessmentImagesApiProvider =
+    platform::FutureProvider<std::shared_ptr<AssessmentImagesApi>>(
+        "assessmentImagesApiProvider", [](platform::Ref& ref) { return loadAssessmentImagesApi(ref); });
+
 }  // namespace tessarel

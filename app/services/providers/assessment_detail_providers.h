@@ -20,11 +20,9 @@ class LineItem;
 // measurements and damage items.
 
 // Bumped by 1 whenever measurements changed; the measurement views reload on every change. Kept for the whole run.
-inline const auto measurementVersionProvider =
-    platform::StateProvider<int>("measurementVersionProvider", [](platform::Ref&) { return 0; });
+extern const platform::StateProvider<int> measurementVersionProvider;
 // Bumped by 1 whenever damage items changed; the workspace then refreshes the selection's damage items.
-inline const auto damageItemsVersionProvider =
-    platform::StateProvider<int>("damageItemsVersionProvider", [](platform::Ref&) { return 0; });
+extern const platform::StateProvider<int> damageItemsVersionProvider;
 
 void notifyMeasurementsChanged(const platform::Ref& ref);
 void notifyDamageItemsChanged(const platform::Ref& ref);
@@ -32,10 +30,8 @@ void notifyDamageItemsChanged(const platform::Ref& ref);
 // Every line item of the assessment, through the controller of that id (read, not watched).
 [[nodiscard]] platform::Future<std::vector<std::shared_ptr<LineItem>>> loadAllAssessmentLineItems(
     platform::Ref ref, const std::string& assessmentId);
-inline const auto allAssessmentLineItemsProvider =
-    platform::FutureProviderFamily<std::vector<std::shared_ptr<LineItem>>, std::string>(
-        "allAssessmentLineItemsProvider",
-        [](platform::Ref& ref, const std::string& id) { return loadAllAssessmentLineItems(ref, id); });
+extern const platform::FutureProviderFamily<std::vector<std::shared_ptr<LineItem>>, std::string>
+    allAssessmentLineItemsProvider;
 
 // The damage items of every image of the assessment by group key: the image's trimmed location, else its name,
 // else its description, else its id. Images with the same key add to one list; a failing image is logged and
@@ -43,13 +39,10 @@ inline const auto allAssessmentLineItemsProvider =
 using DamageItemsByGroup = std::map<std::string, std::vector<std::shared_ptr<DamageItem>>>;
 [[nodiscard]] platform::Future<DamageItemsByGroup> loadAllAssessmentDamageItems(platform::Ref ref,
                                                                                 std::string assessmentId);
-inline const auto allAssessmentDamageItemsProvider = platform::FutureProviderFamily<DamageItemsByGroup, std::string>(
-    "allAssessmentDamageItemsProvider",
-    [](platform::Ref& ref, const std::string& id) { return loadAllAssessmentDamageItems(ref, id); });
+extern const platform::FutureProviderFamily<DamageItemsByGroup, std::string> allAssessmentDamageItemsProvider;
 
 // The images client on the current HTTP client; kept.
 [[nodiscard]] platform::Future<std::shared_ptr<AssessmentImagesApi>> loadAssessmentImagesApi(platform::Ref ref);
-inline const auto assessmentImagesApiProvider = platform::FutureProvider<std::shared_ptr<AssessmentImagesApi>>(
-    "assessmentImagesApiProvider", [](platform::Ref& ref) { return loadAssessmentImagesApi(ref); });
+extern const platform::FutureProvider<std::shared_ptr<AssessmentImagesApi>> assessmentImagesApiProvider;
 
 }  // namespace tessarel

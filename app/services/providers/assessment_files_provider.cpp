@@ -74,4 +74,18 @@ void notifyFilesChanged(const platform::Ref& ref, const std::string& assessmentI
   container.notifier(filesVersionProvider).update([](int& version) { ++version; });
 }
 
+const platform::FutureProviderFamily<AssessmentFilesData, std::string> assessmentFilesProvider =
+    platform::FutureProviderFamily<AssessmentFilesData, std::string>(
+        "assessmentFilesProvider",
+        [](platform::Ref& ref, const std::string& id) { return loadAssessmentFiles(ref, id); })
+        .noRetry();
+
+const platform::ProviderFamily<bool, std::string> assessmentFileIndexPendingProvider =
+    platform::ProviderFamily<bool, std::string>(
+        "assessmentFileIndexPendingProvider",
+        [](platform::Ref& ref, const std::string& id) { return assessmentFileIndexPending(ref, id); });
+
+const platform::StateProvider<int> filesVersionProvider =
+    platform::StateProvider<int>("filesVersionProvider", [](platform::Ref&) { return 0; });
+
 }  // namespace tessarel

@@ -25,21 +25,14 @@ inline constexpr std::chrono::seconds kAssessmentFilesRefetchDelay{5};
 // 5 s after each load; a load overtaken by a refresh or a disposal schedules nothing. A failure is logged and becomes
 // the value, and the re-fetching stops until the next watch, refresh or invalidation.
 [[nodiscard]] platform::Future<AssessmentFilesData> loadAssessmentFiles(platform::Ref ref, std::string assessmentId);
-inline const auto assessmentFilesProvider =
-    platform::FutureProviderFamily<AssessmentFilesData, std::string>(
-        "assessmentFilesProvider",
-        [](platform::Ref& ref, const std::string& id) { return loadAssessmentFiles(ref, id); })
-        .noRetry();
+extern const platform::FutureProviderFamily<AssessmentFilesData, std::string> assessmentFilesProvider;
 
 // Whether a file of the assessment is being indexed; false until a list has arrived.
 [[nodiscard]] bool assessmentFileIndexPending(platform::Ref& ref, const std::string& assessmentId);
-inline const auto assessmentFileIndexPendingProvider = platform::ProviderFamily<bool, std::string>(
-    "assessmentFileIndexPendingProvider",
-    [](platform::Ref& ref, const std::string& id) { return assessmentFileIndexPending(ref, id); });
+extern const platform::ProviderFamily<bool, std::string> assessmentFileIndexPendingProvider;
 
 // Bumped by 1 whenever files changed; readers re-fetch. Kept for the whole run.
-inline const auto filesVersionProvider =
-    platform::StateProvider<int>("filesVersionProvider", [](platform::Ref&) { return 0; });
+extern const platform::StateProvider<int> filesVersionProvider;
 
 // Fetches the assessment's files again at once, then bumps the counter (also when the fetch fails).
 void notifyFilesChanged(const platform::Ref& ref, const std::string& assessmentId);

@@ -256,4 +256,7 @@ void AssessmentLineItems::applyUpdatedItems(const std::vector<Json>& items) {
   publish(tree, recomputeLineItemTree(tree));
 }
 
+const platform::AsyncNotifierProviderFamily<AssessmentLineItems, std::string> assessmentLineItemsProvider =
+    platform::AsyncNotifierProviderFamily<AssessmentLineItems, std::string>("assessmentLineItemsProvider");
+
 }  // namespace tessarel

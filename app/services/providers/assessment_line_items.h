@@ -69,7 +69,6 @@ class AssessmentLineItems : public platform::AsyncNotifier<LineItemsGroupedData>
 };
 
 // One member per assessment id, disposed when nothing watches it: "assessmentLineItemsProvider(<id>)".
-inline const auto assessmentLineItemsProvider =
-    platform::AsyncNotifierProviderFamily<AssessmentLineItems, std::string>("assessmentLineItemsProvider");
+extern const platform::AsyncNotifierProviderFamily<AssessmentLineItems, std::string> assessmentLineItemsProvider;
 
 }  // namespace tessarel

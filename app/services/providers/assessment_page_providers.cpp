@@ -36,4 +36,13 @@ platform::Future<std::vector<std::shared_ptr<Assessment>>> loadAssessmentPage(pl
   co_return co_await fetching;
 }
 
+const platform::AsyncNotifierProvider<AssessmentTotalCount> assessmentTotalCountProvider =
+    platform::AsyncNotifierProvider<AssessmentTotalCount>("assessmentTotalCountProvider");
+
+const platform::FutureProviderFamily<std::vector<std::shared_ptr<Assessment>>, std::int64_t>
+    paginatedAssessmentsProvider =
+        platform::FutureProviderFamily<std::vector<std::shared_ptr<Assessment>>, std::int64_t>(
+            "paginatedAssessmentsProvider",
+            [](platform::Ref& ref, const std::int64_t& page) { return loadAssessmentPage(ref, page); });
+
 }  // namespace tessarel

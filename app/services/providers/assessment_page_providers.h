@@ -27,8 +27,7 @@ class AssessmentTotalCount : public platform::AsyncNotifier<std::int64_t> {
   [[nodiscard]] static platform::Future<std::int64_t> count(platform::Ref ref);
 };
 
-inline const auto assessmentTotalCountProvider =
-    platform::AsyncNotifierProvider<AssessmentTotalCount>("assessmentTotalCountProvider");
+extern const platform::AsyncNotifierProvider<AssessmentTotalCount> assessmentTotalCountProvider;
 
 // The 1-based page `page` of the signed-in user's assessments, kAssessmentPageSize of them, in the backend's order.
 // Fails with ApiError "User not logged in" ("NOT_AUTHENTICATED") while nobody is signed in; pages below 1 read as 1.
@@ -36,9 +35,7 @@ inline const auto assessmentTotalCountProvider =
                                                                                             std::int64_t page);
 
 // Disposed when unwatched; writers of assessments invalidate the whole family.
-inline const auto paginatedAssessmentsProvider =
-    platform::FutureProviderFamily<std::vector<std::shared_ptr<Assessment>>, std::int64_t>(
-        "paginatedAssessmentsProvider",
-        [](platform::Ref& ref, const std::int64_t& page) { return loadAssessmentPage(ref, page); });
+extern const platform::FutureProviderFamily<std::vector<std::shared_ptr<Assessment>>, std::int64_t>
+    paginatedAssessmentsProvider;
 
 }  // namespace tessarel

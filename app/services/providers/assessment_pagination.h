@@ -17,7 +17,6 @@ class AssessmentPagination : public platform::Notifier<int> {
   }
 };
 
-inline const auto assessmentPaginationProvider =
-    platform::NotifierProvider<AssessmentPagination>("assessmentPaginationProvider").autoDispose();
+extern const platform::NotifierProvider<AssessmentPagination> assessmentPaginationProvider;
 
 }  // namespace tessarel

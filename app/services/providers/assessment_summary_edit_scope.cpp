@@ -7,4 +7,11 @@ bool isCurrentAssessmentSummaryEditScope(const std::optional<AssessmentSummaryAn
   return current && current->constraint() == edit.constraint() && current->anchor() == edit.anchor();
 }
 
+const platform::StateProviderFamily<std::optional<AssessmentSummaryAnchoredEdit>, std::string>
+    assessmentSummaryEditScopeProvider =
+        platform::StateProviderFamily<std::optional<AssessmentSummaryAnchoredEdit>, std::string>(
+            "assessmentSummaryEditScopeProvider",
+            [](platform::Ref&, const std::string&) { return std::optional<AssessmentSummaryAnchoredEdit>(); })
+            .autoDispose(false);
+
 }  // namespace tessarel

@@ -10,11 +10,8 @@
 namespace tessarel {
 
 // The anchored edit of the assessment's summary that the agent has not written yet, or none. Kept.
-inline const auto assessmentSummaryEditScopeProvider =
-    platform::StateProviderFamily<std::optional<AssessmentSummaryAnchoredEdit>, std::string>(
-        "assessmentSummaryEditScopeProvider",
-        [](platform::Ref&, const std::string&) { return std::optional<AssessmentSummaryAnchoredEdit>(); })
-        .autoDispose(false);
+extern const platform::StateProviderFamily<std::optional<AssessmentSummaryAnchoredEdit>, std::string>
+    assessmentSummaryEditScopeProvider;
 
 // Whether `current` is still the same edit: same assessment and block (an edit's anchor is its block).
 [[nodiscard]] bool isCurrentAssessmentSummaryEditScope(const std::optional<AssessmentSummaryAnchoredEdit>& current,

@@ -256,4 +256,9 @@ Future<void> refreshTodosAfterChangeEvent(platform::Ref ref, std::string assessm
   }
 }
 
+const platform::AsyncNotifierProviderFamily<AssessmentTodosNotifier, std::string> assessmentTodosProvider =
+    platform::AsyncNotifierProviderFamily<AssessmentTodosNotifier, std::string>("assessmentTodosProvider")
+        .autoDispose(false)
+        .noRetry();
+
 }  // namespace tessarel

@@ -80,10 +80,7 @@ class AssessmentTodosNotifier : public platform::AsyncNotifier<AssessmentTodosSt
 };
 
 // "assessmentTodosProvider(<id>)": kept while the container lives; a failed load is not retried.
-inline const auto assessmentTodosProvider =
-    platform::AsyncNotifierProviderFamily<AssessmentTodosNotifier, std::string>("assessmentTodosProvider")
-        .autoDispose(false)
-        .noRetry();
+extern const platform::AsyncNotifierProviderFamily<AssessmentTodosNotifier, std::string> assessmentTodosProvider;
 
 // Reloads the assessment's todos after its change stream announced a change. Never fails: a failure is logged as a
 // warning.

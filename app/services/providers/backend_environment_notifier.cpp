@@ -115,4 +115,7 @@ platform::Future<void> BackendEnvironmentNotifier::runSwitch(BackendEnvironmentN
   }
 }
 
+const platform::NotifierProvider<BackendEnvironmentNotifier> backendEnvironmentNotifierProvider =
+    platform::NotifierProvider<BackendEnvironmentNotifier>("backendEnvironmentNotifierProvider");
+
 }  // namespace tessarel

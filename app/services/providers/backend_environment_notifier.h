@@ -57,7 +57,6 @@ class BackendEnvironmentNotifier : public platform::Notifier<BackendEnvironmentS
   platform::CancellationScope scope_;
 };
 
-inline const auto backendEnvironmentNotifierProvider =
-    platform::NotifierProvider<BackendEnvironmentNotifier>("backendEnvironmentNotifierProvider");
+extern const platform::NotifierProvider<BackendEnvironmentNotifier> backendEnvironmentNotifierProvider;
 
 }  // namespace tessarel

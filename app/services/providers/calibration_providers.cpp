@@ -91,4 +91,19 @@ void CalibrationStagedFiles::clear() {
   if (!state().empty()) setState({});
 }
 
+const platform::FutureProvider<std::vector<Memory>> calibrationBoardMemoriesProvider =
+    platform::FutureProvider<std::vector<Memory>>("calibrationBoardMemoriesProvider",
+                                                  [](platform::Ref& ref) { return loadCalibrationBoardMemories(ref); })
+        .autoDispose()
+        .noRetry();
+
+const platform::FutureProvider<std::optional<Memory>> calibrationReportProvider =
+    platform::FutureProvider<std::optional<Memory>>("calibrationReportProvider",
+                                                    [](platform::Ref& ref) { return loadCalibrationReport(ref); })
+        .autoDispose()
+        .noRetry();
+
+const platform::NotifierProvider<CalibrationStagedFiles> calibrationStagedFilesProvider =
+    platform::NotifierProvider<CalibrationStagedFiles>("calibrationStagedFilesProvider").autoDispose();
+
 }  // namespace tessarel

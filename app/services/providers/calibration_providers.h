@@ -18,19 +18,11 @@ namespace tessarel {
 // ("calibrationBoardMemories: error fetching board memories: ...") and fails the list. The calibration chat context
 // invalidates it after the agent's memory tools.
 [[nodiscard]] platform::Future<std::vector<Memory>> loadCalibrationBoardMemories(platform::Ref ref);
-inline const auto calibrationBoardMemoriesProvider =
-    platform::FutureProvider<std::vector<Memory>>("calibrationBoardMemoriesProvider",
-                                                  [](platform::Ref& ref) { return loadCalibrationBoardMemories(ref); })
-        .autoDispose()
-        .noRetry();
+extern const platform::FutureProvider<std::vector<Memory>> calibrationBoardMemoriesProvider;
 
 // The first board memory named "CALIBRATION_REPORT" whose content is not blank, or none; fails with the board list.
 [[nodiscard]] platform::Future<std::optional<Memory>> loadCalibrationReport(platform::Ref ref);
-inline const auto calibrationReportProvider =
-    platform::FutureProvider<std::optional<Memory>>("calibrationReportProvider",
-                                                    [](platform::Ref& ref) { return loadCalibrationReport(ref); })
-        .autoDispose()
-        .noRetry();
+extern const platform::FutureProvider<std::optional<Memory>> calibrationReportProvider;
 
 // The documents chosen for the next calibration run: file uids in the order they were added. Each change replaces
 // the list, and only a change of membership notifies. Lives while a calibration view watches it.
@@ -43,7 +35,6 @@ class CalibrationStagedFiles : public platform::Notifier<std::vector<std::string
   void removeAll(const std::vector<std::string>& uids);
   void clear();
 };
-inline const auto calibrationStagedFilesProvider =
-    platform::NotifierProvider<CalibrationStagedFiles>("calibrationStagedFilesProvider").autoDispose();
+extern const platform::NotifierProvider<CalibrationStagedFiles> calibrationStagedFilesProvider;
 
 }  // namespace tessarel

@@ -138,4 +138,27 @@ platform::Future<void> snoozeCalibrationOnboardingCard(platform::Ref ref) {
   logError("snoozeCalibrationOnboardingCard: failed to persist snooze: " + describeException(failure).text);
 }
 
+const platform::FutureProvider<std::int64_t> calibrationRateCountProvider =
+    platform::FutureProvider<std::int64_t>("calibrationRateCountProvider",
+                                           [](platform::Ref& ref) { return loadCalibrationRateCount(ref); })
+        .autoDispose()
+        .noRetry();
+
+const platform::FutureProvider<std::int64_t> calibrationRuleCountProvider =
+    platform::FutureProvider<std::int64_t>("calibrationRuleCountProvider",
+                                           [](platform::Ref& ref) { return loadCalibrationRuleCount(ref); })
+        .autoDispose()
+        .noRetry();
+
+const platform::FutureProvider<bool> calibrationOnboardingSnoozedProvider =
+    platform::FutureProvider<bool>("calibrationOnboardingSnoozedProvider",
+                                   [](platform::Ref& ref) { return loadCalibrationOnboardingSnoozed(ref); })
+        .autoDispose()
+        .noRetry();
+
+const platform::Provider<CalibrationStage> calibrationStageProvider =
+    platform::Provider<CalibrationStage>("calibrationStageProvider", [](platform::Ref& ref) {
+      return calibrationStage(ref);
+    }).autoDispose();
+
 }  // namespace tessarel

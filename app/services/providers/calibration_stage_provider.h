@@ -45,29 +45,14 @@ struct CalibrationStageInput {
 [[nodiscard]] platform::Future<bool> loadCalibrationOnboardingSnoozed(platform::Ref ref);
 
 // All disposed when unwatched and not retried: a failure reads as no value.
-inline const auto calibrationRateCountProvider =
-    platform::FutureProvider<std::int64_t>("calibrationRateCountProvider",
-                                           [](platform::Ref& ref) { return loadCalibrationRateCount(ref); })
-        .autoDispose()
-        .noRetry();
-inline const auto calibrationRuleCountProvider =
-    platform::FutureProvider<std::int64_t>("calibrationRuleCountProvider",
-                                           [](platform::Ref& ref) { return loadCalibrationRuleCount(ref); })
-        .autoDispose()
-        .noRetry();
-inline const auto calibrationOnboardingSnoozedProvider =
-    platform::FutureProvider<bool>("calibrationOnboardingSnoozedProvider",
-                                   [](platform::Ref& ref) { return loadCalibrationOnboardingSnoozed(ref); })
-        .autoDispose()
-        .noRetry();
+extern const platform::FutureProvider<std::int64_t> calibrationRateCountProvider;
+extern const platform::FutureProvider<std::int64_t> calibrationRuleCountProvider;
+extern const platform::FutureProvider<bool> calibrationOnboardingSnoozedProvider;
 
 // Recomputed whenever one of its inputs changes: the calibration report, the two counts and the files of the
 // library folder "rate-book".
 [[nodiscard]] CalibrationStage calibrationStage(platform::Ref& ref);
-inline const auto calibrationStageProvider =
-    platform::Provider<CalibrationStage>("calibrationStageProvider", [](platform::Ref& ref) {
-      return calibrationStage(ref);
-    }).autoDispose();
+extern const platform::Provider<CalibrationStage> calibrationStageProvider;
 
 // Stores now + 7 days (UTC ISO-8601 text, the same instant when read back) and invalidates the snooze flag. A
 // failed write is logged ("snoozeCalibrationOnboardingCard: failed to persist snooze: ...") and not passed on.

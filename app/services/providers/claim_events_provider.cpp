@@ -30,4 +30,10 @@ platform::Future<std::vector<std::shared_ptr<Event>>> loadSignedInEvents(platfor
   std::rethrow_exception(failure);
 }
 
+const platform::FutureProvider<std::vector<std::shared_ptr<Event>>> eventsProvider =
+    platform::FutureProvider<std::vector<std::shared_ptr<Event>>>(
+        "eventsProvider", [](platform::Ref& ref) { return loadSignedInEvents(ref); })
+        .autoDispose()
+        .noRetry();
+
 }  // namespace tessarel

@@ -15,9 +15,6 @@ class Event;
 // in. Agent claim tools invalidate it; the claims screens page allEventsControllerProvider instead.
 [[nodiscard]] platform::Future<std::vector<std::shared_ptr<Event>>> loadSignedInEvents(platform::Ref ref);
 
-inline const auto eventsProvider = platform::FutureProvider<std::vector<std::shared_ptr<Event>>>(
-                                       "eventsProvider", [](platform::Ref& ref) { return loadSignedInEvents(ref); })
-                                       .autoDispose()
-                                       .noRetry();
+extern const platform::FutureProvider<std::vector<std::shared_ptr<Event>>> eventsProvider;
 
 }  // namespace tessarel

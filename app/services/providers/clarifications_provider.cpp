@@ -32,4 +32,9 @@ void notifyClarificationsChanged(platform::ProviderContainer& container, const s
   container.invalidate(clarificationsProvider(assessmentId));
 }
 
+const platform::FutureProviderFamily<std::vector<Clarification>, std::string> clarificationsProvider =
+    platform::FutureProviderFamily<std::vector<Clarification>, std::string>(
+        "clarificationsProvider", [](platform::Ref& ref, const std::string& id) { return loadClarifications(ref, id); })
+        .noRetry();
+
 }  // namespace tessarel

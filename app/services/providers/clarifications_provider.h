@@ -19,10 +19,7 @@ namespace tessarel {
 // again. Disposed when unwatched: "clarificationsProvider(<id>)".
 [[nodiscard]] platform::Future<std::vector<Clarification>> loadClarifications(platform::Ref ref,
                                                                               std::string assessmentId);
-inline const auto clarificationsProvider =
-    platform::FutureProviderFamily<std::vector<Clarification>, std::string>(
-        "clarificationsProvider", [](platform::Ref& ref, const std::string& id) { return loadClarifications(ref, id); })
-        .noRetry();
+extern const platform::FutureProviderFamily<std::vector<Clarification>, std::string> clarificationsProvider;
 
 // An answer was sent: the assessment's list loads afresh for its watchers. Main loop only.
 void notifyClarificationsChanged(platform::ProviderContainer& container, const std::string& assessmentId);

@@ -41,4 +41,9 @@ platform::Future<void> respondToInvite(platform::ProviderContainer& container, s
   co_await refreshing;
 }
 
+const platform::FutureProvider<std::vector<std::shared_ptr<UserRole>>> pendingInvitesProvider =
+    platform::FutureProvider<std::vector<std::shared_ptr<UserRole>>>("pendingInvitesProvider", [](platform::Ref& ref) {
+      return loadPendingInvites(ref);
+    }).autoDispose();
+
 }  // namespace tessarel

@@ -15,10 +15,7 @@ class UserRole;
 // The invitations of companies to the signed-in user, in server order: memberships whose entity is the inviting
 // company. Empty, with no request, while nobody is signed in; loaded again when the signed-in user changes.
 [[nodiscard]] platform::Future<std::vector<std::shared_ptr<UserRole>>> loadPendingInvites(platform::Ref ref);
-inline const auto pendingInvitesProvider =
-    platform::FutureProvider<std::vector<std::shared_ptr<UserRole>>>("pendingInvitesProvider", [](platform::Ref& ref) {
-      return loadPendingInvites(ref);
-    }).autoDispose();
+extern const platform::FutureProvider<std::vector<std::shared_ptr<UserRole>>> pendingInvitesProvider;
 
 // Accepts or declines the invitation `inviteId`, calls `onAnswered` once the backend took it, then loads the
 // invitations again and, after an accept, refreshes the company so that the new membership shows. A failure is

@@ -39,4 +39,9 @@ platform::Future<std::vector<std::shared_ptr<UserRole>>> loadCompanyMembers(plat
   std::rethrow_exception(failure);
 }
 
+const platform::FutureProvider<std::vector<std::shared_ptr<UserRole>>> companyMembersProvider =
+    platform::FutureProvider<std::vector<std::shared_ptr<UserRole>>>("companyMembersProvider", [](platform::Ref& ref) {
+      return loadCompanyMembers(ref);
+    }).autoDispose();
+
 }  // namespace tessarel

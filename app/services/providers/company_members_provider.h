@@ -13,9 +13,6 @@ class UserRole;
 // The members of the signed-in user's company. Without a company, or when the user may not see the members, an
 // empty list; any other failure is logged, recorded and becomes the error. Disposed when unwatched.
 [[nodiscard]] platform::Future<std::vector<std::shared_ptr<UserRole>>> loadCompanyMembers(platform::Ref ref);
-inline const auto companyMembersProvider =
-    platform::FutureProvider<std::vector<std::shared_ptr<UserRole>>>("companyMembersProvider", [](platform::Ref& ref) {
-      return loadCompanyMembers(ref);
-    }).autoDispose();
+extern const platform::FutureProvider<std::vector<std::shared_ptr<UserRole>>> companyMembersProvider;
 
 }  // namespace tessarel

@@ -29,4 +29,9 @@ platform::Future<std::vector<std::shared_ptr<CustomPrompt>>> loadCustomPrompts(p
   std::rethrow_exception(failure);
 }
 
+const platform::FutureProvider<std::vector<std::shared_ptr<CustomPrompt>>> customPromptsProvider =
+    platform::FutureProvider<std::vector<std::shared_ptr<CustomPrompt>>>(
+        "customPromptsProvider", [](platform::Ref& ref) { return loadCustomPrompts(ref); })
+        .autoDispose();
+
 }  // namespace tessarel

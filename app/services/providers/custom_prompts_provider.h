@@ -13,9 +13,6 @@ namespace tessarel {
 // it starts (so a menu gone before the answer logs nothing more), a failure while the provider lives, and a failure
 // passes on. Disposed when nothing watches it.
 [[nodiscard]] platform::Future<std::vector<std::shared_ptr<CustomPrompt>>> loadCustomPrompts(platform::Ref ref);
-inline const auto customPromptsProvider =
-    platform::FutureProvider<std::vector<std::shared_ptr<CustomPrompt>>>(
-        "customPromptsProvider", [](platform::Ref& ref) { return loadCustomPrompts(ref); })
-        .autoDispose();
+extern const platform::FutureProvider<std::vector<std::shared_ptr<CustomPrompt>>> customPromptsProvider;
 
 }  // namespace tessarel

@@ -224,3 +224,18 @@ std::size_t std::hash<tessarel::CustomerQuoteKey>::operator()(const tessarel::Cu
   const std::size_t first = std::hash<std::string>()(key.assessmentId);
   return first ^ (std::hash<std::string>()(key.quoteId) + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));
 }
+
+namespace tessarel {
+
+const platform::FutureProviderFamily<std::vector<CustomerQuoteSummary>, std::string> customerQuotesProvider =
+    platform::FutureProviderFamily<std::vector<CustomerQuoteSummary>, std::string>(
+        "customerQuotesProvider", [](platform::Ref& ref, const std::string& id) { return loadCustomerQuotes(ref, id); })
+        .noRetry();
+
+const platform::FutureProviderFamily<CustomerQuote, CustomerQuoteKey> customerQuoteDetailProvider =
+    platform::FutureProviderFamily<CustomerQuote, CustomerQuoteKey>(
+        "customerQuoteDetailProvider",
+        [](platform::Ref& ref, const CustomerQuoteKey& key) { return loadCustomerQuoteDetail(ref, key); })
+        .noRetry();
+
+}  // namespace tessarel

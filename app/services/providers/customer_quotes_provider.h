@@ -48,17 +48,10 @@ namespace tessarel {
 [[nodiscard]] platform::Future<CustomerQuote> loadCustomerQuoteDetail(platform::Ref ref, CustomerQuoteKey key);
 
 // The assessment's customer quotes in the backend's order: "customerQuotesProvider(<assessment id>)".
-inline const auto customerQuotesProvider =
-    platform::FutureProviderFamily<std::vector<CustomerQuoteSummary>, std::string>(
-        "customerQuotesProvider", [](platform::Ref& ref, const std::string& id) { return loadCustomerQuotes(ref, id); })
-        .noRetry();
+extern const platform::FutureProviderFamily<std::vector<CustomerQuoteSummary>, std::string> customerQuotesProvider;
 
 // One quote, read whole. Two keys with one quote id but different assessment ids are different entries.
-inline const auto customerQuoteDetailProvider =
-    platform::FutureProviderFamily<CustomerQuote, CustomerQuoteKey>(
-        "customerQuoteDetailProvider",
-        [](platform::Ref& ref, const CustomerQuoteKey& key) { return loadCustomerQuoteDetail(ref, key); })
-        .noRetry();
+extern const platform::FutureProviderFamily<CustomerQuote, CustomerQuoteKey> customerQuoteDetailProvider;
 
 // What a new quote holds. Texts go as given (the caller trims them); the optional ones and empty id lists are left
 // out of the body.

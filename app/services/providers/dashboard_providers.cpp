@@ -79,4 +79,29 @@ platform::Future<DamageTypeDistribution> loadDamageTypeDistribution(platform::Re
   co_return DamageTypeDistribution{{"No Data", 100.0}};
 }
 
+const platform::StateProvider<int> dashboardStatsRefreshProvider =
+    platform::StateProvider<int>("dashboardStatsRefreshProvider", [](platform::Ref&) { return 0; });
+
+const platform::StateProvider<int> dashboardWorkingHoursRefreshProvider =
+    platform::StateProvider<int>("dashboardWorkingHoursRefreshProvider", [](platform::Ref&) { return 0; });
+
+const platform::FutureProvider<DashboardStats> dashboardStatsProvider =
+    platform::FutureProvider<DashboardStats>("dashboardStatsProvider", [](platform::Ref& ref) {
+      return loadDashboardStats(ref);
+    }).noRetry();
+
+const platform::FutureProvider<DashboardWorkingHours> dashboardWorkingHoursProvider =
+    platform::FutureProvider<DashboardWorkingHours>("dashboardWorkingHoursProvider", [](platform::Ref& ref) {
+      return loadDashboardWorkingHours(ref);
+    }).noRetry();
+
+const platform::FutureProvider<DamageTypeDistribution> damageTypeDistributionProvider =
+    platform::FutureProvider<DamageTypeDistribution>("damageTypeDistributionProvider", [](platform::Ref& ref) {
+      return loadDamageTypeDistribution(ref);
+    }).autoDispose();
+
+const platform::StateProvider<AssessmentsViewMode> assessmentsViewModeProvider =
+    platform::StateProvider<AssessmentsViewMode>("assessmentsViewModeProvider",
+                                                 [](platform::Ref&) { return AssessmentsViewMode::grid; });
+
 }  // namespace tessarel

@@ -17,10 +17,8 @@ inline constexpr std::chrono::milliseconds kDashboardWorkingHoursTimeout = std::
 enum class AssessmentsViewMode { grid, list };
 
 // Raised by one to make the backend compute the figures afresh: from then on every load asks for "?refresh=true".
-inline const auto dashboardStatsRefreshProvider =
-    platform::StateProvider<int>("dashboardStatsRefreshProvider", [](platform::Ref&) { return 0; });
-inline const auto dashboardWorkingHoursRefreshProvider =
-    platform::StateProvider<int>("dashboardWorkingHoursRefreshProvider", [](platform::Ref&) { return 0; });
+extern const platform::StateProvider<int> dashboardStatsRefreshProvider;
+extern const platform::StateProvider<int> dashboardWorkingHoursRefreshProvider;
 
 // GET "/go-api/dashboard/stats" on the signed-in user's client, refreshed once the counter has risen. A failure is
 // logged ("Error fetching dashboard stats: ...") and fails the load with "Failed to load dashboard stats: ...".
@@ -31,21 +29,11 @@ inline const auto dashboardWorkingHoursRefreshProvider =
 [[nodiscard]] platform::Future<DamageTypeDistribution> loadDamageTypeDistribution(platform::Ref ref);
 
 // Kept for the run; the HTTP client's retries are the only ones.
-inline const auto dashboardStatsProvider =
-    platform::FutureProvider<DashboardStats>("dashboardStatsProvider", [](platform::Ref& ref) {
-      return loadDashboardStats(ref);
-    }).noRetry();
-inline const auto dashboardWorkingHoursProvider =
-    platform::FutureProvider<DashboardWorkingHours>("dashboardWorkingHoursProvider", [](platform::Ref& ref) {
-      return loadDashboardWorkingHours(ref);
-    }).noRetry();
+extern const platform::FutureProvider<DashboardStats> dashboardStatsProvider;
+extern const platform::FutureProvider<DashboardWorkingHours> dashboardWorkingHoursProvider;
 // Disposed when unwatched.
-inline const auto damageTypeDistributionProvider =
-    platform::FutureProvider<DamageTypeDistribution>("damageTypeDistributionProvider", [](platform::Ref& ref) {
-      return loadDamageTypeDistribution(ref);
-    }).autoDispose();
+extern const platform::FutureProvider<DamageTypeDistribution> damageTypeDistributionProvider;
 
-inline const auto assessmentsViewModeProvider = platform::StateProvider<AssessmentsViewMode>(
-    "assessmentsViewModeProvider", [](platform::Ref&) { return AssessmentsViewMode::grid; });
+extern const platform::StateProvider<AssessmentsViewMode> assessmentsViewModeProvider;
 
 }  // namespace tessarel

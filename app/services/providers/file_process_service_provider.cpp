@@ -11,4 +11,9 @@ platform::Future<std::shared_ptr<FileProcessService>> loadFileProcessService(pla
   co_return std::make_shared<FileProcessService>(std::move(client));
 }
 
+const platform::FutureProvider<std::shared_ptr<FileProcessService>> fileProcessServiceProvider =
+    platform::FutureProvider<std::shared_ptr<FileProcessService>>("fileProcessServiceProvider", [](platform::Ref& ref) {
+      return loadFileProcessService(ref);
+    }).autoDispose();
+
 }  // namespace tessarel

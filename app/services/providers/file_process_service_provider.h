@@ -11,9 +11,6 @@ namespace tessarel {
 // The file-processing client (rate book, products, supplier summaries) on the current HTTP client; another
 // signed-in user gives a new one. Disposed when unwatched.
 [[nodiscard]] platform::Future<std::shared_ptr<FileProcessService>> loadFileProcessService(platform::Ref ref);
-inline const auto fileProcessServiceProvider =
-    platform::FutureProvider<std::shared_ptr<FileProcessService>>("fileProcessServiceProvider", [](platform::Ref& ref) {
-      return loadFileProcessService(ref);
-    }).autoDispose();
+extern const platform::FutureProvider<std::shared_ptr<FileProcessService>> fileProcessServiceProvider;
 
 }  // namespace tessarel

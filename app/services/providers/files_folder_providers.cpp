@@ -52,4 +52,36 @@ platform::Future<AssessmentFileList> loadAssessmentFolderFiles(platform::Ref ref
   co_return filterAssessmentFileFolderFiles(files, key);
 }
 
+const platform::FutureProvider<std::vector<FolderItem>> foldersProvider =
+    platform::FutureProvider<std::vector<FolderItem>>("foldersProvider",
+                                                      [](platform::Ref& ref) { return loadUserFolders(ref); })
+        .autoDispose()
+        .noRetry();
+
+const platform::FutureProvider<std::vector<FolderItem>> assessmentSubFoldersProvider =
+    platform::FutureProvider<std::vector<FolderItem>>("assessmentSubFoldersProvider",
+                                                      [](platform::Ref& ref) { return loadAssessmentSubFolders(ref); })
+        .autoDispose()
+        .noRetry();
+
+const platform::FutureProviderFamily<AssessmentFileList, std::string> folderFilesProvider =
+    platform::FutureProviderFamily<AssessmentFileList, std::string>("folderFilesProvider", [](platform::Ref& ref,
+                                                                                              const std::string& path) {
+      return loadPathFolderFiles(ref, path);
+    }).noRetry();
+
+const platform::FutureProviderFamily<AssessmentFileList, std::string> assessmentFolderFilesProvider =
+    platform::FutureProviderFamily<AssessmentFileList, std::string>(
+        "assessmentFolderFilesProvider",
+        [](platform::Ref& ref, const std::string& key) { return loadAssessmentFolderFiles(ref, key); })
+        .noRetry();
+
+const platform::StateProvider<std::optional<std::string>> currentFilesFolderProvider =
+    platform::StateProvider<std::optional<std::string>>("currentFilesFolderProvider",
+                                                        [](platform::Ref&) { return std::optional<std::string>(); });
+
+const platform::StateProvider<std::optional<FilesPreviewState>> filesPreviewProvider =
+    platform::StateProvider<std::optional<FilesPreviewState>>(
+        "filesPreviewProvider", [](platform::Ref&) { return std::optional<FilesPreviewState>(); });
+
 }  // namespace tessarel

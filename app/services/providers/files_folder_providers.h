@@ -32,25 +32,10 @@ inline constexpr const char* kAssessmentsFolderName = "Assessments";
 [[nodiscard]] platform::Future<AssessmentFileList> loadPathFolderFiles(platform::Ref ref, std::string path);
 [[nodiscard]] platform::Future<AssessmentFileList> loadAssessmentFolderFiles(platform::Ref ref, std::string key);
 
-inline const auto foldersProvider = platform::FutureProvider<std::vector<FolderItem>>(
-                                        "foldersProvider", [](platform::Ref& ref) { return loadUserFolders(ref); })
-                                        .autoDispose()
-                                        .noRetry();
-inline const auto assessmentSubFoldersProvider =
-    platform::FutureProvider<std::vector<FolderItem>>("assessmentSubFoldersProvider",
-                                                      [](platform::Ref& ref) { return loadAssessmentSubFolders(ref); })
-        .autoDispose()
-        .noRetry();
-inline const auto folderFilesProvider =
-    platform::FutureProviderFamily<AssessmentFileList, std::string>("folderFilesProvider", [](platform::Ref& ref,
-                                                                                              const std::string& path) {
-      return loadPathFolderFiles(ref, path);
-    }).noRetry();
-inline const auto assessmentFolderFilesProvider =
-    platform::FutureProviderFamily<AssessmentFileList, std::string>(
-        "assessmentFolderFilesProvider",
-        [](platform::Ref& ref, const std::string& key) { return loadAssessmentFolderFiles(ref, key); })
-        .noRetry();
+extern const platform::FutureProvider<std::vector<FolderItem>> foldersProvider;
+extern const platform::FutureProvider<std::vector<FolderItem>> assessmentSubFoldersProvider;
+extern const platform::FutureProviderFamily<AssessmentFileList, std::string> folderFilesProvider;
+extern const platform::FutureProviderFamily<AssessmentFileList, std::string> assessmentFolderFilesProvider;
 
 // The library screen's in-panel preview: the file and the 0-based page it opens at.
 struct FilesPreviewState {
@@ -59,10 +44,8 @@ struct FilesPreviewState {
 };
 
 // Kept alive: the library screen and the files chat adapter write them. The folder path the library shows, or none.
-inline const auto currentFilesFolderProvider = platform::StateProvider<std::optional<std::string>>(
-    "currentFilesFolderProvider", [](platform::Ref&) { return std::optional<std::string>(); });
+extern const platform::StateProvider<std::optional<std::string>> currentFilesFolderProvider;
 // Setting it opens the preview; none shows no preview.
-inline const auto filesPreviewProvider = platform::StateProvider<std::optional<FilesPreviewState>>(
-    "filesPreviewProvider", [](platform::Ref&) { return std::optional<FilesPreviewState>(); });
+extern const platform::StateProvider<std::optional<FilesPreviewState>> filesPreviewProvider;
 
 }  // namespace tessarel

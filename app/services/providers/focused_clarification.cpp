@@ -9,4 +9,8 @@ void FocusedClarification::focus(std::string_view questionId) {
   setState(trimmed.empty() ? std::nullopt : std::optional<std::string>(trimmed));
 }
 
+const platform::NotifierProviderFamily<FocusedClarification, std::string> focusedClarificationProvider =
+    platform::NotifierProviderFamily<FocusedClarification, std::string>("focusedClarificationProvider")
+        .autoDispose(false);
+
 }  // namespace tessarel

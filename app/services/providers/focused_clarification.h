@@ -25,8 +25,6 @@ class FocusedClarification : public platform::Notifier<std::optional<std::string
 };
 
 // "focusedClarificationProvider(<id>)"; kept while unwatched.
-inline const auto focusedClarificationProvider =
-    platform::NotifierProviderFamily<FocusedClarification, std::string>("focusedClarificationProvider")
-        .autoDispose(false);
+extern const platform::NotifierProviderFamily<FocusedClarification, std::string> focusedClarificationProvider;
 
 }  // namespace tessarel

@@ -47,4 +47,11 @@ platform::Future<std::vector<std::shared_ptr<Address>>> GoApiController::search(
   std::rethrow_exception(failure);
 }
 
+const platform::FutureProvider<std::shared_ptr<GoApiService>> goApiServiceProvider =
+    platform::FutureProvider<std::shared_ptr<GoApiService>>("goApiServiceProvider",
+                                                            [](platform::Ref& ref) { return loadGoApiService(ref); });
+
+const platform::NotifierProvider<GoApiController> goApiControllerProvider =
+    platform::NotifierProvider<GoApiController>("goApiControllerProvider");
+
 }  // namespace tessarel

@@ -17,8 +17,7 @@ class Address;
 
 // The address search client on the current HTTP client; another signed-in user gives a new one. Kept.
 [[nodiscard]] platform::Future<std::shared_ptr<GoApiService>> loadGoApiService(platform::Ref ref);
-inline const auto goApiServiceProvider = platform::FutureProvider<std::shared_ptr<GoApiService>>(
-    "goApiServiceProvider", [](platform::Ref& ref) { return loadGoApiService(ref); });
+extern const platform::FutureProvider<std::shared_ptr<GoApiService>> goApiServiceProvider;
 
 struct GoApiOperationState {
   std::optional<std::string> error;
@@ -44,6 +43,6 @@ class GoApiController : public platform::Notifier<GoApiOperationState>,
   std::shared_ptr<GoApiService> service_;
 };
 
-inline const auto goApiControllerProvider = platform::NotifierProvider<GoApiController>("goApiControllerProvider");
+extern const platform::NotifierProvider<GoApiController> goApiControllerProvider;
 
 }  // namespace tessarel

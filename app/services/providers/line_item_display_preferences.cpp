@@ -14,4 +14,17 @@ std::string_view lineItemPreMarginToggleLabel(bool showMarkup) {
   return showMarkup ? "Pre-markup cost" : "Pre-margin cost";
 }
 
+const platform::StateProvider<LineItemDisplayMode> lineItemDisplayModeProvider =
+    platform::StateProvider<LineItemDisplayMode>("lineItemDisplayModeProvider",
+                                                 [](platform::Ref&) { return LineItemDisplayMode::cards; });
+
+const platform::StateProvider<bool> lineItemShowMarkupProvider =
+    platform::StateProvider<bool>("lineItemShowMarkupProvider", [](platform::Ref&) { return false; });
+
+const platform::StateProvider<bool> lineItemShowPreMarginCostProvider =
+    platform::StateProvider<bool>("lineItemShowPreMarginCostProvider", [](platform::Ref&) { return true; });
+
+const platform::StateProvider<bool> lineItemShowOutlineProvider =
+    platform::StateProvider<bool>("lineItemShowOutlineProvider", [](platform::Ref&) { return true; });
+
 }  // namespace tessarel

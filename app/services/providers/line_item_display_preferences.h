@@ -14,16 +14,12 @@ enum class LineItemDisplayMode { cards, table };
 // "LineItemDisplayMode.cards".
 [[nodiscard]] std::string toString(LineItemDisplayMode mode);
 
-inline const auto lineItemDisplayModeProvider = platform::StateProvider<LineItemDisplayMode>(
-    "lineItemDisplayModeProvider", [](platform::Ref&) { return LineItemDisplayMode::cards; });
+extern const platform::StateProvider<LineItemDisplayMode> lineItemDisplayModeProvider;
 // Shows the markup m ÷ (1 − m) in place of the margin m.
-inline const auto lineItemShowMarkupProvider =
-    platform::StateProvider<bool>("lineItemShowMarkupProvider", [](platform::Ref&) { return false; });
-inline const auto lineItemShowPreMarginCostProvider =
-    platform::StateProvider<bool>("lineItemShowPreMarginCostProvider", [](platform::Ref&) { return true; });
+extern const platform::StateProvider<bool> lineItemShowMarkupProvider;
+extern const platform::StateProvider<bool> lineItemShowPreMarginCostProvider;
 // The outline rail of the hierarchical list.
-inline const auto lineItemShowOutlineProvider =
-    platform::StateProvider<bool>("lineItemShowOutlineProvider", [](platform::Ref&) { return true; });
+extern const platform::StateProvider<bool> lineItemShowOutlineProvider;
 
 // The labels of the toggles, which follow the markup flag.
 [[nodiscard]] std::string_view lineItemMarginToggleLabel(bool showMarkup);

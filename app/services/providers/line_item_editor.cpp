@@ -130,4 +130,7 @@ platform::Future<void> LineItemEditor::send(platform::Ref ref, std::string asses
   std::rethrow_exception(failure);
 }
 
+const platform::NotifierProviderFamily<LineItemEditor, std::string> lineItemEditorProvider =
+    platform::NotifierProviderFamily<LineItemEditor, std::string>("lineItemEditorProvider").autoDispose(false);
+
 }  // namespace tessarel

@@ -53,7 +53,6 @@ class LineItemEditor : public platform::Notifier<LineItemSaves> {
   platform::Subscription changes_;
 };
 
-inline const auto lineItemEditorProvider =
-    platform::NotifierProviderFamily<LineItemEditor, std::string>("lineItemEditorProvider").autoDispose(false);
+extern const platform::NotifierProviderFamily<LineItemEditor, std::string> lineItemEditorProvider;
 
 }  // namespace tessarel

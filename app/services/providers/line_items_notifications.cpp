@@ -64,4 +64,7 @@ void notifyLineItemEntityChanged(const platform::Ref& ref, const std::string& as
   }
 }
 
+const platform::StateProvider<int> lineItemsVersionProvider =
+    platform::StateProvider<int>("lineItemsVersionProvider", [](platform::Ref&) { return 0; });
+
 }  // namespace tessarel

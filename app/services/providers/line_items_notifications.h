@@ -18,8 +18,7 @@ namespace tessarel {
 // The re-fetches complete later; a failed one leaves the tree in its error state. Main loop only.
 
 // Bumped by 1 whenever line items changed; views that show line-item data watch it. Kept for the whole run.
-inline const auto lineItemsVersionProvider =
-    platform::StateProvider<int>("lineItemsVersionProvider", [](platform::Ref&) { return 0; });
+extern const platform::StateProvider<int> lineItemsVersionProvider;
 
 // From providers and notifiers.
 void notifyLineItemsChanged(const platform::Ref& ref, const std::string& assessmentId);

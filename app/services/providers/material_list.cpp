@@ -135,4 +135,10 @@ platform::Future<MaterialListData> loadMaterialList(platform::Ref ref, std::stri
   co_return buildMaterialListData(tree.allItems);
 }
 
+const platform::FutureProviderFamily<MaterialListData, std::string> assessmentMaterialListProvider =
+    platform::FutureProviderFamily<MaterialListData, std::string>(
+        "assessmentMaterialListProvider",
+        [](platform::Ref& ref, const std::string& assessmentId) { return loadMaterialList(ref, assessmentId); })
+        .noRetry();
+
 }  // namespace tessarel

@@ -70,10 +70,6 @@ struct MaterialListData {
 
 // One member per assessment id, disposed when unwatched: it loads and fails with that assessment's line-item tree
 // (so it is not retried on its own) and is rebuilt whenever the tree publishes.
-inline const auto assessmentMaterialListProvider =
-    platform::FutureProviderFamily<MaterialListData, std::string>(
-        "assessmentMaterialListProvider",
-        [](platform::Ref& ref, const std::string& assessmentId) { return loadMaterialList(ref, assessmentId); })
-        .noRetry();
+extern const platform::FutureProviderFamily<MaterialListData, std::string> assessmentMaterialListProvider;
 
 }  // namespace tessarel

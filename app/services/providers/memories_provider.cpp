@@ -98,4 +98,10 @@ platform::Future<void> deleteMemory(platform::Ref ref, std::string uid, std::opt
   invalidateMemoryLists(ref, key);
 }
 
+const platform::FutureProviderFamily<std::vector<Memory>, MemoriesKey> memoriesProvider =
+    platform::FutureProviderFamily<std::vector<Memory>, MemoriesKey>(
+        "memoriesProvider", [](platform::Ref& ref, const MemoriesKey& key) { return loadMemoriesTab(ref, key); })
+        .autoDispose(false)
+        .noRetry();
+
 }  // namespace tessarel

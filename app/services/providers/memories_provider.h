@@ -52,11 +52,7 @@ inline constexpr const char* kContextMemoryContent =
 // invalidating a member invalidates its scope list as well, so every refresh reads the backend anew. The tab list
 // reads its scope list without watching it: invalidating a scope list alone reaches the tab at its next refresh.
 [[nodiscard]] platform::Future<std::vector<Memory>> loadMemoriesTab(platform::Ref ref, MemoriesKey key);
-inline const auto memoriesProvider =
-    platform::FutureProviderFamily<std::vector<Memory>, MemoriesKey>(
-        "memoriesProvider", [](platform::Ref& ref, const MemoriesKey& key) { return loadMemoriesTab(ref, key); })
-        .autoDispose(false)
-        .noRetry();
+extern const platform::FutureProviderFamily<std::vector<Memory>, MemoriesKey> memoriesProvider;
 
 // The edits of memories. Each waits for the memories client and makes its call; once that succeeded it invalidates
 // the tab list of (assessment id, scope) and its scope list, so both fetch again at their next read, and answers.

@@ -123,4 +123,7 @@ platform::Future<void> PaginatedEventsNotifier::moving(Self self, platform::Ref 
   setIfAlive(self, EventsPageValue::error({failure, {}}));
 }
 
+const platform::AsyncNotifierProvider<PaginatedEventsNotifier> paginatedEventsProvider =
+    platform::AsyncNotifierProvider<PaginatedEventsNotifier>("paginatedEventsProvider").autoDispose().noRetry();
+
 }  // namespace tessarel

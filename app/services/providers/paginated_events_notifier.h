@@ -49,7 +49,6 @@ class PaginatedEventsNotifier : public platform::AsyncNotifier<PaginatedEventsRe
                                                      int page);
 };
 
-inline const auto paginatedEventsProvider =
-    platform::AsyncNotifierProvider<PaginatedEventsNotifier>("paginatedEventsProvider").autoDispose().noRetry();
+extern const platform::AsyncNotifierProvider<PaginatedEventsNotifier> paginatedEventsProvider;
 
 }  // namespace tessarel

@@ -85,4 +85,7 @@ Future<void> PaginatedPropertiesNotifier::moving(Self self, platform::Ref ref, P
   std::rethrow_exception(failure);
 }
 
+const platform::AsyncNotifierProvider<PaginatedPropertiesNotifier> paginatedPropertiesProvider =
+    platform::AsyncNotifierProvider<PaginatedPropertiesNotifier>("paginatedPropertiesProvider").autoDispose();
+
 }  // namespace tessarel

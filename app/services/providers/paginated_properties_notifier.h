@@ -54,7 +54,6 @@ class PaginatedPropertiesNotifier : public platform::AsyncNotifier<PaginatedProp
                                                      int page);
 };
 
-inline const auto paginatedPropertiesProvider =
-    platform::AsyncNotifierProvider<PaginatedPropertiesNotifier>("paginatedPropertiesProvider").autoDispose();
+extern const platform::AsyncNotifierProvider<PaginatedPropertiesNotifier> paginatedPropertiesProvider;
 
 }  // namespace tessarel

@@ -271,4 +271,7 @@ Future<void> PropertiesNotifier::writing(Self self, platform::Ref ref,
   throw writeFailure(failure, failureText, code);
 }
 
+const platform::AsyncNotifierProvider<PropertiesNotifier> propertiesProvider =
+    platform::AsyncNotifierProvider<PropertiesNotifier>("propertiesProvider").autoDispose();
+
 }  // namespace tessarel

@@ -105,7 +105,6 @@ class PropertiesNotifier : public platform::AsyncNotifier<PropertyList>,
 // Logs `logLine` with the failure, records it and gives "Failed to load properties: <text>" ("PROPERTY_LOAD_ERROR").
 [[nodiscard]] ApiError propertyLoadFailure(const std::exception_ptr& failure, const char* logLine);
 
-inline const auto propertiesProvider =
-    platform::AsyncNotifierProvider<PropertiesNotifier>("propertiesProvider").autoDispose();
+extern const platform::AsyncNotifierProvider<PropertiesNotifier> propertiesProvider;
 
 }  // namespace tessarel

@@ -74,4 +74,13 @@ const platform::Provider<std::vector<std::shared_ptr<Property>>> recentPropertie
       return recentProperties(listOf(ref));
     }).autoDispose();
 
+const platform::StateProvider<std::string> propertySearchQueryProvider =
+    platform::StateProvider<std::string>("propertySearchQueryProvider", [](platform::Ref&) { return std::string(); });
+
+const platform::StateProvider<std::string> propertyTypeFilterProvider = platform::StateProvider<std::string>(
+    "propertyTypeFilterProvider", [](platform::Ref&) { return std::string("all"); });
+
+const platform::StateProvider<std::string> propertyStatusFilterProvider = platform::StateProvider<std::string>(
+    "propertyStatusFilterProvider", [](platform::Ref&) { return std::string("all"); });
+
 }  // namespace tessarel

@@ -12,14 +12,11 @@ namespace tessarel {
 class Property;
 
 // The filter values the properties screen edits; they live as long as the root container.
-inline const auto propertySearchQueryProvider =
-    platform::StateProvider<std::string>("propertySearchQueryProvider", [](platform::Ref&) { return std::string(); });
+extern const platform::StateProvider<std::string> propertySearchQueryProvider;
 // "all", "residential", "commercial" or "industrial".
-inline const auto propertyTypeFilterProvider = platform::StateProvider<std::string>(
-    "propertyTypeFilterProvider", [](platform::Ref&) { return std::string("all"); });
+extern const platform::StateProvider<std::string> propertyTypeFilterProvider;
 // "all", "active", "pending" or "completed". A property carries no status, so no list reads it.
-inline const auto propertyStatusFilterProvider = platform::StateProvider<std::string>(
-    "propertyStatusFilterProvider", [](platform::Ref&) { return std::string("all"); });
+extern const platform::StateProvider<std::string> propertyStatusFilterProvider;
 
 // The properties whose name, address or owner holds `search` (case-blind, untrimmed) and whose type's wire name is
 // `type` (case-blind; "all" keeps every type). An empty search with "all" gives `source` itself.

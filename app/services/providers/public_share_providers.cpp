@@ -13,4 +13,16 @@ platform::Future<ReportRenderPayload> loadPublicReportPayload(std::string ref) {
 
 platform::Future<PublicRecord> loadPublicRecord(std::string ref) { return PublicRecordsApi::getRecord(std::move(ref)); }
 
+const platform::FutureProviderFamily<ReportRenderPayload, std::string> publicReportPayloadProvider =
+    platform::FutureProviderFamily<ReportRenderPayload, std::string>(
+        "publicReportPayloadProvider",
+        [](platform::Ref&, const std::string& ref) { return loadPublicReportPayload(ref); })
+        .noRetry();
+
+const platform::FutureProviderFamily<PublicRecord, std::string> publicRecordProvider =
+    platform::FutureProviderFamily<PublicRecord, std::string>("publicRecordProvider", [](platform::Ref&,
+                                                                                         const std::string& ref) {
+      return loadPublicRecord(ref);
+    }).noRetry();
+
 }  // namespace tessarel

@@ -16,16 +16,8 @@ namespace tessarel {
 
 // Disposed when no page watches them, so every opening loads afresh. A failure is not retried by itself: the
 // recording page's "Retry" invalidates the member.
-inline const auto publicReportPayloadProvider =
-    platform::FutureProviderFamily<ReportRenderPayload, std::string>(
-        "publicReportPayloadProvider",
-        [](platform::Ref&, const std::string& ref) { return loadPublicReportPayload(ref); })
-        .noRetry();
+extern const platform::FutureProviderFamily<ReportRenderPayload, std::string> publicReportPayloadProvider;
 
-inline const auto publicRecordProvider =
-    platform::FutureProviderFamily<PublicRecord, std::string>("publicRecordProvider", [](platform::Ref&,
-                                                                                         const std::string& ref) {
-      return loadPublicRecord(ref);
-    }).noRetry();
+extern const platform::FutureProviderFamily<PublicRecord, std::string> publicRecordProvider;
 
 }  // namespace tessarel

@@ -235,4 +235,19 @@ platform::Future<ContractorInviteMessage> getContractorInviteMessage(platform::P
       &container, [contractorQuoteId](QuoteRequestsApi& api) { return api.getInviteMessage(contractorQuoteId); });
 }
 
+const platform::FutureProviderFamily<std::vector<QuoteRequestSummary>, std::string> quoteRequestsProvider =
+    platform::FutureProviderFamily<std::vector<QuoteRequestSummary>, std::string>(
+        "quoteRequestsProvider", [](platform::Ref& ref, const std::string& id) { return loadQuoteRequests(ref, id); });
+
+const platform::FutureProviderFamily<std::vector<AssessmentContractorQuote>, std::string>
+    assessmentContractorQuotesProvider =
+        platform::FutureProviderFamily<std::vector<AssessmentContractorQuote>, std::string>(
+            "assessmentContractorQuotesProvider",
+            [](platform::Ref& ref, const std::string& id) { return loadAssessmentContractorQuotes(ref, id); });
+
+const platform::FutureProviderFamily<QuoteRequest, std::string> quoteRequestDetailProvider =
+    platform::FutureProviderFamily<QuoteRequest, std::string>(
+        "quoteRequestDetailProvider",
+        [](platform::Ref& ref, const std::string& id) { return loadQuoteRequestDetail(ref, id); });
+
 }  // namespace tessarel

@@ -27,19 +27,14 @@ class ProviderContainer;
 [[nodiscard]] platform::Future<QuoteRequest> loadQuoteRequestDetail(platform::Ref ref, std::string quoteRequestId);
 
 // "quoteRequestsProvider(<assessment id>)": the assessment's quote requests in the backend's order.
-inline const auto quoteRequestsProvider = platform::FutureProviderFamily<std::vector<QuoteRequestSummary>, std::string>(
-    "quoteRequestsProvider", [](platform::Ref& ref, const std::string& id) { return loadQuoteRequests(ref, id); });
+extern const platform::FutureProviderFamily<std::vector<QuoteRequestSummary>, std::string> quoteRequestsProvider;
 
 // "assessmentContractorQuotesProvider(<assessment id>)": every contractor quote of the assessment's requests.
-inline const auto assessmentContractorQuotesProvider =
-    platform::FutureProviderFamily<std::vector<AssessmentContractorQuote>, std::string>(
-        "assessmentContractorQuotesProvider",
-        [](platform::Ref& ref, const std::string& id) { return loadAssessmentContractorQuotes(ref, id); });
+extern const platform::FutureProviderFamily<std::vector<AssessmentContractorQuote>, std::string>
+    assessmentContractorQuotesProvider;
 
 // "quoteRequestDetailProvider(<quote request id>)": one request, read whole.
-inline const auto quoteRequestDetailProvider = platform::FutureProviderFamily<QuoteRequest, std::string>(
-    "quoteRequestDetailProvider",
-    [](platform::Ref& ref, const std::string& id) { return loadQuoteRequestDetail(ref, id); });
+extern const platform::FutureProviderFamily<QuoteRequest, std::string> quoteRequestDetailProvider;
 
 // What a new request holds. Texts go as given (the caller trims them).
 struct QuoteRequestDraft {

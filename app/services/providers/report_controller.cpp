@@ -320,4 +320,21 @@ void ReportController::publishError(std::string message) {
   setState(std::move(next));
 }
 
+const platform::NotifierProvider<ReportController> reportControllerProvider =
+    platform::NotifierProvider<ReportController>("reportControllerProvider");
+
+const platform::StateProvider<ReportsViewMode> reportsViewModeProvider = platform::StateProvider<ReportsViewMode>(
+    "reportsViewModeProvider", [](platform::Ref&) { return ReportsViewMode::grid; });
+
+const platform::StateProvider<ReportsScope> reportsScopeProvider =
+    platform::StateProvider<ReportsScope>("reportsScopeProvider", [](platform::Ref&) { return ReportsScope::mine; });
+
+const platform::ProviderFamily<std::vector<std::shared_ptr<Report>>, std::string> reportsByAssessmentProvider =
+    platform::ProviderFamily<std::vector<std::shared_ptr<Report>>, std::string>(
+        "reportsByAssessmentProvider",
+        [](platform::Ref& ref, const std::string& assessmentId) {
+          return reportsOfAssessment(ref.watch(reportControllerProvider), assessmentId);
+        })
+        .autoDispose();
+
 }  // namespace tessarel

@@ -131,24 +131,16 @@ class ReportController : public platform::Notifier<ReportState>, public std::ena
   platform::CancellationScope scope_;
 };
 
-inline const auto reportControllerProvider = platform::NotifierProvider<ReportController>("reportControllerProvider");
+extern const platform::NotifierProvider<ReportController> reportControllerProvider;
 
 // Kept while the application runs.
-inline const auto reportsViewModeProvider = platform::StateProvider<ReportsViewMode>(
-    "reportsViewModeProvider", [](platform::Ref&) { return ReportsViewMode::grid; });
-inline const auto reportsScopeProvider =
-    platform::StateProvider<ReportsScope>("reportsScopeProvider", [](platform::Ref&) { return ReportsScope::mine; });
+extern const platform::StateProvider<ReportsViewMode> reportsViewModeProvider;
+extern const platform::StateProvider<ReportsScope> reportsScopeProvider;
 
 // The reports of the controller's list that belong to the assessment of that id, in the list's order. Keyed by the
 // assessment's id, as assessments compare by id. Disposed when unwatched.
 [[nodiscard]] std::vector<std::shared_ptr<Report>> reportsOfAssessment(const ReportState& state,
                                                                        const std::string& assessmentId);
-inline const auto reportsByAssessmentProvider =
-    platform::ProviderFamily<std::vector<std::shared_ptr<Report>>, std::string>(
-        "reportsByAssessmentProvider",
-        [](platform::Ref& ref, const std::string& assessmentId) {
-          return reportsOfAssessment(ref.watch(reportControllerProvider), assessmentId);
-        })
-        .autoDispose();
+extern const platform::ProviderFamily<std::vector<std::shared_ptr<Report>>, std::string> reportsByAssessmentProvider;
 
 }  // namespace tessarel

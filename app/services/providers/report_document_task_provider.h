@@ -17,10 +17,6 @@ struct ReportDocumentTask {
 
 // The report's (by id) document task in progress, or none; set by the services that start one, cleared when it
 // fails or the report chat sees the agent's write.
-inline const auto reportDocumentTaskProvider =
-    platform::StateProviderFamily<std::optional<ReportDocumentTask>, std::string>(
-        "reportDocumentTaskProvider",
-        [](platform::Ref&, const std::string&) { return std::optional<ReportDocumentTask>(); })
-        .autoDispose(false);
+extern const platform::StateProviderFamily<std::optional<ReportDocumentTask>, std::string> reportDocumentTaskProvider;
 
 }  // namespace tessarel

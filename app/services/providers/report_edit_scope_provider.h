@@ -11,10 +11,6 @@ namespace tessarel {
 
 // The anchored edit of a report (by id) pinned for the agent and not written yet, or none. Kept while the
 // application runs: the report body pins it, the report chat clears it once the block is edited.
-inline const auto reportEditScopeProvider =
-    platform::StateProviderFamily<std::optional<ReportAnchoredEdit>, std::string>(
-        "reportEditScopeProvider",
-        [](platform::Ref&, const std::string&) { return std::optional<ReportAnchoredEdit>(); })
-        .autoDispose(false);
+extern const platform::StateProviderFamily<std::optional<ReportAnchoredEdit>, std::string> reportEditScopeProvider;
 
 }  // namespace tessarel

@@ -32,4 +32,25 @@ platform::Future<ReportSnippetLibrary> loadReportSnippets(platform::Ref ref) {
   co_return co_await listing;
 }
 
+const platform::StateProvider<int> reportTemplatesVersionProvider =
+    platform::StateProvider<int>("reportTemplatesVersionProvider", [](platform::Ref&) { return 0; });
+
+const platform::StateProvider<int> reportSnippetsVersionProvider =
+    platform::StateProvider<int>("reportSnippetsVersionProvider", [](platform::Ref&) { return 0; });
+
+const platform::FutureProvider<std::vector<std::shared_ptr<ReportTemplate>>> reportTemplatesProvider =
+    platform::FutureProvider<std::vector<std::shared_ptr<ReportTemplate>>>(
+        "reportTemplatesProvider", [](platform::Ref& ref) { return loadReportTemplates(ref); })
+        .autoDispose();
+
+const platform::FutureProvider<std::vector<std::shared_ptr<RenderTemplateInfo>>> renderTemplatesProvider =
+    platform::FutureProvider<std::vector<std::shared_ptr<RenderTemplateInfo>>>(
+        "renderTemplatesProvider", [](platform::Ref& ref) { return loadRenderTemplates(ref); })
+        .autoDispose();
+
+const platform::FutureProvider<ReportSnippetLibrary> reportSnippetsProvider =
+    platform::FutureProvider<ReportSnippetLibrary>("reportSnippetsProvider", [](platform::Ref& ref) {
+      return loadReportSnippets(ref);
+    }).autoDispose();
+
 }  // namespace tessarel

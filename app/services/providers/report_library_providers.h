@@ -17,26 +17,15 @@ namespace tessarel {
 // the signed-in user's HTTP client changes.
 
 // Kept alive, so the count survives while no list is watched.
-inline const auto reportTemplatesVersionProvider =
-    platform::StateProvider<int>("reportTemplatesVersionProvider", [](platform::Ref&) { return 0; });
-inline const auto reportSnippetsVersionProvider =
-    platform::StateProvider<int>("reportSnippetsVersionProvider", [](platform::Ref&) { return 0; });
+extern const platform::StateProvider<int> reportTemplatesVersionProvider;
+extern const platform::StateProvider<int> reportSnippetsVersionProvider;
 
 [[nodiscard]] platform::Future<std::vector<std::shared_ptr<ReportTemplate>>> loadReportTemplates(platform::Ref ref);
 [[nodiscard]] platform::Future<std::vector<std::shared_ptr<RenderTemplateInfo>>> loadRenderTemplates(platform::Ref ref);
 [[nodiscard]] platform::Future<ReportSnippetLibrary> loadReportSnippets(platform::Ref ref);
 
-inline const auto reportTemplatesProvider =
-    platform::FutureProvider<std::vector<std::shared_ptr<ReportTemplate>>>(
-        "reportTemplatesProvider", [](platform::Ref& ref) { return loadReportTemplates(ref); })
-        .autoDispose();
-inline const auto renderTemplatesProvider =
-    platform::FutureProvider<std::vector<std::shared_ptr<RenderTemplateInfo>>>(
-        "renderTemplatesProvider", [](platform::Ref& ref) { return loadRenderTemplates(ref); })
-        .autoDispose();
-inline const auto reportSnippetsProvider =
-    platform::FutureProvider<ReportSnippetLibrary>("reportSnippetsProvider", [](platform::Ref& ref) {
-      return loadReportSnippets(ref);
-    }).autoDispose();
+extern const platform::FutureProvider<std::vector<std::shared_ptr<ReportTemplate>>> reportTemplatesProvider;
+extern const platform::FutureProvider<std::vector<std::shared_ptr<RenderTemplateInfo>>> renderTemplatesProvider;
+extern const platform::FutureProvider<ReportSnippetLibrary> reportSnippetsProvider;
 
 }  // namespace tessarel

@@ -85,4 +85,9 @@ platform::Future<std::vector<ReportStarterOption>> loadReportStarterOptions(plat
   co_return options;
 }
 
+const platform::FutureProvider<std::vector<ReportStarterOption>> reportStarterOptionsProvider =
+    platform::FutureProvider<std::vector<ReportStarterOption>>("reportStarterOptionsProvider", [](platform::Ref& ref) {
+      return loadReportStarterOptions(ref);
+    }).autoDispose();
+
 }  // namespace tessarel

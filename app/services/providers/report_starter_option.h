@@ -49,9 +49,6 @@ struct ReportCreationChoice {
 // One option per saved template, then one per system style, then the blank option; fails with the first failure of
 // either list and follows both. Disposed when unwatched.
 [[nodiscard]] platform::Future<std::vector<ReportStarterOption>> loadReportStarterOptions(platform::Ref ref);
-inline const auto reportStarterOptionsProvider =
-    platform::FutureProvider<std::vector<ReportStarterOption>>("reportStarterOptionsProvider", [](platform::Ref& ref) {
-      return loadReportStarterOptions(ref);
-    }).autoDispose();
+extern const platform::FutureProvider<std::vector<ReportStarterOption>> reportStarterOptionsProvider;
 
 }  // namespace tessarel

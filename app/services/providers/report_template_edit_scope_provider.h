@@ -11,10 +11,7 @@ namespace tessarel {
 
 // The anchored edit of a report template (by id) pinned for the agent and not written yet, or none. Kept while the
 // application runs: the template body pins it, the template chat clears it once the block is edited.
-inline const auto reportTemplateEditScopeProvider =
-    platform::StateProviderFamily<std::optional<ReportTemplateAnchoredEdit>, std::string>(
-        "reportTemplateEditScopeProvider",
-        [](platform::Ref&, const std::string&) { return std::optional<ReportTemplateAnchoredEdit>(); })
-        .autoDispose(false);
+extern const platform::StateProviderFamily<std::optional<ReportTemplateAnchoredEdit>, std::string>
+    reportTemplateEditScopeProvider;
 
 }  // namespace tessarel

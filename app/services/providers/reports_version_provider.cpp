@@ -10,4 +10,7 @@ void notifyReportsChanged(const platform::Ref& ref, const Assessment& assessment
   ref.container().notifier(reportsVersionProvider).update([](int& version) { ++version; });
 }
 
+const platform::StateProvider<int> reportsVersionProvider =
+    platform::StateProvider<int>("reportsVersionProvider", [](platform::Ref&) { return 0; });
+
 }  // namespace tessarel

@@ -72,4 +72,7 @@ platform::Future<void> SignInLandingNotifier::runLanding(SignInLandingNotifier* 
   view.go(link.value_or(kDashboardLocation));
 }
 
+const platform::NotifierProvider<SignInLandingNotifier> signInLandingNotifierProvider =
+    platform::NotifierProvider<SignInLandingNotifier>("signInLandingNotifierProvider");
+
 }  // namespace tessarel

@@ -48,7 +48,6 @@ class SignInLandingNotifier : public platform::Notifier<SignInLandingStep> {
   platform::CancellationScope scope_;
 };
 
-inline const auto signInLandingNotifierProvider =
-    platform::NotifierProvider<SignInLandingNotifier>("signInLandingNotifierProvider");
+extern const platform::NotifierProvider<SignInLandingNotifier> signInLandingNotifierProvider;
 
 }  // namespace tessarel

@@ -10,10 +10,6 @@ namespace tessarel {
 
 // The signed-in user's record as the assessment lists read it: the user the sign-in controller's state carries,
 // none while nobody is signed in; the providers that watch it are rebuilt whenever the session changes.
-inline const auto signedInUserProvider =
-    platform::Provider<std::shared_ptr<User>>("signedInUserProvider", [](platform::Ref& ref) {
-      const std::shared_ptr<User>* user = ref.watch(authControllerProvider).value();
-      return user ? *user : std::shared_ptr<User>();
-    });
+extern const platform::Provider<std::shared_ptr<User>> signedInUserProvider;
 
 }  // namespace tessarel

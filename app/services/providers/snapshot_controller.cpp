@@ -94,4 +94,11 @@ platform::Future<std::string> SnapshotController::run(Self self, platform::Ref r
   std::rethrow_exception(failure);
 }
 
+const platform::FutureProvider<std::shared_ptr<SnapshotService>> snapshotServiceProvider =
+    platform::FutureProvider<std::shared_ptr<SnapshotService>>(
+        "snapshotServiceProvider", [](platform::Ref& ref) { return loadSnapshotService(ref); });
+
+const platform::NotifierProvider<SnapshotController> snapshotControllerProvider =
+    platform::NotifierProvider<SnapshotController>("snapshotControllerProvider");
+
 }  // namespace tessarel

@@ -17,8 +17,7 @@ class SnapshotService;
 
 // The snapshot service on the current HTTP client; another signed-in user gives a new one. Kept.
 [[nodiscard]] platform::Future<std::shared_ptr<SnapshotService>> loadSnapshotService(platform::Ref ref);
-inline const auto snapshotServiceProvider = platform::FutureProvider<std::shared_ptr<SnapshotService>>(
-    "snapshotServiceProvider", [](platform::Ref& ref) { return loadSnapshotService(ref); });
+extern const platform::FutureProvider<std::shared_ptr<SnapshotService>> snapshotServiceProvider;
 
 struct SnapshotControllerState {
   bool isCreating = false;
@@ -59,7 +58,6 @@ class SnapshotController : public platform::Notifier<SnapshotControllerState>,
   void setRunning(Operation operation, bool running, std::optional<std::string> error);
 };
 
-inline const auto snapshotControllerProvider =
-    platform::NotifierProvider<SnapshotController>("snapshotControllerProvider");
+extern const platform::NotifierProvider<SnapshotController> snapshotControllerProvider;
 
 }  // namespace tessarel

@@ -108,4 +108,11 @@ platform::Future<void> SystemNotificationController::runRefresh(platform::Ref re
   self->setState(std::move(next));
 }
 
+const platform::NotifierProvider<SystemNotificationController> systemNotificationControllerProvider =
+    platform::NotifierProvider<SystemNotificationController>("systemNotificationControllerProvider");
+
+const platform::StateProvider<std::set<std::string>> systemNotificationReadControllerProvider =
+    platform::StateProvider<std::set<std::string>>("systemNotificationReadControllerProvider",
+                                                   [](platform::Ref&) { return std::set<std::string>(); });
+
 }  // namespace tessarel

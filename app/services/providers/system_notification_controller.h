@@ -73,11 +73,9 @@ class SystemNotificationController : public platform::Notifier<SystemNotificatio
 // The same, of the reply object as the client decoded it.
 [[nodiscard]] std::vector<SystemNotification> readActiveSystemNotifications(const Json& reply);
 
-inline const auto systemNotificationControllerProvider =
-    platform::NotifierProvider<SystemNotificationController>("systemNotificationControllerProvider");
+extern const platform::NotifierProvider<SystemNotificationController> systemNotificationControllerProvider;
 
 // The ids of the notifications the user has read; empty until the notification subsystem loads them.
-inline const auto systemNotificationReadControllerProvider = platform::StateProvider<std::set<std::string>>(
-    "systemNotificationReadControllerProvider", [](platform::Ref&) { return std::set<std::string>(); });
+extern const platform::StateProvider<std::set<std::string>> systemNotificationReadControllerProvider;
 
 }  // namespace tessarel

@@ -24,4 +24,9 @@ platform::Future<std::vector<std::shared_ptr<ReportStyle>>> loadSystemReportStyl
   co_return styles;
 }
 
+const platform::FutureProvider<std::vector<std::shared_ptr<ReportStyle>>> systemReportStylesProvider =
+    platform::FutureProvider<std::vector<std::shared_ptr<ReportStyle>>>(
+        "systemReportStylesProvider", [](platform::Ref& ref) { return loadSystemReportStyles(ref); })
+        .autoDispose();
+
 }  // namespace tessarel

@@ -23,9 +23,6 @@ struct ReportStyle;
 // The report styles whose source is exactly "system" (case and all), in the server's order; a failing client or list
 // is the provider's error. Disposed when unwatched.
 [[nodiscard]] platform::Future<std::vector<std::shared_ptr<ReportStyle>>> loadSystemReportStyles(platform::Ref ref);
-inline const auto systemReportStylesProvider =
-    platform::FutureProvider<std::vector<std::shared_ptr<ReportStyle>>>(
-        "systemReportStylesProvider", [](platform::Ref& ref) { return loadSystemReportStyles(ref); })
-        .autoDispose();
+extern const platform::FutureProvider<std::vector<std::shared_ptr<ReportStyle>>> systemReportStylesProvider;
 
 }  // namespace tessarel

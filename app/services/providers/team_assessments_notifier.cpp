@@ -36,4 +36,7 @@ platform::Future<std::vector<std::shared_ptr<Assessment>>> TeamAssessmentsNotifi
   co_return std::vector<std::shared_ptr<Assessment>>{};
 }
 
+const platform::AsyncNotifierProvider<TeamAssessmentsNotifier> teamAssessmentsProvider =
+    platform::AsyncNotifierProvider<TeamAssessmentsNotifier>("teamAssessmentsProvider").autoDispose();
+
 }  // namespace tessarel

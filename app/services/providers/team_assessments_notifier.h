@@ -24,7 +24,6 @@ class TeamAssessmentsNotifier : public platform::AsyncNotifier<std::vector<std::
   [[nodiscard]] static platform::Future<std::vector<std::shared_ptr<Assessment>>> load(platform::Ref ref);
 };
 
-inline const auto teamAssessmentsProvider =
-    platform::AsyncNotifierProvider<TeamAssessmentsNotifier>("teamAssessmentsProvider").autoDispose();
+extern const platform::AsyncNotifierProvider<TeamAssessmentsNotifier> teamAssessmentsProvider;
 
 }  // namespace tessarel

@@ -36,4 +36,7 @@ platform::Future<std::vector<std::shared_ptr<Property>>> TeamPropertiesNotifier:
   co_return std::vector<std::shared_ptr<Property>>{};
 }
 
+const platform::AsyncNotifierProvider<TeamPropertiesNotifier> teamPropertiesProvider =
+    platform::AsyncNotifierProvider<TeamPropertiesNotifier>("teamPropertiesProvider").autoDispose();
+
 }  // namespace tessarel

@@ -23,7 +23,6 @@ class TeamPropertiesNotifier : public platform::AsyncNotifier<std::vector<std::s
   [[nodiscard]] static platform::Future<std::vector<std::shared_ptr<Property>>> load(platform::Ref ref);
 };
 
-inline const auto teamPropertiesProvider =
-    platform::AsyncNotifierProvider<TeamPropertiesNotifier>("teamPropertiesProvider").autoDispose();
+extern const platform::AsyncNotifierProvider<TeamPropertiesNotifier> teamPropertiesProvider;
 
 }  // namespace tessarel

@@ -46,4 +46,7 @@ platform::Future<std::vector<std::shared_ptr<Report>>> TeamReportsNotifier::load
   co_return std::vector<std::shared_ptr<Report>>{};
 }
 
+const platform::AsyncNotifierProvider<TeamReportsNotifier> teamReportsProvider =
+    platform::AsyncNotifierProvider<TeamReportsNotifier>("teamReportsProvider").autoDispose();
+
 }  // namespace tessarel

@@ -29,7 +29,6 @@ class TeamReportsNotifier : public platform::AsyncNotifier<std::vector<std::shar
 };
 
 // Disposed when unwatched, so a hub shown again fetches the list again.
-inline const auto teamReportsProvider =
-    platform::AsyncNotifierProvider<TeamReportsNotifier>("teamReportsProvider").autoDispose();
+extern const platform::AsyncNotifierProvider<TeamReportsNotifier> teamReportsProvider;
 
 }  // namespace tessarel

@@ -395,4 +395,7 @@ platform::Future<void> TenderAssessmentController::refreshLineItemsFromApi(Self 
   }
 }
 
+const platform::NotifierProviderFamily<TenderAssessmentController, std::string> tenderAssessmentControllerProvider =
+    platform::NotifierProviderFamily<TenderAssessmentController, std::string>("tenderAssessmentControllerProvider");
+
 }  // namespace tessarel

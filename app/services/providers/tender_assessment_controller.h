@@ -202,8 +202,8 @@ class TenderAssessmentController : public platform::Notifier<TenderAssessmentSta
 };
 
 // One controller per assessment id, disposed when nothing listens: "tenderAssessmentControllerProvider(<id>)".
-inline const auto tenderAssessmentControllerProvider =
-    platform::NotifierProviderFamily<TenderAssessmentController, std::string>("tenderAssessmentControllerProvider");
+extern const platform::NotifierProviderFamily<TenderAssessmentController, std::string>
+    tenderAssessmentControllerProvider;
 
 // A line-item change of a tender's change stream: announced as a line-item change of the event's assessment (true);
 // any other entity type does nothing (false).

@@ -6,7 +6,6 @@ namespace tessarel {
 
 // Raising it makes the user's product (rate) lists reload. Until the rate book brings its own, a counter that the
 // calibration chat raises.
-inline const auto userProductsVersionProvider =
-    platform::StateProvider<int>("userProductsVersionProvider", [](platform::Ref&) { return 0; });
+extern const platform::StateProvider<int> userProductsVersionProvider;
 
 }  // namespace tessarel

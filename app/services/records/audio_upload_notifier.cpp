@@ -178,4 +178,7 @@ platform::Future<void> AudioUploadNotifier::running(Self self, platform::Ref ref
   setAudioUploadState(self, audioUploadError(text));
 }
 
+const platform::NotifierProvider<AudioUploadNotifier> audioUploadProvider =
+    platform::NotifierProvider<AudioUploadNotifier>("audioUploadProvider").autoDispose();
+
 }  // namespace tessarel

@@ -55,7 +55,6 @@ class AudioUploadNotifier : public platform::Notifier<AudioUploadState>,
 };
 
 // Disposed, and its state lost, when no view watches it.
-inline const auto audioUploadProvider =
-    platform::NotifierProvider<AudioUploadNotifier>("audioUploadProvider").autoDispose();
+extern const platform::NotifierProvider<AudioUploadNotifier> audioUploadProvider;
 
 }  // namespace tessarel

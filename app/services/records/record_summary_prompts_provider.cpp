@@ -30,4 +30,9 @@ const std::string& summaryPromptTitle(const RecordSummaryPrompt& prompt) {
   return prompt.title.empty() ? prompt.name : prompt.title;
 }
 
+const platform::FutureProvider<std::vector<std::shared_ptr<RecordSummaryPrompt>>> recordSummaryPromptsProvider =
+    platform::FutureProvider<std::vector<std::shared_ptr<RecordSummaryPrompt>>>(
+        "recordSummaryPromptsProvider", [](platform::Ref& ref) { return recordSummaryPrompts(ref); })
+        .autoDispose();
+
 }  // namespace tessarel

@@ -19,10 +19,7 @@ inline constexpr const char* kSummaryPromptsLoadFailedPrefix = "Failed to load s
 // the next opening once no picker watches it.
 [[nodiscard]] platform::Future<std::vector<std::shared_ptr<RecordSummaryPrompt>>> recordSummaryPrompts(
     platform::Ref ref);
-inline const auto recordSummaryPromptsProvider =
-    platform::FutureProvider<std::vector<std::shared_ptr<RecordSummaryPrompt>>>(
-        "recordSummaryPromptsProvider", [](platform::Ref& ref) { return recordSummaryPrompts(ref); })
-        .autoDispose();
+extern const platform::FutureProvider<std::vector<std::shared_ptr<RecordSummaryPrompt>>> recordSummaryPromptsProvider;
 
 // The accent of a prompt card, a colour of the semantic palette, and its icon.
 enum class SummaryPromptAccent { blue, emerald, indigo, amber, blueGrey, deepOrange };

@@ -98,4 +98,37 @@ platform::Future<SpeakerLabels> updateRecordSpeakerLabels(platform::Ref ref, std
   co_return stored;
 }
 
+const platform::FutureProvider<std::vector<RecordItem>> recordsListProvider =
+    platform::FutureProvider<std::vector<RecordItem>>("recordsListProvider", [](platform::Ref& ref) {
+      return recordsList(ref);
+    }).autoDispose();
+
+const platform::StateProvider<std::string> recordsSearchQueryProvider =
+    platform::StateProvider<std::string>("recordsSearchQueryProvider", [](platform::Ref&) { return std::string(); });
+
+const platform::StateProvider<RecordsSortField> recordsSortFieldProvider = platform::StateProvider<RecordsSortField>(
+    "recordsSortFieldProvider", [](platform::Ref&) { return RecordsSortField::date; });
+
+const platform::StateProvider<SortDirection> recordsSortDirectionProvider = platform::StateProvider<SortDirection>(
+    "recordsSortDirectionProvider", [](platform::Ref&) { return SortDirection::descending; });
+
+const platform::StateProvider<std::optional<DateTime>> recordsDateFromProvider =
+    platform::StateProvider<std::optional<DateTime>>("recordsDateFromProvider",
+                                                     [](platform::Ref&) { return std::optional<DateTime>(); });
+
+const platform::StateProvider<std::optional<DateTime>> recordsDateToProvider =
+    platform::StateProvider<std::optional<DateTime>>("recordsDateToProvider",
+                                                     [](platform::Ref&) { return std::optional<DateTime>(); });
+
+const platform::FutureProvider<std::vector<RecordItem>> filteredRecordsListProvider =
+    platform::FutureProvider<std::vector<RecordItem>>("filteredRecordsListProvider", [](platform::Ref& ref) {
+      return filteredRecordsList(ref);
+    }).autoDispose();
+
+const platform::FutureProviderFamily<std::string, std::string> recordAudioUrlProvider =
+    platform::FutureProviderFamily<std::string, std::string>("recordAudioUrlProvider", [](platform::Ref& ref,
+                                                                                          const std::string& key) {
+      return recordAudioUrl(ref, key);
+    }).noRetry();
+
 }  // namespace tessarel

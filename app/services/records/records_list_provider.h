@@ -26,40 +26,25 @@ inline constexpr std::chrono::seconds kRecordAudioUrlLifetime{3600};
 // sign-in state changes and on every invalidation (the writers of records invalidate it), keeping the previous
 // list while it loads again. Disposed when nothing watches it.
 [[nodiscard]] platform::Future<std::vector<RecordItem>> recordsList(platform::Ref ref);
-inline const auto recordsListProvider =
-    platform::FutureProvider<std::vector<RecordItem>>("recordsListProvider", [](platform::Ref& ref) {
-      return recordsList(ref);
-    }).autoDispose();
+extern const platform::FutureProvider<std::vector<RecordItem>> recordsListProvider;
 
 // The inputs of the records screen's filter; kept for the application's life, so they survive leaving the screen.
-inline const auto recordsSearchQueryProvider =
-    platform::StateProvider<std::string>("recordsSearchQueryProvider", [](platform::Ref&) { return std::string(); });
-inline const auto recordsSortFieldProvider = platform::StateProvider<RecordsSortField>(
-    "recordsSortFieldProvider", [](platform::Ref&) { return RecordsSortField::date; });
-inline const auto recordsSortDirectionProvider = platform::StateProvider<SortDirection>(
-    "recordsSortDirectionProvider", [](platform::Ref&) { return SortDirection::descending; });
-inline const auto recordsDateFromProvider = platform::StateProvider<std::optional<DateTime>>(
-    "recordsDateFromProvider", [](platform::Ref&) { return std::optional<DateTime>(); });
-inline const auto recordsDateToProvider = platform::StateProvider<std::optional<DateTime>>(
-    "recordsDateToProvider", [](platform::Ref&) { return std::optional<DateTime>(); });
+extern const platform::StateProvider<std::string> recordsSearchQueryProvider;
+extern const platform::StateProvider<RecordsSortField> recordsSortFieldProvider;
+extern const platform::StateProvider<SortDirection> recordsSortDirectionProvider;
+extern const platform::StateProvider<std::optional<DateTime>> recordsDateFromProvider;
+extern const platform::StateProvider<std::optional<DateTime>> recordsDateToProvider;
 
 // The list after the date range, the search and the sort (filterRecordItems); rebuilt whenever the list or one of
 // the five inputs changes. Disposed when nothing watches it.
 [[nodiscard]] platform::Future<std::vector<RecordItem>> filteredRecordsList(platform::Ref ref);
-inline const auto filteredRecordsListProvider =
-    platform::FutureProvider<std::vector<RecordItem>>("filteredRecordsListProvider", [](platform::Ref& ref) {
-      return filteredRecordsList(ref);
-    }).autoDispose();
+extern const platform::FutureProvider<std::vector<RecordItem>> filteredRecordsListProvider;
 
 // A presigned GET URL of the record's audio, valid for an hour; fetched when a view first watches the key, forgotten
 // when none does, never renewed. A failure of the storage client is the entry's error. The URL is a secret: it is
 // never logged.
 [[nodiscard]] platform::Future<std::string> recordAudioUrl(platform::Ref ref, std::string s3Key);
-inline const auto recordAudioUrlProvider =
-    platform::FutureProviderFamily<std::string, std::string>("recordAudioUrlProvider", [](platform::Ref& ref,
-                                                                                          const std::string& key) {
-      return recordAudioUrl(ref, key);
-    }).noRetry();
+extern const platform::FutureProviderFamily<std::string, std::string> recordAudioUrlProvider;
 
 // PATCH "/go-api/user/files/<id>" {"name"}, then the list loads again and is waited for; answers the stored name. A
 // failed request is thrown and invalidates nothing.

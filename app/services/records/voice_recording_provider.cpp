@@ -75,4 +75,12 @@ platform::Future<void> VoiceRecordingStateNotifier::following(std::shared_ptr<Vo
   self->setState(recording->state());
 }
 
+const platform::FutureProvider<std::shared_ptr<VoiceRecordingNotifier>> voiceRecordingProvider =
+    platform::FutureProvider<std::shared_ptr<VoiceRecordingNotifier>>("voiceRecordingProvider",
+                                                                      &makeVoiceRecordingNotifier)
+        .noRetry();
+
+const platform::NotifierProvider<VoiceRecordingStateNotifier> voiceRecordingStateProvider =
+    platform::NotifierProvider<VoiceRecordingStateNotifier>("voiceRecordingStateProvider");
+
 }  // namespace tessarel

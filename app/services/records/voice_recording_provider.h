@@ -16,9 +16,7 @@ namespace tessarel {
 // for the container's life and disposed with it.
 [[nodiscard]] platform::Future<std::shared_ptr<VoiceRecordingNotifier>> makeVoiceRecordingNotifier(platform::Ref ref);
 
-inline const auto voiceRecordingProvider = platform::FutureProvider<std::shared_ptr<VoiceRecordingNotifier>>(
-                                               "voiceRecordingProvider", &makeVoiceRecordingNotifier)
-                                               .noRetry();
+extern const platform::FutureProvider<std::shared_ptr<VoiceRecordingNotifier>> voiceRecordingProvider;
 
 // The recording's state for views: the initial state until the notifier is made, then its every change. The
 // notifier itself, for the intents, once it is made.
@@ -38,7 +36,6 @@ class VoiceRecordingStateNotifier final : public platform::Notifier<VoiceRecordi
   platform::CancellationScope scope_;
 };
 
-inline const auto voiceRecordingStateProvider =
-    platform::NotifierProvider<VoiceRecordingStateNotifier>("voiceRecordingStateProvider");
+extern const platform::NotifierProvider<VoiceRecordingStateNotifier> voiceRecordingStateProvider;
 
 }  // namespace tessarel

@@ -59,4 +59,8 @@ void ReviewModeController::reconcileAfterRefresh(const std::vector<ReviewStep>& 
   goTo(steps.front().id);
 }
 
+const platform::NotifierProviderFamily<ReviewModeController, std::string> reviewModeControllerProvider =
+    platform::NotifierProviderFamily<ReviewModeController, std::string>("reviewModeControllerProvider")
+        .autoDispose(false);
+
 }  // namespace tessarel

@@ -42,8 +42,6 @@ class ReviewModeController : public platform::Notifier<ReviewModeState> {
 
 // "reviewModeControllerProvider(<assessment id>)"; kept while the container lives, so that leaving and reopening the
 // assessment finds review mode as it was.
-inline const auto reviewModeControllerProvider =
-    platform::NotifierProviderFamily<ReviewModeController, std::string>("reviewModeControllerProvider")
-        .autoDispose(false);
+extern const platform::NotifierProviderFamily<ReviewModeController, std::string> reviewModeControllerProvider;
 
 }  // namespace tessarel

@@ -99,4 +99,9 @@ Json AssessmentCreationService::prepareDefaultAssessmentData(const AssessmentCre
   };
 }
 
+const platform::Provider<std::shared_ptr<AssessmentCreationService>> assessmentCreationServiceProvider =
+    platform::Provider<std::shared_ptr<AssessmentCreationService>>(
+        "assessmentCreationServiceProvider",
+        [](platform::Ref&) { return std::make_shared<AssessmentCreationService>(); });
+
 }  // namespace tessarel

@@ -26,7 +26,6 @@ class AssessmentCreationService {
   [[nodiscard]] Json prepareDefaultAssessmentData(const AssessmentCreationContext& context, const Json& defaults) const;
 };
 
-inline const auto assessmentCreationServiceProvider = platform::Provider<std::shared_ptr<AssessmentCreationService>>(
-    "assessmentCreationServiceProvider", [](platform::Ref&) { return std::make_shared<AssessmentCreationService>(); });
+extern const platform::Provider<std::shared_ptr<AssessmentCreationService>> assessmentCreationServiceProvider;
 
 }  // namespace tessarel

@@ -109,4 +109,13 @@ Future<std::shared_ptr<HttpClientWrapper>> readGlobalHttpClient() {
   return container.future(httpClientProvider);
 }
 
+const platform::AsyncNotifierProvider<HttpClientController> httpClientControllerProvider =
+    platform::AsyncNotifierProvider<HttpClientController>("httpClientControllerProvider").noRetry();
+
+const platform::FutureProvider<std::shared_ptr<HttpClientWrapper>> httpClientProvider =
+    platform::FutureProvider<std::shared_ptr<HttpClientWrapper>>(
+        "httpClientProvider", [](platform::Ref& ref) { return ref.watchFuture(httpClientControllerProvider); })
+        .noRetry()
+        .autoDispose();
+
 }  // namespace tessarel

@@ -48,14 +48,9 @@ class HttpClientController : public platform::AsyncNotifier<std::shared_ptr<Http
 };
 
 // Kept for the life of the container; a failed build is not retried (the next sign-in change rebuilds it).
-inline const auto httpClientControllerProvider =
-    platform::AsyncNotifierProvider<HttpClientController>("httpClientControllerProvider").noRetry();
+extern const platform::AsyncNotifierProvider<HttpClientController> httpClientControllerProvider;
 
-inline const auto httpClientProvider =
-    platform::FutureProvider<std::shared_ptr<HttpClientWrapper>>(
-        "httpClientProvider", [](platform::Ref& ref) { return ref.watchFuture(httpClientControllerProvider); })
-        .noRetry()
-        .autoDispose();
+extern const platform::FutureProvider<std::shared_ptr<HttpClientWrapper>> httpClientProvider;
 
 // The signed-in user's client, read through the global provider container by code outside the view tree. Fails
 // with StateError "Global provider container not initialized. Call initializeGlobalProviderContainer() first."

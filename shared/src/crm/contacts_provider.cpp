@@ -143,4 +143,40 @@ void ContactsController::invalidateReads(const std::optional<std::string>& uid) 
   invalidateContactReads(ref().container(), uid);
 }
 
+const platform::FutureProvider<std::shared_ptr<ContactsApi>> contactsApiProvider =
+    platform::FutureProvider<std::shared_ptr<ContactsApi>>("contactsApiProvider", [](platform::Ref& ref) {
+      return loadContactsApi(ref);
+    }).autoDispose();
+
+const platform::StateProvider<int> contactListsVersionProvider =
+    platform::StateProvider<int>("contactListsVersionProvider", [](platform::Ref&) { return 0; });
+
+const platform::FutureProviderFamily<ContactPage, ContactsFilters> contactsProvider =
+    platform::FutureProviderFamily<ContactPage, ContactsFilters>(
+        "contactsProvider",
+        [](platform::Ref& ref, const ContactsFilters& filters) { return loadContactPage(ref, filters); });
+
+const platform::FutureProviderFamily<Contact, std::string> contactDetailProvider =
+    platform::FutureProviderFamily<Contact, std::string>(
+        "contactDetailProvider", [](platform::Ref& ref, const std::string& id) { return loadContactDetail(ref, id); });
+
+const platform::FutureProviderFamily<std::vector<ContactQuoteHistoryEntry>, std::string> contactQuoteHistoryProvider =
+    platform::FutureProviderFamily<std::vector<ContactQuoteHistoryEntry>, std::string>(
+        "contactQuoteHistoryProvider",
+        [](platform::Ref& ref, const std::string& id) { return loadContactQuoteHistory(ref, id); })
+        .noRetry();
+
+const platform::FutureProvider<ContactFunnel> contactFunnelProvider =
+    platform::FutureProvider<ContactFunnel>("contactFunnelProvider", [](platform::Ref& ref) {
+      return loadContactFunnel(ref);
+    }).autoDispose();
+
+const platform::FutureProvider<OwnerContactTags> ownerContactTagsProvider =
+    platform::FutureProvider<OwnerContactTags>("ownerContactTagsProvider", [](platform::Ref& ref) {
+      return loadOwnerContactTags(ref);
+    }).autoDispose();
+
+const platform::NotifierProvider<ContactsController> contactsControllerProvider =
+    platform::NotifierProvider<ContactsController>("contactsControllerProvider");
+
 }  // namespace tessarel

@@ -23,15 +23,11 @@ namespace tessarel {
 // The contacts client on the signed-in user's HTTP client, read once: a later client does not rebuild it while it is
 // watched.
 [[nodiscard]] platform::Future<std::shared_ptr<ContactsApi>> loadContactsApi(platform::Ref ref);
-inline const auto contactsApiProvider =
-    platform::FutureProvider<std::shared_ptr<ContactsApi>>("contactsApiProvider", [](platform::Ref& ref) {
-      return loadContactsApi(ref);
-    }).autoDispose();
+extern const platform::FutureProvider<std::shared_ptr<ContactsApi>> contactsApiProvider;
 
 // Raised by ContactsController::invalidateReads: every member of contactsProvider watches it, so one raise reads
 // every contact list again.
-inline const auto contactListsVersionProvider =
-    platform::StateProvider<int>("contactListsVersionProvider", [](platform::Ref&) { return 0; });
+extern const platform::StateProvider<int> contactListsVersionProvider;
 
 [[nodiscard]] platform::Future<ContactPage> loadContactPage(platform::Ref ref, ContactsFilters filters);
 [[nodiscard]] platform::Future<Contact> loadContactDetail(platform::Ref ref, std::string id);
@@ -41,31 +37,19 @@ inline const auto contactListsVersionProvider =
                                                                                               std::string contactId);
 
 // A contact page per filter value; equal filters, however built, share one member and one fetch.
-inline const auto contactsProvider = platform::FutureProviderFamily<ContactPage, ContactsFilters>(
-    "contactsProvider",
-    [](platform::Ref& ref, const ContactsFilters& filters) { return loadContactPage(ref, filters); });
+extern const platform::FutureProviderFamily<ContactPage, ContactsFilters> contactsProvider;
 
 // One contact by its id.
-inline const auto contactDetailProvider = platform::FutureProviderFamily<Contact, std::string>(
-    "contactDetailProvider", [](platform::Ref& ref, const std::string& id) { return loadContactDetail(ref, id); });
+extern const platform::FutureProviderFamily<Contact, std::string> contactDetailProvider;
 
 // The contractor quotes linked to one contact, by its id; gone when no screen watches it. A failure stays until the
 // screen's Retry.
-inline const auto contactQuoteHistoryProvider =
-    platform::FutureProviderFamily<std::vector<ContactQuoteHistoryEntry>, std::string>(
-        "contactQuoteHistoryProvider",
-        [](platform::Ref& ref, const std::string& id) { return loadContactQuoteHistory(ref, id); })
-        .noRetry();
+extern const platform::FutureProviderFamily<std::vector<ContactQuoteHistoryEntry>, std::string>
+    contactQuoteHistoryProvider;
 
-inline const auto contactFunnelProvider =
-    platform::FutureProvider<ContactFunnel>("contactFunnelProvider", [](platform::Ref& ref) {
-      return loadContactFunnel(ref);
-    }).autoDispose();
+extern const platform::FutureProvider<ContactFunnel> contactFunnelProvider;
 
-inline const auto ownerContactTagsProvider =
-    platform::FutureProvider<OwnerContactTags>("ownerContactTagsProvider", [](platform::Ref& ref) {
-      return loadOwnerContactTags(ref);
-    }).autoDispose();
+extern const platform::FutureProvider<OwnerContactTags> ownerContactTagsProvider;
 
 // The contact writes: each calls the contacts client and, once it succeeds, reads again what it changed. A failed
 // write is logged ("Failed to update contact: ..."), recorded by the CentralizedErrorHandler under its context
@@ -92,7 +76,6 @@ class ContactsController : public platform::Notifier<std::monostate> {
 };
 
 // Not disposed automatically: the controller lives as long as its container.
-inline const auto contactsControllerProvider =
-    platform::NotifierProvider<ContactsController>("contactsControllerProvider");
+extern const platform::NotifierProvider<ContactsController> contactsControllerProvider;
 
 }  // namespace tessarel

@@ -19,15 +19,9 @@ class LoggingMethods {
   AppLoggingService* service_;
 };
 
-inline const auto appLoggingServiceProvider =
-    platform::Provider<AppLoggingService*>("appLoggingServiceProvider", [](platform::Ref&) {
-      return &AppLoggingService::instance();
-    }).autoDispose();
+extern const platform::Provider<AppLoggingService*> appLoggingServiceProvider;
 
-inline const auto loggingMethodsProvider =
-    platform::Provider<LoggingMethods>("loggingMethodsProvider", [](platform::Ref& ref) {
-      return LoggingMethods(*ref.watch(appLoggingServiceProvider));
-    }).autoDispose();
+extern const platform::Provider<LoggingMethods> loggingMethodsProvider;
 
 struct LoggingRefExtension {
   // The facade, read through the view's Ref: LoggingRefExtension::log(ref).info("Application initializing").

@@ -18,4 +18,16 @@ platform::Future<std::vector<Memory>> loadScopeMemories(platform::Ref ref, Memor
   co_return co_await listing;
 }
 
+const platform::FutureProvider<std::shared_ptr<MemoriesApi>> memoriesApiProvider =
+    platform::FutureProvider<std::shared_ptr<MemoriesApi>>("memoriesApiProvider", [](platform::Ref& ref) {
+      return loadMemoriesApi(ref);
+    }).autoDispose();
+
+const platform::FutureProviderFamily<std::vector<Memory>, MemoryQuery> memoriesScopeProvider =
+    platform::FutureProviderFamily<std::vector<Memory>, MemoryQuery>(
+        "memoriesScopeProvider",
+        [](platform::Ref& ref, const MemoryQuery& query) { return loadScopeMemories(ref, query); })
+        .autoDispose(false)
+        .noRetry();
+
 }  // namespace tessarel

@@ -14,20 +14,12 @@ namespace tessarel {
 // The memories client on the signed-in user's HTTP client. Disposed whenever nobody holds it, and read (never
 // watched) by each list build and each edit, so every one of them uses the client current at that moment.
 [[nodiscard]] platform::Future<std::shared_ptr<MemoriesApi>> loadMemoriesApi(platform::Ref ref);
-inline const auto memoriesApiProvider =
-    platform::FutureProvider<std::shared_ptr<MemoriesApi>>("memoriesApiProvider", [](platform::Ref& ref) {
-      return loadMemoriesApi(ref);
-    }).autoDispose();
+extern const platform::FutureProvider<std::shared_ptr<MemoriesApi>> memoriesApiProvider;
 
 // The scope list: the memories of one query as the backend lists them. Kept for the life of the container, a
 // failure too: nothing retries it until it is invalidated (the application's tab list does that on its own
 // refresh).
 [[nodiscard]] platform::Future<std::vector<Memory>> loadScopeMemories(platform::Ref ref, MemoryQuery query);
-inline const auto memoriesScopeProvider =
-    platform::FutureProviderFamily<std::vector<Memory>, MemoryQuery>(
-        "memoriesScopeProvider",
-        [](platform::Ref& ref, const MemoryQuery& query) { return loadScopeMemories(ref, query); })
-        .autoDispose(false)
-        .noRetry();
+extern const platform::FutureProviderFamily<std::vector<Memory>, MemoryQuery> memoriesScopeProvider;
 
 }  // namespace tessarel

@@ -163,4 +163,13 @@ bool userCanManageFile(const AssessmentFile& file, const std::optional<std::stri
   });
 }
 
+const platform::AsyncNotifierProvider<UserFilesNotifier> userFilesProvider =
+    platform::AsyncNotifierProvider<UserFilesNotifier>("userFilesProvider").noRetry();
+
+const platform::AsyncNotifierProvider<UserRecordsNotifier> userRecordsProvider =
+    platform::AsyncNotifierProvider<UserRecordsNotifier>("userRecordsProvider").noRetry();
+
+const platform::AsyncNotifierProvider<UserAssessmentFilesNotifier> userAssessmentFilesProvider =
+    platform::AsyncNotifierProvider<UserAssessmentFilesNotifier>("userAssessmentFilesProvider").noRetry();
+
 }  // namespace tessarel

@@ -78,11 +78,9 @@ class UserAssessmentFilesNotifier final : public UserFileListNotifier {
 };
 
 // Kept for the application's life; a failed build stays an error until refreshed or invalidated.
-inline const auto userFilesProvider = platform::AsyncNotifierProvider<UserFilesNotifier>("userFilesProvider").noRetry();
-inline const auto userRecordsProvider =
-    platform::AsyncNotifierProvider<UserRecordsNotifier>("userRecordsProvider").noRetry();
-inline const auto userAssessmentFilesProvider =
-    platform::AsyncNotifierProvider<UserAssessmentFilesNotifier>("userAssessmentFilesProvider").noRetry();
+extern const platform::AsyncNotifierProvider<UserFilesNotifier> userFilesProvider;
+extern const platform::AsyncNotifierProvider<UserRecordsNotifier> userRecordsProvider;
+extern const platform::AsyncNotifierProvider<UserAssessmentFilesNotifier> userAssessmentFilesProvider;
 
 // Whether the user (by id; none or empty is nobody) holds the owner or admin role on the file. The role's status is
 // not looked at.

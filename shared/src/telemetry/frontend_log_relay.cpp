@@ -82,4 +82,7 @@ void FrontendLogRelay::attachSender(std::shared_ptr<platform::HttpTransport> tra
       });
 }
 
+const platform::NotifierProvider<FrontendLogRelay> frontendLogRelayProvider =
+    platform::NotifierProvider<FrontendLogRelay>("frontendLogRelayProvider");
+
 }  // namespace tessarel

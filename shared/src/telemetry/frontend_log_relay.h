@@ -35,6 +35,6 @@ class FrontendLogRelay : public platform::Notifier<std::monostate> {
 };
 
 // Not disposed automatically; start-up listens to it for the container's whole life.
-inline const auto frontendLogRelayProvider = platform::NotifierProvider<FrontendLogRelay>("frontendLogRelayProvider");
+extern const platform::NotifierProvider<FrontendLogRelay> frontendLogRelayProvider;
 
 }  // namespace tessarel

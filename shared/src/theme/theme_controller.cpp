@@ -25,4 +25,7 @@ platform::Future<void> ThemeController::setThemeMode(ThemeMode mode) {
   return publishAfterWrite(*this, scope_.token(), ThemeModeStore::write(mode), ThemeSettings{mode});
 }
 
+const platform::AsyncNotifierProvider<ThemeController> themeControllerProvider =
+    platform::AsyncNotifierProvider<ThemeController>("themeControllerProvider");
+
 }  // namespace tessarel

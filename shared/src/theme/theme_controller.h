@@ -27,6 +27,6 @@ class ThemeController : public platform::AsyncNotifier<ThemeSettings> {
   platform::CancellationScope scope_;
 };
 
-inline const auto themeControllerProvider = platform::AsyncNotifierProvider<ThemeController>("themeControllerProvider");
+extern const platform::AsyncNotifierProvider<ThemeController> themeControllerProvider;
 
 }  // namespace tessarel

@@ -18,7 +18,6 @@ class UIPreferencesController : public UIPreferencesControllerMixin<AppUIPrefere
   }
 };
 
-inline const auto uIPreferencesControllerProvider =
-    platform::AsyncNotifierProvider<UIPreferencesController>("uIPreferencesControllerProvider");
+extern const platform::AsyncNotifierProvider<UIPreferencesController> uIPreferencesControllerProvider;
 
 }  // namespace tessarel

@@ -90,4 +90,11 @@ platform::Future<void> BrandLogosNotifier::deleteBrandLogo(std::string logoId) {
   }
 }
 
+const platform::StateProvider<std::shared_ptr<BrandLogoService>> brandLogoServiceProvider =
+    platform::StateProvider<std::shared_ptr<BrandLogoService>>(
+        "brandLogoServiceProvider", [](platform::Ref&) { return std::shared_ptr<BrandLogoService>(); });
+
+const platform::AsyncNotifierProvider<BrandLogosNotifier> brandLogosProvider =
+    platform::AsyncNotifierProvider<BrandLogosNotifier>("brandLogosProvider").autoDispose();
+
 }  // namespace tessarel

@@ -27,8 +27,7 @@ struct BrandLogosState {
 };
 
 // The service the brand-logo list works through; the application sets it at start-up, tests set a scripted one.
-inline const auto brandLogoServiceProvider = platform::StateProvider<std::shared_ptr<BrandLogoService>>(
-    "brandLogoServiceProvider", [](platform::Ref&) { return std::shared_ptr<BrandLogoService>(); });
+extern const platform::StateProvider<std::shared_ptr<BrandLogoService>> brandLogoServiceProvider;
 
 // The one place that loads the brand-logo list and applies uploads, crops and deletions to it. A mutation marks
 // the list busy while it runs and applies its result, or restores the list and rethrows; while the list has no
@@ -54,7 +53,6 @@ class BrandLogosNotifier : public platform::AsyncNotifier<BrandLogosState>,
 };
 
 // Disposed when no view watches it, so the list is fetched again by the next view that does.
-inline const auto brandLogosProvider =
-    platform::AsyncNotifierProvider<BrandLogosNotifier>("brandLogosProvider").autoDispose();
+extern const platform::AsyncNotifierProvider<BrandLogosNotifier> brandLogosProvider;
 
 }  // namespace tessarel

@@ -55,4 +55,9 @@ ImageUploadHandler createImageUploadHandler(WorkspaceScreenContext context, plat
   return ImageUploadHandler(std::move(context), container.read(imageUploadServiceProvider));
 }
 
+const platform::Provider<std::shared_ptr<SharedImageUploadService>> imageUploadServiceProvider =
+    platform::Provider<std::shared_ptr<SharedImageUploadService>>("imageUploadServiceProvider", [](platform::Ref& ref) {
+      return std::make_shared<SharedImageUploadService>(ref.container());
+    });
+
 }  // namespace tessarel

@@ -28,9 +28,7 @@ class SharedImageUploadService {
   platform::ProviderContainer& container_;
 };
 
-inline const auto imageUploadServiceProvider = platform::Provider<std::shared_ptr<SharedImageUploadService>>(
-    "imageUploadServiceProvider",
-    [](platform::Ref& ref) { return std::make_shared<SharedImageUploadService>(ref.container()); });
+extern const platform::Provider<std::shared_ptr<SharedImageUploadService>> imageUploadServiceProvider;
 
 // Deletes an image from the workspace with toasts: "Image deleted successfully", or "Failed to delete image" (also
 // logged as "Image upload error: ..."). Holds the screen weakly: a deletion goes on after the screen went and

@@ -120,4 +120,7 @@ Future<EmailAliasAvailability> EmailAliasesNotifier::checking(platform::Ref ref,
   co_return co_await checkingAlias;
 }
 
+const platform::AsyncNotifierProvider<EmailAliasesNotifier> emailAliasesProvider =
+    platform::AsyncNotifierProvider<EmailAliasesNotifier>("emailAliasesProvider").autoDispose();
+
 }  // namespace tessarel

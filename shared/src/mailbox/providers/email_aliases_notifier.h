@@ -64,7 +64,6 @@ class EmailAliasesNotifier : public platform::AsyncNotifier<EmailAliasesState>,
 };
 
 // Disposed when nothing listens: the next reader loads again.
-inline const auto emailAliasesProvider =
-    platform::AsyncNotifierProvider<EmailAliasesNotifier>("emailAliasesProvider").autoDispose();
+extern const platform::AsyncNotifierProvider<EmailAliasesNotifier> emailAliasesProvider;
 
 }  // namespace tessarel

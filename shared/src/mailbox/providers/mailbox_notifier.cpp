@@ -492,4 +492,7 @@ Future<std::string> MailboxNotifier::sending(Self self, platform::Ref ref, std::
   std::rethrow_exception(failure);
 }
 
+const platform::NotifierProvider<MailboxNotifier> mailboxProvider =
+    platform::NotifierProvider<MailboxNotifier>("mailboxProvider").autoDispose();
+
 }  // namespace tessarel

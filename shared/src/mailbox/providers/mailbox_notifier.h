@@ -110,6 +110,6 @@ class MailboxNotifier : public platform::Notifier<MailboxState>, public std::ena
 };
 
 // Disposed when nothing listens: the next reader starts from the empty state.
-inline const auto mailboxProvider = platform::NotifierProvider<MailboxNotifier>("mailboxProvider").autoDispose();
+extern const platform::NotifierProvider<MailboxNotifier> mailboxProvider;
 
 }  // namespace tessarel

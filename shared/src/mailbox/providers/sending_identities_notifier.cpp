@@ -163,4 +163,7 @@ Future<SendingIdentityOAuthStart> SendingIdentitiesNotifier::startOAuth(std::str
   }(ref(), std::move(provider));
 }
 
+const platform::AsyncNotifierProvider<SendingIdentitiesNotifier> sendingIdentitiesProvider =
+    platform::AsyncNotifierProvider<SendingIdentitiesNotifier>("sendingIdentitiesProvider").autoDispose();
+
 }  // namespace tessarel

@@ -64,7 +64,6 @@ class SendingIdentitiesNotifier : public platform::AsyncNotifier<SendingIdentiti
 };
 
 // Disposed when nothing watches: the next watcher loads again.
-inline const auto sendingIdentitiesProvider =
-    platform::AsyncNotifierProvider<SendingIdentitiesNotifier>("sendingIdentitiesProvider").autoDispose();
+extern const platform::AsyncNotifierProvider<SendingIdentitiesNotifier> sendingIdentitiesProvider;
 
 }  // namespace tessarel

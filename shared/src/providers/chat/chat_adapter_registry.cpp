@@ -54,4 +54,8 @@ std::shared_ptr<const ChatDomainAdapter> ChatAdapterRegistry::maybeAdapterFor(co
   return screen->second.adapter;
 }
 
+const platform::Provider<std::shared_ptr<ChatAdapterRegistry>> chatAdapterRegistryProvider =
+    platform::Provider<std::shared_ptr<ChatAdapterRegistry>>(
+        "chatAdapterRegistryProvider", [](platform::Ref&) { return std::make_shared<ChatAdapterRegistry>(); });
+
 }  // namespace tessarel

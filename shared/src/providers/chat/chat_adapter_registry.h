@@ -43,7 +43,6 @@ class ChatAdapterRegistry {
 };
 
 // "chatAdapterRegistryProvider"; one registry for the life of the container.
-inline const auto chatAdapterRegistryProvider = platform::Provider<std::shared_ptr<ChatAdapterRegistry>>(
-    "chatAdapterRegistryProvider", [](platform::Ref&) { return std::make_shared<ChatAdapterRegistry>(); });
+extern const platform::Provider<std::shared_ptr<ChatAdapterRegistry>> chatAdapterRegistryProvider;
 
 }  // namespace tessarel

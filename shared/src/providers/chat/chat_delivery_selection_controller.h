@@ -25,9 +25,7 @@ class ChatDeliverySelectionController : public platform::Notifier<std::optional<
 };
 
 // "chatDeliverySelectionControllerProvider(<key>)"; kept while unwatched.
-inline const auto chatDeliverySelectionControllerProvider =
-    platform::NotifierProviderFamily<ChatDeliverySelectionController, std::string>(
-        "chatDeliverySelectionControllerProvider")
-        .autoDispose(false);
+extern const platform::NotifierProviderFamily<ChatDeliverySelectionController, std::string>
+    chatDeliverySelectionControllerProvider;
 
 }  // namespace tessarel

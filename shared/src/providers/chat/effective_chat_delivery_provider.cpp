@@ -26,4 +26,14 @@ ChatDeliverySelection effectiveChatDelivery(platform::Ref& ref, const std::strin
   return *choice;
 }
 
+const platform::ProviderFamily<bool, std::string> chatFileIndexPendingProvider =
+    platform::ProviderFamily<bool, std::string>(
+        "chatFileIndexPendingProvider",
+        [](platform::Ref& ref, const std::string& key) { return chatFileIndexPending(ref, key); });
+
+const platform::ProviderFamily<ChatDeliverySelection, std::string> effectiveChatDeliveryProvider =
+    platform::ProviderFamily<ChatDeliverySelection, std::string>(
+        "effectiveChatDeliveryProvider",
+        [](platform::Ref& ref, const std::string& key) { return effectiveChatDelivery(ref, key); });
+
 }  // namespace tessarel

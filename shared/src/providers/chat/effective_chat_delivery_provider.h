@@ -14,9 +14,7 @@ namespace tessarel {
 [[nodiscard]] bool chatFileIndexPending(platform::Ref& ref, const std::string& sessionKey);
 
 // "chatFileIndexPendingProvider(<key>)"; disposed when unwatched.
-inline const auto chatFileIndexPendingProvider = platform::ProviderFamily<bool, std::string>(
-    "chatFileIndexPendingProvider",
-    [](platform::Ref& ref, const std::string& key) { return chatFileIndexPending(ref, key); });
+extern const platform::ProviderFamily<bool, std::string> chatFileIndexPendingProvider;
 
 // The delivery that applies to a chat session's next message now: the user's choice while its condition can still
 // occur, else send now. "After current turn" applies only while the session is processing and "after every file is
@@ -26,8 +24,6 @@ inline const auto chatFileIndexPendingProvider = platform::ProviderFamily<bool, 
 [[nodiscard]] ChatDeliverySelection effectiveChatDelivery(platform::Ref& ref, const std::string& sessionKey);
 
 // "effectiveChatDeliveryProvider(<key>)"; disposed when unwatched.
-inline const auto effectiveChatDeliveryProvider = platform::ProviderFamily<ChatDeliverySelection, std::string>(
-    "effectiveChatDeliveryProvider",
-    [](platform::Ref& ref, const std::string& key) { return effectiveChatDelivery(ref, key); });
+extern const platform::ProviderFamily<ChatDeliverySelection, std::string> effectiveChatDeliveryProvider;
 
 }  // namespace tessarel

@@ -606,4 +606,8 @@ void GoAgentSessionController::cleanup() {
   connectFuture_ = platform::Future<void>();
 }
 
+const platform::NotifierProviderFamily<GoAgentSessionController, std::string> goAgentSessionControllerProvider =
+    platform::NotifierProviderFamily<GoAgentSessionController, std::string>("goAgentSessionControllerProvider")
+        .autoDispose(false);
+
 }  // namespace tessarel

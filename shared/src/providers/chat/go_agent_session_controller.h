@@ -272,8 +272,6 @@ class GoAgentSessionController : public platform::Notifier<GoAgentSessionState>,
 };
 
 // "goAgentSessionControllerProvider(<key>)"; one per key for the life of the container.
-inline const auto goAgentSessionControllerProvider =
-    platform::NotifierProviderFamily<GoAgentSessionController, std::string>("goAgentSessionControllerProvider")
-        .autoDispose(false);
+extern const platform::NotifierProviderFamily<GoAgentSessionController, std::string> goAgentSessionControllerProvider;
 
 }  // namespace tessarel

@@ -10,4 +10,7 @@ void GoAgentTriggerAnnouncement::announce(std::string_view triggerId, AgentTrigg
   setState(TriggerAnnouncement{.id = std::string(id), .revision = 0, .state = state});
 }
 
+const platform::NotifierProviderFamily<GoAgentTriggerAnnouncement, std::string> goAgentTriggerAnnouncementProvider =
+    platform::NotifierProviderFamily<GoAgentTriggerAnnouncement, std::string>("goAgentTriggerAnnouncementProvider");
+
 }  // namespace tessarel

@@ -35,7 +35,7 @@ class GoAgentTriggerAnnouncement : public platform::Notifier<std::optional<Trigg
 };
 
 // "goAgentTriggerAnnouncementProvider(<key>)"; disposed when unwatched.
-inline const auto goAgentTriggerAnnouncementProvider =
-    platform::NotifierProviderFamily<GoAgentTriggerAnnouncement, std::string>("goAgentTriggerAnnouncementProvider");
+extern const platform::NotifierProviderFamily<GoAgentTriggerAnnouncement, std::string>
+    goAgentTriggerAnnouncementProvider;
 
 }  // namespace tessarel

@@ -388,4 +388,7 @@ platform::Future<void> PeerSessionsNotifier::fetchPeerState(Self self, std::stri
   self->publish(std::move(next));
 }
 
+const platform::NotifierProviderFamily<PeerSessionsNotifier, std::string> peerSessionsProvider =
+    platform::NotifierProviderFamily<PeerSessionsNotifier, std::string>("peerSessionsProvider");
+
 }  // namespace tessarel

@@ -99,7 +99,6 @@ class PeerSessionsNotifier : public platform::Notifier<PeerSessionsState>,
 };
 
 // "peerSessionsProvider(<assessment id>)", disposed when no view watches it.
-inline const auto peerSessionsProvider =
-    platform::NotifierProviderFamily<PeerSessionsNotifier, std::string>("peerSessionsProvider");
+extern const platform::NotifierProviderFamily<PeerSessionsNotifier, std::string> peerSessionsProvider;
 
 }  // namespace tessarel

@@ -253,4 +253,12 @@ std::shared_ptr<const Integration> integrationFor(platform::Ref& ref, const std:
   return ref.watch(integrationsControllerProvider).getIntegration(integrationId);
 }
 
+const platform::NotifierProvider<IntegrationsController> integrationsControllerProvider =
+    platform::NotifierProvider<IntegrationsController>("integrationsControllerProvider");
+
+const platform::ProviderFamily<std::shared_ptr<const Integration>, std::string> integrationProvider =
+    platform::ProviderFamily<std::shared_ptr<const Integration>, std::string>(
+        "integrationProvider",
+        [](platform::Ref& ref, const std::string& integrationId) { return integrationFor(ref, integrationId); });
+
 }  // namespace tessarel

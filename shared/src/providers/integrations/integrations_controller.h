@@ -53,13 +53,10 @@ class IntegrationsController : public platform::Notifier<IntegrationsState>,
 };
 
 // Created once and kept while the application runs, whether or not a screen watches it.
-inline const auto integrationsControllerProvider =
-    platform::NotifierProvider<IntegrationsController>("integrationsControllerProvider");
+extern const platform::NotifierProvider<IntegrationsController> integrationsControllerProvider;
 
 // "integrationProvider(<id>)": the default account of the id, else its first, else none; follows the state.
 [[nodiscard]] std::shared_ptr<const Integration> integrationFor(platform::Ref& ref, const std::string& integrationId);
-inline const auto integrationProvider = platform::ProviderFamily<std::shared_ptr<const Integration>, std::string>(
-    "integrationProvider",
-    [](platform::Ref& ref, const std::string& integrationId) { return integrationFor(ref, integrationId); });
+extern const platform::ProviderFamily<std::shared_ptr<const Integration>, std::string> integrationProvider;
 
 }  // namespace tessarel

@@ -652,4 +652,9 @@ platform::Future<std::shared_ptr<GoAgentRestService>> loadGoAgentRestService(pla
   co_return std::make_shared<GoAgentRestService>(std::move(client));
 }
 
+const platform::FutureProvider<std::shared_ptr<GoAgentRestService>> goAgentRestServiceProvider =
+    platform::FutureProvider<std::shared_ptr<GoAgentRestService>>("goAgentRestServiceProvider", [](platform::Ref& ref) {
+      return loadGoAgentRestService(ref);
+    }).autoDispose();
+
 }  // namespace tessarel

@@ -142,9 +142,6 @@ class GoAgentRestService {
 
 // Disposed when unwatched; a new HTTP client (another user) gives a new instance.
 [[nodiscard]] platform::Future<std::shared_ptr<GoAgentRestService>> loadGoAgentRestService(platform::Ref ref);
-inline const auto goAgentRestServiceProvider =
-    platform::FutureProvider<std::shared_ptr<GoAgentRestService>>("goAgentRestServiceProvider", [](platform::Ref& ref) {
-      return loadGoAgentRestService(ref);
-    }).autoDispose();
+extern const platform::FutureProvider<std::shared_ptr<GoAgentRestService>> goAgentRestServiceProvider;
 
 }  // namespace tessarel

@@ -483,4 +483,9 @@ platform::Future<std::shared_ptr<IntegrationsService>> loadIntegrationsService(p
   co_return std::make_shared<IntegrationsService>(std::move(client));
 }
 
+const platform::FutureProvider<std::shared_ptr<IntegrationsService>> integrationsServiceProvider =
+    platform::FutureProvider<std::shared_ptr<IntegrationsService>>(
+        "integrationsServiceProvider", [](platform::Ref& ref) { return loadIntegrationsService(ref); })
+        .noRetry();
+
 }  // namespace tessarel

@@ -101,9 +101,6 @@ class IntegrationsService {
 // A new service around each HTTP client of httpClientControllerProvider, which it watches. Kept for the life of the
 // container; a failed client is not retried (the next sign-in builds one anew).
 [[nodiscard]] platform::Future<std::shared_ptr<IntegrationsService>> loadIntegrationsService(platform::Ref ref);
-inline const auto integrationsServiceProvider =
-    platform::FutureProvider<std::shared_ptr<IntegrationsService>>(
-        "integrationsServiceProvider", [](platform::Ref& ref) { return loadIntegrationsService(ref); })
-        .noRetry();
+extern const platform::FutureProvider<std::shared_ptr<IntegrationsService>> integrationsServiceProvider;
 
 }  // namespace tessarel

@@ -98,4 +98,12 @@ platform::Future<std::vector<TranscriptSegment>> SpeechRecognitionNotifier::stop
   co_return std::vector<TranscriptSegment>();
 }
 
+const platform::StateProvider<std::shared_ptr<SpeechRecognitionService>> speechRecognitionServiceProvider =
+    platform::StateProvider<std::shared_ptr<SpeechRecognitionService>>(
+        "speechRecognitionServiceProvider",
+        [](platform::Ref&) { return std::make_shared<SpeechRecognitionService>(); });
+
+const platform::NotifierProvider<SpeechRecognitionNotifier> speechRecognitionProvider =
+    platform::NotifierProvider<SpeechRecognitionNotifier>("speechRecognitionProvider");
+
 }  // namespace tessarel

@@ -17,8 +17,7 @@ namespace tessarel {
 
 // The container's speech service: the process's one in the application's root container. Tests put their own in
 // its place.
-inline const auto speechRecognitionServiceProvider = platform::StateProvider<std::shared_ptr<SpeechRecognitionService>>(
-    "speechRecognitionServiceProvider", [](platform::Ref&) { return std::make_shared<SpeechRecognitionService>(); });
+extern const platform::StateProvider<std::shared_ptr<SpeechRecognitionService>> speechRecognitionServiceProvider;
 
 struct SpeechRecognitionState {
   ModelStatus modelStatus = ModelStatus::notReady;
@@ -54,7 +53,6 @@ class SpeechRecognitionNotifier final : public platform::Notifier<SpeechRecognit
   platform::CancellationScope scope_;
 };
 
-inline const auto speechRecognitionProvider =
-    platform::NotifierProvider<SpeechRecognitionNotifier>("speechRecognitionProvider");
+extern const platform::NotifierProvider<SpeechRecognitionNotifier> speechRecognitionProvider;
 
 }  // namespace tessarel

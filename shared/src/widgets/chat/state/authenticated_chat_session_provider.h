@@ -7,8 +7,6 @@ namespace tessarel {
 
 // "authenticatedChatSessionProvider": whether the chat panels may draw and connect, recomputed whenever the
 // signed-in user changes.
-inline const auto authenticatedChatSessionProvider = platform::Provider<bool>(
-    "authenticatedChatSessionProvider",
-    [](platform::Ref& ref) { return authControllerSeam().watchHasAuthenticatedApiSession(ref); });
+extern const platform::Provider<bool> authenticatedChatSessionProvider;
 
 }  // namespace tessarel

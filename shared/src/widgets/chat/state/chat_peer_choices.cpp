@@ -23,4 +23,7 @@ ChatPeerChoices readChatPeerChoices(platform::Ref& ref, const std::string& sessi
   return choices;
 }
 
+const platform::ProviderFamily<ChatPeerChoices, std::string> chatPeerChoicesProvider =
+    platform::ProviderFamily<ChatPeerChoices, std::string>("chatPeerChoicesProvider", readChatPeerChoices);
+
 }  // namespace tessarel

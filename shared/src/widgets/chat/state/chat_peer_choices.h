@@ -27,7 +27,6 @@ struct ChatPeerChoices {
 [[nodiscard]] ChatPeerChoices readChatPeerChoices(platform::Ref& ref, const std::string& sessionKey);
 // Every read of the source watches this provider's reference, so a change of the colleagues' side rebuilds the
 // views bound to it.
-inline const auto chatPeerChoicesProvider =
-    platform::ProviderFamily<ChatPeerChoices, std::string>("chatPeerChoicesProvider", readChatPeerChoices);
+extern const platform::ProviderFamily<ChatPeerChoices, std::string> chatPeerChoicesProvider;
 
 }  // namespace tessarel

@@ -228,4 +228,7 @@ std::vector<ChatPlanStripServerRow> chatPlanStripServerRows(const ChatPlanStripI
 
 std::string chatPlanDialogTitle(const GoAgentPlanSummary& plan) { return plan.name.empty() ? "Plan" : plan.name; }
 
+const GoAgentSessionFieldFamily<ChatPlanStripInputs, chatPlanStripInputsOf> chatPlanStripInputsProvider =
+    GoAgentSessionFieldFamily<ChatPlanStripInputs, chatPlanStripInputsOf>("chatPlanStripInputsProvider");
+
 }  // namespace tessarel

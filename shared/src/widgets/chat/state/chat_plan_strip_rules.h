@@ -30,8 +30,7 @@ struct ChatPlanStripInputs {
 
 [[nodiscard]] ChatPlanStripInputs chatPlanStripInputsOf(const GoAgentSessionState& state);
 // The six fields of a session key's state; a streamed token does not change it.
-inline const auto chatPlanStripInputsProvider =
-    GoAgentSessionFieldFamily<ChatPlanStripInputs, chatPlanStripInputsOf>("chatPlanStripInputsProvider");
+extern const GoAgentSessionFieldFamily<ChatPlanStripInputs, chatPlanStripInputsOf> chatPlanStripInputsProvider;
 
 // The theme role a mark or text takes.
 enum class ChatPlanStripTone : std::uint8_t { normal, primary, success, error, muted };

@@ -38,8 +38,6 @@ class ChatQuestionDraftController : public platform::Notifier<std::optional<Chat
 };
 
 // "chatQuestionDraftProvider(<key>)"; kept while unwatched.
-inline const auto chatQuestionDraftProvider =
-    platform::NotifierProviderFamily<ChatQuestionDraftController, std::string>("chatQuestionDraftProvider")
-        .autoDispose(false);
+extern const platform::NotifierProviderFamily<ChatQuestionDraftController, std::string> chatQuestionDraftProvider;
 
 }  // namespace tessarel

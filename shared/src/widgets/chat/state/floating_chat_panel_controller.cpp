@@ -132,4 +132,7 @@ void FloatingChatPanelController::dismissChatContext(const std::string& sessionK
   setState(std::move(next));
 }
 
+const platform::NotifierProvider<FloatingChatPanelController> floatingChatPanelControllerProvider =
+    platform::NotifierProvider<FloatingChatPanelController>("floatingChatPanelControllerProvider");
+
 }  // namespace tessarel

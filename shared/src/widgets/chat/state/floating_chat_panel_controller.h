@@ -90,7 +90,6 @@ class FloatingChatPanelController : public platform::Notifier<FloatingChatPanelS
 };
 
 // "floatingChatPanelControllerProvider"; kept for the life of the container.
-inline const auto floatingChatPanelControllerProvider =
-    platform::NotifierProvider<FloatingChatPanelController>("floatingChatPanelControllerProvider");
+extern const platform::NotifierProvider<FloatingChatPanelController> floatingChatPanelControllerProvider;
 
 }  // namespace tessarel

@@ -51,4 +51,7 @@ void GlobalChatContext::publish(GlobalChatContextState next) {
   setState(std::move(next));
 }
 
+const platform::NotifierProvider<GlobalChatContext> globalChatContextProvider =
+    platform::NotifierProvider<GlobalChatContext>("globalChatContextProvider");
+
 }  // namespace tessarel

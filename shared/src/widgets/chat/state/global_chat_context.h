@@ -51,7 +51,6 @@ class GlobalChatContext : public platform::Notifier<std::optional<GlobalChatCont
 };
 
 // "globalChatContextProvider"; kept for the life of the container.
-inline const auto globalChatContextProvider =
-    platform::NotifierProvider<GlobalChatContext>("globalChatContextProvider");
+extern const platform::NotifierProvider<GlobalChatContext> globalChatContextProvider;
 
 }  // namespace tessarel

@@ -1,0 +1,8 @@
+#include "shared/src/theme/ui_preferences_controller.h"
+
+namespace tessarel {
+
+const platform::AsyncNotifierProvider<UIPreferencesController> uIPreferencesControllerProvider =
+    platform::AsyncNotifierProvider<UIPreferencesController>("uIPreferencesControllerProvider");
+
+}  // namespace tessarel
