@@ -216,10 +216,11 @@ TriggerRow::TriggerRow(const std::string& title, const std::string& summary, Tri
   titleLabel->set_line_wrap(true);
   titleLabel->set_lines(2);
   titleLabel->set_ellipsize(Pango::ELLIPSIZE_END);
-  // A long prompt takes the free width and no more: without a natural width it would push the row wider.
+  // A long prompt shrinks to the free width (and wraps, then ellipsizes) instead of pushing the row wider; the
+  // badge follows the text.
   titleLabel->set_width_chars(1);
-  titleLabel->set_max_width_chars(1);
-  heading->pack_start(*titleLabel, true, true);
+  titleLabel->set_max_width_chars(80);
+  heading->pack_start(*titleLabel, false, false);
   if (managedBadge) {
     managedBadge->set_valign(Gtk::ALIGN_CENTER);
     heading->pack_start(*managedBadge, false, false);
