@@ -169,7 +169,9 @@ Gtk::Widget* TriggerScopeSection::buildList(const BoardTriggersState& state) {
   if (state.truncated) {
     auto* more = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     more->set_halign(Gtk::ALIGN_CENTER);
-    more->pack_start(*Gtk::make_managed<Gtk::Label>("More triggers exist than are shown."), false, false);
+    auto* note = Gtk::make_managed<Gtk::Label>("More triggers exist than are shown.");
+    note->set_line_wrap(true);
+    more->pack_start(*note, false, true);
     auto* load = Gtk::make_managed<Gtk::Button>("Load more");
     load->set_name("trigger_load_more");
     load->set_relief(Gtk::RELIEF_NONE);
