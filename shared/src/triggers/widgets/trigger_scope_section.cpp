@@ -18,6 +18,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/trigger_row.h"
 #include "shared/src/widgets/trigger_text.h"
 
@@ -73,6 +74,8 @@ TriggerScopeSection::TriggerScopeSection(platform::ProviderContainer& container,
   set_name("trigger_section");
   platform::bindProvider(*this, container_, boardTriggersProvider(scope_),
                          [this](const platform::AsyncValue<BoardTriggersState>& value) { show(value); });
+  // The rows draw theme colours of their own (icons, badges, error texts): a new theme draws them again.
+  followScreenTheme(*this, [this](const ThemeData&) { rebuild(); });
 }
 
 bool TriggerScopeSection::canCreate() const {

@@ -17,6 +17,7 @@
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 
@@ -43,9 +44,13 @@ class CappedWidth : public Gtk::Box {
   }
 };
 
+// A flat icon button whose glyph follows the theme's colour for text on the surface.
 Gtk::Button* titleBarButton(const std::string& name, char32_t glyph, const std::string& action) {
-  Gtk::Button* button =
-      makeIconButton(*makeLineIcon(glyph, 20, ThemeStyleProvider::currentTheme().colorScheme.onSurface), action);
+  Gtk::Label* icon = makeLineIcon(glyph, 20, ThemeStyleProvider::currentTheme().colorScheme.onSurface);
+  followScreenTheme(*icon, [icon, glyph](const ThemeData& theme) {
+    icon->set_markup(lineIconMarkup(glyph, 20, theme.colorScheme.onSurface));
+  });
+  Gtk::Button* button = makeIconButton(*icon, action);
   button->set_name(name);
   button->set_valign(Gtk::ALIGN_CENTER);
   return button;
@@ -57,8 +62,6 @@ TriggerSettingsPage::TriggerSettingsPage(platform::ProviderContainer& container,
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
   set_name("trigger_settings");
   if (options.scope && options.scope->isResolvable()) subject_ = options.scope;
-  const ThemeData theme = ThemeStyleProvider::currentTheme();
-
   auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   bar->set_name("trigger_settings_bar");
   bar->set_margin_start(8);
@@ -71,7 +74,9 @@ TriggerSettingsPage::TriggerSettingsPage(platform::ProviderContainer& container,
   });
   auto* title = Gtk::make_managed<Gtk::Label>();
   title->set_name("trigger_settings_title");
-  title->set_markup(styledText("Triggers", theme.textTheme.titleLarge, theme.colorScheme.onSurface));
+  followScreenTheme(*title, [title](const ThemeData& current) {
+    title->set_markup(styledText("Triggers", current.textTheme.titleLarge, current.colorScheme.onSurface));
+  });
   title->set_xalign(0);
   Gtk::Button* refresh = titleBarButton("trigger-settings-refresh", kRefreshGlyph, "Refresh");
   refresh->signal_clicked().connect([this] { refreshAll(); });

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/triggers/widgets/trigger_settings_page.h"
+#include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/trigger_row.h"
 #include "tests/shared/src/mailbox/providers/mailbox_backend_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -160,6 +162,18 @@ TEST_F(TriggerScopeSectionTest, DeleteAsksNothingAndAFailureShowsAboveTheListAnd
   EXPECT_EQ(messages_.size(), 1U);
   EXPECT_EQ(labelText("trigger_section_action_error"), messages_.at(0));
   EXPECT_EQ(test::findWidgetByName(shown("t2"), "trigger_row_busy"), nullptr) << "the spinner ends";
+
+  // The error colour follows the theme as it changes.
+  const auto errorMarkup = [this] {
+    return std::string(dynamic_cast<Gtk::Label&>(shown("trigger_section_action_error")).get_label());
+  };
+  (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+  EXPECT_EQ(errorMarkup(),
+            styledText(messages_.at(0), TextStyle{}, ThemeStyleProvider::currentTheme().colorScheme.error));
+  (void)test::saveScreenshot(*window_, "trigger_section_error_dark");
+  (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::light});
+  EXPECT_EQ(errorMarkup(),
+            styledText(messages_.at(0), TextStyle{}, ThemeStyleProvider::currentTheme().colorScheme.error));
 }
 
 TEST_F(TriggerScopeSectionTest, AOneShotEditsItsDelayAndSendsTheRunTimeFromNow) {
