@@ -176,6 +176,32 @@ TEST_F(TriggerScopeSectionTest, DeleteAsksNothingAndAFailureShowsAboveTheListAnd
             styledText(messages_.at(0), TextStyle{}, ThemeStyleProvider::currentTheme().colorScheme.error));
 }
 
+TEST_F(TriggerScopeSectionTest, ASectionClosedDuringAnActionChangesNothingButTheListTakesTheAnswer) {
+  const TriggerScope board = TriggerScope::board("asm-1");
+  answer("GET", "/go-api/triggers", pageJson({triggerJson("t1"), triggerJson("t2")}));
+  (void)listened(boardTriggersProvider(board));
+  // One deletes, the other is refused; each answer comes once its section went.
+  for (const auto& [id, status] : std::vector<std::pair<std::string, unsigned>>{{"t1", 200}, {"t2", 409}}) {
+    open(board);
+    test::FakeHold hold;
+    backend_.on("DELETE", "/go-api/triggers/" + id, [hold, status](const FakeRequest&) {
+      return FakeResponse{.status = status, .body = R"({"message":"busy"})", .hold = hold};
+    });
+    choose(id, "trigger_row_delete");
+    ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; })) << id;
+    window_.reset();
+    backend_.clearRequests();
+    hold.release();
+    ASSERT_TRUE(test::runLoopUntil([&] { return backend_.requests().empty() && hold.held() == 0; })) << id;
+    test::pumpEvents();
+  }
+  const BoardTriggersState* state = container_.read(boardTriggersProvider(board)).value();
+  ASSERT_NE(state, nullptr);
+  ASSERT_EQ(state->triggers.size(), 1U) << "the deleted one left the list";
+  EXPECT_EQ(state->triggers[0].id, "t2");
+  EXPECT_TRUE(messages_.empty()) << "the failure of a closed section is not said";
+}
+
 TEST_F(TriggerScopeSectionTest, AOneShotEditsItsDelayAndSendsTheRunTimeFromNow) {
   answer("GET", "/go-api/triggers",
          pageJson({triggerJson("once", R"("stop_type":"MAX_RUNS","max_runs":1.0,"prompt":"Call back")"),
