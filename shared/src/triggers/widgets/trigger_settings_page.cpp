@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/async/owned_work.h"
+#include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -69,8 +70,12 @@ TriggerSettingsPage::TriggerSettingsPage(platform::ProviderContainer& container,
   bar->set_margin_top(8);
   bar->set_margin_bottom(4);
   Gtk::Button* back = titleBarButton("trigger-settings-back", kBackGlyph, "Back");
-  back->signal_clicked().connect([close = options.onClose] {
-    if (close) close();
+  back->signal_clicked().connect([this, close = options.onClose] {
+    if (close) {
+      close();
+    } else if (const platform::Navigator navigator = platform::Navigator::of(*this); navigator.canPop()) {
+      navigator.pop();
+    }
   });
   auto* title = Gtk::make_managed<Gtk::Label>();
   title->set_name("trigger_settings_title");

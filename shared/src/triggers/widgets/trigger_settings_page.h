@@ -26,7 +26,7 @@ struct TriggerSettingsPageOptions {
   std::string subjectLabel;
   TriggerSettingsConfig config;
   TriggerSettingsTab initialTab = TriggerSettingsTab::yours;
-  // The back button; none does nothing.
+  // The back button; none pops the page's route when it can be popped.
   std::function<void()> onClose;
 };
 
