@@ -78,6 +78,12 @@ TEST_F(BoardTriggersApiTest, EveryOperationSendsItsRequestAndReadsItsReply) {
        "trigger t1"},
       {"delete reads no reply", "DELETE", "/go-api/triggers/t1", "", "", reply(200, "not json"),
        [](ClientPtr c) { return done(BoardTriggersApi(c).deleteTrigger("t1")); }, "done"},
+      {"a create the server failed is not sent again", "POST", "/go-api/triggers", "",
+       R"({"scope":"board","assessment_uid":"a","cadence":"once","prompt":"","delivery_mode":"TURN"})", reply(500),
+       [](ClientPtr c) {
+         return described(BoardTriggersApi(c).createTrigger("a", TriggerCadence::once, "", ""), triggerText);
+       },
+       "ServerError SERVER_ERROR"},
       {"a refused delete is the client's error", "DELETE", "/go-api/triggers/t1", "", "", reply(404),
        [](ClientPtr c) { return done(BoardTriggersApi(c).deleteTrigger("t1")); }, "ApiError HTTP_404"},
   });
