@@ -43,6 +43,7 @@
 #include "app/screens/reports/report_detail_screen.h"
 #include "app/screens/schedule/schedule_screen.h"
 #include "app/screens/settings/tabs/settings_tabs_stand_in.h"
+#include "app/screens/settings/triggers_settings_screen.h"
 #include "app/screens/share/public_record_screen.h"
 #include "app/screens/share/public_report_screen.h"
 #include "app/screens/share/share_resolver_screen.h"
@@ -380,7 +381,12 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                                                                          state.queryParameter("onboarding") == "1");
                          },
                          {redirectOnly("templates", reportTemplatesLegacyRedirect),
-                          aboveShell(standard("triggers", placeholder("TriggersSettingsScreen"))),
+                          aboveShell(standard("triggers",
+                                              [ref](const RouteState& state) -> Gtk::Widget* {
+                                                return Gtk::make_managed<TriggersSettingsScreen>(
+                                                    ref.container(), state.queryParameter("assessment").value_or(""),
+                                                    triggerSettingsTabFromSlug(state.queryParameter("tab")));
+                                              })),
                           flagged(plain("policies/:policyId", placeholder("PolicyDetailScreen")), kBack),
                           flagged(plain("email", emailInboxPage(ref),
                                         {aboveShell(standard("preferences",

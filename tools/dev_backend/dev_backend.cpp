@@ -21,6 +21,7 @@
 #include "tools/dev_backend/records_replies.h"
 #include "tools/dev_backend/snapshot_replies.h"
 #include "tools/dev_backend/todos_replies.h"
+#include "tools/dev_backend/triggers_replies.h"
 
 namespace tessarel::devbackend {
 
@@ -122,6 +123,7 @@ DevBackend::DevBackend(DevBackendOptions options)
   RecordReplies::serve(rest_, store_, objectStore_, signedIn, summarizeOutcomes_);
   serveContacts(rest_, store_, signedIn);
   serveMemories(rest_, store_, signedIn);
+  serveTriggers(rest_, store_, signedIn);
   serveRateBook(rest_, store_, signedIn);
   serveDashboard(rest_, store_, signedIn);
   serveTodos(rest_, store_, signedIn);

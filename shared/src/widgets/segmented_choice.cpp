@@ -1,5 +1,7 @@
 #include "shared/src/widgets/segmented_choice.h"
 
+#include <gtkmm/label.h>
+
 namespace tessarel {
 
 constexpr const char* kCheckGlyph = "✓";
@@ -32,12 +34,20 @@ void SegmentedChoice::setSelected(int index) {
   if (index >= 0) show(index);
 }
 
+void SegmentedChoice::setLabelsShrink(bool shrink) {
+  labelsShrink_ = shrink;
+  for (std::size_t i = 0; i < segments_.size(); ++i) show(static_cast<int>(i));
+}
+
 void SegmentedChoice::show(int index) {
   const Segment& segment = segments_[static_cast<std::size_t>(index)];
   Gtk::Button& button = *buttons_[static_cast<std::size_t>(index)];
   const bool selected = index == selected_;
   const std::string glyph = selected && checkWhenSelected_ ? kCheckGlyph : segment.glyph;
-  button.set_label(glyph + (segment.label.empty() ? "" : "  " + segment.label));
+  button.set_label(glyph + (segment.label.empty() || glyph.empty() ? "" : "  ") + segment.label);
+  if (auto* label = dynamic_cast<Gtk::Label*>(button.get_child())) {
+    label->set_ellipsize(labelsShrink_ ? Pango::ELLIPSIZE_END : Pango::ELLIPSIZE_NONE);
+  }
   auto style = button.get_style_context();
   if (selected) {
     style->add_class("suggested-action");

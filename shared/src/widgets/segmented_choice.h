@@ -25,6 +25,8 @@ class SegmentedChoice : public Gtk::Box {
   SegmentedChoice(std::vector<Segment> segments, bool checkWhenSelected, std::function<void(int)> onChosen);
 
   void setSelected(int index);
+  // Lets the segments' labels shrink with an ellipsis below their natural width, for a narrow row.
+  void setLabelsShrink(bool shrink);
   [[nodiscard]] int selected() const { return selected_; }
 
  private:
@@ -33,6 +35,7 @@ class SegmentedChoice : public Gtk::Box {
   std::vector<Segment> segments_;
   std::vector<std::unique_ptr<Gtk::Button>> buttons_;
   bool checkWhenSelected_;
+  bool labelsShrink_ = false;
   std::function<void(int)> onChosen_;
   int selected_ = -1;
 };

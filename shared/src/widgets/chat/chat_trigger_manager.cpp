@@ -384,7 +384,8 @@ void ChatTriggerManager::rebuildActive() {
     if (offers.pause) actions.onPause = [update] { update(AgentTriggerUpdateAction::pause); };
     if (offers.resume) actions.onResume = [update] { update(AgentTriggerUpdateAction::resume); };
     if (offers.cancel) {
-      actions.onCancel = [this, id] {
+      actions.deleteLabel = "Cancel";
+      actions.onDelete = [this, id] {
         startRowOperation(id, [this, id] {
           return platform::failureOf(
               container_.notifier(goAgentTriggersControllerProvider(options_.sessionKey)).delete_(id));
@@ -393,10 +394,11 @@ void ChatTriggerManager::rebuildActive() {
     }
     const std::string subtitle =
         chatTriggerRowSubtitle(trigger, [](const DateTime& when) { return formatTriggerDateTime(when); });
-    activeList_->pack_start(*Gtk::make_managed<TriggerRow>(
-                                trigger.type == AgentTriggerType::delay ? "alarm-symbolic" : "text-x-generic-symbolic",
-                                trigger.message.displayTitle(), subtitle, busyId_ == trigger.id, std::move(actions)),
-                            false, false);
+    activeList_->pack_start(
+        *Gtk::make_managed<TriggerRow>(trigger.message.displayTitle(), subtitle, std::move(actions),
+                                       trigger.type == AgentTriggerType::delay ? kTriggerTimerGlyph : kTriggerFileGlyph,
+                                       busyId_ == trigger.id),
+        false, false);
   }
   if (!triggers.isLoading() && listed.empty() && deferred.size() == 0) {
     auto* empty = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
@@ -433,8 +435,8 @@ platform::Future<void> ChatTriggerManager::editTrigger(ChatTriggerManager* self,
                                                        AgentSessionTrigger trigger) {
   const bool delayed = trigger.type == AgentTriggerType::delay;
   platform::Future<std::optional<TriggerEditResult>> editing = showTriggerEditDialog(
-      *self, trigger.message.content, delayed ? TriggerTimingMode::delay : TriggerTimingMode::fileIndex,
-      seedTriggerEditDelay(trigger.runAt, wallNow()));
+      *self, trigger.message.content, delayed ? TriggerTimingMode::delay : TriggerTimingMode::cadence,
+      TriggerEditDialogOptions{.initialDelay = seedTriggerEditDelay(trigger.runAt, wallNow())});
   const std::optional<TriggerEditResult> edit = co_await editing;
   if (alive.isCancelled() || !edit) co_return;
   AgentTriggerMessage message = trigger.message;

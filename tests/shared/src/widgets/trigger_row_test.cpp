@@ -3,100 +3,202 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/line_icon.h"
+#include "shared/src/widgets/segmented_choice.h"
+#include "shared/src/widgets/styled_markup.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel::trigger_row_test {
 namespace {
 
+using EditFuture = platform::Future<std::optional<TriggerEditResult>>;
+
 class TriggerRowTest : public testing::Test, protected test::GtkFirst {
  protected:
-  void SetUp() override {
-    TESSAREL_REQUIRE_DISPLAY();
-    overlay_.add(page_);
-    window_.add(overlay_);
-    window_.set_default_size(560, 420);
-    window_.show_all();
-    test::pumpEvents();
-  }
-  Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(window_, name); }
+  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
 
-  Gtk::Window window_;
-  Gtk::Overlay overlay_;
-  Gtk::Box page_{Gtk::ORIENTATION_VERTICAL};
+  // A window `width` wide with an overlay for the dialogs.
+  void open(int width = 560) {
+    window_ = std::make_unique<Gtk::Window>();
+    overlay_ = Gtk::make_managed<Gtk::Overlay>();
+    page_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    overlay_->add(*page_);
+    window_->add(*overlay_);
+    window_->set_default_size(width, 640);
+    window_->show_all();
+    ASSERT_TRUE(test::waitForPaintedFrame(*overlay_));
+  }
+  Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(*window_, name); }
+  template <class T>
+  T* findAs(const std::string& name) {
+    return test::findWidgetAs<T>(*window_, name);
+  }
+  void save() { findAs<Gtk::Button>("trigger_edit_save")->clicked(); }
+  std::string errorShown() {
+    auto* error = findAs<Gtk::Label>("trigger_edit_error");
+    return error && error->get_visible() ? std::string(error->get_text()) : "";
+  }
+  void typeDelay(const std::string& text) { findAs<Gtk::Entry>("trigger_edit_delay_value")->set_text(text); }
+
+  std::unique_ptr<Gtk::Window> window_;
+  Gtk::Overlay* overlay_ = nullptr;
+  Gtk::Box* page_ = nullptr;
 };
 
-TEST_F(TriggerRowTest, TheMenuListsTheGivenActionsInOrderAndABusyRowSpins) {
+std::vector<std::string> childNames(Gtk::Container& box) {
+  std::vector<std::string> names;
+  for (Gtk::Widget* child : box.get_children()) names.push_back(child->get_name());
+  return names;
+}
+
+TEST_F(TriggerRowTest, TheMenuListsTheGivenActionsInOrderABareRowIsDisabledAndABusyRowSpins) {
+  open();
   std::vector<std::string> ran;
-  auto* row = Gtk::make_managed<TriggerRow>("alarm-symbolic", "Remind me to check the quote",
-                                            "Runs 5/1/24 2:30 PM · paused", false,
+  auto* row = Gtk::make_managed<TriggerRow>("Remind me to check the quote", "Daily · Paused",
                                             TriggerRowActions{.onEdit = [&ran] { ran.push_back("edit"); },
                                                               .onResume = [&ran] { ran.push_back("resume"); },
-                                                              .onCancel = [&ran] { ran.push_back("cancel"); }});
-  page_.pack_start(*row, false, false);
-  auto* busy = Gtk::make_managed<TriggerRow>("alarm-symbolic", "Busy", "", true, TriggerRowActions{.onCancel = [] {}});
-  page_.pack_start(*busy, false, false);
-  auto* bare = Gtk::make_managed<TriggerRow>("alarm-symbolic", "Firing", "firing", false, TriggerRowActions{});
-  page_.pack_start(*bare, false, false);
-  page_.show_all();
-  test::pumpEvents();
+                                                              .onDelete = [&ran] { ran.push_back("delete"); },
+                                                              .resumeLabel = "Turn on"},
+                                            kTriggerTimerGlyph, false, Gtk::make_managed<Gtk::Label>("Managed"), "t1");
+  auto* busy =
+      Gtk::make_managed<TriggerRow>("Busy", "", TriggerRowActions{.onDelete = [] {}}, kTriggerTimerGlyph, true);
+  auto* bare = Gtk::make_managed<TriggerRow>("Firing", "Running", TriggerRowActions{}, kTriggerEventGlyph, false);
+  for (TriggerRow* each : {row, busy, bare}) page_->pack_start(*each, false, false);
+  page_->show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(*bare));
 
+  EXPECT_EQ(row->get_name(), "t1") << "keyed by the trigger";
+  EXPECT_EQ(busy->get_name(), "trigger_row");
   EXPECT_TRUE(row->hasMenu());
-  EXPECT_FALSE(busy->hasMenu());
-  EXPECT_NE(test::findWidgetByName(*busy, "trigger_row_busy"), nullptr);
-  EXPECT_FALSE(bare->hasMenu()) << "no actions, no menu";
+  auto* spinner = test::findWidgetByName(*busy, "trigger_row_busy");
+  ASSERT_NE(spinner, nullptr);
+  EXPECT_EQ(spinner->get_allocated_width(), 24);
+  EXPECT_EQ(spinner->get_allocated_height(), 24);
+  EXPECT_EQ(test::findWidgetByName(*busy, "trigger_row_menu"), nullptr) << "no menu while busy";
+  auto* bareMenu = test::findWidgetAs<Gtk::MenuButton>(*bare, "trigger_row_menu");
+  ASSERT_NE(bareMenu, nullptr);
+  EXPECT_FALSE(bareMenu->get_sensitive()) << "no actions: the button is there but disabled";
+  EXPECT_EQ(bareMenu->get_tooltip_text(), "Manage trigger");
+
   auto* menu = test::findWidgetAs<Gtk::MenuButton>(*row, "trigger_row_menu");
   ASSERT_NE(menu, nullptr);
   Gtk::Popover* popover = menu->get_popover();
-  std::vector<std::string> names;
-  for (Gtk::Widget* child : static_cast<Gtk::Box*>(popover->get_child())->get_children()) {
-    names.push_back(child->get_name());
+  auto* entries = static_cast<Gtk::Box*>(popover->get_child());
+  EXPECT_EQ(childNames(*entries),
+            (std::vector<std::string>{"trigger_row_edit", "trigger_row_resume", "trigger_row_delete"}));
+  const Color error = ThemeStyleProvider::currentTheme().colorScheme.error;
+  auto* deleteEntry = test::findWidgetAs<Gtk::Button>(*popover, "trigger_row_delete");
+  std::vector<std::string> markups;
+  for (Gtk::Widget* part : static_cast<Gtk::Box*>(deleteEntry->get_child())->get_children()) {
+    markups.emplace_back(static_cast<Gtk::Label*>(part)->get_label());
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"trigger_row_edit", "trigger_row_resume", "trigger_row_cancel"}));
+  EXPECT_EQ(markups, (std::vector<std::string>{lineIconMarkup(kTriggerDeleteGlyph, 18, error),
+                                               styledText("Delete", TextStyle{}, error)}))
+      << "the delete entry in the error colour";
   test::findWidgetAs<Gtk::Button>(*popover, "trigger_row_resume")->clicked();
-  test::findWidgetAs<Gtk::Button>(*popover, "trigger_row_cancel")->clicked();
-  EXPECT_EQ(ran, (std::vector<std::string>{"resume", "cancel"}));
+  test::findWidgetAs<Gtk::Button>(*popover, "trigger_row_delete")->clicked();
+  EXPECT_EQ(ran, (std::vector<std::string>{"resume", "delete"}));
 }
 
-TEST_F(TriggerRowTest, TheEditDialogGivesTheTrimmedPromptAndTheDelay) {
-  platform::Future<std::optional<TriggerEditResult>> edit =
-      showTriggerEditDialog(page_, "Check the quote", TriggerTimingMode::delay,
-                            AgentTriggerDelay{.value = 2, .unit = AgentTriggerDelayUnit::hours});
+TEST_F(TriggerRowTest, TheDialogIsFourHundredSixtyWideOrEightyTwoPercentOfANarrowWindow) {
+  EXPECT_EQ(triggerEditDialogWidth(500), 410);
+  EXPECT_EQ(triggerEditDialogWidth(800), 460);
+  EXPECT_EQ(triggerEditDialogWidth(360), 295);
+  EXPECT_EQ(triggerEditDialogWidth(600), 460);
+  for (const int width : {500, 800}) {
+    open(width);
+    EditFuture edit = showTriggerEditDialog(*page_, "", TriggerTimingMode::cadence);
+    ASSERT_TRUE(test::waitForPaintedFrame(*find("trigger_edit_dialog")));
+    EXPECT_EQ(find("trigger_edit_dialog")->get_allocated_width(), triggerEditDialogWidth(width)) << width;
+    findAs<Gtk::Button>("trigger_edit_cancel")->clicked();
+    EXPECT_FALSE(test::runUntilComplete(edit)) << "Cancel gives nothing";
+  }
+}
+
+TEST_F(TriggerRowTest, RepeatsOffersTheSixCadencesAndACustomOneStaysCustomUnlessPicked) {
+  open();
+  EditFuture custom = showTriggerEditDialog(*page_, "  Check the tiles ", TriggerTimingMode::cadence,
+                                            {.initialCadence = TriggerCadence::custom, .promptLabel = "Prompt"});
   test::pumpEvents();
-  ASSERT_NE(find("trigger_edit_dialog"), nullptr);
-  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(window_, "trigger_edit_title")->get_text(), "Edit trigger");
-  auto* unit = test::findWidgetAs<Gtk::ComboBoxText>(window_, "trigger_edit_delay_unit");
-  EXPECT_EQ(unit->get_active_text(), "Hours");
-  auto* value = test::findWidgetAs<Gtk::SpinButton>(window_, "trigger_edit_delay_value");
-  EXPECT_EQ(value->get_value_as_int(), 2);
-  auto* save = test::findWidgetAs<Gtk::Button>(window_, "trigger_edit_save");
-  value->set_value(0);
-  EXPECT_FALSE(save->get_sensitive()) << "a delay under 1";
-  value->set_value(90);
-  unit->set_active_id("seconds");
-  auto* message = test::findWidgetAs<Gtk::TextView>(window_, "trigger_edit_message");
-  message->get_buffer()->set_text("   ");
-  EXPECT_FALSE(save->get_sensitive()) << "no prompt";
-  message->get_buffer()->set_text("  Check the tiles  ");
-  ASSERT_TRUE(save->get_sensitive());
-  (void)test::saveScreenshot(window_, "trigger_edit_dialog");
-  save->clicked();
-  const std::optional<TriggerEditResult> result = test::runUntilComplete(edit);
+  auto* repeats = findAs<Gtk::ComboBoxText>("trigger_cadence");
+  ASSERT_NE(repeats, nullptr);
+  std::vector<std::string> offered;
+  auto model = repeats->get_model();
+  for (const auto& entry : model->children()) {
+    Glib::ustring text;
+    entry.get_value(0, text);
+    offered.emplace_back(text);
+  }
+  EXPECT_EQ(offered, (std::vector<std::string>{"Once", "Hourly", "Every 4 hours", "Daily", "Weekdays", "Weekly"}));
+  EXPECT_EQ(repeats->get_active_text(), "Daily");
+  EXPECT_EQ(find("trigger_edit_delay_value"), nullptr);
+  save();
+  std::optional<TriggerEditResult> result = test::runUntilComplete(custom);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->prompt, "Check the tiles");
-  ASSERT_TRUE(result->delay);
-  EXPECT_EQ(result->delay->value, 90);
-  EXPECT_EQ(result->delay->unit, AgentTriggerDelayUnit::seconds) << "90 seconds stay 90 seconds";
+  EXPECT_EQ(result->cadence, TriggerCadence::custom) << "shown as Daily, kept as it was";
+  EXPECT_FALSE(result->delay);
 
-  platform::Future<std::optional<TriggerEditResult>> cancelled =
-      showTriggerEditDialog(page_, "Later", TriggerTimingMode::fileIndex);
+  EditFuture picked = showTriggerEditDialog(*page_, "", TriggerTimingMode::cadence, {.title = "New trigger"});
   test::pumpEvents();
-  EXPECT_EQ(find("trigger_edit_delay_value"), nullptr) << "no delay when waiting for the files";
-  test::findWidgetAs<Gtk::Button>(window_, "trigger_edit_cancel")->clicked();
-  EXPECT_FALSE(test::runUntilComplete(cancelled));
+  EXPECT_EQ(findAs<Gtk::Label>("trigger_edit_title")->get_text(), "New trigger");
+  findAs<Gtk::ComboBoxText>("trigger_cadence")->set_active_text("Weekdays");
+  save();
+  result = test::runUntilComplete(picked);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->cadence, TriggerCadence::weekday);
+  EXPECT_EQ(result->prompt, "") << "an empty prompt is saved as it is";
+}
+
+TEST_F(TriggerRowTest, TheDelayModeRefusesAnythingButAPositiveWholeNumber) {
+  open();
+  EditFuture edit = showTriggerEditDialog(*page_, "Check", TriggerTimingMode::delay);
+  ASSERT_TRUE(test::waitForPaintedFrame(*find("trigger_edit_dialog")));
+  EXPECT_EQ(findAs<Gtk::Entry>("trigger_edit_delay_value")->get_text(), "1");
+  EXPECT_EQ(findAs<Gtk::Entry>("trigger_edit_delay_value")->get_allocated_width(), 96);
+  auto* units = findAs<SegmentedChoice>("trigger_edit_delay_unit");
+  ASSERT_NE(units, nullptr);
+  EXPECT_EQ(units->selected(), 1) << "Minutes";
+  EXPECT_EQ(findAs<Gtk::Button>("trigger_edit_delay_seconds")->get_label(), "Seconds");
+  EXPECT_EQ(findAs<Gtk::Button>("trigger_edit_delay_hours")->get_label(), "Hours");
+  EXPECT_NE(find("trigger_edit_delay_row"), nullptr) << "a wide dialog keeps field and units in one row";
+  for (const std::string refused : {"", "0"}) {
+    typeDelay(refused);
+    save();
+    EXPECT_EQ(errorShown(), "Enter a positive delay.") << '"' << refused << '"';
+    EXPECT_FALSE(edit.isReady()) << "the dialog stays open";
+  }
+  typeDelay("007");
+  findAs<Gtk::Button>("trigger_edit_delay_hours")->clicked();
+  test::pumpEvents();
+  (void)test::saveScreenshot(*window_, "trigger_edit_dialog_delay");
+  save();
+  const std::optional<TriggerEditResult> result = test::runUntilComplete(edit);
+  ASSERT_TRUE(result && result->delay);
+  EXPECT_EQ(result->delay->value, 7);
+  EXPECT_EQ(result->delay->unit, AgentTriggerDelayUnit::hours);
+  EXPECT_FALSE(result->cadence);
+}
+
+TEST_F(TriggerRowTest, OnANarrowWindowTheUnitsStandUnderTheDelay) {
+  open(360);
+  EditFuture edit =
+      showTriggerEditDialog(*page_, "Check", TriggerTimingMode::delay,
+                            {.initialDelay = AgentTriggerDelay{.value = 2, .unit = AgentTriggerDelayUnit::seconds}});
+  ASSERT_TRUE(test::waitForPaintedFrame(*find("trigger_edit_dialog")));
+  EXPECT_EQ(find("trigger_edit_dialog")->get_allocated_width(), 295);
+  EXPECT_NE(find("trigger_edit_delay_column"), nullptr);
+  EXPECT_EQ(findAs<Gtk::Entry>("trigger_edit_delay_value")->get_text(), "2");
+  EXPECT_EQ(findAs<SegmentedChoice>("trigger_edit_delay_unit")->selected(), 0);
+  (void)test::saveScreenshot(*window_, "trigger_edit_dialog_narrow");
+  findAs<Gtk::Button>("trigger_edit_cancel")->clicked();
+  EXPECT_FALSE(test::runUntilComplete(edit));
 }
 
 }  // namespace

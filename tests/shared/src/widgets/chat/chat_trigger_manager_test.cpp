@@ -176,7 +176,7 @@ TEST_F(ChatTriggerManagerTest, AQuestionWaitingBlocksANewTriggerButNotTheActiveR
   for (Gtk::Widget* child : static_cast<Gtk::Box*>(menu->get_popover()->get_child())->get_children()) {
     names.push_back(child->get_name());
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"trigger_row_pause", "trigger_row_cancel"})) << "a server-owned one";
+  EXPECT_EQ(names, (std::vector<std::string>{"trigger_row_pause", "trigger_row_delete"})) << "a server-owned one";
   Json paused = serverOwned();
   paused["state"] = "PAUSED";
   backend_.respond("PATCH", FakeAgentService::sessionPath("s1", "/triggers/t-nightly"), 200, paused.dump());
@@ -215,7 +215,7 @@ TEST_F(ChatTriggerManagerTest, TheActiveListShowsDeferredMessagesInLineAndEachTr
   }
   ASSERT_EQ(rows.size(), 2U);
   auto* menu = test::findWidgetAs<Gtk::MenuButton>(*rows[1], "trigger_row_menu");
-  test::findWidgetAs<Gtk::Button>(*menu->get_popover(), "trigger_row_cancel")->clicked();
+  test::findWidgetAs<Gtk::Button>(*menu->get_popover(), "trigger_row_delete")->clicked();
   frames();
   ASSERT_TRUE(test::runLoopUntil([&] { return shown("chat_trigger_operation_error"); }));
   frames();

@@ -1,0 +1,97 @@
+#include "shared/src/triggers/api/board_triggers_api.h"
+
+#include <utility>
+
+#include "platform/http/url_encoding.h"
+#include "shared/src/api/go_api_url.h"
+#include "shared/src/api/http_client_wrapper.h"
+
+namespace tessarel {
+
+namespace {
+
+using Client = std::shared_ptr<HttpClientWrapper>;
+
+std::string triggersUrl(const std::string& path, const platform::FormFields& query = {}) {
+  std::string url = "/go-api/triggers" + path;
+  for (std::size_t i = 0; i < query.size(); ++i) {
+    url += (i == 0 ? "?" : "&") + platform::encodeQueryValue(query[i].first) + "=" +
+           platform::encodeQueryValue(query[i].second);
+  }
+  return goApiUrl(url);
+}
+
+std::string triggerPath(const std::string& id) { return "/" + platform::encodePathSegment(id); }
+
+BoardTrigger triggerOf(const HttpResponse& response, std::string_view operation) {
+  return BoardTrigger::fromJson(requireObject(replyObject(response, operation), "trigger"));
+}
+
+platform::Future<BoardTriggerPage> listing(Client client, TriggerScope scope, std::string after) {
+  platform::FormFields query{{"scope", std::string(triggerScopeKindWire(scope.kind))}};
+  if (scope.kind == TriggerScopeKind::board) {
+    query.emplace_back("assessment_uid", scope.assessmentUid);
+    if (!scope.category.empty()) query.emplace_back("category", scope.category);
+  }
+  if (!after.empty()) query.emplace_back("after", after);
+  platform::Future<HttpResponse> getting = client->get(triggersUrl("", query), "listBoardTriggers");
+  const HttpResponse response = co_await getting;
+  co_return BoardTriggerPage::fromJson(replyObject(response, "listBoardTriggers"));
+}
+
+platform::Future<BoardTrigger> creating(Client client, std::string assessmentUid, TriggerCadence cadence,
+                                        std::string category, std::string prompt) {
+  Json body = Json::object();
+  body["scope"] = "board";
+  body["assessment_uid"] = assessmentUid;
+  if (!category.empty()) body["category"] = category;
+  body["cadence"] = std::string(cadence.toJson());
+  body["prompt"] = prompt;
+  body["delivery_mode"] = std::string(TriggerDeliveryMode(TriggerDeliveryMode::turn).toJson());
+  platform::Future<HttpResponse> posting = client->post(triggersUrl(""), body, "createBoardTrigger");
+  const HttpResponse response = co_await posting;
+  co_return triggerOf(response, "createBoardTrigger");
+}
+
+platform::Future<BoardTrigger> updating(Client client, std::string id, std::string action,
+                                        std::optional<TriggerCadence> cadence, std::optional<std::string> prompt,
+                                        std::optional<DateTime> runAt) {
+  Json body = Json::object();
+  body["action"] = action;
+  if (cadence) body["cadence"] = std::string(cadence->toJson());
+  if (prompt) body["prompt"] = *prompt;
+  if (runAt) body["run_at"] = runAt->toIso8601Utc();
+  platform::Future<HttpResponse> patching = client->patch(triggersUrl(triggerPath(id)), body, "updateBoardTrigger");
+  const HttpResponse response = co_await patching;
+  co_return triggerOf(response, "updateBoardTrigger");
+}
+
+platform::Future<void> deleting(Client client, std::string id) {
+  platform::Future<HttpResponse> sending =
+      client->delete_(triggersUrl(triggerPath(id)), std::nullopt, "deleteBoardTrigger");
+  co_await sending;
+}
+
+}  // namespace
+
+platform::Future<BoardTriggerPage> BoardTriggersApi::listTriggers(TriggerScope scope, std::string after) const {
+  return listing(client_, std::move(scope), std::move(after));
+}
+
+platform::Future<BoardTrigger> BoardTriggersApi::createTrigger(std::string assessmentUid, TriggerCadence cadence,
+                                                               std::string category, std::string prompt) const {
+  return creating(client_, std::move(assessmentUid), cadence, std::move(category), std::move(prompt));
+}
+
+platform::Future<BoardTrigger> BoardTriggersApi::updateTrigger(std::string id, std::string action,
+                                                               std::optional<TriggerCadence> cadence,
+                                                               std::optional<std::string> prompt,
+                                                               std::optional<DateTime> runAt) const {
+  return updating(client_, std::move(id), std::move(action), cadence, std::move(prompt), runAt);
+}
+
+platform::Future<void> BoardTriggersApi::deleteTrigger(std::string id) const {
+  return deleting(client_, std::move(id));
+}
+
+}  // namespace tessarel

@@ -1,0 +1,186 @@
+#include "shared/src/triggers/providers/board_triggers.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/state/async_value.h"
+#include "platform/state/state_error.h"
+#include "shared/src/mailbox/providers/mailbox_provider_calls.h"
+#include "shared/src/triggers/api/board_triggers_api.h"
+
+namespace tessarel {
+
+namespace {
+
+using platform::Future;
+using BoardTriggersValue = platform::AsyncValue<BoardTriggersState>;
+
+Future<BoardTriggersApi> triggersApiOf(platform::Ref ref) { return signedInApi<BoardTriggersApi>(std::move(ref)); }
+
+// The notifier when it is still there and holds a list.
+std::shared_ptr<BoardTriggers> holding(const std::weak_ptr<BoardTriggers>& self) {
+  auto notifier = self.lock();
+  return notifier && notifier->mounted() && notifier->state().value() ? notifier : nullptr;
+}
+
+}  // namespace
+
+BoardTriggersState BoardTriggersState::copyWith(std::vector<BoardTrigger> list, std::optional<std::string> cursor,
+                                                std::optional<bool> isTruncated) const {
+  return BoardTriggersState{.triggers = std::move(list),
+                            .nextCursor = cursor.value_or(nextCursor),
+                            .truncated = isTruncated.value_or(truncated)};
+}
+
+std::vector<std::pair<TriggerOrigin, std::vector<BoardTrigger>>> BoardTriggersState::byOrigin() const {
+  std::vector<std::pair<TriggerOrigin, std::vector<BoardTrigger>>> groups;
+  for (std::size_t i = 0; i < TriggerOrigin::kCount; ++i) {
+    const TriggerOrigin origin = static_cast<TriggerOrigin::Value>(i);
+    std::vector<BoardTrigger> members;
+    std::copy_if(triggers.begin(), triggers.end(), std::back_inserter(members),
+                 [origin](const BoardTrigger& trigger) { return trigger.origin == origin; });
+    if (!members.empty()) groups.emplace_back(origin, std::move(members));
+  }
+  return groups;
+}
+
+const BoardTriggersState* BoardTriggers::current() const { return mounted() ? state().value() : nullptr; }
+
+Future<BoardTriggersState> BoardTriggers::build() {
+  if (!scope_.isResolvable()) return Future<BoardTriggersState>::ready(BoardTriggersState{});
+  return load(ref(), scope_);
+}
+
+Future<BoardTriggersState> BoardTriggers::load(platform::Ref ref, TriggerScope scope) {
+  std::exception_ptr failure;
+  try {
+    Future<BoardTriggersApi> reading = triggersApiOf(ref);
+    const BoardTriggersApi api = co_await reading;
+    Future<BoardTriggerPage> listing = api.listTriggers(scope);
+    BoardTriggerPage page = co_await listing;
+    co_return BoardTriggersState{
+        .triggers = std::move(page.triggers), .nextCursor = std::move(page.nextCursor), .truncated = page.truncated};
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  reportMailboxFailure(failure, "Failed to load triggers for " + std::string(triggerScopeKindWire(scope.kind)) + ": ",
+                       "boardTriggersProvider");
+  std::rethrow_exception(failure);
+}
+
+Future<void> BoardTriggers::refresh() {
+  if (!scope_.isResolvable()) return Future<void>::ready();
+  return refreshing(weak_from_this(), ref(), scope_);
+}
+
+Future<void> BoardTriggers::refreshing(Self self, platform::Ref ref, TriggerScope scope) {
+  if (auto notifier = self.lock()) notifier->setState(BoardTriggersValue::loading());
+  std::exception_ptr failure;
+  try {
+    Future<BoardTriggersState> loading = load(ref, std::move(scope));
+    BoardTriggersState loaded = co_await loading;
+    if (auto notifier = self.lock()) notifier->setState(BoardTriggersValue::data(std::move(loaded)));
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (auto notifier = self.lock()) notifier->setState(BoardTriggersValue::error({failure, {}}));
+}
+
+Future<void> BoardTriggers::loadMore() {
+  const BoardTriggersState* list = current();
+  if (!list || list->nextCursor.empty() || loadingMore_) return Future<void>::ready();
+  loadingMore_ = true;
+  return loadingMore(weak_from_this(), ref(), scope_, list->nextCursor);
+}
+
+Future<void> BoardTriggers::loadingMore(Self self, platform::Ref ref, TriggerScope scope, std::string cursor) {
+  std::exception_ptr failure;
+  try {
+    Future<BoardTriggersApi> reading = triggersApiOf(ref);
+    const BoardTriggersApi api = co_await reading;
+    Future<BoardTriggerPage> listing = api.listTriggers(std::move(scope), std::move(cursor));
+    BoardTriggerPage page = co_await listing;
+    if (auto notifier = holding(self)) {
+      const BoardTriggersState& list = *notifier->current();
+      std::vector<BoardTrigger> triggers = list.triggers;
+      triggers.insert(triggers.end(), page.triggers.begin(), page.triggers.end());
+      notifier->setState(BoardTriggersValue::data(list.copyWith(std::move(triggers), page.nextCursor, page.truncated)));
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (auto notifier = self.lock()) notifier->loadingMore_ = false;
+  if (failure) std::rethrow_exception(failure);
+}
+
+Future<BoardTrigger> BoardTriggers::create(TriggerCadence cadence, std::string prompt) {
+  return creating(weak_from_this(), ref(), scope_, cadence, std::move(prompt));
+}
+
+Future<BoardTrigger> BoardTriggers::creating(Self self, platform::Ref ref, TriggerScope scope, TriggerCadence cadence,
+                                             std::string prompt) {
+  if (scope.kind != TriggerScopeKind::board) {
+    throw platform::StateError("Triggers can only be created on a board scope; " +
+                               std::string(triggerScopeKindWire(scope.kind)) +
+                               " triggers are installed automatically.");
+  }
+  Future<BoardTriggersApi> reading = triggersApiOf(ref);
+  const BoardTriggersApi api = co_await reading;
+  Future<BoardTrigger> sending = api.createTrigger(scope.assessmentUid, cadence, scope.category, std::move(prompt));
+  BoardTrigger created = co_await sending;
+  if (auto notifier = holding(self)) {
+    const BoardTriggersState& list = *notifier->current();
+    std::vector<BoardTrigger> triggers{created};
+    triggers.insert(triggers.end(), list.triggers.begin(), list.triggers.end());
+    notifier->setState(BoardTriggersValue::data(list.copyWith(std::move(triggers))));
+  }
+  co_return created;
+}
+
+Future<BoardTrigger> BoardTriggers::pause(BoardTrigger trigger) {
+  return mutating(weak_from_this(), ref(), trigger.id, "pause", std::nullopt, std::nullopt, std::nullopt);
+}
+
+Future<BoardTrigger> BoardTriggers::resume(BoardTrigger trigger) {
+  return mutating(weak_from_this(), ref(), trigger.id, "resume", std::nullopt, std::nullopt, std::nullopt);
+}
+
+Future<BoardTrigger> BoardTriggers::edit(BoardTrigger trigger, std::optional<TriggerCadence> cadence,
+                                         std::optional<std::string> prompt, std::optional<DateTime> runAt) {
+  return mutating(weak_from_this(), ref(), trigger.id, "update", cadence, std::move(prompt), runAt);
+}
+
+Future<BoardTrigger> BoardTriggers::mutating(Self self, platform::Ref ref, std::string id, std::string action,
+                                             std::optional<TriggerCadence> cadence, std::optional<std::string> prompt,
+                                             std::optional<DateTime> runAt) {
+  Future<BoardTriggersApi> reading = triggersApiOf(ref);
+  const BoardTriggersApi api = co_await reading;
+  Future<BoardTrigger> sending = api.updateTrigger(id, std::move(action), cadence, std::move(prompt), runAt);
+  BoardTrigger changed = co_await sending;
+  if (auto notifier = holding(self)) {
+    const BoardTriggersState& list = *notifier->current();
+    std::vector<BoardTrigger> triggers = list.triggers;
+    std::replace_if(
+        triggers.begin(), triggers.end(), [&id](const BoardTrigger& trigger) { return trigger.id == id; }, changed);
+    notifier->setState(BoardTriggersValue::data(list.copyWith(std::move(triggers))));
+  }
+  co_return changed;
+}
+
+Future<void> BoardTriggers::delete_(BoardTrigger trigger) { return deleting(weak_from_this(), ref(), trigger.id); }
+
+Future<void> BoardTriggers::deleting(Self self, platform::Ref ref, std::string id) {
+  Future<BoardTriggersApi> reading = triggersApiOf(ref);
+  const BoardTriggersApi api = co_await reading;
+  Future<void> sending = api.deleteTrigger(id);
+  co_await sending;
+  if (auto notifier = holding(self)) {
+    const BoardTriggersState& list = *notifier->current();
+    std::vector<BoardTrigger> triggers = list.triggers;
+    std::erase_if(triggers, [&id](const BoardTrigger& trigger) { return trigger.id == id; });
+    notifier->setState(BoardTriggersValue::data(list.copyWith(std::move(triggers))));
+  }
+}
+
+}  // namespace tessarel

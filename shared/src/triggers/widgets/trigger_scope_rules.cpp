@@ -1,0 +1,47 @@
+#include "shared/src/triggers/widgets/trigger_scope_rules.h"
+
+#include "shared/src/models/model_text.h"
+
+namespace tessarel {
+
+TriggerSettingsTab triggerSettingsTabFromSlug(std::optional<std::string_view> slug) {
+  return slug && lowerText(trimText(*slug)) == "subject" ? TriggerSettingsTab::subject : TriggerSettingsTab::yours;
+}
+
+TriggerRowOffer triggerRowOffer(const BoardTrigger& trigger) {
+  TriggerRowOffer offer{.edit = trigger.canEdit(),
+                        .pause = trigger.status == AgentTriggerState::active,
+                        .resume = trigger.status == AgentTriggerState::paused,
+                        .remove = !trigger.managed && trigger.status.isMutable()};
+  if (trigger.managed) {
+    offer.pauseLabel = "Turn off";
+    offer.resumeLabel = "Turn on";
+  }
+  return offer;
+}
+
+std::string triggerSummary(const BoardTrigger& trigger, const std::function<std::string(const DateTime&)>& formatWhen) {
+  std::string summary;
+  const auto add = [&summary](std::string_view part) {
+    if (!summary.empty()) summary += " · ";
+    summary += part;
+  };
+  if (trigger.kind == TriggerKind::event) {
+    add(trigger.condition.empty() ? "When its condition is met" : trigger.condition);
+  } else {
+    std::string timing(trigger.cadence.label());
+    if (trigger.nextRunAt) timing += " · next " + formatWhen(*trigger.nextRunAt);
+    add(timing);
+  }
+  add(trigger.status.label());
+  if (!trigger.pauseReason.empty()) add(trigger.pauseReason);
+  if (!trigger.lastError.empty()) add(trigger.lastError);
+  return summary;
+}
+
+DateTime triggerRunAt(const DateTime& now, std::int64_t value, AgentTriggerDelayUnit unit) {
+  const std::int64_t seconds = value * unit.duration().count();
+  return DateTime::fromMicrosecondsSinceEpoch(now.microsecondsSinceEpoch() + seconds * 1'000'000, true);
+}
+
+}  // namespace tessarel
