@@ -155,6 +155,7 @@ std::unique_ptr<Gtk::Widget> editCard(const std::string& prompt, TriggerTimingMo
                                    .cadence = options.initialCadence,
                                    .onCadenceChanged = [state](TriggerCadence cadence) { state->cadence = cadence; },
                                    .availableWidth = width - 2 * padding});
+  timing->set_no_show_all(!options.showTiming);
   column->pack_start(*timing, false, false);
 
   auto* error = Gtk::make_managed<Gtk::Label>();

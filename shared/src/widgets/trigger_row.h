@@ -105,6 +105,8 @@ struct TriggerEditDialogOptions {
   std::optional<AgentTriggerDelay> initialDelay;
   std::string promptLabel = "Message";
   std::string title = "Edit trigger";
+  // A trigger whose timing is not the user's to change (the chat's file-index triggers) shows none.
+  bool showTiming = true;
 };
 
 // The trigger edit dialog over the window ("trigger_edit_dialog"), 460 wide or 82 % of a window narrower than 600:

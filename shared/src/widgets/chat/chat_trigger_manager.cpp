@@ -436,7 +436,7 @@ platform::Future<void> ChatTriggerManager::editTrigger(ChatTriggerManager* self,
   const bool delayed = trigger.type == AgentTriggerType::delay;
   platform::Future<std::optional<TriggerEditResult>> editing = showTriggerEditDialog(
       *self, trigger.message.content, delayed ? TriggerTimingMode::delay : TriggerTimingMode::cadence,
-      TriggerEditDialogOptions{.initialDelay = seedTriggerEditDelay(trigger.runAt, wallNow())});
+      TriggerEditDialogOptions{.initialDelay = seedTriggerEditDelay(trigger.runAt, wallNow()), .showTiming = delayed});
   const std::optional<TriggerEditResult> edit = co_await editing;
   if (alive.isCancelled() || !edit) co_return;
   AgentTriggerMessage message = trigger.message;

@@ -220,6 +220,21 @@ TEST_F(ChatTriggerManagerTest, TheActiveListShowsDeferredMessagesInLineAndEachTr
   ASSERT_TRUE(test::runLoopUntil([&] { return shown("chat_trigger_operation_error"); }));
   frames();
   EXPECT_EQ(widgetsNamed(*window_, "trigger_row_busy").size(), 0U) << "the row is usable again";
+
+  // A file-index trigger runs when the files are in: its edit changes the message only.
+  // The rows are built anew with the list.
+  const std::vector<Gtk::Widget*> shownRows = widgetsNamed(*window_, "trigger_row");
+  ASSERT_FALSE(shownRows.empty());
+  auto* first = test::findWidgetAs<Gtk::MenuButton>(*shownRows.front(), "trigger_row_menu");
+  ASSERT_NE(first, nullptr);
+  auto* edit = test::findWidgetAs<Gtk::Button>(*first->get_popover(), "trigger_row_edit");
+  ASSERT_NE(edit, nullptr);
+  edit->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return shown("trigger_edit_save"); }));
+  EXPECT_FALSE(shown("trigger_cadence"));
+  EXPECT_FALSE(shown("trigger_edit_delay"));
+  test::findWidgetAs<Gtk::Button>(*window_, "trigger_edit_cancel")->clicked();
+  frames();
 }
 
 TEST_F(ChatTriggerManagerTest, WithoutASessionTheManagerDoesNotOpen) {
