@@ -48,6 +48,22 @@ Gtk::Image* promptIcon(const std::string& name, Gtk::IconSize size = Gtk::ICON_S
   return image;
 }
 
+// A centred column of the content area: an icon, the title ("<name>_title") and a text ("<name>_text").
+Gtk::Box* stateColumn(const std::string& name, const std::string& icon, const std::string& title,
+                      const std::string& text) {
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  column->set_name(name);
+  column->set_valign(Gtk::ALIGN_CENTER);
+  column->pack_start(*promptIcon(icon, Gtk::ICON_SIZE_DIALOG), Gtk::PACK_SHRINK);
+  for (Gtk::Label* line :
+       {calibrationLabel(title, name + "_title", false, true), calibrationLabel(text, name + "_text")}) {
+    line->set_xalign(0.5);
+    line->set_justify(Gtk::JUSTIFY_CENTER);
+    column->pack_start(*line, Gtk::PACK_SHRINK);
+  }
+  return column;
+}
+
 void tell(Gtk::Widget& context, const CustomPromptOutcome& outcome) {
   showToast(
       context, outcome.text,
@@ -143,18 +159,9 @@ void CustomPromptsTab::rebuild() {
   const auto& state = container_.read(customPromptsProvider);
   const bool editable = canEdit();
   if (state.hasError()) {
-    auto* failure = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-    failure->set_name("custom_prompts_error");
-    failure->set_valign(Gtk::ALIGN_CENTER);
-    failure->pack_start(*promptIcon("dialog-error-symbolic", Gtk::ICON_SIZE_DIALOG), Gtk::PACK_SHRINK);
-    auto* title = calibrationLabel("Failed to load custom prompts", "custom_prompts_error_title", false, true);
-    title->set_xalign(0.5);
-    failure->pack_start(*title, Gtk::PACK_SHRINK);
-    auto* text = calibrationLabel(state.error()->message(), "custom_prompts_error_text");
-    text->set_xalign(0.5);
-    text->set_justify(Gtk::JUSTIFY_CENTER);
-    text->get_style_context()->add_class("error");
-    failure->pack_start(*text, Gtk::PACK_SHRINK);
+    Gtk::Box* failure = stateColumn("custom_prompts_error", "dialog-error-symbolic", "Failed to load custom prompts",
+                                    state.error()->message());
+    failure->get_children().back()->get_style_context()->add_class("error");
     auto* retry = calibrationButton("Retry", "custom_prompts_retry", false);
     retry->set_halign(Gtk::ALIGN_CENTER);
     retry->signal_clicked().connect([this] { container_.invalidate(customPromptsProvider); });
@@ -172,19 +179,9 @@ void CustomPromptsTab::rebuild() {
       none->set_name("custom_prompts_no_matches");
       content_->pack_start(*none, true, true);
     } else if (shown.empty()) {
-      auto* empty = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-      empty->set_name("custom_prompts_empty");
-      empty->set_valign(Gtk::ALIGN_CENTER);
-      empty->pack_start(*promptIcon("accessories-text-editor-symbolic", Gtk::ICON_SIZE_DIALOG), Gtk::PACK_SHRINK);
-      auto* title = calibrationLabel("No custom prompts yet", "custom_prompts_empty_title", false, true);
-      title->set_xalign(0.5);
-      empty->pack_start(*title, Gtk::PACK_SHRINK);
-      auto* text = calibrationLabel(
-          "Create reusable prompts to run assessments with\nyour own instructions instead of the default pipeline.",
-          "custom_prompts_empty_text", true);
-      text->set_xalign(0.5);
-      text->set_justify(Gtk::JUSTIFY_CENTER);
-      empty->pack_start(*text, Gtk::PACK_SHRINK);
+      Gtk::Box* empty = stateColumn(
+          "custom_prompts_empty", "accessories-text-editor-symbolic", "No custom prompts yet",
+          "Create reusable prompts to run assessments with\nyour own instructions instead of the default pipeline.");
       if (editable) {
         auto* add = calibrationButton("Add your first prompt", "custom_prompts_add_first", true);
         add->set_halign(Gtk::ALIGN_CENTER);
