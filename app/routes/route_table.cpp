@@ -42,6 +42,7 @@
 #include "app/screens/reports/global_reports_screen.h"
 #include "app/screens/reports/report_detail_screen.h"
 #include "app/screens/schedule/schedule_screen.h"
+#include "app/screens/settings/tabs/custom_prompts_screen.h"
 #include "app/screens/settings/tabs/settings_tabs_stand_in.h"
 #include "app/screens/settings/triggers_settings_screen.h"
 #include "app/screens/share/public_record_screen.h"
@@ -318,7 +319,9 @@ std::vector<Route> topLevelRoutes(platform::Ref ref) {
       plain("/s/:ref", [ref](const RouteState& state) -> Gtk::Widget* { return sharePage(ref.container(), state); }));
   routes.push_back(aboveShell(redirectOnly("/assessments", always(kDashboardLocation))));
   routes.push_back(aboveShell(standard("/file-preview", filePreviewPage)));
-  routes.push_back(aboveShell(standard("/custom-prompts", placeholder("CustomPromptsScreen"))));
+  routes.push_back(aboveShell(standard("/custom-prompts", [ref](const RouteState&) {
+    return Gtk::make_managed<CustomPromptsScreen>(ref.container());
+  })));
   routes.push_back(standard("/assessments/:id", [ref](const RouteState& state) {
     return makeAssessmentWorkspacePage(ref.container(), state, false);
   }));

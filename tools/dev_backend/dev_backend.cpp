@@ -11,6 +11,7 @@
 #include "tools/dev_backend/assessment_duplication_replies.h"
 #include "tools/dev_backend/cad_drawing_files.h"
 #include "tools/dev_backend/contacts_replies.h"
+#include "tools/dev_backend/custom_prompts_replies.h"
 #include "tools/dev_backend/dashboard_replies.h"
 #include "tools/dev_backend/generated_line_items.h"
 #include "tools/dev_backend/integrations_replies.h"
@@ -124,6 +125,7 @@ DevBackend::DevBackend(DevBackendOptions options)
   serveContacts(rest_, store_, signedIn);
   serveMemories(rest_, store_, signedIn);
   serveTriggers(rest_, store_, signedIn);
+  serveCustomPrompts(rest_, store_, signedIn);
   serveRateBook(rest_, store_, signedIn);
   serveDashboard(rest_, store_, signedIn);
   serveTodos(rest_, store_, signedIn);

@@ -519,6 +519,8 @@ test::FakeResponse ScriptedAgent::postMessage(Session& session, const test::Fake
     session.reportEdit = reportEditOf(body, content);
     if (!session.reportEdit) session.reportEdit = reportDocumentTurnOf(body, content, store_);
     if (!session.reportEdit) session.reportEdit = recordSummaryTurnOf(body, content, store_);
+    const Json* metadata = body.is_object() ? readObject(body, "metadata") : nullptr;
+    session.calibrationRun = metadata != nullptr && metadata->contains("rate_extraction_file_uids");
   }
   appendMessage(session, {{"id", session.id + "-msg-" + std::to_string(messages(session).size() + 1)},
                           {"role", "user"},
@@ -688,8 +690,41 @@ platform::Future<void> ScriptedAgent::playTurn(ScriptedAgent* self, std::string 
          {{"name", "create_line_items"}, {"tool_call_id", turn + "-items-call"}, {"output", "1 line item created"}}}});
   co_await clock.delay(300ms, token);
 
+  if (session().calibrationRun) {
+    session().calibrationRun = false;
+    const Json published = {{"name", "CALIBRATION_REPORT"}};
+    emit("part", toolPart(turn + "-report", "publish_calibration_report", "running", published));
+    co_await clock.delay(300ms, token);
+    self->renewCalibrationReport(3);
+    emit("part",
+         toolPart(turn + "-report", "publish_calibration_report", "completed", published, 300, "Report published"));
+    emit("tool_result", {{"tool_result",
+                          {{"name", "publish_calibration_report"},
+                           {"tool_call_id", turn + "-report-call"},
+                           {"output", "Report published"}}}});
+  }
   platform::Future<void> replying = streamReply(self, sessionId, turn, kReply, 4000ms, token);
   co_await replying;
+}
+
+void ScriptedAgent::renewCalibrationReport(std::size_t documents) {
+  const std::string html =
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Calibration report</title></head>"
+      "<body><h1>Calibration report</h1><p>Read " +
+      std::to_string(documents) +
+      " documents and saved 3 new rates.</p><h2>Rates by trade</h2><table><thead><tr><th>Trade"
+      "</th><th>Rates</th></tr></thead><tbody><tr><td>Roofing</td><td>2</td></tr><tr><td>Labour"
+      "</td><td>1</td></tr></tbody></table></body></html>";
+  for (const Json* memory : store_.select("memories", {{"scope", "board"}, {"category", "rate-extraction"}})) {
+    if (memory->value("name", "") != "CALIBRATION_REPORT") continue;
+    (void)store_.update("memories", memory->value("id", ""), Json{{"content", html}});
+    return;
+  }
+  (void)store_.create("memories", Json{{"id", store_.freshUid("memories")},
+                                       {"scope", "board"},
+                                       {"category", "rate-extraction"},
+                                       {"name", "CALIBRATION_REPORT"},
+                                       {"content", html}});
 }
 
 platform::Future<void> ScriptedAgent::streamReply(ScriptedAgent* self, std::string sessionId, std::string turn,

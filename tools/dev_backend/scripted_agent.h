@@ -67,11 +67,14 @@ class ScriptedAgent {
     // new body {"reportUid", "tool", "content", "summary", "reply"}, or a record's new summary {"recordId", ...}.
     std::optional<Json> reportEdit;
     std::optional<Json> question;  // asked and not yet answered
+    // The turn reads staged rate documents: it renews the board's calibration report as it ends.
+    bool calibrationRun = false;
     // A team member's session: listed to the others as a colleague's, never resumed for the demo user.
     std::string ownerUid;
   };
 
   [[nodiscard]] test::FakeResponse create(const test::FakeRequest& request);
+  void renewCalibrationReport(std::size_t documents);
   [[nodiscard]] test::FakeResponse answer(const test::FakeRequest& request);
   [[nodiscard]] test::FakeResponse openStream(Session& session);
   [[nodiscard]] test::FakeResponse deleteTrigger(Session& session, const std::string& tail);

@@ -12,26 +12,88 @@
 
 namespace tessarel {
 
+namespace {
+
+void logWriteFailure(const std::string& operation) {
+  logError(operation + ": error: " + describeException(std::current_exception()).text);
+}
+
+}  // namespace
+
 platform::Future<std::vector<std::shared_ptr<CustomPrompt>>> loadCustomPrompts(platform::Ref ref) {
   auto clientLoad = ref.watchFuture(httpClientControllerProvider);
   const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
   std::exception_ptr failure;
-  logInfo("Fetching custom prompts");
+  logInfo("customPromptsProvider: fetching custom prompts");
   try {
     platform::Future<std::vector<std::shared_ptr<CustomPrompt>>> listing = CustomPromptsApi(client).listCustomPrompts();
-    co_return co_await listing;
+    std::vector<std::shared_ptr<CustomPrompt>> prompts = co_await listing;
+    logInfo("customPromptsProvider: fetched " + std::to_string(prompts.size()) + " custom prompts");
+    co_return prompts;
   } catch (const platform::CancelledError&) {
     throw;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (ref.mounted()) logWarning("Failed to fetch custom prompts: " + describeException(failure).text);
+  if (ref.mounted()) {
+    logError("customPromptsProvider: error fetching custom prompts: " + describeException(failure).text);
+  }
   std::rethrow_exception(failure);
 }
 
 const platform::FutureProvider<std::vector<std::shared_ptr<CustomPrompt>>> customPromptsProvider =
     platform::FutureProvider<std::vector<std::shared_ptr<CustomPrompt>>>(
-        "customPromptsProvider", [](platform::Ref& ref) { return loadCustomPrompts(ref); })
-        .autoDispose();
+        "customPromptsProvider", [](platform::Ref& ref) { return loadCustomPrompts(ref); });
+
+platform::Future<CustomPrompt> createCustomPrompt(platform::ProviderContainer& container, std::string content,
+                                                  std::string name) {
+  logInfo("createCustomPrompt: name=" + name);
+  try {
+    auto clientLoad = container.future(httpClientControllerProvider);
+    CustomPromptsApi api(co_await clientLoad);
+    auto creating = api.createCustomPrompt(std::move(name), std::move(content));
+    const Json reply = co_await creating;
+    container.invalidate(customPromptsProvider);
+    co_return CustomPrompt::fromJson(reply);
+  } catch (const platform::CancelledError&) {
+    throw;
+  } catch (...) {
+    logWriteFailure("createCustomPrompt");
+    throw;
+  }
+}
+
+platform::Future<void> updateCustomPrompt(platform::ProviderContainer& container, std::string id, std::string content,
+                                          std::string name) {
+  logInfo("updateCustomPrompt: id=" + id);
+  try {
+    auto clientLoad = container.future(httpClientControllerProvider);
+    CustomPromptsApi api(co_await clientLoad);
+    auto updating = api.updateCustomPrompt(std::move(id), std::move(name), std::move(content));
+    co_await updating;
+    container.invalidate(customPromptsProvider);
+  } catch (const platform::CancelledError&) {
+    throw;
+  } catch (...) {
+    logWriteFailure("updateCustomPrompt");
+    throw;
+  }
+}
+
+platform::Future<void> deleteCustomPrompt(platform::ProviderContainer& container, std::string id) {
+  logInfo("deleteCustomPrompt: id=" + id);
+  try {
+    auto clientLoad = container.future(httpClientControllerProvider);
+    CustomPromptsApi api(co_await clientLoad);
+    auto deleting = api.deleteCustomPrompt(std::move(id));
+    co_await deleting;
+    container.invalidate(customPromptsProvider);
+  } catch (const platform::CancelledError&) {
+    throw;
+  } catch (...) {
+    logWriteFailure("deleteCustomPrompt");
+    throw;
+  }
+}
 
 }  // namespace tessarel

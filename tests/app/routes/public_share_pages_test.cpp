@@ -21,6 +21,7 @@
 #include "app/services/report_renderer/report_renderer_view.h"
 #include "platform/webview/web_view.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "tests/support/web_page_inset.h"
 
 namespace tessarel::public_share_pages_test {
 namespace {
@@ -60,26 +61,7 @@ class PublicSharePagesTest : public test::SignedInWindowTest {
   std::vector<test::ScreenshotInset> reportPage() {
     auto* screen = findAs<PublicReportScreen>("public_report_screen");
     if (!screen || !screen->renderer() || !screen->renderer()->rendererView()) return {};
-    platform::WebView& page = screen->renderer()->rendererView()->webView();
-    struct Taken {
-      cairo_surface_t* surface = nullptr;
-      bool done = false;
-      ~Taken() {
-        if (surface) cairo_surface_destroy(surface);
-      }
-    };
-    auto taken = std::make_shared<Taken>();
-    webkit_web_view_get_snapshot(
-        page.webKitView(), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-          std::unique_ptr<std::shared_ptr<Taken>> held(static_cast<std::shared_ptr<Taken>*>(data));
-          (*held)->surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-          (*held)->done = true;
-        },
-        new std::shared_ptr<Taken>(taken));
-    if (!runLoopUntil([&] { return taken->done; }, kBound) || !taken->surface) return {};
-    Cairo::RefPtr<Cairo::Surface> picture(new Cairo::Surface(cairo_surface_reference(taken->surface), true));
-    return {{Glib::wrap(page.widget()), picture}};
+    return test::webPageInset(screen->renderer()->rendererView()->webView());
   }
   // The shown widgets under `name` whose right edge lies past the window's.
   std::vector<std::string> pastTheRightEdge(const std::string& name) {

@@ -1160,7 +1160,7 @@ TEST_F(DevBackendTest, TheAiRoutesRewriteTextsAndSummariseThroughTheClaimSummary
 TEST_F(DevBackendTest, TheWorkspaceHeaderFindsPromptsForTheRunMenuStylesOfThreeSourcesAndARunRoute) {
   const auto client = signedInClient();
   const auto prompts = runUntilComplete(CustomPromptsApi(client).listCustomPrompts(), kBound);
-  ASSERT_EQ(prompts.size(), 2u);
+  ASSERT_EQ(prompts.size(), 3u);
   EXPECT_FALSE(prompts[0]->content.empty());
 
   const auto styles = runUntilComplete(ReportsApi(client).listReportStyles(), kBound);

@@ -1,6 +1,7 @@
 #include "app/screens/settings/tabs/calibration_step_card.h"
 
 #include <glibmm/markup.h>
+#include <gtkmm/button.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/label.h>
 
@@ -19,6 +20,13 @@ Gtk::Label* calibrationLabel(const std::string& text, const std::string& name, b
   if (muted) label->get_style_context()->add_class("dim-label");
   if (!name.empty()) label->set_name(name);
   return label;
+}
+
+Gtk::Button* calibrationButton(const std::string& label, const std::string& name, bool filled) {
+  auto* made = Gtk::make_managed<Gtk::Button>(label);
+  made->set_name(name);
+  if (filled) made->get_style_context()->add_class("suggested-action");
+  return made;
 }
 
 CalibrationStepCard::CalibrationStepCard(const std::string& name, const std::string& badge, const std::string& title,

@@ -5,8 +5,9 @@
 #include <string>
 
 namespace Gtk {
+class Button;
 class Label;
-}
+}  // namespace Gtk
 
 namespace tessarel {
 
@@ -29,5 +30,7 @@ class CalibrationStepCard : public Gtk::Box {
 // A wrapping label, optionally muted or bold, named when `name` is given.
 [[nodiscard]] Gtk::Label* calibrationLabel(const std::string& text, const std::string& name = {}, bool muted = false,
                                            bool bold = false);
+// A named button, filled (the suggested action) or outlined.
+[[nodiscard]] Gtk::Button* calibrationButton(const std::string& label, const std::string& name, bool filled);
 
 }  // namespace tessarel

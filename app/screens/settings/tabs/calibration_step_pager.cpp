@@ -62,13 +62,6 @@ Gtk::Image* pagerIcon(const std::string& name) {
   return image;
 }
 
-Gtk::Button* pagerButton(const std::string& label, const std::string& name, bool filled) {
-  auto* made = Gtk::make_managed<Gtk::Button>(label);
-  made->set_name(name);
-  if (filled) made->get_style_context()->add_class("suggested-action");
-  return made;
-}
-
 const GoAgentSessionState& pagerSession(platform::ProviderContainer& container) {
   return container.read(goAgentSessionControllerProvider(kPagerSessionKey));
 }
@@ -103,7 +96,7 @@ Gtk::Widget* pagerWelcomeCard(const std::function<void()>& start) {
     tile->pack_start(*calibrationLabel(body, {}, true), Gtk::PACK_SHRINK);
     inner->pack_start(*tile, Gtk::PACK_SHRINK);
   }
-  auto* go = pagerButton("Get started", "calibration_welcome_start", true);
+  auto* go = calibrationButton("Get started", "calibration_welcome_start", true);
   go->set_halign(Gtk::ALIGN_START);
   go->signal_clicked().connect(start);
   inner->pack_start(*go, Gtk::PACK_SHRINK);
@@ -135,7 +128,7 @@ class DefaultsStep : public Gtk::Box {
     skipped_->pack_start(*calibrationLabel("Skipped - no pricing defaults will be added to this calibration prompt.",
                                            "calibration_defaults_skipped", true),
                          Gtk::PACK_SHRINK);
-    auto* undo = pagerButton("Undo", "calibration_defaults_undo", false);
+    auto* undo = calibrationButton("Undo", "calibration_defaults_undo", false);
     undo->set_relief(Gtk::RELIEF_NONE);
     undo->set_halign(Gtk::ALIGN_START);
     undo->signal_clicked().connect([this] {
@@ -203,13 +196,13 @@ class DefaultsStep : public Gtk::Box {
     field("Units", *units);
     editing_->pack_start(*row, Gtk::PACK_SHRINK);
     auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    add_ = pagerButton("Add to prompt", "calibration_defaults_add", true);
+    add_ = calibrationButton("Add to prompt", "calibration_defaults_add", true);
     add_->signal_clicked().connect([this] {
       included_ = true;
       skippedState_ = false;
       pager_.setDraft(pager_.draft().withDefaults(sentence(), true));
     });
-    auto* skip = pagerButton("Skip", "calibration_defaults_skip", false);
+    auto* skip = calibrationButton("Skip", "calibration_defaults_skip", false);
     skip->set_relief(Gtk::RELIEF_NONE);
     skip->signal_clicked().connect([this] {
       included_ = false;
@@ -363,7 +356,7 @@ class RunStep : public Gtk::Box {
     if (signature == signature_) return;
     signature_ = signature;
     discardChildren(*body_);
-    auto* run = pagerButton(calibrationRunLabel(staged.size(), running), "calibration_run_button", true);
+    auto* run = calibrationButton(calibrationRunLabel(staged.size(), running), "calibration_run_button", true);
     if (running || starting_) {
       auto* spinner = Gtk::make_managed<Gtk::Spinner>();
       spinner->start();
@@ -388,7 +381,7 @@ class RunStep : public Gtk::Box {
                                               : "Follow progress and answer questions in the chat panel.",
                                        "calibration_run_chat_line", true),
                      true, true);
-    auto* chat = pagerButton(mobile ? "Go to chat" : "Open chat", "calibration_run_open_chat", false);
+    auto* chat = calibrationButton(mobile ? "Go to chat" : "Open chat", "calibration_run_open_chat", false);
     chat->signal_clicked().connect([this] {
       if (callbacks_.onOpenChat) callbacks_.onOpenChat();
     });
@@ -401,9 +394,9 @@ class RunStep : public Gtk::Box {
       text->get_style_context()->add_class("error");
       panel->pack_start(*text, Gtk::PACK_SHRINK);
       auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-      auto* retry = pagerButton("Try again", "calibration_run_retry", true);
+      auto* retry = calibrationButton("Try again", "calibration_run_retry", true);
       retry->signal_clicked().connect([this] { start(); });
-      auto* ask = pagerButton("Ask in chat", "calibration_run_ask", false);
+      auto* ask = calibrationButton("Ask in chat", "calibration_run_ask", false);
       ask->signal_clicked().connect([this] {
         if (callbacks_.onOpenChat) callbacks_.onOpenChat();
       });
@@ -626,7 +619,27 @@ void CalibrationStepPager::refreshHeader(const std::vector<bool>& complete) {
   if (signature == headerSignature_) return;
   headerSignature_ = signature;
   discardChildren(*header_);
-  header_->pack_start(*calibrationLabel(steps_.title(), "calibration_pager_title", false, true), Gtk::PACK_SHRINK);
+  const bool fromReport = static_cast<bool>(callbacks_.onBackToReport);
+  auto* titleRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  titleRow->pack_start(*calibrationLabel(fromReport ? "Add more documents & re-run" : steps_.title(),
+                                         "calibration_pager_title", false, true),
+                       true, true);
+  if (fromReport) {
+    auto* back = Gtk::make_managed<Gtk::Button>();
+    back->set_name("calibration_pager_back_to_report");
+    back->set_relief(Gtk::RELIEF_NONE);
+    back->set_tooltip_text("Back to report");
+    back->set_image(*pagerIcon("go-previous-symbolic"));
+    back->set_always_show_image(true);
+    if (!mobile_) back->set_label("Back to report");
+    back->signal_clicked().connect([this] {
+      platform::runLater(scope_, [this] {
+        if (callbacks_.onBackToReport) callbacks_.onBackToReport();
+      });
+    });
+    titleRow->pack_start(*back, Gtk::PACK_SHRINK);
+  }
+  header_->pack_start(*titleRow, Gtk::PACK_SHRINK);
   const Step current = steps_.currentStep();
   header_->pack_start(*calibrationLabel(calibrationStepDescription(current), "calibration_pager_description", true),
                       Gtk::PACK_SHRINK);
@@ -688,7 +701,7 @@ void CalibrationStepPager::refreshNavigation(Page& page, int index, const std::v
   if (!page.back) {
     // Made once per page and index; later redraws only change what is enabled.
     discardChildren(*page.navigation);
-    page.skip = pagerButton("Skip for now", "calibration_nav_skip" + suffix, false);
+    page.skip = calibrationButton("Skip for now", "calibration_nav_skip" + suffix, false);
     page.skip->set_relief(Gtk::RELIEF_NONE);
     page.skip->set_no_show_all(true);
     page.skip->signal_clicked().connect([this] {
@@ -697,14 +710,14 @@ void CalibrationStepPager::refreshNavigation(Page& page, int index, const std::v
       });
     });
     page.navigation->pack_start(*page.skip, Gtk::PACK_SHRINK);
-    page.back = pagerButton("Back", "calibration_nav_back" + suffix, false);
+    page.back = calibrationButton("Back", "calibration_nav_back" + suffix, false);
     page.back->set_image(*pagerIcon("go-previous-symbolic"));
     page.back->set_always_show_image(true);
     page.back->signal_clicked().connect(
         [this, index] { platform::runLater(scope_, [this, index] { showStep(index - 1); }); });
     page.navigation->pack_start(*page.back, Gtk::PACK_SHRINK);
     if (page.step != Step::run) {
-      page.next = pagerButton("Continue", "calibration_nav_continue" + suffix, true);
+      page.next = calibrationButton("Continue", "calibration_nav_continue" + suffix, true);
       page.next->set_image(*pagerIcon("go-next-symbolic"));
       page.next->set_image_position(Gtk::POS_RIGHT);
       page.next->set_always_show_image(true);

@@ -29,6 +29,9 @@ struct CalibrationPagerCallbacks {
   std::function<void()> onOpenChat;
   // Given in onboarding only.
   std::function<void()> onSkip;
+  // Given when opened from the calibration report: the header reads "Add more documents & re-run" and offers
+  // "Back to report" ("calibration_pager_back_to_report").
+  std::function<void()> onBackToReport;
 };
 
 // The guided set-up of a calibration run ("calibration_step_pager"): the header ("calibration_pager_title",

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/screens/memory/memory_tab.h"
+#include "app/screens/settings/tabs/calibration_guide_tab.h"
 #include "app/screens/settings/tabs/calibration_step_card.h"
 #include "app/screens/settings/tabs/calibration_step_pager.h"
 #include "app/screens/settings/tabs/rate_book_tab.h"
@@ -29,6 +30,7 @@
 #include "shared/src/utils/bundle_asset.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
+#include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 
 namespace tessarel {
 namespace {
@@ -89,8 +91,13 @@ CalibrationTab::CalibrationTab(platform::ProviderContainer& container, std::opti
     subTabs_[i] = tab;
     bar->pack_start(*tab, true, true);
   }
-  guide_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  guide_->set_name("calibration_guide");
+  guide_ = Gtk::make_managed<CalibrationGuideTab>(
+      container_, onboarding_,
+      CalibrationPagerCallbacks{
+          .onRun = [this](CalibrationRunRequest request) { return runCalibration(std::move(request)); },
+          .onOpenChat = [this] { openChat(); },
+          .onSkip = nullptr,
+          .onBackToReport = nullptr});
   memoriesHost_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   memoriesHost_->set_name("calibration_memories_page");
   memories_ = Gtk::make_managed<MemoryTab>(container_, memoryScopeOf(container_), std::nullopt, true);
@@ -102,8 +109,6 @@ CalibrationTab::CalibrationTab(platform::ProviderContainer& container, std::opti
   subTabArea_->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
   subTabArea_->pack_start(*pages_, true, true);
 
-  platform::bindProvider(*this, container_, calibrationStageProvider,
-                         [this](const CalibrationStage&) { platform::runLater(scope_, [this] { refreshGuide(); }); });
   platform::bindProvider(*this, container_, companyRoleProvider, [this](const auto&) {
     platform::runLater(scope_, [this] { refreshMemories(); });
     scheduleRebuild();
@@ -126,7 +131,6 @@ CalibrationTab::CalibrationTab(platform::ProviderContainer& container, std::opti
     chatHost_.setRouteVisible(false);
     chatHost_.deactivate();
   });
-  refreshGuide();
   rebuild();
   selectSubTab(subTab_);
 }
@@ -149,6 +153,14 @@ void CalibrationTab::selectSubTab(int index) {
   syncingTabs_ = false;
 }
 
+void CalibrationTab::openChat() {
+  if (isMobile(*this)) {
+    openMobileChat();
+  } else if (container_.read(floatingChatPanelControllerProvider).isMinimized) {
+    container_.notifier(floatingChatPanelControllerProvider).setMinimized(false, {});  // restoring never reads the size
+  }
+}
+
 void CalibrationTab::openMobileChat() {
   if (mobileTab_ == 1) return;
   mobileTab_ = 1;
@@ -169,29 +181,7 @@ std::shared_ptr<const CalibrationChatAdapter> CalibrationTab::adapter() {
   return adapter_;
 }
 
-void CalibrationTab::refreshGuide() {
-  if (pager_) return;
-  const CalibrationStage stage = container_.read(calibrationStageProvider);
-  discardChildren(*guide_);
-  if (stage == CalibrationStage::unknown) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_name("calibration_guide_loading");
-    spinner->start();
-    guide_->pack_start(*spinner, true, true);
-    guide_->show_all();
-    return;
-  }
-  const bool onboarding = onboarding_ || stage == CalibrationStage::notStarted;
-  CalibrationPagerCallbacks callbacks{
-      .onRun = [this](CalibrationRunRequest request) { return runCalibration(std::move(request)); },
-      .onOpenChat = [this] { openMobileChat(); },
-      .onSkip = nullptr};
-  if (onboarding) callbacks.onSkip = [this] { pager_->leaveOnboarding(); };
-  pager_ = Gtk::make_managed<CalibrationStepPager>(container_, onboarding, std::move(callbacks));
-  pager_->setMobile(lastMobile_ == 1);
-  guide_->pack_start(*pager_, true, true);
-  guide_->show_all();
-}
+CalibrationStepPager* CalibrationTab::pager() const { return guide_->pager(); }
 
 void CalibrationTab::refreshMemories() { memories_->setInitialScope(memoryScopeOf(container_)); }
 
@@ -207,7 +197,7 @@ void CalibrationTab::scheduleRebuild() {
 void CalibrationTab::rebuild() {
   const bool mobile = isMobile(*this);
   lastMobile_ = mobile ? 1 : 0;
-  if (pager_) pager_->setMobile(mobile);
+  guide_->setMobile(mobile);
   for (Gtk::Widget* kept :
        {static_cast<Gtk::Widget*>(subTabArea_.get()), static_cast<Gtk::Widget*>(chatPanel_.get())}) {
     if (kept && kept->get_parent()) kept->get_parent()->remove(*kept);

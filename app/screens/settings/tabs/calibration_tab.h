@@ -23,6 +23,7 @@ class ProviderContainer;
 }
 
 class CalibrationChatAdapter;
+class CalibrationGuideTab;
 class CalibrationStepPager;
 class FloatingChatPanel;
 class MemoryTab;
@@ -42,7 +43,10 @@ class CalibrationTab : public Gtk::Box {
   void selectSubTab(int index);
   [[nodiscard]] int mobileTab() const { return mobileTab_; }
   void openMobileChat();
-  [[nodiscard]] CalibrationStepPager* pager() const { return pager_; }
+  // Below 768 the tab's Chat page, else the global panel un-minimised.
+  void openChat();
+  [[nodiscard]] CalibrationGuideTab* guide() const { return guide_; }
+  [[nodiscard]] CalibrationStepPager* pager() const;
   [[nodiscard]] const CalibrationExtractionTurn& extractionTurn() const { return turn_; }
   // Sends the run; true when the message went.
   [[nodiscard]] platform::Future<bool> runCalibration(CalibrationRunRequest request);
@@ -51,7 +55,6 @@ class CalibrationTab : public Gtk::Box {
   void scheduleRebuild();
   void rebuild();
   void syncGlobalChat();
-  void refreshGuide();
   void refreshMemories();
   [[nodiscard]] bool roleResolved() const;
   [[nodiscard]] bool mayEdit() const;
@@ -74,10 +77,9 @@ class CalibrationTab : public Gtk::Box {
   std::unique_ptr<Gtk::Box> subTabArea_;
   std::unique_ptr<FloatingChatPanel> chatPanel_;
   Gtk::Stack* pages_ = nullptr;
-  Gtk::Box* guide_ = nullptr;
+  CalibrationGuideTab* guide_ = nullptr;
   Gtk::Box* memoriesHost_ = nullptr;
   Gtk::ToggleButton* subTabs_[3] = {nullptr, nullptr, nullptr};
-  CalibrationStepPager* pager_ = nullptr;
   MemoryTab* memories_ = nullptr;
   platform::CancellationScope scope_;
 };

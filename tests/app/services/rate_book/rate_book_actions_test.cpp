@@ -1,17 +1,22 @@
 #include "app/services/rate_book/rate_book_actions.h"
 
+#include <sys/stat.h>
+
 #include <glib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
+#include "app/services/rate_book/calibration_report_actions.h"
 #include "app/services/rate_book/rate_book_export.h"
 #include "engine/codec/json_method_codec.h"
 #include "platform/channels/channel_transport.h"
 #include "platform/channels/file_selector_client.h"
+#include "shared/src/files/private_temp_directory.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 #include "tests/support/multipart_form_parts.h"
 #include "tests/support/sandbox.h"
@@ -39,12 +44,20 @@ class RateBookDialogs final : public platform::ChannelTransport {
       g_free(decoded);
       if (!cancelSave) answer = (test::sandboxDir() / "saved").string();
     }
-    reply(engine::JsonMethodCodec::encodeResponse(engine::MethodResponse::success(answer)));
+    Bytes encoded = engine::JsonMethodCodec::encodeResponse(engine::MethodResponse::success(answer));
+    if (holdSave) {
+      held = [reply = std::move(reply), encoded = std::move(encoded)]() mutable { reply(std::move(encoded)); };
+      return;
+    }
+    reply(std::move(encoded));
   }
   void setHandler(const std::string&, Handler) override {}
 
   std::optional<std::string> chosen;
   bool cancelSave = false;
+  // The dialog stays open until `held` answers it.
+  bool holdSave = false;
+  std::function<void()> held;
   int opened = 0;
   std::vector<std::string> suggested;
   std::vector<std::string> saved;
@@ -273,6 +286,55 @@ TEST_F(RateBookActionsTest, ActionsDroppedWhileWaitingTellNothing) {
   hold.release();
   EXPECT_EQ(run(deleting).text, "");
   EXPECT_TRUE(pageOffsets().empty());
+}
+
+TEST_F(RateBookActionsTest, TheCalibrationReportIsSavedOnceAndACancelledSaveSaysNothing) {
+  RateBookDialogs& dialogs = dialogs_;
+  platform::FileSelectorClient& selector = selector_;
+  CalibrationReportActions actions;
+  dialogs.holdSave = true;
+  platform::Future<std::optional<RateBookNotice>> first = actions.download(selector, "<html>a</html>");
+  ASSERT_TRUE(test::runLoopUntil([&] { return static_cast<bool>(dialogs.held); }, std::chrono::seconds(10)));
+  EXPECT_TRUE(actions.downloading());
+  platform::Future<std::optional<RateBookNotice>> second = actions.download(selector, "<html>b</html>");
+  EXPECT_EQ(noticeText(run(second)), "(none)");
+  dialogs.holdSave = false;
+  dialogs.held();
+  EXPECT_EQ(noticeText(run(first)), "Report downloaded");
+  EXPECT_FALSE(actions.downloading());
+  EXPECT_EQ(dialogs.suggested, (std::vector<std::string>{"calibration-report.html"}));
+  EXPECT_EQ(dialogs.saved, (std::vector<std::string>{"<html>a</html>"}));
+  dialogs.cancelSave = true;
+  EXPECT_EQ(noticeText(run(actions.download(selector, "<p>x</p>"))), "(none)");
+  EXPECT_FALSE(actions.downloading());
+}
+
+TEST_F(RateBookActionsTest, TheCalibrationReportOpensFromAPrivateFileOrTellsWhyNot) {
+  CalibrationReportActions actions;
+  std::string launched;
+  const auto opened = test::runUntilComplete(actions.openInBrowser("<h1>Rates</h1>", [&](const std::string& uri) {
+    launched = uri;
+    return true;
+  }));
+  EXPECT_EQ(noticeText(opened), "(none)");
+  const std::filesystem::path file = privateTempDirectory() / "calibration-report.html";
+  EXPECT_EQ(launched, "file://" + file.string());
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "<h1>Rates</h1>");
+  struct stat fileStat {};
+  struct stat folderStat {};
+  ASSERT_EQ(::stat(file.c_str(), &fileStat), 0);
+  ASSERT_EQ(::stat(file.parent_path().c_str(), &folderStat), 0);
+  EXPECT_EQ(fileStat.st_mode & 0777, 0600U);
+  EXPECT_EQ(folderStat.st_mode & 0777, 0700U);
+  const auto refused =
+      test::runUntilComplete(actions.openInBrowser("<h1>Again</h1>", [](const std::string&) { return false; }));
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->severity, UserNotificationSeverity::error);
+  EXPECT_EQ(noticeText(refused),
+            "Could not open the report in a browser: Exception: Could not open \"calibration-report.html\" in "
+            "a browser.");
+  EXPECT_FALSE(actions.opening());
 }
 
 }  // namespace

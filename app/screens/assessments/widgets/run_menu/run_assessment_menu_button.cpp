@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "app/router/auth_router.h"
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
 #include "app/services/providers/custom_prompts_provider.h"
 #include "platform/async/owned_work.h"
@@ -20,6 +21,7 @@ namespace tessarel {
 namespace {
 
 constexpr const char* kPlainRun = "run-assessment";
+constexpr const char* kManagePrompts = "manage-prompts";
 
 Gtk::Widget* menuRow(const std::string& text) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
@@ -91,6 +93,10 @@ std::vector<OverlayMenuItem> RunAssessmentMenuButton::menuItems() const {
                      .child = [name = prompt->name] { return menuRow(name); },
                      .name = "run_menu_item_prompt_" + std::to_string(i)});
   }
+  items.push_back({.isDivider = true, .name = "run_menu_divider"});
+  items.push_back({.value = OverlayMenuValue(std::string(kManagePrompts)),
+                   .child = [] { return menuRow("Manage custom prompts"); },
+                   .name = "run_menu_item_manage_prompts"});
   return items;
 }
 
@@ -105,6 +111,11 @@ platform::Future<void> RunAssessmentMenuButton::awaitChoice(RunAssessmentMenuBut
 }
 
 void RunAssessmentMenuButton::choose(const OverlayMenuValue& value) {
+  if (const auto* action = std::get_if<std::string>(&value); action && *action == kManagePrompts) {
+    // The prompts page stands above the shell, on the root navigator.
+    if (const std::optional<platform::Navigator> root = rootNavigatorContext()) root->push("/custom-prompts");
+    return;
+  }
   std::optional<std::string> customPrompt;
   if (const auto* prompt = std::get_if<std::shared_ptr<CustomPrompt>>(&value); prompt && *prompt) {
     customPrompt = (*prompt)->content;

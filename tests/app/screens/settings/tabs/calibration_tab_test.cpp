@@ -17,20 +17,34 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/settings/tabs/calibration_guide_tab.h"
+#include "app/screens/settings/tabs/calibration_report_view.h"
 #include "app/screens/settings/tabs/calibration_step_pager.h"
+#include "app/services/providers/calibration_guide.h"
 #include "app/services/providers/calibration_providers.h"
+#include "app/services/report_renderer/embedded_report_renderer_view.h"
+#include "app/services/report_renderer/report_renderer_view.h"
+#include "platform/channels/file_selector_client.h"
+#include "platform/webview/web_view.h"
+#include "shared/src/files/installed_file_selector.h"
+#include "shared/src/utils/date_time.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
 #include "shared/src/widgets/files/file_upload_surface.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
+#include "tests/app/screens/settings/tabs/save_dialogs_stand_in.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
+#include "tests/support/web_page_inset.h"
 
 namespace tessarel {
 namespace {
 
 using test::kBound;
 using test::runLoopUntil;
+
+// The development backend's published calibration report.
+constexpr const char* kSeededReport = "0x5eedca1b";
 
 class CalibrationTabTest : public test::SignedInWindowTest {
  protected:
@@ -39,11 +53,14 @@ class CalibrationTabTest : public test::SignedInWindowTest {
     test::useTelemetryInThisTest();
   }
   void TearDown() override {
+    InstalledFileSelector::install(nullptr);
     test::SignedInWindowTest::TearDown();
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
 
-  void open(const std::string& location, int width) {
+  // Without `withReport` the seeded calibration report is gone first, so the tab opens on its steps.
+  void open(const std::string& location, int width, bool withReport = false) {
+    if (!withReport) backend_.store().remove("memories", kSeededReport);
     show(location, false, width);
     ASSERT_TRUE(runLoopUntil([this] { return laidOut("CalibrationTab"); }, kBound));
   }
@@ -99,6 +116,29 @@ class CalibrationTabTest : public test::SignedInWindowTest {
     ASSERT_TRUE(clickOnScreenUntil("calibration_nav_continue_" + std::to_string(from),
                                    [&] { return tab()->pager()->steps().current() == from + 1; }));
     shown(page);
+  }
+
+  CalibrationGuideTab* guide() { return tab() ? tab()->guide() : nullptr; }
+  CalibrationReportView* report() { return guide() ? guide()->reportView() : nullptr; }
+  // Once the report's renderer has drawn its page, the window with that page laid in.
+  void shootReport(const std::string& name) {
+    EmbeddedReportRendererView* renderer = report()->renderer();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(
+        runLoopUntil([&] { return renderer->rendererView() && !renderer->rendererView()->isLoading(); }, kBound));
+    // The page tells when it has drawn the first payload.
+    platform::Future<std::string> drawn = renderer->rendererView()->webView().callFunction(
+        "if (typeof window.__tessarelWhenDrawn !== 'function') return 0; return await window.__tessarelWhenDrawn(1);",
+        {});
+    ASSERT_TRUE(runLoopUntil([&drawn] { return drawn.isReady(); }, kBound));
+    EXPECT_EQ(drawn.get(), "1");
+    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+    EXPECT_TRUE(test::saveScreenshot(*window_, name, test::webPageInset(renderer->rendererView()->webView())));
+  }
+  // The seeded report's record changed on the backend, and the board read again.
+  void changeReport(const Json& changes) {
+    ASSERT_NE(backend_.store().update("memories", kSeededReport, changes), nullptr);
+    container_.invalidate(calibrationBoardMemoriesProvider);
   }
 
   std::filesystem::path folder_;
@@ -173,10 +213,10 @@ TEST_F(CalibrationTabTest, ARunIsSetUpStepByStepAndItsTurnEndingWellEmptiesTheSt
   shoot("calibration_run_turn_1280.png");
   // The scripted turn ends without an error: the documents it read leave the staged set.
   ASSERT_TRUE(runLoopUntil([&] { return staged().empty() && !tab()->extractionTurn().inFlight(); }, kBound));
-  ASSERT_TRUE(
-      runLoopUntil([&] { return buttonLabel("calibration_run_button") == "Run calibration on 0 files"; }, kBound));
-  EXPECT_EQ(text("calibration_run_caption"), "Add at least one document in step 1 to run calibration.");
-  EXPECT_EQ(text("calibration_run_status"), "Ready to run");
+  // The turn published a report: the guide shows it, without the banner that welcomes a first calibration.
+  ASSERT_TRUE(runLoopUntil([&] { return guide()->mode() == CalibrationGuideMode::report; }, kBound));
+  shown("calibration_setup_bar");
+  EXPECT_EQ(find("calibration_whats_next"), nullptr);
 }
 
 TEST_F(CalibrationTabTest, SubTabsKeepTheirPagesAcrossSwitches) {
@@ -295,6 +335,128 @@ TEST_F(CalibrationTabTest, OnboardingOpensOnTheWelcomeAndSkipForNowLeavesIt) {
   EXPECT_EQ(find("calibration_page_welcome"), nullptr);
   EXPECT_EQ(pager->steps().current(), 0);
   EXPECT_EQ(text("calibration_pager_title"), "Calibrate your pricing");
+}
+
+TEST_F(CalibrationTabTest, AFirstReportAfterOnboardingIsWelcomedUntilDismissed) {
+  open("/settings?tab=Calibration&onboarding=1", 1280);
+  shown("calibration_page_welcome");
+  (void)backend_.store().create("memories", Json{{"id", "0xf1257"},
+                                                 {"scope", "board"},
+                                                 {"category", "rate-extraction"},
+                                                 {"name", "CALIBRATION_REPORT"},
+                                                 {"content", "# Rates\n\nRoofing: 17 rates"}});
+  container_.invalidate(calibrationBoardMemoriesProvider);
+  shown("calibration_whats_next");
+  EXPECT_EQ(text("calibration_whats_next_text"), "Your rates are ready \u2014 put them to work on an assessment.");
+  shown("calibration_report_markdown");
+  shoot("calibration_report_whats_next_1280.png");
+  ASSERT_TRUE(clickOnScreenUntil("calibration_whats_next_dismiss", [&] { return !guide()->guide().showsWhatsNext(); }));
+  ASSERT_TRUE(runLoopUntil([&] { return find("calibration_whats_next") == nullptr; }, kBound));
+}
+
+TEST_F(CalibrationTabTest, APublishedReportOpensInReportModeAndReRunsFromItsOwnPager) {
+  open("/settings?tab=Calibration&onboarding=1", 1280, true);
+  shown("calibration_setup_bar");
+  ASSERT_NE(guide(), nullptr);
+  EXPECT_EQ(guide()->mode(), CalibrationGuideMode::report);
+  // Asked for onboarding, but a report exists: no welcome for it.
+  EXPECT_EQ(find("calibration_whats_next"), nullptr);
+  const std::string when = calibrationReportTime(DateTime::parse("2026-05-18T02:35:00.000Z"));
+  EXPECT_EQ(text("calibration_setup_bar_updated"), "Last updated " + when);
+  shown("calibration_report_header_horizontal");
+  EXPECT_EQ(find("calibration_report_header_stacked"), nullptr);
+  EXPECT_EQ(text("calibration_report_updated"), "Updated " + when);
+  shown("calibration_report_0x5eedca1b");
+  EmbeddedReportRendererView* renderer = report()->renderer();
+  ASSERT_NE(renderer, nullptr);
+  shootReport("calibration_report_1280.png");
+
+  // A newer date on the same report keeps its renderer.
+  changeReport(Json{{"description", "touched"}});
+  ASSERT_TRUE(runLoopUntil([&] { return text("calibration_report_updated") != "Updated " + when; }, kBound));
+  EXPECT_EQ(report()->renderer(), renderer);
+
+  ASSERT_TRUE(clickOnScreenUntil("calibration_report_source_toggle", [&] { return report()->showingSource(); }));
+  shown("calibration_report_source");
+  EXPECT_EQ(buttonLabel("calibration_report_source_toggle"), "Preview");
+
+  ASSERT_TRUE(clickOnScreenUntil("calibration_report_rerun", [&] { return guide()->guide().showingSetup(); }));
+  shown("calibration_guide_rerun");
+  EXPECT_EQ(text("calibration_pager_title"), "Add more documents & re-run");
+  EXPECT_FALSE(laidOut("calibration_setup_bar"));
+  EXPECT_EQ(tab()->pager()->steps().current(), 0);
+  EXPECT_FALSE(tab()->pager()->steps().onboarding());
+  shoot("calibration_rerun_1280.png");
+  ASSERT_TRUE(clickOnScreenUntil("calibration_pager_back_to_report", [&] { return !guide()->guide().showingSetup(); }));
+  shown("calibration_setup_bar");
+  shown("calibration_report_source");
+  ASSERT_TRUE(clickOnScreenUntil("calibration_setup_bar", [&] { return guide()->guide().showingSetup(); }));
+  shown("calibration_guide_rerun");
+}
+
+TEST_F(CalibrationTabTest, BelowEightHundredFortyTheReportHeaderStacksAndItsActionsScrollSideways) {
+  open("/settings?tab=Calibration", 800, true);
+  shown("calibration_report_header_stacked");
+  EXPECT_EQ(find("calibration_report_header_horizontal"), nullptr);
+  EXPECT_EQ(shown("calibration_report_header_action_scroller").get_allocated_height(), 48);
+  shown("calibration_report_rerun");
+  shootReport("calibration_report_800.png");
+}
+
+TEST_F(CalibrationTabTest, TheReportIsDownloadedOnceOrTellsWhyItCouldNotOpen) {
+  test::SaveDialogsStandIn dialogs;
+  platform::FileSelectorClient selector(dialogs);
+  InstalledFileSelector::install(&selector);
+  open("/settings?tab=Calibration", 1280, true);
+  shown("calibration_report_download");
+  dialogs.hold = true;
+  ASSERT_TRUE(clickOnScreenUntil("calibration_report_download", [&] { return static_cast<bool>(dialogs.held); }));
+  EXPECT_FALSE(sensitive("calibration_report_download"));
+  // A second press while the dialog is open starts nothing.
+  report()->download();
+  dialogs.hold = false;
+  dialogs.held();
+  ASSERT_TRUE(runLoopUntil([this] { return toasted("Report downloaded"); }, kBound));
+  EXPECT_EQ(dialogs.suggested, std::vector<std::string>{"calibration-report.html"});
+  ASSERT_EQ(dialogs.saved.size(), 1U);
+  EXPECT_NE(dialogs.saved.front().find("Rates by trade"), std::string::npos);
+  EXPECT_EQ(dialogs.saved.front().find("<script"), std::string::npos);
+  ASSERT_TRUE(runLoopUntil([this] { return !report()->actions().downloading(); }, kBound));
+
+  std::string launched;
+  report()->setFileLauncher([&](const std::string& uri) {
+    launched = uri;
+    return false;
+  });
+  ASSERT_TRUE(clickOnScreenUntil("calibration_report_open_browser", [&] {
+    return toasted(
+        "Could not open the report in a browser: Exception: Could not open \"calibration-report.html\" in a "
+        "browser.");
+  }));
+  EXPECT_TRUE(launched.starts_with("file:///")) << launched;
+  EXPECT_TRUE(launched.ends_with("/calibration-report.html")) << launched;
+  EXPECT_TRUE(sensitive("calibration_report_open_browser"));
+}
+
+TEST_F(CalibrationTabTest, AReportThatCannotBePreviewedKeepsAWorkingHeader) {
+  // A uid the render payload refuses.
+  backend_.store().remove("memories", kSeededReport);
+  (void)backend_.store().create("memories", Json{{"id", "report-plain"},
+                                                 {"scope", "board"},
+                                                 {"category", "rate-extraction"},
+                                                 {"name", "CALIBRATION_REPORT"},
+                                                 {"content", "\n\n  <h1>Rates</h1>"}});
+  open("/settings?tab=Calibration", 1280, true);
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("calibration_report_preview_error"); }, kBound));
+  EXPECT_EQ(text("calibration_report_preview_error"), "Could not start calibration report preview.");
+  EXPECT_TRUE(sensitive("calibration_report_download"));
+  ASSERT_TRUE(clickOnScreenUntil("calibration_report_source_toggle", [&] { return report()->showingSource(); }));
+  // Markdown goes to the markdown view, and the source stays on show.
+  ASSERT_NE(backend_.store().update("memories", "report-plain", Json{{"content", "# Rates\n\nRoofing 17"}}), nullptr);
+  container_.invalidate(calibrationBoardMemoriesProvider);
+  ASSERT_TRUE(runLoopUntil([this] { return find("calibration_report_markdown") != nullptr; }, kBound));
+  EXPECT_EQ(report()->renderer(), nullptr);
+  EXPECT_TRUE(report()->showingSource());
 }
 
 }  // namespace

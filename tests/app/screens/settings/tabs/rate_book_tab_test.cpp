@@ -17,13 +17,12 @@
 #include <vector>
 
 #include "app/services/providers/user_products_version_provider.h"
-#include "engine/codec/json_method_codec.h"
-#include "platform/channels/channel_transport.h"
 #include "platform/channels/file_selector_client.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
+#include "tests/app/screens/settings/tabs/save_dialogs_stand_in.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
@@ -33,20 +32,7 @@ namespace {
 using test::kBound;
 using test::runLoopUntil;
 
-// The file selection plugin's side of a save: keeps the name offered and answers a path in the sandbox.
-class RateBookSaveDialogs final : public platform::ChannelTransport {
- public:
-  void send(const std::string&, Bytes message, Reply reply) override {
-    const auto call = engine::JsonMethodCodec::decodeCall(message);
-    const bool saving = call && call->method == "saveFile";
-    if (saving) suggested.push_back(call->arguments.value("suggestedName", ""));
-    const Json answer = saving ? Json("/dev/null") : Json(nullptr);
-    reply(engine::JsonMethodCodec::encodeResponse(engine::MethodResponse::success(answer)));
-  }
-  void setHandler(const std::string&, Handler) override {}
-
-  std::vector<std::string> suggested;
-};
+using RateBookSaveDialogs = test::SaveDialogsStandIn;
 
 class RateBookTabTest : public test::SignedInWindowTest {
  protected:

@@ -71,8 +71,8 @@ class RunAssessmentMenuButtonTest : public test::ProvidersTest {
     std::vector<std::string> names;
     auto* menu = find("overlay_menu");
     if (!menu) return names;
-    for (const char* name :
-         {"run_menu_item_run_assessment", "run_menu_divider", "run_menu_item_prompt_0", "run_menu_item_prompt_1"}) {
+    for (const char* name : {"run_menu_item_run_assessment", "run_menu_divider", "run_menu_item_prompt_0",
+                             "run_menu_item_prompt_1", "run_menu_divider", "run_menu_item_manage_prompts"}) {
       if (test::findWidgetByName(*menu, name)) names.emplace_back(name);
     }
     return names;
@@ -108,8 +108,9 @@ TEST_F(RunAssessmentMenuButtonTest, WithTwoPromptsTheMenuListsThePlainRunADivide
   show().clicked();
   settle();
   ASSERT_NE(find("overlay_menu"), nullptr);
-  EXPECT_EQ(rowNames(), (std::vector<std::string>{"run_menu_item_run_assessment", "run_menu_divider",
-                                                  "run_menu_item_prompt_0", "run_menu_item_prompt_1"}));
+  EXPECT_EQ(rowNames(),
+            (std::vector<std::string>{"run_menu_item_run_assessment", "run_menu_divider", "run_menu_item_prompt_0",
+                                      "run_menu_item_prompt_1", "run_menu_divider", "run_menu_item_manage_prompts"}));
   EXPECT_EQ(dynamic_cast<Gtk::Button*>(find("run_menu_divider")), nullptr) << "a divider reacts to nothing";
   auto* menu = dynamic_cast<DecoratedBox*>(find("overlay_menu"));
   ASSERT_NE(menu, nullptr);

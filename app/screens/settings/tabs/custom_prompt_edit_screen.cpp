@@ -1,0 +1,120 @@
+#include "app/screens/settings/tabs/custom_prompt_edit_screen.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/screens/settings/tabs/calibration_step_card.h"
+#include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
+#include "app/widgets/markdown_editor/markdown_rich_editor.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/overlay_dialog.h"
+
+namespace tessarel {
+
+namespace {
+
+constexpr int kEditorMaxWidth = 900;
+
+// The page: it owns the editor's controller, disposed as the page goes.
+class CustomPromptEditPage : public DecoratedBox {
+ public:
+  CustomPromptEditPage(const std::string& title, const std::string& name, const std::string& content, bool readOnly,
+                       OverlayDialogComplete<CustomPromptDraft> complete)
+      : DecoratedBox(BoxDecoration{.color = ThemeStyleProvider::currentTheme().colorScheme.surface}),
+        controller_(content),
+        complete_(std::move(complete)) {
+    set_name("custom_prompt_editor");
+    auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+    page->property_margin() = 16;
+    auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    auto* close = Gtk::make_managed<Gtk::Button>();
+    close->set_name("custom_prompt_editor_close");
+    close->set_relief(Gtk::RELIEF_NONE);
+    close->set_tooltip_text(readOnly ? "Back" : "Cancel");
+    auto* icon = Gtk::make_managed<Gtk::Image>();
+    icon->set_from_icon_name(readOnly ? "go-previous-symbolic" : "window-close-symbolic", Gtk::ICON_SIZE_BUTTON);
+    close->add(*icon);
+    close->signal_clicked().connect([this] { complete_(std::nullopt); });
+    bar->pack_start(*close, Gtk::PACK_SHRINK);
+    bar->pack_start(*calibrationLabel(title, "custom_prompt_editor_title", false, true), true, true);
+    if (!readOnly) {
+      auto* save = calibrationButton("Save", "custom_prompt_editor_save", true);
+      save->signal_clicked().connect([this] { this->save(); });
+      bar->pack_start(*save, Gtk::PACK_SHRINK);
+    }
+    page->pack_start(*bar, Gtk::PACK_SHRINK);
+    auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+    body->set_halign(Gtk::ALIGN_FILL);
+    name_ = Gtk::make_managed<Gtk::Entry>();
+    name_->set_name("custom_prompt_editor_name");
+    name_->set_text(name);
+    name_->set_placeholder_text("e.g. Detailed roof inspection, Insurance focus");
+    name_->set_editable(!readOnly);
+    name_->set_can_focus(!readOnly);
+    body->pack_start(*calibrationLabel("Name", "custom_prompt_editor_name_label", true), Gtk::PACK_SHRINK);
+    body->pack_start(*name_, Gtk::PACK_SHRINK);
+    auto* editor = Gtk::make_managed<MarkdownRichEditor>(controller_, !readOnly);
+    editor->set_name("custom_prompt_editor_content");
+    body->pack_start(*editor, true, true);
+    if (readOnly) {
+      body->pack_start(*calibrationLabel("These prompts are managed by your company owner or admin.",
+                                         "custom_prompt_editor_managed", true),
+                       Gtk::PACK_SHRINK);
+    }
+    // Centred and at most 900 wide: the side margins take what is left, set after the allocation that asked.
+    body_ = body;
+    auto* centre = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+    centre->pack_start(*body, true, true);
+    centre->signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
+      Glib::signal_idle().connect_once(
+          sigc::bind(sigc::mem_fun(*this, &CustomPromptEditPage::centre), allocation.get_width()));
+    });
+    page->pack_start(*centre, true, true);
+    add(*page);
+    if (!readOnly) name_->grab_focus();
+  }
+  ~CustomPromptEditPage() override { controller_.dispose(); }
+
+ private:
+  void centre(int width) {
+    const int side = std::max(0, (width - kEditorMaxWidth) / 2);
+    if (body_->get_margin_start() == side) return;
+    body_->set_margin_start(side);
+    body_->set_margin_end(side);
+  }
+  void save() {
+    std::optional<CustomPromptDraft> draft = customPromptDraft(name_->get_text().raw(), controller_.markdown());
+    if (draft) complete_(std::move(*draft));
+  }
+
+  MarkdownRichEditorController controller_;
+  OverlayDialogComplete<CustomPromptDraft> complete_;
+  Gtk::Entry* name_ = nullptr;
+  Gtk::Box* body_ = nullptr;
+};
+
+}  // namespace
+
+platform::Future<std::optional<CustomPromptDraft>> showCustomPromptEditor(Gtk::Widget& context, std::string title,
+                                                                          std::string name, std::string content,
+                                                                          bool readOnly) {
+  return showOverlayDialog<CustomPromptDraft>(
+      context,
+      [title = std::move(title), name = std::move(name), content = std::move(content),
+       readOnly](OverlayDialogComplete<CustomPromptDraft> complete) -> std::unique_ptr<Gtk::Widget> {
+        auto page = std::make_unique<CustomPromptEditPage>(title, name, content, readOnly, std::move(complete));
+        fillWindow(*page);
+        return page;
+      },
+      {.barrierDismissible = false, .placement = dialogPlacement(true)});
+}
+
+}  // namespace tessarel

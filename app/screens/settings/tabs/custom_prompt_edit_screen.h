@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/services/providers/custom_prompts_listing.h"
+#include "platform/async/future.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace tessarel {
+
+// The editor of one prompt over the whole window ("custom_prompt_editor"): its bar with the title
+// ("custom_prompt_editor_title"), the leading close ("custom_prompt_editor_close": "Cancel", or "Back" read-only) and,
+// unless read-only, "Save" ("custom_prompt_editor_save"); the name ("custom_prompt_editor_name") over the markdown
+// editor ("custom_prompt_editor_content"), at most 900 wide; read-only, the note "custom_prompt_editor_managed".
+// "Save" with a blank name or content does nothing. Completes with the draft saved, or none when closed.
+[[nodiscard]] platform::Future<std::optional<CustomPromptDraft>> showCustomPromptEditor(
+    Gtk::Widget& context, std::string title, std::string name, std::string content, bool readOnly);
+
+}  // namespace tessarel
