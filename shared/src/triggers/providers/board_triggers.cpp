@@ -183,4 +183,7 @@ Future<void> BoardTriggers::deleting(Self self, platform::Ref ref, std::string i
   }
 }
 
+const platform::AsyncNotifierProviderFamily<BoardTriggers, TriggerScope> boardTriggersProvider =
+    platform::AsyncNotifierProviderFamily<BoardTriggers, TriggerScope>("boardTriggersProvider");
+
 }  // namespace tessarel

@@ -88,7 +88,6 @@ class BoardTriggers : public platform::AsyncNotifier<BoardTriggersState>,
 };
 
 // "boardTriggersProvider(<scope>)": one list per scope, disposed with its list when nothing watches it.
-inline const auto boardTriggersProvider =
-    platform::AsyncNotifierProviderFamily<BoardTriggers, TriggerScope>("boardTriggersProvider");
+extern const platform::AsyncNotifierProviderFamily<BoardTriggers, TriggerScope> boardTriggersProvider;
 
 }  // namespace tessarel
