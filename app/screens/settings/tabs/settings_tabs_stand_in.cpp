@@ -10,6 +10,7 @@
 #include "app/screens/settings/tabs/calibration_tab.h"
 #include "app/screens/settings/tabs/integrations_settings.h"
 #include "app/screens/settings/tabs/pending_invites.h"
+#include "app/screens/settings/tabs/security_settings.h"
 #include "app/screens/settings/tabs/user_settings.h"
 #include "app/services/providers/company_invites.h"
 #include "app/services/providers/company_provider.h"
@@ -111,6 +112,8 @@ void SettingsTabsStandIn::select(const std::string& title) {
     view = Gtk::make_managed<IntegrationsSettings>(container_);
   } else if (selected_ == "Users") {
     view = Gtk::make_managed<UserSettings>(container_);
+  } else if (selected_ == "Security") {
+    view = Gtk::make_managed<SecuritySettings>(container_);
   } else if (selected_ == "Calibration") {
     view = Gtk::make_managed<CalibrationTab>(container_, sub_, onboarding_);
   } else {
