@@ -118,6 +118,7 @@ void showRevealArea(const std::shared_ptr<GenerateState>& state, Gtk::Widget& co
   state->body->pack_start(*warning, false, false);
   auto* keyBox = Gtk::make_managed<DecoratedBox>(
       BoxDecoration{.color = theme.colorScheme.surfaceVariant, .radius = BorderRadius::circular(8)});
+  keyBox->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
   keyBox->set_spacing(8);
   auto* key = Gtk::make_managed<Gtk::Label>();
   key->set_markup("<tt>" + textSpan(*state->createdKey, {}) + "</tt>");
@@ -158,6 +159,8 @@ void showRevealArea(const std::shared_ptr<GenerateState>& state, Gtk::Widget& co
   done->signal_clicked().connect([state] { state->complete(true); });
   state->actions->pack_start(*done, false, false);
   state->actions->show_all();
+  // The reveal area has a height of its own.
+  state->body->queue_resize();
 }
 
 void submit(const std::shared_ptr<GenerateState>& state, platform::ProviderContainer& container, Gtk::Widget& context) {
@@ -460,7 +463,8 @@ void ApiKeysCard::openGenerateDialog() {
           state->complete = std::move(complete);
           return makeGenerateDialog(state, container, narrow);
         },
-        OverlayDialogOptions{.barrierMayDismiss = [state] { return !state->submitting; }});
+        OverlayDialogOptions{.barrierMayDismiss = [state] { return !state->submitting; },
+                             .placement = dialogPlacement(narrow)});
     (void)co_await showing;
     state->open = false;
     state->createdKey.reset();

@@ -569,7 +569,8 @@ platform::Future<void> showMcpServerFormDialog(Gtk::Widget& context, platform::P
         state->complete = std::move(complete);
         return makeMcpForm(state, container, narrow);
       },
-      OverlayDialogOptions{.barrierMayDismiss = [state] { return !state->submitting; }});
+      OverlayDialogOptions{.barrierMayDismiss = [state] { return !state->submitting; },
+                           .placement = dialogPlacement(narrow)});
   (void)co_await showing;
   state->complete = nullptr;
 }

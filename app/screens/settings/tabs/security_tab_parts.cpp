@@ -15,6 +15,7 @@ Gtk::Widget* tintedChip(const std::string& text, Color color, const std::string&
                         bool monospace) {
   auto* chip = Gtk::make_managed<DecoratedBox>(
       BoxDecoration{.color = color.withOpacity(0.12), .radius = BorderRadius::circular(4)});
+  chip->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
   chip->set_spacing(4);
   chip->property_margin() = 0;
   chip->set_halign(Gtk::ALIGN_START);
@@ -51,6 +52,7 @@ Gtk::Widget* tintedIconTile(const std::string& icon, Color color) {
 MessageBanner::MessageBanner(const std::string& icon, Color foreground, Color background, const std::string& name)
     : DecoratedBox(BoxDecoration{.color = background, .radius = BorderRadius::circular(8)}), foreground_(foreground) {
   set_name(name);
+  set_orientation(Gtk::ORIENTATION_HORIZONTAL);
   set_spacing(8);
   auto* image = Gtk::make_managed<Gtk::Image>();
   image->set_from_icon_name(icon, Gtk::ICON_SIZE_MENU);
