@@ -154,6 +154,7 @@ TEST_F(McpServersSettingsTest, EachScopeListsItsServersAndTheFormAddsTestsEditsA
   EXPECT_FALSE(createdBody.contains("args")) << "empty lists are left out of a create";
   EXPECT_FALSE(createdBody.contains("secretEnv"));
   const std::string addedId = added->at("id").get<std::string>();
+  expectStoredNowhere({"tok-XYZ"});
   shown("mcp_server_row_" + addedId);
 
   // Editing with "Replace secrets" off keeps the stored secrets; the arguments go as three words.

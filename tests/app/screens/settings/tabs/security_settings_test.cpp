@@ -101,6 +101,7 @@ TEST_F(SecuritySettingsTest, ThePasswordChangeChecksTheFormAndReadsTheIdentitySe
 }
 
 TEST_F(SecuritySettingsTest, KeysAreListedRevokedAndGeneratedWithTheirFullTextShownOnce) {
+  backend_.rest().setRecording(true);
   show("/settings?tab=Security", false, 1280);
   shown("api_key_row_key-ci");
   EXPECT_EQ(textOf("api_key_status_key-ci"), "Active");
@@ -176,6 +177,7 @@ TEST_F(SecuritySettingsTest, KeysAreListedRevokedAndGeneratedWithTheirFullTextSh
   ASSERT_TRUE(clickOnScreenUntil("api_key_done", [this] { return find("api_key_dialog") == nullptr; }));
   shown("api_key_row_" + id);
   EXPECT_EQ(find("api_key_full_key"), nullptr);
+  expectStoredNowhere({fullKey});
 
   resizeTo(767);
   scrollTo("api_keys_card");

@@ -5,10 +5,16 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "shared/src/logging/app_logging_service.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
+#include "tests/support/sandbox.h"
 
 namespace tessarel::test {
 
@@ -42,6 +48,23 @@ class SettingsTabWindowTest : public SignedInWindowTest {
     return target;
   }
   void scrollTo(const std::string& name) { (void)inView(name); }
+  // None of `secrets` is in a file of the test's sandbox (the log files, the preference store, the local store), in
+  // a log record, or in a telemetry batch posted to the backend so far (with the backend's recording on).
+  void expectStoredNowhere(const std::vector<std::string>& secrets) {
+    const auto check = [&secrets](const std::string& text, const std::string& where) {
+      for (const std::string& secret : secrets) EXPECT_EQ(text.find(secret), std::string::npos) << where;
+    };
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             sandboxDir(), std::filesystem::directory_options::skip_permission_denied)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      check(std::string(std::istreambuf_iterator<char>(in), {}), entry.path().string());
+    }
+    for (const Json& record : AppLoggingService::instance().bufferedRecords()) check(record.dump(), "a log record");
+    for (const FakeRequest& request : backend_.rest().requests()) {
+      if (request.path == "/go-api/logs/frontend") check(request.body, "a telemetry batch");
+    }
+  }
   bool clickInViewUntil(const std::string& name, const std::function<bool()>& done) {
     return clickOnScreenUntil([this, name]() -> Gtk::Widget& { return inView(name); }, done);
   }
