@@ -34,6 +34,7 @@
 #include "shared/src/widgets/date_picker.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 
@@ -331,6 +332,8 @@ ApiKeysCard::ApiKeysCard(platform::ProviderContainer& container)
   pack_start(*framed, false, false);
   platform::bindProvider(*body_, container_, apiKeysProvider,
                          [this](const platform::AsyncValue<ApiKeysState>&) { rebuild(); });
+  // The rows paint palette colours outside the sheet.
+  followScreenTheme(*body_, [this](const ThemeData&) { rebuild(); });
 }
 
 void ApiKeysCard::rebuild() {

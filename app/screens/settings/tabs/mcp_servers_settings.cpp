@@ -30,6 +30,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/segmented_choice.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 
@@ -90,6 +91,8 @@ class McpServersCard : public Gtk::Box {
     pack_start(*framed, false, false);
     platform::bindProvider(*body_, container_, mcpServersProvider(scope_),
                            [this](const platform::AsyncValue<McpServersState>&) { rebuild(); });
+    // The rows paint palette colours outside the sheet.
+    followScreenTheme(*body_, [this](const ThemeData&) { rebuild(); });
   }
 
  private:
