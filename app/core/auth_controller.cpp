@@ -546,7 +546,8 @@ Future<void> AuthController::runChangePassword(Self self, std::string oldPasswor
     co_await changing;
     co_return;
   } catch (const platform::CognitoError& error) {
-    identityMessage = error.what();
+    // With the service's error name, which tells a wrong password, a policy refusal and a lock-out apart.
+    identityMessage = error.name().empty() ? std::string(error.what()) : error.name() + ": " + error.what();
   }
   logError("Error changing password: " + *identityMessage);
   throw std::runtime_error("Failed to change password: " + *identityMessage);

@@ -103,7 +103,8 @@ class AuthController : public platform::AsyncNotifier<std::shared_ptr<User>>,
   [[nodiscard]] platform::Future<void> signOut();
   // DELETE "/go-api/account", then an identity sign-out. Fails with an ApiError (also the state's error).
   [[nodiscard]] platform::Future<void> deleteOwnAccount();
-  // Fails with "Failed to change password: " + the identity service's message; the state is not touched.
+  // Fails with "Failed to change password: " + the identity service's error name, ": " and its message; the state is
+  // not touched.
   [[nodiscard]] platform::Future<void> changePassword(std::string oldPassword, std::string newPassword);
   // PATCHes the user and reloads it. Fails with "User not logged in" without a user, else with an ApiError (also the
   // state's error).

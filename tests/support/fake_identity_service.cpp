@@ -10,7 +10,9 @@
 #include <openssl/sha.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <regex>
@@ -238,6 +240,8 @@ struct FakeIdentityService::Impl {
     FakeIdentityUser user;
     Bytes salt;
     Bn verifier;
+    // Wrong previous passwords given to ChangePassword since its last success.
+    int failedPasswordChanges = 0;
   };
   struct PendingChallenge {
     std::string username;
@@ -550,11 +554,27 @@ struct FakeIdentityService::Impl {
 
   json changePassword(const json& request) {
     UserRecord& record = userByAccessToken(request);
+    // As the service's default pool: five wrong previous passwords in a row lock further changes out.
+    if (record.failedPasswordChanges >= 5) {
+      throw ServiceError{"LimitExceededException", "Attempt limit exceeded, please try after some time."};
+    }
     const Bn previous = verifierFor(poolName(), record.user.sub, field(request, "PreviousPassword"), record.salt);
     if (BN_cmp(previous.get(), record.verifier.get()) != 0) {
+      ++record.failedPasswordChanges;
       throw ServiceError{"NotAuthorizedException", "Incorrect username or password."};
     }
-    setPassword(record, field(request, "ProposedPassword"));
+    const std::string proposed = field(request, "ProposedPassword");
+    const auto hasAny = [&proposed](int (*test)(int)) {
+      return std::any_of(proposed.begin(), proposed.end(),
+                         [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
+    };
+    if (proposed.size() < 8 || !hasAny(&isupper) || !hasAny(&islower) || !hasAny(&isdigit) || !hasAny(&ispunct)) {
+      throw ServiceError{"InvalidPasswordException",
+                         "Password did not conform with policy: Password must have uppercase, lowercase, numeric and "
+                         "symbol characters"};
+    }
+    record.failedPasswordChanges = 0;
+    setPassword(record, proposed);
     return json::object();
   }
 

@@ -7,6 +7,7 @@
 #include "platform/async/clock.h"
 #include "platform/storage/sigv4_signer.h"
 #include "shared/src/config/deployment_file.h"
+#include "tools/dev_backend/account_security_replies.h"
 #include "tools/dev_backend/agent_board_events.h"
 #include "tools/dev_backend/assessment_duplication_replies.h"
 #include "tools/dev_backend/cad_drawing_files.h"
@@ -132,6 +133,7 @@ DevBackend::DevBackend(DevBackendOptions options)
   serveSnapshots(rest_, store_, signedIn);
   serveAssessmentDuplication(rest_, store_, signedIn);
   serveIntegrations(rest_, store_, signedIn);
+  serveAccountSecurity(rest_, store_, signedIn);
   // A photo that damage items and line items hang on ("deleteConflict" in its record) is refused with what a cascade
   // would also remove, until the delete asks for the cascade.
   rest_.onPrefix("DELETE", "/go-api/assessment-images/", [this, signedIn](const test::FakeRequest& request) {

@@ -42,6 +42,12 @@ class DateCard : public DecoratedBox {
     set_orientation(Gtk::ORIENTATION_VERTICAL);
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
     column->property_margin() = 16;
+    if (!options_.helpText.empty()) {
+      auto* help = Gtk::make_managed<Gtk::Label>(options_.helpText);
+      help->set_name(options_.name + "_date_help");
+      help->set_xalign(0);
+      column->pack_start(*help, Gtk::PACK_SHRINK);
+    }
     if (const std::optional<LocalDateTimeFields> day = localDateTimeFields(options_.shown)) {
       calendar_.select_month(static_cast<guint>(day->month - 1), static_cast<guint>(day->year));
       calendar_.select_day(static_cast<guint>(day->day));

@@ -21,6 +21,8 @@ struct DatePickerOptions {
   DateTime last;
   // The card is "<name>_date_picker", its parts "<name>_calendar", "<name>_date_cancel" and "<name>_date_ok".
   std::string name = "assessment_creation";
+  // A line above the calendar ("<name>_date_help"); none when empty.
+  std::string helpText;
 };
 
 // The one day picker, over the dialog that asks: a calendar with "Cancel" and "OK", which takes only the days from

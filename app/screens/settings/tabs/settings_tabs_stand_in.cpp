@@ -9,7 +9,9 @@
 
 #include "app/screens/settings/tabs/calibration_tab.h"
 #include "app/screens/settings/tabs/integrations_settings.h"
+#include "app/screens/settings/tabs/mcp_servers_settings.h"
 #include "app/screens/settings/tabs/pending_invites.h"
+#include "app/screens/settings/tabs/security_settings.h"
 #include "app/screens/settings/tabs/user_settings.h"
 #include "app/services/providers/company_invites.h"
 #include "app/services/providers/company_provider.h"
@@ -111,6 +113,10 @@ void SettingsTabsStandIn::select(const std::string& title) {
     view = Gtk::make_managed<IntegrationsSettings>(container_);
   } else if (selected_ == "Users") {
     view = Gtk::make_managed<UserSettings>(container_);
+  } else if (selected_ == "Security") {
+    view = Gtk::make_managed<SecuritySettings>(container_);
+  } else if (selected_ == "MCP Servers") {
+    view = Gtk::make_managed<McpServersSettings>(container_);
   } else if (selected_ == "Calibration") {
     view = Gtk::make_managed<CalibrationTab>(container_, sub_, onboarding_);
   } else {

@@ -1,0 +1,343 @@
+#include "app/screens/settings/tabs/security_settings.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
+
+#include <exception>
+#include <utility>
+
+#include "app/core/auth_controller.h"
+#include "app/screens/settings/tabs/api_keys_card.h"
+#include "app/screens/settings/tabs/security_tab_parts.h"
+#include "app/screens/settings/tabs/settings_tab_labels.h"
+#include "app/services/providers/security_password_rules.h"
+#include "app/widgets/context_extensions.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/theme/app_semantic_colors.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/gradient_painting.h"
+#include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/theme_follower.h"
+
+namespace tessarel {
+
+namespace {
+
+Color toneColor(PasswordStrengthTone tone) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const AppSemanticColors semantic = AppSemanticColors::forBrightness(theme.brightness);
+  switch (tone) {
+    case PasswordStrengthTone::red:
+      return semantic.red;
+    case PasswordStrengthTone::amber:
+      return semantic.amber;
+    case PasswordStrengthTone::green:
+      break;
+  }
+  return semantic.success;
+}
+
+// The strength bar: the track in the outline colour, filled to the strength in the band's colour.
+class StrengthBar : public Gtk::DrawingArea {
+ public:
+  StrengthBar(double strength, Color color) : strength_(strength), color_(color) {
+    set_size_request(-1, 6);
+    set_name("security_password_strength_bar");
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double width = get_allocated_width();
+    const double height = get_allocated_height();
+    const Color track = ThemeStyleProvider::currentTheme().colorScheme.outlineVariant;
+    setColorSource(cr, track);
+    cr->rectangle(0, 0, width, height);
+    cr->fill();
+    setColorSource(cr, color_);
+    cr->rectangle(0, 0, width * strength_, height);
+    cr->fill();
+    return true;
+  }
+
+ private:
+  double strength_;
+  Color color_;
+};
+
+Gtk::Widget* titled(const std::string& title, const std::string& line) {
+  auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  titles->pack_start(*settingsTabLabel(title, {.namedSize = "large", .weight = 700}), false, false);
+  Gtk::Label* lead = settingsTabLabel(line, {});
+  lead->set_opacity(0.7);
+  titles->pack_start(*lead, false, false);
+  return titles;
+}
+
+Gtk::Widget* card(Gtk::Widget& content, const std::string& name) {
+  auto* framed = Gtk::make_managed<ContentCard>(content, ThemeStyleProvider::currentTheme());
+  framed->set_name(name);
+  return framed;
+}
+
+Gtk::Widget* comingSoonCard(const std::string& title, const std::string& description, const std::string& icon,
+                            const std::string& name) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  row->property_margin() = 16;
+  row->pack_start(*tintedIconTile(icon, theme.colorScheme.primary), false, false);
+  auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  top->pack_start(*settingsTabLabel(title, {.weight = 700}), false, false);
+  top->pack_start(*tintedChip("Coming Soon", theme.colorScheme.primary), false, false);
+  texts->pack_start(*top, false, false);
+  Gtk::Label* line = settingsTabLabel(description, {});
+  line->set_opacity(0.7);
+  texts->pack_start(*line, false, false);
+  row->pack_start(*texts, true, true);
+  return card(*row, name);
+}
+
+}  // namespace
+
+SecuritySettings::SecuritySettings(platform::ProviderContainer& container)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
+  set_name("SecuritySettings");
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
+  column->property_margin() = 16;
+  column->pack_start(*makePasswordCard(), false, false);
+  column->pack_start(
+      *comingSoonCard("Two-Factor Authentication", "Add an extra layer of security to your account with 2FA.",
+                      "phone-symbolic", "security_two_factor"),
+      false, false);
+  column->pack_start(*comingSoonCard("Session Management", "View and manage your active sessions across devices.",
+                                     "computer-symbolic", "security_sessions"),
+                     false, false);
+  column->pack_start(*comingSoonCard("Login History", "Review your recent login activity and security events.",
+                                     "document-open-recent-symbolic", "security_login_history"),
+                     false, false);
+  column->pack_start(*Gtk::make_managed<ApiKeysCard>(container_), false, false);
+  column->pack_start(*makeDeleteCard(), false, false);
+  scroller->add(*column);
+  pack_start(*scroller, true, true);
+  // The meter and the match line paint palette colours outside the sheet.
+  followScreenTheme(*this, [this](const ThemeData&) { showPasswordFeedback(); });
+  show_all();
+  showPasswordFeedback();
+}
+
+Gtk::Entry* SecuritySettings::makePasswordEntry(const std::string& name, const std::string& hint) {
+  auto* entry = Gtk::make_managed<Gtk::Entry>();
+  entry->set_name(name);
+  entry->set_placeholder_text(hint);
+  entry->set_visibility(false);
+  entry->set_input_purpose(Gtk::INPUT_PURPOSE_PASSWORD);
+  entry->set_icon_from_icon_name("view-conceal-symbolic", Gtk::ENTRY_ICON_SECONDARY);
+  entry->set_icon_tooltip_text("Show password", Gtk::ENTRY_ICON_SECONDARY);
+  entry->signal_icon_press().connect([entry](Gtk::EntryIconPosition, const GdkEventButton*) {
+    const bool show = !entry->get_visibility();
+    entry->set_visibility(show);
+    entry->set_icon_from_icon_name(show ? "view-reveal-symbolic" : "view-conceal-symbolic", Gtk::ENTRY_ICON_SECONDARY);
+    entry->set_icon_tooltip_text(show ? "Hide password" : "Show password", Gtk::ENTRY_ICON_SECONDARY);
+  });
+  return entry;
+}
+
+Gtk::Widget* SecuritySettings::makePasswordCard() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  column->property_margin() = 16;
+  column->pack_start(*titled("Password Settings", "Change your password to keep your account secure."), false, false);
+  error_ = Gtk::make_managed<MessageBanner>("dialog-error-symbolic", theme.colorScheme.onErrorContainer,
+                                            theme.colorScheme.errorContainer, "security_password_error");
+  column->pack_start(*error_, false, false);
+  current_ = makePasswordEntry("security_current_password", "Enter your current password");
+  next_ = makePasswordEntry("security_new_password", "Enter your new password");
+  confirmation_ = makePasswordEntry("security_confirm_password", "Confirm your new password");
+  column->pack_start(*settingsTabLabel("Current Password", {.weight = 600}), false, false);
+  column->pack_start(*current_, false, false);
+  column->pack_start(*settingsTabLabel("New Password", {.weight = 600}), false, false);
+  column->pack_start(*next_, false, false);
+  Gtk::Label* rule = settingsTabLabel(
+      "Must be at least 8 characters with uppercase, lowercase, number, and special character", {.namedSize = "small"});
+  rule->set_opacity(0.7);
+  column->pack_start(*rule, false, false);
+  column->pack_start(*settingsTabLabel("Confirm New Password", {.weight = 600}), false, false);
+  column->pack_start(*confirmation_, false, false);
+  match_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  match_->set_name("security_password_match");
+  match_->set_no_show_all(true);
+  column->pack_start(*match_, false, false);
+  strength_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  strength_->set_name("security_password_strength");
+  strength_->set_no_show_all(true);
+  column->pack_start(*strength_, false, false);
+  next_->signal_changed().connect([this] { showPasswordFeedback(); });
+  confirmation_->signal_changed().connect([this] { showPasswordFeedback(); });
+  update_ = Gtk::make_managed<Gtk::Button>();
+  update_->set_name("security_update_password");
+  update_->get_style_context()->add_class("suggested-action");
+  update_->set_halign(Gtk::ALIGN_START);
+  setButtonBusy(*update_, false, "Update Password");
+  update_->signal_clicked().connect([this] { changePassword(); });
+  column->pack_start(*update_, false, false);
+  return card(*column, "security_password_card");
+}
+
+Gtk::Widget* SecuritySettings::makeDeleteCard() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  row->property_margin() = 16;
+  row->pack_start(*tintedIconTile("user-trash-symbolic", theme.colorScheme.error), false, false);
+  auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  texts->pack_start(*settingsTabLabel("Delete Account", {.color = theme.colorScheme.error, .weight = 700}), false,
+                    false);
+  Gtk::Label* line = settingsTabLabel("Permanently delete your account and personal account data.", {});
+  line->set_opacity(0.7);
+  texts->pack_start(*line, false, false);
+  delete_ = Gtk::make_managed<Gtk::Button>();
+  delete_->set_name("security_delete_account");
+  delete_->get_style_context()->add_class("destructive-action");
+  delete_->set_halign(Gtk::ALIGN_START);
+  setDeleting(false);
+  delete_->signal_clicked().connect([this] { confirmDeleteAccount(); });
+  texts->pack_start(*delete_, false, false);
+  row->pack_start(*texts, true, true);
+  return card(*row, "security_delete_card");
+}
+
+void SecuritySettings::showPasswordFeedback() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  discardChildren(*match_);
+  const std::string confirmation = confirmation_->get_text();
+  if (!confirmation.empty()) {
+    const bool same = confirmation == next_->get_text();
+    const Color color = same ? toneColor(PasswordStrengthTone::green) : theme.colorScheme.error;
+    auto* icon = Gtk::make_managed<Gtk::Image>();
+    icon->set_from_icon_name(same ? "object-select-symbolic" : "window-close-symbolic", Gtk::ICON_SIZE_MENU);
+    match_->pack_start(*icon, false, false);
+    match_->pack_start(*settingsTabLabel(same ? "Passwords match" : "Passwords do not match",
+                                         {.color = color, .namedSize = "small"}, "security_password_match_text"),
+                       false, false);
+    for (Gtk::Widget* child : match_->get_children()) child->show_all();
+  }
+  match_->set_visible(!confirmation.empty());
+  discardChildren(*strength_);
+  const std::string password = next_->get_text();
+  if (!password.empty()) {
+    const double strength = passwordStrength(password);
+    const PasswordStrengthBand band = passwordStrengthBand(strength);
+    const Color color = toneColor(band.tone);
+    auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    line->pack_start(*settingsTabLabel("Password Strength", {.namedSize = "small", .weight = 600}), true, true);
+    line->pack_end(*settingsTabLabel(passwordStrengthPercent(strength), {.namedSize = "small"},
+                                     "security_password_strength_percent"),
+                   false, false);
+    strength_->pack_start(*line, false, false);
+    strength_->pack_start(*Gtk::make_managed<StrengthBar>(strength, color), false, false);
+    strength_->pack_start(*settingsTabLabel(band.word, {.color = color, .namedSize = "small", .weight = 600},
+                                            "security_password_strength_word"),
+                          false, false);
+    for (Gtk::Widget* child : strength_->get_children()) child->show_all();
+  }
+  strength_->set_visible(!password.empty());
+}
+
+void SecuritySettings::showError(const std::string& message) { error_->setText(message); }
+
+void SecuritySettings::setChanging(bool changing) {
+  changing_ = changing;
+  for (Gtk::Entry* entry : {current_, next_, confirmation_}) entry->set_sensitive(!changing);
+  setButtonBusy(*update_, changing, "Update Password");
+}
+
+void SecuritySettings::setDeleting(bool deleting) {
+  deleting_ = deleting;
+  discardChildren(*delete_);
+  delete_->set_sensitive(!deleting);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  if (deleting) {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->start();
+    row->pack_start(*spinner, false, false);
+  } else {
+    auto* icon = Gtk::make_managed<Gtk::Image>();
+    icon->set_from_icon_name("user-trash-symbolic", Gtk::ICON_SIZE_BUTTON);
+    row->pack_start(*icon, false, false);
+  }
+  row->pack_start(*Gtk::make_managed<Gtk::Label>(deleting ? "Deleting..." : "Delete Account"), false, false);
+  delete_->add(*row);
+  delete_->show_all();
+}
+
+void SecuritySettings::changePassword() {
+  if (changing_) return;
+  const std::string current = current_->get_text();
+  const std::string next = next_->get_text();
+  const std::string confirmation = confirmation_->get_text();
+  if (const auto problem = passwordChangeProblem(current, next, confirmation)) {
+    showError(*problem);
+    return;
+  }
+  setChanging(true);
+  showError("");
+  platform::spawn(scope_, [](SecuritySettings& self, std::string current, std::string next) -> platform::Future<void> {
+    std::weak_ptr<bool> shown = self.alive_;
+    std::exception_ptr failure;
+    try {
+      platform::Future<void> changing =
+          self.container_.notifier(authControllerProvider).changePassword(std::move(current), std::move(next));
+      co_await changing;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (shown.expired() || platform::isCancellation(failure)) co_return;
+    if (failure) {
+      self.showError(passwordChangeFailureMessage(describeException(failure).text));
+    } else {
+      for (Gtk::Entry* entry : {self.current_, self.next_, self.confirmation_}) entry->set_text("");
+      showSuccessToast(self, "Password changed successfully");
+    }
+    self.setChanging(false);
+  }(*this, current, next));
+}
+
+void SecuritySettings::confirmDeleteAccount() {
+  if (deleting_) return;
+  platform::spawn(scope_, [](SecuritySettings& self) -> platform::Future<void> {
+    std::weak_ptr<bool> shown = self.alive_;
+    platform::Future<bool> asking =
+        confirm(self, ConfirmOptions{.title = "Delete account?",
+                                     .message = "This permanently deletes your account and personal account data. This "
+                                                "action cannot be undone.",
+                                     .icon = "user-trash-symbolic",
+                                     .confirmLabel = "Delete Account",
+                                     .filledConfirm = true,
+                                     .name = "delete_account"});
+    const bool yes = co_await asking;
+    if (!yes || shown.expired()) co_return;
+    self.setDeleting(true);
+    std::exception_ptr failure;
+    try {
+      platform::Future<void> deleting = self.container_.notifier(authControllerProvider).deleteOwnAccount();
+      co_await deleting;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (shown.expired() || platform::isCancellation(failure)) co_return;
+    if (failure) showErrorToast(self, "Failed to delete account. Please try again.");
+    self.setDeleting(false);
+  }(*this));
+}
+
+}  // namespace tessarel

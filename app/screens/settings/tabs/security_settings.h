@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/state/provider_container.h"
+
+namespace Gtk {
+class Button;
+class Entry;
+class Label;
+}  // namespace Gtk
+
+namespace tessarel {
+
+// The "Security" tab: the password change, three announced features, the personal API keys and the deletion of the
+// account, one card each in a scrolling column. The password texts live in the entries alone and go only to the
+// identity service. Named "SecuritySettings". Main loop only; a change or deletion still running when the tab goes
+// completes without touching it.
+class MessageBanner;
+
+class SecuritySettings : public Gtk::Box {
+ public:
+  explicit SecuritySettings(platform::ProviderContainer& container);
+
+ private:
+  [[nodiscard]] Gtk::Widget* makePasswordCard();
+  [[nodiscard]] Gtk::Entry* makePasswordEntry(const std::string& name, const std::string& hint);
+  [[nodiscard]] Gtk::Widget* makeDeleteCard();
+  // The match line and the strength meter, after each key in the new or the repeated password.
+  void showPasswordFeedback();
+  void showError(const std::string& message);
+  void setChanging(bool changing);
+  void setDeleting(bool deleting);
+  void changePassword();
+  void confirmDeleteAccount();
+
+  platform::ProviderContainer& container_;
+  MessageBanner* error_ = nullptr;
+  Gtk::Entry* current_ = nullptr;
+  Gtk::Entry* next_ = nullptr;
+  Gtk::Entry* confirmation_ = nullptr;
+  Gtk::Box* match_ = nullptr;
+  Gtk::Box* strength_ = nullptr;
+  Gtk::Button* update_ = nullptr;
+  Gtk::Button* delete_ = nullptr;
+  bool changing_ = false;
+  bool deleting_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  platform::CancellationScope scope_;
+};
+
+}  // namespace tessarel
