@@ -25,17 +25,6 @@ std::optional<std::string> nonEmpty(const std::string& text) {
   return text.empty() ? std::nullopt : std::optional<std::string>(text);
 }
 
-Gtk::Box* labelled(const std::string& label, bool required, Gtk::Widget& field) {
-  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  auto* text = Gtk::make_managed<Gtk::Label>();
-  text->set_xalign(0);
-  text->set_markup(fieldLabelMarkup(label, required));
-  box->pack_start(*text, false, false);
-  box->pack_start(field, false, false);
-  nameControl(field, label);
-  return box;
-}
-
 }  // namespace
 
 ProfileDialog::ProfileDialog(platform::ProviderContainer& container, const AuthState& authState,
@@ -95,12 +84,12 @@ ProfileDialog::ProfileDialog(platform::ProviderContainer& container, const AuthS
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
   body->property_margin() = 16;
   body->pack_start(*makeFieldPair(firstName_, lastName_), false, false);
-  body->pack_start(*makeFieldPair(phone_, *labelled("Country", true, countryChoice_)), false, false);
+  body->pack_start(*makeFieldPair(phone_, *makeLabelledField("Country", true, countryChoice_)), false, false);
   address_.set_size_request(320, -1);
   body->pack_start(*makeFieldPair(address_, postcode_, false), false, false);
   body->pack_start(taxNumber_, false, false);
-  body->pack_start(*labelled("Description", false, description_), false, false);
-  body->pack_start(*labelled("User ID", false, userId_), false, false);
+  body->pack_start(*makeLabelledField("Description", false, description_), false, false);
+  body->pack_start(*makeLabelledField("User ID", false, userId_), false, false);
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->set_propagate_natural_height(true);

@@ -36,16 +36,6 @@ namespace tessarel {
 
 namespace {
 
-Gtk::Box* labelled(const std::string& label, bool required, Gtk::Widget& field) {
-  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  auto* text = Gtk::make_managed<Gtk::Label>();
-  text->set_xalign(0);
-  text->set_markup(fieldLabelMarkup(label, required));
-  box->pack_start(*text, false, false);
-  box->pack_start(field, false, false);
-  return box;
-}
-
 // The band behind the header: the accent's header gradient across it.
 class HeaderBand : public Gtk::Box {
  public:
@@ -124,7 +114,7 @@ ProfileScreen::ProfileScreen(platform::ProviderContainer& container)
   userId->set_name("profile_screen_user_id");
   userId->set_selectable(true);
   userId->set_xalign(0);
-  form->pack_start(*labelled("User ID", false, *userId), false, false);
+  form->pack_start(*makeLabelledField("User ID", false, *userId), false, false);
   const auto bind = [](FormField& field, std::string& text) {
     field.setText(text);
     field.entry().signal_changed().connect([&field, &text] { text = field.text(); });
@@ -153,7 +143,7 @@ ProfileScreen::ProfileScreen(platform::ProviderContainer& container)
   for (Country country : Country::values()) countryChoice_->append(country.toString(), std::string(country.code()));
   if (editor_->country) countryChoice_->set_active_id(editor_->country->toString());
   countryChoice_->signal_changed().connect([this] { countryChanged(); });
-  form->pack_start(*labelled("Country", true, *countryChoice_), false, false);
+  form->pack_start(*makeLabelledField("Country", true, *countryChoice_), false, false);
   auto* address = Gtk::make_managed<FormField>("Address", "profile_screen_address");
   bind(*address, texts.address);
   form->pack_start(*address, false, false);
@@ -172,7 +162,7 @@ ProfileScreen::ProfileScreen(platform::ProviderContainer& container)
   description->get_buffer()->set_text(texts.description);
   description->get_buffer()->signal_changed().connect(
       [this, description] { editor_->texts.description = description->get_buffer()->get_text(); });
-  form->pack_start(*labelled("Description", false, *description), false, false);
+  form->pack_start(*makeLabelledField("Description", false, *description), false, false);
   saveButton_ = Gtk::make_managed<BusyButton>("Save Changes", "profile_screen_save");
   saveButton_->get_style_context()->add_class("suggested-action");
   saveButton_->signal_clicked().connect([this] { save(); });
