@@ -9,8 +9,11 @@
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
+#include <atomic>
 #include <string>
 
+#include "app/services/providers/company_provider.h"
+#include "platform/async/owned_work.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -41,6 +44,8 @@ class CompanySettingsTest : public test::SignedInWindowTest {
     EXPECT_TRUE(test::saveScreenshot(*window_, name));
   }
   const Json& company() { return *backend_.store().find("companies", "company-harbourline"); }
+
+  platform::CancellationScope scope_;
 };
 
 TEST_F(CompanySettingsTest, TheOwnerSavesOnlyAValidRateDeletesTheCompanyAndCreatesOneAgain) {
@@ -127,6 +132,27 @@ TEST_F(CompanySettingsTest, AnAdminSeesEveryFieldReadOnlyWithoutActionsAndATileT
   runLoopUntil([] { return !g_main_context_pending(nullptr); });
   EXPECT_FALSE(toasted("Uploading logo...")) << "the tile does nothing for a non-owner";
   screenshot("settings_company_read_only_767");
+}
+
+TEST_F(CompanySettingsTest, AFailedReloadShowsTheErrorWithRetryWhichBringsTheCompanyBack) {
+  std::atomic<bool> failing = false;
+  backend_.rest().on("GET", "/go-api/companies", [this, &failing](const test::FakeRequest&) {
+    if (failing) return test::FakeResponse{.status = 500, .body = R"({"error":"down"})"};
+    const Json* mine = backend_.store().find("userRoles", "role-company-owner");
+    return test::FakeResponse{
+        .status = 200,
+        .body = Json{{"userRoles", Json::array({backend_.store().expanded("userRoles", *mine)})}}.dump()};
+  });
+  show("/settings?tab=Company", false, 1280);
+  shown("company_settings_profile");
+  failing = true;
+  platform::spawn(scope_, container_.notifier(companyProvider).refresh());
+  shown("company_settings_error");
+  EXPECT_EQ(textOf("company_settings_error_title"), "Error loading company data");
+  screenshot("settings_company_error_1280");
+  failing = false;
+  ASSERT_TRUE(clickOnScreenUntil("company_settings_retry", [this] { return laidOut("company_settings_profile"); }));
+  EXPECT_EQ(entry("company_field_name").get_text(), "Harbourline Building Repairs");
 }
 
 }  // namespace
