@@ -42,6 +42,7 @@
 #include "app/screens/reports/global_reports_screen.h"
 #include "app/screens/reports/report_detail_screen.h"
 #include "app/screens/schedule/schedule_screen.h"
+#include "app/screens/settings/profile_screen.h"
 #include "app/screens/settings/tabs/custom_prompts_screen.h"
 #include "app/screens/settings/tabs/settings_tabs_stand_in.h"
 #include "app/screens/settings/triggers_settings_screen.h"
@@ -471,8 +472,12 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                                            [ref](const RouteState&) -> Gtk::Widget* {
                                              return Gtk::make_managed<AnalyticsScreen>(ref.container());
                                            })}),
-      branch(settingsNavigatorKey,
-             {flagged(plain("/settings/profile", placeholder("ProfileScreen")), kBack), settings}),
+      branch(settingsNavigatorKey, {flagged(plain("/settings/profile",
+                                                  [ref](const RouteState&) -> Gtk::Widget* {
+                                                    return Gtk::make_managed<ProfileScreen>(ref.container());
+                                                  }),
+                                            kBack),
+                                    settings}),
       branch(ticketsNavigatorKey, {plain("/tickets", placeholder("TicketsScreen"))}),
       branch(reportsNavigatorKey, {plain("/reports",
                                          [ref](const RouteState& state) -> Gtk::Widget* {

@@ -425,6 +425,15 @@ class Evaluation {
       if (set != nullptr) {
         for (const auto& [key, value] : set->items()) changes[key] = resolve(value, record);
       }
+      // A record named by its id in the body ({"avatar": {"id": ...}}) is stored as a reference to it.
+      if (const Json* refs = readObject(reply, "refs")) {
+        for (const auto& [key, collection] : refs->items()) {
+          const Json* named = changes.contains(key) ? SeedStore::at(changes[key], "id") : nullptr;
+          if (named != nullptr && named->is_string() && collection.is_string()) {
+            changes[key] = seedRef(collection.get<std::string>(), named->get<std::string>());
+          }
+        }
+      }
       giveAnnotationIds(reply, changes);
       const std::string id = idOf(reply, record);
       std::string target = *collection;

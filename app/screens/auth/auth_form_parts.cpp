@@ -88,6 +88,17 @@ void ErrorBox::setMessage(const std::optional<std::string>& message) {
   set_visible(message.has_value());
 }
 
+Gtk::Box* makeLabelledField(const std::string& label, bool required, Gtk::Widget& field) {
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  auto* text = Gtk::make_managed<Gtk::Label>();
+  text->set_xalign(0);
+  text->set_markup(fieldLabelMarkup(label, required));
+  box->pack_start(*text, false, false);
+  box->pack_start(field, false, false);
+  nameControl(field, label);
+  return box;
+}
+
 Gtk::Box* makeFieldPair(Gtk::Widget& first, Gtk::Widget& second, bool homogeneous) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   row->set_homogeneous(homogeneous);

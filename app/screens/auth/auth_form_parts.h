@@ -101,6 +101,10 @@ template <class T>
 [[nodiscard]] Gtk::Box* makeLinkRow(const std::string& prefix, const std::string& link, const std::string& name,
                                     std::function<void()> onClick);
 
+// `field` under its label (small and semi-bold, a red " *" after it when required), named after it for assistive
+// technologies.
+[[nodiscard]] Gtk::Box* makeLabelledField(const std::string& label, bool required, Gtk::Widget& field);
+
 // Two fields side by side, 12 px apart, sharing the width equally when `homogeneous`.
 [[nodiscard]] Gtk::Box* makeFieldPair(Gtk::Widget& first, Gtk::Widget& second, bool homogeneous = true);
 

@@ -4,12 +4,11 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 
-#include <sstream>
 #include <utility>
-#include <vector>
 
 #include "app/core/auth_controller.h"
 #include "app/services/providers/profile_country_defaults.h"
+#include "app/services/providers/profile_editor.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
@@ -26,33 +25,7 @@ std::optional<std::string> nonEmpty(const std::string& text) {
   return text.empty() ? std::nullopt : std::optional<std::string>(text);
 }
 
-Gtk::Box* labelled(const std::string& label, bool required, Gtk::Widget& field) {
-  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  auto* text = Gtk::make_managed<Gtk::Label>();
-  text->set_xalign(0);
-  text->set_markup(fieldLabelMarkup(label, required));
-  box->pack_start(*text, false, false);
-  box->pack_start(field, false, false);
-  nameControl(field, label);
-  return box;
-}
-
 }  // namespace
-
-std::string ProfileDialog::initials(const std::optional<std::string>& name) {
-  std::vector<std::string> words;
-  std::istringstream split(name.value_or(""));
-  for (std::string word; split >> word;) words.push_back(word);
-  if (words.empty()) return "U";
-  auto first = [](const std::string& word) {
-    gunichar letter = g_unichar_toupper(g_utf8_get_char(word.c_str()));
-    char text[7] = {};
-    g_unichar_to_utf8(letter, text);
-    return std::string(text);
-  };
-  if (words.size() == 1) return first(words.front());
-  return first(words.front()) + first(words.back());
-}
 
 ProfileDialog::ProfileDialog(platform::ProviderContainer& container, const AuthState& authState,
                              std::function<void()> close)
@@ -76,7 +49,8 @@ ProfileDialog::ProfileDialog(platform::ProviderContainer& container, const AuthS
   avatar_.set_name("profile_avatar");
   avatar_.set_size_request(60, 60);
   const bool known = user_ && !authState.isLoading() && !authState.hasError();
-  avatar_.set_markup(textSpan(known ? initials(user_->name()) : "U", {.namedSize = "x-large", .weight = 700}));
+  avatar_.set_markup(
+      textSpan(known ? ProfileEditor::initials(user_->name()) : "U", {.namedSize = "x-large", .weight = 700}));
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   auto* title = Gtk::make_managed<Gtk::Label>();
   setSizedText(*title, "Profile Settings", 20, true);
@@ -110,12 +84,12 @@ ProfileDialog::ProfileDialog(platform::ProviderContainer& container, const AuthS
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
   body->property_margin() = 16;
   body->pack_start(*makeFieldPair(firstName_, lastName_), false, false);
-  body->pack_start(*makeFieldPair(phone_, *labelled("Country", true, countryChoice_)), false, false);
+  body->pack_start(*makeFieldPair(phone_, *makeLabelledField("Country", true, countryChoice_)), false, false);
   address_.set_size_request(320, -1);
   body->pack_start(*makeFieldPair(address_, postcode_, false), false, false);
   body->pack_start(taxNumber_, false, false);
-  body->pack_start(*labelled("Description", false, description_), false, false);
-  body->pack_start(*labelled("User ID", false, userId_), false, false);
+  body->pack_start(*makeLabelledField("Description", false, description_), false, false);
+  body->pack_start(*makeLabelledField("User ID", false, userId_), false, false);
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->set_propagate_natural_height(true);

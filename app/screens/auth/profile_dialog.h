@@ -48,9 +48,6 @@ class ProfileDialog : public Gtk::Box {
   [[nodiscard]] static platform::Future<void> show(Gtk::Widget& context, platform::ProviderContainer& container,
                                                    Closing closing = Closing::onlyByItsButtons);
 
-  // "U" without a name; the first letter of a single word; the first letters of the first and the last word.
-  [[nodiscard]] static std::string initials(const std::optional<std::string>& name);
-
  private:
   [[nodiscard]] static platform::Future<void> loadDefaults(platform::CancellationToken owner, ProfileDialog* self,
                                                            Country country);

@@ -3,29 +3,13 @@
 #include <gtk/gtk.h>
 #include <gtkmm/stylecontext.h>
 
-#include <cmath>
 #include <utility>
 
 #include "platform/async/owned_work.h"
-#include "shared/src/utils/number_text.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 namespace {
-
-// Blanks and every "%" gone from the ends and the middle as the user may type them: "10 %" reads 10.
-std::string percentDigits(std::string_view text) {
-  std::string without;
-  for (char c : trimText(text)) {
-    if (c != '%') without.push_back(c);
-  }
-  return std::string(trimText(without));
-}
-
-// Formatting with exactly `decimals` digits and reading it back gives the rounded value.
-double roundedTo(double value, int decimals) {
-  return parseDecimalDouble(formatFixed(value, decimals)).value_or(value);
-}
 
 // Drawn by the theme's sheet, which styles the class.
 void addClass(Gtk::Widget& widget, const char* name) { widget.get_style_context()->add_class(name); }
@@ -46,30 +30,6 @@ void filterRateInput(GtkEditable* editable, const gchar* text, gint length, gint
 }
 
 }  // namespace
-
-std::string TaxSettingsFields::formatPercent(std::optional<double> rate) {
-  if (!rate) return "";
-  const double percent = roundedTo(*rate * 100, 4);
-  if (percent == std::trunc(percent)) return formatWhole(percent);
-  return formatDouble(percent);
-}
-
-std::optional<double> TaxSettingsFields::parsePercent(std::string_view text) {
-  const std::string digits = percentDigits(text);
-  if (digits.empty()) return std::nullopt;
-  const std::optional<double> value = parseDecimalDouble(digits);
-  if (!value) return std::nullopt;
-  return roundedTo(*value / 100, 6);
-}
-
-std::optional<std::string> TaxSettingsFields::validatePercent(std::string_view text) {
-  const std::string digits = percentDigits(text);
-  if (digits.empty()) return std::nullopt;
-  const std::optional<double> value = parseDecimalDouble(digits);
-  if (!value) return "Tax rate must be a number";
-  if (*value < 0 || *value >= 100) return "Tax rate must be at least 0 and less than 100.0";
-  return std::nullopt;
-}
 
 TaxSettingsFields::TaxSettingsFields(TaxSettingsFieldsOptions options)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/async/cancellation_scope.h"
+#include "shared/src/utils/tax_percent.h"
 
 namespace tessarel {
 
@@ -36,12 +37,12 @@ class TaxSettingsFields : public Gtk::Box {
 
   explicit TaxSettingsFields(TaxSettingsFieldsOptions options);
 
-  // A stored fraction as the percent text the user edits: 0.0825 gives "8.25", none gives "".
-  [[nodiscard]] static std::string formatPercent(std::optional<double> rate);
-  // The percent text ("%" and blanks allowed) as a fraction rounded to 6 decimals; none when empty or no number.
-  [[nodiscard]] static std::optional<double> parsePercent(std::string_view text);
-  // The error message for the percent text, none when it is valid (empty is valid).
-  [[nodiscard]] static std::optional<std::string> validatePercent(std::string_view text);
+  // The conversions of shared/src/utils/tax_percent.h, under the names the forms call them by.
+  [[nodiscard]] static std::string formatPercent(std::optional<double> rate) { return formatTaxPercent(rate); }
+  [[nodiscard]] static std::optional<double> parsePercent(std::string_view text) { return parseTaxPercent(text); }
+  [[nodiscard]] static std::optional<std::string> validatePercent(std::string_view text) {
+    return validateTaxPercent(text);
+  }
 
   [[nodiscard]] Gtk::Entry& nameField() { return nameField_; }
   [[nodiscard]] Gtk::Entry& rateField() { return rateField_; }

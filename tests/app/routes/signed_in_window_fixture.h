@@ -2,8 +2,10 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+#include <gtkmm/adjustment.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
 #include <gtkmm/window.h>
 
@@ -16,6 +18,7 @@
 #include "app/core/auth_controller.h"
 #include "app/core/auth_controller_provider_seam.h"
 #include "app/core/cloud_clients.h"
+#include "app/core/cloud_identity_session.h"
 #include "app/core/cloud_object_storage.h"
 #include "app/router/auth_router.h"
 #include "app/routes/route_table.h"
@@ -25,6 +28,7 @@
 #include "platform/state/global_provider_container.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/api/identity_session.h"
 #include "shared/src/config/deployment_settings.h"
 #include "shared/src/storage/object_storage.h"
 #include "shared/src/widgets/chat/global_chat_overlay.h"
@@ -64,6 +68,8 @@ class SignedInWindowTest : public testing::Test {
                      kBound);
     AuthControllerProviderSeam::install();
     ObjectStorage::install(std::make_shared<CloudObjectStorage>());
+    // As start-up does: the plain calls (an invitation, the integration cards) take the session's token.
+    installIdentitySession(std::make_shared<CloudIdentitySession>());
     platform::setGlobalProviderContainer(container_);
     runUntilComplete(container_.notifier(authControllerProvider).initializeFromSession(), kBound);
     ASSERT_TRUE(container_.notifier(authControllerProvider).currentUser());
@@ -74,6 +80,7 @@ class SignedInWindowTest : public testing::Test {
     container_.dispose();
     platform::clearGlobalProviderContainer();
     installAuthControllerSeam(nullptr);
+    installIdentitySession(nullptr);
     ObjectStorage::install(nullptr);
     CloudClients::install(nullptr);
     useBuiltInDeploymentSettings();
@@ -118,6 +125,18 @@ class SignedInWindowTest : public testing::Test {
   bool laidOut(const std::string& name) {
     Gtk::Widget* widget = find(name);
     return widget && widget->get_mapped() && widget->get_allocated_width() > 1;
+  }
+  // Scrolls the nearest scrolled window above the control so that the control is at its top.
+  void scrollTo(const std::string& name) {
+    Gtk::Widget& target = shown(name);
+    for (Gtk::Widget* above = target.get_parent(); above; above = above->get_parent()) {
+      auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(above);
+      if (!scroller) continue;
+      int x = 0;
+      int y = 0;
+      if (target.translate_coordinates(*scroller->get_child(), 0, 0, x, y)) scroller->get_vadjustment()->set_value(y);
+      return;
+    }
   }
   // The button's own click once it is laid out, for controls a test reaches without the pointer.
   void press(const std::string& name) {

@@ -1062,6 +1062,14 @@ TEST_F(DevBackendTest, HubIssueDetailCustomFieldAndCompanyWritesRoundTrip) {
   const std::string companyId = role.entity->id.value_or("");
   EXPECT_EQ(runUntilComplete(companies.updateCompany(companyId, Json{{"industry", "Roofing"}}), kBound).firstName,
             "Ridge Roofing");
+  // The logo as the upload sets it: the stored object by its id, answered whole.
+  const User logo =
+      runUntilComplete(companies.updateCompany(companyId, Json{{"avatar", {{"id", "s3-im1001-1"}}}}), kBound);
+  ASSERT_TRUE(logo.avatar);
+  EXPECT_FALSE(logo.avatar->key.empty());
+  const User kept = runUntilComplete(companies.updateCompany(companyId, Json{{"website", "ridge.example"}}), kBound);
+  ASSERT_TRUE(kept.avatar) << "a later update keeps the logo";
+  EXPECT_EQ(kept.avatar->key, logo.avatar->key);
   runUntilComplete(companies.deleteCompany(companyId), kBound);
   const auto roles = runUntilComplete(companies.listCurrentUserCompanies(), kBound);
   EXPECT_EQ(

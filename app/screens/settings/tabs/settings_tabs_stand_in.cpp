@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/screens/settings/tabs/calibration_tab.h"
+#include "app/screens/settings/tabs/company_settings.h"
 #include "app/screens/settings/tabs/integrations_settings.h"
 #include "app/screens/settings/tabs/mcp_servers_settings.h"
 #include "app/screens/settings/tabs/pending_invites.h"
@@ -117,6 +118,8 @@ void SettingsTabsStandIn::select(const std::string& title) {
     view = Gtk::make_managed<SecuritySettings>(container_);
   } else if (selected_ == "MCP Servers") {
     view = Gtk::make_managed<McpServersSettings>(container_);
+  } else if (selected_ == "Company") {
+    view = Gtk::make_managed<CompanySettings>(container_);
   } else if (selected_ == "Calibration") {
     view = Gtk::make_managed<CalibrationTab>(container_, sub_, onboarding_);
   } else {

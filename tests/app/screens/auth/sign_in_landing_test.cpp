@@ -192,14 +192,5 @@ TEST_F(ProfileDialogTest, AnEditedNumberIsSavedWithItsPrefixAndAClearedOneAsEmpt
   EXPECT_EQ(patches[1]["telephone"], "");
 }
 
-TEST(ProfileInitialsTest, InitialsComeFromTheFirstAndLastWordsOfTheName) {
-  EXPECT_EQ(ProfileDialog::initials(std::nullopt), "U");
-  EXPECT_EQ(ProfileDialog::initials(""), "U");
-  EXPECT_EQ(ProfileDialog::initials("  "), "U");
-  EXPECT_EQ(ProfileDialog::initials("ada"), "A");
-  EXPECT_EQ(ProfileDialog::initials("ada king lovelace"), "AL");
-  EXPECT_EQ(ProfileDialog::initials("émile zola"), "ÉZ");
-}
-
 }  // namespace
 }  // namespace tessarel

@@ -36,18 +36,6 @@ class UserSettingsTest : public test::SignedInWindowTest {
     shown("settings_tab_Users");
     ASSERT_TRUE(clickOnScreenUntil("settings_tab_Users", [this] { return laidOut("user_row_role-company-nadia"); }));
   }
-  // The tab's column scrolls; the role card sits below the member list.
-  void scrollTo(const std::string& name) {
-    Gtk::Widget& target = shown(name);
-    for (Gtk::Widget* above = target.get_parent(); above; above = above->get_parent()) {
-      auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(above);
-      if (!scroller) continue;
-      int x = 0;
-      int y = 0;
-      if (target.translate_coordinates(*scroller->get_child(), 0, 0, x, y)) scroller->get_vadjustment()->set_value(y);
-      return;
-    }
-  }
   std::string toasts() {
     std::string all;
     for (const std::string& toast : test::toastTexts(*window_)) all += toast + "; ";
@@ -105,9 +93,10 @@ TEST_F(UserSettingsTest, AnOwnerChangesARoleRemovesAMemberAndFindsAPersonToAddWh
   ASSERT_TRUE(clickOnScreenUntil("add_user_search", [this] { return laidOut("add_user_confirm"); }));
   EXPECT_EQ(textOf("add_user_found_name"), "Alex Chen");
   screenshot("settings_users_add_1280");
-  // The invitation itself is the controller's (CompanyUsersControllerTest); here the dialog closes unsent.
-  ASSERT_TRUE(clickOnScreenUntil("add_user_cancel", [this] { return find("add_user_card") == nullptr; }));
-  EXPECT_TRUE(backend_.store().select("userRoles", {{"user.id", "user-outside"}}).empty());
+  ASSERT_TRUE(clickOnScreenUntil("add_user_confirm", [this] { return toasted("User added successfully"); }))
+      << toasts();
+  ASSERT_TRUE(runLoopUntil([this] { return find("add_user_card") == nullptr; }, kBound));
+  EXPECT_EQ(backend_.store().select("userRoles", {{"user.id", "user-outside"}}).size(), 1U);
 
   resizeTo(767);
   shown("user_settings_cards");

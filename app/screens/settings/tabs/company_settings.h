@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <memory>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
+
+namespace tessarel {
+
+class CompanySettingsController;
+class User;
+
+// The "Company" tab: loading, the load error with "Retry", the invitation to create a company, or the company's
+// profile form (editable by its owner only) with the logo tile, tax settings and description. Laid out in two
+// columns from 768 wide and one below. Redraws from the company state, the role, the signed-in user, the theme and
+// its controller. Named "CompanySettings". Main loop only; a flow that ends after the tab went shows nothing.
+class CompanySettings : public Gtk::Box {
+ public:
+  explicit CompanySettings(platform::ProviderContainer& container);
+  ~CompanySettings() override;
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+
+ private:
+  using Company = std::shared_ptr<User>;
+
+  void rebuild();
+  [[nodiscard]] Gtk::Widget* makeError(const std::string& message);
+  [[nodiscard]] Gtk::Widget* makeCreate();
+  [[nodiscard]] Gtk::Widget* makeProfile(const Company& company);
+  [[nodiscard]] Gtk::Widget* makeLogoTile(const Company& company, bool owner);
+  [[nodiscard]] Gtk::Widget* makeField(const std::string& label, std::string_view key, bool owner);
+  void openCreate();
+  void save(const Company& company);
+  void remove();
+  void uploadLogo(const Company& company);
+
+  platform::ProviderContainer& container_;
+  std::shared_ptr<CompanySettingsController> controller_;
+  Gtk::Box* body_ = nullptr;
+  bool narrow_ = false;
+  bool laidOut_ = false;
+  bool saving_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  platform::CancellationScope scope_;
+  platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
+};
+
+}  // namespace tessarel
