@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
+#include <gtkmm/offscreenwindow.h>
 #include <gtkmm/window.h>
 #include <pango/pangocairo.h>
 
@@ -29,25 +30,27 @@ struct Glyph {
 // Every glyph the file views draw, with what it has to show.
 const std::vector<Glyph>& fileViewGlyphs() {
   static const std::vector<Glyph> glyphs = {
-      {U'\uE041', "archive"},        {U'\uE061', "model (box)"},
-      {U'\uE063', "calendar"},       {U'\uE06C', "check"},
-      {U'\uE06D', "chevron down"},   {U'\uE06F', "chevron right"},
-      {U'\uE076', "circle"},         {U'\uE077', "alert"},
-      {U'\uE087', "clock"},          {U'\uE091', "upload to cloud"},
-      {U'\uE09E', "copy"},           {U'\uE0B2', "download"},
-      {U'\uE0B7', "more"},           {U'\uE0BA', "eye"},
-      {U'\uE0C0', "file"},           {U'\uE0C3', "code file"},
-      {U'\uE0CC', "document"},       {U'\uE0D7', "folder"},
-      {U'\uE0E9', "spreadsheet"},    {U'\uE0ED', "storage"},
-      {U'\uE0F6', "image"},          {U'\uE10F', "mail"},
-      {U'\uE118', "audio"},          {U'\uE119', "audio off"},
-      {U'\uE128', "stop"},           {U'\uE13D', "add"},
-      {U'\uE145', "refresh"},        {U'\uE156', "share"},
-      {U'\uE18E', "delete"},         {U'\uE193', "warning"},
-      {U'\uE19E', "upload"},         {U'\uE1B2', "close"},
-      {U'\uE1C0', "image off"},      {U'\uE329', "file type"},
-      {U'\uE339', "search folders"}, {U'\uE37D', "sort"},
-      {U'\uE4F1', "drawing"},
+      {U'\uE041', "archive"},       {U'\uE061', "model (box)"},
+      {U'\uE063', "calendar"},      {U'\uE06C', "check"},
+      {U'\uE06D', "chevron down"},  {U'\uE06F', "chevron right"},
+      {U'\uE076', "circle"},        {U'\uE077', "alert"},
+      {U'\uE087', "clock"},         {U'\uE091', "upload to cloud"},
+      {U'\uE09E', "copy"},          {U'\uE0B2', "download"},
+      {U'\uE0B7', "more"},          {U'\uE0BA', "eye"},
+      {U'\uE0C0', "file"},          {U'\uE0C3', "code file"},
+      {U'\uE0CC', "document"},      {U'\uE0D7', "folder"},
+      {U'\uE0E9', "spreadsheet"},   {U'\uE0ED', "storage"},
+      {U'\uE0F6', "image"},         {U'\uE10F', "mail"},
+      {U'\uE118', "audio"},         {U'\uE119', "audio off"},
+      {U'\uE128', "stop"},          {U'\uE13D', "add"},
+      {U'\uE12E', "pause"},         {U'\uE13C', "play"},
+      {U'\uE0C1', "event trigger"}, {U'\uE1E0', "timer"},
+      {U'\uE1F9', "edit (pencil)"}, {U'\uE145', "refresh"},
+      {U'\uE156', "share"},         {U'\uE18E', "delete"},
+      {U'\uE193', "warning"},       {U'\uE19E', "upload"},
+      {U'\uE1B2', "close"},         {U'\uE1C0', "image off"},
+      {U'\uE329', "file type"},     {U'\uE339', "search folders"},
+      {U'\uE37D', "sort"},          {U'\uE4F1', "drawing"},
   };
   return glyphs;
 }
@@ -74,6 +77,26 @@ TEST(LineIconTest, TheBundledFontHasAGlyphForEveryCodePointTheFileViewsDraw) {
 TEST(LineIconTest, AGlyphIsTheUtf8OfItsCodePoint) {
   EXPECT_EQ(lineIconText(U'\uE0CC'), "\xEE\x83\x8C");
   EXPECT_EQ(lineIconText(U'\uE4F1'), "\xEE\x93\xB1");
+}
+
+// A glyph the font has but draws empty would pass the lookup above; this one must leave dark pixels.
+TEST(LineIconTest, AGlyphPaintsInkInItsColour) {
+  TESSAREL_REQUIRE_DISPLAY();
+  ASSERT_TRUE(lineIconFont());
+  Gtk::OffscreenWindow window;
+  window.override_background_color(Gdk::RGBA("#ffffff"));
+  window.add(*makeLineIcon(U'\uE1F9', 24, Color{0xFF000000}));
+  window.show_all();
+  test::pumpEvents();
+  Glib::RefPtr<Gdk::Pixbuf> painted = window.get_pixbuf();
+  ASSERT_TRUE(painted);
+  int dark = 0;
+  const guint8* pixels = painted->get_pixels();
+  for (int y = 0; y < painted->get_height(); ++y) {
+    const guint8* row = pixels + static_cast<std::ptrdiff_t>(y) * painted->get_rowstride();
+    for (int x = 0; x < painted->get_width(); ++x) dark += row[x * painted->get_n_channels()] < 128 ? 1 : 0;
+  }
+  EXPECT_GT(dark, 20);
 }
 
 TEST(LineIconTest, EachGlyphShowsBesideItsMeaning) {
