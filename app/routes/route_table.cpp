@@ -42,7 +42,7 @@
 #include "app/screens/reports/global_reports_screen.h"
 #include "app/screens/reports/report_detail_screen.h"
 #include "app/screens/schedule/schedule_screen.h"
-#include "app/screens/settings/tabs/settings_tabs_stand_in.h"
+#include "app/screens/settings/settings_screen.h"
 #include "app/screens/share/public_record_screen.h"
 #include "app/screens/share/public_report_screen.h"
 #include "app/screens/share/share_resolver_screen.h"
@@ -374,10 +374,9 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
   };
   Route settings = plain("/settings",
                          [ref](const RouteState& state) -> Gtk::Widget* {
-                           // Until the settings screen is built, its stand-in holds the tab list.
-                           return Gtk::make_managed<SettingsTabsStandIn>(ref.container(), state.queryParameter("tab"),
-                                                                         state.queryParameter("sub"),
-                                                                         state.queryParameter("onboarding") == "1");
+                           return Gtk::make_managed<SettingsScreen>(ref.container(), state.queryParameter("tab"),
+                                                                    state.queryParameter("sub"),
+                                                                    state.queryParameter("onboarding") == "1");
                          },
                          {redirectOnly("templates", reportTemplatesLegacyRedirect),
                           aboveShell(standard("triggers", placeholder("TriggersSettingsScreen"))),
