@@ -6,7 +6,9 @@
 #include "app/screens/settings/settings_tab_selection.h"
 #include "app/screens/settings/tabs/calibration_tab.h"
 #include "app/screens/settings/tabs/integrations_settings.h"
+#include "app/screens/settings/tabs/notification_settings.h"
 #include "app/screens/settings/tabs/pending_invites.h"
+#include "app/screens/settings/tabs/ui_customization.h"
 #include "app/screens/settings/tabs/user_settings.h"
 #include "app/widgets/route_placeholder.h"
 
@@ -37,6 +39,8 @@ Gtk::Widget* makeSettingsTabView(platform::ProviderContainer& container, const S
   if (view == "UserSettings") return Gtk::make_managed<UserSettings>(container);
   if (view == "PendingInvites") return Gtk::make_managed<PendingInvites>(container);
   if (view == "IntegrationsSettings") return Gtk::make_managed<IntegrationsSettings>(container);
+  if (view == "NotificationSettings") return Gtk::make_managed<NotificationSettings>(container);
+  if (view == "UICustomization") return Gtk::make_managed<UICustomization>(container);
   return standIn(tab);
 }
 
