@@ -92,21 +92,9 @@ Future<void> PolicyNotifier::updatePolicy(std::shared_ptr<Policy> policy, std::s
   Json body = Json::object();
   body["name"] = std::move(name);
   body["description"] = std::move(description);
-  platform::Ref held = ref();
-  std::exception_ptr failure;
-  try {
-    auto client = clientOf(held);
-    auto patching = sent((co_await client)->patch(policyUrl(policy), std::move(body)));
-    co_await patching;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure) {
-    reloadList(held);
-    co_return;
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-  throw failed("Failed to update policy: ", failure);
+  return changing(
+      ref(), [url = policyUrl(policy), body](HttpClientWrapper& client) { return client.patch(url, body); },
+      "Failed to update policy: ");
 }
 
 Future<void> PolicyNotifier::addDocumentToPolicy(PlatformFile file, std::shared_ptr<Policy> policy) {
@@ -152,22 +140,30 @@ Future<void> PolicyNotifier::adding(Self self, platform::Ref ref, PlatformFile f
 Future<void> PolicyNotifier::removeDocumentFromPolicy(std::shared_ptr<S3Object> document,
                                                       std::shared_ptr<Policy> policy) {
   const std::string documentId = document && document->id ? *document->id : "";
-  platform::Ref held = ref();
+  return changing(
+      ref(),
+      [url = policyUrl(policy, "/documents/" + platform::encodePathSegment(documentId))](HttpClientWrapper& client) {
+        return client.delete_(url);
+      },
+      "Failed to remove document from policy: ");
+}
+
+Future<void> PolicyNotifier::changing(platform::Ref ref, Send send, std::string failurePrefix) {
   std::exception_ptr failure;
   try {
-    auto client = clientOf(held);
-    auto deleting =
-        sent((co_await client)->delete_(policyUrl(policy, "/documents/" + platform::encodePathSegment(documentId))));
-    co_await deleting;
+    auto client = clientOf(ref);
+    const std::shared_ptr<HttpClientWrapper> http = co_await client;
+    auto sending = sent(send(*http));
+    co_await sending;
   } catch (...) {
     failure = std::current_exception();
   }
   if (!failure) {
-    reloadList(held);
+    reloadList(ref);
     co_return;
   }
   if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-  throw failed("Failed to remove document from policy: ", failure);
+  throw failed(failurePrefix, failure);
 }
 
 Future<std::shared_ptr<Policy>> policyById(platform::Ref ref, std::string id) {

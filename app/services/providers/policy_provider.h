@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 
 namespace tessarel {
 
+class HttpClientWrapper;
+class HttpResponse;
 class Policy;
 class S3Object;
 
@@ -36,6 +39,9 @@ class PolicyNotifier : public platform::AsyncNotifier<PolicyList>, public std::e
 
  private:
   using Self = std::weak_ptr<PolicyNotifier>;
+  using Send = std::function<platform::Future<HttpResponse>(HttpClientWrapper& client)>;
+  // Sends one change, then reloads the list; a failure is `failurePrefix` and its cause.
+  [[nodiscard]] static platform::Future<void> changing(platform::Ref ref, Send send, std::string failurePrefix);
   [[nodiscard]] static platform::Future<PolicyList> fetching(platform::Ref ref);
   [[nodiscard]] static platform::Future<void> adding(Self self, platform::Ref ref, PlatformFile file,
                                                      std::shared_ptr<Policy> policy);
