@@ -43,8 +43,8 @@
 #include "app/screens/reports/report_detail_screen.h"
 #include "app/screens/schedule/schedule_screen.h"
 #include "app/screens/settings/profile_screen.h"
+#include "app/screens/settings/settings_screen.h"
 #include "app/screens/settings/tabs/custom_prompts_screen.h"
-#include "app/screens/settings/tabs/settings_tabs_stand_in.h"
 #include "app/screens/settings/triggers_settings_screen.h"
 #include "app/screens/share/public_record_screen.h"
 #include "app/screens/share/public_report_screen.h"
@@ -379,10 +379,9 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
   };
   Route settings = plain("/settings",
                          [ref](const RouteState& state) -> Gtk::Widget* {
-                           // Until the settings screen is built, its stand-in holds the tab list.
-                           return Gtk::make_managed<SettingsTabsStandIn>(ref.container(), state.queryParameter("tab"),
-                                                                         state.queryParameter("sub"),
-                                                                         state.queryParameter("onboarding") == "1");
+                           return Gtk::make_managed<SettingsScreen>(ref.container(), state.queryParameter("tab"),
+                                                                    state.queryParameter("sub"),
+                                                                    state.queryParameter("onboarding") == "1");
                          },
                          {redirectOnly("templates", reportTemplatesLegacyRedirect),
                           aboveShell(standard("triggers",

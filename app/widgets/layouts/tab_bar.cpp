@@ -46,6 +46,10 @@ BoxDecoration selectedBottomTab(const ThemeData& theme) {
 
 }  // namespace
 
+void applyTabButtonStyle(Gtk::Button& button) {
+  button.get_style_context()->add_provider(tabButtonStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+}
+
 std::string snakeCaseKey(const std::string& label) {
   std::string key;
   for (const char c : label) {
@@ -83,7 +87,7 @@ TabBar::TabBar(std::shared_ptr<TabController> controller, std::vector<TabBarItem
     nameControl(*tab.button, items_[i].label);
     tab.button->set_relief(Gtk::RELIEF_NONE);
     tab.button->set_focus_on_click(false);
-    tab.button->get_style_context()->add_provider(tabButtonStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+    applyTabButtonStyle(*tab.button);
     tab.label = Gtk::make_managed<Gtk::Label>();
     if (form_ == TabBarForm::text) {
       auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);

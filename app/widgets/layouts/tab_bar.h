@@ -107,6 +107,9 @@ class TabPageView : public Gtk::Stack {
   sigc::connection changed_;
 };
 
+// Takes the toolkit's padding and minimum height off a tab's button, so that the tab is as small as its content.
+void applyTabButtonStyle(Gtk::Button& button);
+
 // "Quote Requests" → "quote_requests".
 [[nodiscard]] std::string snakeCaseKey(const std::string& label);
 

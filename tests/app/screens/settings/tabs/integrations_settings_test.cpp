@@ -17,7 +17,7 @@
 
 #include "app/core/cloud_identity_session.h"
 #include "app/routes/route_table.h"
-#include "app/screens/settings/tabs/settings_tabs_stand_in.h"
+#include "app/screens/settings/settings_screen.h"
 #include "app/screens/settings/widgets/integration_cards/fergus_integration_settings.h"
 #include "app/screens/settings/widgets/integration_cards/integration_card.h"
 #include "app/widgets/context_extensions.h"
@@ -128,7 +128,7 @@ TEST_F(IntegrationsSettingsTest, TheTabListsTheFourCardsWithTheirBadgesAndEachCa
   for (const int width : {1280, 767}) {
     const std::string at = "_" + std::to_string(width);
     open(width);
-    EXPECT_EQ(findAs<SettingsTabsStandIn>("SettingsScreen")->selectedTitle(), "Integrations");
+    EXPECT_EQ(findAs<SettingsScreen>("SettingsScreen")->selectedTitle(), "Integrations");
     EXPECT_EQ(badgeOf("fergus"), "2 Active");
     EXPECT_EQ(badgeOf("xero"), "Active");
     EXPECT_EQ(badgeOf("quickbooks"), "");

@@ -1,0 +1,155 @@
+#include "tools/dev_backend/settings_replies.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/json/json_reader.h"
+
+namespace tessarel::devbackend {
+
+namespace {
+
+constexpr std::string_view kPoliciesPath = "/go-api/policies/";
+
+test::FakeResponse reply(unsigned status, const Json& body) {
+  return test::FakeResponse{.status = status, .body = body.dump()};
+}
+
+test::FakeResponse unauthorized() { return reply(401, Json{{"message", "Unauthorized"}}); }
+
+Json source(const char* wire, const char* label, const char* description, Json channels, bool push, bool email) {
+  return Json{{"source", wire},
+              {"label", label},
+              {"description", description},
+              {"channels", std::move(channels)},
+              {"inApp", true},
+              {"push", push},
+              {"email", email},
+              {"customized", false}};
+}
+
+Json seededPreferences() {
+  return Json::array({
+      source("ticket_created", "Ticket created", "A support ticket you raised was opened.",
+             Json::array({"in_app", "push", "email"}), true, true),
+      source("ticket_replied", "Ticket replied", "Support answered one of your tickets.",
+             Json::array({"in_app", "push", "email"}), true, true),
+      source("ticket_status_changed", "Ticket status changed", "One of your tickets moved to another status.",
+             Json::array({"in_app", "email"}), false, false),
+      source("cadix_task_created", "Hub task created", "A task was created for you in the project hub.",
+             Json::array({"in_app", "push"}), true, false),
+      source("share_granted", "Shared with you", "Someone shared an assessment, report or record with you.",
+             Json::array({"in_app", "push", "email"}), false, true),
+      source("assessment_run_finished", "Assessment finished", "An agent run on one of your assessments finished.",
+             Json::array({"in_app", "push", "email"}), true, false),
+      source("admin_manual", "Announcements", "", Json::array(), false, false),
+  });
+}
+
+Json seededPolicies() {
+  return Json::array({
+      Json{{"id", "policy-home"},
+           {"name", "Home and contents"},
+           {"description", "Cover for the house at 12 Kauri Rd and everything in it."},
+           {"createdAt", "2024-03-05T09:07:00Z"},
+           {"updatedAt", "2025-11-20T16:45:00Z"},
+           {"documents", Json::array({Json{{"id", "doc-schedule"},
+                                           {"bucket", "tessarel-dev"},
+                                           {"key", "policies/policy-home/schedule.pdf"},
+                                           {"contentType", "application/pdf"},
+                                           {"size", 248320}},
+                                      Json{{"id", "doc-wording"},
+                                           {"bucket", "tessarel-dev"},
+                                           {"key", "policies/policy-home/wording.docx"},
+                                           {"contentType",
+                                            "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+                                           {"size", 1024}}})}},
+      Json{{"id", "policy-liability"},
+           {"name", "Public liability"},
+           {"createdAt", "2025-01-14T12:30:00Z"},
+           {"documents", Json::array()}},
+  });
+}
+
+Json* policyOf(Json& policies, const std::string& id) {
+  for (Json& policy : policies) {
+    if (policy["id"] == id) return &policy;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void serveSettingsPages(test::FakeBackend& rest, SeedRoutes::Authorizer signedIn) {
+  auto preferences = std::make_shared<Json>(seededPreferences());
+  rest.on("GET", "/go-api/notifications/preferences", [signedIn, preferences](const test::FakeRequest& request) {
+    if (!signedIn(request)) return unauthorized();
+    return reply(200, Json{{"sources", *preferences}});
+  });
+  rest.on("PUT", "/go-api/notifications/preferences", [signedIn, preferences](const test::FakeRequest& request) {
+    if (!signedIn(request)) return unauthorized();
+    const std::optional<Json> body = parseJsonOrNone(request.body);
+    if (!body || !body->is_object() || !body->contains("preferences") || !(*body)["preferences"].is_array()) {
+      return reply(400, Json{{"message", "preferences must be a list"}});
+    }
+    for (const Json& change : (*body)["preferences"]) {
+      for (Json& entry : *preferences) {
+        if (!change.is_object() || !change.contains("source") || entry["source"] != change["source"]) continue;
+        for (const char* key : {"inApp", "push", "email"}) {
+          if (change.contains(key) && change[key].is_boolean()) entry[key] = change[key];
+        }
+        entry["customized"] = true;
+      }
+    }
+    return reply(200, Json{{"sources", *preferences}});
+  });
+
+  auto policies = std::make_shared<Json>(seededPolicies());
+  auto added = std::make_shared<int>(0);
+  rest.on("GET", "/go-api/policies", [signedIn, policies](const test::FakeRequest& request) {
+    if (!signedIn(request)) return unauthorized();
+    return reply(200, Json{{"policies", *policies}});
+  });
+  rest.onPrefix("PATCH", std::string(kPoliciesPath), [signedIn, policies](const test::FakeRequest& request) {
+    if (!signedIn(request)) return unauthorized();
+    Json* policy = policyOf(*policies, request.path.substr(kPoliciesPath.size()));
+    const std::optional<Json> body = parseJsonOrNone(request.body);
+    if (!policy || !body || !body->is_object()) return reply(404, Json{{"message", "Policy not found"}});
+    for (const char* key : {"name", "description"}) {
+      if (body->contains(key)) (*policy)[key] = (*body)[key];
+    }
+    (*policy)["updatedAt"] = "2026-01-01T10:00:00Z";
+    return reply(200, *policy);
+  });
+  rest.onPrefix("POST", std::string(kPoliciesPath), [signedIn, policies, added](const test::FakeRequest& request) {
+    if (!signedIn(request)) return unauthorized();
+    const std::string rest = request.path.substr(kPoliciesPath.size());
+    const auto slash = rest.find('/');
+    Json* policy = slash == std::string::npos ? nullptr : policyOf(*policies, rest.substr(0, slash));
+    const std::optional<Json> body = parseJsonOrNone(request.body);
+    if (!policy || rest.substr(slash) != "/documents" || !body || !body->is_object()) {
+      return reply(404, Json{{"message", "Policy not found"}});
+    }
+    Json document = *body;
+    document["id"] = "doc-added-" + std::to_string(++*added);
+    (*policy)["documents"].push_back(std::move(document));
+    return reply(201, Json::object());
+  });
+  rest.onPrefix("DELETE", std::string(kPoliciesPath), [signedIn, policies](const test::FakeRequest& request) {
+    if (!signedIn(request)) return unauthorized();
+    const std::string rest = request.path.substr(kPoliciesPath.size());
+    const auto marker = rest.find("/documents/");
+    Json* policy = marker == std::string::npos ? nullptr : policyOf(*policies, rest.substr(0, marker));
+    if (!policy) return reply(404, Json{{"message", "Policy not found"}});
+    const std::string documentId = rest.substr(marker + 11);
+    Json kept = Json::array();
+    for (const Json& document : (*policy)["documents"]) {
+      if (document["id"] != documentId) kept.push_back(document);
+    }
+    (*policy)["documents"] = std::move(kept);
+    return test::FakeResponse{.status = 204, .body = ""};
+  });
+}
+
+}  // namespace tessarel::devbackend

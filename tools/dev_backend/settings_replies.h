@@ -1,0 +1,19 @@
+#pragma once
+
+#include "tests/support/fake_backend.h"
+#include "tools/dev_backend/seed_routes.h"
+
+namespace tessarel::devbackend {
+
+// What the settings pages ask for, kept in memory for the backend's life, signed-in requests only (401 otherwise):
+//   GET /go-api/notifications/preferences   {"sources"}: seven kinds of notification with their labels,
+//                                            descriptions and channels (one supports neither push nor e-mail)
+//   PUT /go-api/notifications/preferences   {"preferences": [...]}: the flags given are stored; the whole list
+//   GET /go-api/policies                    {"policies"}: the demo user's two policies, the first with a PDF and a
+//                                            Word document
+//   PATCH /go-api/policies/<id>             the name and description given
+//   POST /go-api/policies/<id>/documents    {"bucket", "key", "contentType", "size", "fileHash"}: attached
+//   DELETE /go-api/policies/<id>/documents/<document id>
+void serveSettingsPages(test::FakeBackend& rest, SeedRoutes::Authorizer signedIn);
+
+}  // namespace tessarel::devbackend
