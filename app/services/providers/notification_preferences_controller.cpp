@@ -242,4 +242,7 @@ const platform::Provider<std::shared_ptr<NotificationPreferencesService>> notifi
           });
     });
 
+const platform::NotifierProvider<NotificationPreferencesController> notificationPreferencesControllerProvider =
+    platform::NotifierProvider<NotificationPreferencesController>("notificationPreferencesControllerProvider");
+
 }  // namespace tessarel

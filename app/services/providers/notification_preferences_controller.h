@@ -105,7 +105,6 @@ class NotificationPreferencesController : public platform::Notifier<Notification
 // The environment's base URL and "/go-api/notifications/preferences", read when first asked for.
 extern const platform::Provider<std::string> notificationPreferencesEndpointProvider;
 extern const platform::Provider<std::shared_ptr<NotificationPreferencesService>> notificationPreferencesServiceProvider;
-inline const auto notificationPreferencesControllerProvider =
-    platform::NotifierProvider<NotificationPreferencesController>("notificationPreferencesControllerProvider");
+extern const platform::NotifierProvider<NotificationPreferencesController> notificationPreferencesControllerProvider;
 
 }  // namespace tessarel

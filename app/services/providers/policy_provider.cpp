@@ -175,4 +175,8 @@ Future<std::shared_ptr<Policy>> policyById(platform::Ref ref, std::string id) {
   co_return nullptr;
 }
 
+const platform::FutureProviderFamily<std::shared_ptr<Policy>, std::string> policyByIdProvider =
+    platform::FutureProviderFamily<std::shared_ptr<Policy>, std::string>(
+        "policyByIdProvider", [](platform::Ref& ref, const std::string& id) { return policyById(ref, id); });
+
 }  // namespace tessarel

@@ -52,7 +52,6 @@ extern const platform::AsyncNotifierProvider<PolicyNotifier> policyProvider;
 
 // "policyByIdProvider(<id>)": the listed policy with that id, or null; loading and failing with the list.
 [[nodiscard]] platform::Future<std::shared_ptr<Policy>> policyById(platform::Ref ref, std::string id);
-inline const auto policyByIdProvider = platform::FutureProviderFamily<std::shared_ptr<Policy>, std::string>(
-    "policyByIdProvider", [](platform::Ref& ref, const std::string& id) { return policyById(ref, id); });
+extern const platform::FutureProviderFamily<std::shared_ptr<Policy>, std::string> policyByIdProvider;
 
 }  // namespace tessarel
