@@ -43,7 +43,10 @@ platform::Future<std::vector<std::shared_ptr<CustomPrompt>>> loadCustomPrompts(p
 
 const platform::FutureProvider<std::vector<std::shared_ptr<CustomPrompt>>> customPromptsProvider =
     platform::FutureProvider<std::vector<std::shared_ptr<CustomPrompt>>>(
-        "customPromptsProvider", [](platform::Ref& ref) { return loadCustomPrompts(ref); });
+        "customPromptsProvider", [](platform::Ref& ref) { return loadCustomPrompts(ref); })
+        // Kept alive, it would go on retrying a failed fetch with nobody watching: a failure is the list's error,
+        // and the views offer "Retry".
+        .noRetry();
 
 platform::Future<CustomPrompt> createCustomPrompt(platform::ProviderContainer& container, std::string content,
                                                   std::string name) {
