@@ -56,6 +56,14 @@ void showWarningToast(const ToastPlace& place, const std::string& message) { sho
 void showErrorToast(const ToastPlace& place, const std::string& message) { showKind(place, message, kError); }
 
 bool isMobileWidth(double width) { return width < 768; }
+
+bool MobileLayoutWatch::crossed(double width) {
+  const bool narrow = isMobileWidth(width);
+  if (laidOut_ && narrow == narrow_) return false;
+  laidOut_ = true;
+  narrow_ = narrow;
+  return true;
+}
 bool isTabletWidth(double width) { return width >= 768 && width < 1024; }
 bool isDesktopWidth(double width) { return width >= 1024; }
 bool hasSidebarNavWidth(double width) { return width >= 1400; }

@@ -30,6 +30,17 @@ void showErrorToast(const ToastPlace& place, const std::string& message);
 [[nodiscard]] bool isTabletWidth(double width);
 [[nodiscard]] bool isDesktopWidth(double width);
 [[nodiscard]] bool hasSidebarNavWidth(double width);
+// The side of the mobile breakpoint a view was last laid out for. `crossed(width)` is true for the first width and
+// whenever a width lands on the other side, so a view that swaps its layout there does so only then.
+class MobileLayoutWatch {
+ public:
+  [[nodiscard]] bool crossed(double width);
+  [[nodiscard]] bool narrow() const { return narrow_; }
+
+ private:
+  bool narrow_ = false;
+  bool laidOut_ = false;
+};
 // The standard page spacing of a width class: 16 mobile, 20 tablet, 24 desktop.
 [[nodiscard]] double responsiveSpacingForWidth(double width);
 

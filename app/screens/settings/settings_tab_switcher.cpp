@@ -1,11 +1,9 @@
 #include "app/screens/settings/settings_tab_switcher.h"
 
-#include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/separator.h>
-#include <sigc++/adaptors/track_obj.h>
 
 #include <algorithm>
 #include <memory>
@@ -14,6 +12,7 @@
 #include "app/widgets/layouts/tab_bar.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/decorated_box.h"
@@ -230,18 +229,16 @@ void SettingsTabSwitcher::openSheet() {
   // A resize queued while the sheet is being laid out is dropped, so the height is set on the next idle turn.
   Gtk::Box* box = content.get();
   content->signal_map().connect([box] {
-    Glib::signal_idle().connect_once(sigc::track_obj(
-        [box] {
-          auto* frame = dynamic_cast<ModalBottomSheetFrame*>(box->get_parent());
-          const Gtk::Widget* reference = frame ? detail::nearestOverlay(*frame) : nullptr;
-          if (!reference || reference->get_allocated_height() <= 1) return;
-          int minimum = 0;
-          int natural = 0;
-          box->get_preferred_height(minimum, natural);
-          frame->setFraction(
-              std::min(1.0, (natural + kGripHeight) / static_cast<double>(reference->get_allocated_height())));
-        },
-        *box));
+    platform::runLater(platform::widgetScope(*box), [box] {
+      auto* frame = dynamic_cast<ModalBottomSheetFrame*>(box->get_parent());
+      const Gtk::Widget* reference = frame ? detail::nearestOverlay(*frame) : nullptr;
+      if (!reference || reference->get_allocated_height() <= 1) return;
+      int minimum = 0;
+      int natural = 0;
+      box->get_preferred_height(minimum, natural);
+      frame->setFraction(
+          std::min(1.0, (natural + kGripHeight) / static_cast<double>(reference->get_allocated_height())));
+    });
   });
   const double fraction = kFirstFraction;
   auto held = std::make_shared<std::unique_ptr<Gtk::Widget>>(std::move(content));

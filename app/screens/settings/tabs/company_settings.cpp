@@ -100,12 +100,8 @@ CompanySettings::~CompanySettings() { controller_->onChanged = nullptr; }
 
 void CompanySettings::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
-  const bool narrow = isMobileWidth(allocation.get_width());
-  if (laidOut_ && narrow == narrow_) return;
-  laidOut_ = true;
-  narrow_ = narrow;
   // Not from inside the allocation itself.
-  rebuildLater_.request();
+  if (layout_.crossed(allocation.get_width())) rebuildLater_.request();
 }
 
 void CompanySettings::rebuild() {
@@ -210,7 +206,7 @@ Gtk::Widget* CompanySettings::makeField(const std::string& label, std::string_vi
 
 Gtk::Widget* CompanySettings::makeLogoTile(const Company& company, bool owner) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const int edge = narrow_ ? 80 : 120;
+  const int edge = layout_.narrow() ? 80 : 120;
   Gtk::Widget* content = nullptr;
   if (company->avatar) {
     auto* image = Gtk::make_managed<CachedS3Image>(CachedS3Image::Options{.s3Object = company->avatar,
@@ -231,7 +227,7 @@ Gtk::Widget* CompanySettings::makeLogoTile(const Company& company, bool owner) {
     // Wraps rather than widen the narrow tile.
     upload->set_max_width_chars(8);
     column->pack_start(*upload, false, false);
-    if (!narrow_) {
+    if (!layout_.narrow()) {
       Gtk::Label* hint =
           settingsTabLabel("Recommended: 170x160px. Max 2MB.",
                            {.color = theme.colorScheme.onSurfaceVariant, .namedSize = "x-small"}, "company_logo_hint");
@@ -263,7 +259,7 @@ Gtk::Widget* CompanySettings::makeProfile(const Company& company) {
 
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
   column->set_name("company_settings_profile");
-  column->property_margin() = narrow_ ? 16 : 24;
+  column->property_margin() = layout_.narrow() ? 16 : 24;
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   titles->pack_start(*settingsTabLabel("Company Profile", {.namedSize = "large", .weight = 700}), false, false);
@@ -286,7 +282,7 @@ Gtk::Widget* CompanySettings::makeProfile(const Company& company) {
   column->pack_start(*header, false, false);
   column->pack_start(*makeLogoTile(company, owner), false, false);
 
-  if (narrow_) {
+  if (layout_.narrow()) {
     for (const auto& [label, key] : {std::pair<const char*, std::string_view>{"Company Name", "name"},
                                      {"Legal Name", "legalName"},
                                      {"Industry", "industry"},
@@ -335,7 +331,8 @@ Gtk::Widget* CompanySettings::makeProfile(const Company& company) {
                      false, false);
 
   if (owner) {
-    auto* actions = Gtk::make_managed<Gtk::Box>(narrow_ ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL, 8);
+    auto* actions =
+        Gtk::make_managed<Gtk::Box>(layout_.narrow() ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL, 8);
     auto* saveButton = Gtk::make_managed<Gtk::Button>("Save Changes");
     saveButton->set_name("company_settings_save");
     saveButton->get_style_context()->add_class("suggested-action");

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
@@ -42,8 +43,7 @@ class CompanySettings : public Gtk::Box {
   platform::ProviderContainer& container_;
   std::shared_ptr<CompanySettingsController> controller_;
   Gtk::Box* body_ = nullptr;
-  bool narrow_ = false;
-  bool laidOut_ = false;
+  MobileLayoutWatch layout_;
   bool saving_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   platform::CancellationScope scope_;

@@ -1,12 +1,10 @@
 #include "app/screens/settings/tabs/custom_prompt_edit_screen.h"
 
-#include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
-#include <algorithm>
 #include <memory>
 
 #include "app/screens/settings/tabs/calibration_step_card.h"
@@ -14,6 +12,7 @@
 #include "app/widgets/markdown_editor/markdown_rich_editor.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/capped_width_box.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
@@ -51,8 +50,7 @@ class CustomPromptEditPage : public DecoratedBox {
       bar->pack_start(*save, Gtk::PACK_SHRINK);
     }
     page->pack_start(*bar, Gtk::PACK_SHRINK);
-    auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-    body->set_halign(Gtk::ALIGN_FILL);
+    auto* body = Gtk::make_managed<CappedWidthBox>(kEditorMaxWidth, 12);
     name_ = Gtk::make_managed<Gtk::Entry>();
     name_->set_name("custom_prompt_editor_name");
     name_->set_text(name);
@@ -69,27 +67,13 @@ class CustomPromptEditPage : public DecoratedBox {
                                          "custom_prompt_editor_managed", true),
                        Gtk::PACK_SHRINK);
     }
-    // Centred and at most 900 wide: the side margins take what is left, set after the allocation that asked.
-    body_ = body;
-    auto* centre = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
-    centre->pack_start(*body, true, true);
-    centre->signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
-      Glib::signal_idle().connect_once(
-          sigc::bind(sigc::mem_fun(*this, &CustomPromptEditPage::centre), allocation.get_width()));
-    });
-    page->pack_start(*centre, true, true);
+    page->pack_start(*body, true, true);
     add(*page);
     if (!readOnly) name_->grab_focus();
   }
   ~CustomPromptEditPage() override { controller_.dispose(); }
 
  private:
-  void centre(int width) {
-    const int side = std::max(0, (width - kEditorMaxWidth) / 2);
-    if (body_->get_margin_start() == side) return;
-    body_->set_margin_start(side);
-    body_->set_margin_end(side);
-  }
   void save() {
     std::optional<CustomPromptDraft> draft = customPromptDraft(name_->get_text().raw(), controller_.markdown());
     if (draft) complete_(std::move(*draft));
@@ -98,7 +82,6 @@ class CustomPromptEditPage : public DecoratedBox {
   MarkdownRichEditorController controller_;
   OverlayDialogComplete<CustomPromptDraft> complete_;
   Gtk::Entry* name_ = nullptr;
-  Gtk::Box* body_ = nullptr;
 };
 
 }  // namespace

@@ -74,12 +74,8 @@ PendingInvites::PendingInvites(platform::ProviderContainer& container)
 
 void PendingInvites::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
-  const bool narrow = isMobileWidth(allocation.get_width());
-  if (laidOut_ && narrow == narrow_) return;
-  laidOut_ = true;
-  narrow_ = narrow;
   // Not from inside the allocation itself.
-  platform::runLater(scope_, [this] { rebuild(); });
+  if (layout_.crossed(allocation.get_width())) platform::runLater(scope_, [this] { rebuild(); });
 }
 
 void PendingInvites::rebuild() {
@@ -111,7 +107,7 @@ void PendingInvites::rebuild() {
     }
     shown = empty;
   } else {
-    shown = narrow_ ? makeCards(*invites) : makeTable(*invites);
+    shown = layout_.narrow() ? makeCards(*invites) : makeTable(*invites);
   }
   body_->pack_start(*shown, true, true);
   body_->show_all();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/state/provider_container.h"
 
@@ -35,8 +36,7 @@ class PendingInvites : public Gtk::Box {
   platform::ProviderContainer& container_;
   Gtk::Box* body_ = nullptr;
   Gtk::Widget* refresh_ = nullptr;
-  bool narrow_ = false;
-  bool laidOut_ = false;
+  MobileLayoutWatch layout_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   platform::CancellationScope scope_;
 };

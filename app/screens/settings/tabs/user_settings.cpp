@@ -118,12 +118,8 @@ UserSettings::~UserSettings() { controller_->onChanged = nullptr; }
 
 void UserSettings::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
-  const bool narrow = isMobileWidth(allocation.get_width());
-  if (laidOut_ && narrow == narrow_) return;
-  laidOut_ = true;
-  narrow_ = narrow;
   // Not from inside the allocation itself.
-  platform::runLater(scope_, [this] { rebuild(); });
+  if (layout_.crossed(allocation.get_width())) platform::runLater(scope_, [this] { rebuild(); });
 }
 
 void UserSettings::rebuild() {
@@ -143,7 +139,7 @@ void UserSettings::rebuild() {
     readOnly->set_valign(Gtk::ALIGN_START);
     header_->pack_end(*readOnly, false, false);
   }
-  tools_->set_orientation(narrow_ ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL);
+  tools_->set_orientation(layout_.narrow() ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL);
   addButton_->set_sensitive(manage);
 
   discardChildren(*body_);
@@ -154,7 +150,7 @@ void UserSettings::rebuild() {
     spinner->start();
     body_->pack_start(*spinner, false, false);
   } else {
-    body_->pack_start(*(narrow_ ? makeCards() : makeTable()), true, true);
+    body_->pack_start(*(layout_.narrow() ? makeCards() : makeTable()), true, true);
   }
   discardChildren(*roleCard_);
   if (controller_->selected()) roleCard_->pack_start(*makeRoleCard(), false, false);

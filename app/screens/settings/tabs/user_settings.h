@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/state/provider_container.h"
 
@@ -41,8 +42,7 @@ class UserSettings : public Gtk::Box {
   Gtk::Box* roleCard_ = nullptr;
   Gtk::Widget* addButton_ = nullptr;
   Gtk::Box* tools_ = nullptr;
-  bool narrow_ = false;
-  bool laidOut_ = false;
+  MobileLayoutWatch layout_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   platform::CancellationScope scope_;
 };

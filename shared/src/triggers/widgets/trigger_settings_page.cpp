@@ -15,6 +15,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/triggers/providers/board_triggers.h"
 #include "shared/src/triggers/widgets/trigger_scope_section.h"
+#include "shared/src/widgets/capped_width_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -27,23 +28,6 @@ namespace {
 constexpr char32_t kBackGlyph = U'\uE048';
 constexpr char32_t kRefreshGlyph = U'\uE145';
 constexpr int kBodyMaxWidth = 900;
-
-// Takes the width it is given up to kBodyMaxWidth and is centred beyond it.
-class CappedWidth : public Gtk::Box {
- public:
-  CappedWidth() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
-    set_halign(Gtk::ALIGN_CENTER);
-    set_valign(Gtk::ALIGN_FILL);
-    set_hexpand(true);
-  }
-
- protected:
-  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
-    Gtk::Box::get_preferred_width_vfunc(minimum, natural);
-    minimum = std::min(minimum, kBodyMaxWidth);
-    natural = kBodyMaxWidth;
-  }
-};
 
 // A flat icon button whose glyph follows the theme's colour for text on the surface.
 Gtk::Button* titleBarButton(const std::string& name, char32_t glyph, const std::string& action) {
@@ -96,7 +80,7 @@ TriggerSettingsPage::TriggerSettingsPage(platform::ProviderContainer& container,
   tabs_->set_show_border(false);
   const auto addTab = [this, &container](const TriggerScope& scope, const std::string& label, const std::string& empty,
                                          const TriggerSettingsConfig& config, const std::string& name) {
-    auto* body = Gtk::make_managed<CappedWidth>();
+    auto* body = Gtk::make_managed<CappedWidthBox>(kBodyMaxWidth);
     body->set_name(name);
     body->pack_start(*Gtk::make_managed<TriggerScopeSection>(container, scope, config, empty), true, true);
     auto* tabLabel = Gtk::make_managed<Gtk::Label>(label);
