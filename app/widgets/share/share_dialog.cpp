@@ -128,7 +128,9 @@ ShareDialog::ShareDialog(ShareConfig config, int windowWidth, int height, std::f
   card->set_orientation(Gtk::ORIENTATION_VERTICAL);
   card->set_spacing(16);
   if (fullWindow_) {
-    set_size_request(windowWidth, height);
+    // Filling rather than asking for the window's size, which would hold the window at it.
+    set_halign(Gtk::ALIGN_FILL);
+    set_valign(Gtk::ALIGN_FILL);
   } else {
     set_size_request(kMaxWidth, -1);
     set_margin_top(kWindowMargin);
@@ -556,9 +558,11 @@ platform::Future<void> ShareDialog::show(Gtk::Widget& context, ShareConfig confi
   const int height = window ? window->get_allocated_height() : kMaxHeight + 2 * kWindowMargin;
   const int width = window ? window->get_allocated_width() : kMaxWidth + 2 * kWindowMargin;
   platform::Future<std::optional<bool>> shown = showOverlayDialog<bool>(
-      context, [config = std::move(config), width, height](OverlayDialogComplete<bool> complete) mutable {
+      context,
+      [config = std::move(config), width, height](OverlayDialogComplete<bool> complete) mutable {
         return std::make_unique<ShareDialog>(std::move(config), width, height, [complete] { complete(true); });
-      });
+      },
+      {.placement = dialogPlacement(isMobileWidth(width))});
   co_await shown;
 }
 

@@ -168,6 +168,7 @@ TEST_F(FileShareDialogTest, ASelectionListsEachPersonOnceAndAViewerOnANarrowWind
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->fullWindow());
   EXPECT_EQ(dialog->get_allocated_width(), window_->get_allocated_width()) << "a page over the whole window";
+  EXPECT_EQ(dialog->get_allocated_height(), window_->get_allocated_height());
   EXPECT_TRUE(shows("user_role_team_panel_row_r-2"));
   EXPECT_FALSE(shows("user_role_team_panel_row_r-3")) << "Priya once, with the role on the first file";
   EXPECT_TRUE(shows("user_role_team_panel_row_r-4"));
