@@ -6,7 +6,7 @@
 
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/mailbox/providers/mailbox_provider_calls.h"
+#include "shared/src/api/signed_in_calls.h"
 
 namespace tessarel {
 namespace {
@@ -60,7 +60,7 @@ Future<EmailAliasesState> EmailAliasesNotifier::load(platform::Ref ref) {
   } catch (...) {
     failure = std::current_exception();
   }
-  reportMailboxFailure(failure, "Failed to load email aliases: ", "emailAliasesProvider");
+  reportCallFailure(failure, "Failed to load email aliases: ", "emailAliasesProvider");
   std::rethrow_exception(failure);
 }
 

@@ -7,10 +7,10 @@
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/state_error.h"
+#include "shared/src/api/signed_in_calls.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/mailbox/api/mailbox_api.h"
-#include "shared/src/mailbox/providers/mailbox_provider_calls.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -118,7 +118,7 @@ Future<void> MailboxNotifier::listing(Self self, platform::Ref ref, std::string 
     failure = std::current_exception();
   }
   if (!overtaken()) update(self, {.isLoadingMessages = false});
-  reportMailboxFailure(failure, "Failed to load mailbox messages: ", "mailboxProvider.listMessages");
+  reportCallFailure(failure, "Failed to load mailbox messages: ", "mailboxProvider.listMessages");
   std::rethrow_exception(failure);
 }
 
@@ -145,7 +145,7 @@ Future<void> MailboxNotifier::opening(Self self, platform::Ref ref, std::string 
     failure = std::current_exception();
   }
   update(self, {.isLoadingDetail = false});
-  reportMailboxFailure(failure, "Failed to load mailbox message: ", "mailboxProvider.getMessage");
+  reportCallFailure(failure, "Failed to load mailbox message: ", "mailboxProvider.getMessage");
   std::rethrow_exception(failure);
 }
 
@@ -184,7 +184,7 @@ Future<void> MailboxNotifier::threading(Self self, platform::Ref ref, std::strin
     failure = std::current_exception();
   }
   update(self, {.isLoadingDetail = false, .isLoadingThread = false});
-  reportMailboxFailure(failure, "Failed to load mailbox thread: ", "mailboxProvider.loadThread");
+  reportCallFailure(failure, "Failed to load mailbox thread: ", "mailboxProvider.loadThread");
   std::rethrow_exception(failure);
 }
 
@@ -287,7 +287,7 @@ Future<void> MailboxNotifier::runBatch(Self self, platform::Ref ref, std::vector
   }
   if (auto notifier = live(self); notifier && rollback) notifier->setState(std::move(*rollback));
   const std::string opText(op.op());
-  reportMailboxFailure(failure, "Mailbox batch " + opText + " failed: ", "mailboxProvider.batchApply." + opText);
+  reportCallFailure(failure, "Mailbox batch " + opText + " failed: ", "mailboxProvider.batchApply." + opText);
   std::rethrow_exception(failure);
 }
 
@@ -488,7 +488,7 @@ Future<std::string> MailboxNotifier::sending(Self self, platform::Ref ref, std::
     failure = std::current_exception();
   }
   update(self, {.isSendingCompose = false});
-  reportMailboxFailure(failure, "Failed to send composed message: ", "mailboxProvider.sendDraft");
+  reportCallFailure(failure, "Failed to send composed message: ", "mailboxProvider.sendDraft");
   std::rethrow_exception(failure);
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/mailbox/providers/mailbox_provider_calls.h"
+#include "shared/src/api/signed_in_calls.h"
 
 namespace tessarel {
 namespace {
@@ -73,7 +73,7 @@ Future<SendingIdentitiesState> SendingIdentitiesNotifier::load(platform::Ref ref
   } catch (...) {
     failure = std::current_exception();
   }
-  reportMailboxFailure(failure, "Failed to load sending identities: ", "sendingIdentitiesProvider");
+  reportCallFailure(failure, "Failed to load sending identities: ", "sendingIdentitiesProvider");
   std::rethrow_exception(failure);
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/state/async_value.h"
 #include "platform/state/state_error.h"
-#include "shared/src/mailbox/providers/mailbox_provider_calls.h"
+#include "shared/src/api/signed_in_calls.h"
 #include "shared/src/triggers/api/board_triggers_api.h"
 
 namespace tessarel {
@@ -63,8 +63,8 @@ Future<BoardTriggersState> BoardTriggers::load(platform::Ref ref, TriggerScope s
   } catch (...) {
     failure = std::current_exception();
   }
-  reportMailboxFailure(failure, "Failed to load triggers for " + std::string(triggerScopeKindWire(scope.kind)) + ": ",
-                       "boardTriggersProvider");
+  reportCallFailure(failure, "Failed to load triggers for " + std::string(triggerScopeKindWire(scope.kind)) + ": ",
+                    "boardTriggersProvider");
   std::rethrow_exception(failure);
 }
 

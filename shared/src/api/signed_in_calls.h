@@ -13,7 +13,7 @@
 
 namespace tessarel {
 
-// What the mailbox's notifiers share around their server calls. Main loop only.
+// What notifiers share around their calls to the backend as the signed-in user. Main loop only.
 
 // A client of `Api` over the signed-in user's HTTP client, read (not watched) from httpClientProvider and waited for
 // while it is being made; without a user it fails with AuthRequiredException.
@@ -25,7 +25,7 @@ template <class Api>
 }
 
 // Logs `logText` and the failure as an error and records it under `context`; a cancellation is neither.
-void reportMailboxFailure(const std::exception_ptr& failure, const std::string& logText, const std::string& context);
+void reportCallFailure(const std::exception_ptr& failure, const std::string& logText, const std::string& context);
 
 // A refresh of an asynchronous notifier: loading, then what `load` gives, or its error; never fails. Nothing changes
 // once the notifier is gone.

@@ -1,4 +1,4 @@
-#include "shared/src/mailbox/providers/mailbox_provider_calls.h"
+#include "shared/src/api/signed_in_calls.h"
 
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/errors/exception_text.h"
@@ -6,7 +6,7 @@
 
 namespace tessarel {
 
-void reportMailboxFailure(const std::exception_ptr& failure, const std::string& logText, const std::string& context) {
+void reportCallFailure(const std::exception_ptr& failure, const std::string& logText, const std::string& context) {
   if (platform::AsyncError{failure, {}}.isCancellation()) return;
   logError(logText + describeException(failure).text);
   CentralizedErrorHandler::instance().handleException(failure, context);
