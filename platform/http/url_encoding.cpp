@@ -80,4 +80,12 @@ std::string formEncode(const FormFields& fields) {
   return encoded;
 }
 
+std::string queryString(const FormFields& fields) {
+  std::string query;
+  for (const auto& [name, value] : fields) {
+    query += (query.empty() ? "?" : "&") + encodeQueryValue(name) + "=" + encodeQueryValue(value);
+  }
+  return query;
+}
+
 }  // namespace tessarel::platform

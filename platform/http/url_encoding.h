@@ -36,5 +36,7 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 // "a=1&b=2": each name and value encoded as a URI component.
 [[nodiscard]] std::string formEncode(const FormFields& fields);
+// "?a=1&b=2" to end a URL with, each name and value encoded as a query value; "" without fields.
+[[nodiscard]] std::string queryString(const FormFields& fields);
 
 }  // namespace tessarel::platform

@@ -19,12 +19,7 @@ namespace {
 using Client = std::shared_ptr<HttpClientWrapper>;
 
 std::string marketingUrl(const std::string& path, const platform::FormFields& query = {}) {
-  std::string url = "/go-api/marketing" + path;
-  for (std::size_t i = 0; i < query.size(); ++i) {
-    url += (i == 0 ? "?" : "&") + platform::encodeQueryValue(query[i].first) + "=" +
-           platform::encodeQueryValue(query[i].second);
-  }
-  return goApiUrl(url);
+  return goApiUrl("/go-api/marketing" + path + platform::queryString(query));
 }
 
 std::string contactPath(const std::string& id) { return "/contacts/" + platform::encodePathSegment(id); }

@@ -65,6 +65,8 @@ TEST(UrlEncodingTest, APathKeepsItsSlashesAndFormFieldsJoinEncodedPairs) {
   EXPECT_EQ(formEncode({{"grant_type", "authorization_code"}, {"redirect_uri", "http://127.0.0.1:1/a b?c=d&e"}}),
             "grant_type=authorization_code&redirect_uri=http%3A%2F%2F127.0.0.1%3A1%2Fa%20b%3Fc%3Dd%26e");
   EXPECT_EQ(formEncode({}), "");
+  EXPECT_EQ(queryString({{"q", "a b&c"}, {"page", "2"}}), "?q=a+b%26c&page=2");
+  EXPECT_EQ(queryString({}), "");
 }
 
 TEST(UrlEncodingTest, AQueryValueKeepsOnlyTheCharactersAskedForThatCannotEndIt) {

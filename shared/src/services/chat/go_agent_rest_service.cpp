@@ -456,15 +456,12 @@ platform::Future<AgentMessageHistoryPage> GoAgentRestService::getMessageHistoryP
     std::string sessionId, std::optional<std::string> anchorMessageId, std::optional<std::int64_t> page,
     std::int64_t pageSize, AgentMessageHistoryRole role) {
   const Start start = now();
-  std::string query;
-  const auto add = [&query](std::string_view key, const std::string& value) {
-    query += (query.empty() ? "?" : "&") + std::string(key) + "=" + platform::encodeQueryValue(value);
-  };
-  if (page) add("page", std::to_string(*page));
-  add("page_size", std::to_string(pageSize));
-  if (role == AgentMessageHistoryRole::user) add("role", "user");
-  if (anchorMessageId) add("anchor_message_id", *anchorMessageId);
-  const std::string url = sessionUrl(sessionId, "/messages/history" + query);
+  platform::FormFields query;
+  if (page) query.emplace_back("page", std::to_string(*page));
+  query.emplace_back("page_size", std::to_string(pageSize));
+  if (role == AgentMessageHistoryRole::user) query.emplace_back("role", "user");
+  if (anchorMessageId) query.emplace_back("anchor_message_id", *anchorMessageId);
+  const std::string url = sessionUrl(sessionId, "/messages/history" + platform::queryString(query));
   return recordedChatCall(getRecord<AgentMessageHistoryPage>(client_, url, "getAgentMessageHistoryPage",
                                                              "Failed to get message history: ", start),
                           url, start);
@@ -473,13 +470,12 @@ platform::Future<AgentMessageHistoryPage> GoAgentRestService::getMessageHistoryP
 platform::Future<SessionStateBuffer> GoAgentRestService::getState(std::string sessionId, bool readonly,
                                                                   std::optional<std::string> parentSessionId) {
   const Start start = now();
-  std::string query;
-  if (readonly) query = "?readonly=true";
+  platform::FormFields query;
+  if (readonly) query.emplace_back("readonly", "true");
   if (parentSessionId && !trimText(*parentSessionId).empty()) {
-    query += (query.empty() ? "?" : "&") + std::string("parent_session_id=") +
-             platform::encodeQueryValue(trimText(*parentSessionId));
+    query.emplace_back("parent_session_id", std::string(trimText(*parentSessionId)));
   }
-  const std::string url = sessionUrl(sessionId, "/state" + query);
+  const std::string url = sessionUrl(sessionId, "/state" + platform::queryString(query));
   return recordedChatCall(getStateCall(client_, url, start), url, start);
 }
 

@@ -13,12 +13,7 @@ namespace {
 using Client = std::shared_ptr<HttpClientWrapper>;
 
 std::string triggersUrl(const std::string& path, const platform::FormFields& query = {}) {
-  std::string url = "/go-api/triggers" + path;
-  for (std::size_t i = 0; i < query.size(); ++i) {
-    url += (i == 0 ? "?" : "&") + platform::encodeQueryValue(query[i].first) + "=" +
-           platform::encodeQueryValue(query[i].second);
-  }
-  return goApiUrl(url);
+  return goApiUrl("/go-api/triggers" + path + platform::queryString(query));
 }
 
 std::string triggerPath(const std::string& id) { return "/" + platform::encodePathSegment(id); }
