@@ -21,6 +21,7 @@
 #include "app/services/providers/analytics_providers.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/content_layout.h"
+#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -114,19 +115,56 @@ Gtk::DrawingArea* progressBar(double fraction, int height, Color fill, Color tra
   return bar;
 }
 
-// A box as high as half its width, whatever its child asks for: the KPI cards keep their shape at every width.
+// A box as high as half its width: the KPI cards keep their shape, unless a narrow row leaves their content more
+// height than that, which it then takes, so nothing is cut.
 class HalfHeightBox : public Gtk::Box {
  protected:
   Gtk::SizeRequestMode get_request_mode_vfunc() const override { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
   void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
-    minimum = natural = width / 2;
+    Gtk::Box::get_preferred_height_for_width_vfunc(width, minimum, natural);
+    minimum = natural = std::max(minimum, width / 2);
   }
   void get_preferred_height_vfunc(int& minimum, int& natural) const override {
     int width = 0;
     int naturalWidth = 0;
     get_preferred_width(width, naturalWidth);
-    minimum = natural = width / 2;
+    get_preferred_height_for_width_vfunc(width, minimum, natural);
   }
+};
+
+// A KPI card's icon: the glyph on a square tinted at 10 %, 40 wide. It may be given less, and then draws nothing: six
+// cards share one row that never scrolls, and a tile that insisted on its width would hold a narrow window wide.
+class KpiIconTile : public Gtk::DrawingArea {
+ public:
+  KpiIconTile(std::string glyphMarkup, Color accent) : glyphMarkup_(std::move(glyphMarkup)), accent_(accent) {}
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = 0;
+    natural = kSide;
+  }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override { minimum = natural = kSide; }
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const int width = get_allocated_width();
+    if (width < kSide) return true;
+    const double left = (width - kSide) / 2.0;
+    roundedRectanglePath(cr, {left, 0, kSide, kSide}, BorderRadius::circular(8));
+    setColorSource(cr, accent_.withOpacity(0.1));
+    cr->fill();
+    Glib::RefPtr<Pango::Layout> glyph = create_pango_layout("");
+    glyph->set_markup(glyphMarkup_);
+    int glyphWidth = 0;
+    int glyphHeight = 0;
+    glyph->get_pixel_size(glyphWidth, glyphHeight);
+    cr->move_to(left + (kSide - glyphWidth) / 2.0, (kSide - glyphHeight) / 2.0);
+    glyph->show_in_cairo_context(cr);
+    return true;
+  }
+
+ private:
+  static constexpr int kSide = 40;
+  std::string glyphMarkup_;
+  Color accent_;
 };
 
 struct KpiCard {
@@ -175,14 +213,9 @@ Gtk::Widget* kpiCard(const KpiCard& kpi, int index, const Look& look) {
 
   auto* content = row(8);
   content->pack_start(*text, true, true);
-  BoxDecoration tint{.color = look.accent.withOpacity(0.1), .radius = BorderRadius::circular(8)};
-  auto* iconBox = Gtk::make_managed<DecoratedBox>(tint);
-  iconBox->set_size_request(40, 40);
+  auto* iconBox = Gtk::make_managed<KpiIconTile>(materialIconMarkup(kpi.icon, 20, look.accent), look.accent);
+  iconBox->set_name(name + "_icon");
   iconBox->set_valign(Gtk::ALIGN_CENTER);
-  auto* glyph = makeColoredIcon(kpi.icon, 20, look.accent);
-  glyph->set_halign(Gtk::ALIGN_CENTER);
-  glyph->set_valign(Gtk::ALIGN_CENTER);
-  iconBox->pack_start(*glyph, true, true);
   content->pack_start(*iconBox, false, false);
 
   auto* shape = Gtk::make_managed<HalfHeightBox>();

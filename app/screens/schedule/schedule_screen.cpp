@@ -11,6 +11,7 @@
 #include <gtkmm/separator.h>
 #include <gtkmm/stack.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -33,6 +34,20 @@
 
 namespace tessarel {
 namespace {
+
+// The search field: 200 wide where the header has room, down to 140 where it has not, so the header never holds a
+// narrow window wider than it is.
+class ScheduleSearchEntry : public Gtk::Entry {
+ public:
+  ScheduleSearchEntry() { set_width_chars(4); }
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    Gtk::Entry::get_preferred_width_vfunc(minimum, natural);
+    minimum = std::max(minimum, 140);
+    natural = std::max(minimum, 200);
+  }
+};
 
 constexpr const char* kPageKeys[] = {"calendar", "list", "upcoming"};
 constexpr const char* kSwitcherLabels[] = {"Calendar View", "List View", "Upcoming"};
@@ -109,11 +124,11 @@ ScheduleScreen::ScheduleScreen(platform::ProviderContainer& container)
   modeToggle_->set_name("schedule_mode_toggle");
   auto* filter = makeIconButton("schedule_filter", "filter_list", "Filter");
   header->pack_end(*filter, false, false);
-  search_ = Gtk::make_managed<Gtk::Entry>();
+  search_ = Gtk::make_managed<ScheduleSearchEntry>();
   search_->set_name("schedule_search");
   search_->set_placeholder_text("Search appointments...");
   search_->set_icon_from_icon_name("edit-find-symbolic", Gtk::ENTRY_ICON_PRIMARY);
-  search_->set_size_request(200, 36);
+  search_->set_size_request(-1, 36);
   search_->set_valign(Gtk::ALIGN_CENTER);
   header->pack_end(*search_, false, false);
   header->pack_end(*Gtk::make_managed<AppCard>(*modeToggle_, theme, AppCardOptions{.padding = EdgeInsets::all(2)}),
