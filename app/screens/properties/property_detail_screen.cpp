@@ -30,11 +30,13 @@
 #include "app/services/providers/property_photos.h"
 #include "app/services/providers/property_team.h"
 #include "app/services/providers/signed_in_user_provider.h"
+#include "app/services/shared/assessment_creation_context.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/content_layout.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/shared/address_text_field.h"
+#include "app/widgets/shared/assessment_creation_button.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
@@ -84,7 +86,8 @@ Gtk::Widget* card(Gtk::Widget& child, const std::string& name) {
   return framed;
 }
 
-Gtk::Widget* emptyNote(const std::string& icon, const std::string& message, const std::string& name) {
+Gtk::Widget* emptyNote(const std::string& icon, const std::string& message, const std::string& name,
+                       const std::string& detail = {}) {
   auto* column = makeCentredColumn(name);
   column->set_spacing(8);
   column->set_margin_top(24);
@@ -93,6 +96,13 @@ Gtk::Widget* emptyNote(const std::string& icon, const std::string& message, cons
   column->pack_start(
       *makeStyledLabel(message, theme().textTheme.bodyMedium, theme().colorScheme.onSurfaceVariant, name + "_text"),
       false, false);
+  if (!detail.empty()) {
+    auto* line =
+        makeStyledLabel(detail, theme().textTheme.bodySmall, theme().colorScheme.onSurfaceVariant, name + "_detail");
+    line->set_justify(Gtk::JUSTIFY_CENTER);
+    line->set_line_wrap(true);
+    column->pack_start(*line, false, false);
+  }
   return column;
 }
 
@@ -292,6 +302,37 @@ void PropertyDetailScreen::loadCost() {
   }(this, scope_.token()));
 }
 
+Gtk::Widget& PropertyDetailScreen::creationButton() {
+  if (!creation_) {
+    // One flow reports its assessment twice (as the dialog saves it and once it closed): armed by the press, the
+    // first report reloads the record once.
+    creation_ = std::make_unique<AssessmentCreationButton>(
+        container_, AssessmentCreationContext::forProperty(property_),
+        AssessmentCreationButton::Options{.iconSize = 16, .onSuccess = [this] {
+                                            if (std::exchange(refreshDue_, false)) refreshProperty();
+                                          }});
+    creation_->signal_clicked().connect([this] { refreshDue_ = creation_->busy(); });
+    creation_->show_all();
+  }
+  return *creation_;
+}
+
+void PropertyDetailScreen::refreshProperty() {
+  platform::spawn(scope_, [](PropertyDetailScreen* self, platform::CancellationToken alive) -> platform::Future<void> {
+    platform::Future<std::shared_ptr<Property>> fetching =
+        refreshPropertyRecord(self->container_, self->property_->id.value_or(""));
+    std::shared_ptr<Property> fresh = co_await fetching;
+    if (alive.isCancelled()) co_return;
+    if (!fresh) {
+      self->toast(kPropertyRefreshFailedMessage, true);
+      co_return;
+    }
+    // In place: the dialogs and the creation button hold the same record.
+    *self->property_ = std::move(*fresh);
+    self->rebuildLater_.request();
+  }(this, scope_.token()));
+}
+
 void PropertyDetailScreen::loadLinks() { platform::spawn(scope_, reloadLinks()); }
 
 platform::Future<void> PropertyDetailScreen::reloadLinks() {
@@ -313,6 +354,10 @@ void PropertyDetailScreen::rebuild() {
   publishPageActions();
   // The old rows' editors outlive their widgets, which may still report a lost focus as they go.
   const std::vector<std::unique_ptr<DetailRowEditing>> previous = std::exchange(rows_, {});
+  // The creation button outlives the pages: a redraw must not end the flow it runs.
+  if (creation_) {
+    if (Gtk::Container* parent = creation_->get_parent()) parent->remove(*creation_);
+  }
   discardChildren(*body_);
   if (narrow_) {
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -709,10 +754,25 @@ Gtk::Widget* PropertyDetailScreen::contactsPage() {
 Gtk::Widget* PropertyDetailScreen::historyPage() {
   const ThemeData& look = theme();
   auto* page = column(12);
-  page->pack_start(*text("Assessment History", look.textTheme.titleMedium, look.colorScheme.onSurface), false, false);
+  Gtk::Box* heading = narrow_ ? column(12) : row(12);
+  auto* titles = column(2);
+  TextStyle bold = look.textTheme.titleMedium;
+  bold.fontWeight = 700;
+  titles->pack_start(*text("Assessment History", bold, look.colorScheme.onSurface), false, false);
+  titles->pack_start(
+      *text("Previous assessments for this property.", look.textTheme.bodySmall, look.colorScheme.onSurfaceVariant),
+      false, false);
+  heading->pack_start(*titles, true, true);
+  Gtk::Widget& create = creationButton();
+  create.set_halign(narrow_ ? Gtk::ALIGN_FILL : Gtk::ALIGN_END);
+  create.set_valign(Gtk::ALIGN_CENTER);
+  heading->pack_start(create, false, false);
+  page->pack_start(*heading, false, false);
   const auto history = propertyAssessmentHistory(*property_);
   if (history.empty()) {
-    page->pack_start(*emptyNote("assignment", "No assessments yet", "property_history_empty"), false, false);
+    page->pack_start(*emptyNote("assignment", "No assessments yet", "property_history_empty",
+                                "Create your first assessment to begin tracking property."),
+                     false, false);
   }
   for (const auto& assessment : history) {
     const std::string id = assessment->id.value_or("");

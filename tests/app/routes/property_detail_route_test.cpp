@@ -8,6 +8,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "app/services/providers/properties_notifier.h"
 #include "app/widgets/shared/address_text_field.h"
 #include "platform/channels/file_selector_client.h"
+#include "platform/json/json_reader.h"
 #include "plugins/file_selector/file_selector_plugin.h"
 #include "shared/src/api/identity_session.h"
 #include "shared/src/files/installed_file_selector.h"
@@ -95,10 +97,13 @@ class PropertyDetailRouteTest : public test::SignedInWindowTest {
     container_.read(authRouterProvider)->go("/properties/" + id, listed);
     shown("property_detail_screen");
   }
-  // Some label of the window reads `text`.
-  bool showsLabel(const std::string& text) {
+  // Some label of the window reads `text`, or starts with it when `prefix`.
+  bool showsLabel(const std::string& text, bool prefix = false) {
     const std::function<bool(Gtk::Widget&)> holds = [&](Gtk::Widget& widget) {
-      if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_text() == text) return true;
+      if (auto* label = dynamic_cast<Gtk::Label*>(&widget);
+          label && (prefix ? label->get_text().raw().starts_with(text) : label->get_text() == text)) {
+        return true;
+      }
       auto* container = dynamic_cast<Gtk::Container*>(&widget);
       if (!container) return false;
       for (Gtk::Widget* child : container->get_children()) {
@@ -128,6 +133,53 @@ class PropertyDetailRouteTest : public test::SignedInWindowTest {
     gtk_widget_event(target.gobj(), event);
     gdk_event_free(event);
   }
+  // A fling of the first button across `widget`, 40 px every 10 ms of event time, as the pointer sends it.
+  void fling(const std::string& name, int dx) {
+    Gtk::Widget& widget = shown(name);
+    int x = widget.get_allocated_width() / 2;
+    int y = widget.get_allocated_height() / 2;
+    GdkWindow* target = test::eventWindowOf(widget.gobj(), x, y);
+    ASSERT_NE(target, nullptr) << name;
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+    constexpr int kSteps = 5;
+    const guint32 start = 100000;
+    for (int step = 0; step <= kSteps + 1; ++step) {
+      const GdkEventType type = step == 0 ? GDK_BUTTON_PRESS : (step > kSteps ? GDK_BUTTON_RELEASE : GDK_MOTION_NOTIFY);
+      const double at = x + static_cast<double>(dx) * std::min(step, kSteps) / kSteps;
+      GdkEvent* event = gdk_event_new(type);
+      if (type == GDK_MOTION_NOTIFY) {
+        event->motion.window = GDK_WINDOW(g_object_ref(target));
+        event->motion.x = at;
+        event->motion.y = y;
+        event->motion.time = start + 10 * step;
+        event->motion.state = GDK_BUTTON1_MASK;
+      } else {
+        event->button.window = GDK_WINDOW(g_object_ref(target));
+        event->button.button = 1;
+        event->button.x = at;
+        event->button.y = y;
+        event->button.time = start + 10 * std::min(step, kSteps);
+        event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+      }
+      gdk_event_set_device(event, pointer);
+      gtk_main_do_event(event);
+      gdk_event_free(event);
+      test::pumpEvents();
+    }
+  }
+  // Presses "New Assessment" on the history, names the assessment and creates it, which opens it.
+  void createFromHistory() {
+    openTab(2);
+    ASSERT_TRUE(clickOnScreenUntil("assessment_creation_button",
+                                   [this] { return find("assessment_creation_dialog") != nullptr; }));
+    auto* name = findAs<Gtk::Entry>("assessment_creation_name");
+    ASSERT_NE(name, nullptr);
+    name->set_text("Porch repairs");
+    ASSERT_TRUE(
+        clickOnScreenUntil("assessment_creation_submit", [this] { return !find("assessment_creation_dialog"); }));
+    ASSERT_TRUE(runLoopUntil([this] { return location().starts_with("/assessments/"); }, kBound)) << location();
+  }
+  std::size_t propertyGets() { return backend_.rest().requestCount("GET", "/go-api/properties/prop-kurrajong"); }
   void openTab(int index) {
     ASSERT_TRUE(clickOnScreenUntil("property_detail_tab_" + std::to_string(index),
                                    [this, index] { return screen().selectedTab() == index; }));
@@ -367,6 +419,111 @@ TEST_F(PropertyDetailRouteTest, AFailedContactsLoadOffersRetry) {
   ASSERT_TRUE(clickOnScreenUntil("property_contacts_retry", [this] { return laidOut("property_contact_r1"); }));
   EXPECT_EQ(textOf("property_contact_r1_name"), "Rita");
   EXPECT_FALSE(find("property_contacts_retry"));
+}
+
+TEST_F(PropertyDetailRouteTest, ACreationFromTheHistoryReloadsThePropertyOnce) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  ASSERT_TRUE(showsText("property_header_cost", "$48,216"));
+  openTab(2);
+  shown("property_history_asm-1001");
+  screenshot("property_detail_history_create_1280");
+  // Changed behind the screen's back: the reload brings it.
+  ASSERT_NE(backend_.store().update("properties", "prop-kurrajong", Json{{"propertyType", "COMMERCIAL"}}), nullptr);
+  backend_.rest().setRecording(true);
+  const std::size_t before = propertyGets();
+  createFromHistory();
+  ASSERT_TRUE(runLoopUntil([&] { return propertyGets() == before + 1; }, kBound));
+  container_.read(authRouterProvider)->pop();
+  ASSERT_TRUE(runLoopUntil([this] { return location() == "/properties/prop-kurrajong"; }, kBound)) << location();
+  EXPECT_TRUE(showsText("property_header_type", "Commercial")) << "the screen took the reloaded record";
+  EXPECT_EQ(propertyGets(), before + 1) << "one reload for the flow's two reports";
+}
+
+TEST_F(PropertyDetailRouteTest, AFailedReloadAfterACreationSaysSo) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  ASSERT_TRUE(showsText("property_header_cost", "$48,216"));
+  backend_.rest().respond("GET", "/go-api/properties/prop-kurrajong", 500, R"({"error":"down"})");
+  createFromHistory();
+  ASSERT_TRUE(toastShows("Failed to refresh property"));
+}
+
+TEST_F(PropertyDetailRouteTest, NarrowThePagesFollowFlings) {
+  show("/properties", false, 767);
+  openWithRecord("prop-kurrajong");
+  shown("property_detail_page_0");
+  fling("property_header", -200);
+  ASSERT_TRUE(runLoopUntil([this] { return screen().selectedTab() == 1; }, kBound)) << "to the left: the next tab";
+  shown("property_detail_page_1");
+  fling("property_header", 200);
+  ASSERT_TRUE(runLoopUntil([this] { return screen().selectedTab() == 0; }, kBound)) << "to the right: the previous";
+  shown("property_detail_page_0");
+  fling("property_header", 200);
+  test::pumpEvents();
+  EXPECT_EQ(screen().selectedTab(), 0) << "nothing before the first";
+}
+
+TEST_F(PropertyDetailRouteTest, ADoublePressEditsARowWithItsTextSelectedAndEnterSavesIt) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  shown("property_detail_row_yearBuilt");
+  auto* editor = findAs<Gtk::Entry>("property_detail_row_yearBuilt_editor");
+  ASSERT_NE(editor, nullptr);
+  click("property_detail_row_yearBuilt");
+  test::pumpEvents();
+  EXPECT_FALSE(editor->get_visible()) << "a single press does nothing";
+  doublePress("property_detail_row_yearBuilt");
+  ASSERT_TRUE(runLoopUntil([&] { return editor->get_mapped() && editor->is_focus(); }, kBound));
+  int start = 0;
+  int end = 0;
+  ASSERT_TRUE(editor->get_selection_bounds(start, end));
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, editor->get_text_length()) << "the whole text";
+  screenshot("property_detail_row_editing_1280");
+  editor->set_text("1990");
+  editor->activate();
+  ASSERT_TRUE(toastShows("Successfully updated yearbuilt"));
+  EXPECT_TRUE(showsText("property_detail_row_yearBuilt_text", "1990"));
+}
+
+TEST_F(PropertyDetailRouteTest, ARoleChosenInThePanelIsSaved) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  openTab(4);
+  ASSERT_TRUE(clickOnScreenUntil("property_team_role-prop-kurrajong-colleague",
+                                 [this] { return find("property_team_role_panel") != nullptr; }));
+  ASSERT_TRUE(clickOnScreenUntil("property_team_role_MANAGER",
+                                 [this] { return toastShows("User role updated successfully"); }));
+}
+
+TEST_F(PropertyDetailRouteTest, AFailedMembersLoadOffersRetryAndAFailedAddKeepsTheEntries) {
+  backend_.rest().script(
+      "GET", "/go-api/companies/company-harbourline/members",
+      {test::FakeResponse{.body = ""},
+       test::FakeResponse{
+           .body =
+               R"({"userRoles":[{"id":"m1","role":"USER","user":{"id":"u9","firstName":"Rita","email":"rita@example.com"}}]})"}});
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  openTab(1);
+  ASSERT_TRUE(clickOnScreenUntil("property_contacts_add", [this] { return laidOut("add_contact_dialog"); }));
+  shown("add_contact_retry");
+  screenshot("property_detail_add_contact_members_failed_1280");
+  ASSERT_TRUE(clickOnScreenUntil("add_contact_retry", [this] { return laidOut("add_contact_member_m1"); }));
+  EXPECT_FALSE(find("add_contact_retry"));
+
+  backend_.rest().respond("POST", "/go-api/properties/prop-kurrajong/contacts", 400, R"({"error":"down"})");
+  ASSERT_TRUE(clickOnScreenUntil("add_contact_create_mode", [this] { return laidOut("add_contact_email"); }));
+  findAs<Gtk::Entry>("add_contact_email")->set_text("gus@example.com");
+  findAs<Gtk::Entry>("add_contact_name")->set_text("Gus Fielding");
+  findAs<Gtk::Entry>("add_contact_phone")->set_text("0400 000 000");
+  ASSERT_TRUE(clickOnScreenUntil("add_contact_confirm", [this] { return showsLabel("Error adding contact: ", true); }));
+  shown("add_contact_dialog");
+  EXPECT_EQ(findAs<Gtk::Entry>("add_contact_email")->get_text(), "gus@example.com");
+  EXPECT_EQ(findAs<Gtk::Entry>("add_contact_name")->get_text(), "Gus Fielding");
+  EXPECT_EQ(findAs<Gtk::Entry>("add_contact_phone")->get_text(), "0400 000 000");
+  EXPECT_TRUE(find("add_contact_confirm")->get_sensitive());
 }
 
 // The file dialogs answered as a user answers them.
