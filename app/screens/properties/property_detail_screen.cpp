@@ -12,6 +12,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
+#include <gtkmm/textview.h>
 #include <gtkmm/togglebutton.h>
 
 #include <array>
@@ -544,6 +545,41 @@ Gtk::Widget* PropertyDetailScreen::detailRow(int index) {
                                            [shown, picker, editor] {
                                              shown->set_visible(!editor->editing());
                                              picker->set_visible(editor->editing());
+                                           },
+                                       .onSave = saving});
+  } else if (field == EditableFieldType::description) {
+    // Three lines high; Enter breaks the line, only a lost focus ends the edit.
+    auto* area = Gtk::make_managed<Gtk::TextView>();
+    area->set_name("property_detail_row_" + key + "_editor");
+    area->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+    area->get_buffer()->set_text(*entryText);
+    auto* frame = Gtk::make_managed<Gtk::ScrolledWindow>();
+    frame->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    frame->set_shadow_type(Gtk::SHADOW_IN);
+    int lineWidth = 0;
+    int lineHeight = 0;
+    area->create_pango_layout("Ag")->get_pixel_size(lineWidth, lineHeight);
+    frame->set_size_request(-1, 3 * lineHeight + 8);
+    frame->add(*area);
+    area->show();
+    frame->set_no_show_all(true);
+    lines->pack_start(*frame, false, false);
+    area->signal_focus_out_event().connect(
+        [editor](GdkEventFocus*) {
+          editor->focusLost();
+          return false;
+        },
+        false);
+    *editor = DetailRowEditing(field, {.text = [area] { return area->get_buffer()->get_text().raw(); },
+                                       .onChange =
+                                           [shown, area, frame, editor] {
+                                             shown->set_visible(!editor->editing());
+                                             frame->set_visible(editor->editing());
+                                             if (editor->editing()) {
+                                               area->grab_focus();
+                                               const auto buffer = area->get_buffer();
+                                               buffer->select_range(buffer->begin(), buffer->end());
+                                             }
                                            },
                                        .onSave = saving});
   } else {

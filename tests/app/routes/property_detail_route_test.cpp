@@ -7,6 +7,7 @@
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/textview.h>
 
 #include <algorithm>
 #include <fstream>
@@ -485,6 +486,34 @@ TEST_F(PropertyDetailRouteTest, ADoublePressEditsARowWithItsTextSelectedAndEnter
   editor->activate();
   ASSERT_TRUE(toastShows("Successfully updated yearbuilt"));
   EXPECT_TRUE(showsText("property_detail_row_yearBuilt_text", "1990"));
+}
+
+TEST_F(PropertyDetailRouteTest, TheDescriptionBreaksItsLineOnEnterAndSavesWhenTheFocusLeaves) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  shown("property_detail_row_description");
+  auto* editor = findAs<Gtk::TextView>("property_detail_row_description_editor");
+  ASSERT_NE(editor, nullptr);
+  doublePress("property_detail_row_description");
+  ASSERT_TRUE(runLoopUntil([&] { return editor->get_mapped() && editor->is_focus(); }, kBound));
+  Gtk::TextIter start;
+  Gtk::TextIter end;
+  ASSERT_TRUE(editor->get_buffer()->get_selection_bounds(start, end));
+  EXPECT_TRUE(start.is_start() && end.is_end()) << "the whole text";
+  editor->get_buffer()->set_text("Brick veneer");
+  test::pressKeyInWindow(*window_, GDK_KEY_Return);
+  editor->get_buffer()->insert_at_cursor("Tiled roof");
+  EXPECT_TRUE(editor->get_mapped()) << "Enter does not end the edit";
+  EXPECT_EQ(editor->get_buffer()->get_text(), "Brick veneer\nTiled roof");
+  screenshot("property_detail_row_description_editing_1280");
+  // The focus leaves, as a tap elsewhere takes it.
+  GdkEvent* away = gdk_event_new(GDK_FOCUS_CHANGE);
+  away->focus_change.window = GDK_WINDOW(g_object_ref(editor->get_window(Gtk::TEXT_WINDOW_TEXT)->gobj()));
+  away->focus_change.in = FALSE;
+  gtk_widget_send_focus_change(GTK_WIDGET(editor->gobj()), away);
+  gdk_event_free(away);
+  ASSERT_TRUE(toastShows("Successfully updated description"));
+  EXPECT_TRUE(showsText("property_detail_row_description_text", "Brick veneer\nTiled roof"));
 }
 
 TEST_F(PropertyDetailRouteTest, ARoleChosenInThePanelIsSaved) {
