@@ -6,6 +6,7 @@
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/textview.h>
 
@@ -231,6 +232,7 @@ TEST_F(PropertyDetailRouteTest, NarrowEveryPageCarriesTheHeaderAboveTheBottomBar
   openWithRecord("prop-kurrajong");
   shown("property_edit_action");
   ASSERT_TRUE(runLoopUntil([this] { return !find("property_delete_action"); }, kBound)) << "narrow: only edit";
+  for (const char* label : {"Info", "Contacts", "History", "Files", "Team"}) EXPECT_TRUE(showsLabel(label)) << label;
   const char* names[] = {"info", "contacts", "history", "files", "team"};
   for (int index = 0; index < 5; ++index) {
     openTab(index);
@@ -297,6 +299,9 @@ TEST_F(PropertyDetailRouteTest, TheTeamAddsAUserFoundByEmailAndRemovesAnother) {
   ASSERT_TRUE(clickOnScreenUntil("remove_user_dialog_confirm", [this] { return !find("remove_user_dialog_card"); }));
   ASSERT_TRUE(toastShows("User removed successfully"));
   EXPECT_TRUE(gone("property_team_role-prop-kurrajong-colleague"));
+  findAs<Gtk::Entry>("property_team_search")->set_text("nobody by that name");
+  ASSERT_TRUE(showsText("property_team_empty_text", "No users match your search"));
+  findAs<Gtk::Entry>("property_team_search")->set_text("");
 
   (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
   shown("property_team_card");
@@ -420,6 +425,31 @@ TEST_F(PropertyDetailRouteTest, AFailedContactsLoadOffersRetry) {
   ASSERT_TRUE(clickOnScreenUntil("property_contacts_retry", [this] { return laidOut("property_contact_r1"); }));
   EXPECT_EQ(textOf("property_contact_r1_name"), "Rita");
   EXPECT_FALSE(find("property_contacts_retry"));
+}
+
+TEST_F(PropertyDetailRouteTest, TheHeaderWaitsForItsCostAndTheHistoryOpensAndReportsAnAssessment) {
+  test::FakeHold cost;
+  backend_.rest().script("GET", "/go-api/properties/prop-kurrajong/cost",
+                         {test::FakeResponse{.body = R"({"cost":1234567.5})", .hold = cost}});
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  ASSERT_TRUE(showsText("property_header_cost", "Loading..."));
+  EXPECT_TRUE(showsLabel("Assessment Completed"));
+  cost.release();
+  ASSERT_TRUE(showsText("property_header_cost", "$1,234,568"));
+  openTab(2);
+  press("property_history_asm-1001_report");
+  ASSERT_TRUE(
+      toastShows("View report for \"Storm damage — 14 Kurrajong St, North Parramatta\" functionality coming soon!"));
+  ASSERT_TRUE(clickOnScreenUntil("property_history_asm-1001_view", [this] {
+    return location() == "/assessments/asm-1001";
+  })) << location();
+}
+
+TEST_F(PropertyDetailRouteTest, APropertyWithoutPhotosSaysSo) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-ashfield");
+  ASSERT_TRUE(showsText("property_photos_empty_text", "No photos available"));
 }
 
 TEST_F(PropertyDetailRouteTest, ACreationFromTheHistoryReloadsThePropertyOnce) {
@@ -584,6 +614,7 @@ TEST_F(PropertyDetailFilesTest, DocumentsAndPhotosAreUploadedDownloadedAndDelete
   shown("property_document_s3-prop-kurrajong-report");
   press("property_document_s3-prop-kurrajong-report_download");
   answerFileDialog((test::sandboxDir() / "saved-report.pdf").string());
+  ASSERT_TRUE(toastShows("Downloading building-report.pdf..."));
   ASSERT_TRUE(toastShows("building-report.pdf downloaded successfully"));
   EXPECT_TRUE(std::filesystem::exists(test::sandboxDir() / "saved-report.pdf"));
 
@@ -609,6 +640,7 @@ TEST_F(PropertyDetailFilesTest, DocumentsAndPhotosAreUploadedDownloadedAndDelete
 
   openTab(0);
   shown("property_image_s3-prop-kurrajong-front");
+  EXPECT_EQ(findAs<Gtk::FlowBox>("property_photos_grid")->get_min_children_per_line(), 4U) << "four columns";
   // Below the fold of the page: pressed without the pointer.
   press("property_image_s3-prop-kurrajong-front_delete");
   shown("delete_photo_dialog_card");
