@@ -516,6 +516,16 @@ TEST_F(PropertyDetailRouteTest, ADoublePressEditsARowWithItsTextSelectedAndEnter
   editor->activate();
   ASSERT_TRUE(toastShows("Successfully updated yearbuilt"));
   EXPECT_TRUE(showsText("property_detail_row_yearBuilt_text", "1990"));
+
+  doublePress("property_detail_row_propertyType");
+  auto* types = findAs<Gtk::ComboBoxText>("property_detail_row_propertyType_editor");
+  ASSERT_NE(types, nullptr);
+  ASSERT_TRUE(runLoopUntil([&] { return types->get_mapped(); }, kBound));
+  test::pumpEvents();
+  EXPECT_TRUE(types->get_mapped()) << "open until a pick";
+  types->set_active_id("INDUSTRIAL");
+  ASSERT_TRUE(toastShows("Successfully updated propertytype"));
+  EXPECT_TRUE(showsText("property_header_type", "Industrial"));
 }
 
 TEST_F(PropertyDetailRouteTest, TheDescriptionBreaksItsLineOnEnterAndSavesWhenTheFocusLeaves) {
