@@ -167,6 +167,28 @@ const char* documentIconName(DocumentIconKind kind) {
 Gtk::Box* column(int spacing) { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, spacing); }
 Gtk::Box* row(int spacing) { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, spacing); }
 
+// Binds a row's text editor: a lost focus ends the edit; editing, `editorWidget` shows instead of `shown` and
+// `focus` gives the editor the focus with its whole text selected.
+void bindTextEditor(DetailRowEditing& editor, EditableFieldType field, Gtk::Widget& input, Gtk::Widget& editorWidget,
+                    Gtk::Widget& shown, std::function<std::string()> text, std::function<void()> focus,
+                    std::function<void(std::string, Json)> save) {
+  DetailRowEditing* held = &editor;
+  input.signal_focus_out_event().connect(
+      [held](GdkEventFocus*) {
+        held->focusLost();
+        return false;
+      },
+      false);
+  editor = DetailRowEditing(field, {.text = std::move(text),
+                                    .onChange =
+                                        [held, &shown, &editorWidget, focus = std::move(focus)] {
+                                          shown.set_visible(!held->editing());
+                                          editorWidget.set_visible(held->editing());
+                                          if (held->editing()) focus();
+                                        },
+                                    .onSave = std::move(save)});
+}
+
 }  // namespace
 
 PropertyDetailScreen::PropertyDetailScreen(platform::ProviderContainer& container, std::shared_ptr<Property> property)
@@ -564,24 +586,14 @@ Gtk::Widget* PropertyDetailScreen::detailRow(int index) {
     area->show();
     frame->set_no_show_all(true);
     lines->pack_start(*frame, false, false);
-    area->signal_focus_out_event().connect(
-        [editor](GdkEventFocus*) {
-          editor->focusLost();
-          return false;
+    bindTextEditor(
+        *editor, field, *area, *frame, *shown, [area] { return area->get_buffer()->get_text().raw(); },
+        [area] {
+          area->grab_focus();
+          const auto buffer = area->get_buffer();
+          buffer->select_range(buffer->begin(), buffer->end());
         },
-        false);
-    *editor = DetailRowEditing(field, {.text = [area] { return area->get_buffer()->get_text().raw(); },
-                                       .onChange =
-                                           [shown, area, frame, editor] {
-                                             shown->set_visible(!editor->editing());
-                                             frame->set_visible(editor->editing());
-                                             if (editor->editing()) {
-                                               area->grab_focus();
-                                               const auto buffer = area->get_buffer();
-                                               buffer->select_range(buffer->begin(), buffer->end());
-                                             }
-                                           },
-                                       .onSave = saving});
+        saving);
   } else {
     Gtk::Entry* entry = nullptr;
     Gtk::Widget* editorWidget = nullptr;
@@ -624,23 +636,13 @@ Gtk::Widget* PropertyDetailScreen::detailRow(int index) {
     entry->signal_activate().connect([editor] {
       if (editor->enterSaves()) editor->submitted();
     });
-    entry->signal_focus_out_event().connect(
-        [editor](GdkEventFocus*) {
-          editor->focusLost();
-          return false;
+    bindTextEditor(
+        *editor, field, *entry, *editorWidget, *shown, [entry] { return entry->get_text().raw(); },
+        [entry] {
+          entry->grab_focus();
+          entry->select_region(0, -1);
         },
-        false);
-    *editor = DetailRowEditing(field, {.text = [entry] { return entry->get_text().raw(); },
-                                       .onChange =
-                                           [shown, entry, editorWidget, editor] {
-                                             shown->set_visible(!editor->editing());
-                                             editorWidget->set_visible(editor->editing());
-                                             if (editor->editing()) {
-                                               entry->grab_focus();
-                                               entry->select_region(0, -1);
-                                             }
-                                           },
-                                       .onSave = saving});
+        saving);
   }
   editor->setPickedType(property_->propertyType);
   holder->signal_button_press_event().connect([editor](GdkEventButton* event) {
