@@ -12,6 +12,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
+#include <gtkmm/textview.h>
 #include <gtkmm/togglebutton.h>
 
 #include <array>
@@ -30,11 +31,13 @@
 #include "app/services/providers/property_photos.h"
 #include "app/services/providers/property_team.h"
 #include "app/services/providers/signed_in_user_provider.h"
+#include "app/services/shared/assessment_creation_context.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/content_layout.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/shared/address_text_field.h"
+#include "app/widgets/shared/assessment_creation_button.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
@@ -84,7 +87,8 @@ Gtk::Widget* card(Gtk::Widget& child, const std::string& name) {
   return framed;
 }
 
-Gtk::Widget* emptyNote(const std::string& icon, const std::string& message, const std::string& name) {
+Gtk::Widget* emptyNote(const std::string& icon, const std::string& message, const std::string& name,
+                       const std::string& detail = {}) {
   auto* column = makeCentredColumn(name);
   column->set_spacing(8);
   column->set_margin_top(24);
@@ -93,6 +97,13 @@ Gtk::Widget* emptyNote(const std::string& icon, const std::string& message, cons
   column->pack_start(
       *makeStyledLabel(message, theme().textTheme.bodyMedium, theme().colorScheme.onSurfaceVariant, name + "_text"),
       false, false);
+  if (!detail.empty()) {
+    auto* line =
+        makeStyledLabel(detail, theme().textTheme.bodySmall, theme().colorScheme.onSurfaceVariant, name + "_detail");
+    line->set_justify(Gtk::JUSTIFY_CENTER);
+    line->set_line_wrap(true);
+    column->pack_start(*line, false, false);
+  }
   return column;
 }
 
@@ -155,6 +166,28 @@ const char* documentIconName(DocumentIconKind kind) {
 
 Gtk::Box* column(int spacing) { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, spacing); }
 Gtk::Box* row(int spacing) { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, spacing); }
+
+// Binds a row's text editor: a lost focus ends the edit; editing, `editorWidget` shows instead of `shown` and
+// `focus` gives the editor the focus with its whole text selected.
+void bindTextEditor(DetailRowEditing& editor, EditableFieldType field, Gtk::Widget& input, Gtk::Widget& editorWidget,
+                    Gtk::Widget& shown, std::function<std::string()> text, std::function<void()> focus,
+                    std::function<void(std::string, Json)> save) {
+  DetailRowEditing* held = &editor;
+  input.signal_focus_out_event().connect(
+      [held](GdkEventFocus*) {
+        held->focusLost();
+        return false;
+      },
+      false);
+  editor = DetailRowEditing(field, {.text = std::move(text),
+                                    .onChange =
+                                        [held, &shown, &editorWidget, focus = std::move(focus)] {
+                                          shown.set_visible(!held->editing());
+                                          editorWidget.set_visible(held->editing());
+                                          if (held->editing()) focus();
+                                        },
+                                    .onSave = std::move(save)});
+}
 
 }  // namespace
 
@@ -292,6 +325,37 @@ void PropertyDetailScreen::loadCost() {
   }(this, scope_.token()));
 }
 
+Gtk::Widget& PropertyDetailScreen::creationButton() {
+  if (!creation_) {
+    // One flow reports its assessment twice (as the dialog saves it and once it closed): armed by the press, the
+    // first report reloads the record once.
+    creation_ = std::make_unique<AssessmentCreationButton>(
+        container_, AssessmentCreationContext::forProperty(property_),
+        AssessmentCreationButton::Options{.iconSize = 16, .onSuccess = [this] {
+                                            if (std::exchange(refreshDue_, false)) refreshProperty();
+                                          }});
+    creation_->signal_clicked().connect([this] { refreshDue_ = creation_->busy(); });
+    creation_->show_all();
+  }
+  return *creation_;
+}
+
+void PropertyDetailScreen::refreshProperty() {
+  platform::spawn(scope_, [](PropertyDetailScreen* self, platform::CancellationToken alive) -> platform::Future<void> {
+    platform::Future<std::shared_ptr<Property>> fetching =
+        refreshPropertyRecord(self->container_, self->property_->id.value_or(""));
+    std::shared_ptr<Property> fresh = co_await fetching;
+    if (alive.isCancelled()) co_return;
+    if (!fresh) {
+      self->toast(kPropertyRefreshFailedMessage, true);
+      co_return;
+    }
+    // In place: the dialogs and the creation button hold the same record.
+    *self->property_ = std::move(*fresh);
+    self->rebuildLater_.request();
+  }(this, scope_.token()));
+}
+
 void PropertyDetailScreen::loadLinks() { platform::spawn(scope_, reloadLinks()); }
 
 platform::Future<void> PropertyDetailScreen::reloadLinks() {
@@ -313,6 +377,10 @@ void PropertyDetailScreen::rebuild() {
   publishPageActions();
   // The old rows' editors outlive their widgets, which may still report a lost focus as they go.
   const std::vector<std::unique_ptr<DetailRowEditing>> previous = std::exchange(rows_, {});
+  // The creation button outlives the pages: a redraw must not end the flow it runs.
+  if (creation_) {
+    if (Gtk::Container* parent = creation_->get_parent()) parent->remove(*creation_);
+  }
   discardChildren(*body_);
   if (narrow_) {
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -501,6 +569,31 @@ Gtk::Widget* PropertyDetailScreen::detailRow(int index) {
                                              picker->set_visible(editor->editing());
                                            },
                                        .onSave = saving});
+  } else if (field == EditableFieldType::description) {
+    // Three lines high; Enter breaks the line, only a lost focus ends the edit.
+    auto* area = Gtk::make_managed<Gtk::TextView>();
+    area->set_name("property_detail_row_" + key + "_editor");
+    area->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+    area->get_buffer()->set_text(*entryText);
+    auto* frame = Gtk::make_managed<Gtk::ScrolledWindow>();
+    frame->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    frame->set_shadow_type(Gtk::SHADOW_IN);
+    int lineWidth = 0;
+    int lineHeight = 0;
+    area->create_pango_layout("Ag")->get_pixel_size(lineWidth, lineHeight);
+    frame->set_size_request(-1, 3 * lineHeight + 8);
+    frame->add(*area);
+    area->show();
+    frame->set_no_show_all(true);
+    lines->pack_start(*frame, false, false);
+    bindTextEditor(
+        *editor, field, *area, *frame, *shown, [area] { return area->get_buffer()->get_text().raw(); },
+        [area] {
+          area->grab_focus();
+          const auto buffer = area->get_buffer();
+          buffer->select_range(buffer->begin(), buffer->end());
+        },
+        saving);
   } else {
     Gtk::Entry* entry = nullptr;
     Gtk::Widget* editorWidget = nullptr;
@@ -543,23 +636,13 @@ Gtk::Widget* PropertyDetailScreen::detailRow(int index) {
     entry->signal_activate().connect([editor] {
       if (editor->enterSaves()) editor->submitted();
     });
-    entry->signal_focus_out_event().connect(
-        [editor](GdkEventFocus*) {
-          editor->focusLost();
-          return false;
+    bindTextEditor(
+        *editor, field, *entry, *editorWidget, *shown, [entry] { return entry->get_text().raw(); },
+        [entry] {
+          entry->grab_focus();
+          entry->select_region(0, -1);
         },
-        false);
-    *editor = DetailRowEditing(field, {.text = [entry] { return entry->get_text().raw(); },
-                                       .onChange =
-                                           [shown, entry, editorWidget, editor] {
-                                             shown->set_visible(!editor->editing());
-                                             editorWidget->set_visible(editor->editing());
-                                             if (editor->editing()) {
-                                               entry->grab_focus();
-                                               entry->select_region(0, -1);
-                                             }
-                                           },
-                                       .onSave = saving});
+        saving);
   }
   editor->setPickedType(property_->propertyType);
   holder->signal_button_press_event().connect([editor](GdkEventButton* event) {
@@ -709,10 +792,25 @@ Gtk::Widget* PropertyDetailScreen::contactsPage() {
 Gtk::Widget* PropertyDetailScreen::historyPage() {
   const ThemeData& look = theme();
   auto* page = column(12);
-  page->pack_start(*text("Assessment History", look.textTheme.titleMedium, look.colorScheme.onSurface), false, false);
+  Gtk::Box* heading = narrow_ ? column(12) : row(12);
+  auto* titles = column(2);
+  TextStyle bold = look.textTheme.titleMedium;
+  bold.fontWeight = 700;
+  titles->pack_start(*text("Assessment History", bold, look.colorScheme.onSurface), false, false);
+  titles->pack_start(
+      *text("Previous assessments for this property.", look.textTheme.bodySmall, look.colorScheme.onSurfaceVariant),
+      false, false);
+  heading->pack_start(*titles, true, true);
+  Gtk::Widget& create = creationButton();
+  create.set_halign(narrow_ ? Gtk::ALIGN_FILL : Gtk::ALIGN_END);
+  create.set_valign(Gtk::ALIGN_CENTER);
+  heading->pack_start(create, false, false);
+  page->pack_start(*heading, false, false);
   const auto history = propertyAssessmentHistory(*property_);
   if (history.empty()) {
-    page->pack_start(*emptyNote("assignment", "No assessments yet", "property_history_empty"), false, false);
+    page->pack_start(*emptyNote("assignment", "No assessments yet", "property_history_empty",
+                                "Create your first assessment to begin tracking property."),
+                     false, false);
   }
   for (const auto& assessment : history) {
     const std::string id = assessment->id.value_or("");

@@ -23,6 +23,7 @@ namespace platform {
 class ProviderContainer;
 }
 
+class AssessmentCreationButton;
 class DetailRowEditing;
 class Property;
 class S3Object;
@@ -56,6 +57,10 @@ class PropertyDetailScreen : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* documentsPage();
   [[nodiscard]] Gtk::Widget* teamPage();
   [[nodiscard]] Gtk::Widget* rolePanel(const UserRole& selected, bool canManage);
+  // The history's "New Assessment", made once and kept across redraws.
+  [[nodiscard]] Gtk::Widget& creationButton();
+  // Takes the record as stored now into the screen, or says "Failed to refresh property".
+  void refreshProperty();
   void loadCost();
   void loadLinks();
   [[nodiscard]] platform::Future<void> reloadLinks();
@@ -89,6 +94,9 @@ class PropertyDetailScreen : public Gtk::Box {
   // An upload or a deletion of a document runs, from the moment its picker opens.
   bool documentsBusy_ = false;
   std::vector<std::unique_ptr<DetailRowEditing>> rows_;
+  std::unique_ptr<AssessmentCreationButton> creation_;
+  // A press started a flow whose first report has not come yet.
+  bool refreshDue_ = false;
   // Narrow, the pages follow swipes.
   Glib::RefPtr<Gtk::GestureSwipe> swipe_;
   platform::CancellationScope scope_;

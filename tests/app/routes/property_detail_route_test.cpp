@@ -6,8 +6,11 @@
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
+#include <gtkmm/textview.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -17,6 +20,7 @@
 #include "app/services/providers/properties_notifier.h"
 #include "app/widgets/shared/address_text_field.h"
 #include "platform/channels/file_selector_client.h"
+#include "platform/json/json_reader.h"
 #include "plugins/file_selector/file_selector_plugin.h"
 #include "shared/src/api/identity_session.h"
 #include "shared/src/files/installed_file_selector.h"
@@ -95,10 +99,13 @@ class PropertyDetailRouteTest : public test::SignedInWindowTest {
     container_.read(authRouterProvider)->go("/properties/" + id, listed);
     shown("property_detail_screen");
   }
-  // Some label of the window reads `text`.
-  bool showsLabel(const std::string& text) {
+  // Some label of the window reads `text`, or starts with it when `prefix`.
+  bool showsLabel(const std::string& text, bool prefix = false) {
     const std::function<bool(Gtk::Widget&)> holds = [&](Gtk::Widget& widget) {
-      if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_text() == text) return true;
+      if (auto* label = dynamic_cast<Gtk::Label*>(&widget);
+          label && (prefix ? label->get_text().raw().starts_with(text) : label->get_text() == text)) {
+        return true;
+      }
       auto* container = dynamic_cast<Gtk::Container*>(&widget);
       if (!container) return false;
       for (Gtk::Widget* child : container->get_children()) {
@@ -128,6 +135,53 @@ class PropertyDetailRouteTest : public test::SignedInWindowTest {
     gtk_widget_event(target.gobj(), event);
     gdk_event_free(event);
   }
+  // A fling of the first button across `widget`, 40 px every 10 ms of event time, as the pointer sends it.
+  void fling(const std::string& name, int dx) {
+    Gtk::Widget& widget = shown(name);
+    int x = widget.get_allocated_width() / 2;
+    int y = widget.get_allocated_height() / 2;
+    GdkWindow* target = test::eventWindowOf(widget.gobj(), x, y);
+    ASSERT_NE(target, nullptr) << name;
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+    constexpr int kSteps = 5;
+    const guint32 start = 100000;
+    for (int step = 0; step <= kSteps + 1; ++step) {
+      const GdkEventType type = step == 0 ? GDK_BUTTON_PRESS : (step > kSteps ? GDK_BUTTON_RELEASE : GDK_MOTION_NOTIFY);
+      const double at = x + static_cast<double>(dx) * std::min(step, kSteps) / kSteps;
+      GdkEvent* event = gdk_event_new(type);
+      if (type == GDK_MOTION_NOTIFY) {
+        event->motion.window = GDK_WINDOW(g_object_ref(target));
+        event->motion.x = at;
+        event->motion.y = y;
+        event->motion.time = start + 10 * step;
+        event->motion.state = GDK_BUTTON1_MASK;
+      } else {
+        event->button.window = GDK_WINDOW(g_object_ref(target));
+        event->button.button = 1;
+        event->button.x = at;
+        event->button.y = y;
+        event->button.time = start + 10 * std::min(step, kSteps);
+        event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+      }
+      gdk_event_set_device(event, pointer);
+      gtk_main_do_event(event);
+      gdk_event_free(event);
+      test::pumpEvents();
+    }
+  }
+  // Presses "New Assessment" on the history, names the assessment and creates it, which opens it.
+  void createFromHistory() {
+    openTab(2);
+    ASSERT_TRUE(clickOnScreenUntil("assessment_creation_button",
+                                   [this] { return find("assessment_creation_dialog") != nullptr; }));
+    auto* name = findAs<Gtk::Entry>("assessment_creation_name");
+    ASSERT_NE(name, nullptr);
+    name->set_text("Porch repairs");
+    ASSERT_TRUE(
+        clickOnScreenUntil("assessment_creation_submit", [this] { return !find("assessment_creation_dialog"); }));
+    ASSERT_TRUE(runLoopUntil([this] { return location().starts_with("/assessments/"); }, kBound)) << location();
+  }
+  std::size_t propertyGets() { return backend_.rest().requestCount("GET", "/go-api/properties/prop-kurrajong"); }
   void openTab(int index) {
     ASSERT_TRUE(clickOnScreenUntil("property_detail_tab_" + std::to_string(index),
                                    [this, index] { return screen().selectedTab() == index; }));
@@ -178,6 +232,7 @@ TEST_F(PropertyDetailRouteTest, NarrowEveryPageCarriesTheHeaderAboveTheBottomBar
   openWithRecord("prop-kurrajong");
   shown("property_edit_action");
   ASSERT_TRUE(runLoopUntil([this] { return !find("property_delete_action"); }, kBound)) << "narrow: only edit";
+  for (const char* label : {"Info", "Contacts", "History", "Files", "Team"}) EXPECT_TRUE(showsLabel(label)) << label;
   const char* names[] = {"info", "contacts", "history", "files", "team"};
   for (int index = 0; index < 5; ++index) {
     openTab(index);
@@ -244,6 +299,9 @@ TEST_F(PropertyDetailRouteTest, TheTeamAddsAUserFoundByEmailAndRemovesAnother) {
   ASSERT_TRUE(clickOnScreenUntil("remove_user_dialog_confirm", [this] { return !find("remove_user_dialog_card"); }));
   ASSERT_TRUE(toastShows("User removed successfully"));
   EXPECT_TRUE(gone("property_team_role-prop-kurrajong-colleague"));
+  findAs<Gtk::Entry>("property_team_search")->set_text("nobody by that name");
+  ASSERT_TRUE(showsText("property_team_empty_text", "No users match your search"));
+  findAs<Gtk::Entry>("property_team_search")->set_text("");
 
   (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
   shown("property_team_card");
@@ -369,6 +427,174 @@ TEST_F(PropertyDetailRouteTest, AFailedContactsLoadOffersRetry) {
   EXPECT_FALSE(find("property_contacts_retry"));
 }
 
+TEST_F(PropertyDetailRouteTest, TheHeaderWaitsForItsCostAndTheHistoryOpensAndReportsAnAssessment) {
+  test::FakeHold cost;
+  backend_.rest().script("GET", "/go-api/properties/prop-kurrajong/cost",
+                         {test::FakeResponse{.body = R"({"cost":1234567.5})", .hold = cost}});
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  ASSERT_TRUE(showsText("property_header_cost", "Loading..."));
+  EXPECT_TRUE(showsLabel("Assessment Completed"));
+  cost.release();
+  ASSERT_TRUE(showsText("property_header_cost", "$1,234,568"));
+  openTab(2);
+  press("property_history_asm-1001_report");
+  ASSERT_TRUE(
+      toastShows("View report for \"Storm damage — 14 Kurrajong St, North Parramatta\" functionality coming soon!"));
+  ASSERT_TRUE(clickOnScreenUntil("property_history_asm-1001_view", [this] {
+    return location() == "/assessments/asm-1001";
+  })) << location();
+}
+
+TEST_F(PropertyDetailRouteTest, APropertyWithoutPhotosSaysSo) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-ashfield");
+  ASSERT_TRUE(showsText("property_photos_empty_text", "No photos available"));
+}
+
+TEST_F(PropertyDetailRouteTest, ACreationFromTheHistoryReloadsThePropertyOnce) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  ASSERT_TRUE(showsText("property_header_cost", "$48,216"));
+  openTab(2);
+  shown("property_history_asm-1001");
+  screenshot("property_detail_history_create_1280");
+  // Changed behind the screen's back: the reload brings it.
+  ASSERT_NE(backend_.store().update("properties", "prop-kurrajong", Json{{"propertyType", "COMMERCIAL"}}), nullptr);
+  backend_.rest().setRecording(true);
+  const std::size_t before = propertyGets();
+  createFromHistory();
+  ASSERT_TRUE(runLoopUntil([&] { return propertyGets() == before + 1; }, kBound));
+  container_.read(authRouterProvider)->pop();
+  ASSERT_TRUE(runLoopUntil([this] { return location() == "/properties/prop-kurrajong"; }, kBound)) << location();
+  EXPECT_TRUE(showsText("property_header_type", "Commercial")) << "the screen took the reloaded record";
+  EXPECT_EQ(propertyGets(), before + 1) << "one reload for the flow's two reports";
+}
+
+TEST_F(PropertyDetailRouteTest, AFailedReloadAfterACreationSaysSo) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  ASSERT_TRUE(showsText("property_header_cost", "$48,216"));
+  backend_.rest().respond("GET", "/go-api/properties/prop-kurrajong", 500, R"({"error":"down"})");
+  createFromHistory();
+  ASSERT_TRUE(toastShows("Failed to refresh property"));
+}
+
+TEST_F(PropertyDetailRouteTest, NarrowThePagesFollowFlings) {
+  show("/properties", false, 767);
+  openWithRecord("prop-kurrajong");
+  shown("property_detail_page_0");
+  fling("property_header", -200);
+  ASSERT_TRUE(runLoopUntil([this] { return screen().selectedTab() == 1; }, kBound)) << "to the left: the next tab";
+  shown("property_detail_page_1");
+  fling("property_header", 200);
+  ASSERT_TRUE(runLoopUntil([this] { return screen().selectedTab() == 0; }, kBound)) << "to the right: the previous";
+  shown("property_detail_page_0");
+  fling("property_header", 200);
+  test::pumpEvents();
+  EXPECT_EQ(screen().selectedTab(), 0) << "nothing before the first";
+}
+
+TEST_F(PropertyDetailRouteTest, ADoublePressEditsARowWithItsTextSelectedAndEnterSavesIt) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  shown("property_detail_row_yearBuilt");
+  auto* editor = findAs<Gtk::Entry>("property_detail_row_yearBuilt_editor");
+  ASSERT_NE(editor, nullptr);
+  click("property_detail_row_yearBuilt");
+  test::pumpEvents();
+  EXPECT_FALSE(editor->get_visible()) << "a single press does nothing";
+  doublePress("property_detail_row_yearBuilt");
+  ASSERT_TRUE(runLoopUntil([&] { return editor->get_mapped() && editor->is_focus(); }, kBound));
+  int start = 0;
+  int end = 0;
+  ASSERT_TRUE(editor->get_selection_bounds(start, end));
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, editor->get_text_length()) << "the whole text";
+  screenshot("property_detail_row_editing_1280");
+  editor->set_text("1990");
+  editor->activate();
+  ASSERT_TRUE(toastShows("Successfully updated yearbuilt"));
+  EXPECT_TRUE(showsText("property_detail_row_yearBuilt_text", "1990"));
+
+  doublePress("property_detail_row_propertyType");
+  auto* types = findAs<Gtk::ComboBoxText>("property_detail_row_propertyType_editor");
+  ASSERT_NE(types, nullptr);
+  ASSERT_TRUE(runLoopUntil([&] { return types->get_mapped(); }, kBound));
+  test::pumpEvents();
+  EXPECT_TRUE(types->get_mapped()) << "open until a pick";
+  types->set_active_id("INDUSTRIAL");
+  ASSERT_TRUE(toastShows("Successfully updated propertytype"));
+  EXPECT_TRUE(showsText("property_header_type", "Industrial"));
+}
+
+TEST_F(PropertyDetailRouteTest, TheDescriptionBreaksItsLineOnEnterAndSavesWhenTheFocusLeaves) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  shown("property_detail_row_description");
+  auto* editor = findAs<Gtk::TextView>("property_detail_row_description_editor");
+  ASSERT_NE(editor, nullptr);
+  doublePress("property_detail_row_description");
+  ASSERT_TRUE(runLoopUntil([&] { return editor->get_mapped() && editor->is_focus(); }, kBound));
+  Gtk::TextIter start;
+  Gtk::TextIter end;
+  ASSERT_TRUE(editor->get_buffer()->get_selection_bounds(start, end));
+  EXPECT_TRUE(start.is_start() && end.is_end()) << "the whole text";
+  editor->get_buffer()->set_text("Brick veneer");
+  test::pressKeyInWindow(*window_, GDK_KEY_Return);
+  editor->get_buffer()->insert_at_cursor("Tiled roof");
+  EXPECT_TRUE(editor->get_mapped()) << "Enter does not end the edit";
+  EXPECT_EQ(editor->get_buffer()->get_text(), "Brick veneer\nTiled roof");
+  screenshot("property_detail_row_description_editing_1280");
+  // The focus leaves, as a tap elsewhere takes it.
+  GdkEvent* away = gdk_event_new(GDK_FOCUS_CHANGE);
+  away->focus_change.window = GDK_WINDOW(g_object_ref(editor->get_window(Gtk::TEXT_WINDOW_TEXT)->gobj()));
+  away->focus_change.in = FALSE;
+  gtk_widget_send_focus_change(GTK_WIDGET(editor->gobj()), away);
+  gdk_event_free(away);
+  ASSERT_TRUE(toastShows("Successfully updated description"));
+  EXPECT_TRUE(showsText("property_detail_row_description_text", "Brick veneer\nTiled roof"));
+}
+
+TEST_F(PropertyDetailRouteTest, ARoleChosenInThePanelIsSaved) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  openTab(4);
+  ASSERT_TRUE(clickOnScreenUntil("property_team_role-prop-kurrajong-colleague",
+                                 [this] { return find("property_team_role_panel") != nullptr; }));
+  ASSERT_TRUE(clickOnScreenUntil("property_team_role_MANAGER",
+                                 [this] { return toastShows("User role updated successfully"); }));
+}
+
+TEST_F(PropertyDetailRouteTest, AFailedMembersLoadOffersRetryAndAFailedAddKeepsTheEntries) {
+  backend_.rest().script(
+      "GET", "/go-api/companies/company-harbourline/members",
+      {test::FakeResponse{.body = ""},
+       test::FakeResponse{
+           .body =
+               R"({"userRoles":[{"id":"m1","role":"USER","user":{"id":"u9","firstName":"Rita","email":"rita@example.com"}}]})"}});
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  openTab(1);
+  ASSERT_TRUE(clickOnScreenUntil("property_contacts_add", [this] { return laidOut("add_contact_dialog"); }));
+  shown("add_contact_retry");
+  screenshot("property_detail_add_contact_members_failed_1280");
+  ASSERT_TRUE(clickOnScreenUntil("add_contact_retry", [this] { return laidOut("add_contact_member_m1"); }));
+  EXPECT_FALSE(find("add_contact_retry"));
+
+  backend_.rest().respond("POST", "/go-api/properties/prop-kurrajong/contacts", 400, R"({"error":"down"})");
+  ASSERT_TRUE(clickOnScreenUntil("add_contact_create_mode", [this] { return laidOut("add_contact_email"); }));
+  findAs<Gtk::Entry>("add_contact_email")->set_text("gus@example.com");
+  findAs<Gtk::Entry>("add_contact_name")->set_text("Gus Fielding");
+  findAs<Gtk::Entry>("add_contact_phone")->set_text("0400 000 000");
+  ASSERT_TRUE(clickOnScreenUntil("add_contact_confirm", [this] { return showsLabel("Error adding contact: ", true); }));
+  shown("add_contact_dialog");
+  EXPECT_EQ(findAs<Gtk::Entry>("add_contact_email")->get_text(), "gus@example.com");
+  EXPECT_EQ(findAs<Gtk::Entry>("add_contact_name")->get_text(), "Gus Fielding");
+  EXPECT_EQ(findAs<Gtk::Entry>("add_contact_phone")->get_text(), "0400 000 000");
+  EXPECT_TRUE(find("add_contact_confirm")->get_sensitive());
+}
+
 // The file dialogs answered as a user answers them.
 class PropertyDetailFilesTest : public PropertyDetailRouteTest {
  protected:
@@ -398,6 +624,7 @@ TEST_F(PropertyDetailFilesTest, DocumentsAndPhotosAreUploadedDownloadedAndDelete
   shown("property_document_s3-prop-kurrajong-report");
   press("property_document_s3-prop-kurrajong-report_download");
   answerFileDialog((test::sandboxDir() / "saved-report.pdf").string());
+  ASSERT_TRUE(toastShows("Downloading building-report.pdf..."));
   ASSERT_TRUE(toastShows("building-report.pdf downloaded successfully"));
   EXPECT_TRUE(std::filesystem::exists(test::sandboxDir() / "saved-report.pdf"));
 
@@ -423,6 +650,7 @@ TEST_F(PropertyDetailFilesTest, DocumentsAndPhotosAreUploadedDownloadedAndDelete
 
   openTab(0);
   shown("property_image_s3-prop-kurrajong-front");
+  EXPECT_EQ(findAs<Gtk::FlowBox>("property_photos_grid")->get_min_children_per_line(), 4U) << "four columns";
   // Below the fold of the page: pressed without the pointer.
   press("property_image_s3-prop-kurrajong-front_delete");
   shown("delete_photo_dialog_card");
