@@ -167,7 +167,9 @@ TEST_F(AuthRouterTest, AStartLocationThatNeedsSignInIsOpenedAfterSignInAndAPubli
     EXPECT_EQ(container.read(authRouterProvider)->location(), c.shown) << c.location;
     g_unsetenv("TESSAREL_START_LOCATION");
     EXPECT_EQ(container.read(pendingDeepLinkProvider), c.remembered) << c.location;
-    if (c.remembered) EXPECT_EQ(container.notifier(pendingDeepLinkProvider).consume(), c.remembered);
+    if (c.remembered) {
+      EXPECT_EQ(container.notifier(pendingDeepLinkProvider).consume(), c.remembered);
+    }
   }
 
   // Signed in at start: the page opens at once and nothing waits for a later sign-in.

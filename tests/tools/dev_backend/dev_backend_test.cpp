@@ -1915,7 +1915,8 @@ TEST_F(DevBackendTest, TheAgentRemovesAndAddsTheLogoOnAnAppearanceTurnAndDraftsF
   const auto say = [&](const std::string& content, Json metadata, int turn) {
     runUntilComplete(
         client->post(sessions + "/" + id + "/messages", Json{{"content", content}, {"metadata", metadata}}), kBound);
-    ASSERT_TRUE(test::runLoopUntil([&] { return turnsEndedIn(text) == turn; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(test::runLoopUntil([&] { return turnsEndedIn(text) == static_cast<std::size_t>(turn); },
+                                   std::chrono::seconds(60)));
   };
   const auto body = [this] { return backend.store().find("reports", "0x5eed0001")->value("reportContent", ""); };
   const Json hidden = {{"report_id", "0x5eed0001"}, {"message_subtype", "hidden_continue"}};

@@ -148,7 +148,9 @@ TEST(SeedObjectsTest, TheTendersScopeOfWorksReadsAsAWordDocumentOfTwoSectionsWit
   EXPECT_FALSE(word.pictures[0].bytes.empty());
   const bool fontInstalled = std::filesystem::exists((*spec)["fontFile"].get<std::string>());
   EXPECT_EQ(word.fonts.size(), fontInstalled ? 1U : 0U);
-  if (fontInstalled) EXPECT_EQ(word.fonts[0].family, "Macquarie Serif");
+  if (fontInstalled) {
+    EXPECT_EQ(word.fonts[0].family, "Macquarie Serif");
+  }
   std::vector<std::string> labels;
   bool merged = false;
   bool spanned = false;
