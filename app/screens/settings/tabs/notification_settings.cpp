@@ -217,7 +217,8 @@ Gtk::Widget* NotificationSettings::errorBlock(const std::string& message) {
   auto* block = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   block->set_name("notification_settings_error");
   block->set_halign(Gtk::ALIGN_CENTER);
-  auto* title = settingsTabLabel("Could not load notification preferences.", {.weight = 600});
+  auto* title = settingsTabLabel("Could not load notification preferences.", {.weight = 600},
+                                 "notification_settings_error_title");
   title->set_xalign(0.5);
   block->pack_start(*title, false, false);
   auto* detail = settingsTabLabel(message, {.color = theme.colorScheme.onSurfaceVariant, .namedSize = "small"});
