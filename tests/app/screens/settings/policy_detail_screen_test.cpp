@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,24 @@ TEST_F(PolicyDetailScreenTest, APolicyWithoutDocumentsOffersTheUploadAndAnUnknow
   EXPECT_EQ(text("policy_not_found_title"), "Policy not found");
   screenshot("policy_detail_not_found_1280.png");
   ASSERT_TRUE(clickOnScreenUntil("policy_not_found_back", [this] { return location() == "/settings"; }));
+}
+
+TEST_F(PolicyDetailScreenTest, AFailedListReadsItsErrorAndRetryFetchesItAgain) {
+  auto failing = std::make_shared<bool>(true);
+  const std::string listed = R"({"policies": [{"id": "policy-home", "name": "Home and contents", "documents": []}]})";
+  backend_.rest().on("GET", "/go-api/policies", [failing, listed](const test::FakeRequest&) {
+    if (*failing) return test::FakeResponse{.status = 200, .body = ""};
+    return test::FakeResponse{.status = 200, .body = listed};
+  });
+  show(kHome, false, 1280);
+  shown("policy_detail_error");
+  EXPECT_EQ(text("policy_detail_error_text").rfind("Error loading policy: Exception: Failed to fetch policies: ", 0),
+            0U)
+      << text("policy_detail_error_text");
+  screenshot("policy_detail_error_1280.png");
+  *failing = false;
+  ASSERT_TRUE(clickOnScreenUntil("policy_detail_retry", [this] { return laidOut("policy_overview_card"); }));
+  EXPECT_EQ(text("policy_created"), "Unknown");
 }
 
 TEST_F(PolicyDetailScreenTest, TheEditDialogNeedsANameAndSavesBothTexts) {

@@ -196,6 +196,12 @@ TEST_F(PolicyProviderTest, AnEditTrimsItsTextsAndABlankNameSendsNothing) {
   ASSERT_FALSE(backend_.requests().empty());
   EXPECT_EQ(parseJson(backend_.requests().front().body), parseJson(R"({"name": "Home", "description": "A house"})"));
 
+  backend_.respond("PATCH", "/go-api/policies/p 1", 400, R"({"message": "no"})");
+  const PropertyWriteOutcome refused = test::runUntilComplete(savePolicyEdit(container_, policy, "Home", ""));
+  EXPECT_FALSE(refused.saved);
+  EXPECT_EQ(refused.message.rfind("Failed to update policy: Exception: Failed to update policy: ", 0), 0U)
+      << refused.message;
+
   const PropertyWriteOutcome deleted =
       test::runUntilComplete(deletePolicyDocument(container_, policy, policy->documents.front()));
   EXPECT_EQ(deleted.message, "Document deleted successfully");
