@@ -98,15 +98,7 @@ NotificationSettings::NotificationSettings(platform::ProviderContainer& containe
 
 NotificationSettings::~NotificationSettings() { themed_.disconnect(); }
 
-void NotificationSettings::rebuildSoon() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  // Never from inside a switch's own signal, whose widget the rebuild replaces.
-  platform::runLater(scope_, [this] {
-    rebuildPending_ = false;
-    rebuild();
-  });
-}
+void NotificationSettings::rebuildSoon() { rebuildLater_.request(); }
 
 void NotificationSettings::rebuild() {
   const int width = body_->get_allocated_width();
