@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/theme/app_decorations.h"
@@ -26,11 +27,9 @@ namespace tessarel {
 namespace {
 
 Gtk::Label* textLabel(const std::string& text, const TextStyle& style, Color color, const std::string& name = {}) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup(styledText(text, style, color));
+  Gtk::Label* label = makeStyledLabel(text, style, color, name);
   label->set_xalign(0);
-  label->set_line_wrap(true);
-  if (!name.empty()) label->set_name(name);
+  label->set_justify(Gtk::JUSTIFY_LEFT);
   return label;
 }
 
