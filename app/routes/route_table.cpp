@@ -42,6 +42,7 @@
 #include "app/screens/reports/global_reports_screen.h"
 #include "app/screens/reports/report_detail_screen.h"
 #include "app/screens/schedule/schedule_screen.h"
+#include "app/screens/settings/policy_detail_screen.h"
 #include "app/screens/settings/profile_screen.h"
 #include "app/screens/settings/settings_screen.h"
 #include "app/screens/settings/tabs/custom_prompts_screen.h"
@@ -390,7 +391,12 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                                                     ref.container(), state.queryParameter("assessment").value_or(""),
                                                     triggerSettingsTabFromSlug(state.queryParameter("tab")));
                                               })),
-                          flagged(plain("policies/:policyId", placeholder("PolicyDetailScreen")), kBack),
+                          flagged(plain("policies/:policyId",
+                                        [ref](const RouteState& state) -> Gtk::Widget* {
+                                          return Gtk::make_managed<PolicyDetailScreen>(
+                                              ref.container(), state.pathParameter("policyId").value_or(""));
+                                        }),
+                                  kBack),
                           flagged(plain("email", emailInboxPage(ref),
                                         {aboveShell(standard("preferences",
                                                              [ref](const RouteState& state) -> Gtk::Widget* {

@@ -11,6 +11,8 @@ namespace tessarel::devbackend {
 namespace {
 
 constexpr std::string_view kPoliciesPath = "/go-api/policies/";
+// The seed's content bucket, where the policies' documents lie.
+constexpr const char* kDocumentsBucket = "tessarel-dev-content";
 
 test::FakeResponse reply(unsigned status, const Json& body) {
   return test::FakeResponse{.status = status, .body = body.dump()};
@@ -55,12 +57,12 @@ Json seededPolicies() {
            {"createdAt", "2024-03-05T09:07:00Z"},
            {"updatedAt", "2025-11-20T16:45:00Z"},
            {"documents", Json::array({Json{{"id", "doc-schedule"},
-                                           {"bucket", "tessarel-dev"},
+                                           {"bucket", kDocumentsBucket},
                                            {"key", "policies/policy-home/schedule.pdf"},
                                            {"contentType", "application/pdf"},
                                            {"size", 248320}},
                                       Json{{"id", "doc-wording"},
-                                           {"bucket", "tessarel-dev"},
+                                           {"bucket", kDocumentsBucket},
                                            {"key", "policies/policy-home/wording.docx"},
                                            {"contentType",
                                             "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
@@ -150,6 +152,14 @@ void serveSettingsPages(test::FakeBackend& rest, SeedRoutes::Authorizer signedIn
     (*policy)["documents"] = std::move(kept);
     return test::FakeResponse{.status = 204, .body = ""};
   });
+}
+
+void storePolicyDocuments(test::FakeObjectStore& objects) {
+  objects.putObject(kDocumentsBucket, "policies/policy-home/schedule.pdf",
+                    "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n",
+                    "application/pdf");
+  objects.putObject(kDocumentsBucket, "policies/policy-home/wording.docx", "PK\x03\x04 policy wording",
+                    "application/vnd.openxmlformats-officedocument.wordprocessingml.document");
 }
 
 }  // namespace tessarel::devbackend

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/fake_backend.h"
+#include "tests/support/fake_object_store.h"
 #include "tools/dev_backend/seed_routes.h"
 
 namespace tessarel::devbackend {
@@ -15,5 +16,7 @@ namespace tessarel::devbackend {
 //   POST /go-api/policies/<id>/documents    {"bucket", "key", "contentType", "size", "fileHash"}: attached
 //   DELETE /go-api/policies/<id>/documents/<document id>
 void serveSettingsPages(test::FakeBackend& rest, SeedRoutes::Authorizer signedIn);
+// The bytes of those two documents, in the seed's content bucket.
+void storePolicyDocuments(test::FakeObjectStore& objects);
 
 }  // namespace tessarel::devbackend

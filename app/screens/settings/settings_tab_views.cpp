@@ -1,9 +1,7 @@
 #include "app/screens/settings/settings_tab_views.h"
 
-#include <gtkmm/box.h>
-#include <gtkmm/label.h>
-
 #include "app/screens/settings/settings_tab_selection.h"
+#include "app/screens/settings/tabs/about_tab.h"
 #include "app/screens/settings/tabs/calibration_tab.h"
 #include "app/screens/settings/tabs/company_settings.h"
 #include "app/screens/settings/tabs/integrations_settings.h"
@@ -13,27 +11,9 @@
 #include "app/screens/settings/tabs/security_settings.h"
 #include "app/screens/settings/tabs/ui_customization.h"
 #include "app/screens/settings/tabs/user_settings.h"
-#include "app/widgets/route_placeholder.h"
+#include "shared/src/utils/bundle_asset.h"
 
 namespace tessarel {
-
-namespace {
-
-Gtk::Widget* standIn(const SettingsTab& tab) {
-  const PlaceholderWords words = placeholderWords(std::string(tab.view));
-  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-  box->set_name(std::string(tab.view));
-  box->set_valign(Gtk::ALIGN_CENTER);
-  box->pack_start(*Gtk::make_managed<Gtk::Label>(words.heading), false, false);
-  auto* sentence = Gtk::make_managed<Gtk::Label>(words.sentence);
-  sentence->set_line_wrap(true);
-  sentence->set_max_width_chars(48);
-  sentence->set_justify(Gtk::JUSTIFY_CENTER);
-  box->pack_start(*sentence, false, false);
-  return box;
-}
-
-}  // namespace
 
 Gtk::Widget* makeSettingsTabView(platform::ProviderContainer& container, const SettingsTab& tab,
                                  const std::optional<std::string>& sub, bool onboarding) {
@@ -47,7 +27,8 @@ Gtk::Widget* makeSettingsTabView(platform::ProviderContainer& container, const S
   if (view == "CompanySettings") return Gtk::make_managed<CompanySettings>(container);
   if (view == "SecuritySettings") return Gtk::make_managed<SecuritySettings>(container);
   if (view == "McpServersSettings") return Gtk::make_managed<McpServersSettings>(container);
-  return standIn(tab);
+  // The last of the ten.
+  return Gtk::make_managed<AboutTab>(bundleAssetPath(""));
 }
 
 }  // namespace tessarel

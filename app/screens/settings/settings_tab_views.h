@@ -15,8 +15,7 @@ class ProviderContainer;
 
 struct SettingsTab;
 
-// The one place where each settings tab's view is made (a managed widget): a tab whose view is not built yet shows
-// a stand-in naming it.
+// The one place where each settings tab's view is made (a managed widget).
 [[nodiscard]] Gtk::Widget* makeSettingsTabView(platform::ProviderContainer& container, const SettingsTab& tab,
                                                const std::optional<std::string>& sub, bool onboarding);
 

@@ -66,8 +66,9 @@ Future<void> registering(std::shared_ptr<HttpClientWrapper> client, UserFileRegi
 
 }  // namespace
 
+// A failed fetch is the list's error at once: the policy page offers "Retry" rather than waiting out retries.
 const platform::AsyncNotifierProvider<PolicyNotifier> policyProvider =
-    platform::AsyncNotifierProvider<PolicyNotifier>("policyProvider").autoDispose();
+    platform::AsyncNotifierProvider<PolicyNotifier>("policyProvider").autoDispose().noRetry();
 
 Future<PolicyList> PolicyNotifier::build() {
   if (!ref().watch(signedInUserProvider)) return Future<PolicyList>::ready(PolicyList());
@@ -177,6 +178,7 @@ Future<std::shared_ptr<Policy>> policyById(platform::Ref ref, std::string id) {
 
 const platform::FutureProviderFamily<std::shared_ptr<Policy>, std::string> policyByIdProvider =
     platform::FutureProviderFamily<std::shared_ptr<Policy>, std::string>(
-        "policyByIdProvider", [](platform::Ref& ref, const std::string& id) { return policyById(ref, id); });
+        "policyByIdProvider", [](platform::Ref& ref, const std::string& id) { return policyById(ref, id); })
+        .noRetry();
 
 }  // namespace tessarel

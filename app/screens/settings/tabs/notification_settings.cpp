@@ -98,15 +98,7 @@ NotificationSettings::NotificationSettings(platform::ProviderContainer& containe
 
 NotificationSettings::~NotificationSettings() { themed_.disconnect(); }
 
-void NotificationSettings::rebuildSoon() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  // Never from inside a switch's own signal, whose widget the rebuild replaces.
-  platform::runLater(scope_, [this] {
-    rebuildPending_ = false;
-    rebuild();
-  });
-}
+void NotificationSettings::rebuildSoon() { rebuildLater_.request(); }
 
 void NotificationSettings::rebuild() {
   const int width = body_->get_allocated_width();
@@ -217,7 +209,8 @@ Gtk::Widget* NotificationSettings::errorBlock(const std::string& message) {
   auto* block = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   block->set_name("notification_settings_error");
   block->set_halign(Gtk::ALIGN_CENTER);
-  auto* title = settingsTabLabel("Could not load notification preferences.", {.weight = 600});
+  auto* title = settingsTabLabel("Could not load notification preferences.", {.weight = 600},
+                                 "notification_settings_error_title");
   title->set_xalign(0.5);
   block->pack_start(*title, false, false);
   auto* detail = settingsTabLabel(message, {.color = theme.colorScheme.onSurfaceVariant, .namedSize = "small"});

@@ -4,6 +4,7 @@
 #include <sigc++/connection.h>
 
 #include "platform/async/cancellation_scope.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 
 namespace tessarel {
@@ -33,9 +34,10 @@ class NotificationSettings : public Gtk::Box {
   platform::ProviderContainer& container_;
   Gtk::Box* body_ = nullptr;
   bool compact_ = false;
-  bool rebuildPending_ = false;
   sigc::connection themed_;
   platform::CancellationScope scope_;
+  // Never from inside a switch's own signal, whose widget the rebuild replaces.
+  platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
 };
 
 }  // namespace tessarel

@@ -7,6 +7,7 @@
 #include <gtkmm/switch.h>
 #include <gtkmm/window.h>
 
+#include <memory>
 #include <string>
 
 #include "tests/app/routes/signed_in_window_fixture.h"
@@ -66,6 +67,41 @@ TEST_F(NotificationSettingsTest, NarrowTheHeaderShowsIconsAndNoRowADescription) 
   ASSERT_NE(inAppTitle, nullptr);
   EXPECT_NE(inAppTitle->get_text(), "In-app");
   screenshot("notification_settings_599.png");
+}
+
+TEST_F(NotificationSettingsTest, AFailedSavePutsTheSwitchBackAndSaysSo) {
+  backend_.rest().respond("PUT", "/go-api/notifications/preferences", 500, R"({"message":"storage down"})");
+  open(1280);
+  ASSERT_FALSE(toggle("ticket_status_changed_email")->get_active());
+  ASSERT_TRUE(clickOnScreenUntil("notification_switch_ticket_status_changed_email",
+                                 [this] { return find("notification_settings_save_error") != nullptr; }));
+  const std::string text = findAs<Gtk::Label>("notification_settings_save_error")->get_text();
+  EXPECT_TRUE(text.starts_with("Could not save a change: ")) << text;
+  EXPECT_TRUE(text.ends_with(". The previous value was restored.")) << text;
+  ASSERT_NE(toggle("ticket_status_changed_email"), nullptr);
+  EXPECT_FALSE(toggle("ticket_status_changed_email")->get_active()) << "the earlier value is back";
+  EXPECT_EQ(find("notification_settings_saving"), nullptr);
+  screenshot("notification_settings_save_error_1280.png");
+}
+
+TEST_F(NotificationSettingsTest, AFailedLoadOffersRetryWhichBringsThePreferences) {
+  auto failing = std::make_shared<bool>(true);
+  const std::string seeded = R"({"sources":[{"source":"ticket_created","label":"Ticket created","description":"",)"
+                             R"("channels":["in_app","push","email"],"inApp":true,"push":true,"email":true}]})";
+  backend_.rest().on("GET", "/go-api/notifications/preferences", [failing, seeded](const test::FakeRequest&) {
+    if (*failing) return test::FakeResponse{.status = 500, .body = R"({"message":"down"})"};
+    return test::FakeResponse{.status = 200, .body = seeded};
+  });
+  show("/settings?tab=Notifications", false, 599);
+  shown("notification_settings_error");
+  EXPECT_EQ(findAs<Gtk::Label>("notification_settings_error_title")->get_text(),
+            "Could not load notification preferences.");
+  EXPECT_EQ(find("notification_settings_spinner"), nullptr);
+  screenshot("notification_settings_load_error_599.png");
+  *failing = false;
+  ASSERT_TRUE(
+      clickOnScreenUntil("notification_settings_retry", [this] { return laidOut("notification_row_ticket_created"); }));
+  EXPECT_EQ(find("notification_settings_error"), nullptr);
 }
 
 }  // namespace
