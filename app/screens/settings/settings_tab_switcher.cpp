@@ -3,6 +3,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 
 #include <algorithm>
@@ -194,6 +195,14 @@ void SettingsTabSwitcher::openSheet() {
   header->pack_end(*close, false, false);
   content->pack_start(*header, false, false);
   content->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
+  // The rows scroll under the header where the window is too short for all ten.
+  auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_name("settings_tab_sheet_rows");
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->set_propagate_natural_height(true);
+  scroller->add(*rows);
+  content->pack_start(*scroller, true, true);
   for (std::size_t i = 0; i < options_.tabs.size(); ++i) {
     const SettingsTab& tab = options_.tabs[i];
     const bool on = static_cast<int>(i) == options_.selected;
@@ -222,7 +231,7 @@ void SettingsTabSwitcher::openSheet() {
     button->signal_clicked().connect([answer, index] {
       if (*answer) (*answer)(index);
     });
-    content->pack_start(*button, false, false);
+    rows->pack_start(*button, false, false);
   }
   content->show_all();
   // Styled only once shown, the rows are measured then, and the sheet takes their height.

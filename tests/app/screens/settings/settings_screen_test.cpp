@@ -4,6 +4,7 @@
 #include "app/screens/settings/settings_tab_switcher.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
 #include <string>
@@ -79,6 +80,22 @@ TEST_F(SettingsScreenTest, NarrowTheSelectorOpensTheSheetWhoseRowSelectsAndWhose
   EXPECT_EQ(selected(), "About");
   EXPECT_EQ(location(), "/settings?tab=Company");
   screenshot("settings_screen_599.png");
+}
+
+// The window as short as the screen lets it be: the sheet's last row is reached by scrolling where the rows do not
+// fit.
+TEST_F(SettingsScreenTest, NarrowOnTheShortestWindowTheSheetsLastRowIsReachable) {
+  open("/settings", 599);
+  shown("settings_tab_selector");
+  window_->resize(599, 300);
+  ASSERT_TRUE(runLoopUntil([this] { return window_->get_allocated_height() < 1000; }, kBound));
+  ASSERT_TRUE(clickOnScreenUntil("settings_tab_selector", [this] { return laidOut("settings_tab_sheet_rows"); }));
+  ASSERT_TRUE(laidOut("settings_tab_sheet_row_About"));
+  Glib::RefPtr<Gtk::Adjustment> scroll = findAs<Gtk::ScrolledWindow>("settings_tab_sheet_rows")->get_vadjustment();
+  scroll->set_value(scroll->get_upper() - scroll->get_page_size());
+  ASSERT_TRUE(
+      clickOnScreenUntil("settings_tab_sheet_row_About", [this] { return find("settings_tab_sheet") == nullptr; }));
+  EXPECT_EQ(selected(), "About");
 }
 
 }  // namespace
