@@ -217,8 +217,10 @@ TEST_F(McpServersSettingsTest, AnEmptyScopeInvitesAnAddAndARefusedOneOffersARetr
   EXPECT_TRUE(laidOut("mcp_servers_add"));
 }
 
-TEST_F(McpServersSettingsTest, AFailedTestSaveOrDeletionSaysSoAndKeepsWhatWasTyped) {
-  backend_.rest().respond("POST", "/go-api/account/mcp-servers/test", 422, R"({"error":"Upstream unreachable"})");
+TEST_F(McpServersSettingsTest, ATestWithoutToolsSaysSoAndAFailedTestSaveOrDeletionKeepsWhatWasTyped) {
+  backend_.rest().script(
+      "POST", "/go-api/account/mcp-servers/test",
+      {{.body = R"({"success":true,"tools":[]})"}, {.status = 422, .body = R"({"error":"Upstream unreachable"})"}});
   backend_.rest().respond("POST", "/go-api/account/mcp-servers", 422, R"({"error":"Name taken"})");
   backend_.rest().respond("PUT", "/go-api/account/mcp-servers/mcp-files", 422, R"({"error":"Name taken"})");
   backend_.rest().respond("DELETE", "/go-api/account/mcp-servers/mcp-docs", 422, R"({"error":"In use"})");
@@ -229,6 +231,10 @@ TEST_F(McpServersSettingsTest, AFailedTestSaveOrDeletionSaysSoAndKeepsWhatWasTyp
   type("mcp_form_name", "Pricing Tools");
   findAs<Gtk::ComboBoxText>("mcp_form_transport")->set_active_id("http");
   type("mcp_form_url", "https://pricing.example.com/mcp");
+  press("mcp_form_test");
+  ASSERT_TRUE(runLoopUntil([this] { return textOf("mcp_form_test_banner_text") == "Connection successful"; }, kBound));
+  EXPECT_EQ(textOf("mcp_form_test_tools_none"), "No tools discovered.");
+  ASSERT_TRUE(runLoopUntil([this] { return findAs<Gtk::Widget>("mcp_form_test")->get_sensitive(); }, kBound));
   press("mcp_form_test");
   ASSERT_TRUE(runLoopUntil(
       [this] { return textOf("mcp_form_test_banner_text").starts_with("Connection test failed: "); }, kBound));
