@@ -39,6 +39,9 @@ class Barrier : public Gtk::DrawingArea {
     set_vexpand(true);
   }
 
+  // Whether a tap, or Escape, may close the dialog now.
+  [[nodiscard]] bool mayDismiss() const { return dismissible_ && (!mayDismiss_ || mayDismiss_()); }
+
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     setColorSource(cr, color_);
@@ -51,10 +54,6 @@ class Barrier : public Gtk::DrawingArea {
     return true;
   }
   bool on_scroll_event(GdkEventScroll*) override { return true; }
-
- public:
-  // Whether a tap, or Escape, may close the dialog now.
-  [[nodiscard]] bool mayDismiss() const { return dismissible_ && (!mayDismiss_ || mayDismiss_()); }
 
  private:
   Color color_;
