@@ -1,5 +1,6 @@
 #include "shared/src/widgets/overlay_dialog.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
 #include <glibmm/markup.h>
 #include <gtkmm/button.h>
@@ -12,6 +13,7 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/app_theme.h"
@@ -37,6 +39,9 @@ class Barrier : public Gtk::DrawingArea {
     set_vexpand(true);
   }
 
+  // Whether a tap, or Escape, may close the dialog now.
+  [[nodiscard]] bool mayDismiss() const { return dismissible_ && (!mayDismiss_ || mayDismiss_()); }
+
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     setColorSource(cr, color_);
@@ -45,7 +50,7 @@ class Barrier : public Gtk::DrawingArea {
   }
   bool on_button_press_event(GdkEventButton*) override { return true; }
   bool on_button_release_event(GdkEventButton* event) override {
-    if (event->button == 1 && dismissible_ && (!mayDismiss_ || mayDismiss_()) && onDismiss_) onDismiss_();
+    if (event->button == 1 && mayDismiss() && onDismiss_) onDismiss_();
     return true;
   }
   bool on_scroll_event(GdkEventScroll*) override { return true; }
@@ -84,6 +89,11 @@ class OverlayEntryImpl final : public OverlayEntry {
     });
     if (auto* window = dynamic_cast<Gtk::Window*>(overlay_.get_toplevel()); window && window->get_is_toplevel()) {
       focusTrap_ = window->signal_set_focus().connect([this](Gtk::Widget* focus) { keepFocus(focus); }, true);
+      // After the focused control and its parents had the key: one that takes Escape itself keeps it. The window's
+      // own handler sees the key also while nothing has the focus (a form that disabled its inputs while saving).
+      escape_ = window->signal_key_press_event().connect(
+          [this, window](GdkEventKey* event) { return onKey(*window, *event); }, true);
+      shown().push_back(this);
       if (content_) content_->child_focus(Gtk::DIR_TAB_FORWARD);
     }
   }
@@ -96,6 +106,8 @@ class OverlayEntryImpl final : public OverlayEntry {
     if (removed_) return;
     removed_ = true;
     focusTrap_.disconnect();
+    escape_.disconnect();
+    std::erase(shown(), this);
     parentChanged_.disconnect();
     if (layers_.get_parent()) static_cast<Gtk::Container&>(overlay_).remove(layers_);
     // The entry may be removed from inside one of its own signal handlers.
@@ -108,6 +120,24 @@ class OverlayEntryImpl final : public OverlayEntry {
     std::function<void()> onDismiss = onDismiss_;
     if (onDismiss) onDismiss();
     remove();
+  }
+
+  // The entries shown in windows, the latest last.
+  static std::vector<OverlayEntryImpl*>& shown() {
+    static std::vector<OverlayEntryImpl*> entries;
+    return entries;
+  }
+
+  // Escape closes the topmost entry of the window as a barrier tap would; one that stays keeps the key from the page
+  // and the entries beneath.
+  bool onKey(Gtk::Window& window, const GdkEventKey& event) {
+    if (event.keyval != GDK_KEY_Escape || removed_) return false;
+    const auto top = std::find_if(shown().rbegin(), shown().rend(), [&window](OverlayEntryImpl* entry) {
+      return entry->layers_.get_toplevel() == &window;
+    });
+    if (top == shown().rend() || *top != this) return false;
+    if (barrier_.mayDismiss()) dismiss();
+    return true;
   }
 
   void keepFocus(Gtk::Widget* focus) {
@@ -142,6 +172,7 @@ class OverlayEntryImpl final : public OverlayEntry {
   Gtk::Overlay layers_;
   Barrier barrier_;
   sigc::connection focusTrap_;
+  sigc::connection escape_;
   sigc::connection parentChanged_;
   bool removed_ = false;
   bool moving_ = false;

@@ -24,9 +24,9 @@ enum class OverlayDialogPlacement { center, bottom, anchored };
 
 struct OverlayDialogOptions {
   Color barrierColor{0x8A000000};
-  // A tap on the barrier closes the dialog without a result.
+  // A tap on the barrier, or Escape, closes the dialog without a result.
   bool barrierDismissible = true;
-  // While it says no, such a tap does nothing: a form that is saving stays open.
+  // While it says no, such a tap or Escape does nothing: a form that is saving stays open.
   std::function<bool()> barrierMayDismiss;
   // The barrier's accessible name.
   std::optional<std::string> barrierLabel;
@@ -52,7 +52,8 @@ namespace detail {
 // focus inside while shown. It owns itself: remove() takes it out and frees it in a later turn.
 class OverlayEntry {
  public:
-  // `onDismiss` runs on a tap on a dismissible barrier, and when the overlay drops the entry (its window goes).
+  // `onDismiss` runs on a tap on a dismissible barrier or Escape, and when the overlay drops the entry (its window
+  // goes).
   static OverlayEntry& insert(Gtk::Overlay& overlay, std::unique_ptr<Gtk::Widget> content,
                               const OverlayDialogOptions& options, std::function<void()> onDismiss);
   // Once; later calls do nothing.

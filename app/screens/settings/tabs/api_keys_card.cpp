@@ -42,23 +42,18 @@ namespace {
 
 std::string dayText(const DateTime& value) { return formatDatePattern(value, "yyyy-MM-dd", "en_US"); }
 
-AppSemanticColors semanticColors() {
-  return AppSemanticColors::forBrightness(ThemeStyleProvider::currentTheme().brightness);
-}
-
-std::pair<std::string, Color> statusLook(ApiKeyStatus status) {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+std::pair<std::string, Tint> statusLook(ApiKeyStatus status) {
   switch (status) {
     case ApiKeyStatus::active:
-      return {"Active", semanticColors().success};
+      return {"Active", Tint::success};
     case ApiKeyStatus::revoked:
-      return {"Revoked", theme.colorScheme.error};
+      return {"Revoked", Tint::error};
     case ApiKeyStatus::expired:
-      return {"Expired", semanticColors().amber};
+      return {"Expired", Tint::warning};
     case ApiKeyStatus::unknown:
       break;
   }
-  return {"Unknown", theme.colorScheme.outline};
+  return {"Unknown", Tint::outline};
 }
 
 // What the generate dialog holds while it is open; its widgets hold it through their handlers.
@@ -109,16 +104,16 @@ void copyKey(const std::shared_ptr<GenerateState>& state, Gtk::Widget& context) 
 }
 
 void showRevealArea(const std::shared_ptr<GenerateState>& state, Gtk::Widget& context) {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const AppSemanticColors semantic = semanticColors();
   state->title->set_markup(textSpan("API Key Created", {.namedSize = "large", .weight = 700}));
   discardChildren(*state->body);
-  auto* warning = Gtk::make_managed<MessageBanner>("dialog-warning-symbolic", semantic.amber,
-                                                   semantic.amber.withOpacity(0.12), "api_key_reveal_warning");
+  auto* warning = Gtk::make_managed<MessageBanner>(Tint::warning, "api_key_reveal_warning");
   warning->setText("Copy this key now. It will never be shown again once you close this dialog.");
   state->body->pack_start(*warning, false, false);
-  auto* keyBox = Gtk::make_managed<DecoratedBox>(
-      BoxDecoration{.color = theme.colorScheme.surfaceVariant, .radius = BorderRadius::circular(8)});
+  auto* keyBox = Gtk::make_managed<DecoratedBox>(BoxDecoration{});
+  followScreenTheme(*keyBox, [keyBox](const ThemeData& theme) {
+    keyBox->setDecoration(
+        BoxDecoration{.color = theme.colorScheme.surfaceVariant, .radius = BorderRadius::circular(8)});
+  });
   keyBox->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
   keyBox->set_spacing(8);
   auto* key = Gtk::make_managed<Gtk::Label>();
@@ -135,8 +130,8 @@ void showRevealArea(const std::shared_ptr<GenerateState>& state, Gtk::Widget& co
   copyIcon->set_tooltip_text("Copy to clipboard");
   copyIcon->set_relief(Gtk::RELIEF_NONE);
   copyIcon->set_valign(Gtk::ALIGN_CENTER);
-  copyIcon->set_image(*(state->copied ? makeSymbolicIcon("object-select-symbolic", 16, semantic.success)
-                                      : makeSymbolicIcon("edit-copy-symbolic", 16, theme.colorScheme.onSurface)));
+  copyIcon->set_image(*(state->copied ? tintedIcon("object-select-symbolic", 16, Tint::success)
+                                      : tintedIcon("edit-copy-symbolic", 16, Tint::onSurface)));
   copyIcon->signal_clicked().connect([state, &context] { copyKey(state, context); });
   keyBox->pack_start(*copyIcon, false, false);
   state->body->pack_start(*keyBox, false, false);
@@ -144,12 +139,12 @@ void showRevealArea(const std::shared_ptr<GenerateState>& state, Gtk::Widget& co
   copy->set_name("api_key_copy");
   auto* copyRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   copyRow->set_halign(Gtk::ALIGN_CENTER);
-  const Color copyColor = state->copied ? semantic.success : theme.colorScheme.primary;
-  copyRow->pack_start(*makeSymbolicIcon(state->copied ? "object-select-symbolic" : "edit-copy-symbolic", 16, copyColor),
-                      false, false);
-  copyRow->pack_start(*settingsTabLabel(state->copied ? "Copied!" : "Copy API Key", {.color = copyColor, .weight = 600},
-                                        "api_key_copy_label"),
-                      false, false);
+  const Tint copyTint = state->copied ? Tint::success : Tint::primary;
+  copyRow->pack_start(*tintedIcon(state->copied ? "object-select-symbolic" : "edit-copy-symbolic", 16, copyTint), false,
+                      false);
+  copyRow->pack_start(
+      *tintedLabel(state->copied ? "Copied!" : "Copy API Key", copyTint, {.weight = 600}, "api_key_copy_label"), false,
+      false);
   copy->add(*copyRow);
   copy->signal_clicked().connect([state, &context] { copyKey(state, context); });
   state->body->pack_start(*copy, false, false);
@@ -217,7 +212,6 @@ void pickExpiry(const std::shared_ptr<GenerateState>& state, Gtk::Widget& contex
 
 std::unique_ptr<Gtk::Widget> makeGenerateDialog(const std::shared_ptr<GenerateState>& state,
                                                 platform::ProviderContainer& container, bool narrow) {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   column->set_name("api_key_dialog");
   column->property_margin() = 24;
@@ -232,8 +226,7 @@ std::unique_ptr<Gtk::Widget> makeGenerateDialog(const std::shared_ptr<GenerateSt
   scroller->add(*state->body);
   column->pack_start(*scroller, true, true);
   Gtk::Box& body = *state->body;
-  state->error = Gtk::make_managed<MessageBanner>("dialog-error-symbolic", theme.colorScheme.onErrorContainer,
-                                                  theme.colorScheme.errorContainer, "api_key_dialog_error");
+  state->error = Gtk::make_managed<MessageBanner>(Tint::error, "api_key_dialog_error");
   body.pack_start(*state->error, false, false);
   body.pack_start(*settingsTabLabel("Name", {.weight = 600}), false, false);
   state->name = Gtk::make_managed<Gtk::Entry>();
@@ -295,8 +288,9 @@ std::unique_ptr<Gtk::Widget> makeGenerateDialog(const std::shared_ptr<GenerateSt
   state->actions->pack_start(*state->submit, false, false);
   column->pack_start(*state->actions, false, false);
   column->show_all();
-  auto card = std::make_unique<ContentCard>(*column, theme);
+  auto card = std::make_unique<ContentCard>(*column, ThemeStyleProvider::currentTheme());
   card->set_name("api_key_dialog_card");
+  followCardTheme(*card);
   if (narrow) fillWindow(*card);
   return card;
 }
@@ -305,11 +299,10 @@ std::unique_ptr<Gtk::Widget> makeGenerateDialog(const std::shared_ptr<GenerateSt
 
 ApiKeysCard::ApiKeysCard(platform::ProviderContainer& container)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   column->property_margin() = 16;
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  header->pack_start(*tintedIconTile("dialog-password-symbolic", theme.colorScheme.primary), false, false);
+  header->pack_start(*tintedIconTile("dialog-password-symbolic", Tint::primary, "api_keys_tile"), false, false);
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   titles->pack_start(*settingsTabLabel("API Keys", {.namedSize = "large", .weight = 700}), false, false);
   Gtk::Label* lead =
@@ -327,9 +320,7 @@ ApiKeysCard::ApiKeysCard(platform::ProviderContainer& container)
   column->pack_start(*header, false, false);
   body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   column->pack_start(*body_, false, false);
-  auto* framed = Gtk::make_managed<ContentCard>(*column, theme);
-  framed->set_name("api_keys_card");
-  pack_start(*framed, false, false);
+  pack_start(*themedCard(*column, "api_keys_card"), false, false);
   platform::bindProvider(*body_, container_, apiKeysProvider,
                          [this](const platform::AsyncValue<ApiKeysState>&) { rebuild(); });
   // The rows paint palette colours outside the sheet.
@@ -346,7 +337,9 @@ void ApiKeysCard::rebuild() {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     row->set_name("api_keys_error");
     row->pack_start(*makeSymbolicIcon("dialog-error-symbolic", 16, theme.colorScheme.error), false, false);
-    row->pack_start(*settingsTabLabel("Failed to load API keys.", {.color = theme.colorScheme.error}), true, true);
+    row->pack_start(
+        *settingsTabLabel("Failed to load API keys.", {.color = theme.colorScheme.error}, "api_keys_error_text"), true,
+        true);
     auto* retry = Gtk::make_managed<Gtk::Button>("Retry");
     retry->set_name("api_keys_retry");
     retry->set_relief(Gtk::RELIEF_NONE);
@@ -374,8 +367,8 @@ Gtk::Widget* ApiKeysCard::makeRow(const ApiKeyView& key) {
   name->set_line_wrap(false);
   name->set_ellipsize(Pango::ELLIPSIZE_END);
   top->pack_start(*name, false, true);
-  const auto [statusText, statusColor] = statusLook(key.status);
-  top->pack_start(*tintedChip(statusText, statusColor, "api_key_status_" + key.keyId), false, false);
+  const auto [statusText, statusTint] = statusLook(key.status);
+  top->pack_start(*tintedChip(statusText, statusTint, "api_key_status_" + key.keyId), false, false);
   lines->pack_start(*top, false, false);
   lines->pack_start(*monospaceLabel("Key prefix: " + key.prefix + "\u2026", "api_key_prefix_" + key.keyId), false,
                     false);
@@ -386,7 +379,7 @@ Gtk::Widget* ApiKeysCard::makeRow(const ApiKeyView& key) {
   scopes->set_homogeneous(false);
   scopes->set_max_children_per_line(8);
   for (const std::string& scope : key.scopes) {
-    scopes->add(*tintedChip(apiKeyScopeLabel(scope), theme.colorScheme.primary, "api_key_scope_" + key.keyId));
+    scopes->add(*tintedChip(apiKeyScopeLabel(scope), Tint::primary, "api_key_scope_" + key.keyId));
   }
   lines->pack_start(*scopes, false, false);
   auto* dates = Gtk::make_managed<Gtk::FlowBox>();

@@ -24,7 +24,6 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
-#include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
@@ -87,7 +86,6 @@ class EntryListEditor : public Gtk::Box {
     rebuild();
   }
   void rebuild() {
-    const ThemeData& theme = ThemeStyleProvider::currentTheme();
     discardChildren(*list_);
     for (std::size_t index = 0; index < entries_.size(); ++index) {
       auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
@@ -95,7 +93,7 @@ class EntryListEditor : public Gtk::Box {
       auto* remove = Gtk::make_managed<Gtk::Button>();
       remove->set_name(name_ + "_remove_" + std::to_string(index));
       remove->set_relief(Gtk::RELIEF_NONE);
-      remove->set_image(*makeSymbolicIcon("window-close-symbolic", 14, theme.colorScheme.error));
+      remove->set_image(*tintedIcon("window-close-symbolic", 14, Tint::error));
       remove->set_sensitive(enabled_);
       remove->signal_clicked().connect([this, index] {
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
@@ -123,9 +121,7 @@ class SecretPairsEditor : public Gtk::Box {
       : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6), keyHint_(keyHint), name_(name) {
     set_name(name);
     auto* heading = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-    heading->pack_start(
-        *makeSymbolicIcon("changes-prevent-symbolic", 14, ThemeStyleProvider::currentTheme().colorScheme.onSurface),
-        false, false);
+    heading->pack_start(*tintedIcon("changes-prevent-symbolic", 14, Tint::onSurface), false, false);
     heading->pack_start(*settingsTabLabel(title, {.weight = 600}), false, false);
     pack_start(*heading, false, false);
     Gtk::Label* line =
@@ -185,8 +181,7 @@ class SecretPairsEditor : public Gtk::Box {
     pair.remove = Gtk::make_managed<Gtk::Button>();
     pair.remove->set_name(name_ + "_remove_" + index);
     pair.remove->set_relief(Gtk::RELIEF_NONE);
-    pair.remove->set_image(
-        *makeSymbolicIcon("window-close-symbolic", 14, ThemeStyleProvider::currentTheme().colorScheme.error));
+    pair.remove->set_image(*tintedIcon("window-close-symbolic", 14, Tint::error));
     Gtk::Box* row = pair.row;
     pair.remove->signal_clicked().connect([this, row] {
       std::erase_if(pairs_, [row](const Pair& held) { return held.row == row; });
@@ -272,12 +267,9 @@ void showTransportParts(McpFormState& state) {
 void showTestResult(McpFormState& state, const std::optional<TestMcpServerResult>& result) {
   discardChildren(*state.testResult);
   if (!result) return;
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const AppSemanticColors semantic = AppSemanticColors::forBrightness(theme.brightness);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   if (result->success) {
-    auto* banner = Gtk::make_managed<MessageBanner>("object-select-symbolic", semantic.success,
-                                                    semantic.success.withOpacity(0.12), "mcp_form_test_banner");
+    auto* banner = Gtk::make_managed<MessageBanner>(Tint::success, "mcp_form_test_banner");
     banner->setText("Connection successful");
     column->pack_start(*banner, false, false);
     if (result->tools.empty()) {
@@ -291,14 +283,12 @@ void showTestResult(McpFormState& state, const std::optional<TestMcpServerResult
       chips->set_max_children_per_line(8);
       int index = 0;
       for (const std::string& tool : result->tools) {
-        chips->add(
-            *tintedChip(tool, theme.colorScheme.primary, "mcp_form_test_tool_" + std::to_string(index++), {}, true));
+        chips->add(*tintedChip(tool, Tint::primary, "mcp_form_test_tool_" + std::to_string(index++), {}, true));
       }
       column->pack_start(*chips, false, false);
     }
   } else {
-    auto* banner = Gtk::make_managed<MessageBanner>("dialog-error-symbolic", theme.colorScheme.onErrorContainer,
-                                                    theme.colorScheme.errorContainer, "mcp_form_test_banner");
+    auto* banner = Gtk::make_managed<MessageBanner>(Tint::error, "mcp_form_test_banner");
     banner->setText(result->error.value_or("Connection failed."));
     column->pack_start(*banner, false, false);
   }
@@ -426,7 +416,6 @@ Gtk::Widget* switchRow(Gtk::Switch*& toggle, const std::string& title, const std
 
 std::unique_ptr<Gtk::Widget> makeMcpForm(const std::shared_ptr<McpFormState>& state,
                                          platform::ProviderContainer& container, bool narrow) {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const McpServerFormInput initial = state->server ? mcpFormInputOf(*state->server) : McpServerFormInput{};
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   column->set_name("mcp_form");
@@ -444,8 +433,7 @@ std::unique_ptr<Gtk::Widget> makeMcpForm(const std::shared_ptr<McpFormState>& st
   scroller->add(*form);
   column->pack_start(*scroller, true, true);
 
-  state->error = Gtk::make_managed<MessageBanner>("dialog-error-symbolic", theme.colorScheme.onErrorContainer,
-                                                  theme.colorScheme.errorContainer, "mcp_form_error");
+  state->error = Gtk::make_managed<MessageBanner>(Tint::error, "mcp_form_error");
   form->pack_start(*state->error, false, false);
   form->pack_start(*settingsTabLabel("Name", {.weight = 600}), false, false);
   state->name = mcpFormEntry("mcp_form_name", "e.g. Filesystem Tools");
@@ -548,8 +536,9 @@ std::unique_ptr<Gtk::Widget> makeMcpForm(const std::shared_ptr<McpFormState>& st
     part->set_no_show_all(true);
   }
   showTransportParts(*state);
-  auto card = std::make_unique<ContentCard>(*column, theme);
+  auto card = std::make_unique<ContentCard>(*column, ThemeStyleProvider::currentTheme());
   card->set_name("mcp_form_card");
+  followCardTheme(*card);
   if (narrow) fillWindow(*card);
   return card;
 }

@@ -21,7 +21,6 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
-#include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/date_skeleton_format.h"
 #include "shared/src/widgets/app_card.h"
@@ -37,9 +36,9 @@ namespace tessarel {
 namespace {
 
 Gtk::Widget* mcpIconLine(const std::string& icon, const std::string& text, const std::string& name) {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  row->pack_start(*makeSymbolicIcon(icon, 14, theme.colorScheme.onSurfaceVariant), false, false);
+  row->pack_start(*makeSymbolicIcon(icon, 14, ThemeStyleProvider::currentTheme().colorScheme.onSurfaceVariant), false,
+                  false);
   row->pack_start(*monospaceLabel(text, name), true, true);
   return row;
 }
@@ -60,7 +59,6 @@ class McpServersCard : public Gtk::Box {
  public:
   McpServersCard(platform::ProviderContainer& container, std::string scope)
       : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), scope_(std::move(scope)) {
-    const ThemeData& theme = ThemeStyleProvider::currentTheme();
     const bool personal = scope_ == "user";
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
     column->property_margin() = 16;
@@ -86,9 +84,7 @@ class McpServersCard : public Gtk::Box {
     column->pack_start(*header, false, false);
     body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
     column->pack_start(*body_, false, false);
-    auto* framed = Gtk::make_managed<ContentCard>(*column, theme);
-    framed->set_name("mcp_servers_card");
-    pack_start(*framed, false, false);
+    pack_start(*themedCard(*column, "mcp_servers_card"), false, false);
     platform::bindProvider(*body_, container_, mcpServersProvider(scope_),
                            [this](const platform::AsyncValue<McpServersState>&) { rebuild(); });
     // The rows paint palette colours outside the sheet.
@@ -129,7 +125,6 @@ class McpServersCard : public Gtk::Box {
 
   Gtk::Widget* makeRow(const McpServer& server) {
     const ThemeData& theme = ThemeStyleProvider::currentTheme();
-    const AppSemanticColors semantic = AppSemanticColors::forBrightness(theme.brightness);
     const std::string& id = server.id;
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     content->property_margin() = 12;
@@ -139,13 +134,11 @@ class McpServersCard : public Gtk::Box {
     name->set_line_wrap(false);
     name->set_ellipsize(Pango::ELLIPSIZE_END);
     top->pack_start(*name, false, true);
-    top->pack_start(
-        *tintedChip(server.enabled ? "Enabled" : "Disabled",
-                    server.enabled ? semantic.success : theme.colorScheme.outline, "mcp_server_status_" + id),
-        false, false);
-    top->pack_start(
-        *tintedChip(McpTransport::label(server.transport), theme.colorScheme.secondary, "mcp_server_transport_" + id),
-        false, false);
+    top->pack_start(*tintedChip(server.enabled ? "Enabled" : "Disabled", server.enabled ? Tint::success : Tint::outline,
+                                "mcp_server_status_" + id),
+                    false, false);
+    top->pack_start(*tintedChip(McpTransport::label(server.transport), Tint::secondary, "mcp_server_transport_" + id),
+                    false, false);
     lines->pack_start(*top, false, false);
     // The URL line before the command line.
     if (server.url && !server.url->empty()) {
@@ -165,16 +158,13 @@ class McpServersCard : public Gtk::Box {
       chips->set_column_spacing(4);
       chips->set_row_spacing(4);
       chips->set_max_children_per_line(8);
-      // The secondary colour when the theme has no tertiary one of its own.
-      const Color tint =
-          theme.colorScheme.tertiary.argb != 0 ? theme.colorScheme.tertiary : theme.colorScheme.secondary;
       int index = 0;
       for (const std::string& key : envKeys) {
-        chips->add(*tintedChip("env:" + key, tint, "mcp_server_secret_" + id + "_" + std::to_string(index++),
+        chips->add(*tintedChip("env:" + key, Tint::secret, "mcp_server_secret_" + id + "_" + std::to_string(index++),
                                "changes-prevent-symbolic", true));
       }
       for (const std::string& key : headerKeys) {
-        chips->add(*tintedChip("hdr:" + key, tint, "mcp_server_secret_" + id + "_" + std::to_string(index++),
+        chips->add(*tintedChip("hdr:" + key, Tint::secret, "mcp_server_secret_" + id + "_" + std::to_string(index++),
                                "changes-prevent-symbolic", true));
       }
       lines->pack_start(*chips, false, false);
@@ -254,7 +244,6 @@ class McpServersCard : public Gtk::Box {
 McpServersSettings::McpServersSettings(platform::ProviderContainer& container)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
   set_name("McpServersSettings");
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
@@ -262,7 +251,7 @@ McpServersSettings::McpServersSettings(platform::ProviderContainer& container)
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   column->property_margin() = 16;
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  header->pack_start(*tintedIconTile("network-workgroup-symbolic", theme.colorScheme.primary), false, false);
+  header->pack_start(*tintedIconTile("network-workgroup-symbolic", Tint::primary, "mcp_servers_tile"), false, false);
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   titles->pack_start(*settingsTabLabel("MCP Servers", {.namedSize = "large", .weight = 700}), false, false);
   Gtk::Label* lead =
@@ -283,7 +272,7 @@ McpServersSettings::McpServersSettings(platform::ProviderContainer& container)
   scopeChoice_->set_halign(Gtk::ALIGN_START);
   scopeChoice_->setSelected(0);
   column->pack_start(*scopeChoice_, false, false);
-  page->pack_start(*Gtk::make_managed<ContentCard>(*column, theme), false, false);
+  page->pack_start(*themedCard(*column), false, false);
   cardHolder_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   page->pack_start(*cardHolder_, false, false);
   scroller->add(*page);

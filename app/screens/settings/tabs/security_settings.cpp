@@ -82,28 +82,21 @@ Gtk::Widget* titled(const std::string& title, const std::string& line) {
   return titles;
 }
 
-Gtk::Widget* card(Gtk::Widget& content, const std::string& name) {
-  auto* framed = Gtk::make_managed<ContentCard>(content, ThemeStyleProvider::currentTheme());
-  framed->set_name(name);
-  return framed;
-}
-
 Gtk::Widget* comingSoonCard(const std::string& title, const std::string& description, const std::string& icon,
                             const std::string& name) {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   row->property_margin() = 16;
-  row->pack_start(*tintedIconTile(icon, theme.colorScheme.primary), false, false);
+  row->pack_start(*tintedIconTile(icon, Tint::primary, name + "_tile"), false, false);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   top->pack_start(*settingsTabLabel(title, {.weight = 700}), false, false);
-  top->pack_start(*tintedChip("Coming Soon", theme.colorScheme.primary), false, false);
+  top->pack_start(*tintedChip("Coming Soon", Tint::primary), false, false);
   texts->pack_start(*top, false, false);
   Gtk::Label* line = settingsTabLabel(description, {});
   line->set_opacity(0.7);
   texts->pack_start(*line, false, false);
   row->pack_start(*texts, true, true);
-  return card(*row, name);
+  return themedCard(*row, name);
 }
 
 }  // namespace
@@ -154,12 +147,10 @@ Gtk::Entry* SecuritySettings::makePasswordEntry(const std::string& name, const s
 }
 
 Gtk::Widget* SecuritySettings::makePasswordCard() {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   column->property_margin() = 16;
   column->pack_start(*titled("Password Settings", "Change your password to keep your account secure."), false, false);
-  error_ = Gtk::make_managed<MessageBanner>("dialog-error-symbolic", theme.colorScheme.onErrorContainer,
-                                            theme.colorScheme.errorContainer, "security_password_error");
+  error_ = Gtk::make_managed<MessageBanner>(Tint::error, "security_password_error");
   column->pack_start(*error_, false, false);
   current_ = makePasswordEntry("security_current_password", "Enter your current password");
   next_ = makePasswordEntry("security_new_password", "Enter your new password");
@@ -191,17 +182,15 @@ Gtk::Widget* SecuritySettings::makePasswordCard() {
   setButtonBusy(*update_, false, "Update Password");
   update_->signal_clicked().connect([this] { changePassword(); });
   column->pack_start(*update_, false, false);
-  return card(*column, "security_password_card");
+  return themedCard(*column, "security_password_card");
 }
 
 Gtk::Widget* SecuritySettings::makeDeleteCard() {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   row->property_margin() = 16;
-  row->pack_start(*tintedIconTile("user-trash-symbolic", theme.colorScheme.error), false, false);
+  row->pack_start(*tintedIconTile("user-trash-symbolic", Tint::error, "security_delete_tile"), false, false);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  texts->pack_start(*settingsTabLabel("Delete Account", {.color = theme.colorScheme.error, .weight = 700}), false,
-                    false);
+  texts->pack_start(*tintedLabel("Delete Account", Tint::error, {.weight = 700}), false, false);
   Gtk::Label* line = settingsTabLabel("Permanently delete your account and personal account data.", {});
   line->set_opacity(0.7);
   texts->pack_start(*line, false, false);
@@ -213,7 +202,7 @@ Gtk::Widget* SecuritySettings::makeDeleteCard() {
   delete_->signal_clicked().connect([this] { confirmDeleteAccount(); });
   texts->pack_start(*delete_, false, false);
   row->pack_start(*texts, true, true);
-  return card(*row, "security_delete_card");
+  return themedCard(*row, "security_delete_card");
 }
 
 void SecuritySettings::showPasswordFeedback() {

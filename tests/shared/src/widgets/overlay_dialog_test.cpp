@@ -210,6 +210,50 @@ TEST_F(OverlayDialogTest, TakingOutTheFocusedChildLeavesTheFocusOnAWidgetTheWind
   static_cast<void>(test::runUntilComplete(shown));
 }
 
+TEST_F(OverlayDialogTest, EscapeClosesADialogAsATapOnItsBarrierWouldAndOnlyTheTopmostOne) {
+  bool busy = true;
+  struct Case {
+    const char* what;
+    OverlayDialogOptions options;
+    bool closesWhileBusy;
+  };
+  const Case cases[] = {
+      {"dismissible", {}, true},
+      {"fixed", {.barrierDismissible = false}, false},
+      {"busy, then free", {.barrierMayDismiss = [&busy] { return !busy; }}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    busy = true;
+    platform::Future<std::optional<std::string>> shown =
+        showOverlayDialog<std::string>(caller_, twoButtons(), c.options);
+    test::pumpEvents();
+    test::pressKeyInWindow(window_, GDK_KEY_Escape);
+    EXPECT_EQ(shown.isReady(), c.closesWhileBusy);
+    busy = false;
+    test::pressKeyInWindow(window_, GDK_KEY_Escape);
+    if (!shown.isReady()) clickButton("content_none");
+    EXPECT_EQ(test::runUntilComplete(shown), std::nullopt);
+    EXPECT_EQ(find("overlay_dialog_barrier"), nullptr);
+  }
+
+  platform::Future<bool> asked = confirm(caller_, {.title = "Delete?"});
+  test::pumpEvents();
+  test::pressKeyInWindow(window_, GDK_KEY_Escape);
+  EXPECT_FALSE(test::runUntilComplete(asked)) << "as its Cancel";
+
+  // A question over a dialog: Escape answers the question, a second one closes the dialog beneath.
+  platform::Future<std::optional<std::string>> below = showOverlayDialog<std::string>(caller_, twoButtons());
+  test::pumpEvents();
+  platform::Future<bool> above = confirm(*find("content_first"), {.title = "Discard?"});
+  test::pumpEvents();
+  test::pressKeyInWindow(window_, GDK_KEY_Escape);
+  EXPECT_FALSE(test::runUntilComplete(above));
+  EXPECT_FALSE(below.isReady());
+  test::pressKeyInWindow(window_, GDK_KEY_Escape);
+  EXPECT_EQ(test::runUntilComplete(below), std::nullopt);
+}
+
 TEST_F(OverlayDialogTest, WithoutAnOverlayAboveTheCallerTheDialogFails) {
   Gtk::Label alone("alone");
   platform::Future<std::optional<std::string>> shown = showOverlayDialog<std::string>(alone, twoButtons());

@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "shared/src/widgets/app_card.h"
 #include "tests/app/screens/settings/tabs/settings_tab_window_test.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -214,6 +215,77 @@ TEST_F(McpServersSettingsTest, AnEmptyScopeInvitesAnAddAndARefusedOneOffersARetr
   backend_.rest().respond("GET", "/go-api/account/mcp-servers", 200, R"({"mcpServers":[]})");
   ASSERT_TRUE(clickOnScreenUntil("mcp_servers_retry", [this] { return laidOut("mcp_servers_empty"); }));
   EXPECT_TRUE(laidOut("mcp_servers_add"));
+}
+
+TEST_F(McpServersSettingsTest, ATestWithoutToolsSaysSoAndAFailedTestSaveOrDeletionKeepsWhatWasTyped) {
+  backend_.rest().script(
+      "POST", "/go-api/account/mcp-servers/test",
+      {{.body = R"({"success":true,"tools":[]})"}, {.status = 422, .body = R"({"error":"Upstream unreachable"})"}});
+  backend_.rest().respond("POST", "/go-api/account/mcp-servers", 422, R"({"error":"Name taken"})");
+  backend_.rest().respond("PUT", "/go-api/account/mcp-servers/mcp-files", 422, R"({"error":"Name taken"})");
+  backend_.rest().respond("DELETE", "/go-api/account/mcp-servers/mcp-docs", 422, R"({"error":"In use"})");
+  show("/settings?tab=MCP%20Servers", false, 1280);
+  shown("mcp_server_row_mcp-docs");
+
+  ASSERT_TRUE(clickOnScreenUntil("mcp_servers_add", [this] { return laidOut("mcp_form_name"); }));
+  type("mcp_form_name", "Pricing Tools");
+  findAs<Gtk::ComboBoxText>("mcp_form_transport")->set_active_id("http");
+  type("mcp_form_url", "https://pricing.example.com/mcp");
+  press("mcp_form_test");
+  ASSERT_TRUE(runLoopUntil([this] { return textOf("mcp_form_test_banner_text") == "Connection successful"; }, kBound));
+  EXPECT_EQ(textOf("mcp_form_test_tools_none"), "No tools discovered.");
+  ASSERT_TRUE(runLoopUntil([this] { return findAs<Gtk::Widget>("mcp_form_test")->get_sensitive(); }, kBound));
+  press("mcp_form_test");
+  ASSERT_TRUE(runLoopUntil(
+      [this] { return textOf("mcp_form_test_banner_text").starts_with("Connection test failed: "); }, kBound));
+  EXPECT_NE(textOf("mcp_form_test_banner_text").find("Upstream unreachable"), std::string::npos)
+      << textOf("mcp_form_test_banner_text");
+  press("mcp_form_save");
+  ASSERT_TRUE(runLoopUntil(
+      [this] {
+        return textOf("mcp_form_error_text") == "Failed to add MCP server. Please try again." &&
+               findAs<Gtk::Widget>("mcp_form_save")->get_sensitive();
+      },
+      kBound))
+      << textOf("mcp_form_error_text");
+  EXPECT_EQ(findAs<Gtk::Entry>("mcp_form_name")->get_text(), "Pricing Tools");
+  EXPECT_EQ(findAs<Gtk::Entry>("mcp_form_url")->get_text(), "https://pricing.example.com/mcp");
+  screenshot("settings_mcp_add_failed_1280");
+  test::pressKeyInWindow(*window_, GDK_KEY_Escape);
+  ASSERT_TRUE(runLoopUntil([this] { return find("mcp_form_card") == nullptr; }, kBound)) << "Escape closes the form";
+  EXPECT_EQ(serverNamed("Pricing Tools"), nullptr);
+
+  ASSERT_TRUE(clickInViewUntil("mcp_server_edit_mcp-files", [this] { return laidOut("mcp_form_name"); }));
+  press("mcp_form_save");
+  ASSERT_TRUE(runLoopUntil(
+      [this] { return textOf("mcp_form_error_text") == "Failed to update MCP server. Please try again."; }, kBound))
+      << textOf("mcp_form_error_text");
+  ASSERT_TRUE(clickOnScreenUntil("mcp_form_cancel", [this] { return find("mcp_form_card") == nullptr; }));
+
+  ASSERT_TRUE(clickInViewUntil("mcp_server_delete_mcp-docs", [this] { return laidOut("delete_mcp_server_card"); }));
+  ASSERT_TRUE(clickOnScreenUntil("delete_mcp_server_confirm", [this] {
+    return toasted("Failed to delete MCP server. Please try again.");
+  })) << toasts();
+  shown("mcp_server_row_mcp-docs");
+  EXPECT_NE(serverNamed("Docs Search"), nullptr);
+}
+
+TEST_F(McpServersSettingsTest, TheOpenFormAndTheHeaderTileTakeALiveThemeChange) {
+  show("/settings?tab=MCP%20Servers", false, 767);
+  shown("mcp_server_row_mcp-files");
+  ASSERT_TRUE(clickOnScreenUntil("mcp_servers_add", [this] { return laidOut("mcp_form_name"); }));
+  press("mcp_form_save");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("mcp_form_error"); }, kBound));
+  const Color lightForm = fillOf("mcp_form_card");
+
+  const ThemeData dark = switchToDarkTheme();
+  EXPECT_NE(fillOf("mcp_form_card"), lightForm);
+  EXPECT_EQ(fillOf("mcp_form_card"), dark.colorScheme.surface) << "a narrow form is a page in the surface colour";
+  EXPECT_EQ(fillOf("mcp_form_error"), dark.colorScheme.errorContainer);
+  EXPECT_EQ(fillOf("mcp_servers_tile"), dark.colorScheme.primary.withOpacity(0.12));
+  EXPECT_EQ(fillOf("mcp_servers_card"), ContentCard::decorationFor(dark).color);
+  screenshot("settings_mcp_add_dark_767");
+  ASSERT_TRUE(clickOnScreenUntil("mcp_form_cancel", [this] { return find("mcp_form_card") == nullptr; }));
 }
 
 }  // namespace

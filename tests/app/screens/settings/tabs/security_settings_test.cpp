@@ -20,6 +20,7 @@
 #include "shared/src/models/record_wire.h"
 #include "shared/src/utils/date_skeleton_format.h"
 #include "shared/src/utils/local_date_time_fields.h"
+#include "shared/src/widgets/app_card.h"
 #include "tests/app/screens/settings/tabs/settings_tab_window_test.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -203,10 +204,78 @@ TEST_F(SecuritySettingsTest, DeletingTheAccountAsksFirstReportsAFailureAndThenSi
                                  [this] { return toasted("Failed to delete account. Please try again."); }));
   ASSERT_TRUE(runLoopUntil([this] { return findAs<Gtk::Widget>("security_delete_account")->get_sensitive(); }, kBound));
 
+  // The failure's toast may still lie over the button at this width: pressed without the pointer.
   backend_.rest().respond("DELETE", "/go-api/account", 200, "{}");
-  ASSERT_TRUE(clickInViewUntil("security_delete_account", [this] { return laidOut("delete_account_card"); }));
+  press("security_delete_account");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("delete_account_card"); }, kBound));
   press("delete_account_confirm");
   ASSERT_TRUE(runLoopUntil([this] { return location().rfind("/login", 0) == 0; }, kBound)) << location();
+}
+
+TEST_F(SecuritySettingsTest, AFailedGenerationKeepsTheFormAndAFailedRevocationKeepsTheKeyActive) {
+  backend_.rest().respond("POST", "/go-api/api-keys", 422, R"({"error":"Key quota reached"})");
+  backend_.rest().respond("DELETE", "/go-api/api-keys/key-ci", 422, R"({"error":"Key is locked"})");
+  show("/settings?tab=Security", false, 1280);
+  shown("api_key_row_key-ci");
+
+  ASSERT_TRUE(clickInViewUntil("api_key_revoke_key-ci", [this] { return laidOut("revoke_api_key_card"); }));
+  ASSERT_TRUE(clickOnScreenUntil("revoke_api_key_confirm",
+                                 [this] { return toasted("Failed to revoke API key. Please try again."); }));
+  EXPECT_EQ(textOf("api_key_status_key-ci"), "Active");
+  EXPECT_NE(find("api_key_revoke_key-ci"), nullptr);
+
+  ASSERT_TRUE(clickInViewUntil("api_keys_generate", [this] { return laidOut("api_key_name"); }));
+  type("api_key_name", "Deploy");
+  findAs<Gtk::CheckButton>("api_key_scope_api:full")->set_active(true);
+  press("api_key_submit");
+  ASSERT_TRUE(runLoopUntil(
+      [this] {
+        return textOf("api_key_dialog_error_text") == "Failed to generate API key. Please try again." &&
+               findAs<Gtk::Widget>("api_key_submit")->get_sensitive();
+      },
+      kBound))
+      << textOf("api_key_dialog_error_text");
+  EXPECT_EQ(findAs<Gtk::Entry>("api_key_name")->get_text(), "Deploy");
+  EXPECT_TRUE(findAs<Gtk::CheckButton>("api_key_scope_api:full")->get_active());
+  EXPECT_EQ(textOf("api_key_dialog_title"), "Generate API Key");
+  EXPECT_EQ(find("api_key_full_key"), nullptr);
+  screenshot("settings_security_generate_failed_1280");
+}
+
+TEST_F(SecuritySettingsTest, AnOpenDialogAndTheHeaderTilesTakeALiveThemeChangeAndEscapeClosesTheDialogs) {
+  show("/settings?tab=Security", false, 1280);
+  shown("api_key_row_key-ci");
+  ASSERT_TRUE(clickInViewUntil("api_key_revoke_key-ci", [this] { return laidOut("revoke_api_key_card"); }));
+  test::pressKeyInWindow(*window_, GDK_KEY_Escape);
+  ASSERT_TRUE(runLoopUntil([this] { return find("revoke_api_key_card") == nullptr; }, kBound));
+  EXPECT_EQ(textOf("api_key_status_key-ci"), "Active") << "Escape answers no";
+
+  ASSERT_TRUE(clickInViewUntil("api_keys_generate", [this] { return laidOut("api_key_name"); }));
+  press("api_key_submit");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("api_key_dialog_error"); }, kBound));
+  const Color lightCard = fillOf("api_key_dialog_card");
+  const ThemeData dark = switchToDarkTheme();
+  const ColorScheme& scheme = dark.colorScheme;
+  EXPECT_NE(fillOf("api_key_dialog_card"), lightCard);
+  EXPECT_EQ(fillOf("api_key_dialog_card"), ContentCard::decorationFor(dark).color);
+  EXPECT_EQ(fillOf("api_key_dialog_error"), scheme.errorContainer);
+  EXPECT_EQ(fillOf("api_keys_card"), ContentCard::decorationFor(dark).color);
+  EXPECT_EQ(fillOf("security_password_card"), ContentCard::decorationFor(dark).color);
+  EXPECT_EQ(fillOf("api_keys_tile"), scheme.primary.withOpacity(0.12));
+  EXPECT_EQ(fillOf("security_two_factor_tile"), scheme.primary.withOpacity(0.12));
+  EXPECT_EQ(fillOf("security_delete_tile"), scheme.error.withOpacity(0.12));
+  screenshot("settings_security_generate_dark_1280");
+
+  // Escape closes the dialog as its Cancel does, and the list is asked for again: here it fails, and Retry brings
+  // the empty list.
+  backend_.rest().respond("GET", "/go-api/api-keys", 403, R"({"error":"Forbidden"})");
+  test::pressKeyInWindow(*window_, GDK_KEY_Escape);
+  ASSERT_TRUE(runLoopUntil([this] { return find("api_key_dialog") == nullptr; }, kBound));
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("api_keys_retry"); }, kBound));
+  EXPECT_EQ(textOf("api_keys_error_text"), "Failed to load API keys.");
+  backend_.rest().respond("GET", "/go-api/api-keys", 200, R"({"apiKeys":[]})");
+  ASSERT_TRUE(clickInViewUntil("api_keys_retry", [this] { return laidOut("api_keys_empty"); }));
+  EXPECT_EQ(textOf("api_keys_empty"), "No API keys yet. Generate one to get started.");
 }
 
 }  // namespace

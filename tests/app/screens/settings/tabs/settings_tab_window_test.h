@@ -9,10 +9,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "shared/src/logging/app_logging_service.h"
+#include "shared/src/theme/theme_sheet_cache.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/decorated_box.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/support/sandbox.h"
 
@@ -20,6 +24,11 @@ namespace tessarel::test {
 
 class SettingsTabWindowTest : public SignedInWindowTest {
  protected:
+  // The shell's update notice would slide in above the tab while a test clicks in it: the feed offers nothing here.
+  void SetUp() override {
+    SignedInWindowTest::SetUp();
+    backend_.rest().respond("GET", "/go-api/update-metadata", 404, "{}");
+  }
   // The control, once the tab's column has scrolled it into view: the column grows while its lists load and the
   // shell's banners come and go, so a click finds it anew through this.
   Gtk::Widget& inView(const std::string& name) {
@@ -65,9 +74,30 @@ class SettingsTabWindowTest : public SignedInWindowTest {
       if (request.path == "/go-api/logs/frontend") check(request.body, "a telemetry batch");
     }
   }
+  // The screen's theme turns dark while the page shows, as the appearance settings turn it, until the test ends.
+  ThemeData switchToDarkTheme() {
+    const ThemeSheet* before = ThemeStyleProvider::screenSheet();
+    themeBefore_ = before ? before->inputs : ThemeInputs{};
+    ThemeInputs dark = *themeBefore_;
+    dark.brightness = Brightness::dark;
+    return ThemeStyleProvider::applyToScreen(dark).theme;
+  }
+  void TearDown() override {
+    if (themeBefore_) (void)ThemeStyleProvider::applyToScreen(*themeBefore_);
+    SignedInWindowTest::TearDown();
+  }
+  // The fill of the decorated box of that name.
+  Color fillOf(const std::string& name) {
+    auto* box = findAs<DecoratedBox>(name);
+    EXPECT_NE(box, nullptr) << name;
+    return box ? box->decoration().color : Color{};
+  }
   bool clickInViewUntil(const std::string& name, const std::function<bool()>& done) {
     return clickOnScreenUntil([this, name]() -> Gtk::Widget& { return inView(name); }, done);
   }
+
+ private:
+  std::optional<ThemeInputs> themeBefore_;
 };
 
 }  // namespace tessarel::test
