@@ -7,13 +7,21 @@
 #include <gtkmm/label.h>
 #include <gtkmm/togglebutton.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/screens/contacts/contacts_screen.h"
 #include "app/screens/contacts/crm_view.h"
+#include "app/widgets/busy_button.h"
+#include "platform/channels/file_selector_client.h"
 #include "shared/src/crm/contacts_provider.h"
+#include "shared/src/files/installed_file_selector.h"
+#include "shared/src/files/supported_upload_types.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
+#include "tests/app/services/providers/chosen_files_transport.h"
 #include "tests/shared/src/crm/persisted_contacts.h"
+#include "tests/support/sandbox.h"
 #include "tests/support/screen_pointer.h"
 
 namespace tessarel::contacts_route_test {
@@ -383,6 +391,78 @@ TEST_F(ContactsRouteTest, QuoteHistoryShowsTheEmptyNoteAndAFailureWithRetry) {
   EXPECT_TRUE(reads("contact_quote_history_error_title", "Failed to load quote history"));
   EXPECT_FALSE(textOf("contact_quote_history_error_text").empty());
   ASSERT_TRUE(clickOnScreenUntil("contact_quote_history_retry", [&] { return asked >= 3; }));
+}
+
+// Picked files answer the form's file dialog while the test runs.
+class PickedFiles {
+ public:
+  explicit PickedFiles(std::vector<std::string> chosen) {
+    transport_.chosen = std::move(chosen);
+    InstalledFileSelector::install(&selector_);
+  }
+  ~PickedFiles() { InstalledFileSelector::install(nullptr); }
+  PickedFiles(const PickedFiles&) = delete;
+  PickedFiles& operator=(const PickedFiles&) = delete;
+
+ private:
+  test::ChosenFilesTransport transport_;
+  platform::FileSelectorClient selector_{transport_};
+};
+
+std::string certificationFile(const std::string& name, const std::string& bytes) {
+  const std::filesystem::path path = test::sandboxDir() / "certifications" / name;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path.string();
+}
+
+TEST_F(ContactsRouteTest, APickedCertificationIsUploadedShownAsAChipAndSavedWithTheContact) {
+  PickedFiles picked(
+      {certificationFile("Insurance 2027.pdf", "%PDF-1.4 insurance"), certificationFile("notes.xyz", "notes")});
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(clickOnScreenUntil(std::string("crm-contact-row-") + kHarbour, [&] { return laidOut("crm_inspector"); }));
+  ASSERT_TRUE(clickOnScreenUntil("crm-inspector-edit-btn", [&] { return laidOut("contact_form_page"); }));
+  EXPECT_TRUE(sensitive("contact-certification-open-cert-harbour-pl")) << "a stored certification opens";
+  const std::size_t before = backend_.store().select("userFiles", {}).size();
+  press("contact-form-insurance-certification-add-btn");
+
+  std::string added;
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        const auto files = backend_.store().select("userFiles", {{"name", Json("Insurance 2027.pdf")}});
+        if (files.empty()) return false;
+        added = files.front()->value("id", "");
+        return laidOut("contact-certification-chip-" + added);
+      },
+      kBound));
+  EXPECT_FALSE(sensitive("contact-certification-open-" + added)) << "a new certification opens once saved";
+  EXPECT_EQ(backend_.store().select("userFiles", {}).size(), before + 1) << "the refused file is not uploaded";
+  EXPECT_EQ(backend_.store().find("userFiles", added)->value("path", ""), "contacts/certifications");
+  EXPECT_TRUE(toasted(SupportedUploadTypes::rejectionMessage({"notes.xyz"}, SupportedUploadTypes::kDefaultSummary)));
+  EXPECT_TRUE(runLoopUntil(
+      [&] {
+        auto* button = findAs<Gtk::Button>("contact-form-insurance-certification-add-btn");
+        return button && button->get_sensitive() && !dynamic_cast<BusyButton*>(button);
+      },
+      kBound))
+      << "Add certification again once the batch is done";
+  press("contact-certification-remove-cert-harbour-wc");
+  ASSERT_TRUE(runLoopUntil([&] { return !find("contact-certification-chip-cert-harbour-wc"); }, kBound));
+  scrollTo("contact-form-insurance-certification-add-btn");
+  screenshot("contacts_form_certification_1280");
+
+  record();
+  ASSERT_TRUE(clickOnScreenUntil("contact-form-submit-btn", [&] { return toasted("Contact updated"); }));
+  std::vector<std::string> sentIds;
+  for (const test::RecordedRequest& request : backend_.rest().requests()) {
+    if (request.method != "PATCH" || request.path != std::string("/go-api/marketing/contacts/") + kHarbour) continue;
+    const Json body = Json::parse(request.body);
+    for (const Json& each : body.at("insurance").at("certifications")) {
+      sentIds.push_back(each.is_string() ? each.get<std::string>() : each.value("id", ""));
+    }
+  }
+  EXPECT_EQ(sentIds, (std::vector<std::string>{"cert-harbour-pl", added}));
 }
 
 }  // namespace
