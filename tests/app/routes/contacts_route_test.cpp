@@ -14,10 +14,13 @@
 #include "app/screens/contacts/contacts_screen.h"
 #include "app/screens/contacts/crm_view.h"
 #include "app/widgets/busy_button.h"
+#include "app/widgets/navigation/material_icon.h"
 #include "platform/channels/file_selector_client.h"
 #include "shared/src/crm/contacts_provider.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/files/supported_upload_types.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/styled_markup.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/app/services/providers/chosen_files_transport.h"
 #include "tests/shared/src/crm/persisted_contacts.h"
@@ -189,6 +192,10 @@ TEST_F(ContactsRouteTest, ASuppliersRatesPageThroughTheirRatesFromTheInspector) 
   EXPECT_TRUE(reads("contact_rates_contact", "Bayside Building Supplies"));
   EXPECT_TRUE(reads("contact_rates_range", "Showing 1–50 of 120"));
   EXPECT_TRUE(reads("contact_rates_page", "Page 1 of 3"));
+  auto* glyph = dynamic_cast<Gtk::Label*>(findAs<Gtk::Button>("contact-rates-direction")->get_child());
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_NE(glyph->get_label().raw().find(kMaterialIconsFamily), std::string::npos)
+      << "the direction shows its icon, not the icon's name: " << glyph->get_label();
   screenshot("contacts_rates_1280");
   ASSERT_TRUE(clickOnScreenUntil("contact_rates_next", [&] { return textOf("contact_rates_page") == "Page 2 of 3"; }));
   ASSERT_TRUE(clickOnScreenUntil("contact_rates_next", [&] { return textOf("contact_rates_page") == "Page 3 of 3"; }));
@@ -463,6 +470,50 @@ TEST_F(ContactsRouteTest, APickedCertificationIsUploadedShownAsAChipAndSavedWith
     }
   }
   EXPECT_EQ(sentIds, (std::vector<std::string>{"cert-harbour-pl", added}));
+}
+
+TEST_F(ContactsRouteTest, TheContactsPagesTakeANewThemeWhileShown) {
+  struct Page {
+    std::string location;
+    const char* shownFirst;
+    const char* label;
+    std::string text;
+    const char* screenshot;
+  };
+  const std::vector<Page> pages{
+      {"/contacts", "crm_inspector_name", "crm_inspector_name", "Harbour Roofing Co", "contacts_inspector_1280_dark"},
+      {std::string("/contacts/") + kBayside + "/rates", "contact_rates_title", "contact_rates_title", "Rates",
+       "contacts_rates_1280_dark"},
+      {std::string("/contacts/") + kHarbour + "/quote-history", "contact_quote_0", "contact_quote_history_title",
+       "Quote history", "contacts_quote_history_1280_dark"},
+  };
+  // The label reads its text in the current theme's title colour, as the page made it anew.
+  const auto inTheme = [&](const char* name, const std::string& text) {
+    return runLoopUntil(
+        [&] {
+          auto* label = findAs<Gtk::Label>(name);
+          if (!label) return false;
+          const ThemeData& theme = ThemeStyleProvider::currentTheme();
+          const TextStyle& style =
+              std::string(name) == "crm_inspector_name" ? theme.textTheme.titleMedium : theme.textTheme.titleLarge;
+          return label->get_label() == styledText(text, style, theme.colorScheme.onSurface);
+        },
+        kBound);
+  };
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(clickOnScreenUntil(std::string("crm-contact-row-") + kHarbour, [&] { return laidOut("crm_inspector"); }));
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.location);
+    if (page.location != "/contacts") container_.read(authRouterProvider)->go(page.location);
+    shown(page.shownFirst);
+    ASSERT_TRUE(inTheme(page.label, page.text));
+    (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+    EXPECT_TRUE(inTheme(page.label, page.text)) << "in the dark theme";
+    screenshot(page.screenshot);
+    (void)ThemeStyleProvider::applyToScreen({});
+    EXPECT_TRUE(inTheme(page.label, page.text)) << "back in the light theme";
+  }
 }
 
 }  // namespace
