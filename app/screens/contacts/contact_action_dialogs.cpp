@@ -38,6 +38,8 @@
 #include "shared/src/widgets/external_url.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/segmented_choice.h"
+#include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/wrap_box.h"
 
 namespace tessarel {
@@ -229,15 +231,14 @@ class ContactFormPage : public DecoratedBox {
         inputs_(ContactFormInputs::from(existing_ ? &*existing_ : nullptr)) {
     set_name("contact_form_page");
     set_orientation(Gtk::ORIENTATION_VERTICAL);
-    const ThemeData& theme = ThemeStyleProvider::currentTheme();
     auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     bar->set_border_width(8);
     auto* back = makeIconButton("contact-form-back-btn", "arrow_back", "Back");
     back->signal_clicked().connect([this] { complete_(std::nullopt); });
     bar->pack_start(*back, false, false);
-    bar->pack_start(*makeStyledLabel(existing_ ? "Edit contact" : "New contact", theme.textTheme.titleLarge,
-                                     theme.colorScheme.onSurface, "contact_form_title"),
-                    false, false);
+    auto* title = Gtk::make_managed<Gtk::Label>();
+    title->set_name("contact_form_title");
+    bar->pack_start(*title, false, false);
     auto* submit = Gtk::make_managed<Gtk::Button>(existing_ ? "Save" : "Create");
     submit->set_name("contact-form-submit-btn");
     submit->get_style_context()->add_class("suggested-action");
@@ -256,12 +257,16 @@ class ContactFormPage : public DecoratedBox {
     scroller->add(*column_);
     pack_start(*scroller, true, true);
     container_ = &container;
-    build(container);
+    // Captions and hints carry the theme's colours in their markup: the fields are made again, from the inputs, in
+    // a new theme.
+    followScreenTheme(*this, [this, title](const ThemeData& theme) {
+      title->set_markup(styledText(existing_ ? "Edit contact" : "New contact", theme.textTheme.titleLarge,
+                                   theme.colorScheme.onSurface));
+      buildFields();
+    });
     scroller->signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
-      const double width = allocation.get_width() - 48;
-      platform::runLater(scope_, [this, width] {
-        for (FieldGroup* group : groups_) group->layOut(width);
-      });
+      fieldsWidth_ = allocation.get_width() - 48;
+      layOutLater();
     });
     show_all();
     if (!existing_) name_->grab_focus();
@@ -341,6 +346,24 @@ class ContactFormPage : public DecoratedBox {
     column_->pack_start(*box, false, false);
   }
 
+  void layOutLater() {
+    platform::runLater(scope_, [this] {
+      if (fieldsWidth_ <= 0) return;
+      for (FieldGroup* group : groups_) group->layOut(fieldsWidth_);
+    });
+  }
+
+  void buildFields() {
+    discardChildren(*column_);
+    groups_.clear();
+    owned_.clear();
+    rankCell_.reset();
+    taxLabel_ = nullptr;
+    build(*container_);
+    column_->show_all();
+    layOutLater();
+  }
+
   void build(platform::ProviderContainer& container) {
     FieldGroup& first = group();
     nameCell_ = textCell(first, "Name *", "contact-form-name-field", inputs_.displayName, &name_);
@@ -373,14 +396,16 @@ class ContactFormPage : public DecoratedBox {
         [this, category] { inputs_.category = ContactCategory::fromWire(category->get_active_id().raw()); });
     business.add(*makeCell("Category", *category).box);
     const std::shared_ptr<User> user = container.notifier(authControllerProvider).currentUser();
-    taxName_ = contactResolvedTaxName(std::nullopt, user ? user->taxName : std::nullopt);
+    // The tax name is looked up once, at the first build.
+    const bool firstBuild = !std::exchange(taxRequested_, true);
+    if (firstBuild) taxName_ = contactResolvedTaxName(std::nullopt, user ? user->taxName : std::nullopt);
     FieldCell tax = textCell(business, contactTaxLabel(taxName_), "contact-form-tax-number-field", inputs_.taxNumber);
     taxLabel_ = dynamic_cast<Gtk::Label*>(tax.box->get_children().front());
     textCell(business, "Bank account", "contact-form-account-field", inputs_.account);
     textCell(business, "Payment period", "contact-form-payment-period-field", inputs_.paymentPeriod);
     textCell(business, "Area of service", "contact-form-area-of-service-field", inputs_.areaOfService);
     section("Business", business.grid());
-    if (user && user->country) {
+    if (firstBuild && user && user->country) {
       platform::spawn(scope_, applyTaxName(this, user->country, user->taxName, scope_.token()));
     }
 
@@ -399,7 +424,8 @@ class ContactFormPage : public DecoratedBox {
     insuranceBox->pack_start(insurance.grid(), false, false);
     insuranceCerts_ = {.key = "insurance",
                        .list = &inputs_.insuranceCertifications,
-                       .box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8)};
+                       .box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8),
+                       .uploading = insuranceCerts_.uploading};
     insuranceBox->pack_start(*insuranceCerts_.box, false, false);
     buildCertifications(insuranceCerts_);
     section("Insurance", *insuranceBox);
@@ -412,7 +438,8 @@ class ContactFormPage : public DecoratedBox {
     licenseBox->pack_start(license.grid(), false, false);
     licenseCerts_ = {.key = "license",
                      .list = &inputs_.licenseCertifications,
-                     .box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8)};
+                     .box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8),
+                     .uploading = licenseCerts_.uploading};
     licenseBox->pack_start(*licenseCerts_.box, false, false);
     buildCertifications(licenseCerts_);
     section("License", *licenseBox);
@@ -654,6 +681,8 @@ class ContactFormPage : public DecoratedBox {
   CertificationSection insuranceCerts_;
   CertificationSection licenseCerts_;
   platform::ProviderContainer* container_ = nullptr;
+  double fieldsWidth_ = 0;
+  bool taxRequested_ = false;
   FieldCell nameCell_;
   FieldCell amountCell_;
   std::optional<FieldCell> rankCell_;

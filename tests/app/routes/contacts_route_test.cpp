@@ -20,6 +20,7 @@
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/files/supported_upload_types.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/app/services/providers/chosen_files_transport.h"
@@ -514,6 +515,35 @@ TEST_F(ContactsRouteTest, TheContactsPagesTakeANewThemeWhileShown) {
     (void)ThemeStyleProvider::applyToScreen({});
     EXPECT_TRUE(inTheme(page.label, page.text)) << "back in the light theme";
   }
+}
+
+TEST_F(ContactsRouteTest, TheFormTakesANewThemeKeepingWhatWasTyped) {
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(clickOnScreenUntil(std::string("crm-contact-row-") + kHarbour, [&] { return laidOut("crm_inspector"); }));
+  ASSERT_TRUE(clickOnScreenUntil("crm-inspector-edit-btn", [&] { return laidOut("contact_form_page"); }));
+  findAs<Gtk::Entry>("contact-form-name-field")->set_text("Harbour Roofing & Co");
+  record();
+  for (const Brightness brightness : {Brightness::dark, Brightness::light}) {
+    SCOPED_TRACE(brightness == Brightness::dark ? "dark" : "light");
+    (void)ThemeStyleProvider::applyToScreen({.brightness = brightness});
+    const ThemeData& theme = ThemeStyleProvider::currentTheme();
+    ASSERT_TRUE(runLoopUntil(
+        [&] {
+          auto* title = findAs<Gtk::Label>("contact_form_title");
+          return title && title->get_label() ==
+                              styledText("Edit contact", theme.textTheme.titleLarge, theme.colorScheme.onSurface);
+        },
+        kBound));
+    EXPECT_EQ(findAs<DecoratedBox>("contact_form_page")->decoration().color, theme.colorScheme.surface);
+    Gtk::Widget& name = shown("contact-form-name-field");
+    EXPECT_EQ(dynamic_cast<Gtk::Entry&>(name).get_text(), "Harbour Roofing & Co");
+    shown("contact-certification-chip-cert-harbour-pl");
+    if (brightness == Brightness::dark) screenshot("contacts_form_edit_1280_dark");
+  }
+  EXPECT_EQ(backend_.rest().requestCount("GET", "/go-api/default-configs/AU"), 0U) << "the tax name is looked up once";
+  ASSERT_TRUE(clickOnScreenUntil("contact-form-submit-btn", [&] { return toasted("Contact updated"); }));
+  EXPECT_TRUE(runLoopUntil([&] { return textOf("crm_inspector_name") == "Harbour Roofing & Co"; }, kBound));
 }
 
 }  // namespace
