@@ -26,6 +26,7 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/files/supported_file_picker.h"
+#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/record_wire.h"
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -603,8 +604,11 @@ class ContactFormPage : public DecoratedBox {
         open->set_relief(Gtk::RELIEF_NONE);
         const std::string url = certification.url.value_or("");
         open->set_sensitive(isCertificationUrl(url));
-        open->signal_clicked().connect([this, url] {
-          if (!openExternalUrl(*this, url)) onMessage_("Could not open file", true);
+        open->signal_clicked().connect([this, url, label = certification.name.value_or(certification.id)] {
+          if (openExternalUrl(*this, url)) return;
+          logError("Failed to open certification \"" + label + "\": the desktop could not open " + url);
+          logError("Could not open file");
+          onMessage_("Could not open file", true);
         });
         auto* remove = makeIconButton("contact-certification-remove-" + certification.id, "close", "Remove");
         remove->signal_clicked().connect([this, &section, &list, id = certification.id] {

@@ -3,6 +3,7 @@
 // 767, a contact's rates route and a delete, with screenshots.
 
 #include <gtkmm/button.h>
+#include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/togglebutton.h>
@@ -21,6 +22,7 @@
 #include "shared/src/files/supported_upload_types.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/modal_bottom_sheet.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/app/services/providers/chosen_files_transport.h"
@@ -105,9 +107,30 @@ TEST_F(ContactsRouteTest, NarrowWindowsOpenTheInspectorInASheetThatClearsTheSele
   ASSERT_TRUE(
       clickOnScreenUntil(std::string("crm-contact-row-") + kHarbour, [&] { return laidOut("crm_inspector_sheet"); }));
   EXPECT_FALSE(laidOut("crm_inspector"));
+  auto* sheet = findAs<ModalBottomSheetFrame>("crm_inspector_sheet");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_DOUBLE_EQ(sheet->fraction(), 0.7);
+  for (const auto& [asked, kept] : {std::pair{0.1, 0.4}, std::pair{1.0, 0.95}, std::pair{0.7, 0.7}}) {
+    sheet->setFraction(asked);
+    EXPECT_DOUBLE_EQ(sheet->fraction(), kept) << asked;
+  }
   screenshot("contacts_sheet_979");
   ASSERT_TRUE(clickOnScreenUntil("crm-inspector-close-btn", [&] { return !laidOut("crm_inspector_sheet"); }));
   EXPECT_TRUE(runLoopUntil([&] { return !view().state().selectedId(); }, kBound));
+}
+
+TEST_F(ContactsRouteTest, AStageFiltersTheListAndAllStagesClearsIt) {
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(loaded());
+  const std::string harbour = std::string("crm-contact-row-") + kHarbour;
+  auto* stage = findAs<Gtk::ComboBoxText>("crm-stage-filter");
+  ASSERT_NE(stage, nullptr);
+  stage->set_active_id("LEAD");
+  EXPECT_TRUE(runLoopUntil([&] { return !find(harbour) && view().state().loaded(); }, kBound))
+      << "a customer is not a lead";
+  stage->set_active_text("All stages");
+  EXPECT_EQ(stage->get_active_id(), "");
+  EXPECT_TRUE(runLoopUntil([&] { return laidOut(harbour); }, kBound));
 }
 
 TEST_F(ContactsRouteTest, BelowTabletWidthTheCreateActionIsAnIconButtonWithItsTooltip) {
@@ -544,6 +567,49 @@ TEST_F(ContactsRouteTest, TheFormTakesANewThemeKeepingWhatWasTyped) {
   EXPECT_EQ(backend_.rest().requestCount("GET", "/go-api/default-configs/AU"), 0U) << "the tax name is looked up once";
   ASSERT_TRUE(clickOnScreenUntil("contact-form-submit-btn", [&] { return toasted("Contact updated"); }));
   EXPECT_TRUE(runLoopUntil([&] { return textOf("crm_inspector_name") == "Harbour Roofing & Co"; }, kBound));
+}
+
+TEST_F(ContactsRouteTest, QuoteHistoryMarksAdHocLinesAndShowsNoTermsWhenBlank) {
+  const Json quotes = Json::array(
+      {Json{{"contractorName", "Harbour Roofing Co"},
+            {"status", "APPLIED"},
+            {"totalAmount", 34.5},
+            {"submittedAt", "2025-03-07T10:00:00Z"},
+            {"inclusions", "   "},
+            {"quoteLines", Json::array({Json{{"totalPrice", 34.5}}})}},
+       Json{{"contractorName", "Harbour Roofing Co"},
+            {"status", ""},
+            {"quoteLines",
+             Json::array({Json{{"name", "Tiles"}, {"sourceLineItemId", "li-1"}, {"totalPrice", 10}},
+                          Json{{"sourceLineItemId", "li-2"}}, Json{{"name", "Flashing"}, {"isAdHoc", false}}})}}});
+  backend_.rest().on("GET", std::string("/go-api/marketing/contacts/") + kHarbour + "/contractor-quotes",
+                     [quotes](const test::FakeRequest&) {
+                       test::FakeResponse response;
+                       response.body = Json{{"quotes", quotes}}.dump();
+                       return response;
+                     });
+  show(std::string("/contacts/") + kHarbour + "/quote-history", false, 1280);
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("contact_quote_1"); }, kBound));
+  const std::vector<std::pair<std::string, std::string>> texts{
+      {"contact_quote_0_status_text", "APPLIED"},
+      {"contact_quote_0_submitted", "Submitted 2025-03-07"},
+      {"contact_quote_0_total", "$34.50"},
+      {"contact_quote_0_line_count", "1 line item"},
+      {"contact_quote_0_line_0_ad_hoc_text", "AD-HOC"},
+      {"contact_quote_0_line_0_name", "Additional item"},
+      {"contact_quote_0_line_0_price", "$34.50"},
+      {"contact_quote_1_status_text", "\u2014"},
+      {"contact_quote_1_line_count", "3 line items"},
+      {"contact_quote_1_line_0_name", "Tiles"},
+      {"contact_quote_1_line_1_name", "Scope item"},
+      {"contact_quote_1_line_1_price", "\u2014"},
+  };
+  for (const auto& [name, text] : texts) EXPECT_EQ(textOf(name), text) << name;
+  for (const char* absent : {"contact_quote_0_inclusions", "contact_quote_1_total", "contact_quote_1_line_0_ad_hoc",
+                             "contact_quote_1_line_2_ad_hoc"}) {
+    EXPECT_EQ(find(absent), nullptr) << absent;
+  }
+  screenshot("contacts_quote_history_ad_hoc_1280");
 }
 
 }  // namespace
