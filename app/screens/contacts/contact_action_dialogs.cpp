@@ -5,7 +5,6 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
-#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/switch.h>
@@ -19,21 +18,29 @@
 #include <vector>
 
 #include "app/core/auth_controller.h"
+#include "app/widgets/busy_button.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/files/installed_file_selector.h"
+#include "shared/src/files/supported_file_picker.h"
+#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/record_wire.h"
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/crm/contact_certification_upload.h"
 #include "shared/src/widgets/crm/contact_form_tax_name.h"
 #include "shared/src/widgets/crm/crm_view_rules.h"
 #include "shared/src/widgets/date_picker.h"
+#include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/external_url.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/segmented_choice.h"
+#include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/wrap_box.h"
 
 namespace tessarel {
@@ -153,8 +160,9 @@ FieldCell makeCell(const std::string& label, Gtk::Widget& control, const std::st
   box->pack_start(control, false, false);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   if (!hint.empty()) {
-    box->pack_start(*makeStyledLabel(hint, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant), false,
-                    false);
+    auto* below = makeStyledLabel(hint, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant);
+    below->set_xalign(0);
+    box->pack_start(*below, false, false);
   }
   auto* error = makeStyledLabel("", theme.textTheme.bodySmall, theme.colorScheme.error);
   error->set_xalign(0);
@@ -211,28 +219,27 @@ class FieldGroup {
   int columns_ = -1;
 };
 
-class ContactFormPage : public Gtk::Box {
+class ContactFormPage : public DecoratedBox {
  public:
   ContactFormPage(platform::ProviderContainer& container, std::set<std::string> knownTags,
                   std::function<void(const std::string&, bool)> onMessage, std::optional<Contact> existing,
                   OverlayDialogComplete<Json> complete)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      : DecoratedBox(BoxDecoration{}),
         existing_(std::move(existing)),
         knownTags_(knownTags.begin(), knownTags.end()),
         onMessage_(std::move(onMessage)),
         complete_(std::move(complete)),
         inputs_(ContactFormInputs::from(existing_ ? &*existing_ : nullptr)) {
     set_name("contact_form_page");
-    get_style_context()->add_class("background");
-    const ThemeData& theme = ThemeStyleProvider::currentTheme();
+    set_orientation(Gtk::ORIENTATION_VERTICAL);
     auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     bar->set_border_width(8);
     auto* back = makeIconButton("contact-form-back-btn", "arrow_back", "Back");
     back->signal_clicked().connect([this] { complete_(std::nullopt); });
     bar->pack_start(*back, false, false);
-    bar->pack_start(*makeStyledLabel(existing_ ? "Edit contact" : "New contact", theme.textTheme.titleLarge,
-                                     theme.colorScheme.onSurface, "contact_form_title"),
-                    false, false);
+    auto* title = Gtk::make_managed<Gtk::Label>();
+    title->set_name("contact_form_title");
+    bar->pack_start(*title, false, false);
     auto* submit = Gtk::make_managed<Gtk::Button>(existing_ ? "Save" : "Create");
     submit->set_name("contact-form-submit-btn");
     submit->get_style_context()->add_class("suggested-action");
@@ -250,12 +257,17 @@ class ContactFormPage : public Gtk::Box {
     column_->set_margin_bottom(32);
     scroller->add(*column_);
     pack_start(*scroller, true, true);
-    build(container);
+    container_ = &container;
+    // Captions and hints carry the theme's colours in their markup: the fields are made again, from the inputs, in
+    // a new theme.
+    followScreenTheme(*this, [this, title](const ThemeData& theme) {
+      title->set_markup(styledText(existing_ ? "Edit contact" : "New contact", theme.textTheme.titleLarge,
+                                   theme.colorScheme.onSurface));
+      buildFields();
+    });
     scroller->signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
-      const double width = allocation.get_width() - 48;
-      platform::runLater(scope_, [this, width] {
-        for (FieldGroup* group : groups_) group->layOut(width);
-      });
+      fieldsWidth_ = allocation.get_width() - 48;
+      layOutLater();
     });
     show_all();
     if (!existing_) name_->grab_focus();
@@ -335,6 +347,24 @@ class ContactFormPage : public Gtk::Box {
     column_->pack_start(*box, false, false);
   }
 
+  void layOutLater() {
+    platform::runLater(scope_, [this] {
+      if (fieldsWidth_ <= 0) return;
+      for (FieldGroup* group : groups_) group->layOut(fieldsWidth_);
+    });
+  }
+
+  void buildFields() {
+    discardChildren(*column_);
+    groups_.clear();
+    owned_.clear();
+    rankCell_.reset();
+    taxLabel_ = nullptr;
+    build(*container_);
+    column_->show_all();
+    layOutLater();
+  }
+
   void build(platform::ProviderContainer& container) {
     FieldGroup& first = group();
     nameCell_ = textCell(first, "Name *", "contact-form-name-field", inputs_.displayName, &name_);
@@ -367,14 +397,16 @@ class ContactFormPage : public Gtk::Box {
         [this, category] { inputs_.category = ContactCategory::fromWire(category->get_active_id().raw()); });
     business.add(*makeCell("Category", *category).box);
     const std::shared_ptr<User> user = container.notifier(authControllerProvider).currentUser();
-    taxName_ = contactResolvedTaxName(std::nullopt, user ? user->taxName : std::nullopt);
+    // The tax name is looked up once, at the first build.
+    const bool firstBuild = !std::exchange(taxRequested_, true);
+    if (firstBuild) taxName_ = contactResolvedTaxName(std::nullopt, user ? user->taxName : std::nullopt);
     FieldCell tax = textCell(business, contactTaxLabel(taxName_), "contact-form-tax-number-field", inputs_.taxNumber);
     taxLabel_ = dynamic_cast<Gtk::Label*>(tax.box->get_children().front());
     textCell(business, "Bank account", "contact-form-account-field", inputs_.account);
     textCell(business, "Payment period", "contact-form-payment-period-field", inputs_.paymentPeriod);
     textCell(business, "Area of service", "contact-form-area-of-service-field", inputs_.areaOfService);
     section("Business", business.grid());
-    if (user && user->country) {
+    if (firstBuild && user && user->country) {
       platform::spawn(scope_, applyTaxName(this, user->country, user->taxName, scope_.token()));
     }
 
@@ -391,9 +423,12 @@ class ContactFormPage : public Gtk::Box {
     dateCell(insurance, "End date", "contact-form-insurance-end-field", inputs_.insuranceEnd);
     auto* insuranceBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
     insuranceBox->pack_start(insurance.grid(), false, false);
-    insuranceCerts_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-    insuranceBox->pack_start(*insuranceCerts_, false, false);
-    buildCertifications(*insuranceCerts_, inputs_.insuranceCertifications);
+    insuranceCerts_ = {.key = "insurance",
+                       .list = &inputs_.insuranceCertifications,
+                       .box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8),
+                       .uploading = insuranceCerts_.uploading};
+    insuranceBox->pack_start(*insuranceCerts_.box, false, false);
+    buildCertifications(insuranceCerts_);
     section("Insurance", *insuranceBox);
 
     FieldGroup& license = group();
@@ -402,9 +437,12 @@ class ContactFormPage : public Gtk::Box {
     dateCell(license, "End date", "contact-form-license-end-field", inputs_.licenseEnd);
     auto* licenseBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
     licenseBox->pack_start(license.grid(), false, false);
-    licenseCerts_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-    licenseBox->pack_start(*licenseCerts_, false, false);
-    buildCertifications(*licenseCerts_, inputs_.licenseCertifications);
+    licenseCerts_ = {.key = "license",
+                     .list = &inputs_.licenseCertifications,
+                     .box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8),
+                     .uploading = licenseCerts_.uploading};
+    licenseBox->pack_start(*licenseCerts_.box, false, false);
+    buildCertifications(licenseCerts_);
     section("License", *licenseBox);
 
     FieldGroup& last = group();
@@ -475,9 +513,10 @@ class ContactFormPage : public Gtk::Box {
     auto* title = Gtk::make_managed<Gtk::Label>("Preferred supplier");
     title->set_xalign(0);
     texts->pack_start(*title, false, false);
-    texts->pack_start(*makeStyledLabel("Rate searches put this supplier’s rates first", theme.textTheme.bodySmall,
-                                       theme.colorScheme.onSurfaceVariant),
-                      false, false);
+    auto* subtitle = makeStyledLabel("Rate searches put this supplier’s rates first", theme.textTheme.bodySmall,
+                                     theme.colorScheme.onSurfaceVariant);
+    subtitle->set_xalign(0);
+    texts->pack_start(*subtitle, false, false);
     row->pack_start(*texts, true, true);
     auto* toggle = Gtk::make_managed<Gtk::Switch>();
     toggle->set_name("contact-form-preferred-supplier-switch");
@@ -501,11 +540,12 @@ class ContactFormPage : public Gtk::Box {
       rankCell_ = cell;
       preference_->pack_start(*cell.box, false, false);
       preference_->pack_start(*caption("Applies to"), false, false);
-      preference_->pack_start(*makeStyledLabel(inputs_.preferenceScope.empty()
-                                                   ? "Every rate category. Add categories to limit the preference."
-                                                   : "Only these rate categories.",
-                                               theme.textTheme.bodySmall, theme.colorScheme.secondary),
-                              false, false);
+      auto* applies = makeStyledLabel(inputs_.preferenceScope.empty()
+                                          ? "Every rate category. Add categories to limit the preference."
+                                          : "Only these rate categories.",
+                                      theme.textTheme.bodySmall, theme.colorScheme.secondary);
+      applies->set_xalign(0);
+      preference_->pack_start(*applies, false, false);
       if (!inputs_.preferenceScope.empty()) {
         auto* chips = Gtk::make_managed<WrapBox>(8, 8);
         for (const std::string& entryText : inputs_.preferenceScope) {
@@ -541,7 +581,17 @@ class ContactFormPage : public Gtk::Box {
     preference_->show_all();
   }
 
-  void buildCertifications(Gtk::Box& box, std::vector<ContactCertification>& list) {
+  // One certification section: its list in the inputs and whether a batch of it is uploading.
+  struct CertificationSection {
+    std::string key;
+    std::vector<ContactCertification>* list = nullptr;
+    Gtk::Box* box = nullptr;
+    bool uploading = false;
+  };
+
+  void buildCertifications(CertificationSection& section) {
+    Gtk::Box& box = *section.box;
+    std::vector<ContactCertification>& list = *section.list;
     discardChildren(box);
     box.pack_start(*caption("Certifications"), false, false);
     if (!list.empty()) {
@@ -550,16 +600,20 @@ class ContactFormPage : public Gtk::Box {
         auto* chip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
         chip->set_name("contact-certification-chip-" + certification.id);
         auto* open = Gtk::make_managed<Gtk::Button>(certification.name.value_or(certification.id));
+        open->set_name("contact-certification-open-" + certification.id);
         open->set_relief(Gtk::RELIEF_NONE);
         const std::string url = certification.url.value_or("");
         open->set_sensitive(isCertificationUrl(url));
-        open->signal_clicked().connect([this, url] {
-          if (!openExternalUrl(*this, url)) onMessage_("Could not open file", true);
+        open->signal_clicked().connect([this, url, label = certification.name.value_or(certification.id)] {
+          if (openExternalUrl(*this, url)) return;
+          logError("Failed to open certification \"" + label + "\": the desktop could not open " + url);
+          logError("Could not open file");
+          onMessage_("Could not open file", true);
         });
         auto* remove = makeIconButton("contact-certification-remove-" + certification.id, "close", "Remove");
-        remove->signal_clicked().connect([this, &box, &list, id = certification.id] {
+        remove->signal_clicked().connect([this, &section, &list, id = certification.id] {
           std::erase_if(list, [&id](const ContactCertification& each) { return each.id == id; });
-          platform::runLater(scope_, [this, &box, &list] { buildCertifications(box, list); });
+          rebuildCertifications(section);
         });
         chip->pack_start(*open, false, false);
         chip->pack_start(*remove, false, false);
@@ -567,7 +621,45 @@ class ContactFormPage : public Gtk::Box {
       }
       box.pack_start(*chips, false, false);
     }
+    const std::string name = "contact-form-" + section.key + "-certification-add-btn";
+    Gtk::Button* add = nullptr;
+    if (section.uploading) {
+      auto* busy = Gtk::make_managed<BusyButton>("Uploading…", name);
+      busy->keepFaceWhileBusy();
+      busy->setSpinnerSize(14);
+      busy->setBusy(true);
+      add = busy;
+    } else {
+      add = makeIconTextButton(name, "upload_file", "Add certification");
+      add->signal_clicked().connect([this, &section] { addCertifications(section); });
+    }
+    add->set_halign(Gtk::ALIGN_START);
+    box.pack_start(*add, false, false);
     box.show_all();
+  }
+
+  // At a later turn: a pick may answer within the click of the button the rebuild replaces.
+  void rebuildCertifications(CertificationSection& section) {
+    platform::runLater(scope_, [this, &section] { buildCertifications(section); });
+  }
+
+  void addCertifications(CertificationSection& section) {
+    platform::FileSelectorClient* selector = InstalledFileSelector::get();
+    if (!selector) return;
+    // The hooks run only while the page is open, which the scope's token tells the upload.
+    CertificationUploadHooks hooks{.uploading =
+                                       [this, &section](bool on) {
+                                         section.uploading = on;
+                                         rebuildCertifications(section);
+                                       },
+                                   .added =
+                                       [this, &section](ContactCertification certification) {
+                                         section.list->push_back(std::move(certification));
+                                         rebuildCertifications(section);
+                                       },
+                                   .message = [this](const std::string& text) { onMessage_(text, true); }};
+    platform::spawn(scope_, addContactCertifications(SupportedFilePicker::pickFiles(*selector), *container_,
+                                                     scope_.token(), std::move(hooks)));
   }
 
   void submit() {
@@ -590,8 +682,11 @@ class ContactFormPage : public Gtk::Box {
   Gtk::Label* taxLabel_ = nullptr;
   Gtk::Box* tags_ = nullptr;
   Gtk::Box* preference_ = nullptr;
-  Gtk::Box* insuranceCerts_ = nullptr;
-  Gtk::Box* licenseCerts_ = nullptr;
+  CertificationSection insuranceCerts_;
+  CertificationSection licenseCerts_;
+  platform::ProviderContainer* container_ = nullptr;
+  double fieldsWidth_ = 0;
+  bool taxRequested_ = false;
   FieldCell nameCell_;
   FieldCell amountCell_;
   std::optional<FieldCell> rankCell_;
@@ -625,17 +720,15 @@ platform::Future<std::optional<Json>> openContactFormPage(Gtk::Widget& context, 
                                                           std::function<void(const std::string&, bool)> onMessage,
                                                           std::optional<Contact> existing) {
   platform::ProviderContainer* held = &container;
-  Gtk::Overlay* overlay = detail::nearestOverlay(context);
-  const int height = overlay ? overlay->get_allocated_height() : 800;
-  OverlayDialogBuilder<Json> builder = [held, knownTags, onMessage, existing,
-                                        height](OverlayDialogComplete<Json> complete) -> std::unique_ptr<Gtk::Widget> {
+  OverlayDialogBuilder<Json> builder =
+      [held, knownTags, onMessage, existing](OverlayDialogComplete<Json> complete) -> std::unique_ptr<Gtk::Widget> {
     auto page = std::make_unique<ContactFormPage>(*held, knownTags, onMessage, existing, std::move(complete));
-    // The page covers the window, as a pushed page would; across it follows the window's width.
-    page->set_size_request(-1, height);
+    // The page covers the window at every width, as a pushed page would.
+    fillWindow(*page);
     return page;
   };
   return showOverlayDialog<Json>(context, std::move(builder),
-                                 {.barrierDismissible = false, .placement = OverlayDialogPlacement::bottom});
+                                 {.barrierDismissible = false, .placement = dialogPlacement(true)});
 }
 
 }  // namespace tessarel

@@ -20,6 +20,7 @@
 #include "shared/src/widgets/crm/contact_quote_history_rules.h"
 #include "shared/src/widgets/crm/contact_rates_state.h"
 #include "shared/src/widgets/currency_scope.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 namespace {
@@ -61,24 +62,28 @@ Gtk::Label* twoLines(const std::string& text, const TextStyle& style, Color colo
 ContactQuoteHistoryScreen::ContactQuoteHistoryScreen(platform::ProviderContainer& container, const Contact& contact)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12), container_(container), contactId_(contact.uid) {
   set_name("contact_quote_history_screen");
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  titles->pack_start(*makeStyledLabel("Quote history", theme.textTheme.titleLarge, theme.colorScheme.onSurface,
-                                      "contact_quote_history_title"),
-                     false, false);
-  titles->pack_start(*makeStyledLabel(contact.displayName, theme.textTheme.bodySmall,
-                                      theme.colorScheme.onSurfaceVariant, "contact_quote_history_contact"),
-                     false, false);
-  for (Gtk::Widget* line : titles->get_children()) line->set_halign(Gtk::ALIGN_START);
   column->pack_start(*titles, false, false);
   body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   column->pack_start(*body_, true, true);
   pack_start(*Gtk::make_managed<ContentLayout>(*column), true, true);
   platform::bindProvider(*this, container_, contactQuoteHistoryProvider(contactId_),
                          [this](const auto&) { rebuildLater_.request(); });
+  // The titles and cards carry the theme's colours in their markup: made again in a new theme.
+  followScreenTheme(*this, [this, titles, name = contact.displayName](const ThemeData& theme) {
+    discardChildren(*titles);
+    titles->pack_start(*makeStyledLabel("Quote history", theme.textTheme.titleLarge, theme.colorScheme.onSurface,
+                                        "contact_quote_history_title"),
+                       false, false);
+    titles->pack_start(*makeStyledLabel(name, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant,
+                                        "contact_quote_history_contact"),
+                       false, false);
+    for (Gtk::Widget* line : titles->get_children()) line->set_halign(Gtk::ALIGN_START);
+    titles->show_all();
+    rebuildLater_.request();
+  });
   show_all();
-  rebuildLater_.request();
 }
 
 ContactQuoteHistoryScreen::~ContactQuoteHistoryScreen() = default;

@@ -10,6 +10,7 @@
 
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/content_layout.h"
+#include "app/widgets/navigation/material_icon.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/crm/contacts_provider.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -18,6 +19,7 @@
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/crm/contact_rates_state.h"
 #include "shared/src/widgets/currency_scope.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 
@@ -27,38 +29,17 @@ ContactSupplierRatesScreen::ContactSupplierRatesScreen(platform::ProviderContain
   platform::ProviderContainer* held = &container;
   state_ = std::make_unique<ContactRatesState>(
       std::move(contact), [held] { return held->future(contactsApiProvider); }, [this] { rebuildLater_.request(); });
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
 
   auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  titles->pack_start(
-      *makeStyledLabel("Rates", theme.textTheme.titleLarge, theme.colorScheme.onSurface, "contact_rates_title"), false,
-      false);
-  titles->pack_start(*makeStyledLabel(state_->contact().displayName, theme.textTheme.bodySmall,
-                                      theme.colorScheme.onSurfaceVariant, "contact_rates_contact"),
-                     false, false);
-  for (Gtk::Widget* line : titles->get_children()) line->set_halign(Gtk::ALIGN_START);
-  bar->pack_start(*titles, true, true);
+  titles_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  bar->pack_start(*titles_, true, true);
   refresh_ = makeIconButton("contact-rates-refresh", "refresh", "Refresh");
   refresh_->signal_clicked().connect([this] { state_->load(); });
   bar->pack_end(*refresh_, false, false);
   column->pack_start(*bar, false, false);
-
-  if (const auto preference = contactRatesPreferenceLine(state_->contact())) {
-    auto* banner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    banner->pack_start(*makeStyledLabel(*preference, theme.textTheme.titleSmall, theme.colorScheme.primary,
-                                        "contact_rates_preference"),
-                       false, false);
-    const std::string note = state_->contact().supplierPreferenceNote.value_or("");
-    if (!note.empty()) {
-      banner->pack_start(*makeStyledLabel(note, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant), false,
-                         false);
-    }
-    for (Gtk::Widget* line : banner->get_children()) line->set_halign(Gtk::ALIGN_START);
-    column->pack_start(*Gtk::make_managed<AppCard>(*banner, theme, AppCardOptions{.padding = EdgeInsets::all(12)}),
-                       false, false);
-  }
+  banner_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  column->pack_start(*banner_, false, false);
 
   auto* toolbar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   search_ = Gtk::make_managed<Gtk::Entry>();
@@ -84,8 +65,41 @@ ContactSupplierRatesScreen::ContactSupplierRatesScreen(platform::ProviderContain
   footer_->set_name("contact_rates_footer");
   column->pack_start(*footer_, false, false);
   pack_start(*Gtk::make_managed<ContentLayout>(*column), true, true);
+  // The titles and cards carry the theme's colours in their markup: made again in a new theme.
+  followScreenTheme(*this, [this](const ThemeData& theme) {
+    buildHeader(theme);
+    rebuildLater_.request();
+  });
   show_all();
   state_->load();
+}
+
+void ContactSupplierRatesScreen::buildHeader(const ThemeData& theme) {
+  discardChildren(*titles_);
+  titles_->pack_start(
+      *makeStyledLabel("Rates", theme.textTheme.titleLarge, theme.colorScheme.onSurface, "contact_rates_title"), false,
+      false);
+  titles_->pack_start(*makeStyledLabel(state_->contact().displayName, theme.textTheme.bodySmall,
+                                       theme.colorScheme.onSurfaceVariant, "contact_rates_contact"),
+                      false, false);
+  for (Gtk::Widget* line : titles_->get_children()) line->set_halign(Gtk::ALIGN_START);
+  discardChildren(*banner_);
+  if (const auto preference = contactRatesPreferenceLine(state_->contact())) {
+    auto* banner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    banner->pack_start(*makeStyledLabel(*preference, theme.textTheme.titleSmall, theme.colorScheme.primary,
+                                        "contact_rates_preference"),
+                       false, false);
+    const std::string note = state_->contact().supplierPreferenceNote.value_or("");
+    if (!note.empty()) {
+      banner->pack_start(*makeStyledLabel(note, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant), false,
+                         false);
+    }
+    for (Gtk::Widget* line : banner->get_children()) line->set_halign(Gtk::ALIGN_START);
+    banner_->pack_start(*Gtk::make_managed<AppCard>(*banner, theme, AppCardOptions{.padding = EdgeInsets::all(12)}),
+                        false, false);
+  }
+  titles_->show_all();
+  banner_->show_all();
 }
 
 ContactSupplierRatesScreen::~ContactSupplierRatesScreen() = default;
@@ -96,7 +110,7 @@ void ContactSupplierRatesScreen::rebuild() {
   refresh_->set_sensitive(!state.loading());
   direction_->set_tooltip_text(state.ascending() ? "Ascending" : "Descending");
   if (auto* glyph = dynamic_cast<Gtk::Label*>(direction_->get_child())) {
-    glyph->set_text(state.ascending() ? "arrow_upward" : "arrow_downward");
+    setMaterialIcon(*glyph, state.ascending() ? "arrow_upward" : "arrow_downward", 20);
   }
   if (sort_->get_active_id() != state.sortField()) sort_->set_active_id(state.sortField());
   discardChildren(*body_);

@@ -20,6 +20,7 @@ class ProviderContainer;
 }
 
 struct Contact;
+struct ThemeData;
 class ContactRatesState;
 
 // The rates attributed to one supplier contact at "/contacts/<uid>/rates" ("contact_supplier_rates_screen"): the
@@ -34,7 +35,10 @@ class ContactSupplierRatesScreen : public Gtk::Box {
 
  private:
   void rebuild();
+  void buildHeader(const ThemeData& theme);
 
+  Gtk::Box* titles_ = nullptr;
+  Gtk::Box* banner_ = nullptr;
   Gtk::Button* refresh_ = nullptr;
   Gtk::Entry* search_ = nullptr;
   Gtk::ComboBoxText* sort_ = nullptr;

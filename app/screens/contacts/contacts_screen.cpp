@@ -20,6 +20,8 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/crm/contacts_provider.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 namespace {
@@ -54,12 +56,14 @@ ContactsScreen::ContactsScreen(platform::ProviderContainer& container, ContactsS
       .onOpenRates = options_.onOpenRates,
       .onMessage = options_.onMessage};
   if (options_.showAppBar) {
-    const ThemeData& theme = ThemeStyleProvider::currentTheme();
     auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     bar->set_name("contacts_app_bar");
-    bar->pack_start(
-        *makeStyledLabel("Contacts", theme.textTheme.titleLarge, theme.colorScheme.onSurface, "contacts_title"), false,
-        false);
+    auto* title = Gtk::make_managed<Gtk::Label>();
+    title->set_name("contacts_title");
+    followScreenTheme(*title, [title](const ThemeData& theme) {
+      title->set_markup(styledText("Contacts", theme.textTheme.titleLarge, theme.colorScheme.onSurface));
+    });
+    bar->pack_start(*title, false, false);
     auto* reload = makeIconButton("refresh_crm", "refresh", "Refresh");
     reload->signal_clicked().connect([this] { refresh(); });
     bar->pack_end(*reload, false, false);

@@ -3,17 +3,31 @@
 // 767, a contact's rates route and a delete, with screenshots.
 
 #include <gtkmm/button.h>
+#include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/togglebutton.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/screens/contacts/contacts_screen.h"
 #include "app/screens/contacts/crm_view.h"
+#include "app/widgets/busy_button.h"
+#include "app/widgets/navigation/material_icon.h"
+#include "platform/channels/file_selector_client.h"
 #include "shared/src/crm/contacts_provider.h"
+#include "shared/src/files/installed_file_selector.h"
+#include "shared/src/files/supported_upload_types.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/modal_bottom_sheet.h"
+#include "shared/src/widgets/styled_markup.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
+#include "tests/app/services/providers/chosen_files_transport.h"
 #include "tests/shared/src/crm/persisted_contacts.h"
+#include "tests/support/sandbox.h"
 #include "tests/support/screen_pointer.h"
 
 namespace tessarel::contacts_route_test {
@@ -93,9 +107,30 @@ TEST_F(ContactsRouteTest, NarrowWindowsOpenTheInspectorInASheetThatClearsTheSele
   ASSERT_TRUE(
       clickOnScreenUntil(std::string("crm-contact-row-") + kHarbour, [&] { return laidOut("crm_inspector_sheet"); }));
   EXPECT_FALSE(laidOut("crm_inspector"));
+  auto* sheet = findAs<ModalBottomSheetFrame>("crm_inspector_sheet");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_DOUBLE_EQ(sheet->fraction(), 0.7);
+  for (const auto& [asked, kept] : {std::pair{0.1, 0.4}, std::pair{1.0, 0.95}, std::pair{0.7, 0.7}}) {
+    sheet->setFraction(asked);
+    EXPECT_DOUBLE_EQ(sheet->fraction(), kept) << asked;
+  }
   screenshot("contacts_sheet_979");
   ASSERT_TRUE(clickOnScreenUntil("crm-inspector-close-btn", [&] { return !laidOut("crm_inspector_sheet"); }));
   EXPECT_TRUE(runLoopUntil([&] { return !view().state().selectedId(); }, kBound));
+}
+
+TEST_F(ContactsRouteTest, AStageFiltersTheListAndAllStagesClearsIt) {
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(loaded());
+  const std::string harbour = std::string("crm-contact-row-") + kHarbour;
+  auto* stage = findAs<Gtk::ComboBoxText>("crm-stage-filter");
+  ASSERT_NE(stage, nullptr);
+  stage->set_active_id("LEAD");
+  EXPECT_TRUE(runLoopUntil([&] { return !find(harbour) && view().state().loaded(); }, kBound))
+      << "a customer is not a lead";
+  stage->set_active_text("All stages");
+  EXPECT_EQ(stage->get_active_id(), "");
+  EXPECT_TRUE(runLoopUntil([&] { return laidOut(harbour); }, kBound));
 }
 
 TEST_F(ContactsRouteTest, BelowTabletWidthTheCreateActionIsAnIconButtonWithItsTooltip) {
@@ -181,6 +216,10 @@ TEST_F(ContactsRouteTest, ASuppliersRatesPageThroughTheirRatesFromTheInspector) 
   EXPECT_TRUE(reads("contact_rates_contact", "Bayside Building Supplies"));
   EXPECT_TRUE(reads("contact_rates_range", "Showing 1–50 of 120"));
   EXPECT_TRUE(reads("contact_rates_page", "Page 1 of 3"));
+  auto* glyph = dynamic_cast<Gtk::Label*>(findAs<Gtk::Button>("contact-rates-direction")->get_child());
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_NE(glyph->get_label().raw().find(kMaterialIconsFamily), std::string::npos)
+      << "the direction shows its icon, not the icon's name: " << glyph->get_label();
   screenshot("contacts_rates_1280");
   ASSERT_TRUE(clickOnScreenUntil("contact_rates_next", [&] { return textOf("contact_rates_page") == "Page 2 of 3"; }));
   ASSERT_TRUE(clickOnScreenUntil("contact_rates_next", [&] { return textOf("contact_rates_page") == "Page 3 of 3"; }));
@@ -383,6 +422,194 @@ TEST_F(ContactsRouteTest, QuoteHistoryShowsTheEmptyNoteAndAFailureWithRetry) {
   EXPECT_TRUE(reads("contact_quote_history_error_title", "Failed to load quote history"));
   EXPECT_FALSE(textOf("contact_quote_history_error_text").empty());
   ASSERT_TRUE(clickOnScreenUntil("contact_quote_history_retry", [&] { return asked >= 3; }));
+}
+
+// Picked files answer the form's file dialog while the test runs.
+class PickedFiles {
+ public:
+  explicit PickedFiles(std::vector<std::string> chosen) {
+    transport_.chosen = std::move(chosen);
+    InstalledFileSelector::install(&selector_);
+  }
+  ~PickedFiles() { InstalledFileSelector::install(nullptr); }
+  PickedFiles(const PickedFiles&) = delete;
+  PickedFiles& operator=(const PickedFiles&) = delete;
+
+ private:
+  test::ChosenFilesTransport transport_;
+  platform::FileSelectorClient selector_{transport_};
+};
+
+std::string certificationFile(const std::string& name, const std::string& bytes) {
+  const std::filesystem::path path = test::sandboxDir() / "certifications" / name;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path.string();
+}
+
+TEST_F(ContactsRouteTest, APickedCertificationIsUploadedShownAsAChipAndSavedWithTheContact) {
+  PickedFiles picked(
+      {certificationFile("Insurance 2027.pdf", "%PDF-1.4 insurance"), certificationFile("notes.xyz", "notes")});
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(clickOnScreenUntil(std::string("crm-contact-row-") + kHarbour, [&] { return laidOut("crm_inspector"); }));
+  ASSERT_TRUE(clickOnScreenUntil("crm-inspector-edit-btn", [&] { return laidOut("contact_form_page"); }));
+  EXPECT_TRUE(sensitive("contact-certification-open-cert-harbour-pl")) << "a stored certification opens";
+  const std::size_t before = backend_.store().select("userFiles", {}).size();
+  press("contact-form-insurance-certification-add-btn");
+
+  std::string added;
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        const auto files = backend_.store().select("userFiles", {{"name", Json("Insurance 2027.pdf")}});
+        if (files.empty()) return false;
+        added = files.front()->value("id", "");
+        return laidOut("contact-certification-chip-" + added);
+      },
+      kBound));
+  EXPECT_FALSE(sensitive("contact-certification-open-" + added)) << "a new certification opens once saved";
+  EXPECT_EQ(backend_.store().select("userFiles", {}).size(), before + 1) << "the refused file is not uploaded";
+  EXPECT_EQ(backend_.store().find("userFiles", added)->value("path", ""), "contacts/certifications");
+  EXPECT_TRUE(toasted(SupportedUploadTypes::rejectionMessage({"notes.xyz"}, SupportedUploadTypes::kDefaultSummary)));
+  EXPECT_TRUE(runLoopUntil(
+      [&] {
+        auto* button = findAs<Gtk::Button>("contact-form-insurance-certification-add-btn");
+        return button && button->get_sensitive() && !dynamic_cast<BusyButton*>(button);
+      },
+      kBound))
+      << "Add certification again once the batch is done";
+  press("contact-certification-remove-cert-harbour-wc");
+  ASSERT_TRUE(runLoopUntil([&] { return !find("contact-certification-chip-cert-harbour-wc"); }, kBound));
+  scrollTo("contact-form-insurance-certification-add-btn");
+  screenshot("contacts_form_certification_1280");
+
+  record();
+  ASSERT_TRUE(clickOnScreenUntil("contact-form-submit-btn", [&] { return toasted("Contact updated"); }));
+  std::vector<std::string> sentIds;
+  for (const test::RecordedRequest& request : backend_.rest().requests()) {
+    if (request.method != "PATCH" || request.path != std::string("/go-api/marketing/contacts/") + kHarbour) continue;
+    const Json body = Json::parse(request.body);
+    for (const Json& each : body.at("insurance").at("certifications")) {
+      sentIds.push_back(each.is_string() ? each.get<std::string>() : each.value("id", ""));
+    }
+  }
+  EXPECT_EQ(sentIds, (std::vector<std::string>{"cert-harbour-pl", added}));
+}
+
+TEST_F(ContactsRouteTest, TheContactsPagesTakeANewThemeWhileShown) {
+  struct Page {
+    std::string location;
+    const char* shownFirst;
+    const char* label;
+    std::string text;
+    const char* screenshot;
+  };
+  const std::vector<Page> pages{
+      {"/contacts", "crm_inspector_name", "crm_inspector_name", "Harbour Roofing Co", "contacts_inspector_1280_dark"},
+      {std::string("/contacts/") + kBayside + "/rates", "contact_rates_title", "contact_rates_title", "Rates",
+       "contacts_rates_1280_dark"},
+      {std::string("/contacts/") + kHarbour + "/quote-history", "contact_quote_0", "contact_quote_history_title",
+       "Quote history", "contacts_quote_history_1280_dark"},
+  };
+  // The label reads its text in the current theme's title colour, as the page made it anew.
+  const auto inTheme = [&](const char* name, const std::string& text) {
+    return runLoopUntil(
+        [&] {
+          auto* label = findAs<Gtk::Label>(name);
+          if (!label) return false;
+          const ThemeData& theme = ThemeStyleProvider::currentTheme();
+          const TextStyle& style =
+              std::string(name) == "crm_inspector_name" ? theme.textTheme.titleMedium : theme.textTheme.titleLarge;
+          return label->get_label() == styledText(text, style, theme.colorScheme.onSurface);
+        },
+        kBound);
+  };
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(clickOnScreenUntil(std::string("crm-contact-row-") + kHarbour, [&] { return laidOut("crm_inspector"); }));
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.location);
+    if (page.location != "/contacts") container_.read(authRouterProvider)->go(page.location);
+    shown(page.shownFirst);
+    ASSERT_TRUE(inTheme(page.label, page.text));
+    (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+    EXPECT_TRUE(inTheme(page.label, page.text)) << "in the dark theme";
+    screenshot(page.screenshot);
+    (void)ThemeStyleProvider::applyToScreen({});
+    EXPECT_TRUE(inTheme(page.label, page.text)) << "back in the light theme";
+  }
+}
+
+TEST_F(ContactsRouteTest, TheFormTakesANewThemeKeepingWhatWasTyped) {
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(clickOnScreenUntil(std::string("crm-contact-row-") + kHarbour, [&] { return laidOut("crm_inspector"); }));
+  ASSERT_TRUE(clickOnScreenUntil("crm-inspector-edit-btn", [&] { return laidOut("contact_form_page"); }));
+  findAs<Gtk::Entry>("contact-form-name-field")->set_text("Harbour Roofing & Co");
+  record();
+  for (const Brightness brightness : {Brightness::dark, Brightness::light}) {
+    SCOPED_TRACE(brightness == Brightness::dark ? "dark" : "light");
+    (void)ThemeStyleProvider::applyToScreen({.brightness = brightness});
+    const ThemeData& theme = ThemeStyleProvider::currentTheme();
+    ASSERT_TRUE(runLoopUntil(
+        [&] {
+          auto* title = findAs<Gtk::Label>("contact_form_title");
+          return title && title->get_label() ==
+                              styledText("Edit contact", theme.textTheme.titleLarge, theme.colorScheme.onSurface);
+        },
+        kBound));
+    EXPECT_EQ(findAs<DecoratedBox>("contact_form_page")->decoration().color, theme.colorScheme.surface);
+    Gtk::Widget& name = shown("contact-form-name-field");
+    EXPECT_EQ(dynamic_cast<Gtk::Entry&>(name).get_text(), "Harbour Roofing & Co");
+    shown("contact-certification-chip-cert-harbour-pl");
+    if (brightness == Brightness::dark) screenshot("contacts_form_edit_1280_dark");
+  }
+  EXPECT_EQ(backend_.rest().requestCount("GET", "/go-api/default-configs/AU"), 0U) << "the tax name is looked up once";
+  ASSERT_TRUE(clickOnScreenUntil("contact-form-submit-btn", [&] { return toasted("Contact updated"); }));
+  EXPECT_TRUE(runLoopUntil([&] { return textOf("crm_inspector_name") == "Harbour Roofing & Co"; }, kBound));
+}
+
+TEST_F(ContactsRouteTest, QuoteHistoryMarksAdHocLinesAndShowsNoTermsWhenBlank) {
+  const Json quotes = Json::array(
+      {Json{{"contractorName", "Harbour Roofing Co"},
+            {"status", "APPLIED"},
+            {"totalAmount", 34.5},
+            {"submittedAt", "2025-03-07T10:00:00Z"},
+            {"inclusions", "   "},
+            {"quoteLines", Json::array({Json{{"totalPrice", 34.5}}})}},
+       Json{{"contractorName", "Harbour Roofing Co"},
+            {"status", ""},
+            {"quoteLines",
+             Json::array({Json{{"name", "Tiles"}, {"sourceLineItemId", "li-1"}, {"totalPrice", 10}},
+                          Json{{"sourceLineItemId", "li-2"}}, Json{{"name", "Flashing"}, {"isAdHoc", false}}})}}});
+  backend_.rest().on("GET", std::string("/go-api/marketing/contacts/") + kHarbour + "/contractor-quotes",
+                     [quotes](const test::FakeRequest&) {
+                       test::FakeResponse response;
+                       response.body = Json{{"quotes", quotes}}.dump();
+                       return response;
+                     });
+  show(std::string("/contacts/") + kHarbour + "/quote-history", false, 1280);
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("contact_quote_1"); }, kBound));
+  const std::vector<std::pair<std::string, std::string>> texts{
+      {"contact_quote_0_status_text", "APPLIED"},
+      {"contact_quote_0_submitted", "Submitted 2025-03-07"},
+      {"contact_quote_0_total", "$34.50"},
+      {"contact_quote_0_line_count", "1 line item"},
+      {"contact_quote_0_line_0_ad_hoc_text", "AD-HOC"},
+      {"contact_quote_0_line_0_name", "Additional item"},
+      {"contact_quote_0_line_0_price", "$34.50"},
+      {"contact_quote_1_status_text", "\u2014"},
+      {"contact_quote_1_line_count", "3 line items"},
+      {"contact_quote_1_line_0_name", "Tiles"},
+      {"contact_quote_1_line_1_name", "Scope item"},
+      {"contact_quote_1_line_1_price", "\u2014"},
+  };
+  for (const auto& [name, text] : texts) EXPECT_EQ(textOf(name), text) << name;
+  for (const char* absent : {"contact_quote_0_inclusions", "contact_quote_1_total", "contact_quote_1_line_0_ad_hoc",
+                             "contact_quote_1_line_2_ad_hoc"}) {
+    EXPECT_EQ(find(absent), nullptr) << absent;
+  }
+  screenshot("contacts_quote_history_ad_hoc_1280");
 }
 
 }  // namespace
