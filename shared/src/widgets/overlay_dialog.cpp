@@ -99,6 +99,7 @@ class OverlayEntryImpl final : public OverlayEntry {
   }
 
   ~OverlayEntryImpl() override {
+    std::erase(shown(), this);
     if (content_ && content_->get_parent()) static_cast<Gtk::Container&>(layers_).remove(*content_);
   }
 
