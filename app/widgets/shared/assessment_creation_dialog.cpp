@@ -39,7 +39,6 @@
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/address.h"
 #include "shared/src/models/assessment.h"
@@ -143,8 +142,6 @@ std::string dayText(const DateTime& value) {
 std::string propertyNameOr(const std::shared_ptr<const Property>& property, const char* fallback) {
   return property && property->name && !property->name->empty() ? *property->name : fallback;
 }
-
-std::string failureText(const std::exception_ptr& failure) { return describeException(failure).text; }
 
 Gtk::Label* leftLabel(const std::string& name = {}) {
   auto* label = Gtk::make_managed<Gtk::Label>();

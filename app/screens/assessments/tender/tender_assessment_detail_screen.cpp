@@ -119,14 +119,6 @@ std::string fileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A page the screen keeps across frames: not managed, so a frame that goes gives it back rather than destroying it.
-std::unique_ptr<Gtk::Widget> keptPage(Gtk::Widget* content) {
-  auto page = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  page->set_name(content->get_name() + "_page");
-  page->pack_start(*content, true, true);
-  return page;
-}
-
 void goBack(Gtk::Widget& view) { navigateBack(view, kDashboardLocation); }
 
 }  // namespace
