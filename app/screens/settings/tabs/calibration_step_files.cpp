@@ -30,6 +30,7 @@
 #include "shared/src/models/user_role.h"
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/storage/user_files_notifier.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/files/file_upload_surface.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -85,6 +86,9 @@ CalibrationStepFiles::CalibrationStepFiles(platform::ProviderContainer& containe
   platform::bindProvider(*this, container_, folderFilesProvider(std::string(kCalibrationDocumentsFolder)),
                          [this](const auto&) { scheduleRefresh(); });
   platform::bindProvider(*this, container_, companyRoleProvider, [this](const auto&) { scheduleRefresh(); });
+  // The drop zone paints the theme it was built in: a new theme builds the step again.
+  ThemeStyleProvider::signalScreenThemeChanged().connect(
+      sigc::track_obj([this](const ThemeData&) { scheduleRefresh(); }, *this));
   refresh();
 }
 
