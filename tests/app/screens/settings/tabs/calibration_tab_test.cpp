@@ -17,19 +17,23 @@
 #include <string>
 #include <vector>
 
+#include "app/core/route_paths.h"
 #include "app/screens/memory/memory_tab.h"
 #include "app/screens/settings/tabs/calibration_guide_tab.h"
 #include "app/screens/settings/tabs/calibration_report_view.h"
+#include "app/screens/settings/tabs/calibration_step_files.h"
 #include "app/screens/settings/tabs/calibration_step_pager.h"
 #include "app/services/providers/calibration_guide.h"
 #include "app/services/providers/calibration_providers.h"
 #include "app/services/providers/calibration_stage_provider.h"
 #include "app/services/providers/company_provider.h"
+#include "app/services/providers/files_folder_providers.h"
 #include "app/services/report_renderer/embedded_report_renderer_view.h"
 #include "app/services/report_renderer/report_renderer_view.h"
 #include "platform/channels/file_selector_client.h"
 #include "platform/webview/web_view.h"
 #include "shared/src/files/installed_file_selector.h"
+#include "shared/src/models/assessment_file.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/date_time.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
@@ -340,6 +344,29 @@ TEST_F(CalibrationTabTest, EarlierUploadsAreStagedInTurnOrAllAtOnceAndDeletedOnA
   EXPECT_EQ(text("calibration_history_title"), "Previously uploaded (2)");
 }
 
+TEST_F(CalibrationTabTest, AnEarlierUploadDroppedOnTheZoneIsAddedForExtraction) {
+  open("/settings?tab=Calibration", 1280);
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("calibration_history_1_drag"); }, kBound));
+  // The zone takes the rows' drags beside the desktop's files.
+  GtkTargetList* targets = gtk_drag_dest_get_target_list(shown("calibration_files_drop_zone").gobj());
+  ASSERT_NE(targets, nullptr);
+  EXPECT_TRUE(
+      gtk_target_list_find(targets, gdk_atom_intern_static_string("application/x-tessarel-rate-document"), nullptr));
+  const AssessmentFileList* files = container_.read(folderFilesProvider(std::string("rate-book"))).value();
+  ASSERT_TRUE(files && files->size() == 3);
+  const std::string id = (*files)[1]->id.value_or("");
+  const std::string name = text("calibration_history_1_name");
+  // GTK's own drag grabs the display's pointer, which other tests share: the drop is driven through what it calls.
+  auto* step = findAs<CalibrationStepFiles>("calibration_step_files");
+  ASSERT_NE(step, nullptr);
+  step->restage(id);
+  ASSERT_TRUE(runLoopUntil([&] { return toasted("Added \"" + name + "\" for extraction"); }, kBound));
+  EXPECT_EQ(staged(), std::vector<std::string>{id});
+  // A document no longer listed adds nothing.
+  step->restage("gone");
+  EXPECT_EQ(staged(), std::vector<std::string>{id});
+}
+
 TEST_F(CalibrationTabTest, OnboardingOpensOnTheWelcomeAndSkipForNowLeavesIt) {
   open("/settings?tab=Calibration&sub=guide&onboarding=1", 1280);
   shown("calibration_page_welcome");
@@ -371,6 +398,22 @@ TEST_F(CalibrationTabTest, AFirstReportAfterOnboardingIsWelcomedUntilDismissed) 
   shoot("calibration_report_whats_next_1280.png");
   ASSERT_TRUE(clickOnScreenUntil("calibration_whats_next_dismiss", [&] { return !guide()->guide().showsWhatsNext(); }));
   ASSERT_TRUE(runLoopUntil([&] { return find("calibration_whats_next") == nullptr; }, kBound));
+}
+
+TEST_F(CalibrationTabTest, CreateAnAssessmentLeavesTheSettingsForTheAssessments) {
+  open("/settings?tab=Calibration&onboarding=1", 1280);
+  shown("calibration_page_welcome");
+  (void)backend_.store().create("memories", Json{{"id", "0xf1258"},
+                                                 {"scope", "board"},
+                                                 {"category", "rate-extraction"},
+                                                 {"name", "CALIBRATION_REPORT"},
+                                                 {"content", "# Rates\n\nRoofing: 17 rates"}});
+  container_.invalidate(calibrationBoardMemoriesProvider);
+  shown("calibration_whats_next_create");
+  // "/assessments" is the dashboard's list of them.
+  ASSERT_TRUE(clickOnScreenUntil("calibration_whats_next_create", [&] { return !location().starts_with("/settings"); }))
+      << location();
+  EXPECT_EQ(location(), kDashboardLocation);
 }
 
 TEST_F(CalibrationTabTest, APublishedReportOpensInReportModeAndReRunsFromItsOwnPager) {
