@@ -150,6 +150,18 @@ class CalibrationTabTest : public test::SignedInWindowTest {
     container_.invalidate(calibrationBoardMemoriesProvider);
   }
 
+  // Onboarding opens on its welcome; then the first calibration report, in markdown, is published.
+  void publishAfterOnboarding() {
+    open("/settings?tab=Calibration&onboarding=1", 1280);
+    shown("calibration_page_welcome");
+    (void)backend_.store().create("memories", Json{{"id", "0xf1257"},
+                                                   {"scope", "board"},
+                                                   {"category", "rate-extraction"},
+                                                   {"name", "CALIBRATION_REPORT"},
+                                                   {"content", "# Rates\n\nRoofing: 17 rates"}});
+    container_.invalidate(calibrationBoardMemoriesProvider);
+  }
+
   std::filesystem::path folder_;
 };
 
@@ -236,6 +248,26 @@ TEST_F(CalibrationTabTest, ARunIsSetUpStepByStepAndItsTurnEndingWellEmptiesTheSt
       },
       kBound));
   EXPECT_EQ(backend_.store().select("memories", {{"name", "supplier-invoice-first"}}).size(), 1U);
+}
+
+TEST_F(CalibrationTabTest, OneFailedRegistrationOfTwoUploadsTheOther) {
+  // The library refuses to register the first document and takes the second.
+  backend_.rest().script(
+      "POST", "/go-api/user/files",
+      {test::FakeResponse{.status = 400, .body = R"({"error":"Quota exceeded"})"},
+       test::FakeResponse{.body =
+                              R"({"id":"uf-new","assessment_file_uid":"uf-new","name":"b.csv","path":"rate-book"})"}});
+  open("/settings?tab=Calibration", 1280);
+  shown("calibration_files_drop_zone");
+  auto* zone = findAs<FileUploadSurface>("calibration_files_drop_zone");
+  ASSERT_NE(zone, nullptr);
+  char* made = g_dir_make_tmp("calibration-two-XXXXXX", nullptr);
+  folder_ = made;
+  g_free(made);
+  for (const char* name : {"a.csv", "b.csv"}) std::ofstream(folder_ / name) << "price,unit\n12.50,m\n";
+  zone->handleDroppedFiles({(folder_ / "a.csv").string(), (folder_ / "b.csv").string()});
+  ASSERT_TRUE(runLoopUntil([this] { return toasted("Uploaded 1 file successfully"); }, kBound));
+  EXPECT_EQ(staged(), std::vector<std::string>{"uf-new"});
 }
 
 TEST_F(CalibrationTabTest, SubTabsKeepTheirPagesAcrossSwitches) {
@@ -384,14 +416,7 @@ TEST_F(CalibrationTabTest, OnboardingOpensOnTheWelcomeAndSkipForNowLeavesIt) {
 }
 
 TEST_F(CalibrationTabTest, AFirstReportAfterOnboardingIsWelcomedUntilDismissed) {
-  open("/settings?tab=Calibration&onboarding=1", 1280);
-  shown("calibration_page_welcome");
-  (void)backend_.store().create("memories", Json{{"id", "0xf1257"},
-                                                 {"scope", "board"},
-                                                 {"category", "rate-extraction"},
-                                                 {"name", "CALIBRATION_REPORT"},
-                                                 {"content", "# Rates\n\nRoofing: 17 rates"}});
-  container_.invalidate(calibrationBoardMemoriesProvider);
+  publishAfterOnboarding();
   shown("calibration_whats_next");
   EXPECT_EQ(text("calibration_whats_next_text"), "Your rates are ready \u2014 put them to work on an assessment.");
   shown("calibration_report_markdown");
@@ -401,14 +426,7 @@ TEST_F(CalibrationTabTest, AFirstReportAfterOnboardingIsWelcomedUntilDismissed) 
 }
 
 TEST_F(CalibrationTabTest, CreateAnAssessmentLeavesTheSettingsForTheAssessments) {
-  open("/settings?tab=Calibration&onboarding=1", 1280);
-  shown("calibration_page_welcome");
-  (void)backend_.store().create("memories", Json{{"id", "0xf1258"},
-                                                 {"scope", "board"},
-                                                 {"category", "rate-extraction"},
-                                                 {"name", "CALIBRATION_REPORT"},
-                                                 {"content", "# Rates\n\nRoofing: 17 rates"}});
-  container_.invalidate(calibrationBoardMemoriesProvider);
+  publishAfterOnboarding();
   shown("calibration_whats_next_create");
   // "/assessments" is the dashboard's list of them.
   ASSERT_TRUE(clickOnScreenUntil("calibration_whats_next_create", [&] { return !location().starts_with("/settings"); }))
