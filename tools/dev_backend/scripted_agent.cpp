@@ -1,5 +1,6 @@
 #include "tools/dev_backend/scripted_agent.h"
 
+#include <array>
 #include <cctype>
 #include <regex>
 #include <utility>
@@ -30,6 +31,21 @@ constexpr const char* kReply =
     "- The rate search found a current rate of $18.50 per m² for sarking.\n\n"
     "I added *Replace roof sarking* (24 m²) to the estimate. Tell me if the area should change.";
 constexpr std::size_t kTokenBytes = 12;
+constexpr const char* kCalibrationReply =
+    "I read the staged documents, added 5 rates to your rate book and saved a pricing rule. "
+    "The calibration report is ready.";
+constexpr const char* kCalibrationRule = "supplier-invoice-first";
+struct CalibrationRate {
+  const char* name;
+  const char* category;
+  double price;
+  const char* unit;
+};
+constexpr std::array<CalibrationRate, 5> kCalibrationRates = {{{"Roofing labour", "Labour", 88.0, "hr"},
+                                                               {"Colorsteel roofing 0.40", "Roofing", 42.5, "m2"},
+                                                               {"Roof underlay", "Roofing", 6.9, "m2"},
+                                                               {"Ridge capping", "Roofing", 28.0, "m"},
+                                                               {"Skip bin 6 m3", "Waste", 420.0, "each"}}};
 constexpr const char* kReportEditSubtype = "report_anchored_edit";
 constexpr const char* kReportEditReply =
     "I rewrote the block you pinned as you asked; the rest of the report is unchanged.";
@@ -521,6 +537,8 @@ test::FakeResponse ScriptedAgent::postMessage(Session& session, const test::Fake
     if (!session.reportEdit) session.reportEdit = recordSummaryTurnOf(body, content, store_);
     const Json* metadata = body.is_object() ? readObject(body, "metadata") : nullptr;
     session.calibrationRun = metadata != nullptr && metadata->contains("rate_extraction_file_uids");
+    const Json* uids = session.calibrationRun ? readArray(*metadata, "rate_extraction_file_uids") : nullptr;
+    session.calibrationDocuments = uids ? uids->size() : 0;
   }
   appendMessage(session, {{"id", session.id + "-msg-" + std::to_string(messages(session).size() + 1)},
                           {"role", "user"},
@@ -646,6 +664,11 @@ platform::Future<void> ScriptedAgent::playTurn(ScriptedAgent* self, std::string 
   const std::string assessment = session().assessmentId;
 
   self->announceRunning(session());
+  if (session().calibrationRun) {
+    platform::Future<void> calibrating = playCalibrationTurn(self, sessionId, turn, token);
+    co_await calibrating;
+    co_return;
+  }
   co_await clock.delay(600ms, token);
   emit("thinking", {{"content", "Reading the insurer's instructions"}});
   emit("part", {{"part",
@@ -690,21 +713,79 @@ platform::Future<void> ScriptedAgent::playTurn(ScriptedAgent* self, std::string 
          {{"name", "create_line_items"}, {"tool_call_id", turn + "-items-call"}, {"output", "1 line item created"}}}});
   co_await clock.delay(300ms, token);
 
-  if (session().calibrationRun) {
-    session().calibrationRun = false;
-    const Json published = {{"name", "CALIBRATION_REPORT"}};
-    emit("part", toolPart(turn + "-report", "publish_calibration_report", "running", published));
-    co_await clock.delay(300ms, token);
-    self->renewCalibrationReport(3);
-    emit("part",
-         toolPart(turn + "-report", "publish_calibration_report", "completed", published, 300, "Report published"));
-    emit("tool_result", {{"tool_result",
-                          {{"name", "publish_calibration_report"},
-                           {"tool_call_id", turn + "-report-call"},
-                           {"output", "Report published"}}}});
-  }
   platform::Future<void> replying = streamReply(self, sessionId, turn, kReply, 4000ms, token);
   co_await replying;
+}
+
+platform::Future<void> ScriptedAgent::playCalibrationTurn(ScriptedAgent* self, std::string sessionId, std::string turn,
+                                                          platform::CancellationToken token) {
+  platform::Clock& clock = platform::Clock::current();
+  const auto session = [self, &sessionId]() -> Session& { return self->sessions_.at(sessionId); };
+  const auto emit = [&](const std::string& type, const Json& data) { self->send(session(), type, data); };
+  session().calibrationRun = false;
+  const std::size_t documents = session().calibrationDocuments;
+  co_await clock.delay(600ms, token);
+  emit("thinking", {{"content", "Reading the staged rate documents"}});
+  co_await clock.delay(600ms, token);
+  // Each step as the agent's tool and its result, so the client refreshes what the tool changed.
+  const auto step = [&](const std::string& id, const std::string& tool, const Json& arguments,
+                        const std::string& output) {
+    emit("part", toolPart(turn + id, tool, "completed", arguments, 600, output));
+    emit("tool_result", {{"tool_result", {{"name", tool}, {"tool_call_id", turn + id + "-call"}, {"output", output}}}});
+  };
+  const Json rates = {{"count", kCalibrationRates.size()}};
+  emit("part", toolPart(turn + "-rates", "create_user_rates", "running", rates));
+  co_await clock.delay(900ms, token);
+  self->addCalibrationRates(turn);
+  step("-rates", "create_user_rates", rates, "5 rates created");
+  co_await clock.delay(300ms, token);
+  const Json rule = {{"name", kCalibrationRule}, {"scope", "board"}};
+  emit("part", toolPart(turn + "-rule", "add_or_update_memory", "running", rule));
+  co_await clock.delay(600ms, token);
+  self->addCalibrationRule();
+  step("-rule", "add_or_update_memory", rule, "Memory saved");
+  co_await clock.delay(300ms, token);
+  const Json published = {{"name", "CALIBRATION_REPORT"}};
+  emit("part", toolPart(turn + "-report", "publish_calibration_report", "running", published));
+  co_await clock.delay(300ms, token);
+  self->renewCalibrationReport(documents);
+  step("-report", "publish_calibration_report", published, "Report published");
+  platform::Future<void> replying = streamReply(self, sessionId, turn, kCalibrationReply, 1500ms, token);
+  co_await replying;
+}
+
+void ScriptedAgent::addCalibrationRates(const std::string& turn) {
+  const std::string now =
+      DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true).toIso8601Utc();
+  for (std::size_t i = 0; i < kCalibrationRates.size(); ++i) {
+    const CalibrationRate& rate = kCalibrationRates[i];
+    (void)store_.create("userProducts", Json{{"id", turn + "-rate-" + std::to_string(i + 1)},
+                                             {"name", rate.name},
+                                             {"category", rate.category},
+                                             {"price", rate.price},
+                                             {"unit", rate.unit},
+                                             {"country", "NZ"},
+                                             {"source", "rate_extraction"},
+                                             {"sourceRef", "rate-book"},
+                                             {"observedAt", now},
+                                             {"user_uid", "user-demo"}});
+  }
+}
+
+void ScriptedAgent::addCalibrationRule() {
+  const Json rule = {{"scope", "board"},
+                     {"category", "rate-extraction"},
+                     {"name", kCalibrationRule},
+                     {"board_uid", "company-harbourline"},
+                     {"content", "Prefer the supplier invoice price over a price list when both name a product."}};
+  for (const Json* memory : store_.select("memories", {{"scope", "board"}, {"category", "rate-extraction"}})) {
+    if (memory->value("name", "") != kCalibrationRule) continue;
+    (void)store_.update("memories", memory->value("id", ""), rule);
+    return;
+  }
+  Json created = rule;
+  created["id"] = store_.freshUid("memories");
+  (void)store_.create("memories", std::move(created));
 }
 
 void ScriptedAgent::renewCalibrationReport(std::size_t documents) {

@@ -67,14 +67,17 @@ class ScriptedAgent {
     // new body {"reportUid", "tool", "content", "summary", "reply"}, or a record's new summary {"recordId", ...}.
     std::optional<Json> reportEdit;
     std::optional<Json> question;  // asked and not yet answered
-    // The turn reads staged rate documents: it renews the board's calibration report as it ends.
+    // The turn reads staged rate documents: it adds rates and a rule, and renews the board's calibration report.
     bool calibrationRun = false;
+    std::size_t calibrationDocuments = 0;
     // A team member's session: listed to the others as a colleague's, never resumed for the demo user.
     std::string ownerUid;
   };
 
   [[nodiscard]] test::FakeResponse create(const test::FakeRequest& request);
   void renewCalibrationReport(std::size_t documents);
+  void addCalibrationRates(const std::string& turn);
+  void addCalibrationRule();
   [[nodiscard]] test::FakeResponse answer(const test::FakeRequest& request);
   [[nodiscard]] test::FakeResponse openStream(Session& session);
   [[nodiscard]] test::FakeResponse deleteTrigger(Session& session, const std::string& tail);
@@ -102,6 +105,8 @@ class ScriptedAgent {
                                                           platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> playTurn(ScriptedAgent* self, std::string sessionId,
                                                        platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> playCalibrationTurn(ScriptedAgent* self, std::string sessionId,
+                                                                  std::string turn, platform::CancellationToken token);
 
   test::FakeBackend& backend_;
   SeedStore& store_;

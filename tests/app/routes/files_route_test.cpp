@@ -143,7 +143,7 @@ TEST_F(FilesRouteTest, TheShellsFilesItemShowsTheLibrarysFoldersAndFilesAtEachWi
   }
   EXPECT_EQ(view().listing().page.folders.size(), 0u) << "the panel takes the folders";
   ASSERT_TRUE(view().data().allEntries);
-  EXPECT_EQ(view().data().allEntries->size(), 50u);
+  EXPECT_EQ(view().data().allEntries->size(), 53u);
   EXPECT_EQ(tileOf("Invoices"), nullptr);
   EXPECT_EQ(tileOf("INV-2025-118.pdf"), nullptr) << "a folder's files stay in it";
   EXPECT_TRUE(test::saveScreenshot(*window_, "files_route_1280_list"));

@@ -1997,12 +1997,12 @@ TEST_F(DevBackendTest, AnUploadedFileIsRegisteredInTheLibraryListedAndDeleted) {
   EXPECT_EQ(stored->value("folder", ""), "report-templates");
   EXPECT_EQ(stored->value("s3_key", ""), "user-files/gutter-survey.docx");
   const std::vector<std::string> seeded = namesOf(runUntilComplete(files.list(), kBound));
-  ASSERT_EQ(seeded.size(), 51u);
+  ASSERT_EQ(seeded.size(), 54u);
   EXPECT_EQ(seeded.front(), "Harbourline roof report - 12 Quay St.pdf");
   EXPECT_EQ(seeded.back(), "Gutter survey template.docx");
 
   runUntilComplete(files.delete_(*uid), kBound);
-  EXPECT_EQ(namesOf(runUntilComplete(files.list(), kBound)).size(), 50u);
+  EXPECT_EQ(namesOf(runUntilComplete(files.list(), kBound)).size(), 53u);
   EXPECT_THROW(runUntilComplete(files.delete_(*uid), kBound), ApiError) << "a deleted file is gone";
 }
 
@@ -2010,7 +2010,7 @@ TEST_F(DevBackendTest, AnUploadedFileIsRegisteredInTheLibraryListedAndDeleted) {
 TEST_F(DevBackendTest, TheLibraryHoldsFoldersAssessmentFilesEachKindAndAThumbnailAttachedToALibraryPdf) {
   std::shared_ptr<HttpClientWrapper> client = signedInClient();
   const AssessmentFileList library = runUntilComplete(UserFilesApi(client).list(), kBound);
-  ASSERT_EQ(library.size(), 50u);
+  ASSERT_EQ(library.size(), 53u);
   std::map<std::string, int> byPath;
   std::set<std::string> assessments;
   std::set<std::string> statuses;
@@ -2026,7 +2026,8 @@ TEST_F(DevBackendTest, TheLibraryHoldsFoldersAssessmentFilesEachKindAndAThumbnai
     if (file->file) types.insert(file->file->contentType.value_or(""));
     if (userCanManageFile(*file, std::string("user-demo"))) ++owned;
   }
-  EXPECT_EQ(byPath, (std::map<std::string, int>{{"Invoices", 12}, {"Plans/2024", 6}, {"Plans/2024/", 2}}));
+  EXPECT_EQ(byPath,
+            (std::map<std::string, int>{{"Invoices", 12}, {"Plans/2024", 6}, {"Plans/2024/", 2}, {"rate-book", 3}}));
   EXPECT_EQ(assessments, (std::set<std::string>{"asm-1001", "asm-1002"}));
   EXPECT_TRUE(statuses.count("INDEXING") && statuses.count("ERRORED")) << testing::PrintToString(statuses);
   for (const char* type : {"image/png", "application/pdf", "image/vnd.dxf", "audio/wav"}) {

@@ -2,12 +2,14 @@
 
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/expander.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "app/screens/assessments/tender/widgets/documents/file_picker_dialog.h"
@@ -30,12 +32,17 @@
 #include "shared/src/models/user_role.h"
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/storage/user_files_notifier.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/files/file_upload_surface.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {
 namespace {
+
+// What a history row's drag carries: the document's id, within this application.
+constexpr const char* kHistoryRowTarget = "application/x-tessarel-rate-document";
+constexpr platform::Clock::Duration kDragPress{200};
 
 AssessmentFileList rateBookFiles(platform::ProviderContainer& container) {
   const auto& state = container.read(folderFilesProvider(std::string(kCalibrationDocumentsFolder)));
@@ -85,6 +92,9 @@ CalibrationStepFiles::CalibrationStepFiles(platform::ProviderContainer& containe
   platform::bindProvider(*this, container_, folderFilesProvider(std::string(kCalibrationDocumentsFolder)),
                          [this](const auto&) { scheduleRefresh(); });
   platform::bindProvider(*this, container_, companyRoleProvider, [this](const auto&) { scheduleRefresh(); });
+  // The drop zone paints the theme it was built in: a new theme builds the step again.
+  ThemeStyleProvider::signalScreenThemeChanged().connect(
+      sigc::track_obj([this](const ThemeData&) { scheduleRefresh(); }, *this));
   refresh();
 }
 
@@ -106,6 +116,8 @@ void CalibrationStepFiles::scheduleRefresh() {
 }
 
 void CalibrationStepFiles::refresh() {
+  // A held press belongs to a row about to go.
+  pressTimer_.cancel();
   card_->setCompleted(!container_.read(calibrationStagedFilesProvider).empty());
   discardChildren(*body_);
   if (!RateBookRights::of(container_.read(companyRoleProvider)).canWrite()) {
@@ -135,6 +147,15 @@ Gtk::Widget* CalibrationStepFiles::buildWritable() {
         .onPick = [this] { pickAndUpload(); },
         .onDrop = [this](std::vector<std::string> paths) { uploadDropped(std::move(paths)); }});
     zone->set_name("calibration_files_drop_zone");
+    // Beside the desktop's files, the zone takes a history row dragged onto it.
+    zone->drag_dest_set({Gtk::TargetEntry(kHistoryRowTarget, Gtk::TARGET_SAME_APP)}, Gtk::DEST_DEFAULT_ALL,
+                        Gdk::ACTION_COPY);
+    zone->signal_drag_data_received().connect([this](const Glib::RefPtr<Gdk::DragContext>& context, int, int,
+                                                     const Gtk::SelectionData& data, guint, guint time) {
+      const std::string id = data.get_length() > 0 ? data.get_data_as_string() : "";
+      context->drag_finish(!id.empty(), false, time);
+      if (!id.empty()) platform::runLater(scope_, [this, id] { restage(id); });
+    });
     column->pack_start(*zone, Gtk::PACK_SHRINK);
   }
   auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
@@ -285,9 +306,47 @@ Gtk::Widget* CalibrationStepFiles::buildHistory() {
     remove->get_style_context()->add_class("destructive-action");
     remove->signal_clicked().connect([this, id, name] { deleteFile(id, name); });
     row->pack_start(*remove, Gtk::PACK_SHRINK);
-    section->pack_start(*row, Gtk::PACK_SHRINK);
+    if (mobile_) {
+      section->pack_start(*row, Gtk::PACK_SHRINK);
+      continue;
+    }
+    auto* grip = Gtk::make_managed<Gtk::EventBox>();
+    grip->set_name(key + "_drag");
+    grip->add(*row);
+    makeDraggable(*grip, *row, id);
+    section->pack_start(*grip, Gtk::PACK_SHRINK);
   }
   return section;
+}
+
+void CalibrationStepFiles::makeDraggable(Gtk::Widget& grip, Gtk::Widget& row, const std::string& id) {
+  // A press held 200 ms starts the drag; the row stays in place, faded, while it goes.
+  grip.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+  grip.signal_button_press_event().connect(
+      [this, &grip](GdkEventButton* press) {
+        if (press->button != 1 || press->type != GDK_BUTTON_PRESS) return false;
+        std::shared_ptr<GdkEvent> held(gdk_event_copy(reinterpret_cast<GdkEvent*>(press)), gdk_event_free);
+        pressTimer_ = platform::Clock::current().timer(kDragPress, [&grip, held] {
+          const Glib::RefPtr<Gtk::TargetList> targets =
+              Gtk::TargetList::create({Gtk::TargetEntry(kHistoryRowTarget, Gtk::TARGET_SAME_APP)});
+          gtk_drag_begin_with_coordinates(grip.gobj(), targets->gobj(), GDK_ACTION_COPY, 1, held.get(),
+                                          static_cast<int>(held->button.x), static_cast<int>(held->button.y));
+        });
+        return false;
+      },
+      false);
+  grip.signal_button_release_event().connect(
+      [this](GdkEventButton*) {
+        pressTimer_.cancel();
+        return false;
+      },
+      false);
+  grip.signal_drag_begin().connect([&row](const Glib::RefPtr<Gdk::DragContext>&) { row.set_opacity(0.4); });
+  grip.signal_drag_end().connect([&row](const Glib::RefPtr<Gdk::DragContext>&) { row.set_opacity(1); });
+  grip.signal_drag_data_get().connect(
+      [id](const Glib::RefPtr<Gdk::DragContext>&, Gtk::SelectionData& data, guint, guint) {
+        data.set(kHistoryRowTarget, 8, reinterpret_cast<const guint8*>(id.data()), static_cast<int>(id.size()));
+      });
 }
 
 void CalibrationStepFiles::pickAndUpload() { platform::spawn(scope_, runPick(this, scope_.token())); }
@@ -302,7 +361,12 @@ void CalibrationStepFiles::deleteFile(std::string id, std::string name) {
   platform::spawn(scope_, runDelete(this, std::move(id), std::move(name), scope_.token()));
 }
 
-void CalibrationStepFiles::restage(const std::string& id, const std::string& name) {
+void CalibrationStepFiles::restage(const std::string& id) {
+  const AssessmentFileList files = rateBookFiles(container_);
+  const auto found =
+      std::find_if(files.begin(), files.end(), [&](const auto& file) { return file->id && *file->id == id; });
+  if (found == files.end()) return;
+  const std::string name = (*found)->name.value_or("");
   container_.notifier(calibrationStagedFilesProvider).addAll({id});
   logInfo("CalibrationStepFiles: Re-staged history file \"" + name + "\" (" + id + ") for extraction");
   showSuccessToast(*this, "Added \"" + name + "\" for extraction");

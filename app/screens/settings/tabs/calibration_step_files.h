@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/async/cancellation_scope.h"
+#include "platform/async/clock.h"
 #include "platform/async/future.h"
 
 namespace tessarel {
@@ -28,9 +29,9 @@ class CalibrationStepFiles : public Gtk::Box {
 
   [[nodiscard]] bool uploading() const { return uploading_; }
   void setMobile(bool mobile);
-  // The drop zone's flows, for a drop from the desktop and a history row dropped on it.
+  // The drop zone's flows, for a drop from the desktop and a history row dropped on it (by the document's id).
   void uploadDropped(std::vector<std::string> paths);
-  void restage(const std::string& id, const std::string& name);
+  void restage(const std::string& id);
 
  private:
   void scheduleRefresh();
@@ -39,6 +40,7 @@ class CalibrationStepFiles : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* buildHelp();
   [[nodiscard]] Gtk::Widget* buildStaged();
   [[nodiscard]] Gtk::Widget* buildHistory();
+  void makeDraggable(Gtk::Widget& grip, Gtk::Widget& row, const std::string& id);
   void pickAndUpload();
   void attachFromFiles();
   void deleteFile(std::string id, std::string name);
@@ -57,6 +59,8 @@ class CalibrationStepFiles : public Gtk::Box {
   bool helpOpen_;
   CalibrationStepCard* card_ = nullptr;
   Gtk::Box* body_ = nullptr;
+  // A history row's press that becomes a drag when held 200 ms.
+  platform::Timer pressTimer_;
   platform::CancellationScope scope_;
 };
 

@@ -46,6 +46,13 @@ Gtk::Widget* calibrationTabFace(const std::string& icon, const std::string& labe
   return face;
 }
 
+// Mobile below 768; a tab not yet in a window has no width and is laid out wide until its window sizes it, so a
+// wide window never shows the narrow layout first.
+bool narrowWindow(const Gtk::Widget& tab) {
+  const double width = screenWidth(tab);
+  return width > 0 && isMobileWidth(width);
+}
+
 MemoryScope memoryScopeOf(platform::ProviderContainer& container) {
   const auto& role = container.read(companyRoleProvider);
   return role.value() && *role.value() ? MemoryScope::company : MemoryScope::user;
@@ -120,7 +127,7 @@ CalibrationTab::CalibrationTab(platform::ProviderContainer& container, std::opti
                            turn_.sessionChanged(session, container_.notifier(calibrationStagedFilesProvider));
                          });
   signal_size_allocate().connect([this](Gtk::Allocation&) {
-    if (static_cast<int>(isMobile(*this)) != lastMobile_) scheduleRebuild();
+    if (static_cast<int>(narrowWindow(*this)) != lastMobile_) scheduleRebuild();
   });
   signal_map().connect([this] {
     chatHost_.setRouteVisible(true);
@@ -154,7 +161,7 @@ void CalibrationTab::selectSubTab(int index) {
 }
 
 void CalibrationTab::openChat() {
-  if (isMobile(*this)) {
+  if (narrowWindow(*this)) {
     openMobileChat();
   } else if (container_.read(floatingChatPanelControllerProvider).isMinimized) {
     container_.notifier(floatingChatPanelControllerProvider).setMinimized(false, {});  // restoring never reads the size
@@ -195,7 +202,7 @@ void CalibrationTab::scheduleRebuild() {
 }
 
 void CalibrationTab::rebuild() {
-  const bool mobile = isMobile(*this);
+  const bool mobile = narrowWindow(*this);
   lastMobile_ = mobile ? 1 : 0;
   guide_->setMobile(mobile);
   for (Gtk::Widget* kept :
@@ -232,7 +239,7 @@ void CalibrationTab::rebuild() {
 void CalibrationTab::syncGlobalChat() {
   const bool visible = get_mapped();
   chatHost_.setRouteVisible(visible);
-  chatHost_.syncGlobalChat(visible && mayEdit() ? adapter() : nullptr, isMobile(*this),
+  chatHost_.syncGlobalChat(visible && mayEdit() ? adapter() : nullptr, narrowWindow(*this),
                            {.sessionKey = kTabSessionKey, .mode = ChatPanelMode::primary, .shellHosted = true});
 }
 

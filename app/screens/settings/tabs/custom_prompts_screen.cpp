@@ -29,6 +29,8 @@ CustomPromptsScreen::CustomPromptsScreen(platform::ProviderContainer& container)
   pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
   tab_ = Gtk::make_managed<CustomPromptsTab>(container);
   pack_start(*tab_, true, true);
+  // Pushed over a page already on screen, nothing else shows the new page's parts.
+  show_all_children();
 }
 
 }  // namespace tessarel

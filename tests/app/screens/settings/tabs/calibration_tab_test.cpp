@@ -17,16 +17,24 @@
 #include <string>
 #include <vector>
 
+#include "app/core/route_paths.h"
+#include "app/screens/memory/memory_tab.h"
 #include "app/screens/settings/tabs/calibration_guide_tab.h"
 #include "app/screens/settings/tabs/calibration_report_view.h"
+#include "app/screens/settings/tabs/calibration_step_files.h"
 #include "app/screens/settings/tabs/calibration_step_pager.h"
 #include "app/services/providers/calibration_guide.h"
 #include "app/services/providers/calibration_providers.h"
+#include "app/services/providers/calibration_stage_provider.h"
+#include "app/services/providers/company_provider.h"
+#include "app/services/providers/files_folder_providers.h"
 #include "app/services/report_renderer/embedded_report_renderer_view.h"
 #include "app/services/report_renderer/report_renderer_view.h"
 #include "platform/channels/file_selector_client.h"
 #include "platform/webview/web_view.h"
 #include "shared/src/files/installed_file_selector.h"
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/date_time.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
 #include "shared/src/widgets/files/file_upload_surface.h"
@@ -53,6 +61,7 @@ class CalibrationTabTest : public test::SignedInWindowTest {
     test::useTelemetryInThisTest();
   }
   void TearDown() override {
+    (void)ThemeStyleProvider::applyToScreen({});
     InstalledFileSelector::install(nullptr);
     test::SignedInWindowTest::TearDown();
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
@@ -141,6 +150,18 @@ class CalibrationTabTest : public test::SignedInWindowTest {
     container_.invalidate(calibrationBoardMemoriesProvider);
   }
 
+  // Onboarding opens on its welcome; then the first calibration report, in markdown, is published.
+  void publishAfterOnboarding() {
+    open("/settings?tab=Calibration&onboarding=1", 1280);
+    shown("calibration_page_welcome");
+    (void)backend_.store().create("memories", Json{{"id", "0xf1257"},
+                                                   {"scope", "board"},
+                                                   {"category", "rate-extraction"},
+                                                   {"name", "CALIBRATION_REPORT"},
+                                                   {"content", "# Rates\n\nRoofing: 17 rates"}});
+    container_.invalidate(calibrationBoardMemoriesProvider);
+  }
+
   std::filesystem::path folder_;
 };
 
@@ -171,7 +192,7 @@ TEST_F(CalibrationTabTest, ARunIsSetUpStepByStepAndItsTurnEndingWellEmptiesTheSt
                          }),
             logged.end());
   ASSERT_TRUE(
-      runLoopUntil([this] { return laidOut("calibration_staged_2") && laidOut("calibration_history_2"); }, kBound));
+      runLoopUntil([this] { return laidOut("calibration_staged_2") && laidOut("calibration_history_5"); }, kBound));
   EXPECT_EQ(text("calibration_staged_title"), "Staged for calibration (3)");
   EXPECT_EQ(text("calibration_staged_0_name"), "rates.xlsx");
   EXPECT_TRUE(sensitive("calibration_nav_continue_0"));
@@ -207,6 +228,7 @@ TEST_F(CalibrationTabTest, ARunIsSetUpStepByStepAndItsTurnEndingWellEmptiesTheSt
   EXPECT_EQ(buttonLabel("calibration_run_button"), "Run calibration on 3 files");
   EXPECT_EQ(text("calibration_run_status"), "Ready to run");
   shoot("calibration_run_1280.png");
+  const std::size_t rates = backend_.store().select("userProducts", {}).size();
   ASSERT_TRUE(clickOnScreenUntil("calibration_run_button", [&] { return tab()->extractionTurn().inFlight(); }));
   ASSERT_TRUE(
       runLoopUntil([&] { return text("calibration_run_status") != "Ready to run" || staged().empty(); }, kBound));
@@ -217,6 +239,35 @@ TEST_F(CalibrationTabTest, ARunIsSetUpStepByStepAndItsTurnEndingWellEmptiesTheSt
   ASSERT_TRUE(runLoopUntil([&] { return guide()->mode() == CalibrationGuideMode::report; }, kBound));
   shown("calibration_setup_bar");
   EXPECT_EQ(find("calibration_whats_next"), nullptr);
+  // The turn added its five rates and a rule; the rate count followed the rates' version.
+  EXPECT_EQ(backend_.store().select("userProducts", {}).size(), rates + 5);
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        const auto& count = container_.read(calibrationRateCountProvider);
+        return count.value() && *count.value() == static_cast<std::int64_t>(rates + 5);
+      },
+      kBound));
+  EXPECT_EQ(backend_.store().select("memories", {{"name", "supplier-invoice-first"}}).size(), 1U);
+}
+
+TEST_F(CalibrationTabTest, OneFailedRegistrationOfTwoUploadsTheOther) {
+  // The library refuses to register the first document and takes the second.
+  backend_.rest().script(
+      "POST", "/go-api/user/files",
+      {test::FakeResponse{.status = 400, .body = R"({"error":"Quota exceeded"})"},
+       test::FakeResponse{.body =
+                              R"({"id":"uf-new","assessment_file_uid":"uf-new","name":"b.csv","path":"rate-book"})"}});
+  open("/settings?tab=Calibration", 1280);
+  shown("calibration_files_drop_zone");
+  auto* zone = findAs<FileUploadSurface>("calibration_files_drop_zone");
+  ASSERT_NE(zone, nullptr);
+  char* made = g_dir_make_tmp("calibration-two-XXXXXX", nullptr);
+  folder_ = made;
+  g_free(made);
+  for (const char* name : {"a.csv", "b.csv"}) std::ofstream(folder_ / name) << "price,unit\n12.50,m\n";
+  zone->handleDroppedFiles({(folder_ / "a.csv").string(), (folder_ / "b.csv").string()});
+  ASSERT_TRUE(runLoopUntil([this] { return toasted("Uploaded 1 file successfully"); }, kBound));
+  EXPECT_EQ(staged(), std::vector<std::string>{"uf-new"});
 }
 
 TEST_F(CalibrationTabTest, SubTabsKeepTheirPagesAcrossSwitches) {
@@ -235,6 +286,8 @@ TEST_F(CalibrationTabTest, SubTabsKeepTheirPagesAcrossSwitches) {
   shown("calibration_page_documents");
   CalibrationStepPager* pager = tab()->pager();
   container_.notifier(calibrationStagedFilesProvider).addAll({"elsewhere-1"});
+  // A document of another folder has no row in this one to name it.
+  ASSERT_TRUE(runLoopUntil([this] { return text("calibration_staged_0_name") == "File elsewhere-1"; }, kBound));
   advance(0, "calibration_page_defaults");
   ASSERT_TRUE(clickOnScreenUntil("calibration_subtab_rates", [&] { return tab() && tab()->subTab() == 1; }));
   shown("RateBookTab");
@@ -290,17 +343,13 @@ TEST_F(CalibrationTabTest, ACompanyMembersChatPageIsTheReadOnlyNotice) {
 
 TEST_F(CalibrationTabTest, EarlierUploadsAreStagedInTurnOrAllAtOnceAndDeletedOnAnswer) {
   open("/settings?tab=Calibration", 1280);
-  shown("calibration_files_drop_zone");
-  auto* zone = findAs<FileUploadSurface>("calibration_files_drop_zone");
-  ASSERT_NE(zone, nullptr);
-  zone->handleDroppedFiles({droppedFolder()});
-  ASSERT_TRUE(runLoopUntil([this] { return staged().size() == 3 && laidOut("calibration_history_2"); }, kBound));
+  // The folder's seeded documents, none staged yet.
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("calibration_history_2"); }, kBound));
+  EXPECT_EQ(text("calibration_history_title"), "Previously uploaded (3)");
+  EXPECT_TRUE(staged().empty());
   scrollToEnd("calibration_history_2");
-  auto* all = findAs<Gtk::CheckButton>("calibration_history_select_all");
-  ASSERT_NE(all, nullptr);
-  EXPECT_TRUE(all->get_active());
-  // One row untied: mixed; the box then unstages every listed document, and stages them all again.
-  ASSERT_TRUE(clickOnScreenUntil("calibration_history_1_check", [&] { return staged().size() == 2; }));
+  // One row ticked: mixed; the box then unstages every listed document, and stages them all again.
+  ASSERT_TRUE(clickOnScreenUntil("calibration_history_1_check", [&] { return staged().size() == 1; }));
   ASSERT_TRUE(runLoopUntil(
       [&] {
         auto* box = findAs<Gtk::CheckButton>("calibration_history_select_all");
@@ -309,6 +358,12 @@ TEST_F(CalibrationTabTest, EarlierUploadsAreStagedInTurnOrAllAtOnceAndDeletedOnA
       kBound));
   ASSERT_TRUE(clickOnScreenUntil("calibration_history_select_all", [&] { return staged().empty(); }));
   ASSERT_TRUE(clickOnScreenUntil("calibration_history_select_all", [&] { return staged().size() == 3; }));
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        auto* box = findAs<Gtk::CheckButton>("calibration_history_select_all");
+        return box && box->get_active() && !box->get_inconsistent();
+      },
+      kBound));
 
   scrollToEnd("calibration_history_0_delete");
   ASSERT_TRUE(
@@ -319,6 +374,29 @@ TEST_F(CalibrationTabTest, EarlierUploadsAreStagedInTurnOrAllAtOnceAndDeletedOnA
   ASSERT_TRUE(clickOnScreenUntil("calibration_delete_file_confirm", [&] { return toasted("File deleted"); }));
   ASSERT_TRUE(runLoopUntil([&] { return staged().size() == 2 && !laidOut("calibration_history_2"); }, kBound));
   EXPECT_EQ(text("calibration_history_title"), "Previously uploaded (2)");
+}
+
+TEST_F(CalibrationTabTest, AnEarlierUploadDroppedOnTheZoneIsAddedForExtraction) {
+  open("/settings?tab=Calibration", 1280);
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("calibration_history_1_drag"); }, kBound));
+  // The zone takes the rows' drags beside the desktop's files.
+  GtkTargetList* targets = gtk_drag_dest_get_target_list(shown("calibration_files_drop_zone").gobj());
+  ASSERT_NE(targets, nullptr);
+  EXPECT_TRUE(
+      gtk_target_list_find(targets, gdk_atom_intern_static_string("application/x-tessarel-rate-document"), nullptr));
+  const AssessmentFileList* files = container_.read(folderFilesProvider(std::string("rate-book"))).value();
+  ASSERT_TRUE(files && files->size() == 3);
+  const std::string id = (*files)[1]->id.value_or("");
+  const std::string name = text("calibration_history_1_name");
+  // GTK's own drag grabs the display's pointer, which other tests share: the drop is driven through what it calls.
+  auto* step = findAs<CalibrationStepFiles>("calibration_step_files");
+  ASSERT_NE(step, nullptr);
+  step->restage(id);
+  ASSERT_TRUE(runLoopUntil([&] { return toasted("Added \"" + name + "\" for extraction"); }, kBound));
+  EXPECT_EQ(staged(), std::vector<std::string>{id});
+  // A document no longer listed adds nothing.
+  step->restage("gone");
+  EXPECT_EQ(staged(), std::vector<std::string>{id});
 }
 
 TEST_F(CalibrationTabTest, OnboardingOpensOnTheWelcomeAndSkipForNowLeavesIt) {
@@ -338,20 +416,22 @@ TEST_F(CalibrationTabTest, OnboardingOpensOnTheWelcomeAndSkipForNowLeavesIt) {
 }
 
 TEST_F(CalibrationTabTest, AFirstReportAfterOnboardingIsWelcomedUntilDismissed) {
-  open("/settings?tab=Calibration&onboarding=1", 1280);
-  shown("calibration_page_welcome");
-  (void)backend_.store().create("memories", Json{{"id", "0xf1257"},
-                                                 {"scope", "board"},
-                                                 {"category", "rate-extraction"},
-                                                 {"name", "CALIBRATION_REPORT"},
-                                                 {"content", "# Rates\n\nRoofing: 17 rates"}});
-  container_.invalidate(calibrationBoardMemoriesProvider);
+  publishAfterOnboarding();
   shown("calibration_whats_next");
   EXPECT_EQ(text("calibration_whats_next_text"), "Your rates are ready \u2014 put them to work on an assessment.");
   shown("calibration_report_markdown");
   shoot("calibration_report_whats_next_1280.png");
   ASSERT_TRUE(clickOnScreenUntil("calibration_whats_next_dismiss", [&] { return !guide()->guide().showsWhatsNext(); }));
   ASSERT_TRUE(runLoopUntil([&] { return find("calibration_whats_next") == nullptr; }, kBound));
+}
+
+TEST_F(CalibrationTabTest, CreateAnAssessmentLeavesTheSettingsForTheAssessments) {
+  publishAfterOnboarding();
+  shown("calibration_whats_next_create");
+  // "/assessments" is the dashboard's list of them.
+  ASSERT_TRUE(clickOnScreenUntil("calibration_whats_next_create", [&] { return !location().starts_with("/settings"); }))
+      << location();
+  EXPECT_EQ(location(), kDashboardLocation);
 }
 
 TEST_F(CalibrationTabTest, APublishedReportOpensInReportModeAndReRunsFromItsOwnPager) {
@@ -436,6 +516,91 @@ TEST_F(CalibrationTabTest, TheReportIsDownloadedOnceOrTellsWhyItCouldNotOpen) {
   EXPECT_TRUE(launched.starts_with("file:///")) << launched;
   EXPECT_TRUE(launched.ends_with("/calibration-report.html")) << launched;
   EXPECT_TRUE(sensitive("calibration_report_open_browser"));
+}
+
+TEST_F(CalibrationTabTest, AFailedSendIsToldAndOnlyThenOffersTryAgain) {
+  // The agent refuses the first run message; its other commands answer as the agent does.
+  int posts = 0;
+  backend_.rest().onPrefix("POST", "/go-api/agent/sessions/", [&posts](const test::FakeRequest& request) {
+    if (!request.path.ends_with("/messages")) return test::FakeResponse{.body = R"({"ok":true})"};
+    if (++posts == 1) return test::FakeResponse{.status = 400, .body = R"({"error":"Agent unavailable"})"};
+    return test::FakeResponse{.body = R"({"status":"accepted","request_id":"r1","event_cursor":"v2:0"})"};
+  });
+  open("/settings?tab=Calibration", 1280);
+  shown("calibration_page_documents");
+  container_.notifier(calibrationStagedFilesProvider).addAll({"ufile-rate-001"});
+  advance(0, "calibration_page_defaults");
+  ASSERT_TRUE(clickOnScreenUntil("calibration_defaults_skip", [&] { return laidOut("calibration_defaults_skipped"); }));
+  advance(1, "calibration_page_instructions");
+  advance(2, "calibration_page_run");
+  EXPECT_EQ(buttonLabel("calibration_run_button"), "Run calibration on 1 file");
+  EXPECT_EQ(find("calibration_run_retry"), nullptr);
+  ASSERT_TRUE(clickOnScreenUntil("calibration_run_button", [&] { return posts == 1; }));
+  ASSERT_TRUE(runLoopUntil([this] { return toasted("Could not send message: "); }, kBound));
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("calibration_run_retry"); }, kBound));
+  // The documents stay staged for the next try.
+  EXPECT_EQ(staged(), std::vector<std::string>{"ufile-rate-001"});
+  shoot("calibration_run_failed_1280.png");
+  ASSERT_TRUE(clickOnScreenUntil("calibration_run_retry", [&] { return posts == 2; }));
+  ASSERT_TRUE(runLoopUntil([this] { return find("calibration_run_retry") == nullptr; }, kBound));
+}
+
+TEST_F(CalibrationTabTest, TheChatPageSpinsWhileTheRoleLoads) {
+  test::FakeHold hold;
+  backend_.rest().on("GET", "/go-api/companies", [hold](const test::FakeRequest&) {
+    return test::FakeResponse{.body = R"({"userRoles":[{"id":"r1","role":"USER","entity":{"id":"c1",)"
+                                      R"("userType":"COMPANY","companyName":"Harbourline"}}]})",
+                              .hold = hold};
+  });
+  open("/settings?tab=Calibration", 767);
+  ASSERT_TRUE(clickOnScreenUntil("calibration_mobile_tab_chat", [&] { return tab() && tab()->mobileTab() == 1; }));
+  shown("calibration_chat_loading");
+  EXPECT_EQ(find("calibration_chat_panel"), nullptr);
+  hold.release();
+  shown("calibration_chat_read_only");
+}
+
+TEST_F(CalibrationTabTest, AWideWindowOpensWideAndMemoriesFollowTheRole) {
+  open("/settings?tab=Calibration&sub=memories", 1280);
+  // Built before its window had a width, the tab still came up in the wide layout.
+  EXPECT_EQ(find("calibration_mobile_bar"), nullptr);
+  EXPECT_EQ(tab()->subTab(), 2);
+  shown("memory_tab");
+  auto* memories = findAs<MemoryTab>("memory_tab");
+  ASSERT_NE(memories, nullptr);
+  ASSERT_TRUE(runLoopUntil([&] { return memories->activeScope() == MemoryScope::company; }, kBound));
+  EXPECT_FALSE(laidOut("calibration_mobile_bar"));
+  // The demo user leaves the company: the page shows their own memories.
+  backend_.rest().respond("GET", "/go-api/companies", 200, R"({"userRoles":[]})");
+  container_.invalidate(companyRoleProvider);
+  ASSERT_TRUE(runLoopUntil([&] { return memories->activeScope() == MemoryScope::user; }, kBound));
+  shoot("calibration_memories_personal_1280.png");
+}
+
+TEST_F(CalibrationTabTest, TheStepsAndTheReportFollowTheThemeLive) {
+  open("/settings?tab=Calibration", 1280);
+  Gtk::Widget& title = shown("calibration_pager_title");
+  const auto ink = [&title] { return title.get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL); };
+  const double light = ink().get_red();
+  const ThemeData dark = ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark}).theme;
+  ASSERT_TRUE(runLoopUntil([&] { return ink().get_red() > light + 0.3; }, kBound));
+  // The drop zone paints its own words: it is built again in the new theme.
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        auto* zone = findAs<Gtk::Label>("file_upload_surface_title");
+        return zone && zone->get_label().find(dark.colorScheme.onSurface.withOpacity(1).css()) != std::string::npos;
+      },
+      kBound));
+  shoot("calibration_documents_dark_1280.png");
+  (void)ThemeStyleProvider::applyToScreen({});
+  ASSERT_TRUE(runLoopUntil([&] { return ink().get_red() < light + 0.05; }, kBound));
+}
+
+TEST_F(CalibrationTabTest, TheReportInTheDarkTheme) {
+  (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+  open("/settings?tab=Calibration", 1280, true);
+  shown("calibration_setup_bar");
+  shootReport("calibration_report_dark_1280.png");
 }
 
 TEST_F(CalibrationTabTest, AReportThatCannotBePreviewedKeepsAWorkingHeader) {

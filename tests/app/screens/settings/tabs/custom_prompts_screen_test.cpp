@@ -13,6 +13,8 @@
 #include "app/services/providers/custom_prompts_listing.h"
 #include "app/services/providers/custom_prompts_provider.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/decorated_box.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -25,6 +27,15 @@ using test::runLoopUntil;
 
 class CustomPromptsScreenTest : public test::SignedInWindowTest {
  protected:
+  void SetUp() override {
+    test::SignedInWindowTest::SetUp();
+    // The development backend keeps no requests of its own; these tests count what was sent.
+    backend_.rest().setRecording(true);
+  }
+  void TearDown() override {
+    (void)ThemeStyleProvider::applyToScreen({});
+    test::SignedInWindowTest::TearDown();
+  }
   void open(int width) {
     // As the application mounts the pages without a shell: under the chat panel, whose overlay holds dialogs.
     show("/custom-prompts", true, width);
@@ -147,6 +158,61 @@ TEST_F(CustomPromptsScreenTest, WithoutPromptsAnEditorIsOfferedTheFirstOne) {
   shown("custom_prompts_empty");
   EXPECT_EQ(text("custom_prompts_empty_title"), "No custom prompts yet");
   shown("custom_prompts_add_first");
+}
+
+TEST_F(CustomPromptsScreenTest, AFailedLoadOffersRetry) {
+  backend_.rest().script(
+      "GET", "/go-api/custom-prompts",
+      {test::FakeResponse{.status = 400, .body = R"({"error":"Database unavailable"})"},
+       test::FakeResponse{.body =
+                              R"({"customPrompts":[{"id":"p1","name":"Roof only","content":"Look at the roof"}]})"}});
+  open(1280);
+  shown("custom_prompts_error");
+  EXPECT_EQ(find("custom_prompt_card_0"), nullptr);
+  shoot("custom_prompts_error_1280.png");
+  ASSERT_TRUE(clickOnScreenUntil("custom_prompts_retry", [&] { return laidOut("custom_prompt_card_0"); }));
+  EXPECT_EQ(text("custom_prompt_card_0_name"), "Roof only");
+  EXPECT_EQ(find("custom_prompts_error"), nullptr);
+}
+
+TEST_F(CustomPromptsScreenTest, AFailedSaveIsToldAndKeepsTheList) {
+  open(1280);
+  shown("custom_prompt_card_1");
+  ASSERT_EQ(listed(1)->name, "Moisture check");
+  const std::string id = listed(1)->id;
+  backend_.rest().respond("PUT", "/go-api/custom-prompts/" + id, 400, R"({"error":"Database unavailable"})");
+  tab()->openEditor(listed(1), false);
+  shown("custom_prompt_editor");
+  findAs<Gtk::Entry>("custom_prompt_editor_name")->set_text("Moisture and mould");
+  ASSERT_TRUE(clickOnScreenUntil("custom_prompt_editor_save", [&] { return toasted("Failed to update prompt: "); }));
+  EXPECT_EQ(requestsTo("PUT", "/go-api/custom-prompts/" + id), 1U);
+  ASSERT_TRUE(runLoopUntil([&] { return find("custom_prompt_editor") == nullptr; }, kBound));
+  EXPECT_EQ(text("custom_prompt_card_1_name"), "Moisture check");
+  EXPECT_EQ(listed(1)->name, "Moisture check");
+}
+
+TEST_F(CustomPromptsScreenTest, ThePageAndItsEditorFollowTheThemeLive) {
+  open(1280);
+  shown("custom_prompt_card_0");
+  tab()->openEditor(listed(0), false);
+  auto* page = dynamic_cast<DecoratedBox*>(&shown("custom_prompt_editor"));
+  ASSERT_NE(page, nullptr);
+  const ThemeData dark = ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark}).theme;
+  ASSERT_TRUE(runLoopUntil([&] { return page->decoration().color == dark.colorScheme.surface; }, kBound));
+  shoot("custom_prompt_editor_dark_1280.png");
+  ASSERT_TRUE(
+      clickOnScreenUntil("custom_prompt_editor_close", [&] { return find("custom_prompt_editor") == nullptr; }));
+  shown("custom_prompt_card_2");
+  shoot("custom_prompts_dark_1280.png");
+}
+
+TEST_F(CustomPromptsScreenTest, TheRunMenuLinksToThePrompts) {
+  show(test::kWorkspace, true, 1450);
+  ASSERT_TRUE(clickOnScreenUntil("run_menu_trigger", [&] { return laidOut("run_menu_item_manage_prompts"); }));
+  ASSERT_TRUE(clickOnScreenUntil("run_menu_item_manage_prompts", [&] { return laidOut("custom_prompts_tab"); }))
+      << location();
+  EXPECT_EQ(location(), "/custom-prompts");
+  shown("custom_prompt_card_0");
 }
 
 }  // namespace
