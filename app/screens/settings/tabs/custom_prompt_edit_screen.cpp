@@ -15,7 +15,6 @@
 #include "shared/src/widgets/capped_width_box.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
-#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 
@@ -32,12 +31,7 @@ class CustomPromptEditPage : public DecoratedBox {
         controller_(content),
         complete_(std::move(complete)) {
     set_name("custom_prompt_editor");
-    // The page paints its own surface: a new theme repaints it while the editor is open.
-    followScreenTheme(*this, [this](const ThemeData& theme) {
-      BoxDecoration decoration = this->decoration();
-      decoration.color = theme.colorScheme.surface;
-      setDecoration(decoration);
-    });
+    // Its surface follows the theme through fillWindow.
     auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
     page->property_margin() = 16;
     auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
