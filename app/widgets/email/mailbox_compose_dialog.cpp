@@ -111,8 +111,11 @@ MailboxConfig buildTessarelMailboxConfig(Gtk::Widget& host, platform::ProviderCo
   config.onPreviewHtml = [](Gtk::Widget& context, MailboxMessage message) {
     return previewMailboxHtml(context, std::move(message));
   };
-  config.onOpenAttachment = [&container](Gtk::Widget& context, MailboxMessage message, MailboxAttachment attachment) {
-    return openMailboxAttachment(context, container, std::move(message), std::move(attachment));
+  // On the host: an expired link reads the message again, which rebuilds the thread and the card that was tapped.
+  config.onOpenAttachment = [shown, &container](Gtk::Widget&, MailboxMessage message, MailboxAttachment attachment) {
+    if (Gtk::Widget* context = shown())
+      return openMailboxAttachment(*context, container, std::move(message), std::move(attachment));
+    return platform::Future<void>::ready();
   };
   return config;
 }
