@@ -182,5 +182,26 @@ TEST_F(MailboxRouteTest, AnAttachmentWhoseLinkExpiredOpensOnceTheMessageIsReadAg
   EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_attachment_preview_1280"));
 }
 
+TEST_F(MailboxRouteTest, AttachFromMyFilesPicksALibraryFileIntoTheComposer) {
+  show("/settings/email", false, 1280);
+  shown(kThreadRow);
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_compose_button", [this] { return laidOut("compose_to"); }));
+  ASSERT_TRUE(clickOnScreenUntil("compose_add_library_attachment", [this] { return laidOut("file_picker_dialog"); }));
+  // The seed's newest files are an assessment's: the container, then that assessment's folder.
+  EXPECT_EQ(findAs<Gtk::Label>("file_picker_dialog_folder_0_name")->get_text(), "Assessments");
+  ASSERT_TRUE(clickOnScreenUntil("file_picker_dialog_folder_0", [this] { return laidOut("file_picker_dialog_back"); }));
+  ASSERT_TRUE(
+      clickOnScreenUntil("file_picker_dialog_folder_0", [this] { return laidOut("file_picker_dialog_file_0"); }));
+  ASSERT_TRUE(clickOnScreenUntil("file_picker_dialog_file_0_check", [this] {
+    auto* confirm = findAs<Gtk::Button>("file_picker_dialog_confirm");
+    return confirm && confirm->get_sensitive();
+  }));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_compose_library_picker_1280"));
+  ASSERT_TRUE(clickOnScreenUntil("file_picker_dialog_confirm", [this] { return laidOut("compose_attachment_0"); }));
+  EXPECT_EQ(find("file_picker_dialog"), nullptr);
+  EXPECT_TRUE(laidOut("compose_to")) << "the composer stays open under the picker";
+  EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_compose_library_file_1280"));
+}
+
 }  // namespace
 }  // namespace tessarel
