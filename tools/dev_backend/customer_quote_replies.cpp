@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "shared/src/models/line_item_pricing.h"
+#include "tools/dev_backend/mailbox_replies.h"
 
 namespace tessarel::devbackend {
 
@@ -88,7 +89,7 @@ CustomerQuoteReply CustomerQuoteReplies::send(const std::string& quoteId, const 
   const std::string link = linkOf(quoteId);
   (void)store_.update(kQuotes, quoteId, Json{{"status", "SENT"}, {"sentAt", nowText()}, {"link", link}});
   Json reply = {{"link", link}};
-  if (readString(body, "delivery").value_or("") != "LINK_ONLY") {
+  if (readString(body, "delivery").value_or("") != "LINK_ONLY" && !companyHasSendFromAddress(store_)) {
     reply["emailError"] = "No mailbox is set up to send from.";
     reply["emailErrorCode"] = "no_send_from_address";
   }

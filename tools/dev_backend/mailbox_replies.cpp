@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,10 @@ constexpr const char* kIdentities = "sendingIdentities";
 constexpr const char* kPresets = "smtpPresets";
 constexpr const char* kDomain = "mail.harbourline.example.com";
 constexpr const char* kCompanyName = "Harbourline Building Repairs";
+// How long a signed attachment link holds, as the real storage signs them.
+constexpr std::int64_t kLinkLifetimeMillis = 60 * 60'000;
+// Where a seeded HTML body names this backend's own content address.
+constexpr std::string_view kContentPlaceholder = "{{contentUrl}}";
 
 FakeResponse mailboxJson(unsigned status, const Json& body) {
   return FakeResponse{.status = status, .body = body.dump(), .contentType = "application/json"};
@@ -164,7 +169,8 @@ Json MailboxReplies::attachmentsOf(const std::string& messageId, const Json& giv
   Json attachments = Json::array();
   for (const Json& each : given) {
     if (!each.is_object()) continue;
-    Stored stored{.contentType = mailboxText(each, "contentType")};
+    Stored stored{.contentType = mailboxText(each, "contentType"),
+                  .expiresMillis = nowMillis() + (flagOf(each, "_linkExpired") ? -60'000 : kLinkLifetimeMillis)};
     if (const Json* render = readObject(each, "_render")) {
       stored.bytes = renderSeedObject(*render);
     } else if (const std::optional<std::string> base64 = readString(each, "contentBase64");
@@ -182,7 +188,7 @@ Json MailboxReplies::attachmentsOf(const std::string& messageId, const Json& giv
                     {"name", name},
                     {"contentType", stored.contentType},
                     {"size", static_cast<std::int64_t>(stored.bytes.size())},
-                    {"downloadUrl", contentUrl_ + "/mail-content/attachments/" + id}};
+                    {"downloadUrl", signedLink(id, stored.expiresMillis)}};
     if (const std::optional<std::string> fileId = readString(each, "assessmentFileId"); fileId && !fileId->empty()) {
       attachment["assessmentFileId"] = *fileId;
     }
@@ -190,6 +196,22 @@ Json MailboxReplies::attachmentsOf(const std::string& messageId, const Json& giv
     attachments.push_back(std::move(attachment));
   }
   return attachments;
+}
+
+std::string MailboxReplies::signedLink(const std::string& attachmentId, std::int64_t expiresMillis) const {
+  return contentUrl_ + "/mail-content/attachments/" + attachmentId + "?expires=" + std::to_string(expiresMillis);
+}
+
+void MailboxReplies::resignExpiredLinks(const std::string& messageId) {
+  Json* message = store_.findMutable(kMessages, messageId);
+  if (message == nullptr || !message->contains("attachments") || !(*message)["attachments"].is_array()) return;
+  for (Json& attachment : (*message)["attachments"]) {
+    const auto found = attachments_.find(mailboxText(attachment, "id"));
+    if (found == attachments_.end() || !found->second.refused) continue;
+    found->second.refused = false;
+    found->second.expiresMillis = nowMillis() + kLinkLifetimeMillis;
+    attachment["downloadUrl"] = signedLink(found->first, found->second.expiresMillis);
+  }
 }
 
 Json MailboxReplies::presented(const Json& message) const {
@@ -510,7 +532,10 @@ FakeResponse MailboxReplies::message(const FakeRequest& request, const std::vect
   if (mail == nullptr) return refused(404, "No such message");
   const std::string what = rest.size() > 1 ? rest[1] : "";
   if (rest.size() > 2) return refused(404, "No such mail route");
-  if (what.empty() && request.method == "GET") return mailboxJson(200, presented(*mail));
+  if (what.empty() && request.method == "GET") {
+    resignExpiredLinks(id);
+    return mailboxJson(200, presented(*store_.find(kMessages, id)));
+  }
   if (what == "thread" && request.method == "GET") {
     Json messages = Json::array();
     const std::string threadId = mailboxText(*mail, "threadId");
@@ -622,8 +647,10 @@ FakeResponse MailboxReplies::identities(const FakeRequest& request, const std::v
   }
   if (rest.size() == 3 && rest[0] == "oauth" && rest[2] == "start" && request.method == "POST") {
     if (rest[1] != "google" && rest[1] != "microsoft") return refused(400, "Unknown provider");
-    // No outside account can be connected to this backend: no page to sign in at.
-    return mailboxJson(200, Json{{"authUrl", ""}, {"state", ""}});
+    const std::string state = "oauth-" + std::to_string(next_++);
+    signIns_[state] = rest[1];
+    return mailboxJson(200,
+                       Json{{"authUrl", contentUrl_ + "/mail-oauth/" + rest[1] + "?state=" + state}, {"state", state}});
   }
   if (rest.empty()) return refused(405, "Not allowed");
   const std::string& id = rest[0];
@@ -659,24 +686,77 @@ FakeResponse MailboxReplies::identities(const FakeRequest& request, const std::v
 
 // ---- Content.
 
-FakeResponse MailboxReplies::content(const FakeRequest& request) const {
+FakeResponse MailboxReplies::content(const FakeRequest& request) {
   const std::vector<std::string> rest = segmentsAfter(request.rawPath, "/mail-content");
   if (rest.size() == 2 && rest[0] == "messages" && rest[1].ends_with(".html")) {
     const Json* mail = store_.find(kMessages, rest[1].substr(0, rest[1].size() - 5));
     const std::optional<std::string> html = mail ? readString(*mail, "_html") : std::nullopt;
     if (html) {
+      std::string body = *html;
+      for (std::size_t at = body.find(kContentPlaceholder); at != std::string::npos;
+           at = body.find(kContentPlaceholder, at + contentUrl_.size())) {
+        body.replace(at, kContentPlaceholder.size(), contentUrl_);
+      }
       return FakeResponse{
           .status = 200,
-          .body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>" + *html + "</body></html>",
+          .body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>" + body + "</body></html>",
           .contentType = "text/html; charset=utf-8"};
     }
   }
   if (rest.size() == 2 && rest[0] == "attachments") {
     if (const auto found = attachments_.find(rest[1]); found != attachments_.end()) {
+      const auto expires = request.queryParams.find("expires");
+      if (expires == request.queryParams.end() || expires->second != std::to_string(found->second.expiresMillis) ||
+          found->second.expiresMillis <= nowMillis()) {
+        found->second.refused = found->second.expiresMillis <= nowMillis();
+        return FakeResponse{.status = 403, .body = "Request has expired", .contentType = "text/plain"};
+      }
       return FakeResponse{.status = 200, .body = found->second.bytes, .contentType = found->second.contentType};
     }
   }
   return FakeResponse{.status = 404, .body = "Not found", .contentType = "text/plain"};
+}
+
+FakeResponse MailboxReplies::signInPage(const FakeRequest& request) {
+  const std::vector<std::string> rest = segmentsAfter(request.rawPath, "/mail-oauth");
+  const auto state = request.queryParams.find("state");
+  const auto started = state == request.queryParams.end() ? signIns_.end() : signIns_.find(state->second);
+  const auto page = [](unsigned status, const std::string& body) {
+    return FakeResponse{.status = status,
+                        .body =
+                            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Sign in</title></head>"
+                            "<body>" +
+                            body + "</body></html>",
+                        .contentType = "text/html; charset=utf-8"};
+  };
+  if (rest.empty() || rest.size() > 2 || started == signIns_.end() || started->second != rest[0]) {
+    return page(400, "<p>This sign-in link is not valid any more. Start again from Send from.</p>");
+  }
+  const std::string provider = rest[0];
+  const bool google = provider == "google";
+  const std::string address = google ? "demo.sender@gmail.example.com" : "demo.sender@outlook.example.com";
+  if (rest.size() == 1) {
+    return page(200, "<h1>" + std::string(google ? "Google" : "Microsoft") + "</h1><p>Allow Tessarel to send as " +
+                         address + "?</p><p><a href=\"/mail-oauth/" + provider + "/allow?state=" + state->second +
+                         "\">Allow</a></p>");
+  }
+  if (rest[1] != "allow") return page(404, "<p>Not found</p>");
+  signIns_.erase(started);
+  (void)store_.create(kIdentities, Json{{"id", "sid-" + std::to_string(next_++)},
+                                        {"kind", google ? "OAUTH_GOOGLE" : "OAUTH_MICROSOFT"},
+                                        {"fromAddress", address},
+                                        {"status", "ACTIVE"},
+                                        {"displayName", "Demo Sender"},
+                                        {"lastError", ""},
+                                        {"lastVerifiedAt", timeText(nowMillis())},
+                                        {"providerAccountId", provider + "-" + std::to_string(next_++)},
+                                        {"isDefault", false}});
+  return page(200, "<p>Connected " + address + ". You can close this window and return to Tessarel.</p>");
+}
+
+bool companyHasSendFromAddress(const SeedStore& store) {
+  return !store.select(kAliases, {{"target", "general"}, {"status", "active"}}).empty() ||
+         !store.select(kIdentities, {{"isDefault", true}}).empty();
 }
 
 void serveMailbox(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Authorizer signedIn) {
@@ -692,6 +772,8 @@ void serveMailbox(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Authori
     }
   }
   rest.onPrefix("GET", "/mail-content/", [replies](const FakeRequest& request) { return replies->content(request); });
+  // The browser's side of a sign-in, without the application's credentials.
+  rest.onPrefix("GET", "/mail-oauth/", [replies](const FakeRequest& request) { return replies->signInPage(request); });
 }
 
 }  // namespace tessarel::devbackend

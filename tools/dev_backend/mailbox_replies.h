@@ -20,12 +20,16 @@ namespace tessarel::devbackend {
 //     "/go-api/email-messages/<id>": itself, its thread, its read mark, its draft and its send (now, which files it in
 //     Sent, or at a time, which files it in Scheduled);
 //   - the sending identities under "/go-api/email/sending-identities": the list, SMTP identities made, changed, tested
-//     (a host in ".invalid" or with an ".invalid." label fails) and removed, the default, the SMTP presets; starting a
-//     browser sign-in answers no page, as this backend connects no outside account.
+//     (a host in ".invalid" or with an ".invalid." label fails) and removed, the default, the SMTP presets; a browser
+//     sign-in goes to this backend's own page under "/mail-oauth/<provider>", whose "Allow" adds an active identity
+//     of that provider.
 // A message's "_ageMinutes" dates it that long before the backend started, "_scheduledInMinutes" schedules it that far
-// ahead; "_trashed" files it in the trash; "_html" is its HTML body and an attachment's "_render" its content (a
-// seed object spec, seed_objects.h). Both are served without credentials under "/mail-content/", as the real backend
-// hands out storage links. Keys starting "_" and SMTP passwords never leave the backend. Main loop only.
+// ahead; "_trashed" files it in the trash; "_html" is its HTML body ("{{contentUrl}}" in it stands for where
+// "/mail-content/" is served) and an attachment's "_render" its content (a seed object spec, seed_objects.h). Both
+// are served without credentials under "/mail-content/", as the real backend hands out storage links; an attachment's
+// link holds an hour ("_linkExpired" makes the seeded one expired), an expired one answers 403, and once refused it is
+// signed afresh when the message is read again. Keys starting "_" and SMTP passwords never leave the backend. Main loop
+// only.
 class MailboxReplies {
  public:
   // `contentUrl`: where "/mail-content/" is served, without a trailing slash.
@@ -33,8 +37,10 @@ class MailboxReplies {
 
   // A request under "/go-api/email-aliases", "/go-api/email-messages" or "/go-api/email/sending-identities".
   [[nodiscard]] test::FakeResponse answer(const test::FakeRequest& request);
-  // GET "/mail-content/messages/<id>.html" and "/mail-content/attachments/<id>".
-  [[nodiscard]] test::FakeResponse content(const test::FakeRequest& request) const;
+  // GET "/mail-content/messages/<id>.html" and "/mail-content/attachments/<id>?expires=<ms>".
+  [[nodiscard]] test::FakeResponse content(const test::FakeRequest& request);
+  // GET "/mail-oauth/<provider>?state=<s>" and its ".../allow?state=<s>", as the browser opens them.
+  [[nodiscard]] test::FakeResponse signInPage(const test::FakeRequest& request);
 
   static constexpr std::size_t kPageSize = 25;
 
@@ -42,10 +48,15 @@ class MailboxReplies {
   struct Stored {
     std::string contentType;
     std::string bytes;
+    std::int64_t expiresMillis = 0;
+    // The link expired and was refused: reading the message signs a fresh one.
+    bool refused = false;
   };
 
   void prepareSeed();
   [[nodiscard]] Json presented(const Json& message) const;
+  [[nodiscard]] std::string signedLink(const std::string& attachmentId, std::int64_t expiresMillis) const;
+  void resignExpiredLinks(const std::string& messageId);
   [[nodiscard]] Json attachmentsOf(const std::string& messageId, const Json& given);
 
   [[nodiscard]] test::FakeResponse aliases(const test::FakeRequest& request, const std::vector<std::string>& rest);
@@ -63,8 +74,13 @@ class MailboxReplies {
   SeedStore& store_;
   std::string contentUrl_;
   std::map<std::string, Stored> attachments_;
+  // Sign-ins started and not yet allowed: their provider by state.
+  std::map<std::string, std::string> signIns_;
   std::uint64_t next_ = 1;
 };
+
+// Whether the company can send mail of its own: it has an active general address or a default sending identity.
+[[nodiscard]] bool companyHasSendFromAddress(const SeedStore& store);
 
 // Answers the mail routes on `rest` (signed-in requests only; "/mail-content/" for anyone) from `store`, which must
 // outlive the backend's routes. Registered after the seed's routes, so that these win.

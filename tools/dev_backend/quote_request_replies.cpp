@@ -4,6 +4,8 @@
 #include <map>
 #include <vector>
 
+#include "tools/dev_backend/mailbox_replies.h"
+
 namespace tessarel::devbackend {
 
 namespace {
@@ -96,10 +98,12 @@ CustomerQuoteReply QuoteRequestReplies::reply(const std::string& action, const s
     return {200, Json::object()};
   }
   if (action == "resend") {
-    return {200, Json{{"link", contractorQuoteLinkOf(id)},
-                      {"contractorQuoteUID", id},
-                      {"emailError", "No mailbox is set up to send from."},
-                      {"emailErrorCode", "no_send_from_address"}}};
+    Json resent{{"link", contractorQuoteLinkOf(id)}, {"contractorQuoteUID", id}};
+    if (!companyHasSendFromAddress(store_)) {
+      resent["emailError"] = "No mailbox is set up to send from.";
+      resent["emailErrorCode"] = "no_send_from_address";
+    }
+    return {200, std::move(resent)};
   }
   if (action == "inviteLink") return {200, Json{{"link", contractorQuoteLinkOf(id)}}};
   if (action == "inviteMessage") {
@@ -213,7 +217,7 @@ CustomerQuoteReply QuoteRequestReplies::batch(const std::string& requestId, cons
     result["contactUID"] = *contactId;
     result["contractorQuoteUID"] = quoteId;
     result["link"] = contractorQuoteLinkOf(quoteId);
-    if (sendEmail && email && !email->empty()) {
+    if (sendEmail && email && !email->empty() && !companyHasSendFromAddress(store_)) {
       result["emailError"] = "No mailbox is set up to send from.";
       result["emailErrorCode"] = "no_send_from_address";
     }

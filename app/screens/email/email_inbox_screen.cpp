@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/core/route_paths.h"
+#include "app/screens/assessments/tender/widgets/documents/file_picker_dialog.h"
 #include "app/screens/email/email_settings_screen.h"
 #include "app/widgets/email/mailbox_compose_dialog.h"
 #include "platform/router/navigator.h"
@@ -75,7 +76,7 @@ EmailInboxScreen::EmailInboxScreen(platform::ProviderContainer& container, std::
     const std::shared_ptr<EmailInboxScreen*> held = self.lock();
     return held ? *held : nullptr;
   };
-  MailboxConfig config = buildTessarelMailboxConfig(*this, container);
+  MailboxConfig config = buildTessarelMailboxConfig(*this, container, &FilePickerDialog::show);
   config.messageChipsBuilder = [](Gtk::Widget&, const MailboxMessage& message) { return assessmentChips(message); };
   config.messageActionsBuilder = [screen](Gtk::Widget&, const MailboxMessage& message) -> std::vector<Gtk::Widget*> {
     if (message.assessmentId.empty()) return {};

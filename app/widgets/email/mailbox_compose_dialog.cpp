@@ -23,6 +23,19 @@
 namespace tessarel {
 namespace {
 
+platform::Future<std::optional<std::vector<MailboxLibraryFile>>> libraryFilesOf(
+    platform::Future<std::optional<std::vector<PickedFile>>> picking) {
+  const std::optional<std::vector<PickedFile>> picked = co_await picking;
+  if (!picked) co_return std::nullopt;
+  std::vector<MailboxLibraryFile> files;
+  files.reserve(picked->size());
+  for (const PickedFile& file : *picked) {
+    files.push_back(MailboxLibraryFile{
+        .fileId = file.id, .name = file.name, .contentType = file.contentType, .sizeBytes = file.size});
+  }
+  co_return files;
+}
+
 bool isShown(Gtk::Widget& context) {
   const Gtk::Widget* top = context.get_toplevel();
   return top && top->get_is_toplevel() && context.get_mapped();
@@ -92,7 +105,8 @@ platform::Future<void> showTessarelMailboxDeliveryAlert(Gtk::Widget& context, Ma
   static_cast<void>(co_await shown);
 }
 
-MailboxConfig buildTessarelMailboxConfig(Gtk::Widget& host, platform::ProviderContainer& container) {
+MailboxConfig buildTessarelMailboxConfig(Gtk::Widget& host, platform::ProviderContainer& container,
+                                         MailboxLibraryFilePicker pickLibraryFiles) {
   // The host's scope ends when it is destroyed; every callback checks it before touching the host.
   const platform::CancellationToken alive = platform::widgetScope(host).token();
   Gtk::Widget* widget = &host;
@@ -111,16 +125,25 @@ MailboxConfig buildTessarelMailboxConfig(Gtk::Widget& host, platform::ProviderCo
   config.onPreviewHtml = [](Gtk::Widget& context, MailboxMessage message) {
     return previewMailboxHtml(context, std::move(message));
   };
-  config.onOpenAttachment = [&container](Gtk::Widget& context, MailboxMessage message, MailboxAttachment attachment) {
-    return openMailboxAttachment(context, container, std::move(message), std::move(attachment));
+  // On the host: an expired link reads the message again, which rebuilds the thread and the card that was tapped.
+  config.onOpenAttachment = [shown, &container](Gtk::Widget&, MailboxMessage message, MailboxAttachment attachment) {
+    if (Gtk::Widget* context = shown())
+      return openMailboxAttachment(*context, container, std::move(message), std::move(attachment));
+    return platform::Future<void>::ready();
   };
+  if (pickLibraryFiles) {
+    config.onPickLibraryFiles = [&container, pick = std::move(pickLibraryFiles)](Gtk::Widget& context) {
+      return libraryFilesOf(pick(context, container));
+    };
+  }
   return config;
 }
 
-platform::Future<std::optional<MailboxComposeResult>> showTessarelMailboxCompose(Gtk::Widget& context,
-                                                                                 platform::ProviderContainer& container,
-                                                                                 MailboxComposePrefill prefill) {
-  return showMailboxComposeDialog(context, container, buildTessarelMailboxConfig(context, container),
+platform::Future<std::optional<MailboxComposeResult>> showTessarelMailboxCompose(
+    Gtk::Widget& context, platform::ProviderContainer& container, MailboxComposePrefill prefill,
+    MailboxLibraryFilePicker pickLibraryFiles) {
+  return showMailboxComposeDialog(context, container,
+                                  buildTessarelMailboxConfig(context, container, std::move(pickLibraryFiles)),
                                   MailboxComposeSource{.prefill = std::move(prefill)});
 }
 

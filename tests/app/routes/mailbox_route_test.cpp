@@ -1,14 +1,17 @@
 // The mailbox, opened from the shell's "Mailbox" item over the development backend's seeded mail of the demo
 // company: its sections, a thread and its assessment, a reply sent to the seeded sender and found in Sent, a batch
-// and the labels dialog, the drawer and the full-screen composer of a narrow window, and the dark theme.
+// and the labels dialog, the drawer and the full-screen composer of a narrow window, and the dark theme; a body that
+// reaches for the backend shown without reaching it, and an attachment whose link expired opened once renewed.
 
 #include "tests/app/routes/signed_in_window_fixture.h"
 
 #include <gtkmm/entry.h>
 #include <gtkmm/textview.h>
 
+#include "app/widgets/interactive_html/interactive_html_view.h"
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "tests/platform/webview/web_view_driving.h"
 
 namespace tessarel {
 namespace {
@@ -17,6 +20,17 @@ using test::runLoopUntil;
 using MailboxRouteTest = test::SignedInWindowTest;
 
 constexpr const char* kThreadRow = "mailbox_row_msg-thread-3";
+
+template <class T>
+T* firstOf(Gtk::Widget& root) {
+  if (auto* hit = dynamic_cast<T*>(&root)) return hit;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (T* found = firstOf<T>(*child)) return found;
+    }
+  }
+  return nullptr;
+}
 
 TEST_F(MailboxRouteTest, TheShellsMailboxOpensAThreadAndAReplyIsSentAndFoundInSent) {
   show("/dashboard", false, 1280);
@@ -110,6 +124,83 @@ TEST_F(MailboxRouteTest, ABatchTakesALabelAndTheNarrowWindowHasTheDrawerAndAFull
   ASSERT_TRUE(test::waitForPaintedFrame(*window_));
   EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_compose_979_dark"));
   (void)ThemeStyleProvider::applyToScreen({});
+}
+
+// The seeded message's body asks this backend for a script, an image and a CSS background, and opens with a large
+// javascript: link that would ask it once more: none of it reaches the backend and the link, clicked, leads nowhere.
+TEST_F(MailboxRouteTest, AHostileBodyShowsWithoutReachingTheBackendAndItsLinkIsDead) {
+  backend_.rest().setRecording(true);
+  show("/settings/email?alias=accounts", false, 1280);
+  scrollTo("mailbox_row_msg-062");
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_row_msg-062", [this] { return find("thread_html_msg-062") != nullptr; }));
+  ASSERT_TRUE(clickOnScreenUntil("thread_html_msg-062", [this] { return location() == "/file-preview"; }))
+      << location();
+  InteractiveHtmlView* view = nullptr;
+  ASSERT_TRUE(runLoopUntil([&] {
+    view = firstOf<InteractiveHtmlView>(*window_);
+    return view && view->webView() && view->get_mapped() && view->get_allocated_width() > 1;
+  })) << "the body in the sandboxed view";
+  const auto run = [&](const std::string& body) {
+    return test::runUntilComplete(view->webView()->callFunction(body, {}), std::chrono::seconds(20));
+  };
+  ASSERT_TRUE(runLoopUntil([&] { return run("return document.title;") != "\"\""; }));
+  const std::string frame = run("return document.querySelector('iframe').src;");
+  GtkWidget* page = view->webView()->widget();
+  ASSERT_TRUE(test::waitForPaintedFrame(*Glib::wrap(page)));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_hostile_preview_1280"));
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    test::clickWebView(page, 120, 50);
+    test::runPendingEvents();
+  }
+  // A round trip through the page: whatever the clicks started has run by now.
+  EXPECT_EQ(run("return document.querySelector('iframe').src;"), frame);
+  EXPECT_EQ(location(), "/file-preview");
+  for (const test::RecordedRequest& request : backend_.rest().requests()) {
+    EXPECT_FALSE(request.path.starts_with("/mail-content/beacon")) << request.path;
+  }
+  EXPECT_EQ(backend_.rest().requestCount("GET", "/mail-content/messages/msg-062.html"), 1u);
+}
+
+TEST_F(MailboxRouteTest, AnAttachmentWhoseLinkExpiredOpensOnceTheMessageIsReadAgain) {
+  backend_.rest().setRecording(true);
+  show("/settings/email?alias=accounts", false, 1280);
+  scrollTo("mailbox_row_msg-063");
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_row_msg-063", [this] { return find("mailbox_attachment_card") != nullptr; }));
+  const std::size_t reads = backend_.rest().requestCount("GET", "/go-api/email-messages/msg-063");
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_attachment_card", [this] { return location() == "/file-preview"; }))
+      << location();
+  EXPECT_EQ(backend_.rest().requestCount("GET", "/mail-content/attachments/att-statement-march"), 2u)
+      << "the expired link, then the renewed one";
+  EXPECT_EQ(backend_.rest().requestCount("GET", "/go-api/email-messages/msg-063"), reads + 1);
+  for (const test::RecordedRequest& request : backend_.rest().requests()) {
+    if (request.path.starts_with("/mail-content/")) EXPECT_FALSE(request.headers.has("Authorization")) << request.path;
+  }
+  ASSERT_TRUE(runLoopUntil([this] {
+    Gtk::Widget* inbox = find("email_inbox_screen");
+    return inbox == nullptr || !inbox->get_mapped();
+  }));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_attachment_preview_1280"));
+}
+
+TEST_F(MailboxRouteTest, AttachFromMyFilesPicksALibraryFileIntoTheComposer) {
+  show("/settings/email", false, 1280);
+  shown(kThreadRow);
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_compose_button", [this] { return laidOut("compose_to"); }));
+  ASSERT_TRUE(clickOnScreenUntil("compose_add_library_attachment", [this] { return laidOut("file_picker_dialog"); }));
+  // The seed's newest files are an assessment's: the container, then that assessment's folder.
+  EXPECT_EQ(findAs<Gtk::Label>("file_picker_dialog_folder_0_name")->get_text(), "Assessments");
+  ASSERT_TRUE(clickOnScreenUntil("file_picker_dialog_folder_0", [this] { return laidOut("file_picker_dialog_back"); }));
+  ASSERT_TRUE(
+      clickOnScreenUntil("file_picker_dialog_folder_0", [this] { return laidOut("file_picker_dialog_file_0"); }));
+  ASSERT_TRUE(clickOnScreenUntil("file_picker_dialog_file_0_check", [this] {
+    auto* confirm = findAs<Gtk::Button>("file_picker_dialog_confirm");
+    return confirm && confirm->get_sensitive();
+  }));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_compose_library_picker_1280"));
+  ASSERT_TRUE(clickOnScreenUntil("file_picker_dialog_confirm", [this] { return laidOut("compose_attachment_0"); }));
+  EXPECT_EQ(find("file_picker_dialog"), nullptr);
+  EXPECT_TRUE(laidOut("compose_to")) << "the composer stays open under the picker";
+  EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_compose_library_file_1280"));
 }
 
 }  // namespace

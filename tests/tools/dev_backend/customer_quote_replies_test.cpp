@@ -57,7 +57,10 @@ TEST_F(CustomerQuoteRepliesTest, ACreatedQuoteIsSentByLinkAndAServerEmailHasNoMa
   EXPECT_EQ(quote(id).link, linkOnly.body->at("link").get<std::string>());
 
   const CustomerQuoteReply byServer = replies_.act("send", id, Json::parse(R"({"delivery":"SERVER_EMAIL"})"));
-  EXPECT_EQ(byServer.body->at("emailErrorCode"), "no_send_from_address");
+  EXPECT_FALSE(byServer.body->contains("emailError")) << "the seed's default identity sends it";
+  ASSERT_NE(store_.update("sendingIdentities", "sid-office-smtp", Json{{"isDefault", false}}), nullptr);
+  const CustomerQuoteReply unsent = replies_.act("send", id, Json::parse(R"({"delivery":"SERVER_EMAIL"})"));
+  EXPECT_EQ(unsent.body->at("emailErrorCode"), "no_send_from_address");
   EXPECT_EQ(replies_.create("asm-1001", Json::parse(R"({"title":""})")).status, 400u);
 }
 

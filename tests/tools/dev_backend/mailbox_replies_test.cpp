@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,28 @@ class MailboxSeedTest : public testing::Test {
     return total;
   }
 
+  // GET of an address this backend handed out, as the client sends it.
+  test::FakeResponse fetch(const std::string& url) {
+    EXPECT_TRUE(url.starts_with(kContentUrl)) << url;
+    const std::string local = url.substr(std::string(kContentUrl).size());
+    const std::size_t mark = local.find('?');
+    test::FakeRequest request{.method = "GET", .rawPath = local.substr(0, mark)};
+    if (mark != std::string::npos) {
+      std::stringstream query(local.substr(mark + 1));
+      for (std::string pair; std::getline(query, pair, '&');) {
+        const std::size_t equals = pair.find('=');
+        request.queryParams[pair.substr(0, equals)] = equals == std::string::npos ? "" : pair.substr(equals + 1);
+      }
+    }
+    return request.rawPath.starts_with("/mail-oauth/") ? replies_.signInPage(request) : replies_.content(request);
+  }
+  test::FakeResponse post(const std::string& path, const Json& body = Json::object()) {
+    return replies_.answer(test::FakeRequest{.method = "POST", .path = path, .rawPath = path, .body = body.dump()});
+  }
+
+  static constexpr const char* kContentUrl = "http://127.0.0.1:1";
   SeedStore store_ = SeedStore::load(kMailboxSeed / "records");
-  MailboxReplies replies_{store_, "http://127.0.0.1:1"};
+  MailboxReplies replies_{store_, kContentUrl};
 };
 
 TEST_F(MailboxSeedTest, TheCompanyHasTwoActiveAddressesAndMailInEveryFolder) {
@@ -125,9 +146,70 @@ TEST_F(MailboxSeedTest, BatchesDraftsAndSendsChangeTheStore) {
   const Json page = get("/go-api/email-aliases/enquiries/messages", {{"folder", "sent"}});
   EXPECT_EQ(page["messages"][0]["messageId"], id);
 
-  const test::FakeResponse download = replies_.content(test::FakeRequest{
-      .method = "GET", .rawPath = draft["attachments"][0]["downloadUrl"].get<std::string>().substr(18)});
-  EXPECT_EQ(download.body, "hi");
+  EXPECT_EQ(fetch(draft["attachments"][0]["downloadUrl"]).body, "hi");
+}
+
+TEST_F(MailboxSeedTest, AnExpiredAttachmentLinkIsRefusedUntilTheMessageIsReadAgain) {
+  const auto linkOf = [](const Json& message) { return message["attachments"][0]["downloadUrl"].get<std::string>(); };
+  EXPECT_EQ(fetch(linkOf(get("/go-api/email-messages/msg-054"))).status, 200u) << "a link within its hour";
+
+  const Json listed = get("/go-api/email-aliases/accounts/messages", {{"folder", "inbox"}});
+  std::string stale;
+  for (const Json& message : listed["messages"]) {
+    if (message["messageId"] == "msg-063") stale = linkOf(message);
+  }
+  ASSERT_FALSE(stale.empty());
+  EXPECT_EQ(linkOf(get("/go-api/email-messages/msg-063")), stale) << "until the link is refused";
+  EXPECT_EQ(fetch(stale).status, 403u);
+  const std::string renewed = linkOf(get("/go-api/email-messages/msg-063"));
+  EXPECT_NE(renewed, stale);
+  const test::FakeResponse opened = fetch(renewed);
+  EXPECT_EQ(opened.status, 200u);
+  EXPECT_NE(opened.body.find("Statement for March"), std::string::npos);
+  EXPECT_EQ(fetch(stale).status, 403u) << "the old signature holds no more";
+  EXPECT_EQ(linkOf(get("/go-api/email-messages/msg-063")), renewed) << "a valid link is kept";
+}
+
+TEST_F(MailboxSeedTest, ASeededBodyNamesThisBackendForItsOwnContent) {
+  const std::string html = fetch(get("/go-api/email-messages/msg-062")["htmlUrl"]).body;
+  EXPECT_NE(html.find("src=\"http://127.0.0.1:1/mail-content/beacon/image.png\""), std::string::npos) << html;
+  EXPECT_EQ(html.find("{{"), std::string::npos);
+}
+
+TEST_F(MailboxSeedTest, TheSignInPageAllowsOnceAndAddsAnActiveIdentity) {
+  const Json started = Json::parse(post("/go-api/email/sending-identities/oauth/microsoft/start").body);
+  const std::string authUrl = started["authUrl"];
+  EXPECT_TRUE(authUrl.starts_with("http://127.0.0.1:1/mail-oauth/microsoft?state=")) << authUrl;
+  const test::FakeResponse page = fetch(authUrl);
+  EXPECT_EQ(page.status, 200u);
+  EXPECT_NE(page.body.find("/mail-oauth/microsoft/allow?state="), std::string::npos) << page.body;
+  const std::string allow =
+      "http://127.0.0.1:1/mail-oauth/microsoft/allow?state=" + started["state"].get<std::string>();
+  EXPECT_EQ(fetch("http://127.0.0.1:1/mail-oauth/google/allow?state=" + started["state"].get<std::string>()).status,
+            400u)
+      << "another provider's page";
+  EXPECT_EQ(fetch(allow).status, 200u);
+  EXPECT_EQ(fetch(allow).status, 400u) << "allowed once";
+  const Json list = get("/go-api/email/sending-identities")["sendingIdentities"];
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[2]["kind"], "OAUTH_MICROSOFT");
+  EXPECT_EQ(list[2]["status"], "ACTIVE");
+}
+
+TEST_F(MailboxSeedTest, TheCompanySendsFromAnActiveGeneralAddressOrADefaultIdentity) {
+  struct Case {
+    const char* label;
+    const char* generalStatus;
+    bool identityDefault;
+    bool sends;
+  };
+  for (const Case& c :
+       {Case{"the seed: a default identity", "revoked", true, true}, Case{"neither", "revoked", false, false},
+        Case{"the general address alone", "active", false, true}}) {
+    ASSERT_NE(store_.update("emailAliases", "general", Json{{"status", c.generalStatus}}), nullptr);
+    ASSERT_NE(store_.update("sendingIdentities", "sid-office-smtp", Json{{"isDefault", c.identityDefault}}), nullptr);
+    EXPECT_EQ(companyHasSendFromAddress(store_), c.sends) << c.label;
+  }
 }
 
 TEST_F(MailboxSeedTest, IdentitiesNeverShowTheirPasswords) {

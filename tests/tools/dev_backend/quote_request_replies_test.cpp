@@ -69,6 +69,7 @@ TEST_F(QuoteRequestRepliesTest, AddingInvitesHasNoMailboxAndApplyingRepricesTheS
   const Json body =
       Json::parse(R"({"sendEmail":true,"contractors":[{"contactUID":"f3a5b7c9-1d2e-4f4a-8b6c-8d0e2f4a6b77"},)"
                   R"({"name":"Jo Handyman","email":"jo@handy.nz"},{"contactUID":"nobody"}]})");
+  ASSERT_NE(store_.update("sendingIdentities", "sid-office-smtp", Json{{"isDefault", false}}), nullptr);
   const Json results = replies_.reply("batch", "qr-1001-roof", body).body->at("results");
   ASSERT_EQ(results.size(), 3u);
   EXPECT_EQ(results[0]["emailErrorCode"], "no_send_from_address");

@@ -11,6 +11,7 @@
 #include "app/screens/assessments/quotes/customer_quote_chip.h"
 #include "app/screens/assessments/quotes/customer_quote_formats.h"
 #include "app/screens/assessments/quotes/quote_screen_parts.h"
+#include "app/screens/assessments/tender/widgets/documents/file_picker_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/services/providers/customer_quotes_provider.h"
 #include "app/widgets/busy_button.h"
@@ -500,7 +501,8 @@ platform::Future<void> CustomerQuoteDetailScreen::resendCall(CustomerQuoteDetail
   if (token.isCancelled()) co_return;
   self->setBusy(false);
   platform::Future<std::optional<MailboxComposeResult>> composing = showTessarelMailboxCompose(
-      *self, self->container_, customerQuoteReminderPrefill(quote.customerName, email, quote.title, result.link));
+      *self, self->container_, customerQuoteReminderPrefill(quote.customerName, email, quote.title, result.link),
+      &FilePickerDialog::show);
   const std::optional<MailboxComposeResult> composed = co_await composing;
   if (token.isCancelled()) co_return;
   if (composed == MailboxComposeResult::draftSaved) showInfoToast(*self, "Quote email draft saved");

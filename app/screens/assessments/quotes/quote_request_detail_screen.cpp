@@ -14,6 +14,7 @@
 #include "app/screens/assessments/quotes/quote_request_rules.h"
 #include "app/screens/assessments/quotes/quote_screen_parts.h"
 #include "app/screens/assessments/quotes/quote_submission_panel.h"
+#include "app/screens/assessments/tender/widgets/documents/file_picker_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/services/providers/quote_requests_provider.h"
 #include "app/widgets/busy_button.h"
@@ -594,7 +595,8 @@ platform::Future<void> QuoteRequestDetailScreen::composeCall(QuoteRequestDetailS
                                                        .cc = {},
                                                        .bcc = {},
                                                        .subject = quoteInviteSubject(message.subject, requestTitle),
-                                                       .body = message.body});
+                                                       .body = message.body},
+                                 &FilePickerDialog::show);
   co_await composing;
 }
 

@@ -85,26 +85,18 @@ class ComposeCard : public DecoratedBox {
     set_name("mailbox_compose_dialog");
     set_orientation(Gtk::ORIENTATION_VERTICAL);
     const Gtk::Widget* window = context.get_toplevel();
-    const bool wide = mailboxUsesWideLayout(window ? window->get_allocated_width() : context.get_allocated_width());
-    if (wide) {
-      set_halign(Gtk::ALIGN_CENTER);
-      set_valign(Gtk::ALIGN_CENTER);
-      set_size_request(kPanelWidth, -1);
-    } else {
-      set_halign(Gtk::ALIGN_FILL);
-      set_valign(Gtk::ALIGN_FILL);
-      set_hexpand(true);
-      set_vexpand(true);
-    }
-    wide_ = wide;
+    wide_ = mailboxUsesWideLayout(window ? window->get_allocated_width() : context.get_allocated_width());
+    set_halign(Gtk::ALIGN_CENTER);
+    set_valign(Gtk::ALIGN_CENTER);
+    set_size_request(kPanelWidth, -1);
     const MailboxComposeFields fields = composeInitialFields(source_);
     fromLocalPart_ = fields.fromLocalPart;
     showCcBcc_ = fields.showCcBcc;
     build(fields);
     followScreenTheme(*this, [this](const ThemeData& theme) {
-      setDecoration(
-          BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(wide_ ? 16 : 0)});
+      setDecoration(BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(16)});
     });
+    if (!wide_) fillWindow(*this);
     platform::bindProvider(*this, container_, emailAliasesProvider,
                            [this](const platform::AsyncValue<EmailAliasesState>&) { refresh(); });
     platform::bindProvider(*this, container_, sendingIdentitiesProvider,
@@ -636,11 +628,9 @@ platform::Future<std::optional<MailboxComposeResult>> showMailboxComposeDialog(G
     if (*card) (*card)->discard();
     return false;
   }};
-  // Below the wide layout the composer fills the window, as its own alignment says.
   const Gtk::Widget* window = context.get_toplevel();
-  if (!mailboxUsesWideLayout(window ? window->get_allocated_width() : context.get_allocated_width())) {
-    options.placement = OverlayDialogPlacement::anchored;
-  }
+  options.placement =
+      dialogPlacement(!mailboxUsesWideLayout(window ? window->get_allocated_width() : context.get_allocated_width()));
   return showOverlayDialog<MailboxComposeResult>(context, std::move(builder), std::move(options));
 }
 

@@ -70,9 +70,13 @@ TEST_F(MailboxAttachmentLoadTest, AnUnchangedAddressOrASecondFailureFails) {
   EXPECT_EQ(backend_.requestCount("GET", "/files/a1-new"), 1u);
 }
 
-TEST_F(MailboxAttachmentLoadTest, AnotherFailureIsNotRefreshed) {
+TEST_F(MailboxAttachmentLoadTest, AnotherFailureOrALostAnswerIsNotRefreshed) {
   answer("GET", "/files/a1", "", 500);
   EXPECT_THROW(load("/files/a1"), std::runtime_error);
+  // A transport failure, as a time-out ends: no answer to read a status from.
+  backend_.on("GET", "/files/a2",
+              [](const test::FakeRequest&) { return test::FakeResponse{.fault = test::FakeFault::closeBeforeHead}; });
+  EXPECT_ANY_THROW(load("/files/a2"));
   EXPECT_EQ(backend_.requestCount("GET", "/go-api/email-messages/m1"), 0u);
 }
 

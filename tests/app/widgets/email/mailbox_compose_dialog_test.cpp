@@ -1,5 +1,6 @@
 // The application's composer from another screen: a prepared message is drafted and sent from the company's
-// address, and the end of the send is told in the application's alert.
+// address, files of the hosting screen's library attached by reference, and the end of the send is told in the
+// application's alert.
 
 #include "app/widgets/email/mailbox_compose_dialog.h"
 
@@ -43,12 +44,20 @@ class TessarelMailboxComposeTest : public test::MailboxBackendTest, protected te
     test::pumpEvents();
   }
 
-  // A quote's e-mail handed to the composer, then sent.
-  std::optional<MailboxComposeResult> sendQuoteEmail() {
+  // A quote's e-mail handed to the composer, with the files `pickLibraryFiles` picks when the screen offers them,
+  // then sent.
+  std::optional<MailboxComposeResult> sendQuoteEmail(MailboxLibraryFilePicker pickLibraryFiles = {}) {
     auto composing = showTessarelMailboxCompose(
         caller_, container_,
-        {.to = {"jo@firm.example"}, .subject = "Quote ready for your approval: Roof", .body = "Hi Jo,"});
+        {.to = {"jo@firm.example"}, .subject = "Quote ready for your approval: Roof", .body = "Hi Jo,"},
+        pickLibraryFiles);
     test::pumpEvents();
+    auto* library = dynamic_cast<Gtk::Button*>(test::findWidgetByName(window_, "compose_add_library_attachment"));
+    libraryOffered_ = library != nullptr;
+    if (library && pickLibraryFiles) {
+      library->clicked();
+      test::pumpEvents();
+    }
     auto* send = dynamic_cast<Gtk::Button*>(test::findWidgetByName(window_, "compose_send"));
     if (send == nullptr) return std::nullopt;
     send->clicked();
@@ -61,6 +70,7 @@ class TessarelMailboxComposeTest : public test::MailboxBackendTest, protected te
     return title ? std::string(title->get_text()) : std::string();
   }
 
+  bool libraryOffered_ = false;
   Gtk::Window window_;
   Gtk::Overlay overlay_;
   Gtk::Box box_{Gtk::ORIENTATION_VERTICAL};
@@ -78,12 +88,37 @@ TEST_F(TessarelMailboxComposeTest, AQuotesEmailIsDraftedThenSentAndTheAlertSaysS
     if (request.method == "POST") posts.push_back(request.path + " " + request.body);
   }
   ASSERT_EQ(posts.size(), 2u);
+  EXPECT_FALSE(libraryOffered_) << "no library without the screen's picker";
   EXPECT_TRUE(posts[0].starts_with("/go-api/email-aliases/enquiries/drafts {")) << posts[0];
   EXPECT_NE(posts[0].find("jo@firm.example"), std::string::npos);
   EXPECT_EQ(posts[1], "/go-api/email-messages/d1/send {}");
   test::findWidgetAs<Gtk::Button>(window_, "mailbox_delivery_alert_ok")->clicked();
   test::pumpEvents();
   EXPECT_EQ(test::findWidgetByName(window_, "mailbox_delivery_alert"), nullptr);
+}
+
+TEST_F(TessarelMailboxComposeTest, AttachFromMyFilesAddsTheScreensLibraryFilesByReference) {
+  answer("POST", "/go-api/email-messages/d1/send", R"({"status": "sent"})");
+  int asked = 0;
+  const MailboxLibraryFilePicker picker = [&asked](Gtk::Widget&, platform::ProviderContainer&) {
+    ++asked;
+    return platform::Future<std::optional<std::vector<PickedFile>>>::ready(std::vector<PickedFile>{
+        {.id = "file-7", .name = "roof-plan.pdf", .contentType = "application/pdf", .size = 2048}});
+  };
+  EXPECT_EQ(sendQuoteEmail(picker), MailboxComposeResult::sent);
+  EXPECT_TRUE(libraryOffered_);
+  EXPECT_EQ(asked, 1);
+  ASSERT_TRUE(runLoopUntil([&] { return backend_.requestCount("POST", "/go-api/email-messages/d1/send") == 1; }));
+  const test::FakeRequest* draft = nullptr;
+  for (const test::FakeRequest& request : backend_.requests()) {
+    if (request.path == "/go-api/email-aliases/enquiries/drafts") draft = &request;
+  }
+  ASSERT_NE(draft, nullptr);
+  const Json attachments = Json::parse(draft->body)["attachments"];
+  ASSERT_EQ(attachments.size(), 1u) << draft->body;
+  EXPECT_EQ(attachments[0]["assessmentFileId"], "file-7");
+  EXPECT_EQ(attachments[0]["filename"], "roof-plan.pdf");
+  EXPECT_EQ(attachments[0]["contentBase64"], "") << "a reference, not the bytes";
 }
 
 TEST_F(TessarelMailboxComposeTest, AnUnavailableSendIsOneRequestAndTheAlertSaysNotSent) {
