@@ -1,5 +1,6 @@
 #include "tests/support/fake_backend.h"
 
+#include <glib-unix.h>
 #include <libsoup/soup.h>
 
 #include <netinet/in.h>
@@ -7,7 +8,9 @@
 #include <strings.h>
 #include <sys/socket.h>
 #include <algorithm>
+#include <cerrno>
 #include <stdexcept>
+#include <utility>
 
 #include "tests/support/request_target_recorder.h"
 
@@ -42,22 +45,29 @@ void unwatchEnd(SoupServerMessage* message, bool* ended) { g_signal_handlers_dis
 
 }  // namespace
 
-// Holds its message until the stream handle goes.
+// Holds its message until the response is over or the stream handle goes: a stream kept by its owner after its end
+// does not keep the connection, buffers and all, with it.
 struct FakeStream::State {
   SoupServerMessage* message = nullptr;
   std::vector<std::string> pending;
+  bool taken = false;
   bool closed = false;
   bool finished = false;
+  guint hangUpWatch = 0;
 
   ~State() {
+    stopWatchingHangUp();
     if (message == nullptr) return;
-    unwatchEnd(message, &finished);
+    g_signal_handlers_disconnect_by_data(message, this);
     g_object_unref(message);
   }
 
-  void attach(SoupServerMessage* taken) {
-    message = SOUP_SERVER_MESSAGE(g_object_ref(taken));
-    watchEnd(message, &finished);
+  void attach(SoupServerMessage* taken_) {
+    taken = true;
+    message = SOUP_SERVER_MESSAGE(g_object_ref(taken_));
+    auto end = +[](State* self) { self->end(); };
+    g_signal_connect_swapped(message, "finished", G_CALLBACK(end), this);
+    g_signal_connect_swapped(message, "disconnected", G_CALLBACK(end), this);
     SoupMessageBody* body = soup_server_message_get_response_body(message);
     // Each chunk is dropped once written, so that a long stream does not grow the server's memory.
     soup_message_body_set_accumulate(body, FALSE);
@@ -67,13 +77,61 @@ struct FakeStream::State {
     if (closed) soup_message_body_complete(body);
   }
 
+  // The message is done with or its connection is gone: after that it must not be unpaused (libsoup has dropped
+  // its I/O). It is let go in a later turn, as libsoup is still emitting on it.
+  void end() {
+    finished = true;
+    stopWatchingHangUp();
+    SoupServerMessage* done = std::exchange(message, nullptr);
+    g_signal_handlers_disconnect_by_data(done, this);
+    g_idle_add(
+        +[](gpointer held) -> gboolean {
+          g_object_unref(held);
+          return G_SOURCE_REMOVE;
+        },
+        done);
+  }
+
+  // A paused response reads nothing, so a client that went would only be seen at the next write; until then its
+  // connection stays with the server. Readable while streaming means the client's end.
+  void watchHangUp(int fd) {
+    if (message == nullptr || fd < 0) return;
+    hangUpWatch = g_unix_fd_add(
+        fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+        +[](int socket, GIOCondition, gpointer self) -> gboolean {
+          char next = 0;
+          const ssize_t peeked = recv(socket, &next, 1, MSG_PEEK | MSG_DONTWAIT);
+          if (peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return G_SOURCE_CONTINUE;
+          auto* state = static_cast<State*>(self);
+          state->hangUpWatch = 0;
+          if (peeked <= 0) state->hangUp();
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  }
+
+  // The connection is taken from the server and closed: ending the body instead would leave libsoup waiting on it.
+  void hangUp() {
+    SoupServerMessage* gone = message;
+    end();
+    if (GIOStream* stream = soup_server_message_steal_connection(gone)) {
+      g_io_stream_close(stream, nullptr, nullptr);
+      g_object_unref(stream);
+    }
+  }
+
+  void stopWatchingHangUp() {
+    if (hangUpWatch != 0) g_source_remove(hangUpWatch);
+    hangUpWatch = 0;
+  }
+
   // The server pauses a chunked response whenever it runs out of data; this wakes it for the new data.
   void feed(const std::string* chunk) {
+    if (finished) return;
     if (message == nullptr) {
       if (chunk != nullptr) pending.push_back(*chunk);
       return;
     }
-    if (finished) return;
     SoupMessageBody* body = soup_server_message_get_response_body(message);
     if (chunk != nullptr) {
       soup_message_body_append(body, SOUP_MEMORY_COPY, chunk->data(), chunk->size());
@@ -97,9 +155,9 @@ void FakeStream::close() {
   state_->feed(nullptr);
 }
 
-bool FakeStream::connected() const { return state_->message != nullptr && !state_->finished; }
+bool FakeStream::connected() const { return state_->taken && !state_->finished; }
 
-bool FakeStream::ended() const { return state_->message != nullptr && state_->finished; }
+bool FakeStream::ended() const { return state_->taken && state_->finished; }
 
 // Paused messages, each until released or gone.
 struct FakeHold::State {
@@ -416,7 +474,7 @@ void FakeBackend::handle(SoupServerMessage* message, const char* path, GHashTabl
     breakConnection(message, response);
     return;
   }
-  if (response.stream && response.stream->state_->message != nullptr) {
+  if (response.stream && response.stream->state_->taken) {
     g_warning("fake backend: a FakeStream serves one response; %s %s got one already taken", request.method.c_str(),
               request.path.c_str());
     soup_server_message_set_status(message, SOUP_STATUS_INTERNAL_SERVER_ERROR, nullptr);
@@ -432,6 +490,8 @@ void FakeBackend::handle(SoupServerMessage* message, const char* path, GHashTabl
     soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
     soup_message_headers_set_content_type(headers, response.contentType.c_str(), nullptr);
     response.stream->state_->attach(message);
+    const auto fd = socketFds_.find(portOf(soup_server_message_get_remote_address(message)));
+    if (fd != socketFds_.end()) response.stream->state_->watchHangUp(fd->second);
   } else if (response.largeBody) {
     const std::shared_ptr<FakeLargeBody::State>& large = response.largeBody->state_;
     if (large->attached) {

@@ -67,8 +67,7 @@ class FakeStream {
   // Ends the body; the client sees the end of the stream.
   void close();
 
-  // A request has taken this stream and the response is not over. A client hang-up shows only once the
-  // server next writes to it.
+  // A request has taken this stream and the response is not over. A client hang-up ends it.
   [[nodiscard]] bool connected() const;
   // The response taken by a request is over: sent up to close(), or its client or the backend went away.
   [[nodiscard]] bool ended() const;

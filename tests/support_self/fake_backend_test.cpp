@@ -250,11 +250,8 @@ TEST_F(FakeBackendTest, StreamWhoseClientGoesAwayEndsAndDropsLaterWrites) {
 
   soup_session_abort(session_);
 
-  // A paused response watches no socket: the server learns of the hang-up when it next writes.
-  EXPECT_TRUE(pollUntil([&] {
-    stream.write("data: tick\n\n");
-    return stream.ended();
-  }));
+  // Nothing written since: the hang-up alone ends it, so the server does not keep the connection.
+  EXPECT_TRUE(pollUntil([&] { return stream.ended(); }));
   EXPECT_FALSE(stream.connected());
   stream.write("data: late\n\n");
   stream.close();

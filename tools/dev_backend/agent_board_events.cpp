@@ -51,7 +51,10 @@ void serveAgentTeammates(test::FakeBackend& backend, std::function<bool(const te
       "GET", std::string(kSessions) + kTeammatePrefix,
       [authorizer, streams](const test::FakeRequest& request) -> test::FakeResponse {
         if (!authorizer(request)) return {.status = 401, .body = R"({"error": "Unauthorized"})"};
-        if (request.path.ends_with("/stream")) return test::FakeResponse::streaming(streams->emplace_back());
+        if (request.path.ends_with("/stream")) {
+          std::erase_if(*streams, [](const test::FakeStream& stream) { return stream.ended(); });
+          return test::FakeResponse::streaming(streams->emplace_back());
+        }
         if (!request.path.ends_with("/state")) return {.status = 404, .body = "{}"};
         const Json tool = {{"tool_call_id", "rates-1"}, {"name", "do_rate_search"}, {"output", "12 rates"}};
         const Json state = {

@@ -116,8 +116,8 @@ ReportRendererView::~ReportRendererView() {
   scope_.cancel();
   removeHandlers();
   unbindController();
-  // The web view goes first out of the overlay, then with its owner.
-  remove();
+  // The web view takes itself out of the overlay as it goes: gtkmm's remove would keep a reference to the wrapped
+  // page for a later add, and the page with all it holds would outlive the view.
   webView_.reset();
 }
 

@@ -44,8 +44,7 @@ CadDrawingView::CadDrawingView(CadDrawingViewInputs inputs) : inputs_(std::move(
 CadDrawingView::~CadDrawingView() {
   scope_.cancel();
   if (webView_) webView_->removeHandler(cad_viewer::kEventHandler);
-  // While GTK destroys this view its children are already out, and it is no container any more.
-  if (pageWidget_ && gobj() && pageWidget_->get_parent() == this) remove(*pageWidget_);
+  // The page takes itself out of this view as it goes; gtkmm's remove would keep the wrapped page alive.
   webView_.reset();
 }
 

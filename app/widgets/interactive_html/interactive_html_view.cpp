@@ -57,7 +57,7 @@ void InteractiveHtmlView::setDocument(std::string text, bool summaryShell) {
 
 void InteractiveHtmlView::dropWebView() {
   if (!webView_) return;
-  remove();
+  // Out of this view as it goes; gtkmm's remove would keep the wrapped page alive.
   webView_.reset();
 }
 

@@ -80,7 +80,7 @@ SummaryHtmlBody::SummaryHtmlBody(std::string fragment, bool scrollable, Interact
 SummaryHtmlBody::~SummaryHtmlBody() {
   scope_.cancel();
   webView_->removeHandler(kHeightHandler);
-  remove();
+  // Out of this box as it goes; gtkmm's remove would keep the wrapped page alive.
   webView_.reset();
 }
 

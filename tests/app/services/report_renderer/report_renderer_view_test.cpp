@@ -284,5 +284,22 @@ TEST_F(ReportRendererViewTest, AViewDestroyedWhileItsPageCallsLogsAndDeliversNot
   EXPECT_EQ(logRecords().size(), logged);
 }
 
+TEST_F(ReportRendererViewTest, ThePageGoesWithTheView) {
+  show(inputs(reportPayload("0xab", {"<p>one</p>"})));
+  callReady();
+  // Object data goes only when the last reference does: destroyed but still referenced, the page would keep all it
+  // holds.
+  auto finalized = std::make_shared<bool>(false);
+  g_object_set_data_full(
+      G_OBJECT(view_->webView().widget()), "finalized", new std::shared_ptr<bool>(finalized), +[](gpointer flag) {
+        auto* held = static_cast<std::shared_ptr<bool>*>(flag);
+        **held = true;
+        delete held;
+      });
+  window_->remove();
+  view_.reset();
+  EXPECT_TRUE(pollUntil([&finalized] { return *finalized; }, 5s)) << "a reference kept the page alive";
+}
+
 }  // namespace
 }  // namespace tessarel::test::report_renderer_view_test
