@@ -11,7 +11,7 @@
 #include <tuple>
 #include <utility>
 
-#include "app/services/providers/system_notification_controller.h"
+#include "shared/src/system_notifications/system_notification_controller.h"
 #include "app/widgets/layouts/account_menu_button.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/router/route.h"

@@ -5,12 +5,12 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
-#include "app/services/providers/system_notification_controller.h"
 #include "app/widgets/layouts/anchored_popover.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/system_notifications/system_notification_controller.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
@@ -34,19 +34,11 @@ SystemNotificationMenuButton::SystemNotificationMenuButton(platform::ProviderCon
   dot_ = dot;
   add(*face);
   signal_clicked().connect([this] { showList(); });
-  platform::bindProvider(*this, container_, systemNotificationControllerProvider,
-                         [this](const SystemNotificationState&) { update(); });
-  platform::bindProvider(*this, container_, systemNotificationReadControllerProvider,
-                         [this](const std::set<std::string>&) { update(); });
+  platform::bindProvider(*this, container_, unreadSystemNotificationCountProvider, [this](const int&) { update(); });
 }
 
 void SystemNotificationMenuButton::update() {
-  const std::set<std::string>& read = container_.read(systemNotificationReadControllerProvider);
-  bool unread = false;
-  for (const std::string& id : activeSystemNotificationIds(container_.read(systemNotificationControllerProvider))) {
-    unread = unread || !read.contains(id);
-  }
-  dot_->set_visible(unread);
+  dot_->set_visible(container_.read(unreadSystemNotificationCountProvider) > 0);
 }
 
 namespace {
@@ -59,9 +51,7 @@ Gtk::Frame* makeNotificationList(platform::ProviderContainer& container) {
   card->get_style_context()->add_class("card");
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   list->property_margin() = 12;
-  const SystemNotificationState& state = container.read(systemNotificationControllerProvider);
-  for (const SystemNotification& notification : state.activeNotifications) {
-    if (!showsInNotificationDialog(notification)) continue;
+  for (const SystemNotification& notification : container.read(visibleSystemDialogNotificationsProvider)) {
     auto* title = Gtk::make_managed<Gtk::Label>(notification.title);
     title->set_name("system_notification_title");
     title->set_xalign(0);

@@ -10,7 +10,6 @@
 #include <functional>
 
 #include "app/core/auth_controller.h"
-#include "app/services/providers/system_notification_controller.h"
 #include "app/widgets/navigation/calibration_onboarding_dot.h"
 #include "app/widgets/navigation/global_nav_item.h"
 #include "app/widgets/navigation/help_wiki.h"
@@ -20,6 +19,7 @@
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/system_notifications/system_notification_controller.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chrome_gradient_surface.h"
@@ -89,8 +89,7 @@ MobileNavigationMenu::MobileNavigationMenu(platform::ProviderContainer& containe
   };
   platform::bindProvider(*this, container_, authControllerProvider, refresh);
   platform::bindProvider(*this, container_, uIPreferencesControllerProvider, refresh);
-  platform::bindProvider(*this, container_, systemNotificationControllerProvider, refresh);
-  platform::bindProvider(*this, container_, systemNotificationReadControllerProvider, refresh);
+  platform::bindProvider(*this, container_, unreadSystemNotificationCountProvider, refresh);
   rebuild();
   show_all();
 }
@@ -159,10 +158,7 @@ void MobileNavigationMenu::rebuild() {
                                 openHelpWiki(*this);
                               }),
                    false, false);
-  const auto& notifications = container_.read(systemNotificationControllerProvider);
-  const auto& read = container_.read(systemNotificationReadControllerProvider);
-  std::size_t unread = 0;
-  for (const std::string& id : activeSystemNotificationIds(notifications)) unread += read.contains(id) ? 0 : 1;
+  const int unread = container_.read(unreadSystemNotificationCountProvider);
   list->pack_start(*makeEntry("drawer_notifications", "notifications",
                               unread ? "Notifications (" + std::to_string(unread) + ")" : "Notifications", false,
                               [this] {
