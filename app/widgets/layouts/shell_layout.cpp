@@ -24,6 +24,7 @@
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/system_notifications/system_notification_stream_service.h"
 #include "shared/src/theme/color_scheme.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/utils/bundle_asset.h"
@@ -186,6 +187,7 @@ void ShellLayout::stop() {
     ref_.container().notifier(systemNotificationControllerProvider).stopPolling(*notificationPoll_);
   notificationPoll_.reset();
   notifications_.close();
+  if (notificationUpdatesStarted_) ref_.container().notifier(systemNotificationStreamControllerProvider).disconnect();
 }
 
 void ShellLayout::on_size_allocate(Gtk::Allocation& allocation) {
@@ -324,6 +326,7 @@ void ShellLayout::startNotificationUpdates() {
                                            const SystemNotificationState& next) { onNotifications(previous, next); });
   notificationPoll_ =
       container.notifier(systemNotificationControllerProvider).startPolling([this] { return active(); });
+  container.notifier(systemNotificationStreamControllerProvider).connect();
   platform::spawn(lifetime_, container.notifier(updateNoticeControllerProvider).checkForUpdate());
 }
 
