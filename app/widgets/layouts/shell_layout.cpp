@@ -18,6 +18,8 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/mobile_navigation_menu.h"
 #include "app/widgets/navigation/navigation_sidebar.h"
+#include "app/widgets/system_notifications/system_notification_banner.h"
+#include "app/widgets/system_notifications/system_notifications_content.h"
 #include "app/widgets/update_notice_banner.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/location.h"
@@ -97,6 +99,11 @@ ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref,
   updateSlot->set_name("shell_update_notice_slot");
   updateSlot->pack_start(*Gtk::make_managed<UpdateNoticeBanner>(ref_.container()), false, false);
   page->pack_start(*updateSlot, false, false);
+  noticeSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  noticeSlot_->set_name("shell_system_notification_slot");
+  noticeSlot_->set_no_show_all(true);
+  noticeSlot_->pack_start(*Gtk::make_managed<SystemNotificationBanner>(ref_.container()), false, false);
+  page->pack_start(*noticeSlot_, false, false);
   page->pack_start(branches_.widget(), true, true);
   // The content area with the docked panel's column: the shell-hosted chat panel floats over it, or docks into
   // the column.
@@ -294,6 +301,8 @@ void ShellLayout::rebuild() {
   const bool drawn = chatHosted_ && chat->active;
   chatRow_->set_margin_bottom(drawn ? static_cast<int>(panel.bubbleReserveIn(chatAreaSize())) : 0);
 
+  // The notices stand above the dashboard only.
+  noticeSlot_->set_visible(shown == "/dashboard");
   builtChrome_ = chrome_;
   builtLocation_ = shown;
   builtWidth_ = width;

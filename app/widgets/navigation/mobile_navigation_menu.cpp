@@ -15,11 +15,11 @@
 #include "app/widgets/navigation/help_wiki.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/sign_out.h"
+#include "app/widgets/navigation/system_notification_drawer_tile.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/system_notifications/system_notification_controller.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chrome_gradient_surface.h"
@@ -89,7 +89,6 @@ MobileNavigationMenu::MobileNavigationMenu(platform::ProviderContainer& containe
   };
   platform::bindProvider(*this, container_, authControllerProvider, refresh);
   platform::bindProvider(*this, container_, uIPreferencesControllerProvider, refresh);
-  platform::bindProvider(*this, container_, unreadSystemNotificationCountProvider, refresh);
   rebuild();
   show_all();
 }
@@ -158,13 +157,13 @@ void MobileNavigationMenu::rebuild() {
                                 openHelpWiki(*this);
                               }),
                    false, false);
-  const int unread = container_.read(unreadSystemNotificationCountProvider);
-  list->pack_start(*makeEntry("drawer_notifications", "notifications",
-                              unread ? "Notifications (" + std::to_string(unread) + ")" : "Notifications", false,
-                              [this] {
-                                close();
-                                if (parts_.showNotifications) parts_.showNotifications(*this);
-                              }),
+  list->pack_start(*Gtk::make_managed<SystemNotificationDrawerTile>(container_,
+                                                                    [this] {
+                                                                      close();
+                                                                      if (parts_.showNotifications) {
+                                                                        parts_.showNotifications(*this);
+                                                                      }
+                                                                    }),
                    false, false);
   list->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false, 4);
   list->pack_start(*makeEntry("drawer_profile", "person", "Profile Settings", false, goThenClose("/settings/profile")),

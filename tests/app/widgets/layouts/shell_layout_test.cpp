@@ -242,9 +242,9 @@ TEST_F(ShellLayoutTest, TheDrawersNotificationsEntryClosesTheDrawerAndOpensTheNo
   EXPECT_FALSE(shell.drawer()->isOpen());
   ASSERT_TRUE(shown("system_notification_list"));
   Gtk::Widget* list = find("system_notification_list");
-  auto* title = test::findWidgetAs<Gtk::Label>(*list, "system_notification_title");
-  ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->get_text(), "Planned maintenance");
+  auto* message = test::findWidgetAs<Gtk::Label>(*list, "system_notification_message");
+  ASSERT_NE(message, nullptr);
+  EXPECT_NE(std::string(message->get_text()).find("Planned maintenance"), std::string::npos);
 }
 
 TEST_F(ShellLayoutTest, AClaimsOrReportsDetailPageGetsNoChromeAtAnyWidth) {
