@@ -3,7 +3,6 @@
 #include <gdkmm/screen.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/overlay.h>
-#include <gtkmm/scrolledwindow.h>
 
 #include "app/widgets/layouts/anchored_popover.h"
 #include "app/widgets/navigation/material_icon.h"
@@ -47,15 +46,12 @@ void SystemNotificationMenuButton::showList() {
   card->get_style_context()->add_class("card");
   card->get_style_context()->add_class("background");
   card->set_size_request(360, -1);
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller->set_propagate_natural_height(true);
-  const int screenHeight = get_screen() ? get_screen()->get_height() : 800;
-  scroller->set_max_content_height(screenHeight * 7 / 10);
-  scroller->add(*Gtk::make_managed<SystemNotificationsContent>(
+  auto* content = Gtk::make_managed<SystemNotificationsContent>(
       container_, platform::Navigator::of(*this), [card] { closeAnchoredPopover(*card); },
-      SystemNotificationTitleStyle::desktop));
-  card->add(*scroller);
+      SystemNotificationTitleStyle::desktop);
+  const int screenHeight = get_screen() ? get_screen()->get_height() : 800;
+  content->setMaxListHeight(screenHeight * 7 / 10);
+  card->add(*content);
   card->show_all();
   platform::spawn(platform::widgetScope(*this), showAnchoredPopover(*this, *card, false));
 }

@@ -119,8 +119,11 @@ SystemNotificationItemBanner::SystemNotificationItemBanner(const SystemNotificat
   body->set_xalign(0);
   body->set_line_wrap(true);
   body->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  body->set_max_width_chars(1);
-  body->set_markup(markdownToPangoMarkup(systemNotificationMarkdown(notification), {.linkTargets = true}));
+  body->set_max_width_chars(48);
+  // A label with link targets takes the pointer's presses for itself, so a tappable bar draws its links without
+  // targets and the whole bar takes the tap.
+  const bool ownLinks = !options.onTap;
+  body->set_markup(markdownToPangoMarkup(systemNotificationMarkdown(notification), {.linkTargets = ownLinks}));
   body->signal_activate_link().connect(
       [body](const Glib::ustring& target) {
         openSystemNotificationLink(*body, std::string(target));

@@ -87,11 +87,14 @@ SystemNotificationsContent::SystemNotificationsContent(platform::ProviderContain
   scroller->set_propagate_natural_height(true);
   scroller->add(*items_);
   pack_start(*scroller, true, true);
+  scroller_ = scroller;
   platform::bindProvider(*this, container_, visibleSystemDialogNotificationsProvider,
                          [this](const std::vector<SystemNotification>&) { rebuild(); });
   platform::bindProvider(*this, container_, unreadSystemNotificationIdsProvider,
                          [this](const std::set<std::string>&) { rebuild(); });
 }
+
+void SystemNotificationsContent::setMaxListHeight(int height) { scroller_->set_max_content_height(height); }
 
 void SystemNotificationsContent::rebuild() {
   discardChildren(*items_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <functional>
 
@@ -24,6 +25,9 @@ class SystemNotificationsContent : public Gtk::Box {
   SystemNotificationsContent(platform::ProviderContainer& container, platform::Navigator navigator,
                              std::function<void()> close, SystemNotificationTitleStyle titleStyle);
 
+  // The list scrolls past this height.
+  void setMaxListHeight(int height);
+
  private:
   void rebuild();
   void clearAll();
@@ -33,6 +37,7 @@ class SystemNotificationsContent : public Gtk::Box {
   std::function<void()> close_;
   Gtk::Box* items_ = nullptr;
   Gtk::Widget* clear_ = nullptr;
+  Gtk::ScrolledWindow* scroller_ = nullptr;
   platform::CancellationScope scope_;
 };
 
