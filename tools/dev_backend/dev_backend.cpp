@@ -137,7 +137,7 @@ DevBackend::DevBackend(DevBackendOptions options)
   serveIntegrations(rest_, store_, signedIn);
   serveAccountSecurity(rest_, store_, signedIn);
   serveSettingsPages(rest_, signedIn);
-  serveSystemNotifications(rest_, signedIn);
+  if (options.systemNotifications) serveSystemNotifications(rest_, signedIn);
   // A photo that damage items and line items hang on ("deleteConflict" in its record) is refused with what a cascade
   // would also remove, until the delete asks for the cascade.
   rest_.onPrefix("DELETE", "/go-api/assessment-images/", [this, signedIn](const test::FakeRequest& request) {

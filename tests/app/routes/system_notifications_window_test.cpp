@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/app/routes/signed_in_window_fixture.h"
+#include "tools/dev_backend/system_notification_replies.h"
 
 namespace tessarel {
 namespace {
@@ -14,6 +15,12 @@ using test::runLoopUntil;
 
 class SystemNotificationsWindowTest : public test::SignedInWindowTest {
  protected:
+  SystemNotificationsWindowTest() {
+    devbackend::serveSystemNotifications(backend_.rest(), [](const test::FakeRequest& request) {
+      return !request.headers.get("Authorization").value_or("").empty();
+    });
+  }
+
   // The text of the count pill inside the named control, once it shows one.
   std::string pillIn(const std::string& owner) {
     Gtk::Label* pill = nullptr;
