@@ -23,6 +23,7 @@
 #include "tools/dev_backend/records_replies.h"
 #include "tools/dev_backend/settings_replies.h"
 #include "tools/dev_backend/snapshot_replies.h"
+#include "tools/dev_backend/system_notification_replies.h"
 #include "tools/dev_backend/todos_replies.h"
 #include "tools/dev_backend/triggers_replies.h"
 
@@ -137,6 +138,7 @@ DevBackend::DevBackend(DevBackendOptions options)
   serveAccountSecurity(rest_, store_, signedIn);
   serveSettingsPages(rest_, signedIn);
   storePolicyDocuments(objectStore_);
+  if (options.systemNotifications) serveSystemNotifications(rest_, signedIn);
   // A photo that damage items and line items hang on ("deleteConflict" in its record) is refused with what a cascade
   // would also remove, until the delete asks for the cascade.
   rest_.onPrefix("DELETE", "/go-api/assessment-images/", [this, signedIn](const test::FakeRequest& request) {

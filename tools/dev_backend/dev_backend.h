@@ -30,6 +30,8 @@ struct DevBackendOptions {
   std::uint16_t redirectPort = 48001;
   // Empty: a new random password at every start, so that no password is built in.
   std::string demoPassword;
+  // The demo's notices and deliveries (system_notification_replies.h); off, their routes are not served.
+  bool systemNotifications = true;
 };
 
 // The whole backend of the application on 127.0.0.1, from the seed: the REST backend (seeded records answered by

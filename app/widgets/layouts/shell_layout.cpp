@@ -18,12 +18,15 @@
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/mobile_navigation_menu.h"
 #include "app/widgets/navigation/navigation_sidebar.h"
+#include "app/widgets/system_notifications/system_notification_banner.h"
+#include "app/widgets/system_notifications/system_notifications_content.h"
 #include "app/widgets/update_notice_banner.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/location.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/system_notifications/system_notification_stream_service.h"
 #include "shared/src/theme/color_scheme.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/utils/bundle_asset.h"
@@ -96,6 +99,11 @@ ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref,
   updateSlot->set_name("shell_update_notice_slot");
   updateSlot->pack_start(*Gtk::make_managed<UpdateNoticeBanner>(ref_.container()), false, false);
   page->pack_start(*updateSlot, false, false);
+  noticeSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  noticeSlot_->set_name("shell_system_notification_slot");
+  noticeSlot_->set_no_show_all(true);
+  noticeSlot_->pack_start(*Gtk::make_managed<SystemNotificationBanner>(ref_.container()), false, false);
+  page->pack_start(*noticeSlot_, false, false);
   page->pack_start(branches_.widget(), true, true);
   // The content area with the docked panel's column: the shell-hosted chat panel floats over it, or docks into
   // the column.
@@ -186,6 +194,7 @@ void ShellLayout::stop() {
     ref_.container().notifier(systemNotificationControllerProvider).stopPolling(*notificationPoll_);
   notificationPoll_.reset();
   notifications_.close();
+  if (notificationUpdatesStarted_) ref_.container().notifier(systemNotificationStreamControllerProvider).disconnect();
 }
 
 void ShellLayout::on_size_allocate(Gtk::Allocation& allocation) {
@@ -292,6 +301,8 @@ void ShellLayout::rebuild() {
   const bool drawn = chatHosted_ && chat->active;
   chatRow_->set_margin_bottom(drawn ? static_cast<int>(panel.bubbleReserveIn(chatAreaSize())) : 0);
 
+  // The notices stand above the dashboard only.
+  noticeSlot_->set_visible(shown == "/dashboard");
   builtChrome_ = chrome_;
   builtLocation_ = shown;
   builtWidth_ = width;
@@ -324,6 +335,7 @@ void ShellLayout::startNotificationUpdates() {
                                            const SystemNotificationState& next) { onNotifications(previous, next); });
   notificationPoll_ =
       container.notifier(systemNotificationControllerProvider).startPolling([this] { return active(); });
+  container.notifier(systemNotificationStreamControllerProvider).connect();
   platform::spawn(lifetime_, container.notifier(updateNoticeControllerProvider).checkForUpdate());
 }
 

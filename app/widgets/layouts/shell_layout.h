@@ -11,13 +11,13 @@
 #include <tuple>
 #include <utility>
 
-#include "app/services/providers/system_notification_controller.h"
 #include "app/widgets/layouts/account_menu_button.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/router/route.h"
 #include "platform/state/provider_subscription.h"
 #include "platform/state/ref.h"
 #include "shared/src/models/geometry_2d.h"
+#include "shared/src/system_notifications/system_notification_controller.h"
 
 namespace Gtk {
 class GestureDrag;
@@ -100,6 +100,7 @@ class ShellLayout : public Gtk::Box {
   ProfileDialogOpener openProfile_;
   AppChromeScope* scope_ = nullptr;
   Gtk::Overlay* frame_ = nullptr;
+  Gtk::Box* noticeSlot_ = nullptr;
   Gtk::Box* topBarSlot_ = nullptr;
   Gtk::Box* sidebarSlot_ = nullptr;
   Gtk::Box* dockStrip_ = nullptr;

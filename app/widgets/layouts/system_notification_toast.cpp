@@ -17,7 +17,8 @@ std::optional<SystemNotificationToast> systemNotificationToast(const SystemNotif
   std::vector<const SystemNotification*> arrived;
   for (const SystemNotification& notification : next.activeNotifications) {
     if (!showsInNotificationDialog(notification)) continue;
-    if (before.contains(notification.id) || read.contains(notification.id)) continue;
+    const std::string id = notification.id.value_or("");
+    if (before.contains(id) || read.contains(id)) continue;
     arrived.push_back(&notification);
   }
   if (arrived.empty()) return std::nullopt;

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "app/services/providers/system_notification_controller.h"
+#include "shared/src/system_notifications/system_notification_controller.h"
 
 namespace tessarel {
 

@@ -180,7 +180,7 @@ void UnifiedAppBar::rebuild() {
   actionsGap_->set_no_show_all(true);
   row_->pack_start(*actionsGap_, false, false);
   if (mobile) {
-    auto* bell = Gtk::make_managed<SystemNotificationMenuButton>(container_);
+    auto* bell = Gtk::make_managed<SystemNotificationMenuButton>(container_, true);
     bell->set_valign(Gtk::ALIGN_CENTER);
     row_->pack_start(*bell, false, false);
   }

@@ -10,12 +10,12 @@
 #include <functional>
 
 #include "app/core/auth_controller.h"
-#include "app/services/providers/system_notification_controller.h"
 #include "app/widgets/navigation/calibration_onboarding_dot.h"
 #include "app/widgets/navigation/global_nav_item.h"
 #include "app/widgets/navigation/help_wiki.h"
 #include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/sign_out.h"
+#include "app/widgets/navigation/system_notification_drawer_tile.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
@@ -89,8 +89,6 @@ MobileNavigationMenu::MobileNavigationMenu(platform::ProviderContainer& containe
   };
   platform::bindProvider(*this, container_, authControllerProvider, refresh);
   platform::bindProvider(*this, container_, uIPreferencesControllerProvider, refresh);
-  platform::bindProvider(*this, container_, systemNotificationControllerProvider, refresh);
-  platform::bindProvider(*this, container_, systemNotificationReadControllerProvider, refresh);
   rebuild();
   show_all();
 }
@@ -159,16 +157,13 @@ void MobileNavigationMenu::rebuild() {
                                 openHelpWiki(*this);
                               }),
                    false, false);
-  const auto& notifications = container_.read(systemNotificationControllerProvider);
-  const auto& read = container_.read(systemNotificationReadControllerProvider);
-  std::size_t unread = 0;
-  for (const std::string& id : activeSystemNotificationIds(notifications)) unread += read.contains(id) ? 0 : 1;
-  list->pack_start(*makeEntry("drawer_notifications", "notifications",
-                              unread ? "Notifications (" + std::to_string(unread) + ")" : "Notifications", false,
-                              [this] {
-                                close();
-                                if (parts_.showNotifications) parts_.showNotifications(*this);
-                              }),
+  list->pack_start(*Gtk::make_managed<SystemNotificationDrawerTile>(container_,
+                                                                    [this] {
+                                                                      close();
+                                                                      if (parts_.showNotifications) {
+                                                                        parts_.showNotifications(*this);
+                                                                      }
+                                                                    }),
                    false, false);
   list->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false, 4);
   list->pack_start(*makeEntry("drawer_profile", "person", "Profile Settings", false, goThenClose("/settings/profile")),

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_css.h"
@@ -198,6 +199,27 @@ std::string generateScreenCss(const ThemeData& theme) {
       "; font-size: smaller; }\n"
       ".chat_trigger_info_notice { color: " +
       primary + "; font-size: smaller; }\n";
+
+  // The notification bars in their accent (amber warning, error critical, blue maintenance, else primary) and the
+  // unread count pill.
+  for (const auto& [name, accent] : {std::pair<const char*, Color>{"warning", semantic.amber},
+                                     {"critical", cs.error},
+                                     {"maintenance", semantic.blue},
+                                     {"primary", cs.primary}}) {
+    const std::string bar = ".system-notification-bar.accent-" + std::string(name);
+    css += bar + " { background-color: " + faded(accent, 0.08) + "; border: 1px solid " + faded(accent, 0.2) +
+           "; border-radius: 10px; }\n" + bar + " .system-notification-accent, " + bar +
+           " label link:link { color: " + accent.css() + "; }\n" + bar +
+           " .system-notification-dot { background-color: " + accent.css() + "; border-radius: 4px; }\n";
+  }
+  css +=
+      ".system-notification-tap { padding: 0; border-radius: 10px; }\n"
+      ".system-notification-title { font-weight: 600; }\n"
+      ".system-notification-pill { background-color: " +
+      error + "; color: " + cs.onError.css() +
+      "; border-radius: 10px; font-weight: 700; min-width: 22px; min-height: 20px; padding: 0 6px;"
+      " font-size: 11px; }\n"
+      ".system-notification-pill.compact { min-width: 16px; min-height: 16px; padding: 0 4px; font-size: 9px; }\n";
   return css;
 }
 

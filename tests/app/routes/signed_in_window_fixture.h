@@ -200,7 +200,9 @@ class SignedInWindowTest : public testing::Test {
     shown(fromMark);
   }
 
-  devbackend::DevBackend backend_{{.seedDir = TESSAREL_SOURCE_DIR "/tools/dev_backend/seed"}};
+  // The notices would stand above the dashboard's cards; the notification tests serve them themselves.
+  devbackend::DevBackend backend_{
+      {.seedDir = TESSAREL_SOURCE_DIR "/tools/dev_backend/seed", .systemNotifications = false}};
   platform::ProviderContainer container_;
   std::unique_ptr<Gtk::Window> window_;
 };

@@ -3,6 +3,7 @@
 
 #include "tools/dev_backend/dev_backend.h"
 #include "shared/src/api/records/user_api.h"
+#include "shared/src/system_notifications/system_notification_state.h"
 #include "tools/dev_backend/report_render_payload.h"
 
 #include <gtest/gtest.h>
@@ -2181,6 +2182,29 @@ TEST_F(DevBackendTest, ClaimsComePerPropertyWithEveryKindTheStormClaimsPhotosAnd
           .value_or(Json());
   EXPECT_EQ(messages["messages"].size(), 3u);
   EXPECT_EQ(sessionOf("event-001").value("message_count", -1), 0) << "another claim has no conversation";
+}
+
+TEST_F(DevBackendTest, TheDemoHasItsNoticesAndDeliveriesAndReadAndDismissAllChangeThem) {
+  const auto client = signedInClient();
+  const std::string base = Config::goRestUrl() + "/go-api/notifications";
+  const auto state = [&] {
+    const ActiveSystemNotificationResponse active = ActiveSystemNotificationResponse::fromJson(
+        parseJson(runUntilComplete(client->get(base + "/active"), kBound).body()));
+    std::vector<NotificationDelivery> deliveries;
+    const Json mine = parseJson(runUntilComplete(client->get(base + "/me"), kBound).body());
+    for (const Json& item : mine.at("notifications")) deliveries.push_back(NotificationDelivery::fromJson(item));
+    return SystemNotificationState::fromActiveResponse(active, deliveries);
+  };
+  const SystemNotificationState first = state();
+  EXPECT_EQ(first.appStatus, SystemNotificationAppStatus::maintenanceNotice);
+  EXPECT_EQ(first.globalNotifications.size(), 3U) << "the timed one and the draft wait";
+  EXPECT_EQ(first.userDeliveries.size(), 4U) << "the e-mail stays out";
+  EXPECT_EQ(unreadSystemNotificationIds(first, {}, {}),
+            (std::set<std::string>{"notice-welcome", "notice-maintenance", "pn-ticket", "pn-question"}));
+  runUntilComplete(client->post(base + "/dl-question/read"), kBound);
+  EXPECT_FALSE(unreadSystemNotificationIds(state(), {}, {}).contains("pn-question"));
+  runUntilComplete(client->post(base + "/me/dismiss-all"), kBound);
+  EXPECT_TRUE(state().userDeliveries.empty());
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "app/router/auth_router.h"
 #include "app/router/page_actions_provider.h"
 #include "app/routes/route_table.h"
-#include "app/services/providers/system_notification_controller.h"
 #include "app/widgets/navigation/mobile_navigation_menu.h"
 #include "app/widgets/navigation/navigation_sidebar.h"
 #include "platform/async/clock.h"
@@ -26,6 +25,7 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/config/config.h"
 #include "shared/src/models/user.h"
+#include "shared/src/system_notifications/system_notification_controller.h"
 #include "shared/src/theme/app_theme_inputs.h"
 #include "shared/src/theme/app_ui_preferences.h"
 #include "shared/src/theme/theme_controller.h"
@@ -44,6 +44,17 @@
 
 namespace tessarel {
 namespace {
+
+SystemNotification announcementNotice(std::string id, std::string title,
+                                      SystemNotificationSeverity severity = SystemNotificationSeverity::info) {
+  SystemNotification notice;
+  notice.id = std::move(id);
+  notice.title = std::move(title);
+  notice.type = SystemNotificationType::announcement;
+  notice.severity = severity;
+  notice.status = SystemNotificationStatus::published;
+  return notice;
+}
 
 // The application's routed view, with the real route table and its shell, in a real window of a given width. What
 // the shell asks of the backend on its own (the notifications, the update check) goes to a fake one that knows
@@ -219,8 +230,7 @@ TEST_F(ShellLayoutTest, At1023TheDrawerExistsWithoutAMenuButtonAndAt767TheMenuBu
 TEST_F(ShellLayoutTest, TheDrawersNotificationsEntryClosesTheDrawerAndOpensTheNotifications) {
   ShellLayout& shell = show(767);
   container_.notifier(systemNotificationControllerProvider)
-      .setState({.activeNotifications = {
-                     SystemNotification{.id = "n1", .title = "Planned maintenance", .type = "announcement"}}});
+      .setState({.activeNotifications = {announcementNotice("n1", "Planned maintenance")}});
   settle();
   dynamic_cast<Gtk::Button*>(find("app_bar_menu"))->clicked();
   settle();
@@ -232,9 +242,9 @@ TEST_F(ShellLayoutTest, TheDrawersNotificationsEntryClosesTheDrawerAndOpensTheNo
   EXPECT_FALSE(shell.drawer()->isOpen());
   ASSERT_TRUE(shown("system_notification_list"));
   Gtk::Widget* list = find("system_notification_list");
-  auto* title = test::findWidgetAs<Gtk::Label>(*list, "system_notification_title");
-  ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->get_text(), "Planned maintenance");
+  auto* message = test::findWidgetAs<Gtk::Label>(*list, "system_notification_message");
+  ASSERT_NE(message, nullptr);
+  EXPECT_NE(std::string(message->get_text()).find("Planned maintenance"), std::string::npos);
 }
 
 TEST_F(ShellLayoutTest, AClaimsOrReportsDetailPageGetsNoChromeAtAnyWidth) {
@@ -326,7 +336,7 @@ TEST_F(ShellLayoutTest, TheFirstNotificationsRaiseNoToastAndLaterArrivalsDo) {
   settle();
   auto& controller = container_.notifier(systemNotificationControllerProvider);
   const auto notice = [](std::string id, SystemNotificationSeverity severity = SystemNotificationSeverity::info) {
-    return SystemNotification{.id = id, .title = "Title " + id, .type = "announcement", .severity = severity};
+    return announcementNotice(id, "Title " + id, severity);
   };
   controller.setState({.activeNotifications = {notice("n1")}});
   settle();
@@ -451,7 +461,7 @@ TEST_F(ShellLayoutTest, AShellTakenOffTheRouterViewNoLongerReadsItsBranchesWhile
   settle();
   ASSERT_EQ(find("shell_layout"), nullptr);
   container_.notifier(systemNotificationControllerProvider)
-      .setState({.activeNotifications = {SystemNotification{.id = "n9", .title = "Late", .type = "announcement"}}});
+      .setState({.activeNotifications = {announcementNotice("n9", "Late")}});
   settle();
   // The recorder's page may toast its own (no microphone here); the gone shell toasts nothing.
   EXPECT_NE(toastText(), "Late");

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/clock.h"
+#include "platform/async/future.h"
+#include "platform/async/stream.h"
+#include "platform/state/notifier.h"
+#include "platform/state/notifier_provider.h"
+#include "platform/state/ref.h"
+
+namespace tessarel {
+
+class HttpStreamingConnection;
+
+enum class SystemNotificationStreamConnectionStatus { disconnected, connecting, connected, reconnecting };
+
+// Keeps the two notification event streams open while wanted ("/go-api/notifications/stream", then
+// "/go-api/notifications/me/stream"), watches both with one 60 s heartbeat and reopens both after any failure,
+// after 2, 4, 8, 16, then 30 s on the Clock, back to 2 s once both opened. Each change event calls `onChange`;
+// the events carry nothing else the client uses. Shared so that callbacks can tell when it is gone; main loop
+// only. After dispose() nothing is opened or reported again.
+class SystemNotificationStreamService : public std::enable_shared_from_this<SystemNotificationStreamService> {
+ public:
+  static constexpr std::chrono::milliseconds kHeartbeatTimeout = std::chrono::seconds(60);
+  // The longest line (and the most data of one event) held; past it the stream counts as broken.
+  static constexpr std::size_t kMaxLineBytes = 65536;
+
+  SystemNotificationStreamService(platform::Ref ref, std::function<void()> onChange,
+                                  std::function<void(SystemNotificationStreamConnectionStatus)> onStatus);
+  ~SystemNotificationStreamService();
+
+  // Nothing while connecting or connected.
+  void connect();
+  void disconnect();
+  void dispose();
+
+  // 2 s times 2 to the attempt (0 to 4), at most 30 s.
+  [[nodiscard]] static platform::Clock::Duration reconnectDelay(int attempt);
+
+ private:
+  struct Line;
+  using Self = std::shared_ptr<SystemNotificationStreamService>;
+
+  [[nodiscard]] static platform::Future<void> establish(Self self, std::uint64_t generation);
+  void keep(std::shared_ptr<HttpStreamingConnection> connection);
+  void handleChunk(const std::shared_ptr<Line>& line, const std::string& chunk);
+  void handleLine(Line& line, std::string_view text);
+  void handleDisconnect();
+  void scheduleReconnect();
+  void armHeartbeat();
+  void closeConnections();
+  void emit(SystemNotificationStreamConnectionStatus status);
+  [[nodiscard]] bool stale(std::uint64_t generation) const;
+
+  platform::Ref ref_;
+  std::function<void()> onChange_;
+  std::function<void(SystemNotificationStreamConnectionStatus)> onStatus_;
+  std::vector<std::shared_ptr<HttpStreamingConnection>> connections_;
+  std::vector<std::shared_ptr<Line>> lines_;
+  std::vector<platform::Subscription> subscriptions_;
+  platform::Timer heartbeat_;
+  platform::Timer reconnect_;
+  platform::Future<void> attempt_;
+  std::uint64_t generation_ = 0;
+  int attempts_ = 0;
+  bool connecting_ = false;
+  bool connected_ = false;
+  bool wanted_ = false;
+  bool disposed_ = false;
+};
+
+// The connection status of the notification streams, which the shell connects after its first frame and
+// disconnects when it goes. Each change event refreshes systemNotificationControllerProvider.
+class SystemNotificationStreamController : public platform::Notifier<SystemNotificationStreamConnectionStatus> {
+ public:
+  ~SystemNotificationStreamController() override;
+
+  [[nodiscard]] SystemNotificationStreamConnectionStatus build() override;
+  void connect();
+  void disconnect();
+
+ private:
+  std::shared_ptr<SystemNotificationStreamService> service_;
+  platform::CancellationScope scope_;
+};
+
+extern const platform::NotifierProvider<SystemNotificationStreamController> systemNotificationStreamControllerProvider;
+
+}  // namespace tessarel

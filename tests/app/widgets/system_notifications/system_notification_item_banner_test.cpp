@@ -1,0 +1,57 @@
+#include "app/widgets/system_notifications/system_notification_item_banner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/widgets/navigation/system_notification_count_pill.h"
+
+namespace tessarel::system_notification_item_banner_test {
+namespace {
+
+TEST(SystemNotificationItemBannerTest, TheAccentFollowsSeverityThenMaintenanceThenPrimary) {
+  const struct {
+    SystemNotificationSeverity severity;
+    SystemNotificationType type;
+    const char* accent;
+  } cases[] = {
+      {SystemNotificationSeverity::critical, SystemNotificationType::maintenance, "accent-critical"},
+      {SystemNotificationSeverity::warning, SystemNotificationType::announcement, "accent-warning"},
+      {SystemNotificationSeverity::info, SystemNotificationType::maintenance, "accent-maintenance"},
+      {SystemNotificationSeverity::info, SystemNotificationType::dashboard, "accent-primary"},
+  };
+  for (const auto& row : cases) {
+    SystemNotification n;
+    n.severity = row.severity;
+    n.type = row.type;
+    EXPECT_EQ(systemNotificationAccentClass(n), row.accent) << row.accent;
+  }
+}
+
+TEST(SystemNotificationItemBannerTest, TheAgeReadsInMinutesHoursDaysThenAsTheLocalDate) {
+  const DateTime now = DateTime::utc(2025, 3, 20, 12);
+  const auto before = [&now](std::int64_t seconds) {
+    return DateTime::fromMicrosecondsSinceEpoch(now.microsecondsSinceEpoch() - seconds * 1'000'000, true);
+  };
+  const DateTime created = DateTime::local(2025, 3, 5, 12);
+  const struct {
+    std::optional<DateTime> createdAt;
+    std::optional<std::string> label;
+  } cases[] = {
+      {std::nullopt, std::nullopt}, {before(-30), "Just now"},  {before(59), "Just now"},
+      {before(61 * 60), "1h ago"},  {before(5 * 60), "5m ago"}, {before(3 * 86400), "3d ago"},
+      {created, "5/3/2025"},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(systemNotificationTimestampLabel(row.createdAt, now), row.label) << row.label.value_or("(none)");
+  }
+}
+
+TEST(SystemNotificationItemBannerTest, TheCountShowsUpTo99) {
+  EXPECT_EQ(systemNotificationCountText(7), "7");
+  EXPECT_EQ(systemNotificationCountText(99), "99");
+  EXPECT_EQ(systemNotificationCountText(100), "99+");
+}
+
+}  // namespace
+}  // namespace tessarel::system_notification_item_banner_test
