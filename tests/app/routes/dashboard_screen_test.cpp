@@ -318,8 +318,10 @@ TEST_F(DashboardScreenTest, TheFloatingPlusTurnsWhileItsMenuIsOpenAndVoiceRecord
 }
 
 TEST_F(DashboardScreenTest, TheCalibrationCardShowsForANewPricerAndSkipHidesItForAWeek) {
+  // A new pricer: no rates, rules or rate-book documents of their own.
   removeAll("userProducts");
   removeAll("memories");
+  removeAll("userFiles");
   show(kDashboardLocation, false, 1450);
   (void)shown("calibration_card");
   EXPECT_EQ(labelText("calibration_card_title"), "Set up your pricing — about 30 minutes");
