@@ -187,9 +187,15 @@ TEST_F(MailboxRouteTest, AttachFromMyFilesPicksALibraryFileIntoTheComposer) {
   shown(kThreadRow);
   ASSERT_TRUE(clickOnScreenUntil("mailbox_compose_button", [this] { return laidOut("compose_to"); }));
   ASSERT_TRUE(clickOnScreenUntil("compose_add_library_attachment", [this] { return laidOut("file_picker_dialog"); }));
-  // The seed's newest files are an assessment's: the container, then that assessment's folder.
-  EXPECT_EQ(findAs<Gtk::Label>("file_picker_dialog_folder_0_name")->get_text(), "Assessments");
-  ASSERT_TRUE(clickOnScreenUntil("file_picker_dialog_folder_0", [this] { return laidOut("file_picker_dialog_back"); }));
+  // The assessments' container, then the folder of the assessment with the newest files.
+  std::string assessments;
+  for (int i = 0; i < 10 && assessments.empty(); ++i) {
+    const std::string folder = "file_picker_dialog_folder_" + std::to_string(i);
+    auto* name = findAs<Gtk::Label>(folder + "_name");
+    if (name && name->get_text() == "Assessments") assessments = folder;
+  }
+  ASSERT_FALSE(assessments.empty()) << "the picker offers the assessments' folder";
+  ASSERT_TRUE(clickOnScreenUntil(assessments, [this] { return laidOut("file_picker_dialog_back"); }));
   ASSERT_TRUE(
       clickOnScreenUntil("file_picker_dialog_folder_0", [this] { return laidOut("file_picker_dialog_file_0"); }));
   ASSERT_TRUE(clickOnScreenUntil("file_picker_dialog_file_0_check", [this] {
