@@ -58,6 +58,8 @@ struct CadixFinanceLedgerConnection {
   std::string status = "DISCONNECTED";
   // "scopes" must be an array or absent: another kind fails the read. Empty texts are dropped.
   std::vector<std::string> scopes;
+  // The document travels as JSON text; one sent as an object is read as the same document, so that saving the
+  // mapping keeps its members.
   CadixFinanceLedgerFieldMapping settings;
   // The ledger-side organisation the connection writes to.
   std::optional<std::string> tenantRef;
