@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "hub/src/cadix_finance_api_provider.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
 
 namespace cadix::finance_api_test {
 namespace {
@@ -327,6 +329,28 @@ TEST_F(CadixFinanceApiTest, EveryIdGoesIntoThePathAsOneEncodedSegment) {
   EXPECT_EQ(backend_.requests()[0].rawPath, "/go-api/finance/projects/p%201%2Fx/invoices/i%2F2%3F/approval-status");
   EXPECT_EQ(backend_.requests()[0].query, "");
   EXPECT_EQ(backend_.requests()[1].rawPath, "/go-api/pm/claims/c%231/certify");
+}
+
+class CadixFinanceApiProviderTest : public tessarel::test::SignedInBackendTest {};
+
+TEST_F(CadixFinanceApiProviderTest, TheClientCallsAsTheSignedInUserAndIsRemadeWithANewHttpClient) {
+  using tessarel::test::runUntilComplete;
+  backend_.on("GET", "/go-api/pm/projects/p1/claims", [](const FakeRequest&) { return reply(200, "[]"); });
+  const tessarel::platform::ProviderSubscription watching = container_.listen(
+      cadixFinanceApiProvider, [](const tessarel::platform::AsyncValue<std::shared_ptr<CadixFinanceApi>>*,
+                                  const tessarel::platform::AsyncValue<std::shared_ptr<CadixFinanceApi>>&) {});
+  const std::shared_ptr<CadixFinanceApi> first = runUntilComplete(container_.future(cadixFinanceApiProvider));
+  (void)runUntilComplete(first->listClaims("p1"));
+  expectOnlySignedRequest("GET", "/go-api/pm/projects/p1/claims", "a claims list");
+
+  container_.notifier(tessarel::test::fakeAuthControllerProvider).signIn("user-b");
+  tessarel::test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  const std::shared_ptr<CadixFinanceApi> second = runUntilComplete(container_.future(cadixFinanceApiProvider));
+  EXPECT_NE(second, first);
+  backend_.clearRequests();
+  (void)runUntilComplete(second->listClaims("p1"));
+  EXPECT_EQ(onlyRequest().headers.get("Authorization"),
+            "Bearer " + tessarel::test::FakeAuthController::tokenFor("user-b", 0));
 }
 
 }  // namespace
