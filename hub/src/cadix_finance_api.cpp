@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "app/services/api/api_reply.h"
+#include "hub/models/cadix_finance_json.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/utils/trim_text.h"
 
 namespace cadix {
 namespace {
@@ -25,8 +25,6 @@ std::string pmUrl(std::string_view collection, const std::string& id, std::strin
   return tessarel::goApiUrl("/go-api/pm/" + std::string(collection) + "/" + platform::encodePathSegment(id) +
                             std::string(tail));
 }
-
-std::string trimmed(const std::string& text) { return std::string(tessarel::trimText(text)); }
 
 // The reply object; an empty body or another JSON kind is an empty object.
 Json objectOrEmpty(const HttpResponse& response) {
@@ -57,17 +55,8 @@ Future<std::vector<T>> financeListReply(Future<HttpResponse> sending, std::optio
   const HttpResponse response = co_await sending;
   const std::optional<Json> body = response.json();
   if (!body) co_return std::vector<T>{};
-  const Json* list = &*body;
-  if (envelope && body->is_object()) {
-    list = tessarel::findValue(*body, *envelope);
-    if (!list) co_return std::vector<T>{};
-  }
-  std::vector<T> records;
-  if (!list->is_array()) co_return records;
-  for (const Json& element : *list) {
-    if (element.is_object()) records.push_back(T::fromJson(element));
-  }
-  co_return records;
+  const Json* list = envelope && body->is_object() ? tessarel::findValue(*body, *envelope) : &*body;
+  co_return financeObjects<T>(list);
 }
 
 }  // namespace
@@ -89,7 +78,7 @@ Future<CadixFinanceApprovalRoute> CadixFinanceApi::createApprovalRoute(std::stri
 
 Future<CadixFinanceApprovalRoute> CadixFinanceApi::updateApprovalRoute(std::string projectId, std::string routeId,
                                                                        std::string name) const {
-  Json body = {{"name", trimmed(name)}};
+  Json body = {{"name", financeTrimmed(name)}};
   return financeRecordReply<CadixFinanceApprovalRoute>(
       client_->put(financeProjectUrl(projectId, "/approval-routes/" + platform::encodePathSegment(routeId)),
                    "updateCadixFinanceApprovalRoute", std::move(body)));
@@ -118,7 +107,7 @@ Future<Json> CadixFinanceApi::submitInvoiceForApproval(std::string projectId, st
 Future<Json> CadixFinanceApi::decideApprovalStep(std::string projectId, std::string stepId, std::string decision,
                                                  std::optional<std::string> note) const {
   Json body = {{"decision", std::move(decision)}};
-  if (note && !trimmed(*note).empty()) body["note"] = trimmed(*note);
+  if (std::string text = note ? financeTrimmed(*note) : std::string(); !text.empty()) body["note"] = std::move(text);
   return financeRawReply(
       client_->post(financeProjectUrl(projectId, "/approval-steps/" + platform::encodePathSegment(stepId) + "/decide"),
                     std::move(body), "cadixFinanceDecideApprovalStep"));
@@ -127,7 +116,7 @@ Future<Json> CadixFinanceApi::decideApprovalStep(std::string projectId, std::str
 Future<std::vector<CadixFinanceAuditEvent>> CadixFinanceApi::listAuditEvents(std::string projectId,
                                                                              std::string entityId) const {
   std::string tail = "/audit-events";
-  if (const std::string entity = trimmed(entityId); !entity.empty()) {
+  if (const std::string entity = financeTrimmed(entityId); !entity.empty()) {
     tail += "?entityId=" + platform::encodeUriComponent(entity);
   }
   return financeListReply<CadixFinanceAuditEvent>(
@@ -180,7 +169,7 @@ Future<std::vector<CadixFinanceVariation>> CadixFinanceApi::listVariations(std::
 
 Future<Json> CadixFinanceApi::createVariation(std::string projectId, std::int64_t costDelta, std::int64_t revenueDelta,
                                               std::string title) const {
-  Json body = {{"title", trimmed(title)}, {"costDelta", costDelta}, {"revenueDelta", revenueDelta}};
+  Json body = {{"title", financeTrimmed(title)}, {"costDelta", costDelta}, {"revenueDelta", revenueDelta}};
   return financeRawReply(
       client_->post(pmUrl("projects", projectId, "/variations"), std::move(body), "cadixFinanceCreateVariation"));
 }
@@ -310,7 +299,7 @@ Future<std::vector<CadixFinanceCompanyLedgerConnection>> CadixFinanceApi::compan
 Future<Json> CadixFinanceApi::createLedgerConnection(std::string projectId, std::string provider,
                                                      std::string tenantRef) const {
   Json body = {{"provider", std::move(provider)}};
-  if (const std::string tenant = trimmed(tenantRef); !tenant.empty()) body["tenantRef"] = tenant;
+  if (const std::string tenant = financeTrimmed(tenantRef); !tenant.empty()) body["tenantRef"] = tenant;
   return financeRawReply(client_->post(pmUrl("projects", projectId, "/ledger-connections"), std::move(body),
                                        "cadixFinanceCreateLedgerConnection"));
 }
