@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,6 +19,9 @@ namespace cadix {
 // (cadix_finance_json.h) except where a comment says that a field fails the read. Amounts are integer cents.
 
 enum class CadixFinanceApprovalMode { any, all };
+// In the order the route form offers them.
+inline constexpr std::array<CadixFinanceApprovalMode, 2> kCadixFinanceApprovalModes = {CadixFinanceApprovalMode::any,
+                                                                                       CadixFinanceApprovalMode::all};
 
 // The text trimmed, compared with "any" and "all" without regard to case (a step that needs every approver must
 // never read as the laxer rule); anything else is `any`.

@@ -94,6 +94,9 @@ TEST(CadixFinanceApprovalTest, AStepThatNeedsEveryApproverNeverReadsAsTheLaxerRu
   for (const auto& [text, expected] : cases) EXPECT_EQ(stepOf(text).modeLabel(), expected) << text;
   EXPECT_EQ(stepOf(R"({"mode": "ALL"})").mode, "ALL") << "the mode is kept as sent";
   EXPECT_EQ(toString(CadixFinanceApprovalMode::all), "CadixFinanceApprovalMode.all");
+  std::vector<std::string_view> offered;
+  for (const CadixFinanceApprovalMode mode : kCadixFinanceApprovalModes) offered.push_back(label(mode));
+  EXPECT_EQ(offered, (std::vector<std::string_view>{"Any approver", "All approvers"}));
 }
 
 TEST(CadixFinanceApprovalTest, AnApprovalStatusReadsItsRouteOnlyFromAnObject) {
