@@ -46,6 +46,7 @@
 #include "hub/src/cadix_attention_api.h"
 #include "hub/src/cadix_counts_api.h"
 #include "hub/src/cadix_custom_field_api.h"
+#include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_issue_api.h"
 #include "hub/src/cadix_project_api.h"
 #include "hub/src/cadix_task_api.h"
@@ -948,6 +949,107 @@ TEST_F(DevBackendTest, EveryHubReadDecodesFromTheSeed) {
   std::vector<std::string> names;
   for (const auto& member : members) names.push_back(member->user ? member->user->firstName.value_or("") : "");
   EXPECT_EQ(names, (std::vector<std::string>{"Sam", "Priya", "Tom", "Lena", "Nadia", "Marco", "Jess", "Omar"}));
+}
+
+// The project finance lists that the finance providers fetch themselves, each read with its record's reader.
+template <class Record>
+std::vector<Record> financeListOf(const std::shared_ptr<HttpClientWrapper>& client, const std::string& path) {
+  const HttpResponse response = runUntilComplete(client->get(Config::goRestUrl() + path), kBound);
+  std::vector<Record> records;
+  for (const Json& element : replyArray(response, "list")) records.push_back(Record::fromJson(element));
+  return records;
+}
+
+TEST_F(DevBackendTest, EveryFinanceReadOfTheTwoAustralianProjectsDecodesFromTheSeedAndWritesAnswerObjects) {
+  const auto client = signedInClient();
+  const cadix::CadixFinanceApi api(client);
+  for (const std::string id : {"prj-3001", "prj-3002"}) {
+    const std::string finance = "/go-api/finance/projects/" + id;
+    const HttpResponse money = runUntilComplete(client->get(Config::goRestUrl() + finance + "/money-state"), kBound);
+    const auto state = cadix::CadixFinanceMoneyState::fromJson(replyObject(money, "money state"));
+    EXPECT_EQ(state.currency, "AUD") << id;
+    EXPECT_EQ(state.costTypeRollup.size(), 5u) << id;
+    cadix::CadixFinanceProjectBundle bundle{
+        .purchaseOrders = financeListOf<cadix::CadixFinancePurchaseOrder>(client, finance + "/purchase-orders"),
+        .invoices = financeListOf<cadix::CadixFinanceInvoice>(client, finance + "/supplier-invoices"),
+        .payments = financeListOf<cadix::CadixFinancePayment>(client, finance + "/payments"),
+        .dailyLogs = financeListOf<cadix::CadixFinanceDailyLog>(client, finance + "/daily-logs")};
+    EXPECT_FALSE(bundle.isEmpty()) << id;
+    EXPECT_FALSE(runUntilComplete(api.listApprovalRoutes(id), kBound).empty()) << id;
+    EXPECT_FALSE(runUntilComplete(api.listAuditEvents(id, ""), kBound).empty()) << id;
+    EXPECT_EQ(runUntilComplete(api.forecast(id), kBound).bac, state.budget) << id;
+    EXPECT_EQ(runUntilComplete(api.cashflow(id), kBound).size(), 6u) << id;
+    EXPECT_FALSE(runUntilComplete(api.backCost(id), kBound).lines.empty()) << id;
+    EXPECT_FALSE(runUntilComplete(api.listVariations(id), kBound).empty()) << id;
+    EXPECT_FALSE(runUntilComplete(api.listClaims(id), kBound).empty()) << id;
+    EXPECT_FALSE(runUntilComplete(api.listRetentions(id), kBound).empty()) << id;
+    EXPECT_EQ(runUntilComplete(api.listLedgerConnections(id), kBound).size(), 1u) << id;
+  }
+
+  const auto orders =
+      financeListOf<cadix::CadixFinancePurchaseOrder>(client, "/go-api/finance/projects/prj-3001/purchase-orders");
+  ASSERT_EQ(orders.size(), 3u);
+  EXPECT_EQ(orders[1].supplierName, "Hills Scaffold Hire");
+  const auto invoices =
+      financeListOf<cadix::CadixFinanceInvoice>(client, "/go-api/finance/projects/prj-3001/supplier-invoices");
+  const auto claim = std::ranges::find_if(invoices, [](const auto& i) { return i.id == "inv-3001-pc1"; });
+  ASSERT_NE(claim, invoices.end());
+  EXPECT_EQ(claim->displayName(), "Claim 3");
+  const auto againstOrder = std::ranges::count_if(invoices, [](const auto& i) { return i.purchaseOrder.has_value(); });
+  EXPECT_EQ(againstOrder, 3);
+
+  const auto routes = runUntilComplete(api.listApprovalRoutes("prj-3001"), kBound);
+  const cadix::CadixFinanceApprovalRoute* large =
+      cadix::CadixFinanceApprovalRoute::recommendedForAmount(routes, 1024500);
+  ASSERT_NE(large, nullptr);
+  EXPECT_EQ(large->id, "route-3001-large");
+  EXPECT_EQ(large->steps[1].modeLabel(), "All approvers");
+  const auto status = runUntilComplete(api.approvalStatus("prj-3001", "inv-3001-s3"), kBound);
+  EXPECT_EQ(status.currentStepId, "step-3001-large-2");
+  ASSERT_TRUE(status.route);
+  const auto trail = runUntilComplete(api.listAuditEvents("prj-3001", " inv-3001-s3 "), kBound);
+  ASSERT_EQ(trail.size(), 2u);
+  EXPECT_EQ(trail[0].entityLabel, "WE-1187");
+  EXPECT_EQ(trail[0].actor->user->displayName(), "Sam Whitfield");
+
+  const auto ledgers = runUntilComplete(api.companyLedgerConnections(), kBound);
+  ASSERT_EQ(ledgers.size(), 2u);
+  const cadix::CadixFinanceLedgerConnection& xero = ledgers[0].connection;
+  EXPECT_TRUE(xero.isConnected());
+  EXPECT_EQ(cadix::labelFor(xero.provider), "Xero");
+  EXPECT_EQ(readString(xero.settings.rawSettings, "invoiceStatusOnPush"), "AUTHORISED");
+  EXPECT_EQ(ledgers[0].syncHealth.pushCount, 4);
+  EXPECT_EQ(runUntilComplete(api.ledgerSyncStatus("inv-3001-s1"), kBound).size(), 2u);
+  EXPECT_EQ(runUntilComplete(api.cashflow(), kBound).size(), 6u);
+  const auto receivables = runUntilComplete(api.arRegister(), kBound);
+  EXPECT_EQ(receivables.buckets.size(), 5u);
+  EXPECT_FALSE(receivables.items.empty());
+  EXPECT_EQ(runUntilComplete(api.apInbox(), kBound).size(), 3u);
+  const auto centre = runUntilComplete(api.commandCenter(), kBound);
+  EXPECT_EQ(centre.projectsOverBudget.size(), 1u);
+  EXPECT_EQ(centre.overdueAr.value, 2300000);
+
+  // Writes answer objects, and a saved mapping keeps the member this client does not know.
+  const auto mapping = xero.settings.copyWith("Cost type", {}, "320", "INPUT", "Job", "Storm repairs");
+  EXPECT_FALSE(runUntilComplete(api.updateLedgerFieldMapping(xero.id, mapping), kBound).empty());
+  const auto saved = runUntilComplete(api.listLedgerConnections("prj-3001"), kBound);
+  EXPECT_EQ(saved[0].settings.defaultAccountRef, "320");
+  EXPECT_EQ(readString(saved[0].settings.rawSettings, "invoiceStatusOnPush"), "AUTHORISED");
+  const auto variation = runUntilComplete(api.createVariation("prj-3001", 50000, 60000, " Gutter guard "), kBound);
+  EXPECT_EQ(readString(variation, "title"), "Gutter guard");
+  EXPECT_EQ(
+      readString(runUntilComplete(api.approveVariation(readString(variation, "id").value_or("")), kBound), "status"),
+      "APPROVED");
+  EXPECT_EQ(readString(runUntilComplete(api.certifyClaim("claim-3001-1", 2400000), kBound), "status"), "CERTIFIED");
+  EXPECT_EQ(readInt(runUntilComplete(api.pullLedgerPayments(xero.id), kBound), "paymentsApplied"), 2);
+  const auto manual =
+      runUntilComplete(api.setForecastMethod("prj-3001", cadix::CadixFinanceForecastMethod::manual, 19500000), kBound);
+  EXPECT_EQ(manual.method, cadix::CadixFinanceForecastMethod::manual);
+  const cadix::CadixFinanceApprovalRouteInput input{.name = " Urgent ", .steps = {{.approverRole = "Manager"}}};
+  const auto created = runUntilComplete(api.createApprovalRoute("prj-3002", input), kBound);
+  EXPECT_EQ(created.name, "Urgent");
+  runUntilComplete(api.deleteApprovalRoute("prj-3002", created.id), kBound);
+  EXPECT_EQ(runUntilComplete(api.listApprovalRoutes("prj-3002"), kBound).size(), 1u);
 }
 
 TEST_F(DevBackendTest, CompanyMembersChangeRoleLeaveAndJoinAtOnceOnlyFromTheInvitersDomain) {
