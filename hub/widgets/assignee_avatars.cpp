@@ -47,8 +47,7 @@ std::string assigneeInlineText(const AssigneeList& assignees) {
   return text;
 }
 
-RingedBubble::RingedBubble(Kind kind, std::string text, double radius)
-    : DecoratedBox(BoxDecoration{.circle = true}) {
+RingedBubble::RingedBubble(Kind kind, std::string text, double radius) : DecoratedBox(BoxDecoration{.circle = true}) {
   const int diameter = static_cast<int>(std::lround(2 * radius));
   set_size_request(diameter, diameter);
   text_.set_halign(Gtk::ALIGN_CENTER);
@@ -59,8 +58,8 @@ RingedBubble::RingedBubble(Kind kind, std::string text, double radius)
       case Kind::avatar:
         text_.set_markup(tessarel::textSpan(
             text, SpanStyle{.color = scheme.onPrimaryContainer, .points = pointsOf(0.8 * radius), .weight = 600}));
-        setDecoration(BoxDecoration{
-            .color = scheme.primaryContainer, .border = BoxBorder{scheme.surface, 1.5}, .circle = true});
+        setDecoration(
+            BoxDecoration{.color = scheme.primaryContainer, .border = BoxBorder{scheme.surface, 1.5}, .circle = true});
         break;
       case Kind::overflow:
         text_.set_markup(tessarel::textSpan(
@@ -69,8 +68,8 @@ RingedBubble::RingedBubble(Kind kind, std::string text, double radius)
             .color = scheme.surfaceContainerHighest, .border = BoxBorder{scheme.surface, 1.5}, .circle = true});
         break;
       case Kind::unassigned:
-        text_.set_markup(tessarel::materialIconMarkup(
-            "person_add_alt", static_cast<int>(radius), withAlpha(scheme.onSurface, 140).over(scheme.surface)));
+        text_.set_markup(tessarel::materialIconMarkup("person_add_alt", static_cast<int>(radius),
+                                                      withAlpha(scheme.onSurface, 140).over(scheme.surface)));
         setDecoration(BoxDecoration{.border = BoxBorder{withAlpha(scheme.outline, 120), 1}, .circle = true});
         break;
     }
@@ -122,14 +121,14 @@ AssigneeInline::AssigneeInline(const AssigneeList& assignees, double radius, std
     pack_start(*stack_, Gtk::PACK_SHRINK);
   }
   pack_start(text_, Gtk::PACK_EXPAND_WIDGET);
-  tessarel::followScreenTheme(*this, [this, text = assigneeInlineText(assignees), none = assignees.empty(),
-                                      style](const ThemeData& theme) {
-    const tessarel::TextStyle shown = style.value_or(theme.textTheme.bodySmall);
-    const tessarel::Color color = none ? withAlpha(theme.colorScheme.onSurface, 130).over(theme.colorScheme.surface)
-                                       : theme.colorScheme.onSurface;
-    const std::string markup = tessarel::styledText(text, shown, color);
-    text_.set_markup(none ? "<i>" + markup + "</i>" : markup);
-  });
+  tessarel::followScreenTheme(
+      *this, [this, text = assigneeInlineText(assignees), none = assignees.empty(), style](const ThemeData& theme) {
+        const tessarel::TextStyle shown = style.value_or(theme.textTheme.bodySmall);
+        const tessarel::Color color = none ? withAlpha(theme.colorScheme.onSurface, 130).over(theme.colorScheme.surface)
+                                           : theme.colorScheme.onSurface;
+        const std::string markup = tessarel::styledText(text, shown, color);
+        text_.set_markup(none ? "<i>" + markup + "</i>" : markup);
+      });
 }
 
 }  // namespace cadix

@@ -50,11 +50,10 @@ PopoverFrame popoverFrame(Gtk::Widget& anchor, double width, double maxHeight) {
   int x = 0;
   int y = 0;
   if (!anchor.translate_coordinates(*overlay, 0, 0, x, y)) return frame;
-  frame.placement = placeCadixPopover({static_cast<double>(x), static_cast<double>(y),
-                                       static_cast<double>(anchor.get_allocated_width()),
-                                       static_cast<double>(anchor.get_allocated_height())},
-                                      width, maxHeight, overlay->get_allocated_width(),
-                                      overlay->get_allocated_height());
+  frame.placement = placeCadixPopover(
+      {static_cast<double>(x), static_cast<double>(y), static_cast<double>(anchor.get_allocated_width()),
+       static_cast<double>(anchor.get_allocated_height())},
+      width, maxHeight, overlay->get_allocated_width(), overlay->get_allocated_height());
   return frame;
 }
 
@@ -63,10 +62,9 @@ std::unique_ptr<Gtk::Widget> popoverPanel(std::unique_ptr<Gtk::Widget> content, 
   auto panel = std::make_unique<tessarel::DecoratedBox>(tessarel::BoxDecoration{});
   panel->set_name("cadix_popover");
   tessarel::followScreenTheme(*panel, [shown = panel.get()](const tessarel::ThemeData& theme) {
-    shown->setDecoration(tessarel::BoxDecoration{
-        .color = theme.colorScheme.surface,
-        .border = tessarel::BoxBorder{theme.colorScheme.outlineVariant, 1},
-        .radius = tessarel::AppShape::mdBorder});
+    shown->setDecoration(tessarel::BoxDecoration{.color = theme.colorScheme.surface,
+                                                 .border = tessarel::BoxBorder{theme.colorScheme.outlineVariant, 1},
+                                                 .radius = tessarel::AppShape::mdBorder});
   });
   panel->set_size_request(static_cast<int>(width), -1);
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();

@@ -51,8 +51,8 @@ struct PopoverFrame {
 // the content as a centred dialog instead. Main loop only.
 template <class T>
 [[nodiscard]] tessarel::platform::Future<std::optional<T>> showPopover(Gtk::Widget& anchor,
-                                                                      tessarel::OverlayDialogBuilder<T> builder,
-                                                                      double width, double maxHeight = 380) {
+                                                                       tessarel::OverlayDialogBuilder<T> builder,
+                                                                       double width, double maxHeight = 380) {
   detail::PopoverFrame frame = detail::popoverFrame(anchor, width, maxHeight);
   Gtk::Widget& context = frame.overlay ? *frame.overlay : anchor;
   const bool anchored = frame.placement.has_value();

@@ -17,6 +17,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -38,10 +39,6 @@ Color editorFaint(int alpha) {
   return withAlpha(scheme.onSurface, alpha).over(scheme.surface);
 }
 
-void paintColor(const Cairo::RefPtr<Cairo::Context>& cr, Color color) {
-  cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, color.opacity());
-}
-
 // One day of the grid, painted: endpoint circle, range band, today's ring, the number.
 class DayCell : public Gtk::DrawingArea {
  public:
@@ -49,8 +46,7 @@ class DayCell : public Gtk::DrawingArea {
     bool start = false, due = false, inside = false, today = false, selectable = true, spans = false;
   };
 
-  DayCell(CalendarDay day, Look look, std::function<void()> onTap)
-      : day_(day), look_(look), onTap_(std::move(onTap)) {
+  DayCell(CalendarDay day, Look look, std::function<void()> onTap) : day_(day), look_(look), onTap_(std::move(onTap)) {
     set_name(dateRangeDayName(day));
     set_size_request(-1, 38);
     set_hexpand(true);
@@ -76,29 +72,29 @@ class DayCell : public Gtk::DrawingArea {
     const bool endpoint = look_.start || look_.due;
     const Color band = withAlpha(scheme.primary, 30);
     if (look_.inside) {
-      paintColor(cr, band);
+      tessarel::setColorSource(cr, band);
       cr->rectangle(0, cy - 16, width, 32);
       cr->fill();
     } else if (look_.spans && look_.start && !look_.due) {
-      paintColor(cr, band);
+      tessarel::setColorSource(cr, band);
       cr->rectangle(cx, cy - 16, width - cx, 32);
       cr->fill();
     } else if (look_.spans && look_.due && !look_.start) {
-      paintColor(cr, band);
+      tessarel::setColorSource(cr, band);
       cr->rectangle(0, cy - 16, cx, 32);
       cr->fill();
     }
     if (endpoint) {
-      paintColor(cr, scheme.primary);
+      tessarel::setColorSource(cr, scheme.primary);
       cr->arc(cx, cy, 16, 0, 2 * M_PI);
       cr->fill();
     } else if (look_.today) {
-      paintColor(cr, withAlpha(scheme.primary, 90));
+      tessarel::setColorSource(cr, withAlpha(scheme.primary, 90));
       cr->set_line_width(1);
       cr->arc(cx, cy, 15.5, 0, 2 * M_PI);
       cr->stroke();
     }
-    const Color text = endpoint ? scheme.onPrimary
+    const Color text = endpoint           ? scheme.onPrimary
                        : look_.selectable ? scheme.onSurface
                                           : withAlpha(scheme.onSurface, 70).over(scheme.surface);
     auto layout = create_pango_layout("");
@@ -120,7 +116,7 @@ class DayCell : public Gtk::DrawingArea {
 };
 
 Gtk::Button* flatButton(const std::string& name, const std::string& label) {
-  auto* button = Gtk::make_managed<Gtk::Button>(label);
+  auto* button = label.empty() ? Gtk::make_managed<Gtk::Button>() : Gtk::make_managed<Gtk::Button>(label);
   button->set_name(name);
   button->set_relief(Gtk::RELIEF_NONE);
   return button;
@@ -144,8 +140,8 @@ class DateRangeEditorCard : public tessarel::DecoratedBox {
     column_.set_margin_bottom(12);
     title_.set_name("date_range_editor_title");
     title_.set_xalign(0);
-    const std::string title = options.title.value_or(options.mode == DateRangeEditorMode::range ? "Task dates"
-                                                                                                 : "Select date");
+    const std::string title =
+        options.title.value_or(options.mode == DateRangeEditorMode::range ? "Task dates" : "Select date");
     column_.pack_start(title_, Gtk::PACK_SHRINK);
     content_.set_size_request(calendarWidth, -1);
     column_.pack_start(content_, Gtk::PACK_SHRINK);
@@ -205,12 +201,12 @@ class DateRangeEditorCard : public tessarel::DecoratedBox {
     if (state_.mode() == DateRangeEditorMode::single) {
       row->pack_start(*pill("date_range_pill_date", "Date", state_.due(), true, DateEndpoint::due), true, true);
     } else {
-      row->pack_start(*pill("date_range_pill_start", "Start", state_.start(),
-                            state_.target() == DateEndpoint::start, DateEndpoint::start),
+      row->pack_start(*pill("date_range_pill_start", "Start", state_.start(), state_.target() == DateEndpoint::start,
+                            DateEndpoint::start),
                       true, true);
-      row->pack_start(*pill("date_range_pill_due", "Due", state_.due(), state_.target() == DateEndpoint::due,
-                            DateEndpoint::due),
-                      true, true);
+      row->pack_start(
+          *pill("date_range_pill_due", "Due", state_.due(), state_.target() == DateEndpoint::due, DateEndpoint::due),
+          true, true);
     }
     return row;
   }
@@ -243,12 +239,11 @@ class DateRangeEditorCard : public tessarel::DecoratedBox {
     value->set_xalign(0);
     value->set_ellipsize(Pango::ELLIPSIZE_END);
     if (day) {
-      value->set_markup(tessarel::textSpan(formatLongDate(*day), SpanStyle{.color = scheme.onSurface,
-                                                                           .points = pointsOf(13),
-                                                                           .weight = 500}));
+      value->set_markup(tessarel::textSpan(
+          formatLongDate(*day), SpanStyle{.color = scheme.onSurface, .points = pointsOf(13), .weight = 500}));
     } else {
-      value->set_markup("<i>" + tessarel::textSpan("Not set", SpanStyle{.color = editorFaint(150), .points = pointsOf(13)}) +
-                        "</i>");
+      value->set_markup(
+          "<i>" + tessarel::textSpan("Not set", SpanStyle{.color = editorFaint(150), .points = pointsOf(13)}) + "</i>");
     }
     text->pack_start(*caption, Gtk::PACK_SHRINK);
     text->pack_start(*value, Gtk::PACK_SHRINK);
@@ -282,8 +277,7 @@ class DateRangeEditorCard : public tessarel::DecoratedBox {
 
   Gtk::Widget* monthHeader() {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-    const auto arrow = [this](const std::string& name, const char* icon, const char* tooltip, int delta,
-                              bool enabled) {
+    const auto arrow = [this](const std::string& name, const char* icon, const char* tooltip, int delta, bool enabled) {
       auto* button = flatButton(name, "");
       auto* glyph = Gtk::make_managed<Gtk::Label>();
       glyph->set_markup(tessarel::materialIconMarkup(icon, 20, editorTheme().colorScheme.onSurface));
@@ -293,9 +287,9 @@ class DateRangeEditorCard : public tessarel::DecoratedBox {
       button->signal_clicked().connect([this, delta] { change([this, delta] { state_.shiftMonth(delta); }); });
       return button;
     };
-    row->pack_start(*arrow("date_range_previous_month", "chevron_left", "Previous month", -1,
-                           state_.canShowPreviousMonth()),
-                    Gtk::PACK_SHRINK);
+    row->pack_start(
+        *arrow("date_range_previous_month", "chevron_left", "Previous month", -1, state_.canShowPreviousMonth()),
+        Gtk::PACK_SHRINK);
     auto* month = Gtk::make_managed<Gtk::Label>();
     month->set_name("date_range_month_label");
     tessarel::TextStyle style = editorTheme().textTheme.titleSmall;
@@ -380,6 +374,7 @@ DateRangeChip::DateRangeChip(std::optional<tessarel::DateTime> start, std::optio
                              OnChange onChange)
     : start_(std::move(start)), due_(std::move(due)), onChange_(std::move(onChange)), chip_(BoxDecoration{}) {
   set_name("date_range_chip");
+  set_valign(Gtk::ALIGN_CENTER);
   set_visible_window(false);
   set_halign(Gtk::ALIGN_START);
   row_.set_margin_start(8);
@@ -400,12 +395,12 @@ DateRangeChip::DateRangeChip(std::optional<tessarel::DateTime> start, std::optio
     const Color shown = color.over(theme.colorScheme.surface);
     // "event_note_outlined" and "event_outlined" of the design draw as the font's plain forms.
     icon_.set_markup(tessarel::materialIconMarkup(none ? "event_note" : "event", 14, shown));
-    const std::string text =
-        tessarel::textSpan(dateRangeChipLabel(start_, due_), SpanStyle{.color = shown, .points = pointsOf(12), .weight = 500});
+    const std::string text = tessarel::textSpan(dateRangeChipLabel(start_, due_),
+                                                SpanStyle{.color = shown, .points = pointsOf(12), .weight = 500});
     label_.set_markup(none ? "<i>" + text + "</i>" : text);
     chip_.setDecoration(tessarel::dec(theme).tintedSurface(
-        color.withOpacity(1), {.fillAlpha = (tone == DueTone::normal ? 20 : 30) / 255.0,
-                               .radius = tessarel::AppShape::smBorder}));
+        color.withOpacity(1),
+        {.fillAlpha = (tone == DueTone::normal ? 20 : 30) / 255.0, .radius = tessarel::AppShape::smBorder}));
   });
 }
 
@@ -423,8 +418,8 @@ bool DateRangeChip::on_button_release_event(GdkEventButton* event) {
 tessarel::platform::Future<void> DateRangeChip::editing(DateRangeChip* self,
                                                         tessarel::platform::CancellationToken token) {
   self->busy_ = true;
-  tessarel::platform::Future<std::optional<DateRangeEditResult>> shown =
-      showDateRangeEditor(*self, self->due_, DateRangeEditorOptions{.initialStart = self->start_, .title = "Task dates"});
+  tessarel::platform::Future<std::optional<DateRangeEditResult>> shown = showDateRangeEditor(
+      *self, self->due_, DateRangeEditorOptions{.initialStart = self->start_, .title = "Task dates"});
   const std::optional<DateRangeEditResult> result = co_await shown;
   if (token.isCancelled()) co_return;
   self->busy_ = false;

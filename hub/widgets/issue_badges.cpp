@@ -34,6 +34,24 @@ void pad(Gtk::Widget& widget, int horizontal, int vertical) {
   widget.set_margin_bottom(vertical);
 }
 
+// A badge of one label: named `name`, the label "<name>_label", sized to its text.
+void holdLabel(tessarel::DecoratedBox& badge, Gtk::Label& label, const std::string& name) {
+  badge.set_name(name);
+  badge.set_halign(Gtk::ALIGN_START);
+  badge.set_valign(Gtk::ALIGN_CENTER);
+  pad(label, 6, 2);
+  label.set_name(name + "_label");
+  badge.add(label);
+}
+
+// The label's text in the foreground over the badge's fill, which Pango cannot blend itself.
+std::string badgeText(const ThemeData& theme, const std::string& text, const BadgeColors& colors, double fontSize) {
+  return tessarel::textSpan(
+      text, SpanStyle{.color = colors.foreground.over(colors.background.over(theme.colorScheme.surface)),
+                      .points = pointsOf(fontSize),
+                      .weight = 500});
+}
+
 }  // namespace
 
 Color withAlpha(Color color, int alpha) {
@@ -91,21 +109,12 @@ BadgeColors PriorityBadge::colorsFor(const ThemeData& theme, const std::optional
 
 PriorityBadge::PriorityBadge(std::optional<std::string> priority, double fontSize, std::function<void()> onTap)
     : DecoratedBox(BoxDecoration{}), onTap_(std::move(onTap)) {
-  set_name("priority_badge");
-  set_halign(Gtk::ALIGN_START);
-  set_valign(Gtk::ALIGN_CENTER);
-  pad(label_, 6, 2);
-  label_.set_name("priority_badge_label");
-  add(label_);
+  holdLabel(*this, label_, "priority_badge");
   if (onTap_) add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
   tessarel::followScreenTheme(*this, [this, priority, fontSize](const ThemeData& theme) {
     const BadgeColors colors = colorsFor(theme, priority);
     const bool none = !priority || priority->empty();
-    const std::string text = tessarel::textSpan(labelFor(priority), SpanStyle{.color = colors.foreground.over(
-                                                                                  colors.background.over(
-                                                                                      theme.colorScheme.surface)),
-                                                                              .points = pointsOf(fontSize),
-                                                                              .weight = 500});
+    const std::string text = badgeText(theme, labelFor(priority), colors, fontSize);
     label_.set_markup(none ? "<i>" + text + "</i>" : text);
     setDecoration(tessarel::dec(theme).solidSurface(colors.background, tessarel::AppShape::xsBorder));
   });
@@ -188,19 +197,10 @@ BadgeColors StatusBadge::colorsFor(const ThemeData& theme, std::optional<Process
 }
 
 StatusBadge::StatusBadge(std::optional<ProcessingStatus> status, double fontSize) : DecoratedBox(BoxDecoration{}) {
-  set_name("status_badge");
-  set_halign(Gtk::ALIGN_START);
-  set_valign(Gtk::ALIGN_CENTER);
-  pad(label_, 6, 2);
-  label_.set_name("status_badge_label");
-  add(label_);
+  holdLabel(*this, label_, "status_badge");
   tessarel::followScreenTheme(*this, [this, status, fontSize](const ThemeData& theme) {
     const BadgeColors colors = colorsFor(theme, status);
-    label_.set_markup(tessarel::textSpan(
-        labelFor(status),
-        SpanStyle{.color = colors.foreground.over(colors.background.over(theme.colorScheme.surface)),
-                  .points = pointsOf(fontSize),
-                  .weight = 500}));
+    label_.set_markup(badgeText(theme, labelFor(status), colors, fontSize));
     setDecoration(BoxDecoration{.color = colors.background, .radius = tessarel::AppShape::xsBorder});
   });
 }

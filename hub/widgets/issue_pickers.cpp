@@ -50,8 +50,9 @@ Gtk::Label* markupLabel(const std::string& markup, const std::string& name = {})
 }
 
 Gtk::Label* header(const std::string& text) {
-  auto* label = markupLabel(tessarel::styledText(text, pickerTheme().textTheme.labelLarge, pickerTheme().colorScheme.onSurfaceVariant),
-                            "picker_header");
+  auto* label = markupLabel(
+      tessarel::styledText(text, pickerTheme().textTheme.labelLarge, pickerTheme().colorScheme.onSurfaceVariant),
+      "picker_header");
   label->set_margin_start(12);
   label->set_margin_top(10);
   label->set_margin_bottom(8);
@@ -71,11 +72,13 @@ Gtk::Button* pickerRow(const std::string& name, Gtk::Widget* leading, const std:
   content->set_margin_start(4);
   content->set_margin_end(4);
   if (leading) content->pack_start(*leading, Gtk::PACK_SHRINK);
-  content->pack_start(*markupLabel(tessarel::styledText(label, pickerTheme().textTheme.bodyMedium, pickerTheme().colorScheme.onSurface),
-                                   name + "_label"),
-                      Gtk::PACK_EXPAND_WIDGET);
+  content->pack_start(
+      *markupLabel(tessarel::styledText(label, pickerTheme().textTheme.bodyMedium, pickerTheme().colorScheme.onSurface),
+                   name + "_label"),
+      Gtk::PACK_EXPAND_WIDGET);
   if (checked) {
-    auto* check = markupLabel(tessarel::materialIconMarkup("check", 18, pickerTheme().colorScheme.primary), name + "_check");
+    auto* check =
+        markupLabel(tessarel::materialIconMarkup("check", 18, pickerTheme().colorScheme.primary), name + "_check");
     content->pack_end(*check, Gtk::PACK_SHRINK);
   }
   row->add(*content);
@@ -102,13 +105,15 @@ std::unique_ptr<Gtk::Box> column() {
 // The user picker's content: the selection lives here while the popover is open.
 class UserPickerContent : public Gtk::Box {
  public:
-  UserPickerContent(tessarel::platform::ProviderContainer& container, UserList selected,
-                    std::optional<UserList> users, OverlayDialogComplete<PickedUsers> complete)
+  UserPickerContent(tessarel::platform::ProviderContainer& container, UserList selected, std::optional<UserList> users,
+                    OverlayDialogComplete<PickedUsers> complete)
       : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), selection_(selected), complete_(std::move(complete)) {
     set_name("user_picker");
     auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
     top->pack_start(*header("Assign to"), Gtk::PACK_EXPAND_WIDGET);
     clear_.set_name("user_picker_clear");
+    // Shown only while something is selected, whatever shows the popover.
+    clear_.set_no_show_all(true);
     clear_.set_relief(Gtk::RELIEF_NONE);
     clear_.set_margin_end(6);
     clear_.signal_clicked().connect([this] {
@@ -138,8 +143,7 @@ class UserPickerContent : public Gtk::Box {
     } else {
       loading_ = true;
       tessarel::platform::bindProvider(
-          *this, container, companyUsersProvider,
-          [this](const tessarel::platform::AsyncValue<UserList>& state) {
+          *this, container, companyUsersProvider, [this](const tessarel::platform::AsyncValue<UserList>& state) {
             loading_ = state.isLoading() && !state.hasValue();
             error_ = state.hasError() && !state.isLoading() ? std::optional(state.error()->message()) : std::nullopt;
             if (const UserList* value = state.value()) candidates_ = *value;
@@ -152,7 +156,6 @@ class UserPickerContent : public Gtk::Box {
  private:
   void rebuild() {
     tessarel::discardChildren(body_);
-    clear_.set_visible(!selection_.empty());
     if (loading_) {
       auto* spinner = Gtk::make_managed<Gtk::Spinner>();
       spinner->set_name("user_picker_loading");
@@ -161,26 +164,13 @@ class UserPickerContent : public Gtk::Box {
       spinner->set_margin_bottom(16);
       body_.pack_start(*spinner, Gtk::PACK_SHRINK);
     } else if (error_) {
-      auto* text = markupLabel(tessarel::styledText("Failed to load users: " + *error_, pickerTheme().textTheme.bodySmall,
-                                                    pickerTheme().colorScheme.error),
-                               "user_picker_error");
-      text->set_line_wrap(true);
-      text->set_margin_start(12);
-      text->set_margin_end(12);
-      text->set_margin_top(10);
-      text->set_margin_bottom(10);
-      body_.pack_start(*text, Gtk::PACK_SHRINK);
+      body_.pack_start(
+          *message("Failed to load users: " + *error_, pickerTheme().colorScheme.error, "user_picker_error"),
+          Gtk::PACK_SHRINK);
     } else if (candidates_.empty()) {
-      auto* text = markupLabel(
-          tessarel::styledText("No users in your company yet. Invite users from Settings → Users.",
-                               pickerTheme().textTheme.bodySmall, faint(140)),
-          "user_picker_empty");
-      text->set_line_wrap(true);
-      text->set_margin_start(12);
-      text->set_margin_end(12);
-      text->set_margin_top(10);
-      text->set_margin_bottom(10);
-      body_.pack_start(*text, Gtk::PACK_SHRINK);
+      body_.pack_start(*message("No users in your company yet. Invite users from Settings → Users.", faint(140),
+                                "user_picker_empty"),
+                       Gtk::PACK_SHRINK);
     } else {
       for (const auto& user : candidates_) {
         if (user) body_.pack_start(*userRow(user), Gtk::PACK_SHRINK);
@@ -190,29 +180,42 @@ class UserPickerContent : public Gtk::Box {
     clear_.set_visible(!selection_.empty());
   }
 
+  static Gtk::Widget* message(const std::string& text, Color color, const std::string& name) {
+    auto* label = markupLabel(tessarel::styledText(text, pickerTheme().textTheme.bodySmall, color), name);
+    label->set_line_wrap(true);
+    label->set_margin_start(12);
+    label->set_margin_end(12);
+    label->set_margin_top(10);
+    label->set_margin_bottom(10);
+    return label;
+  }
+
   Gtk::Widget* userRow(const std::shared_ptr<tessarel::User>& user) {
     const std::string id = user->id.value_or("");
     auto* row = Gtk::make_managed<Gtk::Button>();
     row->set_name("user_picker_row_" + id);
     row->set_relief(Gtk::RELIEF_NONE);
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-    content->pack_start(*Gtk::make_managed<RingedBubble>(RingedBubble::Kind::avatar, userInitials(user.get(), false), 14),
-                        Gtk::PACK_SHRINK);
+    content->pack_start(
+        *Gtk::make_managed<RingedBubble>(RingedBubble::Kind::avatar, userInitials(user.get(), false), 14),
+        Gtk::PACK_SHRINK);
     auto* text = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
     text->set_valign(Gtk::ALIGN_CENTER);
-    text->pack_start(*markupLabel(tessarel::styledText(userDisplayName(user.get(), "Unnamed user"),
-                                                       pickerTheme().textTheme.bodyMedium, pickerTheme().colorScheme.onSurface)),
-                     Gtk::PACK_SHRINK);
+    text->pack_start(
+        *markupLabel(tessarel::styledText(userDisplayName(user.get(), "Unnamed user"),
+                                          pickerTheme().textTheme.bodyMedium, pickerTheme().colorScheme.onSurface)),
+        Gtk::PACK_SHRINK);
     if (user->email && !user->email->empty()) {
       text->pack_start(*markupLabel(tessarel::styledText(*user->email, pickerTheme().textTheme.labelSmall, faint(140))),
                        Gtk::PACK_SHRINK);
     }
     content->pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
     const bool selected = selection_.contains(id);
-    content->pack_end(*markupLabel(tessarel::materialIconMarkup(selected ? "check_box" : "check_box_outline_blank", 18,
-                                                                selected ? pickerTheme().colorScheme.primary : faint(120)),
-                                   selected ? "user_picker_checked" : "user_picker_unchecked"),
-                      Gtk::PACK_SHRINK);
+    content->pack_end(
+        *markupLabel(tessarel::materialIconMarkup(selected ? "check_box" : "check_box_outline_blank", 18,
+                                                  selected ? pickerTheme().colorScheme.primary : faint(120)),
+                     selected ? "user_picker_checked" : "user_picker_unchecked"),
+        Gtk::PACK_SHRINK);
     row->add(*content);
     row->signal_clicked().connect([this, user] {
       selection_.toggle(user);
@@ -281,15 +284,16 @@ class PriorityPickerContent : public Gtk::Box {
                        Gtk::PACK_SHRINK);
     }
     list->pack_start(*divider(), Gtk::PACK_SHRINK);
-    list->pack_start(*pickerRow("priority_picker_custom",
-                                markupLabel(tessarel::materialIconMarkup("edit", 16, faint(160))), "Custom…", false,
-                                [this] { Glib::signal_idle().connect_once([this] { showCustom(); }); }),
-                     Gtk::PACK_SHRINK);
+    list->pack_start(
+        *pickerRow("priority_picker_custom", markupLabel(tessarel::materialIconMarkup("edit", 16, faint(160))),
+                   "Custom…", false, [this] { Glib::signal_idle().connect_once([this] { showCustom(); }); }),
+        Gtk::PACK_SHRINK);
     if (current_) {
       list->pack_start(*divider(), Gtk::PACK_SHRINK);
-      list->pack_start(*pickerRow("priority_picker_clear", markupLabel(tessarel::materialIconMarkup("close", 16, faint(120))),
-                                  "Clear", false, [this] { complete_(PriorityPickerResult{std::nullopt}); }),
-                       Gtk::PACK_SHRINK);
+      list->pack_start(
+          *pickerRow("priority_picker_clear", markupLabel(tessarel::materialIconMarkup("close", 16, faint(120))),
+                     "Clear", false, [this] { complete_(PriorityPickerResult{std::nullopt}); }),
+          Gtk::PACK_SHRINK);
     }
     body_.pack_start(*list, Gtk::PACK_SHRINK);
     body_.show_all();
@@ -354,9 +358,9 @@ void UserSelection::toggle(const std::shared_ptr<tessarel::User>& user) {
 
 const std::vector<ProcessingStatus>& statusPickerOrder() {
   static const std::vector<ProcessingStatus> order = {
-      ProcessingStatus::backlog,     ProcessingStatus::notStarted, ProcessingStatus::todayActive,
-      ProcessingStatus::inProgress,  ProcessingStatus::underReview, ProcessingStatus::succeeded,
-      ProcessingStatus::cancelled,   ProcessingStatus::rejected,    ProcessingStatus::archived};
+      ProcessingStatus::backlog,    ProcessingStatus::notStarted,  ProcessingStatus::todayActive,
+      ProcessingStatus::inProgress, ProcessingStatus::underReview, ProcessingStatus::succeeded,
+      ProcessingStatus::cancelled,  ProcessingStatus::rejected,    ProcessingStatus::archived};
   return order;
 }
 
@@ -372,18 +376,20 @@ std::string priorityCustomText(const std::optional<std::string>& current) {
 }
 
 tessarel::platform::Future<std::optional<PickedUsers>> showUserPicker(Gtk::Widget& anchor,
-                                                                     tessarel::platform::ProviderContainer& container,
-                                                                     UserList selected, std::optional<UserList> users) {
+                                                                      tessarel::platform::ProviderContainer& container,
+                                                                      UserList selected,
+                                                                      std::optional<UserList> users) {
   return showPopover<PickedUsers>(
       anchor,
-      [&container, selected = std::move(selected), users = std::move(users)](OverlayDialogComplete<PickedUsers> complete) {
+      [&container, selected = std::move(selected),
+       users = std::move(users)](OverlayDialogComplete<PickedUsers> complete) {
         return std::make_unique<UserPickerContent>(container, selected, users, std::move(complete));
       },
       320, 440);
 }
 
 tessarel::platform::Future<std::optional<ProcessingStatus>> showStatusPicker(Gtk::Widget& anchor,
-                                                                            std::optional<ProcessingStatus> current) {
+                                                                             std::optional<ProcessingStatus> current) {
   return showPopover<ProcessingStatus>(
       anchor,
       [current](OverlayDialogComplete<ProcessingStatus> complete) {
@@ -393,11 +399,11 @@ tessarel::platform::Future<std::optional<ProcessingStatus>> showStatusPicker(Gtk
         list->pack_start(*divider(), Gtk::PACK_SHRINK);
         for (const ProcessingStatus status : statusPickerOrder()) {
           const BadgeColors colors = StatusBadge::colorsFor(pickerTheme(), status);
-          list->pack_start(*pickerRow("status_picker_option_" + std::string(status.toJson()),
-                                      dot(colors.foreground.over(pickerTheme().colorScheme.surface)),
-                                      StatusBadge::labelFor(status), current && *current == status,
-                                      [complete, status] { complete(status); }),
-                           Gtk::PACK_SHRINK);
+          list->pack_start(
+              *pickerRow("status_picker_option_" + std::string(status.toJson()),
+                         dot(colors.foreground.over(pickerTheme().colorScheme.surface)), StatusBadge::labelFor(status),
+                         current && *current == status, [complete, status] { complete(status); }),
+              Gtk::PACK_SHRINK);
         }
         list->show_all();
         return list;
@@ -406,7 +412,7 @@ tessarel::platform::Future<std::optional<ProcessingStatus>> showStatusPicker(Gtk
 }
 
 tessarel::platform::Future<std::optional<PriorityPickerResult>> showPriorityPicker(Gtk::Widget& anchor,
-                                                                                  std::optional<std::string> current) {
+                                                                                   std::optional<std::string> current) {
   return showPopover<PriorityPickerResult>(
       anchor,
       [current](OverlayDialogComplete<PriorityPickerResult> complete) {
@@ -418,14 +424,14 @@ tessarel::platform::Future<std::optional<PriorityPickerResult>> showPriorityPick
 }
 
 tessarel::platform::Future<std::optional<LineItemType>> showTypePicker(Gtk::Widget& anchor, LineItemType current,
-                                                                      std::optional<LineItemType> parent) {
+                                                                       std::optional<LineItemType> parent) {
   return showTypeOptions(anchor, typePickerOptions(current, parent), current, TypeOptionsLook{.header = "Change Type"});
 }
 
 tessarel::platform::Future<std::optional<LineItemType>> showTypeOptions(Gtk::Widget& anchor,
-                                                                       std::vector<LineItemType> options,
-                                                                       std::optional<LineItemType> current,
-                                                                       TypeOptionsLook look) {
+                                                                        std::vector<LineItemType> options,
+                                                                        std::optional<LineItemType> current,
+                                                                        TypeOptionsLook look) {
   const double width = look.width;
   return showPopover<LineItemType>(
       anchor,
@@ -438,12 +444,12 @@ tessarel::platform::Future<std::optional<LineItemType>> showTypeOptions(Gtk::Wid
         }
         for (const LineItemType type : options) {
           const std::string wire(type.toJson());
-          list->pack_start(
-              *pickerRow(look.rowPrefix + wire,
-                         markupLabel(tessarel::materialIconMarkup(IssueTypeStyle::iconFor(wire), 16,
-                                                                  IssueTypeStyle::colorFor(wire))),
-                         IssueTypeStyle::labelFor(type), current && *current == type, [complete, type] { complete(type); }),
-              Gtk::PACK_SHRINK);
+          list->pack_start(*pickerRow(look.rowPrefix + wire,
+                                      markupLabel(tessarel::materialIconMarkup(IssueTypeStyle::iconFor(wire), 16,
+                                                                               IssueTypeStyle::colorFor(wire))),
+                                      IssueTypeStyle::labelFor(type), current && *current == type,
+                                      [complete, type] { complete(type); }),
+                           Gtk::PACK_SHRINK);
         }
         list->show_all();
         return list;

@@ -54,7 +54,8 @@ IssueNameBlock::IssueNameBlock(const tessarel::LineItem& issue) : Gtk::Box(Gtk::
   tessarel::followScreenTheme(*description_, [this, second](const ThemeData& theme) {
     // One line: the first of the description.
     const std::string line = second.substr(0, second.find('\n'));
-    description_->set_markup(tessarel::textSpan(line, SpanStyle{.color = theme.colorScheme.onSurfaceVariant, .points = pointsOf(12)}));
+    description_->set_markup(
+        tessarel::textSpan(line, SpanStyle{.color = theme.colorScheme.onSurfaceVariant, .points = pointsOf(12)}));
   });
 }
 
@@ -128,7 +129,8 @@ StatusPill::StatusPill(std::optional<ProcessingStatus> status, Color color)
   row_.pack_start(label_, Gtk::PACK_SHRINK);
   add(row_);
   tessarel::followScreenTheme(*this, [this, status, color](const ThemeData&) {
-    label_.set_markup(tessarel::textSpan(labelFor(status), SpanStyle{.color = color, .points = pointsOf(11), .weight = 500}));
+    label_.set_markup(
+        tessarel::textSpan(labelFor(status), SpanStyle{.color = color, .points = pointsOf(11), .weight = 500}));
     setDecoration(BoxDecoration{.color = withAlpha(color, 30), .radius = tessarel::AppShape::pillBorder});
   });
 }
@@ -149,7 +151,8 @@ CreatedByAvatar::CreatedByAvatar(const tessarel::User* creator, int radius)
   pack_start(initials_, true, true);
   tessarel::followScreenTheme(*this, [this, text = userInitials(creator), radius](const ThemeData& theme) {
     initials_.set_markup(tessarel::textSpan(
-        text, SpanStyle{.color = theme.colorScheme.onPrimaryContainer, .points = pointsOf(radius * 0.8), .weight = 600}));
+        text,
+        SpanStyle{.color = theme.colorScheme.onPrimaryContainer, .points = pointsOf(radius * 0.8), .weight = 600}));
     setDecoration(BoxDecoration{.color = theme.colorScheme.primaryContainer, .circle = true});
   });
 }

@@ -14,6 +14,7 @@
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -26,10 +27,6 @@ using tessarel::SpanStyle;
 using tessarel::ThemeData;
 
 const ThemeData& treeTheme() { return tessarel::ThemeStyleProvider::currentTheme(); }
-
-void setSourceColor(const Cairo::RefPtr<Cairo::Context>& cr, Color color) {
-  cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, color.opacity());
-}
 
 constexpr int kHandleWidth = 22;
 
@@ -78,10 +75,9 @@ DragHandle::DragHandle(std::shared_ptr<tessarel::LineItem> issue, bool shownFull
     feedback_.reset();
     paint();
   });
-  signal_drag_data_get().connect(
-      [this](const Glib::RefPtr<Gdk::DragContext>&, Gtk::SelectionData& data, guint, guint) {
-        data.set(kIssueDragTarget, issue_ && issue_->id ? *issue_->id : std::string());
-      });
+  signal_drag_data_get().connect([this](const Glib::RefPtr<Gdk::DragContext>&, Gtk::SelectionData& data, guint, guint) {
+    data.set(kIssueDragTarget, issue_ && issue_->id ? *issue_->id : std::string());
+  });
   tessarel::followScreenTheme(*this, [this](const ThemeData&) { paint(); });
 }
 
@@ -135,7 +131,7 @@ bool InsertionLine::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const Color primary = treeTheme().colorScheme.primary;
   const double width = get_allocated_width();
   const double y = top_ ? 3 : get_allocated_height() - 3;
-  setSourceColor(cr, primary);
+  tessarel::setColorSource(cr, primary);
   cr->arc(4, y, 3.5, 0, 2 * M_PI);
   cr->fill();
   cr->set_line_width(2.5);
@@ -225,11 +221,11 @@ bool ResizablePaneDivider::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const auto& scheme = treeTheme().colorScheme;
   const double width = get_allocated_width();
   const double height = get_allocated_height();
-  setSourceColor(cr, active() ? withAlpha(scheme.primary, 90) : scheme.outlineVariant);
+  tessarel::setColorSource(cr, active() ? withAlpha(scheme.primary, 90) : scheme.outlineVariant);
   cr->rectangle(width / 2 - 0.5, 0, 1, height);
   cr->fill();
   // The grip: a rounded bar in the centre.
-  setSourceColor(cr, active() ? scheme.primary : scheme.outline);
+  tessarel::setColorSource(cr, active() ? scheme.primary : scheme.outline);
   const double gripHeight = 32;
   const double x = width / 2 - 2;
   const double y = height / 2 - gripHeight / 2;
@@ -310,9 +306,9 @@ SelectableIssueTile::SelectableIssueTile(Gtk::Widget& card, Options options)
   row_.pack_start(stack_, true, true);
   pack_start(row_, true, true);
   tessarel::followScreenTheme(*this, [this](const ThemeData& theme) {
-    setDecoration(BoxDecoration{.color = options_.selected ? withAlpha(theme.colorScheme.primary, 20)
-                                                           : tessarel::kTransparent,
-                                .radius = tessarel::AppShape::smBorder});
+    setDecoration(
+        BoxDecoration{.color = options_.selected ? withAlpha(theme.colorScheme.primary, 20) : tessarel::kTransparent,
+                      .radius = tessarel::AppShape::smBorder});
   });
 }
 

@@ -6,6 +6,7 @@
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -32,15 +33,12 @@ bool ProgressChip::Ring::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double size = std::min(get_allocated_width(), get_allocated_height());
   const double centre = size / 2;
   const double radius = centre - 1.5;
-  const auto source = [&cr](tessarel::Color color) {
-    cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, color.opacity());
-  };
   cr->set_line_width(2);
-  source(withAlpha(scheme.primary, 50));
+  tessarel::setColorSource(cr, withAlpha(scheme.primary, 50));
   cr->arc(centre, centre, radius, 0, 2 * M_PI);
   cr->stroke();
   if (fraction_ > 0) {
-    source(scheme.primary);
+    tessarel::setColorSource(cr, scheme.primary);
     cr->arc(centre, centre, radius, -M_PI / 2, -M_PI / 2 + 2 * M_PI * fraction_);
     cr->stroke();
   }
@@ -63,8 +61,8 @@ ProgressChip::ProgressChip(IssueRollup rollup)
   tessarel::followScreenTheme(*this, [this, text = progressChipText(rollup)](const tessarel::ThemeData& theme) {
     text_.set_markup(tessarel::textSpan(
         text, tessarel::SpanStyle{.color = theme.colorScheme.onSurfaceVariant, .points = pointsOf(11), .weight = 600}));
-    setDecoration(tessarel::dec(theme).tintedSurface(
-        theme.colorScheme.surfaceContainerHighest, {.fillAlpha = 1.0, .radius = tessarel::AppShape::pillBorder}));
+    setDecoration(tessarel::dec(theme).tintedSurface(theme.colorScheme.surfaceContainerHighest,
+                                                     {.fillAlpha = 1.0, .radius = tessarel::AppShape::pillBorder}));
     ring_.queue_draw();
   });
 }

@@ -24,7 +24,8 @@ using tessarel::SpanStyle;
 using tessarel::ThemeData;
 
 BoxDecoration chipFace(const ThemeData& theme) {
-  return BoxDecoration{.border = BoxBorder{theme.colorScheme.outlineVariant, 1}, .radius = tessarel::AppShape::smBorder};
+  return BoxDecoration{.border = BoxBorder{theme.colorScheme.outlineVariant, 1},
+                       .radius = tessarel::AppShape::smBorder};
 }
 
 void padChip(Gtk::Box& row) {
@@ -52,6 +53,7 @@ QuickAddTypeMenu::QuickAddTypeMenu(std::vector<tessarel::LineItemType> allowed, 
       onSelect_(std::move(onSelect)),
       chip_(BoxDecoration{}) {
   set_name("quick_add_subtask_type_menu");
+  set_valign(Gtk::ALIGN_CENTER);
   set_visible_window(false);
   set_tooltip_text("Type");
   set_halign(Gtk::ALIGN_START);
@@ -66,8 +68,9 @@ QuickAddTypeMenu::QuickAddTypeMenu(std::vector<tessarel::LineItemType> allowed, 
     const std::string wire(chosen_.toJson());
     const Color color = IssueTypeStyle::colorFor(wire);
     icon_.set_markup(tessarel::materialIconMarkup(IssueTypeStyle::iconFor(wire), 14, color));
-    label_.set_markup(tessarel::textSpan(IssueTypeStyle::labelFor(chosen_),
-                                         SpanStyle{.color = theme.colorScheme.onSurface, .points = pointsOf(12), .weight = 500}));
+    label_.set_markup(
+        tessarel::textSpan(IssueTypeStyle::labelFor(chosen_),
+                           SpanStyle{.color = theme.colorScheme.onSurface, .points = pointsOf(12), .weight = 500}));
     arrow_.set_markup(tessarel::materialIconMarkup("arrow_drop_down", 16, theme.colorScheme.onSurfaceVariant));
     chip_.setDecoration(chipFace(theme));
   });
@@ -91,6 +94,7 @@ QuickDateChip::QuickDateChip(std::string placeholder, std::optional<tessarel::Da
   std::string name = placeholder;
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
   set_name("quick_date_chip_" + name);
+  set_valign(Gtk::ALIGN_CENTER);
   set_visible_window(false);
   set_halign(Gtk::ALIGN_START);
   padChip(row_);

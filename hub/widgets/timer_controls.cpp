@@ -81,8 +81,7 @@ void TimerControls::show(bool running) {
   toggleIcon_.set_markup(tessarel::materialIconMarkup(icon, compact_ ? 20 : 24, color));
   toggle_.set_tooltip_text(running ? "Stop timer" : "Start timer");
   if (reset_) {
-    resetIcon_.set_markup(
-        tessarel::materialIconMarkup("restart_alt", 22, scheme.onSurfaceVariant));
+    resetIcon_.set_markup(tessarel::materialIconMarkup("restart_alt", 22, scheme.onSurfaceVariant));
   }
 }
 

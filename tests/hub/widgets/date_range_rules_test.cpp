@@ -50,10 +50,18 @@ TEST_F(DateRangeRulesTest, TapsPickARangeAndAnEarlierTapRestartsIt) {
     const char* summary;
   } cases[] = {
       {"two taps pick a range", {5, 12}, 5, 12, DateEndpoint::start, "Jan 5 → Jan 12 · 8 days"},
-      {"an earlier second tap restarts from it", {10, 3}, 3, std::nullopt, DateEndpoint::due,
+      {"an earlier second tap restarts from it",
+       {10, 3},
+       3,
+       std::nullopt,
+       DateEndpoint::due,
        "Starts Jan 3 · no due date"},
       {"the start day itself gives one day", {10, 10}, 10, 10, DateEndpoint::start, "Jan 10 → Jan 10 · 1 day"},
-      {"a new start after the due day clears it", {10, 20, 25}, 25, std::nullopt, DateEndpoint::due,
+      {"a new start after the due day clears it",
+       {10, 20, 25},
+       25,
+       std::nullopt,
+       DateEndpoint::due,
        "Starts Jan 25 · no due date"},
       {"no taps", {}, std::nullopt, std::nullopt, DateEndpoint::start, "No dates set"},
   };

@@ -32,7 +32,9 @@ using tessarel::ProcessingStatus;
 using tessarel::ThemeData;
 using tessarel::User;
 
-ThemeData lightTheme() { return tessarel::AppTheme::build(std::nullopt, tessarel::Brightness::light, tessarel::AppStyle::material, 1.0); }
+ThemeData lightTheme() {
+  return tessarel::AppTheme::build(std::nullopt, tessarel::Brightness::light, tessarel::AppStyle::material, 1.0);
+}
 
 std::shared_ptr<User> user(std::optional<std::string> first, std::optional<std::string> last,
                            std::optional<std::string> email, std::string id = "u") {
@@ -47,10 +49,14 @@ TEST(IssueTypeStyleTest, GivesEachAgileTypeItsColourAndEveryOtherNameTheGrey) {
     std::uint32_t color;
     const char* icon;
   } cases[] = {
-      {"EPIC", 0xFF7C3AED, "auto_awesome"},   {"SPRINT", 0xFF059669, "flag"},
-      {"STORY", 0xFF2563EB, "book"},          {"BUG", 0xFFDC2626, "bug_report"},
-      {"FEATURE", 0xFF0891B2, "star_border"}, {"TASK", 0xFF6B7280, "check_box_outline_blank"},
-      {"MILESTONE", 0xFF6B7280, "check_box_outline_blank"}, {"epic", 0xFF6B7280, "check_box_outline_blank"},
+      {"EPIC", 0xFF7C3AED, "auto_awesome"},
+      {"SPRINT", 0xFF059669, "flag"},
+      {"STORY", 0xFF2563EB, "book"},
+      {"BUG", 0xFFDC2626, "bug_report"},
+      {"FEATURE", 0xFF0891B2, "star_border"},
+      {"TASK", 0xFF6B7280, "check_box_outline_blank"},
+      {"MILESTONE", 0xFF6B7280, "check_box_outline_blank"},
+      {"epic", 0xFF6B7280, "check_box_outline_blank"},
       {"LABOUR", 0xFF6B7280, "check_box_outline_blank"},
   };
   for (const auto& c : cases) {
@@ -148,8 +154,7 @@ TEST(StatusPillTest, ShowsTheCardLabelsAndAnyOtherStatusAsNotStartedInGrey) {
 }
 
 TEST(IssueRowPiecesTest, ADescriptionOfOnlyTheMetadataBlockGivesNoSecondLine) {
-  const auto metaOnly =
-      issue({{"id", "a"}, {"description", "<!-- cadix-meta\n{\"k\":1}\ncadix-meta -->\n"}});
+  const auto metaOnly = issue({{"id", "a"}, {"description", "<!-- cadix-meta\n{\"k\":1}\ncadix-meta -->\n"}});
   EXPECT_EQ(IssueNameBlock::secondLine(*metaOnly), "");
   const auto withText = issue({{"id", "b"}, {"description", "  Fix the roof  \n<!-- cadix-meta\n{}\ncadix-meta -->"}});
   EXPECT_EQ(IssueNameBlock::secondLine(*withText), "Fix the roof");
@@ -223,9 +228,20 @@ TEST(CadixPopoverPlacementTest, PlacesThePanelByTheRoomAroundTheAnchor) {
     CadixPopoverPlacement placed;
   } cases[] = {
       {"left-aligned below", {100, 100, 80, 30}, 320, 380, 1000, 800, {100, 134, 380, false}},
-      {"at the right edge: right-aligned with the anchor", {900, 100, 80, 30}, 320, 380, 1000, 800, {660, 134, 380, false}},
+      {"at the right edge: right-aligned with the anchor",
+       {900, 100, 80, 30},
+       320,
+       380,
+       1000,
+       800,
+       {660, 134, 380, false}},
       {"an anchor wider than the window: 8 px inside", {-40, 100, 1100, 30}, 320, 380, 1000, 800, {8, 134, 380, false}},
-      {"60 px above the bottom with room above: above, cut to it", {100, 300, 80, 440}, 320, 380, 1000, 800,
+      {"60 px above the bottom with room above: above, cut to it",
+       {100, 300, 80, 440},
+       320,
+       380,
+       1000,
+       800,
        {100, 8, 288, true}},
       {"bottom 60 px above the window's bottom: above", {100, 710, 80, 30}, 320, 380, 1000, 800, {100, 326, 380, true}},
       {"80 px below is enough even with more above", {100, 678, 80, 30}, 320, 380, 1000, 800, {100, 712, 80, false}},
