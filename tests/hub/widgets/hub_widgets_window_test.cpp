@@ -649,6 +649,48 @@ TEST_F(HubWidgetsWindowTest, ASecondPressDuringAStartIsIgnoredAndFailuresAreShow
   EXPECT_FALSE(controls.busy());
 }
 
+TEST_F(HubWidgetsWindowTest, ControlsGoneDuringAFailingStartShowNothing) {
+  const auto a = issueOf({{"id", "a"}, {"status", "IN_PROGRESS"}});
+  failWrites = true;
+  Gtk::Box row;
+  auto controls = std::make_unique<TimerControls>(container_, a, true);
+  row.pack_start(*controls, Gtk::PACK_SHRINK);
+  show(row);
+  ASSERT_TRUE(press("timer_toggle_a"));
+  controls.reset();
+  test::runLoopUntil([this] { return !backend_.requests().empty(); });
+  test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  EXPECT_TRUE(textsUnder(window_, "cadix_toast_text").empty());
+  EXPECT_EQ(container_.read(timerProvider).issueId, std::nullopt);
+}
+
+TEST_F(HubWidgetsWindowTest, TheDateChipCallsBackOnlyForAChangedRange) {
+  std::vector<DateRangeEditResult> changes;
+  Gtk::Box row;
+  DateRangeChip chip(DateTime::local(2025, 1, 5), DateTime::local(2025, 1, 12), [&changes](DateRangeEditResult result) {
+    changes.push_back(result);
+    return tessarel::platform::Future<void>::ready();
+  });
+  row.pack_start(chip, Gtk::PACK_SHRINK);
+  show(row);
+  EXPECT_EQ(text("date_range_chip_label"), "Jan 5–12");
+  chip.open();
+  test::pumpEvents();
+  ASSERT_TRUE(press("date_range_save"));
+  test::runLoopUntil([this] { return find("date_range_editor") == nullptr; });
+  EXPECT_TRUE(changes.empty()) << "an unchanged range calls nothing";
+  chip.open();
+  test::pumpEvents();
+  ASSERT_TRUE(press("date_range_pill_due_clear"));
+  test::pumpEvents();
+  ASSERT_TRUE(press("date_range_save"));
+  test::runLoopUntil([&changes] { return !changes.empty(); });
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_FALSE(changes[0].startChanged);
+  EXPECT_TRUE(changes[0].endChanged);
+  EXPECT_EQ(dateRangeUpdatePayload(changes[0]).remove.dump(), R"({"timeEnd":true})");
+}
+
 TEST(HubWidgetIconsTest, EveryIconTheViewsNameDrawsAsOneGlyph) {
   ASSERT_TRUE(tessarel::ensureIconFont());
   std::vector<std::string> names = {"update",
