@@ -48,7 +48,13 @@ std::optional<IssueDropIntent> acceptedDropIntent(double y, double rowHeight, bo
 }
 
 DragHandle::DragHandle(std::shared_ptr<tessarel::LineItem> issue, bool shownFully)
-    : issue_(std::move(issue)), shownFully_(shownFully) {
+    : issue_(std::move(issue)),
+      shownFully_(shownFully),
+      shownOpacity_(iconOpacity()),
+      fade_(*this, std::chrono::milliseconds(120), [this](double progress) {
+        shownOpacity_ = progress >= 1 ? iconOpacity() : fromOpacity_ + (iconOpacity() - fromOpacity_) * progress;
+        paint();
+      }) {
   set_name("drag_handle");
   set_visible_window(false);
   set_size_request(kHandleWidth, -1);
@@ -82,13 +88,20 @@ DragHandle::DragHandle(std::shared_ptr<tessarel::LineItem> issue, bool shownFull
 }
 
 void DragHandle::setShownFully(bool shownFully) {
+  if (shownFully == shownFully_) return;
   shownFully_ = shownFully;
-  paint();
+  fromOpacity_ = shownOpacity_;
+  if (get_mapped()) {
+    fade_.start();
+  } else {
+    shownOpacity_ = iconOpacity();
+    paint();
+  }
 }
 
 void DragHandle::paint() {
   // While the drag runs the handle's place stays empty: the pointer carries the chip.
-  const double alpha = dragging_ ? 0.0 : iconOpacity();
+  const double alpha = dragging_ ? 0.0 : shownOpacity_;
   tessarel::setMaterialIcon(icon_, "drag_indicator", 18, alpha);
 }
 
@@ -203,7 +216,11 @@ FilteredEmptyState::FilteredEmptyState(std::string name, std::string text) : Gtk
   });
 }
 
-ResizablePaneDivider::ResizablePaneDivider(std::function<void(double)> onDrag) : onDrag_(std::move(onDrag)) {
+ResizablePaneDivider::ResizablePaneDivider(std::function<void(double)> onDrag)
+    : onDrag_(std::move(onDrag)), shift_(*this, std::chrono::milliseconds(120), [this](double progress) {
+        activeness_ = fromActiveness_ + ((active() ? 1.0 : 0.0) - fromActiveness_) * progress;
+        queue_draw();
+      }) {
   set_name("resizable_pane_divider");
   set_size_request(14, -1);
   add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK |
@@ -221,11 +238,11 @@ bool ResizablePaneDivider::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const auto& scheme = treeTheme().colorScheme;
   const double width = get_allocated_width();
   const double height = get_allocated_height();
-  tessarel::setColorSource(cr, active() ? withAlpha(scheme.primary, 90) : scheme.outlineVariant);
+  tessarel::setColorSource(cr, scheme.outlineVariant.lerp(withAlpha(scheme.primary, 90), activeness_));
   cr->rectangle(width / 2 - 0.5, 0, 1, height);
   cr->fill();
   // The grip: a rounded bar in the centre.
-  tessarel::setColorSource(cr, active() ? scheme.primary : scheme.outline);
+  tessarel::setColorSource(cr, scheme.outline.lerp(scheme.primary, activeness_));
   const double gripHeight = 32;
   const double x = width / 2 - 2;
   const double y = height / 2 - gripHeight / 2;
@@ -236,15 +253,24 @@ bool ResizablePaneDivider::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   return true;
 }
 
+void ResizablePaneDivider::settle() {
+  fromActiveness_ = activeness_;
+  if (get_mapped()) {
+    shift_.start();
+  } else {
+    activeness_ = active() ? 1.0 : 0.0;
+  }
+}
+
 bool ResizablePaneDivider::on_enter_notify_event(GdkEventCrossing*) {
   hovered_ = true;
-  queue_draw();
+  settle();
   return false;
 }
 
 bool ResizablePaneDivider::on_leave_notify_event(GdkEventCrossing*) {
   hovered_ = false;
-  queue_draw();
+  settle();
   return false;
 }
 
@@ -252,7 +278,7 @@ bool ResizablePaneDivider::on_button_press_event(GdkEventButton* event) {
   if (event->button != 1) return false;
   dragging_ = true;
   lastX_ = event->x_root;
-  queue_draw();
+  settle();
   return true;
 }
 
@@ -267,12 +293,18 @@ bool ResizablePaneDivider::on_motion_notify_event(GdkEventMotion* event) {
 bool ResizablePaneDivider::on_button_release_event(GdkEventButton* event) {
   if (event->button != 1 || !dragging_) return false;
   dragging_ = false;
-  queue_draw();
+  settle();
   return true;
 }
 
 SelectableIssueTile::SelectableIssueTile(Gtk::Widget& card, Options options)
-    : DecoratedBox(BoxDecoration{}), options_(std::move(options)) {
+    : DecoratedBox(BoxDecoration{}),
+      options_(std::move(options)),
+      tint_(options_.selected ? 1.0 : 0.0),
+      tinting_(*this, std::chrono::milliseconds(200), [this](double progress) {
+        tint_ = fromTint_ + ((options_.selected ? 1.0 : 0.0) - fromTint_) * progress;
+        paintTint();
+      }) {
   set_name("selectable_issue_tile");
   stack_.add(card);
   if (!options_.selectionMode) {
@@ -305,11 +337,28 @@ SelectableIssueTile::SelectableIssueTile(Gtk::Widget& card, Options options)
   row_.pack_start(check_, Gtk::PACK_SHRINK);
   row_.pack_start(stack_, true, true);
   pack_start(row_, true, true);
-  tessarel::followScreenTheme(*this, [this](const ThemeData& theme) {
-    setDecoration(
-        BoxDecoration{.color = options_.selected ? withAlpha(theme.colorScheme.primary, 20) : tessarel::kTransparent,
-                      .radius = tessarel::AppShape::smBorder});
-  });
+  tessarel::followScreenTheme(*this, [this](const ThemeData&) { paintTint(); });
+}
+
+void SelectableIssueTile::setSelected(bool selected) {
+  if (selected == options_.selected) return;
+  options_.selected = selected;
+  updating_ = true;
+  check_.set_active(selected);
+  updating_ = false;
+  fromTint_ = tint_;
+  if (get_mapped()) {
+    tinting_.start();
+  } else {
+    tint_ = selected ? 1.0 : 0.0;
+    paintTint();
+  }
+}
+
+void SelectableIssueTile::paintTint() {
+  const Color primary = treeTheme().colorScheme.primary;
+  setDecoration(BoxDecoration{.color = withAlpha(primary, static_cast<int>(std::lround(20 * tint_))),
+                              .radius = tessarel::AppShape::smBorder});
 }
 
 }  // namespace cadix

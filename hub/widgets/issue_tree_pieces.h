@@ -16,6 +16,7 @@
 
 #include "shared/src/theme/color.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/frame_animation.h"
 
 namespace tessarel {
 class LineItem;
@@ -44,7 +45,10 @@ class DragHandle : public Gtk::EventBox {
   DragHandle(std::shared_ptr<tessarel::LineItem> issue, bool shownFully);
 
   void setShownFully(bool shownFully);
+  // Where the face is heading: 1 shown fully, else 0.18; the change takes 120 ms.
   [[nodiscard]] double iconOpacity() const { return shownFully_ ? 1.0 : 0.18; }
+  // What the face shows now.
+  [[nodiscard]] double shownOpacity() const { return shownOpacity_; }
 
   static constexpr const char* kTooltip = "Drag to edges to reorder, or center to make a subtask";
 
@@ -54,7 +58,10 @@ class DragHandle : public Gtk::EventBox {
   std::shared_ptr<tessarel::LineItem> issue_;
   bool shownFully_;
   bool dragging_ = false;
+  double fromOpacity_ = 1;
+  double shownOpacity_ = 1;
   Gtk::Label icon_;
+  tessarel::FrameAnimation fade_;
   std::unique_ptr<Gtk::Window> feedback_;
 };
 
@@ -126,6 +133,8 @@ class ResizablePaneDivider : public Gtk::DrawingArea {
   explicit ResizablePaneDivider(std::function<void(double)> onDrag);
 
   [[nodiscard]] bool active() const { return hovered_ || dragging_; }
+  // 0 neutral … 1 active, moving over 120 ms.
+  [[nodiscard]] double activeness() const { return activeness_; }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
@@ -141,6 +150,11 @@ class ResizablePaneDivider : public Gtk::DrawingArea {
   bool hovered_ = false;
   bool dragging_ = false;
   double lastX_ = 0;
+  double fromActiveness_ = 0;
+  double activeness_ = 0;
+  tessarel::FrameAnimation shift_;
+
+  void settle();
 };
 
 // An issue card with multi-selection. Off: the card alone, a long press on it runs `onLongPress`. On: a check box and
@@ -157,6 +171,9 @@ class SelectableIssueTile : public tessarel::DecoratedBox {
   // `card` is the caller's (a managed widget is handed over).
   SelectableIssueTile(Gtk::Widget& card, Options options);
 
+  // The tint moves to the new state over 200 ms.
+  void setSelected(bool selected);
+
  private:
   Options options_;
   Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 4};
@@ -165,6 +182,11 @@ class SelectableIssueTile : public tessarel::DecoratedBox {
   Gtk::EventBox cover_;
   Glib::RefPtr<Gtk::GestureLongPress> longPress_;
   bool updating_ = false;
+  double fromTint_ = 0;
+  double tint_ = 0;
+  tessarel::FrameAnimation tinting_;
+
+  void paintTint();
 };
 
 }  // namespace cadix

@@ -597,6 +597,14 @@ TEST_F(HubWidgetsWindowTest, TheDateEditorPicksARangeAndSavesLocalMidnights) {
   EXPECT_TRUE(find("date_range_next_month")->get_sensitive());
   ASSERT_TRUE(press("date_range_cancel"));
   EXPECT_EQ(test::runUntilComplete(std::move(early)), std::nullopt);
+
+  auto single = showDateRangeEditor(anchor, DateTime::local(2025, 2, 3, 15), {.mode = DateRangeEditorMode::single});
+  test::pumpEvents();
+  EXPECT_EQ(text("date_range_editor_title"), "Select date");
+  EXPECT_EQ(text("date_range_pill_date_value"), "Feb 3, 2025");
+  EXPECT_EQ(find("date_range_pill_start"), nullptr);
+  test::clickAt(*find("overlay_dialog_barrier"));
+  EXPECT_EQ(test::runUntilComplete(std::move(single)), std::nullopt) << "a tap outside is Cancel";
 }
 
 TEST_F(HubWidgetsWindowTest, StartingAnotherIssueStopsAndSavesTheRunningOne) {
@@ -689,6 +697,28 @@ TEST_F(HubWidgetsWindowTest, TheDateChipCallsBackOnlyForAChangedRange) {
   EXPECT_FALSE(changes[0].startChanged);
   EXPECT_TRUE(changes[0].endChanged);
   EXPECT_EQ(dateRangeUpdatePayload(changes[0]).remove.dump(), R"({"timeEnd":true})");
+}
+
+TEST_F(HubWidgetsWindowTest, TheDragHandleFadesAndTheTileTintsOnTheFrameClock) {
+  Gtk::Box row(Gtk::ORIENTATION_HORIZONTAL, 8);
+  DragHandle handle(issueOf({{"id", "h"}}), true);
+  Gtk::Label card("Card");
+  SelectableIssueTile tile(card, {.selectionMode = true, .selected = true, .onToggle = [] {}});
+  row.pack_start(handle, Gtk::PACK_SHRINK);
+  row.pack_start(tile, Gtk::PACK_EXPAND_WIDGET);
+  show(row);
+  EXPECT_EQ(handle.shownOpacity(), 1.0);
+  handle.setShownFully(false);
+  tile.setSelected(false);
+  clock_.advance(std::chrono::milliseconds(60));
+  ASSERT_TRUE(test::runLoopUntil([&handle] { return handle.shownOpacity() < 1.0; }));
+  EXPECT_GT(handle.shownOpacity(), 0.18) << "half way through the 120 ms";
+  clock_.advance(std::chrono::milliseconds(200));
+  ASSERT_TRUE(test::runLoopUntil([&handle, &tile] {
+    return handle.shownOpacity() == handle.iconOpacity() && tile.decoration().color.alpha() == 0;
+  }));
+  EXPECT_DOUBLE_EQ(handle.shownOpacity(), 0.18);
+  EXPECT_FALSE(find<Gtk::CheckButton>("selectable_issue_tile_check")->get_active());
 }
 
 TEST(HubWidgetIconsTest, EveryIconTheViewsNameDrawsAsOneGlyph) {
