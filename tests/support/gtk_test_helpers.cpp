@@ -12,6 +12,7 @@
 #include <cairomm/surface.h>
 
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <chrono>
@@ -318,6 +319,21 @@ std::uint32_t pixelAt(const Glib::RefPtr<Gdk::Pixbuf>& image, int x, int y) {
                         static_cast<std::ptrdiff_t>(x) * image->get_n_channels();
   const std::uint32_t alpha = image->get_has_alpha() ? pixel[3] : 0xffu;
   return (alpha << 24) | (std::uint32_t{pixel[0]} << 16) | (std::uint32_t{pixel[1]} << 8) | pixel[2];
+}
+
+int textWidthInFont(const std::string& family, const std::string& text) {
+  PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+  PangoLayout* layout = pango_layout_new(context);
+  PangoFontDescription* font = pango_font_description_from_string((family + " 24px").c_str());
+  pango_layout_set_font_description(layout, font);
+  pango_layout_set_text(layout, text.c_str(), -1);
+  int width = 0;
+  int height = 0;
+  pango_layout_get_pixel_size(layout, &width, &height);
+  pango_font_description_free(font);
+  g_object_unref(layout);
+  g_object_unref(context);
+  return width;
 }
 
 }  // namespace tessarel::test

@@ -145,4 +145,8 @@ bool saveScreenshot(Gtk::Widget& widget, const std::string& fileName, const std:
 // The bytes of a PNG of `width` x `height` pixels all of one colour (0xRRGGBBAA), as an upload holds them.
 [[nodiscard]] std::vector<std::uint8_t> solidPng(int width, int height, std::uint32_t rgba = 0x336699ff);
 
+// The width in pixels of `text` laid out in the font `family` at 24 px: an icon name of a ligature font lays out as one
+// glyph (about 24 wide), a name the font lacks letter by letter.
+[[nodiscard]] int textWidthInFont(const std::string& family, const std::string& text);
+
 }  // namespace tessarel::test

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 #include <gtkmm/offscreenwindow.h>
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,23 +14,7 @@
 namespace tessarel {
 namespace {
 
-// The width of `name` laid out in the icon font at 24 pixels.
-int inkWidth(const std::string& name) {
-  PangoFontMap* fonts = pango_cairo_font_map_get_default();
-  PangoContext* context = pango_font_map_create_context(fonts);
-  PangoLayout* layout = pango_layout_new(context);
-  PangoFontDescription* font =
-      pango_font_description_from_string((std::string(kMaterialIconsFamily) + " 24px").c_str());
-  pango_layout_set_font_description(layout, font);
-  pango_layout_set_text(layout, name.c_str(), -1);
-  int width = 0;
-  int height = 0;
-  pango_layout_get_pixel_size(layout, &width, &height);
-  pango_font_description_free(font);
-  g_object_unref(layout);
-  g_object_unref(context);
-  return width;
-}
+int inkWidth(const std::string& name) { return test::textWidthInFont(kMaterialIconsFamily, name); }
 
 TEST(MaterialIconTest, EveryIconTheChromeNamesDrawsAsOneGlyphOfTheIconFont) {
   ASSERT_TRUE(ensureIconFont());

@@ -1,0 +1,192 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/gesturelongpress.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shared/src/theme/color.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/frame_animation.h"
+
+namespace tessarel {
+class LineItem;
+}
+
+// The pieces of the issue tree and lists: drag and drop, selection, the list chrome. Main loop only.
+namespace cadix {
+
+enum class IssueDropPosition { above, below };
+enum class IssueDropIntent { above, makeSubtask, below };
+
+// The band b = clamp(height × 0.25, 24, 44): within b of the top `above`, within b of the bottom `below`, between
+// `makeSubtask` (also for a row not laid out, height 0). A row 48 px high or less has no middle.
+[[nodiscard]] IssueDropIntent issueDropIntentAt(double y, double rowHeight);
+// The intent, or none when the row refuses it (reorder test for above and below, child test for makeSubtask).
+[[nodiscard]] std::optional<IssueDropIntent> acceptedDropIntent(double y, double rowHeight, bool canReorder,
+                                                                bool canBecomeChild);
+
+// The drag target that carries an issue id between the tree's rows.
+inline constexpr const char* kIssueDragTarget = "application/x-cadix-issue-id";
+
+// A 22-wide drag source with the six-dot icon, full while `shownFully`, else faint (0.18); the drag carries the
+// issue's id and the pointer the issue's feedback chip. Named "drag_handle".
+class DragHandle : public Gtk::EventBox {
+ public:
+  DragHandle(std::shared_ptr<tessarel::LineItem> issue, bool shownFully);
+
+  void setShownFully(bool shownFully);
+  // Where the face is heading: 1 shown fully, else 0.18; the change takes 120 ms.
+  [[nodiscard]] double iconOpacity() const { return shownFully_ ? 1.0 : 0.18; }
+  // What the face shows now.
+  [[nodiscard]] double shownOpacity() const { return shownOpacity_; }
+
+  static constexpr const char* kTooltip = "Drag to edges to reorder, or center to make a subtask";
+
+ private:
+  void paint();
+
+  std::shared_ptr<tessarel::LineItem> issue_;
+  bool shownFully_;
+  bool dragging_ = false;
+  double fromOpacity_ = 1;
+  double shownOpacity_ = 1;
+  Gtk::Label icon_;
+  tessarel::FrameAnimation fade_;
+  std::unique_ptr<Gtk::Window> feedback_;
+};
+
+// A floating card bordered in the type colour: a type tile and the name ("Unnamed"). Named "drag_feedback_chip".
+class DragFeedbackChip : public tessarel::DecoratedBox {
+ public:
+  DragFeedbackChip(const tessarel::LineItem& issue, tessarel::Color color);
+
+ private:
+  Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  tessarel::DecoratedBox tile_;
+  Gtk::Label icon_;
+  Gtk::Label name_;
+};
+
+// A primary dot and thick line on the row's top or bottom edge, past the drag handle; takes no input. Named
+// "insertion_line_top" or "insertion_line_bottom".
+class InsertionLine : public Gtk::DrawingArea {
+ public:
+  explicit InsertionLine(bool top);
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  bool top_;
+};
+
+// A primary pill with the sub-level arrow and "Make subtask". Named "drop_badge".
+class DropBadge : public tessarel::DecoratedBox {
+ public:
+  DropBadge();
+
+ private:
+  Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 4};
+  Gtk::Label icon_;
+  Gtk::Label text_;
+};
+
+// "Expand all" and "Collapse all", right-aligned. Named "expand_collapse_bar"; buttons "expand_all", "collapse_all".
+class ExpandCollapseBar : public Gtk::Box {
+ public:
+  ExpandCollapseBar(std::function<void()> expandAll, std::function<void()> collapseAll);
+
+ private:
+  Gtk::Button expand_{"Expand all"};
+  Gtk::Button collapse_{"Collapse all"};
+};
+
+// A muted funnel over a centred text: the tree's "No issues match the current filters." and the flat list's "No items
+// match the current filters.". Named "filtered_empty" or "no_matches".
+class FilteredEmptyState : public Gtk::Box {
+ public:
+  [[nodiscard]] static std::unique_ptr<FilteredEmptyState> filteredEmpty();
+  [[nodiscard]] static std::unique_ptr<FilteredEmptyState> noMatches();
+
+  FilteredEmptyState(std::string name, std::string text);
+
+ private:
+  Gtk::Label icon_;
+  Gtk::Label text_;
+};
+
+// The 14-wide handle between the list and the side pane: a centred grip, primary while hovered or dragged; each
+// drag step reports the horizontal distance moved (positive to the right). Named "resizable_pane_divider",
+// accessible name "Resize task details panel".
+class ResizablePaneDivider : public Gtk::DrawingArea {
+ public:
+  explicit ResizablePaneDivider(std::function<void(double)> onDrag);
+
+  [[nodiscard]] bool active() const { return hovered_ || dragging_; }
+  // 0 neutral … 1 active, moving over 120 ms.
+  [[nodiscard]] double activeness() const { return activeness_; }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void on_realize() override;
+  bool on_enter_notify_event(GdkEventCrossing* event) override;
+  bool on_leave_notify_event(GdkEventCrossing* event) override;
+  bool on_button_press_event(GdkEventButton* event) override;
+  bool on_motion_notify_event(GdkEventMotion* event) override;
+  bool on_button_release_event(GdkEventButton* event) override;
+
+ private:
+  std::function<void(double)> onDrag_;
+  bool hovered_ = false;
+  bool dragging_ = false;
+  double lastX_ = 0;
+  double fromActiveness_ = 0;
+  double activeness_ = 0;
+  tessarel::FrameAnimation shift_;
+
+  void settle();
+};
+
+// An issue card with multi-selection. Off: the card alone, a long press on it runs `onLongPress`. On: a check box and
+// the card under an input-only cover, so the card's own targets do not react and a click anywhere toggles. Named
+// "selectable_issue_tile"; the check box "selectable_issue_tile_check".
+class SelectableIssueTile : public tessarel::DecoratedBox {
+ public:
+  struct Options {
+    bool selectionMode = false;
+    bool selected = false;
+    std::function<void()> onToggle;
+    std::function<void()> onLongPress;
+  };
+  // `card` is the caller's (a managed widget is handed over).
+  SelectableIssueTile(Gtk::Widget& card, Options options);
+
+  // The tint moves to the new state over 200 ms.
+  void setSelected(bool selected);
+
+ private:
+  Options options_;
+  Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 4};
+  Gtk::CheckButton check_;
+  Gtk::Overlay stack_;
+  Gtk::EventBox cover_;
+  Glib::RefPtr<Gtk::GestureLongPress> longPress_;
+  bool updating_ = false;
+  double fromTint_ = 0;
+  double tint_ = 0;
+  tessarel::FrameAnimation tinting_;
+
+  void paintTint();
+};
+
+}  // namespace cadix
