@@ -209,5 +209,27 @@ TEST_F(MailboxRouteTest, AttachFromMyFilesPicksALibraryFileIntoTheComposer) {
   EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_compose_library_file_1280"));
 }
 
+// A company whose addresses were all given up still sends a quote's reminder from its default identity; the composer
+// says it has no address, and "Manage addresses" closes it before the e-mail settings open.
+TEST_F(MailboxRouteTest, ManageAddressesFromAQuoteClosesTheComposerBeforeTheSettingsOpen) {
+  for (const char* alias : {"enquiries", "accounts"}) {
+    ASSERT_NE(backend_.store().update("emailAliases", alias, Json{{"status", "revoked"}}), nullptr) << alias;
+  }
+  // As the application mounts its pages: the quote page has no shell, the chat panel's overlay holds its dialogs.
+  show(std::string(test::kWorkspace) + "/customer-quotes/cq-1001-3", true, 1280);
+  ASSERT_TRUE(clickOnScreenUntil("customer_quote_resend",
+                                 [this] { return laidOut("customer_quote_resend_confirmation_confirm"); }));
+  ASSERT_TRUE(clickOnScreenUntil("customer_quote_resend_confirmation_confirm",
+                                 [this] { return laidOut("compose_manage_addresses"); }));
+  EXPECT_TRUE(laidOut("compose_no_address_note"));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "quote_compose_no_address_1280"));
+  ASSERT_TRUE(clickOnScreenUntil("compose_manage_addresses",
+                                 [this] { return location().starts_with("/settings/email/preferences"); }))
+      << location();
+  EXPECT_EQ(find("mailbox_compose_dialog"), nullptr) << "the composer closed first";
+  shown("email_aliases_card");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "quote_manage_addresses_1280"));
+}
+
 }  // namespace
 }  // namespace tessarel
