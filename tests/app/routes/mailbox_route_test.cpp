@@ -223,9 +223,9 @@ TEST_F(MailboxRouteTest, ManageAddressesFromAQuoteClosesTheComposerBeforeTheSett
                                  [this] { return laidOut("compose_manage_addresses"); }));
   EXPECT_TRUE(laidOut("compose_no_address_note"));
   EXPECT_TRUE(test::saveScreenshot(*window_, "quote_compose_no_address_1280"));
-  ASSERT_TRUE(clickOnScreenUntil("compose_manage_addresses",
-                                 [this] { return location().starts_with("/settings/email/preferences"); }))
-      << location();
+  ASSERT_TRUE(clickOnScreenUntil("compose_manage_addresses", [this] {
+    return location().starts_with("/settings/email/preferences");
+  })) << location();
   EXPECT_EQ(find("mailbox_compose_dialog"), nullptr) << "the composer closed first";
   shown("email_aliases_card");
   EXPECT_TRUE(test::saveScreenshot(*window_, "quote_manage_addresses_1280"));

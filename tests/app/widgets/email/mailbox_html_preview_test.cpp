@@ -1,12 +1,16 @@
 #include "app/widgets/email/mailbox_html_preview.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm.h>
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "shared/src/mailbox/models/mailbox_message.h"
 #include "tests/shared/src/mailbox/providers/mailbox_backend_fixture.h"
+#include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -42,6 +46,37 @@ TEST_F(MailboxHtmlLoadTest, AMissingBodyFailsAndNoAddressShowsTheTextEscaped) {
   message.textBody = "<b>x</b>";
   EXPECT_EQ(test::runUntilComplete(loadMailboxHtml(message)),
             R"(<pre style="white-space:pre-wrap">&lt;b&gt;x&lt;/b&gt;</pre>)");
+}
+
+// The preview's toasts over a window's overlay, as the thread's "Preview HTML" meets them.
+class MailboxHtmlToastTest : public test::MailboxBackendTest, protected test::GtkFirst {
+ protected:
+  void SetUp() override {
+    TESSAREL_REQUIRE_DISPLAY();
+    overlay_.add(thread_);
+    window_.add(overlay_);
+    window_.show_all();
+    test::pumpEvents();
+  }
+
+  Gtk::Window window_;
+  Gtk::Overlay overlay_;
+  Gtk::Label thread_{"thread"};
+};
+
+TEST_F(MailboxHtmlToastTest, AMissingBodyAndAMessageWithNothingToShowToastTheirTexts) {
+  answer("GET", "/html/gone", "", 404);
+  MailboxMessage message{.messageId = "m2", .subject = "Roof"};
+  message.htmlUrl = backend_.baseUrl() + "/html/gone";
+  test::runUntilComplete(previewMailboxHtml(thread_, message));
+  EXPECT_EQ(test::toastTexts(window_), std::vector<std::string>{"Failed to load the email HTML."});
+
+  message.htmlUrl.clear();
+  message.textBody = "  \n ";
+  backend_.clearRequests();
+  test::runUntilComplete(previewMailboxHtml(thread_, message));
+  EXPECT_EQ(test::toastTexts(window_).back(), "No preview is available for this email.");
+  EXPECT_TRUE(backend_.requests().empty());
 }
 
 }  // namespace
