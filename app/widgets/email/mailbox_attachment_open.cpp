@@ -52,8 +52,7 @@ platform::Future<platform::HttpRawResponse> attempt(std::string url, std::string
     platform::Future<platform::HttpRawResponse> sending = fetch(url);
     platform::HttpRawResponse answer = co_await sending;
     if (!platform::isSuccessStatus(answer.statusCode)) {
-      logError("Attachment download failed for message " + messageId + ": HTTP " +
-               std::to_string(answer.statusCode));
+      logError("Attachment download failed for message " + messageId + ": HTTP " + std::to_string(answer.statusCode));
     }
     co_return answer;
   } catch (const std::exception& error) {
@@ -72,8 +71,7 @@ platform::Future<MailboxDownloadedAttachment> loadMailboxAttachment(platform::Pr
                                                                     MailboxMessage message,
                                                                     MailboxAttachment attachment) {
   if (attachment.downloadUrl.empty()) throw MailboxAttachmentMissingError();
-  platform::Future<platform::HttpRawResponse> first =
-      attempt(attachment.downloadUrl, attachment.id, message.messageId);
+  platform::Future<platform::HttpRawResponse> first = attempt(attachment.downloadUrl, attachment.id, message.messageId);
   platform::HttpRawResponse answer = co_await first;
   if (platform::isSuccessStatus(answer.statusCode)) co_return downloaded(std::move(answer));
   // A signed address that expired: the message read again carries a fresh one.
@@ -97,7 +95,8 @@ platform::Future<MailboxDownloadedAttachment> loadMailboxAttachment(platform::Pr
       }
     }
   }
-  if (renewed.empty() || renewed == attachment.downloadUrl) throw statusError(answer.statusCode, attachment.downloadUrl);
+  if (renewed.empty() || renewed == attachment.downloadUrl)
+    throw statusError(answer.statusCode, attachment.downloadUrl);
   platform::Future<platform::HttpRawResponse> second = attempt(renewed, attachment.id, message.messageId);
   platform::HttpRawResponse retried = co_await second;
   if (!platform::isSuccessStatus(retried.statusCode)) throw statusError(retried.statusCode, renewed);
@@ -126,11 +125,11 @@ platform::Future<void> openMailboxAttachment(Gtk::Widget& context, platform::Pro
   const std::string& type = loaded->contentType.empty() ? attachment.contentType : loaded->contentType;
   const std::string name(trimText(attachment.name));
   const auto* data = reinterpret_cast<const std::uint8_t*>(loaded->bytes.data());
-  auto item = std::make_shared<FileViewerItem>(FileViewerItem::inlineBytes(
-      std::span<const std::uint8_t>(data, loaded->bytes.size()),
-      type.empty() ? std::nullopt : std::optional<std::string>(type),
-      "email-attachment-" + (attachment.id.empty() ? message.messageId : attachment.id),
-      name.empty() ? "Attachment" : name, static_cast<std::int64_t>(loaded->bytes.size())));
+  auto item = std::make_shared<FileViewerItem>(
+      FileViewerItem::inlineBytes(std::span<const std::uint8_t>(data, loaded->bytes.size()),
+                                  type.empty() ? std::nullopt : std::optional<std::string>(type),
+                                  "email-attachment-" + (attachment.id.empty() ? message.messageId : attachment.id),
+                                  name.empty() ? "Attachment" : name, static_cast<std::int64_t>(loaded->bytes.size())));
   platform::Navigator::of(*host).push(kFilePreviewLocation, platform::RoutePayloadMap{{"item", item}});
 }
 

@@ -41,8 +41,8 @@ struct MailboxDownloadedAttachment {
 [[nodiscard]] platform::Future<MailboxDownloadedAttachment> loadMailboxAttachment(
     platform::ProviderContainer& container, MailboxMessage message, MailboxAttachment attachment);
 
-// Opens the attachment in "/file-preview", named by its name or "Attachment"; a failure toasts "This attachment has no downloadable content." or "Failed
-// to load the attachment.". Nothing once `context` has gone. Main loop only.
+// Opens the attachment in "/file-preview", named by its name or "Attachment"; a failure toasts "This attachment has no
+// downloadable content." or "Failed to load the attachment.". Nothing once `context` has gone. Main loop only.
 [[nodiscard]] platform::Future<void> openMailboxAttachment(Gtk::Widget& context, platform::ProviderContainer& container,
                                                            MailboxMessage message, MailboxAttachment attachment);
 

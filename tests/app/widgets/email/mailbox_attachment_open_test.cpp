@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "shared/src/mailbox/models/mailbox_message.h"
 #include "platform/http/transport_error.h"
+#include "shared/src/mailbox/models/mailbox_message.h"
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/mailbox/providers/mailbox_backend_fixture.h"
@@ -52,7 +52,8 @@ class MailboxAttachmentLoadTest : public test::MailboxBackendTest {
   }
 
   MailboxDownloadedAttachment load(const std::string& path) {
-    return test::runUntilComplete(loadMailboxAttachment(container_, MailboxMessage{.messageId = "m1"}, attachmentAt(path)));
+    return test::runUntilComplete(
+        loadMailboxAttachment(container_, MailboxMessage{.messageId = "m1"}, attachmentAt(path)));
   }
 };
 
