@@ -99,6 +99,19 @@ TEST_F(MailboxRouteTest, TheShellsMailboxOpensAThreadAndAReplyIsSentAndFoundInSe
       << location();
 }
 
+TEST_F(MailboxRouteTest, TheRailsSettingsOpenOnTopOfTheInboxAndTheirBackReturnsToIt) {
+  show("/settings/email", false, 1280);
+  shown(kThreadRow);
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_settings_button", [this] {
+    return location() == "/settings/email/preferences";
+  })) << location();
+  shown("email_aliases_card");
+  EXPECT_EQ(findAs<Gtk::Label>("email_settings_title")->get_text(), "Email settings");
+  ASSERT_TRUE(clickOnScreenUntil("email-settings-back", [this] { return location() == "/settings/email"; }))
+      << location();
+  shown(kThreadRow);
+}
+
 TEST_F(MailboxRouteTest, PreviewHtmlShowsTheBodyInTheFilePreview) {
   show("/settings/email", false, 1280);
   shown(kThreadRow);
