@@ -8,6 +8,7 @@
 
 #include "app/screens/email/email_inbox_screen.h"
 #include "shared/src/mailbox/providers/email_aliases_notifier.h"
+#include "shared/src/mailbox/providers/mailbox_notifier.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/shared/src/mailbox/providers/mailbox_backend_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
@@ -66,6 +67,8 @@ TEST_F(EmailInboxClaimTest, TheClaimCardStandsInForTheMailboxUntilAnAddressIsCla
   find<Gtk::Button>("mailbox_claim")->clicked();
   ASSERT_TRUE(runLoopUntil([this] { return find("mailbox_claim_state") == nullptr; }));
   EXPECT_NE(find("mailbox_view"), nullptr);
+  EXPECT_TRUE(runLoopUntil([this] { return container_.read(mailboxProvider).localPart == "jobs"; }))
+      << "the mailbox opens on the claimed address";
   ASSERT_TRUE(runLoopUntil([this] { return container_.read(emailAliasesProvider).value()->aliases.size() == 1; }));
 }
 

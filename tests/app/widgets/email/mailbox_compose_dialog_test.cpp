@@ -89,8 +89,9 @@ TEST_F(TessarelMailboxComposeTest, AQuotesEmailIsDraftedThenSentAndTheAlertSaysS
   }
   ASSERT_EQ(posts.size(), 2u);
   EXPECT_FALSE(libraryOffered_) << "no library without the screen's picker";
-  EXPECT_TRUE(posts[0].starts_with("/go-api/email-aliases/enquiries/drafts {")) << posts[0];
-  EXPECT_NE(posts[0].find("jo@firm.example"), std::string::npos);
+  EXPECT_EQ(posts[0], R"(/go-api/email-aliases/enquiries/drafts {"toAddresses":["jo@firm.example"],"ccAddresses":[],)"
+                      R"("bccAddresses":[],"replyToAddresses":[],"subject":"Quote ready for your approval: Roof",)"
+                      R"("bodyText":"Hi Jo,","bodyHtml":"","attachments":[]})");
   EXPECT_EQ(posts[1], "/go-api/email-messages/d1/send {}");
   test::findWidgetAs<Gtk::Button>(window_, "mailbox_delivery_alert_ok")->clicked();
   test::pumpEvents();

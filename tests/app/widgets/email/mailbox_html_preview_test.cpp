@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/http/transport_error.h"
 #include "shared/src/mailbox/models/mailbox_message.h"
 #include "tests/shared/src/mailbox/providers/mailbox_backend_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
@@ -35,6 +37,16 @@ TEST_F(MailboxHtmlLoadTest, TheBodyIsOnePlainGetWithoutTheUsersToken) {
   EXPECT_EQ(test::runUntilComplete(loadMailboxHtml(message)), "<p>Hello</p>");
   ASSERT_EQ(backend_.requests().size(), 1u);
   EXPECT_FALSE(backend_.requests()[0].headers.has("Authorization"));
+}
+
+TEST_F(MailboxHtmlLoadTest, ABodyThatDoesNotComeFailsAfterFifteenSeconds) {
+  backend_.on("GET", "/html/slow",
+              [](const test::FakeRequest&) { return test::FakeResponse{.hold = test::FakeHold()}; });
+  MailboxMessage message{.messageId = "m3"};
+  message.htmlUrl = backend_.baseUrl() + "/html/slow";
+  const auto start = clock_.now();
+  (void)test::failureOf<platform::TimeoutError>(loadMailboxHtml(message));
+  EXPECT_EQ(std::chrono::duration<double>(clock_.now() - start).count(), 15.0);
 }
 
 TEST_F(MailboxHtmlLoadTest, AMissingBodyFailsAndNoAddressShowsTheTextEscaped) {
