@@ -95,6 +95,10 @@ TEST_F(EmailSettingsRouteTest, AnyOtherTabValueOpensTheMailboxes) {
   shown("email_aliases_card");
   shown("email_alias_row_accounts");
   shown("mailbox_purpose_selector");
+  // The seed's enquiries and invoices addresses are active; only the general purpose is free.
+  EXPECT_NE(find("mailbox_purpose_general"), nullptr);
+  EXPECT_EQ(find("mailbox_purpose_enquiries"), nullptr);
+  EXPECT_EQ(find("mailbox_purpose_invoices"), nullptr);
   ASSERT_NE(findAs<Gtk::Label>("email_alias_last_used_accounts"), nullptr);
   EXPECT_EQ(findAs<Gtk::Label>("email_alias_last_used_accounts")->get_text(), "Never used");
   shown("email_alias_edit_enquiries");
