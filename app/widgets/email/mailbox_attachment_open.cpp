@@ -1,5 +1,6 @@
 #include "app/widgets/email/mailbox_attachment_open.h"
 
+#include <glib.h>
 #include <gtkmm/widget.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -71,6 +73,11 @@ platform::Future<MailboxDownloadedAttachment> loadMailboxAttachment(platform::Pr
                                                                     MailboxMessage message,
                                                                     MailboxAttachment attachment) {
   if (attachment.downloadUrl.empty()) throw MailboxAttachmentMissingError();
+  if (!g_uri_is_valid(attachment.downloadUrl.c_str(), G_URI_FLAGS_NONE, nullptr)) {
+    logWarning("Unparseable attachment URL \"" + mailboxUrlForLog(attachment.downloadUrl) + "\" for message " +
+               message.messageId);
+    throw std::runtime_error("Unparseable attachment URL");
+  }
   platform::Future<platform::HttpRawResponse> first = attempt(attachment.downloadUrl, attachment.id, message.messageId);
   platform::HttpRawResponse answer = co_await first;
   if (platform::isSuccessStatus(answer.statusCode)) co_return downloaded(std::move(answer));

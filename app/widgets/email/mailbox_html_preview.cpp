@@ -1,5 +1,6 @@
 #include "app/widgets/email/mailbox_html_preview.h"
 
+#include <glib.h>
 #include <glibmm/markup.h>
 #include <gtkmm/widget.h>
 
@@ -50,6 +51,11 @@ platform::Future<void> previewMailboxHtml(Gtk::Widget& context, MailboxMessage m
   if (message.htmlUrl.empty() && trimText(message.textBody).empty()) {
     logWarning("Mailbox message " + message.messageId + " has no HTML URL or text body to preview");
     showErrorToast(context, "No preview is available for this email.");
+    co_return;
+  }
+  if (!message.htmlUrl.empty() && !g_uri_is_valid(message.htmlUrl.c_str(), G_URI_FLAGS_NONE, nullptr)) {
+    logWarning("Unparseable mailbox HTML URL for message " + message.messageId);
+    showErrorToast(context, "Unable to open the email preview.");
     co_return;
   }
   const platform::CancellationToken alive = platform::widgetScope(context).token();

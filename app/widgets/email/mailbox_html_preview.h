@@ -20,7 +20,8 @@ struct MailboxMessage;
 [[nodiscard]] platform::Future<std::string> loadMailboxHtml(MailboxMessage message);
 
 // Shows the message's HTML body in "/file-preview", named by its trimmed subject or "Email"; a failure toasts "Failed
-// to load the email HTML.", a message without an HTML address or text "No preview is available for this email.".
+// to load the email HTML.", an address that is no URI "Unable to open the email preview.", a message without an HTML
+// address or text "No preview is available for this email.".
 // Nothing once `context` has gone. Main loop only.
 [[nodiscard]] platform::Future<void> previewMailboxHtml(Gtk::Widget& context, MailboxMessage message);
 

@@ -57,9 +57,14 @@ class MailboxAttachmentLoadTest : public test::MailboxBackendTest {
   }
 };
 
-TEST_F(MailboxAttachmentLoadTest, WithoutAnAddressNothingIsSent) {
+TEST_F(MailboxAttachmentLoadTest, WithoutAnAddressOrWithOneThatIsNoUriNothingIsSent) {
   EXPECT_THROW(load(""), MailboxAttachmentMissingError);
+  MailboxAttachment unusable = attachmentAt("");
+  unusable.downloadUrl = "files/a1?sig=s3cret";
+  EXPECT_THROW(test::runUntilComplete(loadMailboxAttachment(container_, MailboxMessage{.messageId = "m1"}, unusable)),
+               std::runtime_error);
   EXPECT_TRUE(backend_.requests().empty());
+  EXPECT_TRUE(logged("Unparseable attachment URL \"files/a1\" for message m1"));
 }
 
 TEST_F(MailboxAttachmentLoadTest, AFailedAnswerIsTriedOnceMoreWithTheRefreshedAddress) {

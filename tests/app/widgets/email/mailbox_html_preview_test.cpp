@@ -76,12 +76,18 @@ class MailboxHtmlToastTest : public test::MailboxBackendTest, protected test::Gt
   Gtk::Label thread_{"thread"};
 };
 
-TEST_F(MailboxHtmlToastTest, AMissingBodyAndAMessageWithNothingToShowToastTheirTexts) {
+TEST_F(MailboxHtmlToastTest, AMissingBodyAnUnusableAddressAndNothingToShowToastTheirTexts) {
   answer("GET", "/html/gone", "", 404);
   MailboxMessage message{.messageId = "m2", .subject = "Roof"};
   message.htmlUrl = backend_.baseUrl() + "/html/gone";
   test::runUntilComplete(previewMailboxHtml(thread_, message));
   EXPECT_EQ(test::toastTexts(window_), std::vector<std::string>{"Failed to load the email HTML."});
+
+  message.htmlUrl = "no uri";
+  backend_.clearRequests();
+  test::runUntilComplete(previewMailboxHtml(thread_, message));
+  EXPECT_EQ(test::toastTexts(window_).back(), "Unable to open the email preview.");
+  EXPECT_TRUE(backend_.requests().empty());
 
   message.htmlUrl.clear();
   message.textBody = "  \n ";
