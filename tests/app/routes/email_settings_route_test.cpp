@@ -92,7 +92,9 @@ TEST_P(EmailSettingsAtWidthTest, EachTabOpensByItsValueAndItsChangesReachTheBack
 
 TEST_F(EmailSettingsRouteTest, AnyOtherTabValueOpensTheMailboxes) {
   show("/settings/email/preferences?tab=x", true, 1280);
-  shown("email_aliases_card");
+  Gtk::Widget& card = shown("email_aliases_card");
+  EXPECT_LE(card.get_allocated_width(), 900) << "the tab's body is at most 900 wide";
+  EXPECT_GE(card.get_allocated_width(), 880) << "and takes that width in a wide window";
   shown("email_alias_row_accounts");
   shown("mailbox_purpose_selector");
   // The seed's enquiries and invoices addresses are active; only the general purpose is free.
