@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/screens/assessments/enlarged_main_content_dialog.h"
+#include "app/screens/assessments/tender/widgets/documents/file_picker_dialog.h"
 #include "app/screens/assessments/widgets/image_views/damage_tags.h"
 #include "app/screens/assessments/widgets/image_views/image_viewer.h"
 #include "app/screens/assessments/widgets/line_item_views/add_line_item_dialog.h"
@@ -319,6 +320,7 @@ void MainContent::prepareList() {
     options.onSendToCustomer = [this] {
       if (inputs_.onCustomerQuoteCreated) inputs_.onCustomerQuoteCreated();
     };
+    options.pickLibraryFiles = &FilePickerDialog::show;
     options.onRequestQuote = [this] {
       if (inputs_.onQuoteRequested) inputs_.onQuoteRequested();
     };

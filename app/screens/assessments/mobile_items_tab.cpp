@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "app/screens/assessments/tender/widgets/documents/file_picker_dialog.h"
 #include "app/screens/assessments/widgets/image_views/damage_tags.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
@@ -200,6 +201,7 @@ void MobileItemsTab::prepareList(const std::vector<std::shared_ptr<LineItem>>& r
     options.onSendToCustomer = [this] {
       if (inputs_.onSendToCustomer) inputs_.onSendToCustomer();
     };
+    options.pickLibraryFiles = &FilePickerDialog::show;
     options.onLineItemsChanged = [this] { notifyLineItemsChangedFromView(container_, *boundId_); };
     options.showTotals = key.tableMode;
     options.taxRate = key.tax.rate;

@@ -21,15 +21,18 @@
 #include "shared/src/mailbox/widgets/email_settings_rules.h"
 #include "shared/src/mailbox/widgets/mailbox_url_launcher.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/capped_width_box.h"
 
 namespace tessarel {
 namespace {
 
-// A scrolled body with 16 around its child.
+constexpr int kTabBodyMaxWidth = 900;
+
+// A scrolled body with 16 around its child, centred and at most kTabBodyMaxWidth wide.
 Gtk::Widget* tabBody(Gtk::Widget& child) {
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  auto* column = Gtk::make_managed<CappedWidthBox>(kTabBodyMaxWidth);
   column->property_margin() = 16;
   column->pack_start(child, Gtk::PACK_SHRINK);
   scroller->add(*column);

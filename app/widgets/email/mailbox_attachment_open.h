@@ -27,14 +27,22 @@ class MailboxAttachmentMissingError : public std::runtime_error {
 // The address as logs show it: without its query, which signs it.
 [[nodiscard]] std::string mailboxUrlForLog(const std::string& url);
 
-// The attachment's bytes by one plain GET of its address (no token, 30 s). A 403 (the signed address expired) reads
-// the message again through the mailbox and tries its new address once; an unchanged address, a second failure or a
-// time-out fail. Fails with MailboxAttachmentMissingError without an address, sending nothing.
-[[nodiscard]] platform::Future<std::string> loadMailboxAttachment(platform::ProviderContainer& container,
-                                                                  MailboxMessage message, MailboxAttachment attachment);
+// What an attachment's address answered.
+struct MailboxDownloadedAttachment {
+  std::string bytes;
+  std::string contentType;  // the answer's; empty when it named none
+};
 
-// Opens the attachment in "/file-preview"; a failure toasts "This attachment has no downloadable content." or "Failed
-// to load the attachment.". Nothing once `context` has gone. Main loop only.
+// The attachment by one plain GET of its address (no token, 30 s). An answer outside 2xx (a signed address that
+// expired answers 403) reads the message again through the mailbox and tries its new address once; an unchanged
+// address, a failed read or a second failure fail, and a time-out or another transport failure fails at once, with
+// no read. Fails with MailboxAttachmentMissingError without an address, sending nothing. Logs each failure, the
+// addresses without their queries.
+[[nodiscard]] platform::Future<MailboxDownloadedAttachment> loadMailboxAttachment(
+    platform::ProviderContainer& container, MailboxMessage message, MailboxAttachment attachment);
+
+// Opens the attachment in "/file-preview", named by its name or "Attachment"; a failure toasts "This attachment has no
+// downloadable content." or "Failed to load the attachment.". Nothing once `context` has gone. Main loop only.
 [[nodiscard]] platform::Future<void> openMailboxAttachment(Gtk::Widget& context, platform::ProviderContainer& container,
                                                            MailboxMessage message, MailboxAttachment attachment);
 

@@ -1,5 +1,6 @@
 #include "app/widgets/email/mailbox_html_preview.h"
 
+#include <glib.h>
 #include <glibmm/markup.h>
 #include <gtkmm/widget.h>
 
@@ -7,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "app/core/route_paths.h"
@@ -17,6 +19,7 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/mailbox/models/mailbox_message.h"
 #include "shared/src/utils/files/file_viewer_item.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 namespace {
@@ -32,7 +35,7 @@ std::string mailboxTextBodyHtml(const std::string& text) {
 }
 
 platform::Future<std::string> loadMailboxHtml(MailboxMessage message) {
-  if (message.htmlUrl.empty()) co_return mailboxTextBodyHtml(message.textBody);
+  if (message.htmlUrl.empty()) co_return mailboxTextBodyHtml(std::string(trimText(message.textBody)));
   // The address is signed for reading the body alone: it is fetched without the user's token or cookies.
   platform::HttpRequest request{.method = "GET", .url = message.htmlUrl};
   request.maxBodyBytes = kMaxHtmlBytes;
@@ -45,6 +48,16 @@ platform::Future<std::string> loadMailboxHtml(MailboxMessage message) {
 }
 
 platform::Future<void> previewMailboxHtml(Gtk::Widget& context, MailboxMessage message) {
+  if (message.htmlUrl.empty() && trimText(message.textBody).empty()) {
+    logWarning("Mailbox message " + message.messageId + " has no HTML URL or text body to preview");
+    showErrorToast(context, "No preview is available for this email.");
+    co_return;
+  }
+  if (!message.htmlUrl.empty() && !g_uri_is_valid(message.htmlUrl.c_str(), G_URI_FLAGS_NONE, nullptr)) {
+    logWarning("Unparseable mailbox HTML URL for message " + message.messageId);
+    showErrorToast(context, "Unable to open the email preview.");
+    co_return;
+  }
   const platform::CancellationToken alive = platform::widgetScope(context).token();
   Gtk::Widget* host = &context;
   std::string html;
@@ -54,15 +67,16 @@ platform::Future<void> previewMailboxHtml(Gtk::Widget& context, MailboxMessage m
     html = co_await loading;
     loaded = true;
   } catch (const std::exception& error) {
-    logWarning(std::string("Email HTML failed to load: ") + error.what());
+    logError("Failed to fetch mailbox HTML for message " + message.messageId + ": " + error.what());
   }
   if (alive.isCancelled()) co_return;
   if (!loaded) {
     showErrorToast(*host, "Failed to load the email HTML.");
     co_return;
   }
-  auto item = std::make_shared<FileViewerItem>(FileViewerItem::inlineHtml(
-      std::move(html), "email-" + message.messageId, message.subject.empty() ? "Email" : message.subject));
+  const std::string subject(trimText(message.subject));
+  auto item = std::make_shared<FileViewerItem>(
+      FileViewerItem::inlineHtml(std::move(html), "email-" + message.messageId, subject.empty() ? "Email" : subject));
   platform::Navigator::of(*host).push(kFilePreviewLocation, platform::RoutePayloadMap{{"item", item}});
 }
 

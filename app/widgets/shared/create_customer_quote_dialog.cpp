@@ -97,15 +97,15 @@ class CustomerQuoteFormCard : public QuoteFormCard {
 
 platform::Future<std::optional<CustomerQuoteDialogResult>> createCustomerQuoteDialogRunShow(
     Gtk::Widget* context, platform::CancellationToken callerGone, platform::ProviderContainer* container,
-    std::vector<std::shared_ptr<LineItem>> lineItems, std::string assessmentId,
-    std::vector<std::string> preselectedIds) {
+    std::vector<std::shared_ptr<LineItem>> lineItems, std::string assessmentId, std::vector<std::string> preselectedIds,
+    MailboxLibraryFilePicker pickLibraryFiles) {
   platform::Future<std::optional<Prepared>> asking = showQuoteFormCard<CustomerQuoteFormCard, Prepared>(
       *context, *container, std::move(lineItems), std::move(assessmentId), std::move(preselectedIds), kMaxWidth,
       kMaxHeight);
   const std::optional<Prepared> prepared = co_await asking;
   if (!prepared || callerGone.isCancelled()) co_return std::nullopt;
-  platform::Future<std::optional<MailboxComposeResult>> composing =
-      showTessarelMailboxCompose(*context, *container, customerQuoteEmailPrefill(*prepared));
+  platform::Future<std::optional<MailboxComposeResult>> composing = showTessarelMailboxCompose(
+      *context, *container, customerQuoteEmailPrefill(*prepared), std::move(pickLibraryFiles));
   const std::optional<MailboxComposeResult> composed = co_await composing;
   co_return CustomerQuoteDialogResult{composed};
 }
@@ -114,9 +114,10 @@ platform::Future<std::optional<CustomerQuoteDialogResult>> createCustomerQuoteDi
 
 platform::Future<std::optional<CustomerQuoteDialogResult>> CreateCustomerQuoteDialog::show(
     Gtk::Widget& context, platform::ProviderContainer& container, std::vector<std::shared_ptr<LineItem>> lineItems,
-    std::string assessmentId, std::vector<std::string> preselectedIds) {
+    std::string assessmentId, std::vector<std::string> preselectedIds, MailboxLibraryFilePicker pickLibraryFiles) {
   return createCustomerQuoteDialogRunShow(&context, platform::widgetScope(context).token(), &container,
-                                          std::move(lineItems), std::move(assessmentId), std::move(preselectedIds));
+                                          std::move(lineItems), std::move(assessmentId), std::move(preselectedIds),
+                                          std::move(pickLibraryFiles));
 }
 
 }  // namespace tessarel

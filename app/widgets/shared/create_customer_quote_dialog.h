@@ -32,13 +32,14 @@ struct CustomerQuoteDialogResult {
 // its link without e-mailing it, closes, and opens the compose view with the link e-mail. While it sends, nothing
 // closes the dialog; the create and the send are the application's flow (createAndIssueCustomerQuote), which ends on
 // the server also when the dialog or its window went. Creates and sends are not repeated; a failure shows its text in
-// the dialog with the form kept. None when the dialog was closed or the calling view went first. Main loop only;
-// `container` outlives it.
+// the dialog with the form kept. None when the dialog was closed or the calling view went first. The compose view
+// offers "Attach from my files" with `pickLibraryFiles`. Main loop only; `container` outlives it.
 class CreateCustomerQuoteDialog {
  public:
   [[nodiscard]] static platform::Future<std::optional<CustomerQuoteDialogResult>> show(
       Gtk::Widget& context, platform::ProviderContainer& container, std::vector<std::shared_ptr<LineItem>> lineItems,
-      std::string assessmentId, std::vector<std::string> preselectedIds);
+      std::string assessmentId, std::vector<std::string> preselectedIds,
+      MailboxLibraryFilePicker pickLibraryFiles = {});
 };
 
 }  // namespace tessarel

@@ -9,8 +9,10 @@
 #include <gtkmm/label.h>
 
 #include <algorithm>
+#include <string>
 
 #include "shared/src/mailbox/providers/email_aliases_notifier.h"
+#include "shared/src/mailbox/providers/mailbox_notifier.h"
 #include "shared/src/theme/theme_style_provider.h"
 
 namespace tessarel {
@@ -19,8 +21,19 @@ namespace {
 using test::runLoopUntil;
 using EmailSettingsRouteTest = test::SignedInWindowTest;
 
-TEST_F(EmailSettingsRouteTest, EachTabOpensByItsValueAndItsChangesReachTheBackend) {
-  show("/settings/email/preferences?tab=BLOCKED", true, 1280);
+// The page at a window's width: the wide one and the narrowest above the phone layout.
+class EmailSettingsAtWidthTest : public test::SignedInWindowTest, public testing::WithParamInterface<int> {
+ protected:
+  void screenshot(const std::string& what) {
+    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+    EXPECT_TRUE(test::saveScreenshot(*window_, "email_settings_" + what + "_" + std::to_string(GetParam())));
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Widths, EmailSettingsAtWidthTest, testing::Values(1280, 767));
+
+TEST_P(EmailSettingsAtWidthTest, EachTabOpensByItsValueAndItsChangesReachTheBackend) {
+  show("/settings/email/preferences?tab=BLOCKED", true, GetParam());
   shown("blocked_senders_tab");
   EXPECT_EQ(findAs<Gtk::Label>("email_settings_title")->get_text(), "Email settings");
   shown("blocked_senders_address_enquiries");
@@ -35,10 +48,10 @@ TEST_F(EmailSettingsRouteTest, EachTabOpensByItsValueAndItsChangesReachTheBacken
   };
   ASSERT_TRUE(clickOnScreenUntil("blocked_sender_block", blocked));
   shown("blocked_sender_row_enquiries/@spam.example");
-  EXPECT_TRUE(test::saveScreenshot(*window_, "email_settings_blocked_1280"));
+  screenshot("blocked");
 
   ASSERT_TRUE(clickOnScreenUntil("email_settings_tab_send_from", [this] { return laidOut("add_smtp_mailbox"); }));
-  EXPECT_TRUE(test::saveScreenshot(*window_, "email_settings_send_from_1280"));
+  screenshot("send_from");
   ASSERT_TRUE(clickOnScreenUntil("add_smtp_mailbox", [this] { return laidOut("smtp_from"); }));
   findAs<Gtk::Entry>("smtp_from")->set_text("office@harbourline.example.com");
   findAs<Gtk::Entry>("smtp_host")->set_text("smtp.invalid.example");
@@ -48,7 +61,7 @@ TEST_F(EmailSettingsRouteTest, EachTabOpensByItsValueAndItsChangesReachTheBacken
   ASSERT_TRUE(runLoopUntil([this] { return findAs<Gtk::Button>("smtp_save")->get_label() == "Test again"; }));
   EXPECT_EQ(findAs<Gtk::Label>("smtp_failure")->get_text(), "Could not connect to smtp.invalid.example.");
   EXPECT_EQ(findAs<Gtk::Button>("smtp_cancel")->get_label(), "Close") << "the mailbox is kept";
-  EXPECT_TRUE(test::saveScreenshot(*window_, "email_settings_smtp_failure_1280"));
+  screenshot("smtp_failure");
   findAs<Gtk::Entry>("smtp_host")->set_text("smtp.harbourline.example.com");
   ASSERT_TRUE(clickOnScreenUntil("smtp_save", [this] { return find("smtp_dialog") == nullptr; }));
 
@@ -60,17 +73,17 @@ TEST_F(EmailSettingsRouteTest, EachTabOpensByItsValueAndItsChangesReachTheBacken
     return hint != nullptr && hint->get_text() == "Available";
   }));
   EXPECT_EQ(findAs<Gtk::Label>("mailbox_local_part_suffix")->get_text(), "@mail.harbourline.example.com");
-  EXPECT_TRUE(test::saveScreenshot(*window_, "email_settings_availability_1280"));
+  screenshot("availability");
   ASSERT_TRUE(clickOnScreenUntil("mailbox_claim", [this] { return find("email_alias_row_jobs") != nullptr; }));
   EXPECT_EQ(findAs<Gtk::Entry>("mailbox_local_part"), nullptr) << "every purpose now has its mailbox";
   shown("email_aliases_all_taken");
 
-  window_->resize(767, 900);
-  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
-  EXPECT_TRUE(test::saveScreenshot(*window_, "email_settings_mailboxes_767"));
+  screenshot("mailboxes");
+  // The theme changes under the open page, which follows it without being built again.
   (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
-  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
-  EXPECT_TRUE(test::saveScreenshot(*window_, "email_settings_mailboxes_767_dark"));
+  screenshot("mailboxes_dark");
+  ASSERT_TRUE(clickOnScreenUntil("email_settings_tab_send_from", [this] { return laidOut("add_smtp_mailbox"); }));
+  screenshot("send_from_dark");
   (void)ThemeStyleProvider::applyToScreen({});
 
   ASSERT_TRUE(clickOnScreenUntil("email-settings-back", [this] { return location() == "/settings/email"; }))
@@ -79,14 +92,25 @@ TEST_F(EmailSettingsRouteTest, EachTabOpensByItsValueAndItsChangesReachTheBacken
 
 TEST_F(EmailSettingsRouteTest, AnyOtherTabValueOpensTheMailboxes) {
   show("/settings/email/preferences?tab=x", true, 1280);
-  shown("email_aliases_card");
+  Gtk::Widget& card = shown("email_aliases_card");
+  EXPECT_LE(card.get_allocated_width(), 900) << "the tab's body is at most 900 wide";
+  EXPECT_GE(card.get_allocated_width(), 880) << "and takes that width in a wide window";
   shown("email_alias_row_accounts");
   shown("mailbox_purpose_selector");
+  // The seed's enquiries and invoices addresses are active; only the general purpose is free.
+  EXPECT_NE(find("mailbox_purpose_general"), nullptr);
+  EXPECT_EQ(find("mailbox_purpose_enquiries"), nullptr);
+  EXPECT_EQ(find("mailbox_purpose_invoices"), nullptr);
   ASSERT_NE(findAs<Gtk::Label>("email_alias_last_used_accounts"), nullptr);
   EXPECT_EQ(findAs<Gtk::Label>("email_alias_last_used_accounts")->get_text(), "Never used");
   shown("email_alias_edit_enquiries");
   EXPECT_EQ(find("email_alias_edit_general"), nullptr) << "a revoked address keeps its name";
   shown("email_alias_copy_general");
+  ASSERT_TRUE(clickOnScreenUntil("email_alias_open_accounts", [this] {
+    return location() == "/settings/email?alias=accounts";
+  })) << location();
+  shown("mailbox_row_msg-054");
+  EXPECT_EQ(container_.read(mailboxProvider).localPart, "accounts") << "the inbox opens on that address";
 }
 
 }  // namespace

@@ -12,12 +12,12 @@
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/platform/webview/web_view_driving.h"
+#include "tests/support/web_page_inset.h"
 
 namespace tessarel {
 namespace {
 
 using test::runLoopUntil;
-using MailboxRouteTest = test::SignedInWindowTest;
 
 constexpr const char* kThreadRow = "mailbox_row_msg-thread-3";
 
@@ -31,6 +31,30 @@ T* firstOf(Gtk::Widget& root) {
   }
   return nullptr;
 }
+
+class MailboxRouteTest : public test::SignedInWindowTest {
+ protected:
+  // The file preview's web view once its page has loaded; null when it never did.
+  InteractiveHtmlView* loadedPreview() {
+    InteractiveHtmlView* view = nullptr;
+    const bool mapped = runLoopUntil([&] {
+      view = firstOf<InteractiveHtmlView>(*window_);
+      return view && view->webView() && view->get_mapped() && view->get_allocated_width() > 1;
+    });
+    if (!mapped || !runLoopUntil([&] { return run(*view, "return document.readyState;") == "\"complete\""; })) {
+      return nullptr;
+    }
+    return test::waitForPaintedFrame(*Glib::wrap(view->webView()->widget())) ? view : nullptr;
+  }
+  static std::string run(InteractiveHtmlView& view, const std::string& body) {
+    return test::runUntilComplete(view.webView()->callFunction(body, {}), std::chrono::seconds(20));
+  }
+  // The window with the previewed page its web process drew, which the window's own drawing leaves out.
+  void previewScreenshot(InteractiveHtmlView& view, const std::string& name) {
+    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+    EXPECT_TRUE(test::saveScreenshot(*window_, name, test::webPageInset(*view.webView())));
+  }
+};
 
 TEST_F(MailboxRouteTest, TheShellsMailboxOpensAThreadAndAReplyIsSentAndFoundInSent) {
   show("/dashboard", false, 1280);
@@ -75,6 +99,19 @@ TEST_F(MailboxRouteTest, TheShellsMailboxOpensAThreadAndAReplyIsSentAndFoundInSe
       << location();
 }
 
+TEST_F(MailboxRouteTest, TheRailsSettingsOpenOnTopOfTheInboxAndTheirBackReturnsToIt) {
+  show("/settings/email", false, 1280);
+  shown(kThreadRow);
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_settings_button", [this] {
+    return location() == "/settings/email/preferences";
+  })) << location();
+  shown("email_aliases_card");
+  EXPECT_EQ(findAs<Gtk::Label>("email_settings_title")->get_text(), "Email settings");
+  ASSERT_TRUE(clickOnScreenUntil("email-settings-back", [this] { return location() == "/settings/email"; }))
+      << location();
+  shown(kThreadRow);
+}
+
 TEST_F(MailboxRouteTest, PreviewHtmlShowsTheBodyInTheFilePreview) {
   show("/settings/email", false, 1280);
   shown(kThreadRow);
@@ -86,7 +123,15 @@ TEST_F(MailboxRouteTest, PreviewHtmlShowsTheBodyInTheFilePreview) {
     Gtk::Widget* inbox = find("email_inbox_screen");
     return inbox == nullptr || !inbox->get_mapped();
   })) << "the preview covers the mailbox once its page is in";
-  EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_html_preview_1280"));
+  InteractiveHtmlView* view = loadedPreview();
+  ASSERT_NE(view, nullptr) << "the body in the sandboxed view";
+  previewScreenshot(*view, "mailbox_html_preview_1280");
+  window_->resize(767, 1000);
+  ASSERT_TRUE(runLoopUntil([this] { return window_->get_allocated_width() == 767; }));
+  previewScreenshot(*view, "mailbox_html_preview_767");
+  (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+  previewScreenshot(*view, "mailbox_html_preview_767_dark");
+  (void)ThemeStyleProvider::applyToScreen({});
 }
 
 TEST_F(MailboxRouteTest, ABatchTakesALabelAndTheNarrowWindowHasTheDrawerAndAFullScreenComposer) {
@@ -135,25 +180,18 @@ TEST_F(MailboxRouteTest, AHostileBodyShowsWithoutReachingTheBackendAndItsLinkIsD
   ASSERT_TRUE(clickOnScreenUntil("mailbox_row_msg-062", [this] { return find("thread_html_msg-062") != nullptr; }));
   ASSERT_TRUE(clickOnScreenUntil("thread_html_msg-062", [this] { return location() == "/file-preview"; }))
       << location();
-  InteractiveHtmlView* view = nullptr;
-  ASSERT_TRUE(runLoopUntil([&] {
-    view = firstOf<InteractiveHtmlView>(*window_);
-    return view && view->webView() && view->get_mapped() && view->get_allocated_width() > 1;
-  })) << "the body in the sandboxed view";
-  const auto run = [&](const std::string& body) {
-    return test::runUntilComplete(view->webView()->callFunction(body, {}), std::chrono::seconds(20));
-  };
-  ASSERT_TRUE(runLoopUntil([&] { return run("return document.title;") != "\"\""; }));
-  const std::string frame = run("return document.querySelector('iframe').src;");
+  InteractiveHtmlView* view = loadedPreview();
+  ASSERT_NE(view, nullptr) << "the body in the sandboxed view";
+  ASSERT_TRUE(runLoopUntil([&] { return run(*view, "return document.title;") != "\"\""; }));
+  const std::string frame = run(*view, "return document.querySelector('iframe').src;");
   GtkWidget* page = view->webView()->widget();
-  ASSERT_TRUE(test::waitForPaintedFrame(*Glib::wrap(page)));
-  EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_hostile_preview_1280"));
+  previewScreenshot(*view, "mailbox_hostile_preview_1280");
   for (int attempt = 0; attempt < 3; ++attempt) {
     test::clickWebView(page, 120, 50);
     test::runPendingEvents();
   }
   // A round trip through the page: whatever the clicks started has run by now.
-  EXPECT_EQ(run("return document.querySelector('iframe').src;"), frame);
+  EXPECT_EQ(run(*view, "return document.querySelector('iframe').src;"), frame);
   EXPECT_EQ(location(), "/file-preview");
   for (const test::RecordedRequest& request : backend_.rest().requests()) {
     EXPECT_FALSE(request.path.starts_with("/mail-content/beacon")) << request.path;
@@ -207,6 +245,28 @@ TEST_F(MailboxRouteTest, AttachFromMyFilesPicksALibraryFileIntoTheComposer) {
   EXPECT_EQ(find("file_picker_dialog"), nullptr);
   EXPECT_TRUE(laidOut("compose_to")) << "the composer stays open under the picker";
   EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_compose_library_file_1280"));
+}
+
+// A company whose addresses were all given up still sends a quote's reminder from its default identity; the composer
+// says it has no address, and "Manage addresses" closes it before the e-mail settings open.
+TEST_F(MailboxRouteTest, ManageAddressesFromAQuoteClosesTheComposerBeforeTheSettingsOpen) {
+  for (const char* alias : {"enquiries", "accounts"}) {
+    ASSERT_NE(backend_.store().update("emailAliases", alias, Json{{"status", "revoked"}}), nullptr) << alias;
+  }
+  // As the application mounts its pages: the quote page has no shell, the chat panel's overlay holds its dialogs.
+  show(std::string(test::kWorkspace) + "/customer-quotes/cq-1001-3", true, 1280);
+  ASSERT_TRUE(clickOnScreenUntil("customer_quote_resend",
+                                 [this] { return laidOut("customer_quote_resend_confirmation_confirm"); }));
+  ASSERT_TRUE(clickOnScreenUntil("customer_quote_resend_confirmation_confirm",
+                                 [this] { return laidOut("compose_manage_addresses"); }));
+  EXPECT_TRUE(laidOut("compose_no_address_note"));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "quote_compose_no_address_1280"));
+  ASSERT_TRUE(clickOnScreenUntil("compose_manage_addresses", [this] {
+    return location().starts_with("/settings/email/preferences");
+  })) << location();
+  EXPECT_EQ(find("mailbox_compose_dialog"), nullptr) << "the composer closed first";
+  shown("email_aliases_card");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "quote_manage_addresses_1280"));
 }
 
 }  // namespace

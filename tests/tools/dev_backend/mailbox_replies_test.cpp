@@ -196,6 +196,48 @@ TEST_F(MailboxSeedTest, TheSignInPageAllowsOnceAndAddsAnActiveIdentity) {
   EXPECT_EQ(list[2]["status"], "ACTIVE");
 }
 
+TEST_F(MailboxSeedTest, AddressesAreOfferedClaimedRenamedAndBlockedAndAnSmtpTestFailsOnAnInvalidHost) {
+  const auto send = [this](const std::string& method, const std::string& path, const Json& body) {
+    return replies_.answer(test::FakeRequest{.method = method, .path = path, .rawPath = path, .body = body.dump()});
+  };
+  const auto available = [this](const std::string& localPart) {
+    return get("/go-api/email-aliases/availability", {{"localPart", localPart}});
+  };
+  EXPECT_EQ(available("enquiries"), Json::parse(R"({"available": false, "reason": "taken"})"));
+  EXPECT_EQ(available("general"), Json::parse(R"({"available": false, "reason": "taken"})")) << "revoked, still used";
+  EXPECT_EQ(available("jobs")["available"], true);
+  EXPECT_EQ(available("Jobs!")["available"], false);
+
+  const test::FakeResponse claimed =
+      send("POST", "/go-api/email-aliases",
+           Json{{"label", "Company general"}, {"target", "general"}, {"localPart", "jobs"}});
+  ASSERT_EQ(claimed.status, 200u) << claimed.body;
+  EXPECT_EQ(Json::parse(claimed.body)["address"], "jobs@mail.harbourline.example.com");
+  EXPECT_EQ(send("POST", "/go-api/email-aliases", Json{{"target", "general"}, {"localPart", "jobs2"}}).status, 409u)
+      << "one active address per purpose";
+  const test::FakeResponse clash = send("PATCH", "/go-api/email-aliases/jobs", Json{{"localPart", "enquiries"}});
+  EXPECT_EQ(clash.status, 409u);
+  EXPECT_NE(clash.body.find("already taken"), std::string::npos) << clash.body;
+  ASSERT_EQ(send("PATCH", "/go-api/email-aliases/jobs", Json{{"localPart", "careers"}}).status, 200u);
+  EXPECT_EQ(available("jobs")["available"], true) << "the old name is free again";
+  ASSERT_EQ(send("PATCH", "/go-api/email-aliases/careers", Json{{"blockedSenders", {"@spam.example"}}}).status, 200u);
+  EXPECT_EQ(store_.find("emailAliases", "careers")->at("blockedSenders"), Json::parse(R"(["@spam.example"])"));
+
+  const test::FakeResponse created = send("POST", "/go-api/email/sending-identities",
+                                          Json{{"fromAddress", "office@harbourline.example.com"},
+                                               {"smtpHost", "smtp.invalid.example"},
+                                               {"smtpPort", 465},
+                                               {"smtpUsername", "office"},
+                                               {"smtpSecurity", "ssl_tls"},
+                                               {"smtpPassword", "pw"}});
+  ASSERT_EQ(created.status, 200u) << created.body;
+  const std::string id = Json::parse(created.body)["sendingIdentity"]["id"];
+  const test::FakeResponse tested = send("POST", "/go-api/email/sending-identities/" + id + "/test", Json::object());
+  EXPECT_EQ(tested.status, 422u);
+  EXPECT_NE(tested.body.find("Could not connect to smtp.invalid.example."), std::string::npos) << tested.body;
+  EXPECT_EQ(store_.find("sendingIdentities", id)->at("status"), "ERROR");
+}
+
 TEST_F(MailboxSeedTest, TheCompanySendsFromAnActiveGeneralAddressOrADefaultIdentity) {
   struct Case {
     const char* label;

@@ -13,6 +13,7 @@
 #include "app/screens/assessments/flexible_details_panel.h"
 #include "app/screens/assessments/tender/tender_line_item_actions.h"
 #include "app/screens/assessments/tender/widgets/documents/file_list_panel.h"
+#include "app/screens/assessments/tender/widgets/documents/file_picker_dialog.h"
 #include "app/screens/assessments/tender/widgets/documents/page_navigator.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
@@ -362,6 +363,7 @@ void EstimationTab::showLineItemsPanel() {
                                              .emptyTitle = std::string(kNoLineItemsTitle),
                                              .emptySubtitle = std::string(kNoLineItemsText)};
     options.onDetails = [this](const std::shared_ptr<LineItem>& item) { showLineItemDetails(item); };
+    options.pickLibraryFiles = &FilePickerDialog::show;
     options.followsTender = true;
     options.showTotals = true;
     options.taxRate = inputs_.taxRate;

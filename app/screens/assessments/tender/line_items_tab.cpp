@@ -13,6 +13,7 @@
 #include "app/screens/assessments/tender/line_items_tab_rules.h"
 #include "app/screens/assessments/tender/tender_action_texts.h"
 #include "app/screens/assessments/tender/tender_tab_header.h"
+#include "app/screens/assessments/tender/widgets/documents/file_picker_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
@@ -312,6 +313,7 @@ void LineItemsTab::ensureList(bool narrow) {
                                            .taxName = inputs_.taxName,
                                            .unitSystem = inputs_.unitSystem};
   options.onDetails = [this](const std::shared_ptr<LineItem>& item) { showDetails(item); };
+  options.pickLibraryFiles = &FilePickerDialog::show;
   options.onLineItemsChanged = [this] { platform::spawn(scope_, runRefresh(*this, scope_.token(), false)); };
   options.onItemsDeleted = [this] { platform::spawn(scope_, runRefresh(*this, scope_.token(), true)); };
   // The grid saves through the assessment's line-item editor, never through this tab.

@@ -8,8 +8,11 @@
 
 #include "app/screens/email/email_inbox_screen.h"
 #include "shared/src/mailbox/providers/email_aliases_notifier.h"
+#include "shared/src/mailbox/providers/mailbox_notifier.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "tests/shared/src/mailbox/providers/mailbox_backend_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -47,6 +50,15 @@ TEST_F(EmailInboxClaimTest, TheClaimCardStandsInForTheMailboxUntilAnAddressIsCla
   EXPECT_LE(card->get_allocated_width(), 720 + 2 * 16) << "the card is at most 720 wide";
   EXPECT_NE(find("content_card"), nullptr) << "framed";
   EXPECT_TRUE(test::saveScreenshot(window_, "mailbox_claim_state_1280"));
+  window_.resize(767, 900);
+  ASSERT_TRUE(runLoopUntil([this] { return window_.get_allocated_width() == 767; }));
+  ASSERT_TRUE(test::waitForPaintedFrame(window_));
+  EXPECT_LE(card->get_allocated_width(), 767);
+  EXPECT_TRUE(test::saveScreenshot(window_, "mailbox_claim_state_767"));
+  (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+  ASSERT_TRUE(test::waitForPaintedFrame(window_));
+  EXPECT_TRUE(test::saveScreenshot(window_, "mailbox_claim_state_767_dark"));
+  (void)ThemeStyleProvider::applyToScreen({});
 
   answer("POST", "/go-api/email-aliases",
          R"({"localPart": "jobs", "address": "jobs@mail.example.com", "status": "active", "target": "assessment"})");
@@ -55,6 +67,8 @@ TEST_F(EmailInboxClaimTest, TheClaimCardStandsInForTheMailboxUntilAnAddressIsCla
   find<Gtk::Button>("mailbox_claim")->clicked();
   ASSERT_TRUE(runLoopUntil([this] { return find("mailbox_claim_state") == nullptr; }));
   EXPECT_NE(find("mailbox_view"), nullptr);
+  EXPECT_TRUE(runLoopUntil([this] { return container_.read(mailboxProvider).localPart == "jobs"; }))
+      << "the mailbox opens on the claimed address";
   ASSERT_TRUE(runLoopUntil([this] { return container_.read(emailAliasesProvider).value()->aliases.size() == 1; }));
 }
 

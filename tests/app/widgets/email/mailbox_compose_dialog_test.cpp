@@ -16,6 +16,7 @@
 #include "shared/src/mailbox/providers/sending_identities_notifier.h"
 #include "tests/shared/src/mailbox/providers/mailbox_backend_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -89,8 +90,9 @@ TEST_F(TessarelMailboxComposeTest, AQuotesEmailIsDraftedThenSentAndTheAlertSaysS
   }
   ASSERT_EQ(posts.size(), 2u);
   EXPECT_FALSE(libraryOffered_) << "no library without the screen's picker";
-  EXPECT_TRUE(posts[0].starts_with("/go-api/email-aliases/enquiries/drafts {")) << posts[0];
-  EXPECT_NE(posts[0].find("jo@firm.example"), std::string::npos);
+  EXPECT_EQ(posts[0], R"(/go-api/email-aliases/enquiries/drafts {"toAddresses":["jo@firm.example"],"ccAddresses":[],)"
+                      R"("bccAddresses":[],"replyToAddresses":[],"subject":"Quote ready for your approval: Roof",)"
+                      R"("bodyText":"Hi Jo,","bodyHtml":"","attachments":[]})");
   EXPECT_EQ(posts[1], "/go-api/email-messages/d1/send {}");
   test::findWidgetAs<Gtk::Button>(window_, "mailbox_delivery_alert_ok")->clicked();
   test::pumpEvents();
@@ -119,6 +121,26 @@ TEST_F(TessarelMailboxComposeTest, AttachFromMyFilesAddsTheScreensLibraryFilesBy
   EXPECT_EQ(attachments[0]["assessmentFileId"], "file-7");
   EXPECT_EQ(attachments[0]["filename"], "roof-plan.pdf");
   EXPECT_EQ(attachments[0]["contentBase64"], "") << "a reference, not the bytes";
+}
+
+TEST_F(TessarelMailboxComposeTest, ACancelledLibraryPickAddsNothingAndSaysNothing) {
+  answer("POST", "/go-api/email-messages/d1/send", R"({"status": "sent"})");
+  const MailboxLibraryFilePicker cancelled = [](Gtk::Widget&, platform::ProviderContainer&) {
+    return platform::Future<std::optional<std::vector<PickedFile>>>::ready(std::nullopt);
+  };
+  auto composing =
+      showTessarelMailboxCompose(caller_, container_, {.to = {"jo@firm.example"}, .subject = "Quote"}, cancelled);
+  test::pumpEvents();
+  test::findWidgetAs<Gtk::Button>(window_, "compose_add_library_attachment")->clicked();
+  test::pumpEvents();
+  EXPECT_EQ(test::findWidgetByName(window_, "compose_attachment_0"), nullptr);
+  EXPECT_TRUE(test::toastTexts(window_).empty());
+  test::findWidgetAs<Gtk::Button>(window_, "compose_send")->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return backend_.requestCount("POST", "/go-api/email-messages/d1/send") == 1; }));
+  for (const test::FakeRequest& request : backend_.requests()) {
+    if (request.path.ends_with("/drafts")) EXPECT_EQ(Json::parse(request.body)["attachments"], Json::array());
+  }
+  EXPECT_EQ(composing.get(), MailboxComposeResult::sent);
 }
 
 TEST_F(TessarelMailboxComposeTest, AnUnavailableSendIsOneRequestAndTheAlertSaysNotSent) {

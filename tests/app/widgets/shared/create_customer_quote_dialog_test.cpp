@@ -8,6 +8,7 @@
 #include <gtkmm/textview.h>
 
 #include <optional>
+#include <vector>
 
 #include "shared/src/models/line_item.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
@@ -23,10 +24,11 @@ constexpr const char* kSendPath = "/go-api/customer-quotes/cq-9/send";
 
 class CreateCustomerQuoteDialogTest : public test::QuoteDialogsTest {
  protected:
-  void open(std::vector<std::string> preselected, int count = 10, int width = 1280) {
+  void open(std::vector<std::string> preselected, int count = 10, int width = 1280,
+            MailboxLibraryFilePicker pickLibraryFiles = {}) {
     openWindow(width);
     answer_.emplace(CreateCustomerQuoteDialog::show(*overlay_, container_, test::quoteTestLineItems(count), "asm-1",
-                                                    std::move(preselected)));
+                                                    std::move(preselected), std::move(pickLibraryFiles)));
     settle();
     (void)test::waitForPaintedFrame(*overlay_);
   }
@@ -103,7 +105,11 @@ TEST_F(CreateCustomerQuoteDialogTest, ContinueCreatesSendsLinkOnlyClosesAndOpens
                    R"({"id":"f-2","status":"SUCCEEDED"}]})");
   replyToBoth();
   answerMailbox();
-  open({"li-3", "li-0"});
+  const MailboxLibraryFilePicker picker = [](Gtk::Widget&, platform::ProviderContainer&) {
+    return platform::Future<std::optional<std::vector<PickedFile>>>::ready(std::vector<PickedFile>{
+        {.id = "file-7", .name = "roof-plan.pdf", .contentType = "application/pdf", .size = 2048}});
+  };
+  open({"li-3", "li-0"}, 10, 1280, picker);
   press("create_customer_quote_attach_files");
   test::runLoopUntil([this] { return find("quote_attachment_picker_file_f-1") != nullptr; });
   tick("quote_attachment_picker_file_f-1");
@@ -130,6 +136,9 @@ TEST_F(CreateCustomerQuoteDialogTest, ContinueCreatesSendsLinkOnlyClosesAndOpens
   EXPECT_EQ(test::findWidgetAs<Gtk::TextView>(*window_, "compose_body")->get_buffer()->get_text(),
             "Hi Jo Bloggs,\n\nA quote has been prepared for your review: Roof.\n\nView the quote and approve or "
             "decline it:\nhttps://quotes.example/cq-9\n\nThis link is valid for 30 days.");
+  press("compose_add_library_attachment");
+  test::runLoopUntil([this] { return find("compose_attachment_0") != nullptr; });
+  EXPECT_NE(find("compose_attachment_0"), nullptr) << "Attach from my files adds the picked file";
   press("compose_save_draft");
   const std::optional<CustomerQuoteDialogResult> result = answer();
   ASSERT_TRUE(result);

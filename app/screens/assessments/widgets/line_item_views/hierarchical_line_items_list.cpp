@@ -140,6 +140,7 @@ class ListActionHost : public LineItemListActionHost {
         onItemsDeleted_(options.onItemsDeleted),
         onRequestQuote_(options.onRequestQuote),
         onSendToCustomer_(options.onSendToCustomer),
+        pickLibraryFiles_(options.pickLibraryFiles),
         owner_(std::move(owner)) {}
 
   bool isShown() const override { return !owner_.isCancelled(); }
@@ -173,8 +174,8 @@ class ListActionHost : public LineItemListActionHost {
     if (onItemsDeleted_) onItemsDeleted_();
   }
   platform::Future<std::optional<LineItemCustomerQuoteResult>> sendToCustomer(std::vector<std::string> ids) override {
-    return customerQuoteMade(
-        CreateCustomerQuoteDialog::show(list_, container_, state_.lineItems(), assessmentId_, std::move(ids)));
+    return customerQuoteMade(CreateCustomerQuoteDialog::show(list_, container_, state_.lineItems(), assessmentId_,
+                                                             std::move(ids), pickLibraryFiles_));
   }
   platform::Future<bool> requestQuote(std::vector<std::string> ids) override {
     return quoteRequestMade(
@@ -197,6 +198,7 @@ class ListActionHost : public LineItemListActionHost {
   std::function<void()> onItemsDeleted_;
   std::function<void()> onRequestQuote_;
   std::function<void()> onSendToCustomer_;
+  MailboxLibraryFilePicker pickLibraryFiles_;
   platform::CancellationToken owner_;
 };
 

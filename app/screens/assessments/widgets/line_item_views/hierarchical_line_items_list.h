@@ -30,6 +30,7 @@
 #include "app/screens/assessments/widgets/line_items/hierarchical_line_items_list_state.h"
 #include "app/screens/assessments/widgets/line_items/line_item_tag.h"
 #include "app/services/review_mode/review_list_rules.h"
+#include "app/widgets/email/mailbox_compose_dialog.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/provider_subscription.h"
@@ -74,6 +75,8 @@ struct HierarchicalLineItemsListOptions {
   // After a quote request, or a customer quote, was made from the selection.
   std::function<void()> onRequestQuote;
   std::function<void()> onSendToCustomer;
+  // "Attach from my files" in the customer quote's e-mail (the file picker dialog, from a folder above this one).
+  MailboxLibraryFilePicker pickLibraryFiles;
   // The total line under the rows (outside the table view, while items are present), over the items before any
   // filter; the owner's figures replace the sums outside review mode.
   bool showTotals = false;

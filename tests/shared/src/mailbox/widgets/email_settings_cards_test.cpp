@@ -4,6 +4,7 @@
 #include <gtkmm.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "shared/src/config/config.h"
@@ -101,13 +102,6 @@ TEST_F(EmailSettingsCardsTest, TheAliasIsTheDefaultWhileNoIdentityIsAndEachIdent
   ASSERT_TRUE(runLoopUntil([this] { return find("identity_row_s2") != nullptr; }));
   EXPECT_NE(find("alias_default_chip"), nullptr) << "no identity is the default";
   EXPECT_NE(find("identity_last_error_s2"), nullptr);
-  auto* google = find<Gtk::Button>("connect_google");
-  ASSERT_NE(google, nullptr);
-  EXPECT_EQ(google->get_sensitive(), !Config::isProduction());
-  if (Config::isProduction()) {
-    EXPECT_EQ(google->get_tooltip_text(), "Coming soon");
-    EXPECT_EQ(find<Gtk::Button>("connect_microsoft")->get_tooltip_text(), "Coming soon");
-  }
   EXPECT_TRUE(find<Gtk::Button>("add_smtp_mailbox")->get_sensitive());
 
   answer("GET", "/go-api/email/sending-identities", R"({"sendingIdentities": [
@@ -116,6 +110,29 @@ TEST_F(EmailSettingsCardsTest, TheAliasIsTheDefaultWhileNoIdentityIsAndEachIdent
   ASSERT_TRUE(runLoopUntil([this] { return find("identity_default_chip_s1") != nullptr; }));
   EXPECT_EQ(find("alias_default_chip"), nullptr);
   EXPECT_EQ(find("identity_row_s2"), nullptr);
+}
+
+TEST_F(EmailSettingsCardsTest, TheBrowserSignInsAreComingSoonInProductionOnly) {
+  answer("GET", "/go-api/email-aliases", R"({"aliases": [], "domain": "mail.example.com", "scope": "company"})");
+  answer("GET", "/go-api/email/sending-identities", R"({"sendingIdentities": []})");
+  // Development first: the last pass removes the stored choice again, which leaves production.
+  for (const std::optional<ConfigEnvironment> environment :
+       {std::optional<ConfigEnvironment>(ConfigEnvironment::dev), std::optional<ConfigEnvironment>()}) {
+    test::runUntilComplete(Config::setBackendOverride(environment));
+    const bool production = !environment;
+    ASSERT_EQ(Config::isProduction(), production);
+    showView(std::make_unique<SendingIdentitiesCard>(container_, EmailAliasesConfig{}, nullptr));
+    for (const char* key : {"connect_google", "connect_microsoft"}) {
+      auto* button = find<Gtk::Button>(key);
+      ASSERT_NE(button, nullptr) << key;
+      EXPECT_EQ(button->get_sensitive(), !production) << key;
+      EXPECT_EQ(button->get_tooltip_text(), production ? "Coming soon" : "") << key;
+    }
+    EXPECT_EQ(find<Gtk::Button>("connect_google")->get_label(), "Connect Google");
+    EXPECT_EQ(find<Gtk::Button>("connect_microsoft")->get_label(), "Connect Microsoft");
+    slot_.remove(*view_);
+    view_.reset();
+  }
 }
 
 TEST_F(EmailSettingsCardsTest, AnAddressOpensItsMailboxAndTakesANewNameFromTheDialog) {

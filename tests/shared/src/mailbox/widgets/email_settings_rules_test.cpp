@@ -79,6 +79,7 @@ TEST(EmailSettingsRulesTest, RefusedClaimsAndRenamesSayWhy) {
     EXPECT_EQ(emailAliasClaimErrorText(c.error, EmailAliasTarget::invoice), c.claim);
     EXPECT_EQ(emailAliasRenameErrorText(c.error), c.rename);
   }
+  EXPECT_EQ(emailAliasClaimErrorText(conflict("{}"), EmailAliasTarget::general), "You already have a general mailbox.");
 }
 
 TEST(EmailSettingsRulesTest, TheCardsTexts) {

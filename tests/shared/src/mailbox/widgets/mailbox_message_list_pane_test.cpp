@@ -60,7 +60,11 @@ TEST_F(MailboxMessageListPaneTest, AnInboxOfUnreadAndReadWithANextPageHasSection
   window.set_default_size(380, 900);
   window.add(pane);
   window.show_all();
-  test::pumpEvents();
+  // The list lays its rows out on the frame after they change, and binds them on the next.
+  for (int frame = 0; frame < 3 && test::findWidgetByName(pane, "mailbox_row_u1") == nullptr; ++frame) {
+    ASSERT_TRUE(test::waitForPaintedFrame(pane));
+    test::pumpEvents();
+  }
   EXPECT_TRUE(visible(pane, "mailbox_search"));
   EXPECT_EQ(test::findWidgetByName(pane, "mailbox_batch_toolbar"), nullptr);
   auto* row = test::findWidgetByName(pane, "mailbox_row_u1");

@@ -121,7 +121,10 @@ TEST_F(MailboxWindowTest, At980TheThreePanesStandSideBySideAndBelowTheRailIsADra
   ASSERT_NE(drawerRail, nullptr);
   click("mailbox_menu_button");
   EXPECT_TRUE(isShown("mailbox_drawer"));
-  EXPECT_EQ(drawerRail->get_parent()->get_parent()->get_allocated_width(), kMailboxDrawerWidth);
+  // The opened drawer is laid out on a frame of its own, later on a loaded machine.
+  Gtk::Widget* drawer = drawerRail->get_parent()->get_parent();
+  ASSERT_TRUE(runLoopUntil([&] { return drawer->get_allocated_width() > 1; }));
+  EXPECT_EQ(drawer->get_allocated_width(), kMailboxDrawerWidth);
   click("mailbox_folder_sent");
   EXPECT_FALSE(isShown("mailbox_drawer")) << "a folder choice closes the drawer";
   EXPECT_EQ(view_->folder(), MailboxFolder::sent);
