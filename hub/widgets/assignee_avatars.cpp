@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "hub/utils/user_display_name.h"
 #include "hub/widgets/issue_badges.h"
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "hub/widgets/issue_badges.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/app_shape.h"
@@ -18,6 +17,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/gradient_painting.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"

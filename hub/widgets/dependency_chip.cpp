@@ -5,13 +5,13 @@
 
 #include <optional>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "hub/widgets/cadix_popover.h"
 #include "hub/widgets/issue_badges.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 

@@ -6,10 +6,10 @@
 #include <cctype>
 #include <utility>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "hub/widgets/issue_type_style.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 

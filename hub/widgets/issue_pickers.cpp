@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "hub/providers/cadix_company_notifier.h"
 #include "hub/utils/line_item_type_rules.h"
 #include "hub/utils/user_display_name.h"
@@ -23,6 +22,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace cadix {

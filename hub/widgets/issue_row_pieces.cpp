@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "hub/utils/format_updated_at.h"
 #include "hub/utils/issue_metadata.h"
 #include "hub/utils/user_display_name.h"
@@ -11,6 +10,7 @@
 #include "shared/src/models/line_item.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 

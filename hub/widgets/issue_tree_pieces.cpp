@@ -7,7 +7,6 @@
 #include <cmath>
 #include <utility>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "hub/widgets/issue_badges.h"
 #include "hub/widgets/issue_type_style.h"
 #include "shared/src/models/line_item.h"
@@ -15,6 +14,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/gradient_painting.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 

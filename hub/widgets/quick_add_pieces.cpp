@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "hub/widgets/date_range_rules.h"
 #include "hub/widgets/issue_badges.h"
 #include "hub/widgets/issue_pickers.h"
@@ -11,6 +10,7 @@
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 

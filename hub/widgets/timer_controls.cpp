@@ -4,7 +4,6 @@
 #include <exception>
 #include <utility>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "hub/services/timer_notifier.h"
 #include "hub/services/timer_service.h"
 #include "hub/shared/cadix/cadix_toasts.h"
@@ -15,6 +14,7 @@
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 

@@ -21,7 +21,6 @@
 #include "app/services/providers/analytics_providers.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/content_layout.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -33,6 +32,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/error_view.h"
 #include "shared/src/widgets/gradient_painting.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {

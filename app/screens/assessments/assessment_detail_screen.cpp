@@ -61,8 +61,6 @@
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/split_view.h"
-#include "app/widgets/layouts/tab_bar.h"
-#include "app/widgets/layouts/tab_controller.h"
 #include "app/widgets/shared/assessment_creation_dialog.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -88,6 +86,8 @@
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/tab_bar.h"
+#include "shared/src/widgets/tab_controller.h"
 #include "shared/src/widgets/toast.h"
 
 namespace tessarel {

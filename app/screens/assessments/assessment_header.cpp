@@ -10,11 +10,11 @@
 #include "app/screens/assessments/widgets/run_menu/run_assessment_menu_button.h"
 #include "app/screens/assessments/widgets/run_menu/run_menu_trigger.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/layouts/tab_controller.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/tab_controller.h"
 
 namespace tessarel {
 namespace {

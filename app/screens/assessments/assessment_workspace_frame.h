@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/widgets/layouts/split_view.h"
-#include "app/widgets/layouts/tab_bar.h"
+#include "shared/src/widgets/tab_bar.h"
 
 namespace tessarel {
 

@@ -10,11 +10,11 @@
 
 #include "app/services/providers/claim_view_rules.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/models/event.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
 namespace {

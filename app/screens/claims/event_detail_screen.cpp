@@ -19,7 +19,6 @@
 #include "app/services/providers/claim_view_rules.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/router/navigator.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
@@ -33,6 +32,7 @@
 #include "shared/src/widgets/chat/chat_message_bubble.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {

@@ -10,7 +10,6 @@
 
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/content_layout.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/crm/contacts_provider.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -19,6 +18,7 @@
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/crm/contact_rates_state.h"
 #include "shared/src/widgets/currency_scope.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {

@@ -10,9 +10,6 @@
 
 #include "app/core/route_paths.h"
 #include "app/widgets/email/mailbox_compose_dialog.h"
-#include "app/widgets/layouts/clipboard.h"
-#include "app/widgets/layouts/tab_bar.h"
-#include "app/widgets/layouts/tab_controller.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
@@ -22,6 +19,9 @@
 #include "shared/src/mailbox/widgets/mailbox_url_launcher.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/capped_width_box.h"
+#include "shared/src/widgets/clipboard.h"
+#include "shared/src/widgets/tab_bar.h"
+#include "shared/src/widgets/tab_controller.h"
 
 namespace tessarel {
 namespace {

@@ -23,8 +23,6 @@
 #include "app/widgets/files/persisted_pdf_thumbnail.h"
 #include "app/widgets/files/supported_file_intake.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/layouts/tab_bar.h"
-#include "app/widgets/layouts/tab_controller.h"
 #include "platform/router/navigator.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
@@ -48,6 +46,8 @@
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/tab_bar.h"
+#include "shared/src/widgets/tab_controller.h"
 #include "shared/src/widgets/toast.h"
 
 namespace tessarel {

@@ -23,7 +23,6 @@
 #include "app/services/providers/add_property_wizard.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/shared/address_text_field.h"
 #include "app/widgets/shared/property_type_selector.h"
 #include "platform/async/owned_work.h"
@@ -32,6 +31,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/frame_animation.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/toast.h"
 

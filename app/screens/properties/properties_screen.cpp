@@ -24,7 +24,6 @@
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/content_layout.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
@@ -33,6 +32,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {

@@ -17,7 +17,6 @@
 #include "app/services/records/records_list_provider.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/content_layout.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
@@ -26,6 +25,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/toast.h"
 

@@ -10,13 +10,13 @@
 #include "app/screens/records/records_screen_rules.h"
 #include "app/services/records/records_list_provider.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/utils/local_date_time_fields.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
 namespace {

@@ -8,7 +8,6 @@
 
 #include "app/screens/reports/report_view_parts.h"
 #include "app/services/providers/all_assessments_provider.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -20,6 +19,7 @@
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 

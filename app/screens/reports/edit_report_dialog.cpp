@@ -13,7 +13,6 @@
 #include "app/services/report_controllers/reports_hub_controller.h"
 #include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
@@ -27,6 +26,7 @@
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 

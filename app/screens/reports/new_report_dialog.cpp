@@ -7,7 +7,6 @@
 
 #include "app/screens/reports/assessment_picker_dialog.h"
 #include "app/screens/reports/report_view_parts.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/theme/text_style.h"
@@ -17,6 +16,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 

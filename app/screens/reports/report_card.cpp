@@ -12,7 +12,6 @@
 
 #include "app/screens/reports/report_card_text.h"
 #include "app/screens/reports/report_view_parts.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/models/report.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/text_style.h"
@@ -21,6 +20,7 @@
 #include "shared/src/utils/date_time.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

@@ -28,8 +28,6 @@
 #include "app/widgets/files/files_tab_view.h"
 #include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/split_view.h"
-#include "app/widgets/layouts/tab_bar.h"
-#include "app/widgets/layouts/tab_controller.h"
 #include "app/widgets/share/share_dialog.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
@@ -57,6 +55,8 @@
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/subtree_theme.h"
+#include "shared/src/widgets/tab_bar.h"
+#include "shared/src/widgets/tab_controller.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {

@@ -19,11 +19,11 @@
 #include "app/services/report_controllers/report_detail_controller.h"
 #include "app/services/report_controllers/report_files_lane_rules.h"
 #include "app/widgets/layouts/assessment_header_chrome.h"
-#include "app/widgets/layouts/tab_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/widgets/chat/state/global_chat_host.h"
 #include "shared/src/widgets/subtree_theme.h"
+#include "shared/src/widgets/tab_controller.h"
 
 namespace Gtk {
 class Menu;

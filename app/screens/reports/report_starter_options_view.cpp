@@ -7,7 +7,6 @@
 #include <gtkmm/spinner.h>
 
 #include "app/screens/reports/report_view_parts.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -16,6 +15,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

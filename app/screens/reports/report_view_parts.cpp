@@ -8,12 +8,12 @@
 
 #include <utility>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

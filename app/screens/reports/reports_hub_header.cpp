@@ -4,11 +4,11 @@
 #include <gtkmm/label.h>
 
 #include "app/screens/reports/report_view_parts.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/segmented_choice.h"
 #include "shared/src/widgets/styled_markup.h"
 

@@ -10,8 +10,6 @@
 #include <memory>
 #include <utility>
 
-#include "app/widgets/layouts/tab_bar.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_data.h"
@@ -19,8 +17,10 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/line_icon.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/modal_bottom_sheet.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/tab_bar.h"
 
 namespace tessarel {
 

@@ -14,7 +14,6 @@
 #include "app/widgets/layouts/anchored_popover.h"
 #include "app/widgets/navigation/calibration_onboarding_dot.h"
 #include "app/widgets/navigation/global_nav_item.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/sign_out.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
@@ -22,6 +21,7 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

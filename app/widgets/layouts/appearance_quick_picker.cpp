@@ -10,7 +10,6 @@
 
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/anchored_popover.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -18,6 +17,7 @@
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/appearance_settings_host.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 

@@ -11,10 +11,10 @@
 
 #include "app/widgets/layouts/anchored_popover.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/layouts/tab_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/tab_controller.h"
 
 namespace tessarel {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/layouts/tab_bar.h"
 #include "shared/src/theme/color.h"
+#include "shared/src/widgets/tab_bar.h"
 
 namespace tessarel {
 

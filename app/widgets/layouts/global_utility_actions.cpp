@@ -5,8 +5,8 @@
 #include "app/widgets/layouts/appearance_quick_picker.h"
 #include "app/widgets/layouts/system_notification_menu_button.h"
 #include "app/widgets/navigation/help_wiki.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
 

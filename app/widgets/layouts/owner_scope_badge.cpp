@@ -3,12 +3,12 @@
 #include <gtkmm/label.h>
 
 #include "app/services/providers/company_provider.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/user.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

@@ -15,7 +15,6 @@
 #include "app/widgets/layouts/system_notification_toast.h"
 #include "app/widgets/layouts/unified_app_bar.h"
 #include "app/widgets/mini_recorder_bar.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/mobile_navigation_menu.h"
 #include "app/widgets/navigation/navigation_sidebar.h"
 #include "app/widgets/system_notifications/system_notification_banner.h"
@@ -35,6 +34,7 @@
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
+#include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
 namespace {

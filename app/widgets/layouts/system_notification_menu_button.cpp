@@ -5,7 +5,6 @@
 #include <gtkmm/overlay.h>
 
 #include "app/widgets/layouts/anchored_popover.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/system_notification_count_pill.h"
 #include "app/widgets/system_notifications/system_notifications_content.h"
 #include "platform/async/owned_work.h"
@@ -14,6 +13,7 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/system_notifications/system_notification_controller.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
 

@@ -19,7 +19,6 @@
 #include "app/widgets/layouts/global_utility_actions.h"
 #include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/system_notification_menu_button.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/navigation_bar_items.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -28,6 +27,7 @@
 #include "shared/src/utils/bundle_asset.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

@@ -3,9 +3,9 @@
 #include <gtkmm/label.h>
 
 #include "app/widgets/markdown_document/formatting_commands.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
 namespace {

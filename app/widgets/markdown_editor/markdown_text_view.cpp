@@ -15,12 +15,12 @@
 #include "app/widgets/markdown_document/editing_commands.h"
 #include "app/widgets/markdown_document/formatting_commands.h"
 #include "app/widgets/markdown_document/markdown_reader.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/soft_assert.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/gradient_painting.h"
+#include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
 namespace {

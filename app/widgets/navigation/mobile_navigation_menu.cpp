@@ -13,7 +13,6 @@
 #include "app/widgets/navigation/calibration_onboarding_dot.h"
 #include "app/widgets/navigation/global_nav_item.h"
 #include "app/widgets/navigation/help_wiki.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/sign_out.h"
 #include "app/widgets/navigation/system_notification_drawer_tile.h"
 #include "platform/async/owned_work.h"
@@ -24,6 +23,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chrome_gradient_surface.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

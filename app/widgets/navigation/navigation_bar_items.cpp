@@ -4,9 +4,9 @@
 #include <gtkmm/label.h>
 
 #include "app/widgets/navigation/global_nav_item.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/router/navigator.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

@@ -10,7 +10,6 @@
 
 #include "app/core/package_info.h"
 #include "app/widgets/navigation/global_nav_item.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
@@ -19,6 +18,7 @@
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

@@ -3,12 +3,12 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/system_notification_count_pill.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/system_notifications/system_notification_controller.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
 

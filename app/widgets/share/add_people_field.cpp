@@ -16,7 +16,6 @@
 #include <utility>
 
 #include "app/services/providers/company_members_provider.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/share/share_commit_scope.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -32,6 +31,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

@@ -14,8 +14,6 @@
 #include <utility>
 
 #include "app/widgets/context_extensions.h"
-#include "app/widgets/layouts/clipboard.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/share/share_commit_scope.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -25,8 +23,10 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/clipboard.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 

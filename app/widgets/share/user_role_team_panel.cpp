@@ -16,7 +16,6 @@
 
 #include "app/services/providers/signed_in_user_provider.h"
 #include "app/widgets/context_extensions.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/share/share_commit_scope.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -35,6 +34,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 

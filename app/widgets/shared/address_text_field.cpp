@@ -6,10 +6,10 @@
 
 #include <utility>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/address.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/shared/address_text_field.h"
 #include "app/widgets/shared/property_type_selector.h"
+#include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/widgets/navigation/material_icon.h"
+#include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
 namespace {

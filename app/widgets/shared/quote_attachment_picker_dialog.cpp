@@ -12,7 +12,6 @@
 
 #include "app/services/providers/assessment_files_provider.h"
 #include "app/services/providers/customer_quotes_provider.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/assessment_file.h"
@@ -23,6 +22,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"

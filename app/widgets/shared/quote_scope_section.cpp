@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/shared/customer_quote_form.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/theme/app_decorations.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

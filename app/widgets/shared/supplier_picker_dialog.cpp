@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/shared/quote_form_parts.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/crm/contacts_provider.h"
@@ -17,6 +16,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"

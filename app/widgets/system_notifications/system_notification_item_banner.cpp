@@ -4,9 +4,9 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/system_notifications/system_notification_actions.h"
 #include "shared/src/system_notifications/system_notification_links.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/pango_markup.h"
 
 namespace tessarel {

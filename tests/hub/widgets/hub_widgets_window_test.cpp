@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "hub/services/timer_notifier.h"
 #include "hub/widgets/assignee_avatars.h"
 #include "hub/widgets/cadix_popover.h"
@@ -26,6 +25,7 @@
 #include "shared/src/models/user.h"
 #include "shared/src/theme/app_theme_inputs.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/material_icon.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"

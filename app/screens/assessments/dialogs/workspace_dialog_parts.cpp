@@ -5,10 +5,10 @@
 
 #include <utility>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

@@ -14,7 +14,6 @@
 #include "app/screens/assessments/quotes/quote_request_rules.h"
 #include "app/screens/assessments/quotes/quote_screen_parts.h"
 #include "app/services/providers/quote_requests_provider.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -25,6 +24,7 @@
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/theme_follower.h"
 

@@ -12,7 +12,6 @@
 #include "app/screens/assessments/quotes/quote_request_rules.h"
 #include "app/services/providers/customer_quotes_provider.h"
 #include "app/widgets/context_extensions.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/router/navigator.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
@@ -20,6 +19,7 @@
 #include "shared/src/utils/files/file_viewer_item.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

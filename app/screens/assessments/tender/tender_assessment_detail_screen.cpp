@@ -64,8 +64,6 @@
 #include "app/widgets/files/files_tab_view.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/page_app_bar.h"
-#include "app/widgets/layouts/tab_bar.h"
-#include "app/widgets/layouts/tab_controller.h"
 #include "app/widgets/shared/assessment_creation_dialog.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -100,6 +98,8 @@
 #include "shared/src/widgets/external_url.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/tab_bar.h"
+#include "shared/src/widgets/tab_controller.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {

@@ -19,8 +19,6 @@
 #include "app/services/providers/assessment_todos_notifier.h"
 #include "app/services/providers/focused_clarification.h"
 #include "app/widgets/layouts/split_view.h"
-#include "app/widgets/layouts/tab_bar.h"
-#include "app/widgets/layouts/tab_controller.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/providers/chat/chat_adapter_registry.h"
@@ -31,6 +29,8 @@
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
+#include "shared/src/widgets/tab_bar.h"
+#include "shared/src/widgets/tab_controller.h"
 #include "tests/app/screens/assessments/damage_chip_finder.h"
 #include "tests/app/screens/assessments/workspace_test_fixture.h"
 

@@ -17,7 +17,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_controls.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/services/providers/line_item_display_preferences.h"
-#include "app/widgets/layouts/tab_bar.h"
+#include "shared/src/widgets/tab_bar.h"
 #include "tests/app/screens/assessments/damage_chip_finder.h"
 #include "tests/app/screens/assessments/workspace_test_fixture.h"
 

@@ -9,10 +9,10 @@
 
 #include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/assessment_header.h"
-#include "app/widgets/layouts/tab_controller.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/tab_controller.h"
 #include "tests/app/screens/assessments/workspace_test_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "app/widgets/navigation/material_icon.h"
+#include "shared/src/widgets/material_icon.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "app/screens/assessments/widgets/line_item_views/edit_text_dialog.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/theme/theme_data.h"
@@ -17,6 +16,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/pango_markup.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"

@@ -9,12 +9,12 @@
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_uid_label.h"
 #include "app/screens/assessments/widgets/line_item_views/line_items_component_builders.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 

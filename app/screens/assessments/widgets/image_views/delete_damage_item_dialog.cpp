@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/screens/assessments/widgets/images/damage_item_input_form.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"

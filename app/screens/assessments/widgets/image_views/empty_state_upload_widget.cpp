@@ -10,7 +10,6 @@
 #include "app/screens/assessments/widgets/images/dropped_image_files.h"
 #include "app/screens/assessments/widgets/images/image_tile_rules.h"
 #include "app/services/providers/assessment_detail_controller.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -21,6 +20,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
+#include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
 

@@ -28,7 +28,6 @@
 #include "app/screens/assessments/widgets/images/image_tile_rules.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_detail_state.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -42,6 +41,7 @@
 #include "shared/src/widgets/files/cached_s3_image.h"
 #include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/theme_follower.h"
 

@@ -4,7 +4,6 @@
 
 #include "app/screens/assessments/widgets/image_views/authenticity_band_color.h"
 #include "app/screens/assessments/widgets/images/image_tile_rules.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/damage_item.h"
@@ -15,6 +14,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
 

@@ -8,7 +8,6 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_dialog_parts.h"
 #include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
@@ -20,6 +19,7 @@
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 

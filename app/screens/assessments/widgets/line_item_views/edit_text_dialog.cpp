@@ -7,7 +7,6 @@
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_dialog_parts.h"
 #include "app/widgets/context_extensions.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_data.h"
@@ -15,6 +14,7 @@
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 

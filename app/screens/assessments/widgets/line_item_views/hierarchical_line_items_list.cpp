@@ -27,7 +27,6 @@
 #include "app/services/providers/tender_assessment_controller.h"
 #include "app/services/review_mode/review_actions.h"
 #include "app/widgets/context_extensions.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/shared/create_customer_quote_dialog.h"
 #include "app/widgets/shared/create_quote_request_dialog.h"
 #include "platform/async/clock.h"
@@ -39,6 +38,7 @@
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 

@@ -4,9 +4,9 @@
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_controls.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
-#include "app/widgets/navigation/material_icon.h"
+#include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
 

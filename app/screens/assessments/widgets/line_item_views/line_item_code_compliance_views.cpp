@@ -5,11 +5,11 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_code_compliance_rules.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/clock.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 

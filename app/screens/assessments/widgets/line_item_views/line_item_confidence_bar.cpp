@@ -1,8 +1,8 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_confidence_bar.h"
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/widgets/gradient_painting.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

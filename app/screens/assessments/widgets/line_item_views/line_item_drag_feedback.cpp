@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

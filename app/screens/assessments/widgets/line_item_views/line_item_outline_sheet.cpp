@@ -1,10 +1,10 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_sheet.h"
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/modal_bottom_sheet.h"
 #include "shared/src/widgets/styled_markup.h"
 

@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/menu_popup.h"
 #include "shared/src/widgets/styled_markup.h"
 

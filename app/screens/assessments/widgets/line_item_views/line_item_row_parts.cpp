@@ -5,8 +5,8 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "app/services/providers/line_item_tree_helpers.h"
-#include "app/widgets/layouts/clipboard.h"
 #include "platform/async/owned_work.h"
+#include "shared/src/widgets/clipboard.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 

@@ -20,7 +20,6 @@
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
 #include "app/services/providers/line_item_tree_helpers.h"
 #include "app/widgets/context_extensions.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/line_item.h"
@@ -28,6 +27,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

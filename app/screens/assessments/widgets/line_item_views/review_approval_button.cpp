@@ -1,7 +1,7 @@
 #include "app/screens/assessments/widgets/line_item_views/review_approval_button.h"
 
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

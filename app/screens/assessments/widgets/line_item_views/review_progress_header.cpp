@@ -4,9 +4,9 @@
 
 #include "app/screens/assessments/widgets/line_items/line_item_list_totals.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

@@ -8,7 +8,6 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
 #include "app/screens/assessments/widgets/measurement_views/link_annotation_dialog.h"
 #include "app/services/providers/assessment_line_items.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
@@ -17,6 +16,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 

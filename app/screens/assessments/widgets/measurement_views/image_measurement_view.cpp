@@ -16,7 +16,6 @@
 #include "app/screens/assessments/widgets/measurement_views/measurement_entry_menu.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_rename_dialog.h"
 #include "app/widgets/context_extensions.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "canvas/src/controllers/painter_controller.h"
 #include "canvas/src/views/painter_canvas.h"
 #include "platform/async/owned_work.h"
@@ -30,6 +29,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/brand_logo_image.h"
 #include "shared/src/widgets/gradient_painting.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/menu_popup.h"
 
 namespace tessarel {

@@ -6,8 +6,8 @@
 
 #include <utility>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
 

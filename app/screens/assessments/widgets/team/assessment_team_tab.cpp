@@ -11,8 +11,6 @@
 #include "app/services/providers/assessment_team_flows.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/layouts/clipboard.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/share/user_role_team_panel.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -26,7 +24,9 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/clipboard.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
 

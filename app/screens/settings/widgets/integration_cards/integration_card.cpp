@@ -12,7 +12,6 @@
 #include "app/screens/settings/widgets/integration_cards/fergus_integration_settings.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/providers/integrations/integrations_controller.h"
 #include "shared/src/services/integrations/integration_registry.h"
 #include "shared/src/theme/app_semantic_colors.h"
@@ -21,6 +20,7 @@
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
 

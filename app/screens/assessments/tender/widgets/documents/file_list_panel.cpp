@@ -14,12 +14,12 @@
 #include "app/screens/assessments/tender/widgets/file_list_panel_rules.h"
 #include "app/screens/assessments/tender/widgets/page_navigator_rules.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/menu_popup.h"
 #include "shared/src/widgets/theme_follower.h"
 

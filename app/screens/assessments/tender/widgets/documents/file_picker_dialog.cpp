@@ -15,7 +15,6 @@
 
 #include "app/services/providers/files_folder_providers.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/assessment_file.h"
@@ -26,6 +25,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/line_icon.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {

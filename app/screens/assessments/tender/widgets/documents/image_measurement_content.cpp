@@ -8,12 +8,12 @@
 #include "app/screens/assessments/tender/widgets/image_measurement_content_rules.h"
 #include "app/screens/assessments/tender/widgets/scale_edit_dialog.h"
 #include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/pdf_page.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 

@@ -17,7 +17,6 @@
 #include "app/screens/assessments/tender/widgets/page_navigator_state.h"
 #include "app/screens/assessments/tender/widgets/page_thumbnail_loader.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/theme/app_decorations.h"
@@ -26,6 +25,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/line_icon.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/menu_popup.h"
 #include "shared/src/widgets/theme_follower.h"
 

@@ -5,12 +5,12 @@
 #include "app/screens/assessments/tender/widgets/viewers/audio_preview_file.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_dispatch.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
 namespace {

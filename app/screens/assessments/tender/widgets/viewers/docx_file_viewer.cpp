@@ -1,7 +1,6 @@
 #include "app/screens/assessments/tender/widgets/viewers/docx_file_viewer.h"
 
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -10,6 +9,7 @@
 #include "shared/src/storage/s3_object_loader.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/files/docx_document_view.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 

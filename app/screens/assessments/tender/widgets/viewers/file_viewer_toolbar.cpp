@@ -4,11 +4,11 @@
 #include <glibmm/ustring.h>
 
 #include "app/widgets/context_extensions.h"
-#include "app/widgets/layouts/clipboard.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/clipboard.h"
 #include "shared/src/widgets/line_icon.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
 #include "shared/src/files/error_text.h"
@@ -14,6 +13,7 @@
 #include "shared/src/widgets/brand_logo_image.h"
 #include "shared/src/widgets/files/shared_s3_image_cache.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {

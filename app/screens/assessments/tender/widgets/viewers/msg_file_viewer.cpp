@@ -5,7 +5,6 @@
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
 #include "app/screens/assessments/tender/widgets/viewers/msg_preview_display.h"
 #include "app/services/file_viewer_reads.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -16,6 +15,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/markdown_view.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 

@@ -2,13 +2,13 @@
 
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
 #include "app/widgets/context_extensions.h"
-#include "app/widgets/layouts/clipboard.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/clipboard.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 

@@ -2,10 +2,10 @@
 
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_dispatch.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/line_icon.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 

@@ -16,7 +16,6 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_tree_parts.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_uid_label.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_width_switch.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/theme/app_theme.h"
@@ -24,6 +23,7 @@
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/markdown_view.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 

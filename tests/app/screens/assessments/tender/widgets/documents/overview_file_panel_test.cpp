@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "engine/codec/json_method_codec.h"
 #include "platform/channels/channel_transport.h"
 #include "platform/channels/file_selector_client.h"
@@ -19,6 +18,7 @@
 #include "shared/src/widgets/desktop_image_drop_target.h"
 #include "shared/src/widgets/files/shared_s3_image_cache.h"
 #include "shared/src/widgets/line_icon.h"
+#include "shared/src/widgets/material_icon.h"
 #include "tests/app/screens/assessments/tender/widgets/documents/document_window_test_support.h"
 #include "tests/shared/src/files/log_records.h"
 #include "tests/shared/src/widgets/widget_test_support.h"

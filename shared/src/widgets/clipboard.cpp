@@ -1,4 +1,4 @@
-#include "app/widgets/layouts/clipboard.h"
+#include "shared/src/widgets/clipboard.h"
 
 #include <gtkmm/clipboard.h>
 

@@ -1,4 +1,4 @@
-#include "app/widgets/layouts/tab_controller.h"
+#include "shared/src/widgets/tab_controller.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/layouts/tab_bar.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/tab_bar.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 

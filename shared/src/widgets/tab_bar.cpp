@@ -1,4 +1,4 @@
-#include "app/widgets/layouts/tab_bar.h"
+#include "shared/src/widgets/tab_bar.h"
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/box.h>
@@ -10,13 +10,13 @@
 #include <cctype>
 #include <utility>
 
-#include "app/widgets/layouts/tab_controller.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "platform/async/soft_assert.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/tab_controller.h"
 
 namespace tessarel {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/widgets/layouts/tab_controller.h"
+#include "shared/src/widgets/tab_controller.h"
 
 #include <algorithm>
 

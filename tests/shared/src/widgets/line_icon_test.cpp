@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "shared/src/theme/color.h"
+#include "shared/src/widgets/material_icon.h"
 #include "tests/support/gtk_test_helpers.h"
 
 namespace tessarel {
