@@ -22,6 +22,7 @@ class ChosenFilesTransport final : public platform::ChannelTransport {
     const auto call = engine::JsonMethodCodec::decodeCall(message);
     if (call && call->method == "saveFile") {
       saved.push_back(call->arguments.value("suggestedName", ""));
+      titles.push_back(call->arguments.value("title", ""));
       if (savePath) write(call->arguments.value("sourcePath", ""), call->arguments.value("data", ""));
       reply(engine::JsonMethodCodec::encodeResponse(
           engine::MethodResponse::success(savePath ? nlohmann::json(*savePath) : nlohmann::json(nullptr))));
@@ -39,6 +40,8 @@ class ChosenFilesTransport final : public platform::ChannelTransport {
   std::optional<std::string> savePath;
   // The suggested names of the saves asked for.
   std::vector<std::string> saved;
+  // Their dialogs' titles.
+  std::vector<std::string> titles;
 
  private:
   // The plugin copies the file it was named, or writes the bytes it was handed.
