@@ -1,7 +1,8 @@
 #pragma once
 
 // The file selection plugin's side of the channel for tests of the pickers' users: every open answers with the
-// paths given; a save writes what it was handed to `savePath` and answers it (none: a cancelled dialog).
+// paths given (a single open the first, or none); a save writes what it was handed to `savePath` and answers it (none:
+// a cancelled dialog).
 
 #include <glib.h>
 
@@ -26,6 +27,11 @@ class ChosenFilesTransport final : public platform::ChannelTransport {
       if (savePath) write(call->arguments.value("sourcePath", ""), call->arguments.value("data", ""));
       reply(engine::JsonMethodCodec::encodeResponse(
           engine::MethodResponse::success(savePath ? nlohmann::json(*savePath) : nlohmann::json(nullptr))));
+      return;
+    }
+    if (call && call->method == "openFile") {
+      reply(engine::JsonMethodCodec::encodeResponse(
+          engine::MethodResponse::success(chosen.empty() ? nlohmann::json(nullptr) : nlohmann::json(chosen.front()))));
       return;
     }
     nlohmann::json paths = nlohmann::json::array();
