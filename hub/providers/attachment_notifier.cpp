@@ -54,15 +54,21 @@ void addToHeldDetail(platform::ProviderContainer& container, const std::string& 
 
 std::optional<std::string> fileIdOf(const File& file) { return file ? file->id : std::nullopt; }
 
+// The list of one owner by the client's call for its kind.
+Future<AttachmentList> listed(platform::Ref ref, std::string ownerId,
+                              Future<AttachmentList> (CadixAttachmentApi::*list)(std::string) const) {
+  Future<Client> reading = clientOf(ref);
+  Client client = co_await reading;
+  Future<AttachmentList> listing = (CadixAttachmentApi(std::move(client)).*list)(std::move(ownerId));
+  co_return co_await listing;
+}
+
 }  // namespace
 
 Future<AttachmentList> AttachmentNotifier::build() { return load(ref(), issueId_); }
 
 Future<AttachmentList> AttachmentNotifier::load(platform::Ref ref, std::string issueId) {
-  Future<Client> reading = clientOf(ref);
-  Client client = co_await reading;
-  Future<AttachmentList> listing = CadixAttachmentApi(std::move(client)).listForIssue(std::move(issueId));
-  co_return co_await listing;
+  return listed(std::move(ref), std::move(issueId), &CadixAttachmentApi::listForIssue);
 }
 
 Future<void> AttachmentNotifier::addAttachment(tessarel::PlatformFile file) {
@@ -74,7 +80,7 @@ Future<void> AttachmentNotifier::adding(Self self, platform::Ref ref, std::strin
   Future<Client> reading = clientOf(ref);
   Client client = co_await reading;
   tessarel::RegisterUploadedFile registerFile = [self, ref, client, issueId](tessarel::UploadedFileData data) {
-    return registering(self, ref, client, issueId, attachmentBody(data));
+    return registering(self, ref, client, issueId, data.registrationBody());
   };
   Future<bool> uploading = uploadAndRegister(client, std::move(file), std::move(registerFile), "AttachmentNotifier");
   const bool registered = co_await uploading;
@@ -127,10 +133,7 @@ Future<void> AttachmentNotifier::removing(Self self, platform::Ref ref, std::str
 Future<AttachmentList> DailyLogAttachmentNotifier::build() { return load(ref(), dailyLogId_); }
 
 Future<AttachmentList> DailyLogAttachmentNotifier::load(platform::Ref ref, std::string dailyLogId) {
-  Future<Client> reading = clientOf(ref);
-  Client client = co_await reading;
-  Future<AttachmentList> listing = CadixAttachmentApi(std::move(client)).listForDailyLog(std::move(dailyLogId));
-  co_return co_await listing;
+  return listed(std::move(ref), std::move(dailyLogId), &CadixAttachmentApi::listForDailyLog);
 }
 
 Future<void> DailyLogAttachmentNotifier::addAttachment(tessarel::PlatformFile file, std::string projectId) {
@@ -142,7 +145,7 @@ Future<void> DailyLogAttachmentNotifier::adding(Self self, platform::Ref ref, st
   Future<Client> reading = clientOf(ref);
   Client client = co_await reading;
   tessarel::RegisterUploadedFile registerFile = [self, ref, client, dailyLogId](tessarel::UploadedFileData data) {
-    return registering(self, ref, client, dailyLogId, attachmentBody(data));
+    return registering(self, ref, client, dailyLogId, data.registrationBody());
   };
   Future<bool> uploading =
       uploadAndRegister(client, std::move(file), std::move(registerFile), "DailyLogAttachmentNotifier");

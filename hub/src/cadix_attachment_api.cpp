@@ -7,7 +7,6 @@
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/assessment_file.h"
-#include "shared/src/storage/file_upload_service.h"
 
 namespace cadix {
 namespace {
@@ -33,17 +32,6 @@ platform::Future<File> fileOf(platform::Future<tessarel::HttpResponse> sending) 
 }
 
 }  // namespace
-
-Json attachmentBody(const tessarel::UploadedFileData& data) {
-  Json body = Json::object();
-  body["name"] = data.name;
-  body["bucket"] = data.bucket;
-  body["key"] = data.key;
-  body["contentType"] = data.contentType;
-  body["size"] = data.size;
-  body["fileHash"] = data.fileHash;
-  return body;
-}
 
 CadixAttachmentApi::CadixAttachmentApi(std::shared_ptr<tessarel::HttpClientWrapper> client)
     : client_(std::move(client)) {}

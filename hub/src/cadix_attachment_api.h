@@ -10,14 +10,9 @@
 namespace tessarel {
 class AssessmentFile;
 class HttpClientWrapper;
-struct UploadedFileData;
 }  // namespace tessarel
 
 namespace cadix {
-
-// The registration of an uploaded file, exactly these keys in this order: {"name", "bucket", "key", "contentType",
-// "size", "fileHash"}. Issues, daily logs and support tickets send it alike.
-[[nodiscard]] tessarel::Json attachmentBody(const tessarel::UploadedFileData& data);
 
 // The attachments of an issue ("/go-api/pm/issues/{id}/attachments") and of a daily log
 // ("/go-api/pm/daily-logs/{id}/attachments"), ids as one encoded segment each. Holds only the HTTP client; failures
@@ -30,7 +25,8 @@ class CadixAttachmentApi {
 
   // GET, "listPMIssueAttachments": an array of file objects, any other element failing the list.
   [[nodiscard]] tessarel::platform::Future<std::vector<File>> listForIssue(std::string issueId) const;
-  // POST of the attachment body, "createPMIssueAttachment" unless the caller names its own: the created file.
+  // POST of the file's registration body (UploadedFileData::registrationBody), "createPMIssueAttachment" unless the
+  // caller names its own: the created file.
   [[nodiscard]] tessarel::platform::Future<File> createForIssue(
       std::string issueId, tessarel::Json body, std::string operationName = "createPMIssueAttachment") const;
   // POST "/attach" {"assessmentFileIds": ids in order}, "attachExistingPMIssueFiles"; the reply is not read.

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/services/api/api_reply.h"
-#include "hub/src/cadix_attachment_api.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/assessment_file.h"
@@ -65,7 +64,7 @@ platform::Future<std::optional<std::string>> registeredIdOf(platform::Future<Jso
 }  // namespace
 
 Json projectFileRegisterBody(const tessarel::UploadedFileData& data) {
-  Json body = attachmentBody(data);
+  Json body = data.registrationBody();
   body["isImage"] = data.contentType.starts_with("image/");
   return body;
 }

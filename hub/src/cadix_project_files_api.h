@@ -16,7 +16,8 @@ struct UploadedFileData;
 
 namespace cadix {
 
-// The attachment body and "isImage": whether the content type begins with "image/".
+// The file's registration body (UploadedFileData::registrationBody) and "isImage": whether the content type begins with
+// "image/".
 [[nodiscard]] tessarel::Json projectFileRegisterBody(const tessarel::UploadedFileData& data);
 
 // The rows of a project's file list reply {"files", "images", "lineItems", "dailyLogs"}, each optional (null counts

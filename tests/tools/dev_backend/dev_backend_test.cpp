@@ -1022,8 +1022,7 @@ TEST_F(DevBackendTest, HubCommentsAttachmentsAndProjectFilesAreAddedAttachedAndR
                               .size = static_cast<std::int64_t>(bytes.size()),
                               .fileHash = hash};
   const cadix::CadixAttachmentApi attachments(client);
-  const auto attached =
-      runUntilComplete(attachments.createForIssue("task-3001-roof", cadix::attachmentBody(data)), kBound);
+  const auto attached = runUntilComplete(attachments.createForIssue("task-3001-roof", data.registrationBody()), kBound);
   ASSERT_TRUE(attached->file);
   EXPECT_EQ(attached->file->key, key);
   EXPECT_EQ(runUntilComplete(storage->s3().getObject(attached->file->bucket, attached->file->key), kBound), bytes);
@@ -1034,8 +1033,7 @@ TEST_F(DevBackendTest, HubCommentsAttachmentsAndProjectFilesAreAddedAttachedAndR
   runUntilComplete(attachments.removeFromIssue("task-3001-roof", *attached->id), kBound);
   EXPECT_EQ(runUntilComplete(attachments.listForIssue("task-3001-roof"), kBound).size(), 2u);
 
-  const auto logFile =
-      runUntilComplete(attachments.createForDailyLog("dl-3001-1", cadix::attachmentBody(data)), kBound);
+  const auto logFile = runUntilComplete(attachments.createForDailyLog("dl-3001-1", data.registrationBody()), kBound);
   EXPECT_EQ(runUntilComplete(attachments.listForDailyLog("dl-3001-1"), kBound).size(), 2u);
   runUntilComplete(attachments.removeFromDailyLog("dl-3001-1", *logFile->id), kBound);
   EXPECT_EQ(runUntilComplete(attachments.listForDailyLog("dl-3001-1"), kBound).size(), 1u);
