@@ -50,15 +50,9 @@ TodosValue restored(const std::optional<AssessmentTodosState>& before, std::exce
 
 Future<std::optional<std::string>> registerAttachment(Client client, std::string assessmentId, std::string todoId,
                                                       UploadedFileData data) {
-  Json body = Json::object();
-  body["name"] = data.name;
-  body["bucket"] = data.bucket;
-  body["key"] = data.key;
-  body["contentType"] = data.contentType;
-  body["size"] = data.size;
-  body["fileHash"] = data.fileHash;
   Future<AssessmentFile> creating =
-      AssessmentTodosApi(std::move(client)).createAttachment(std::move(assessmentId), std::move(todoId), body);
+      AssessmentTodosApi(std::move(client))
+          .createAttachment(std::move(assessmentId), std::move(todoId), data.registrationBody());
   const AssessmentFile file = co_await creating;
   if (!file.id || file.id->empty()) co_return std::nullopt;
   co_return file.id;

@@ -78,6 +78,17 @@ Future<std::optional<std::string>> registerInLibrary(std::shared_ptr<HttpClientW
 
 }  // namespace
 
+Json UploadedFileData::registrationBody() const {
+  Json body = Json::object();
+  body["name"] = name;
+  body["bucket"] = bucket;
+  body["key"] = key;
+  body["contentType"] = contentType;
+  body["size"] = size;
+  body["fileHash"] = fileHash;
+  return body;
+}
+
 Future<std::optional<std::string>> FileUploadService::uploadAndIndexFile(std::optional<std::string> assessmentId,
                                                                          std::shared_ptr<HttpClientWrapper> client,
                                                                          bool useS3Object, PlatformFile file,

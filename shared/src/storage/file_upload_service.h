@@ -8,8 +8,9 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
-#include "shared/src/models/s3_object.h"
+#include "platform/json/json_reader.h"
 #include "shared/src/files/platform_file.h"
+#include "shared/src/models/s3_object.h"
 
 namespace tessarel {
 
@@ -26,6 +27,10 @@ struct UploadedFileData {
   std::string fileHash;
   // The stored-file record when the upload went through one.
   std::shared_ptr<S3Object> s3Object;
+
+  // How a record registers the file, exactly these keys in this order: {"name", "bucket", "key", "contentType",
+  // "size", "fileHash"}.
+  [[nodiscard]] Json registrationBody() const;
 };
 
 // Registers an uploaded file with the backend: the new file's id, or none when registration failed.

@@ -43,12 +43,16 @@
 #include "app/services/api/properties_api.h"
 #include "app/services/api/report_templates_api.h"
 #include "app/services/api/reports_api.h"
+#include "hub/src/cadix_attachment_api.h"
 #include "hub/src/cadix_attention_api.h"
+#include "hub/src/cadix_comment_api.h"
 #include "hub/src/cadix_counts_api.h"
 #include "hub/src/cadix_custom_field_api.h"
+#include "hub/src/cadix_daily_log_api.h"
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_issue_api.h"
 #include "hub/src/cadix_project_api.h"
+#include "hub/src/cadix_project_files_api.h"
 #include "hub/src/cadix_task_api.h"
 #include "platform/async/clock.h"
 #include "platform/http/http_transport.h"
@@ -88,6 +92,8 @@
 #include "shared/src/models/share_link_mode.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/storage/base_upload_service.h"
+#include "shared/src/storage/file_upload_service.h"
 #include "shared/src/storage/user_files_api.h"
 #include "shared/src/storage/user_files_notifier.h"
 #include "shared/src/utils/date_time.h"
@@ -1050,6 +1056,100 @@ TEST_F(DevBackendTest, EveryFinanceReadOfTheTwoAustralianProjectsDecodesFromTheS
   EXPECT_EQ(created.name, "Urgent");
   runUntilComplete(api.deleteApprovalRoute("prj-3002", created.id), kBound);
   EXPECT_EQ(runUntilComplete(api.listApprovalRoutes("prj-3002"), kBound).size(), 1u);
+}
+
+// What hangs off the hub's issues and daily logs, and a project's one file list, as the hub's clients read them.
+TEST_F(DevBackendTest, TheHubsCommentsDiaryThreadsAndProjectFilesComeFromTheSeedWithTheirFilesStored) {
+  const auto client = signedInClient();
+  const cadix::CadixCommentApi comments(client);
+  const auto listed = runUntilComplete(comments.list("task-1002-3"), kBound);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[1]->sender, "Priya Nair");
+
+  const auto thread = runUntilComplete(comments.diaryThread("dl-1002-1"), kBound);
+  std::vector<cadix::CadixDiaryAudience> audiences;
+  for (const auto& comment : thread) audiences.push_back(comment.audience);
+  EXPECT_EQ(audiences,
+            (std::vector<cadix::CadixDiaryAudience>{cadix::CadixDiaryAudience::all, cadix::CadixDiaryAudience::client,
+                                                    cadix::CadixDiaryAudience::internal}));
+  EXPECT_FALSE(thread[0].createdAt.empty());
+
+  const auto logs = runUntilComplete(cadix::fetchDailyLogs(client, "prj-1002"), kBound);
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_EQ(logs[0]["files"].size(), 1u);
+
+  auto rows = runUntilComplete(cadix::CadixProjectFilesApi(client, "prj-1002").list(), kBound);
+  cadix::sortByDisplayName(rows);
+  std::vector<std::string> lines;
+  for (const auto& row : rows) lines.push_back(row.name() + " | " + row.groupLabel.substr(0, 11));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Bathroom layout.pdf | Project", "Existing bathroom.png | Project",
+                                             "Membrane spec sheet.pdf | Task: Apply",
+                                             "Strip-out progress.jpg | Daily Log: ", "water-stain.jpg | Task: Water"}));
+
+  // Each seeded file is a real object of the store, with the size and hash its record names.
+  for (const auto& row : rows) {
+    const auto* document = std::get_if<std::shared_ptr<AssessmentFile>>(&row.file);
+    const auto* image = std::get_if<std::shared_ptr<AssessmentImage>>(&row.file);
+    const std::shared_ptr<S3Object> object = document ? (*document)->file : (*image)->image;
+    ASSERT_TRUE(object) << row.name();
+    const platform::Bytes bytes = runUntilComplete(storage->s3().getObject(object->bucket, object->key), kBound);
+    EXPECT_GT(bytes.size(), 8u) << row.name();
+    EXPECT_EQ(object->size, static_cast<std::int64_t>(bytes.size())) << row.name();
+  }
+}
+
+TEST_F(DevBackendTest, HubCommentsAttachmentsAndProjectFilesAreAddedAttachedAndRemoved) {
+  const auto client = signedInClient();
+  const cadix::CadixCommentApi comments(client);
+  const auto created = runUntilComplete(comments.create("task-3001-roof", "Ridge capping booked", "Sam"), kBound);
+  EXPECT_EQ(runUntilComplete(comments.list("task-3001-roof"), kBound).size(), 2u);
+  runUntilComplete(comments.remove("task-3001-roof", *created->id), kBound);
+  EXPECT_EQ(runUntilComplete(comments.list("task-3001-roof"), kBound).size(), 1u);
+  const cadix::CadixDiaryComment posted = runUntilComplete(
+      comments.postDiaryComment("dl-3001-1", "Client asked for photos", cadix::CadixDiaryAudience::client), kBound);
+  EXPECT_EQ(posted.audience, cadix::CadixDiaryAudience::client);
+  EXPECT_EQ(posted.authorName, "Sam Whitfield");
+  EXPECT_EQ(runUntilComplete(comments.diaryThread("dl-3001-1"), kBound).size(), 2u);
+
+  // The bytes go to the store under their content address, then the registration names them.
+  const std::string text = "gutter photo";
+  const platform::Bytes bytes(text.begin(), text.end());
+  const std::string hash = BaseUploadService::computeSha256Hex(bytes);
+  const std::string key = BaseUploadService::contentAddressedKey(hash);
+  runUntilComplete(storage->s3().putObject(Config::bucket(), key, bytes, "image/jpeg"), kBound);
+  const UploadedFileData data{.name = "gutter.jpg",
+                              .bucket = Config::bucket(),
+                              .key = key,
+                              .contentType = "image/jpeg",
+                              .size = static_cast<std::int64_t>(bytes.size()),
+                              .fileHash = hash};
+  const cadix::CadixAttachmentApi attachments(client);
+  const auto attached = runUntilComplete(attachments.createForIssue("task-3001-roof", data.registrationBody()), kBound);
+  ASSERT_TRUE(attached->file);
+  EXPECT_EQ(attached->file->key, key);
+  EXPECT_EQ(runUntilComplete(storage->s3().getObject(attached->file->bucket, attached->file->key), kBound), bytes);
+  const auto detail = runUntilComplete(cadix::fetchIssueDetail(client, "task-3001-roof"), kBound);
+  EXPECT_EQ(detail.issue->attachments.size(), 2u) << "the issue detail carries its attachments";
+  runUntilComplete(attachments.attachExisting("task-3001-roof", {"pmf-3001-1"}), kBound);
+  EXPECT_EQ(runUntilComplete(attachments.listForIssue("task-3001-roof"), kBound).size(), 3u);
+  runUntilComplete(attachments.removeFromIssue("task-3001-roof", *attached->id), kBound);
+  EXPECT_EQ(runUntilComplete(attachments.listForIssue("task-3001-roof"), kBound).size(), 2u);
+
+  const auto logFile = runUntilComplete(attachments.createForDailyLog("dl-3001-1", data.registrationBody()), kBound);
+  EXPECT_EQ(runUntilComplete(attachments.listForDailyLog("dl-3001-1"), kBound).size(), 2u);
+  runUntilComplete(attachments.removeFromDailyLog("dl-3001-1", *logFile->id), kBound);
+  EXPECT_EQ(runUntilComplete(attachments.listForDailyLog("dl-3001-1"), kBound).size(), 1u);
+
+  const cadix::CadixProjectFilesApi files(client, "prj-3001");
+  const std::size_t before = runUntilComplete(files.list(), kBound).size();
+  const std::optional<std::string> id =
+      runUntilComplete(files.registerFile(cadix::projectFileRegisterBody(data)), kBound);
+  ASSERT_TRUE(id);
+  EXPECT_EQ(backend.store().find("pmFiles", *id)->value("isImage", false), true);
+  runUntilComplete(files.attachExisting({"file-1001-1"}), kBound);
+  const auto after = runUntilComplete(files.list(), kBound);
+  EXPECT_EQ(after.size(), before + 2);
+  EXPECT_EQ(std::ranges::count_if(after, [](const auto& row) { return row.groupLabel == "Project"; }), 3);
 }
 
 TEST_F(DevBackendTest, CompanyMembersChangeRoleLeaveAndJoinAtOnceOnlyFromTheInvitersDomain) {

@@ -61,7 +61,7 @@ TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
                                                           {"todos", 32},
                                                           {"damageItems", 13},
                                                           {"lineItems", 88},
-                                                          {"s3Objects", 109},
+                                                          {"s3Objects", 117},
                                                           {"reports", 9},
                                                           {"reportTemplates", 5},
                                                           {"reportSnippets", 4},
@@ -72,7 +72,12 @@ TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
                                                           {"cadDrawings", 1},
                                                           {"assessmentSummaries", 1},
                                                           {"clarifications", 7},
-                                                          {"shareInvites", 2}};
+                                                          {"shareInvites", 2},
+                                                          {"pmComments", 4},
+                                                          {"pmFiles", 7},
+                                                          {"pmImages", 1},
+                                                          {"pmDailyLogs", 3},
+                                                          {"pmDiaryComments", 4}};
   // clang-format on
   for (const auto& [collection, count] : families) {
     EXPECT_EQ(store.size(collection), count) << collection;

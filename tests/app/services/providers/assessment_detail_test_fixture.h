@@ -39,29 +39,6 @@ inline Json imageJson(const std::string& id, const char* status = "SUCCEEDED",
   return image;
 }
 
-// Object storage on a fake object store of the backend, with the backend's stored-file records, installed while it
-// lives.
-struct FakeUploadStorage {
-  explicit FakeUploadStorage(FakeBackend& backend)
-      : store{backend, kStoreRegion},
-        s3{std::make_unique<platform::S3Client>(
-            platform::S3ClientConfig{.region = kStoreRegion, .endpoint = backend.baseUrl(), .pathStyle = true},
-            credentials)},
-        records{backend} {
-    store.addCredentials(storeCredentials());
-    store.createBucket(Config::bucket());
-    ObjectStorage::install(std::make_shared<TestObjectStorage>(*s3, Config::bucket()));
-  }
-  ~FakeUploadStorage() { ObjectStorage::install(nullptr); }
-  FakeUploadStorage(const FakeUploadStorage&) = delete;
-  FakeUploadStorage& operator=(const FakeUploadStorage&) = delete;
-
-  FakeObjectStore store;
-  FakeCredentialsProvider credentials{storeCredentials()};
-  std::unique_ptr<platform::S3Client> s3;
-  FakeStoredFileRecords records;
-};
-
 class AssessmentBackendTest : public ProvidersTest {
  protected:
   AssessmentBackendTest() {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The file selection plugin's side of the channel for tests of the pickers' users: every open answers with the
-// paths given; a save writes what it was handed to `savePath` and answers it (none: a cancelled dialog).
+// paths given (a single open the first, or none); a save writes what it was handed to `savePath` and answers it (none:
+// a cancelled dialog).
 
 #include <glib.h>
 
@@ -22,9 +23,15 @@ class ChosenFilesTransport final : public platform::ChannelTransport {
     const auto call = engine::JsonMethodCodec::decodeCall(message);
     if (call && call->method == "saveFile") {
       saved.push_back(call->arguments.value("suggestedName", ""));
+      titles.push_back(call->arguments.value("title", ""));
       if (savePath) write(call->arguments.value("sourcePath", ""), call->arguments.value("data", ""));
       reply(engine::JsonMethodCodec::encodeResponse(
           engine::MethodResponse::success(savePath ? nlohmann::json(*savePath) : nlohmann::json(nullptr))));
+      return;
+    }
+    if (call && call->method == "openFile") {
+      reply(engine::JsonMethodCodec::encodeResponse(
+          engine::MethodResponse::success(chosen.empty() ? nlohmann::json(nullptr) : nlohmann::json(chosen.front()))));
       return;
     }
     nlohmann::json paths = nlohmann::json::array();
@@ -39,6 +46,8 @@ class ChosenFilesTransport final : public platform::ChannelTransport {
   std::optional<std::string> savePath;
   // The suggested names of the saves asked for.
   std::vector<std::string> saved;
+  // Their dialogs' titles.
+  std::vector<std::string> titles;
 
  private:
   // The plugin copies the file it was named, or writes the bytes it was handed.

@@ -114,6 +114,29 @@ class FakeStoredFileRecords {
   std::shared_ptr<std::map<std::string, Json>> records_ = std::make_shared<std::map<std::string, Json>>();
 };
 
+// Object storage on a fake object store of the backend, with the backend's stored-file records, installed while it
+// lives.
+struct FakeUploadStorage {
+  explicit FakeUploadStorage(FakeBackend& backend)
+      : store{backend, kStoreRegion},
+        s3{std::make_unique<platform::S3Client>(
+            platform::S3ClientConfig{.region = kStoreRegion, .endpoint = backend.baseUrl(), .pathStyle = true},
+            credentials)},
+        records{backend} {
+    store.addCredentials(storeCredentials());
+    store.createBucket(Config::bucket());
+    ObjectStorage::install(std::make_shared<TestObjectStorage>(*s3, Config::bucket()));
+  }
+  ~FakeUploadStorage() { ObjectStorage::install(nullptr); }
+  FakeUploadStorage(const FakeUploadStorage&) = delete;
+  FakeUploadStorage& operator=(const FakeUploadStorage&) = delete;
+
+  FakeObjectStore store;
+  FakeCredentialsProvider credentials{storeCredentials()};
+  std::unique_ptr<platform::S3Client> s3;
+  FakeStoredFileRecords records;
+};
+
 class UploadTest : public ::testing::Test {
  protected:
   UploadTest() {
