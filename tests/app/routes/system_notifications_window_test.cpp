@@ -49,8 +49,9 @@ TEST_F(SystemNotificationsWindowTest, TheDashboardShowsTheNoticesAndTheBellLists
   shown("system_notification_open_pn-question");
   EXPECT_TRUE(laidOut("system_notification_clear_all"));
   EXPECT_TRUE(test::saveScreenshot(*window_, "system_notifications_popover_1280"));
-  press("system_notification_open_pn-question");
-  ASSERT_TRUE(runLoopUntil([&] { return location().starts_with("/assessments/asm-1001"); }, kBound));
+  // By the pointer, at the item's centre: the list is as tall as its items, so the last one is whole on screen.
+  ASSERT_TRUE(clickOnScreenUntil("system_notification_open_pn-question",
+                                 [&] { return location().starts_with("/assessments/asm-1001"); }));
   EXPECT_EQ(location(), "/assessments/asm-1001?chat=1&question=question-1001-downpipe");
   EXPECT_EQ(pillIn("system_notification_menu_button"), "3") << "the question was marked read";
   EXPECT_TRUE(runLoopUntil([&] { return find("system_notification_popover") == nullptr; }, kBound));
