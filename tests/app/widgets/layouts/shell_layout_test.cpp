@@ -9,6 +9,8 @@
 #include <gtkmm/window.h>
 
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "app/router/auth_router.h"
 #include "app/router/page_actions_provider.h"
 #include "app/routes/route_table.h"
+#include "app/widgets/layouts/system_notification_toast.h"
 #include "app/widgets/navigation/mobile_navigation_menu.h"
 #include "app/widgets/navigation/navigation_sidebar.h"
 #include "platform/async/clock.h"
@@ -342,11 +345,59 @@ TEST_F(ShellLayoutTest, TheFirstNotificationsRaiseNoToastAndLaterArrivalsDo) {
   settle();
   EXPECT_EQ(toastText(), "");
 
-  controller.setState(
-      {.activeNotifications = {notice("n1"), notice("n2", SystemNotificationSeverity::critical), notice("n3")}});
+  controller.setState({.activeNotifications = {notice("n1"), notice("n2", SystemNotificationSeverity::warning),
+                                               notice("n3"), notice("n4")}});
   settle();
-  EXPECT_EQ(toastText(), "2 new notifications");
-  EXPECT_NE(find("toast"), nullptr);
+  EXPECT_EQ(toastText(), "3 new notifications");
+  Gtk::Widget* toast = find("toast");
+  ASSERT_NE(toast, nullptr);
+  EXPECT_TRUE(toast->get_style_context()->has_class("warning")) << "the first arrival is a warning";
+}
+
+TEST(SystemNotificationToastTest, TheToastCountsTheNewUnreadDialogNoticesAndTakesTheFirstOnesSeverity) {
+  using Severity = SystemNotificationSeverity;
+  SystemNotification dashboardNote = announcementNotice("d1", "Rate book refreshed");
+  dashboardNote.type = SystemNotificationType::dashboard;
+  SystemNotification ticket = announcementNotice("t1", "Support replied");
+  ticket.type = SystemNotificationType::unknown;
+  ticket.source = SystemNotificationSource::ticketReplied;
+  const SystemNotificationState before{.activeNotifications = {announcementNotice("n1", "Old")}};
+  const struct {
+    const char* label;
+    std::vector<SystemNotification> next;
+    std::set<std::string> read;
+    std::optional<SystemNotificationToast> toast;
+  } cases[] = {
+      {"three arrivals",
+       {announcementNotice("n1", "Old"), announcementNotice("n2", "A", Severity::critical),
+        announcementNotice("n3", "B"), announcementNotice("n4", "C")},
+       {},
+       SystemNotificationToast{"3 new notifications", Severity::critical}},
+      {"one arrival by its title",
+       {announcementNotice("n2", "Planned maintenance", Severity::warning)},
+       {},
+       SystemNotificationToast{"Planned maintenance", Severity::warning}},
+      {"a personal ticket reply", {ticket}, {}, SystemNotificationToast{"Support replied", Severity::info}},
+      {"read ones are not new",
+       {announcementNotice("n2", "A"), announcementNotice("n3", "B")},
+       {"n2"},
+       SystemNotificationToast{"B", Severity::info}},
+      {"a dashboard note is not in the dialog", {announcementNotice("n1", "Old"), dashboardNote}, {}, std::nullopt},
+      {"nothing new", {announcementNotice("n1", "Old")}, {}, std::nullopt},
+      {"all gone", {}, {}, std::nullopt},
+  };
+  for (const auto& row : cases) {
+    bool baseline = true;
+    const SystemNotificationState next{.activeNotifications = row.next};
+    EXPECT_EQ(systemNotificationToast(&before, next, row.read, baseline), row.toast) << row.label;
+  }
+
+  bool baseline = false;
+  const SystemNotificationState first{.activeNotifications = {announcementNotice("n1", "Old"), ticket}};
+  EXPECT_EQ(systemNotificationToast(nullptr, SystemNotificationState{}, {}, baseline), std::nullopt);
+  EXPECT_FALSE(baseline) << "a state without dialog notices is no first state";
+  EXPECT_EQ(systemNotificationToast(nullptr, first, {}, baseline), std::nullopt) << "the first state is not toasted";
+  EXPECT_TRUE(baseline);
 }
 
 TEST_F(ShellLayoutTest, AnOptionalUpdateShowsAboveThePageOnEveryPageOfTheShell) {
