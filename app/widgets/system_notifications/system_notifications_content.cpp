@@ -109,14 +109,26 @@ SystemNotificationsContent::SystemNotificationsContent(platform::ProviderContain
   pack_start(*scroller, true, true);
   scroller_ = scroller;
   platform::bindProvider(*this, container_, visibleSystemDialogNotificationsProvider,
-                         [this](const std::vector<SystemNotification>&) { rebuild(); });
+                         [this](const std::vector<SystemNotification>&) { scheduleRebuild(); });
   platform::bindProvider(*this, container_, unreadSystemNotificationIdsProvider,
-                         [this](const std::set<std::string>&) { rebuild(); });
+                         [this](const std::set<std::string>&) { scheduleRebuild(); });
+  rebuild();
 }
 
 void SystemNotificationsContent::setMaxListHeight(int height) { scroller_->set_max_content_height(height); }
 
+// The providers notify while they recompute, and a read of one of them from inside its own notice is refused as a
+// cycle: the list is read again in a later turn, once for the changes of one turn.
+void SystemNotificationsContent::scheduleRebuild() {
+  if (rebuildPending_) return;
+  rebuildPending_ = true;
+  platform::runLater(scope_, [this] {
+    if (rebuildPending_) rebuild();
+  });
+}
+
 void SystemNotificationsContent::rebuild() {
+  rebuildPending_ = false;
   discardChildren(*items_);
   const std::vector<SystemNotification>& list = container_.read(visibleSystemDialogNotificationsProvider);
   const std::set<std::string>& unread = container_.read(unreadSystemNotificationIdsProvider);
@@ -134,7 +146,11 @@ void SystemNotificationsContent::rebuild() {
                                           .showTimestamp = true};
     if (opensSomewhere(notification)) {
       options.onTap = [this, notification] {
-        SystemNotificationOpening opening{.navigator = navigator_, .beforeNavigate = close_};
+        // The list may be gone by the time the notification is marked read (a tap beside the popover closes it).
+        const platform::CancellationToken listAlive = platform::widgetScope(*this).token();
+        SystemNotificationOpening opening{.navigator = navigator_, .beforeNavigate = [close = close_, listAlive] {
+                                            if (close && !listAlive.isCancelled()) close();
+                                          }};
         Gtk::Widget* host = get_toplevel();
         const platform::CancellationToken alive = platform::widgetScope(*host).token();
         opening.openLink = [host, alive](const std::string& link) {

@@ -8,6 +8,7 @@
 #include <gtkmm/radiobutton.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <set>
@@ -29,6 +30,7 @@
 #include "shared/src/config/config.h"
 #include "shared/src/models/user.h"
 #include "shared/src/system_notifications/system_notification_controller.h"
+#include "shared/src/system_notifications/system_notification_stream_service.h"
 #include "shared/src/theme/app_theme_inputs.h"
 #include "shared/src/theme/app_ui_preferences.h"
 #include "shared/src/theme/theme_controller.h"
@@ -517,6 +519,31 @@ TEST_F(ShellLayoutTest, AShellTakenOffTheRouterViewNoLongerReadsItsBranchesWhile
   // The recorder's page may toast its own (no microphone here); the gone shell toasts nothing.
   EXPECT_NE(toastText(), "Late");
   g_object_unref(held);
+}
+
+TEST_F(ShellLayoutTest, TheShellConnectsTheNotificationStreamsOnceAfterItsFirstFrameAndDisconnectsWhenItGoes) {
+  using Status = SystemNotificationStreamConnectionStatus;
+  std::vector<Status> statuses;
+  platform::ProviderSubscription watching =
+      container_.listen(systemNotificationStreamControllerProvider,
+                        [&statuses](const Status*, const Status& next) { statuses.push_back(next); });
+  show(1400);
+  // This fixture's user has no tokens, so each attempt fails and waits for the next; the attempts are what counts.
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.front(), Status::connecting);
+  router()->go("/files");
+  settle();
+  router()->go("/dashboard");
+  settle();
+  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), Status::connecting), 1) << "once per shell, not per page";
+
+  window_.reset();
+  settle();
+  ASSERT_EQ(statuses.back(), Status::disconnected);
+  const std::size_t seen = statuses.size();
+  clock_.advance(std::chrono::seconds(120));
+  settle();
+  EXPECT_EQ(statuses.size(), seen) << "no reconnect after the shell went";
 }
 
 TEST_F(ShellLayoutTest, TheShellRefreshesTheNotificationsEvery600SecondsAndRunsNoOtherTimer) {
