@@ -356,6 +356,30 @@ TEST_F(ShellLayoutTest, TheFirstNotificationsRaiseNoToastAndLaterArrivalsDo) {
   EXPECT_TRUE(toast->get_style_context()->has_class("warning")) << "the first arrival is a warning";
 }
 
+TEST_F(ShellLayoutTest, TheNoticeBarsStandAboveTheDashboardOnly) {
+  SystemNotification note = announcementNotice("d1", "Rate book refreshed");
+  note.type = SystemNotificationType::dashboard;
+  SystemNotification maintenance = announcementNotice("m1", "Planned maintenance", SystemNotificationSeverity::warning);
+  maintenance.type = SystemNotificationType::maintenance;
+  show(1400);
+  // Past the shell's own refresh, which fails without a backend.
+  settle();
+  container_.notifier(systemNotificationControllerProvider)
+      .setState({.globalNotifications = {announcementNotice("n1", "Welcome"), maintenance, note}});
+  painted();
+  for (const char* id : {"n1", "m1", "d1"}) {
+    EXPECT_TRUE(shown(std::string("system_notification_banner_") + id)) << id;
+  }
+  for (const char* location : {"/files", "/settings"}) {
+    router()->go(location);
+    settle();
+    EXPECT_FALSE(shown("system_notification_banner")) << location;
+  }
+  router()->go("/dashboard");
+  settle();
+  EXPECT_TRUE(shown("system_notification_banner_n1"));
+}
+
 TEST(SystemNotificationToastTest, TheToastCountsTheNewUnreadDialogNoticesAndTakesTheFirstOnesSeverity) {
   using Severity = SystemNotificationSeverity;
   SystemNotification dashboardNote = announcementNotice("d1", "Rate book refreshed");
