@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <glib.h>
 
 #include <string>
 #include <vector>
@@ -9,8 +10,8 @@
 namespace tessarel {
 namespace {
 
-// A 2 KB message of words, bare addresses and a written link: the banner's linking of one long notice.
-void linkTwoKilobyteMessage(benchmark::State& state) {
+// A 2 KB message of words, bare addresses and a written link.
+std::string twoKilobyteMessage() {
   std::string message;
   while (message.size() < 2048) {
     message +=
@@ -18,10 +19,39 @@ void linkTwoKilobyteMessage(benchmark::State& state) {
         "or mail support@example.com about it, then visit https://status.example.com today. ";
   }
   message.resize(2048);
+  return message;
+}
+
+// The banner's linking of one long notice.
+void linkTwoKilobyteMessage(benchmark::State& state) {
+  const std::string message = twoKilobyteMessage();
   for (auto _ : state) benchmark::DoNotOptimize(linkifySystemNotificationBareUrls(message));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(message.size()));
 }
 BENCHMARK(linkTwoKilobyteMessage);
+
+// The baseline: the links' pattern (copied here), compiled once, only walking its matches over the same message.
+void bareMatchesOfThePattern(benchmark::State& state) {
+  const std::string message = twoKilobyteMessage();
+  GRegex* pattern =
+      g_regex_new(R"((?<!\]\()\b((?:https?:\/\/|www\.)[^\s<>()]+|[a-zA-Z0-9][a-zA-Z0-9.-]+\.[a-zA-Z]{2,}[^\s<>()]*))",
+                  G_REGEX_OPTIMIZE, static_cast<GRegexMatchFlags>(0), nullptr);
+  for (auto _ : state) {
+    int matches = 0;
+    GMatchInfo* info = nullptr;
+    g_regex_match_full(pattern, message.data(), static_cast<gssize>(message.size()), 0,
+                       static_cast<GRegexMatchFlags>(0), &info, nullptr);
+    while (g_match_info_matches(info)) {
+      ++matches;
+      g_match_info_next(info, nullptr);
+    }
+    g_match_info_free(info);
+    benchmark::DoNotOptimize(matches);
+  }
+  g_regex_unref(pattern);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(message.size()));
+}
+BENCHMARK(bareMatchesOfThePattern);
 
 // The state a refresh derives from 50 notices and 50 deliveries, with the unread ids the bell counts.
 void deriveStateOfOneRefresh(benchmark::State& state) {

@@ -13,11 +13,29 @@ Clock::Duration retryDelay(const RetryPolicy& policy, int attempt) {
   return Clock::Duration(static_cast<Clock::Duration::rep>(std::max(0.0, capped)));
 }
 
+Clock::Duration retryWait(const RetryPolicy& policy, int attempt, std::int64_t wallMillis) {
+  Clock::Duration wait = retryDelay(policy, attempt);
+  if (policy.jitter && wait.count() >= 2) {
+    const auto half = wait.count() / 2;
+    wait = Clock::Duration(half + g_random_int_range(0, static_cast<gint32>(wait.count() - half) + 1));
+  }
+  if (policy.spread > 0.0) {
+    const std::int64_t millisecondOfSecond = ((wallMillis % 1000) + 1000) % 1000;
+    wait += Clock::Duration(static_cast<Clock::Duration::rep>(static_cast<double>(wait.count()) * policy.spread *
+                                                              (static_cast<double>(millisecondOfSecond) / 1000.0)));
+  }
+  return wait;
+}
+
 Clock::Duration retryWait(const RetryPolicy& policy, int attempt) {
-  const Clock::Duration delay = retryDelay(policy, attempt);
-  if (!policy.jitter || delay.count() < 2) return delay;
-  const auto half = delay.count() / 2;
-  return Clock::Duration(half + g_random_int_range(0, static_cast<gint32>(delay.count() - half) + 1));
+  return retryWait(policy, attempt, Clock::current().wallMillis());
+}
+
+void Backoff::schedule(std::function<void()> reopen) {
+  if (pending_.isActive()) return;
+  Clock& clock = Clock::current();
+  ++failures_;
+  pending_ = clock.timer(retryWait(policy_, failures_, clock.wallMillis()), std::move(reopen));
 }
 
 }  // namespace tessarel::platform

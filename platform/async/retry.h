@@ -3,6 +3,7 @@
 // Repeating an operation that failed, with waits that grow, on the Clock (so tests run them in virtual time).
 // Main loop only.
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <type_traits>
@@ -23,15 +24,45 @@ struct RetryPolicy {
   Clock::Duration maxDelay{30000};
   // Draws each wait from the upper half of its delay, so that clients failing together do not retry together.
   bool jitter = false;
+  // Adds up to this fraction of the delay, in proportion to the wall clock's millisecond of the second when the
+  // wait starts: spread without a random source, so a virtual clock gives the same waits on every run.
+  double spread = 0.0;
   // Whether the failure of attempt `attempt` (from 1) is repeated; none repeats every failure. A cancellation is
   // never repeated, whatever this says.
   std::function<bool(const std::exception_ptr& error, int attempt)> shouldRetry;
 };
 
-// The wait after failed attempt `attempt` (from 1), before any jitter.
+// The wait after failed attempt `attempt` (from 1), before any jitter or spread.
 [[nodiscard]] Clock::Duration retryDelay(const RetryPolicy& policy, int attempt);
-// retryDelay, drawn from its upper half when the policy asks for jitter.
+// retryDelay, drawn from its upper half when the policy asks for jitter, plus its spread at `wallMillis`.
+[[nodiscard]] Clock::Duration retryWait(const RetryPolicy& policy, int attempt, std::int64_t wallMillis);
+// The same at the wall time of Clock::current().
 [[nodiscard]] Clock::Duration retryWait(const RetryPolicy& policy, int attempt);
+
+// The reopening of something meant to stay open (an event stream) after each loss: failures in a row wait the
+// policy's growing delays, and a success starts them over. `maxAttempts` and `shouldRetry` do not apply; the owner
+// decides whether to schedule at all. Timers run on the Clock; destroying the backoff cancels a pending reopening.
+// Main loop only.
+class Backoff {
+ public:
+  explicit Backoff(RetryPolicy policy) : policy_(std::move(policy)) {}
+
+  // Runs `reopen` after the wait for one more failure in a row; nothing while a reopening is pending.
+  void schedule(std::function<void()> reopen);
+  // Drops the pending reopening; the count of failures stays.
+  void cancel() { pending_.cancel(); }
+  // After a success: the next failure waits the first delay again.
+  void reset() { failures_ = 0; }
+
+  [[nodiscard]] bool isPending() const { return pending_.isActive(); }
+  [[nodiscard]] int failures() const { return failures_; }
+  [[nodiscard]] const RetryPolicy& policy() const { return policy_; }
+
+ private:
+  RetryPolicy policy_;
+  int failures_ = 0;
+  Timer pending_;
+};
 
 // Runs `operation` until it succeeds or the policy gives up, then completes as its last attempt did. Cancelling
 // `token` ends a wait at once with CancelledError, and no further attempt starts.
@@ -56,7 +87,7 @@ template <class T>
         (policy.shouldRetry && !policy.shouldRetry(error, attempt))) {
       std::rethrow_exception(error);
     }
-    Future<void> waiting = clock.delay(retryWait(policy, attempt), token);
+    Future<void> waiting = clock.delay(retryWait(policy, attempt, clock.wallMillis()), token);
     co_await waiting;
   }
 }

@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -46,6 +47,25 @@ platform::Future<void> clearing(platform::Ref ref, platform::CancellationToken a
   if (!alive.isCancelled()) showErrorToast(*list, "Could not clear notifications.");
 }
 
+// GTK 3's scrolled window asks its child for a height without a width, which for wrapped labels is their height at
+// their natural width: in the narrower popover the list came out shorter than its rows and cut the last one off,
+// so a click on its hidden half fell through to the popover's barrier. This one asks at the width it is given.
+class ListScroller : public Gtk::ScrolledWindow {
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
+
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    Gtk::ScrolledWindow::get_preferred_height_for_width_vfunc(width, minimum, natural);
+    const Gtk::Widget* child = get_child();
+    if (!child || !child->get_visible()) return;
+    int childMinimum = 0;
+    int childNatural = 0;
+    child->get_preferred_height_for_width(width, childMinimum, childNatural);
+    const int most = get_max_content_height();
+    natural = std::max(minimum, most > 0 ? std::min(childNatural, most) : childNatural);
+  }
+};
+
 }  // namespace
 
 SystemNotificationsContent::SystemNotificationsContent(platform::ProviderContainer& container,
@@ -82,21 +102,33 @@ SystemNotificationsContent::SystemNotificationsContent(platform::ProviderContain
   clear_ = clear;
   pack_start(*header, false, false);
   items_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  auto* scroller = Gtk::make_managed<ListScroller>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->set_propagate_natural_height(true);
   scroller->add(*items_);
   pack_start(*scroller, true, true);
   scroller_ = scroller;
   platform::bindProvider(*this, container_, visibleSystemDialogNotificationsProvider,
-                         [this](const std::vector<SystemNotification>&) { rebuild(); });
+                         [this](const std::vector<SystemNotification>&) { scheduleRebuild(); });
   platform::bindProvider(*this, container_, unreadSystemNotificationIdsProvider,
-                         [this](const std::set<std::string>&) { rebuild(); });
+                         [this](const std::set<std::string>&) { scheduleRebuild(); });
+  rebuild();
 }
 
 void SystemNotificationsContent::setMaxListHeight(int height) { scroller_->set_max_content_height(height); }
 
+// The providers notify while they recompute, and a read of one of them from inside its own notice is refused as a
+// cycle: the list is read again in a later turn, once for the changes of one turn.
+void SystemNotificationsContent::scheduleRebuild() {
+  if (rebuildPending_) return;
+  rebuildPending_ = true;
+  platform::runLater(scope_, [this] {
+    if (rebuildPending_) rebuild();
+  });
+}
+
 void SystemNotificationsContent::rebuild() {
+  rebuildPending_ = false;
   discardChildren(*items_);
   const std::vector<SystemNotification>& list = container_.read(visibleSystemDialogNotificationsProvider);
   const std::set<std::string>& unread = container_.read(unreadSystemNotificationIdsProvider);
@@ -114,7 +146,11 @@ void SystemNotificationsContent::rebuild() {
                                           .showTimestamp = true};
     if (opensSomewhere(notification)) {
       options.onTap = [this, notification] {
-        SystemNotificationOpening opening{.navigator = navigator_, .beforeNavigate = close_};
+        // The list may be gone by the time the notification is marked read (a tap beside the popover closes it).
+        const platform::CancellationToken listAlive = platform::widgetScope(*this).token();
+        SystemNotificationOpening opening{.navigator = navigator_, .beforeNavigate = [close = close_, listAlive] {
+                                            if (close && !listAlive.isCancelled()) close();
+                                          }};
         Gtk::Widget* host = get_toplevel();
         const platform::CancellationToken alive = platform::widgetScope(*host).token();
         opening.openLink = [host, alive](const std::string& link) {

@@ -29,6 +29,7 @@ class SystemNotificationsContent : public Gtk::Box {
   void setMaxListHeight(int height);
 
  private:
+  void scheduleRebuild();
   void rebuild();
   void clearAll();
 
@@ -38,6 +39,7 @@ class SystemNotificationsContent : public Gtk::Box {
   Gtk::Box* items_ = nullptr;
   Gtk::Widget* clear_ = nullptr;
   Gtk::ScrolledWindow* scroller_ = nullptr;
+  bool rebuildPending_ = false;
   platform::CancellationScope scope_;
 };
 

@@ -19,6 +19,10 @@
 namespace tessarel {
 namespace {
 
+using namespace std::chrono_literals;
+
+const platform::RetryPolicy kReconnectPolicy{.firstDelay = 2s, .factor = 2.0, .maxDelay = 30s};
+
 std::string_view trimmedField(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -40,13 +44,15 @@ struct SystemNotificationStreamService::Line {
 SystemNotificationStreamService::SystemNotificationStreamService(
     platform::Ref ref, std::function<void()> onChange,
     std::function<void(SystemNotificationStreamConnectionStatus)> onStatus)
-    : ref_(std::move(ref)), onChange_(std::move(onChange)), onStatus_(std::move(onStatus)) {}
+    : ref_(std::move(ref)),
+      onChange_(std::move(onChange)),
+      onStatus_(std::move(onStatus)),
+      reconnect_(kReconnectPolicy) {}
 
 SystemNotificationStreamService::~SystemNotificationStreamService() { closeConnections(); }
 
 platform::Clock::Duration SystemNotificationStreamService::reconnectDelay(int attempt) {
-  const int n = std::clamp(attempt, 0, 4);
-  return std::chrono::milliseconds(std::clamp(2000LL << n, 2000LL, 30000LL));
+  return platform::retryDelay(kReconnectPolicy, std::max(attempt, 0) + 1);
 }
 
 void SystemNotificationStreamService::connect() {
@@ -60,7 +66,7 @@ void SystemNotificationStreamService::disconnect() {
   wanted_ = false;
   ++generation_;
   reconnect_.cancel();
-  heartbeat_.cancel();
+  heartbeat_.stop();
   closeConnections();
   connected_ = false;
   connecting_ = false;
@@ -79,10 +85,10 @@ bool SystemNotificationStreamService::stale(std::uint64_t generation) const {
 platform::Future<void> SystemNotificationStreamService::establish(Self self, std::uint64_t generation) {
   if (self->stale(generation)) co_return;
   self->connecting_ = true;
-  self->emit(self->attempts_ > 0 ? SystemNotificationStreamConnectionStatus::reconnecting
-                                 : SystemNotificationStreamConnectionStatus::connecting);
+  self->emit(self->reconnect_.failures() > 0 ? SystemNotificationStreamConnectionStatus::reconnecting
+                                             : SystemNotificationStreamConnectionStatus::connecting);
   self->closeConnections();
-  self->heartbeat_.cancel();
+  self->heartbeat_.stop();
   std::exception_ptr failure;
   try {
     auto clientLoad = self->ref_.future(httpClientProvider);
@@ -117,10 +123,10 @@ platform::Future<void> SystemNotificationStreamService::establish(Self self, std
     co_return;
   }
   self->connected_ = true;
-  self->attempts_ = 0;
+  self->reconnect_.reset();
   self->emit(SystemNotificationStreamConnectionStatus::connected);
   logInfo("System notification stream connected");
-  self->armHeartbeat();
+  self->watchHeartbeat();
 }
 
 void SystemNotificationStreamService::keep(std::shared_ptr<HttpStreamingConnection> connection) {
@@ -163,7 +169,7 @@ void SystemNotificationStreamService::handleChunk(const std::shared_ptr<Line>& l
 }
 
 void SystemNotificationStreamService::handleLine(Line& line, std::string_view text) {
-  if (connected_) armHeartbeat();
+  heartbeat_.noteLife();
   if (text.size() > kMaxLineBytes) throw FormatError("line exceeds " + std::to_string(kMaxLineBytes) + " bytes");
   if (text.starts_with("event:")) {
     line.event = trimmedField(text.substr(6));
@@ -186,7 +192,7 @@ void SystemNotificationStreamService::handleDisconnect() {
   if (disposed_) return;
   connected_ = false;
   connecting_ = false;
-  heartbeat_.cancel();
+  heartbeat_.stop();
   closeConnections();
   if (wanted_) {
     emit(SystemNotificationStreamConnectionStatus::reconnecting);
@@ -197,19 +203,17 @@ void SystemNotificationStreamService::handleDisconnect() {
 }
 
 void SystemNotificationStreamService::scheduleReconnect() {
-  if (reconnect_.isActive()) return;
-  const platform::Clock::Duration delay = reconnectDelay(attempts_);
-  ++attempts_;
   const std::weak_ptr<SystemNotificationStreamService> weak = weak_from_this();
-  reconnect_ = platform::Clock::current().timer(delay, [weak] {
+  reconnect_.schedule([weak] {
     const Self self = weak.lock();
     if (self && self->wanted_ && !self->disposed_) self->attempt_ = establish(self, self->generation_);
   });
 }
 
-void SystemNotificationStreamService::armHeartbeat() {
+// One watch over both streams: a line on either keeps both open.
+void SystemNotificationStreamService::watchHeartbeat() {
   const std::weak_ptr<SystemNotificationStreamService> weak = weak_from_this();
-  heartbeat_ = platform::Clock::current().timer(kHeartbeatTimeout, [weak] {
+  heartbeat_.start([weak] {
     const Self self = weak.lock();
     if (!self) return;
     logWarning("System notification stream heartbeat timeout");

@@ -10,6 +10,8 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
+#include "platform/async/retry.h"
+#include "platform/async/silence_watch.h"
 #include "platform/async/stream.h"
 #include "platform/state/notifier.h"
 #include "platform/state/notifier_provider.h"
@@ -54,7 +56,7 @@ class SystemNotificationStreamService : public std::enable_shared_from_this<Syst
   void handleLine(Line& line, std::string_view text);
   void handleDisconnect();
   void scheduleReconnect();
-  void armHeartbeat();
+  void watchHeartbeat();
   void closeConnections();
   void emit(SystemNotificationStreamConnectionStatus status);
   [[nodiscard]] bool stale(std::uint64_t generation) const;
@@ -65,11 +67,10 @@ class SystemNotificationStreamService : public std::enable_shared_from_this<Syst
   std::vector<std::shared_ptr<HttpStreamingConnection>> connections_;
   std::vector<std::shared_ptr<Line>> lines_;
   std::vector<platform::Subscription> subscriptions_;
-  platform::Timer heartbeat_;
-  platform::Timer reconnect_;
+  platform::SilenceWatch heartbeat_{kHeartbeatTimeout};
+  platform::Backoff reconnect_;
   platform::Future<void> attempt_;
   std::uint64_t generation_ = 0;
-  int attempts_ = 0;
   bool connecting_ = false;
   bool connected_ = false;
   bool wanted_ = false;

@@ -49,11 +49,46 @@ TEST_F(SystemNotificationsWindowTest, TheDashboardShowsTheNoticesAndTheBellLists
   shown("system_notification_open_pn-question");
   EXPECT_TRUE(laidOut("system_notification_clear_all"));
   EXPECT_TRUE(test::saveScreenshot(*window_, "system_notifications_popover_1280"));
-  press("system_notification_open_pn-question");
-  ASSERT_TRUE(runLoopUntil([&] { return location().starts_with("/assessments/asm-1001"); }, kBound));
+  // By the pointer, at the item's centre: the list is as tall as its items, so the last one is whole on screen.
+  ASSERT_TRUE(clickOnScreenUntil("system_notification_open_pn-question",
+                                 [&] { return location().starts_with("/assessments/asm-1001"); }));
   EXPECT_EQ(location(), "/assessments/asm-1001?chat=1&question=question-1001-downpipe");
   EXPECT_EQ(pillIn("system_notification_menu_button"), "3") << "the question was marked read";
   EXPECT_TRUE(runLoopUntil([&] { return find("system_notification_popover") == nullptr; }, kBound));
+}
+
+TEST_F(SystemNotificationsWindowTest, UnreadItemsHaveDotsAFailedClearAllSaysSoAndAClearedListIsEmptyWithoutAPill) {
+  show("/dashboard", false, 1280);
+  EXPECT_EQ(pillIn("system_notification_menu_button"), "4");
+  ASSERT_TRUE(
+      clickOnScreenUntil("system_notification_menu_button", [&] { return laidOut("system_notification_popover"); }));
+  Gtk::Widget& welcome = shown("system_notification_item_notice-welcome");
+  EXPECT_NE(test::findWidgetByName(welcome, "system_notification_unread_dot"), nullptr);
+  EXPECT_EQ(find("system_notification_open_notice-welcome"), nullptr) << "it leads nowhere, so it takes no tap";
+  EXPECT_NE(find("system_notification_open_pn-ticket"), nullptr) << "its action URL";
+  EXPECT_EQ(find("system_notification_popover")->get_allocated_width(), 360);
+
+  backend_.rest().on("POST", "/go-api/notifications/me/dismiss-all",
+                     [](const test::FakeRequest&) { return test::FakeResponse{.status = 500, .body = "{}"}; });
+  ASSERT_TRUE(
+      clickOnScreenUntil("system_notification_clear_all", [&] { return toasted("Could not clear notifications."); }));
+  shown("system_notification_item_pn-question");
+  EXPECT_EQ(find("system_notification_item_notice-welcome"), nullptr) << "the notices stay dismissed on the device";
+
+  // A backend that works again, with the deliveries as they were.
+  devbackend::serveSystemNotifications(backend_.rest(), [](const test::FakeRequest&) { return true; });
+  ASSERT_TRUE(
+      clickOnScreenUntil("system_notification_clear_all", [&] { return laidOut("system_notification_empty"); }));
+  EXPECT_EQ(findAs<Gtk::Label>("system_notification_empty")->get_text(), "No active notifications.");
+  EXPECT_FALSE(laidOut("system_notification_clear_all"));
+  EXPECT_TRUE(runLoopUntil(
+      [&] {
+        auto* pill =
+            test::findWidgetAs<Gtk::Label>(*find("system_notification_menu_button"), "system_notification_count_pill");
+        return pill && !pill->get_visible();
+      },
+      kBound))
+      << "no pill at 0";
 }
 
 TEST_F(SystemNotificationsWindowTest, NarrowWindowsOpenTheListFromTheDrawerAsADialogThatLeadsToThePreferences) {

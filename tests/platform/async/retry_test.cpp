@@ -91,5 +91,54 @@ TEST(Retry, AJitteredWaitLiesInTheUpperHalfOfItsDelay) {
   EXPECT_EQ(retryDelay(policy, 8), 30000ms);
 }
 
+TEST(Retry, ASpreadAddsItsFractionByTheWallClocksMillisecondOfTheSecond) {
+  const RetryPolicy policy{.firstDelay = 2000ms, .factor = 2.0, .maxDelay = 30000ms, .spread = 0.25};
+  const struct {
+    int attempt;
+    std::int64_t wallMillis;
+    std::int64_t wait;
+  } cases[] = {
+      {1, 1000, 2000},    // the first millisecond of a second adds nothing
+      {1, 999, 2499},     // the last adds just under a quarter
+      {1, 1400, 2200},    // four tenths into the second add a tenth
+      {5, 1000, 30000},   // the cap holds before the spread
+      {41, 1999, 37492},  // far past the cap
+      {2, -1, 4999},      // before the epoch, the millisecond still counts up within its second
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(retryWait(policy, row.attempt, row.wallMillis).count(), row.wait)
+        << "attempt " << row.attempt << " at " << row.wallMillis;
+  }
+}
+
+TEST(Retry, ABackoffWaitsLongerForEachFailureInARowAndASuccessStartsItOver) {
+  VirtualClock clock(1'000'000);
+  ScopedClock installed(clock);
+  clock.setAutoAdvance(false);
+  Backoff backoff(RetryPolicy{.firstDelay = 2000ms, .factor = 2.0, .maxDelay = 30000ms});
+  std::vector<std::int64_t> reopenedAt;
+  const auto reopen = [&] { reopenedAt.push_back(clock.wallMillis() - 1'000'000); };
+  for (int failure = 0; failure < 6; ++failure) {
+    backoff.schedule(reopen);
+    backoff.schedule([] { ADD_FAILURE() << "a second schedule while one is pending"; });
+    EXPECT_TRUE(backoff.isPending());
+    ASSERT_TRUE(clock.advanceToNextTimer());
+  }
+  EXPECT_EQ(reopenedAt, (std::vector<std::int64_t>{2000, 6000, 14000, 30000, 60000, 90000}));
+  EXPECT_EQ(backoff.failures(), 6);
+
+  backoff.reset();
+  backoff.schedule(reopen);
+  backoff.cancel();
+  EXPECT_FALSE(backoff.isPending());
+  clock.advance(60s);
+  EXPECT_EQ(reopenedAt.size(), 6U) << "a cancelled reopening never runs";
+  EXPECT_EQ(backoff.failures(), 1) << "the cancel kept the count";
+  backoff.reset();
+  backoff.schedule(reopen);
+  ASSERT_TRUE(clock.advanceToNextTimer());
+  EXPECT_EQ(reopenedAt.back(), 150000 + 2000) << "back to the first delay after a success";
+}
+
 }  // namespace
 }  // namespace tessarel::platform::retry_test

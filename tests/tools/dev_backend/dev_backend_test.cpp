@@ -5,6 +5,7 @@
 #include "shared/src/api/records/user_api.h"
 #include "shared/src/system_notifications/system_notification_state.h"
 #include "tools/dev_backend/report_render_payload.h"
+#include "tools/dev_backend/system_notification_replies.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,7 @@
 #include "shared/src/storage/user_files_api.h"
 #include "shared/src/storage/user_files_notifier.h"
 #include "shared/src/utils/date_time.h"
+#include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel::devbackend::dev_backend_test {
@@ -2407,6 +2409,63 @@ TEST_F(DevBackendTest, TheDemoHasItsNoticesAndDeliveriesAndReadAndDismissAllChan
   EXPECT_FALSE(unreadSystemNotificationIds(state(), {}, {}).contains("pn-question"));
   runUntilComplete(client->post(base + "/me/dismiss-all"), kBound);
   EXPECT_TRUE(state().userDeliveries.empty());
+}
+
+TEST(SystemNotificationStreamsTest, BothStreamsSayConnectedBeatEvery25SecondsAndTellOfWritesAndTheTimedNotice) {
+  platform::VirtualClock clock(1767225600000);
+  const platform::ScopedClock scoped(clock);
+  clock.setAutoAdvance(false);
+  test::FakeBackend rest;
+  serveSystemNotifications(rest, [](const test::FakeRequest&) { return true; });
+  Config::overrideRestBaseUrl(rest.baseUrl());
+  const TokenFunction tokens = [] { return platform::Future<std::optional<std::string>>::ready("dev-token"); };
+  const auto client = std::make_shared<HttpClientWrapper>(tokens, tokens);
+  struct Read {
+    std::shared_ptr<HttpStreamingConnection> stream;
+    std::string text;
+    platform::Subscription reading;
+    [[nodiscard]] std::size_t count(const std::string& event) const {
+      std::size_t found = 0;
+      for (auto at = text.find(event); at != std::string::npos; at = text.find(event, at + 1)) ++found;
+      return found;
+    }
+  };
+  Read system;
+  Read user;
+  for (auto [read, path] :
+       {std::pair{&system, "/go-api/notifications/stream"}, std::pair{&user, "/go-api/notifications/me/stream"}}) {
+    read->stream = runUntilComplete(
+        client->openStreamingConnection(platform::HttpRequest{
+            .method = "GET", .url = rest.baseUrl() + path, .headers = {{"Accept", "text/event-stream"}}}),
+        kBound);
+    ASSERT_EQ(read->stream->statusCode(), 200) << path;
+    read->reading = read->stream->body().listen([read](const std::string& chunk) { read->text += chunk; });
+  }
+  ASSERT_TRUE(
+      test::runLoopUntil([&] { return system.count("event: connected\n") && user.count("event: connected\n"); }));
+
+  clock.advance(std::chrono::seconds(24));
+  test::runPendingEvents();
+  EXPECT_EQ(user.count("event: heartbeat"), 0U);
+  clock.advance(std::chrono::seconds(1));
+  EXPECT_TRUE(
+      test::runLoopUntil([&] { return system.count("event: heartbeat") == 1 && user.count("event: heartbeat") == 1; }));
+
+  runUntilComplete(client->post(rest.baseUrl() + "/go-api/notifications/dl-ticket/read"), kBound);
+  EXPECT_TRUE(test::runLoopUntil([&] { return user.count("event: user_notifications_changed") == 1; }));
+  runUntilComplete(client->post(rest.baseUrl() + "/go-api/notifications/me/dismiss-all"), kBound);
+  EXPECT_TRUE(test::runLoopUntil([&] { return user.count("event: user_notifications_changed") == 2; }));
+
+  EXPECT_EQ(system.count("event: system_notifications_changed"), 0U);
+  clock.advance(std::chrono::seconds(95));
+  EXPECT_TRUE(test::runLoopUntil([&] { return system.count("event: system_notifications_changed") == 1; }))
+      << "the timed notice starts two minutes in";
+  EXPECT_EQ(user.count("event: system_notifications_changed"), 0U);
+  for (Read* read : {&system, &user}) {
+    read->reading.cancel();
+    read->stream->close();
+  }
+  Config::overrideRestBaseUrl(std::nullopt);
 }
 
 }  // namespace

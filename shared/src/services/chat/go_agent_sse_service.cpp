@@ -50,6 +50,11 @@ std::optional<std::string> sessionSegment(std::string_view url) {
   return std::nullopt;
 }
 
+const platform::RetryPolicy kReconnectPolicy{.firstDelay = GoAgentSseService::kFirstReconnectDelay,
+                                             .factor = 2.0,
+                                             .maxDelay = GoAgentSseService::kMaxReconnectDelay,
+                                             .spread = 0.25};
+
 // A "v2:" cursor's number; -1 when it does not parse.
 std::int64_t durableNumber(std::string_view cursor) { return durableCursorRevision(cursor).value_or(-1); }
 
@@ -72,21 +77,16 @@ std::shared_ptr<GoAgentSseService> GoAgentSseService::create(std::shared_ptr<Htt
   return std::shared_ptr<GoAgentSseService>(new GoAgentSseService(std::move(client)));
 }
 
-GoAgentSseService::GoAgentSseService(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
+GoAgentSseService::GoAgentSseService(std::shared_ptr<HttpClientWrapper> client)
+    : client_(std::move(client)), reconnect_(kReconnectPolicy) {}
 
 GoAgentSseService::~GoAgentSseService() {
-  reconnectTimer_.cancel();
+  reconnect_.cancel();
   closeConnection();
 }
 
 std::chrono::milliseconds GoAgentSseService::reconnectDelay(int attempt, std::int64_t wallMillis) {
-  std::int64_t base = kFirstReconnectDelay.count();
-  for (int i = 0; i < attempt && base < kMaxReconnectDelay.count(); ++i) base *= 2;
-  base = std::clamp<std::int64_t>(base, kFirstReconnectDelay.count(), kMaxReconnectDelay.count());
-  const std::int64_t millisecondOfSecond = ((wallMillis % 1000) + 1000) % 1000;
-  const auto jitter =
-      static_cast<std::int64_t>(static_cast<double>(base) * 0.25 * (static_cast<double>(millisecondOfSecond) / 1000.0));
-  return std::chrono::milliseconds(base + jitter);
+  return platform::retryWait(kReconnectPolicy, std::max(attempt, 0) + 1, wallMillis);
 }
 
 platform::Future<void> GoAgentSseService::connect(std::string url) {
@@ -117,7 +117,7 @@ platform::Future<void> GoAgentSseService::joinOrConnect(Self self, std::string u
 }
 
 platform::Future<void> GoAgentSseService::openStream(Self self, std::string url, std::optional<std::string> cursor) {
-  self->reconnectTimer_.cancel();
+  self->reconnect_.cancel();
   self->closeConnection();
   const std::uint64_t generation = ++self->generation_;
   self->shouldReconnect_ = true;
@@ -178,12 +178,12 @@ platform::Future<void> GoAgentSseService::establishConnection(Self self, std::ui
     throw std::runtime_error("SSE connection failed with status " + std::to_string(status));
   }
   self->streamOpen_ = true;
-  self->reconnectAttempts_ = 0;
+  self->reconnect_.reset();
   self->lastDisconnectWasAuthError_ = false;
   self->emit(SseConnectionStatus::connected);
   logInfo("SSE connected", {{"sessionId", self->logSessionId()}});
   self->subscribe(std::move(connection));
-  self->armHeartbeat();
+  self->watchHeartbeat();
 }
 
 platform::Future<std::exception_ptr> GoAgentSseService::establishOutcome(Self self, std::uint64_t generation) {
@@ -253,7 +253,7 @@ void GoAgentSseService::handleChunk(const std::string& chunk) {
 }
 
 void GoAgentSseService::handleLine(std::string_view line) {
-  if (streamOpen_) lastLineAt_ = platform::Clock::current().now();
+  if (streamOpen_) heartbeat_.noteLife();
   std::optional<SseEvent> event;
   try {
     event = builder_.addLine(line);
@@ -316,41 +316,21 @@ void GoAgentSseService::handleDisconnect(bool authFailure) {
 }
 
 void GoAgentSseService::scheduleReconnect() {
-  if (reconnectTimer_.isActive()) return;
-  platform::Clock& clock = platform::Clock::current();
-  const std::chrono::milliseconds delay = reconnectDelay(reconnectAttempts_, clock.wallMillis());
-  ++reconnectAttempts_;
   const Weak weak = weak_from_this();
-  reconnectTimer_ = clock.timer(delay, [weak] {
+  reconnect_.schedule([weak] {
     const Self self = weak.lock();
     if (self && self->shouldReconnect_ && self->url_) self->trackReconnect("SSE: Reconnect failed: ");
   });
 }
 
-void GoAgentSseService::armHeartbeat() {
-  lastLineAt_ = platform::Clock::current().now();
-  if (heartbeatTimer_.isActive()) return;
+void GoAgentSseService::watchHeartbeat() {
   const Weak weak = weak_from_this();
-  heartbeatTimer_ = platform::Clock::current().timer(kHeartbeatTimeout, [weak] {
-    if (const Self self = weak.lock()) self->onHeartbeatTimer();
+  heartbeat_.start([weak] {
+    const Self self = weak.lock();
+    if (!self || !self->streamOpen_) return;
+    logWarning("SSE heartbeat timeout", {{"sessionId", self->logSessionId()}});
+    self->handleDisconnect();
   });
-}
-
-// Lines only note their time; the one timer then waits out whatever is left of the 60 s since the last line, so a
-// busy stream does not cancel and start a timer per line.
-void GoAgentSseService::onHeartbeatTimer() {
-  if (!streamOpen_) return;
-  const auto silent =
-      std::chrono::duration_cast<std::chrono::milliseconds>(platform::Clock::current().now() - lastLineAt_);
-  if (silent < kHeartbeatTimeout) {
-    const Weak weak = weak_from_this();
-    heartbeatTimer_ = platform::Clock::current().timer(kHeartbeatTimeout - silent, [weak] {
-      if (const Self self = weak.lock()) self->onHeartbeatTimer();
-    });
-    return;
-  }
-  logWarning("SSE heartbeat timeout", {{"sessionId", logSessionId()}});
-  handleDisconnect();
 }
 
 std::optional<std::int64_t> durableCursorRevision(std::string_view cursor) {
@@ -371,7 +351,7 @@ void GoAgentSseService::disconnect() {
   logInfo("Disconnecting SSE", {{"sessionId", logSessionId()}});
   shouldReconnect_ = false;
   ++generation_;
-  reconnectTimer_.cancel();
+  reconnect_.cancel();
   closeConnection();
   streamOpen_ = false;
   connectAttempt_ = {};
@@ -391,7 +371,7 @@ void GoAgentSseService::closeConnection() {
     connection_->close();
     connection_.reset();
   }
-  heartbeatTimer_.cancel();
+  heartbeat_.stop();
   builder_.clear();
   reader_.clear();
 }

@@ -10,6 +10,8 @@
 
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
+#include "platform/async/retry.h"
+#include "platform/async/silence_watch.h"
 #include "platform/async/stream.h"
 #include "shared/src/services/chat/go_agent_event.h"
 #include "shared/src/services/chat/sse_event_reader.h"
@@ -118,8 +120,7 @@ class GoAgentSseService : public std::enable_shared_from_this<GoAgentSseService>
   void handleProtocolViolation(const std::string& reason, const std::string& eventType, std::size_t dataLength);
   void handleDisconnect(bool authFailure = false);
   void scheduleReconnect();
-  void armHeartbeat();
-  void onHeartbeatTimer();
+  void watchHeartbeat();
   // Drops the subscription, closes the connection, stops the heartbeat and clears the event being built.
   void closeConnection();
   void emit(SseConnectionStatus status);
@@ -134,9 +135,8 @@ class GoAgentSseService : public std::enable_shared_from_this<GoAgentSseService>
   SseLineReader reader_;
   SseEventBuilder builder_;
 
-  platform::Timer reconnectTimer_;
-  platform::Timer heartbeatTimer_;
-  platform::Clock::TimePoint lastLineAt_{};
+  platform::Backoff reconnect_;
+  platform::SilenceWatch heartbeat_{kHeartbeatTimeout};
 
   std::optional<std::string> sessionId_;
   std::optional<std::string> url_;
@@ -149,7 +149,6 @@ class GoAgentSseService : public std::enable_shared_from_this<GoAgentSseService>
   // Every open and every disconnect starts a new generation; an attempt of an older one comes to nothing.
   std::uint64_t generation_ = 0;
   bool shouldReconnect_ = true;
-  int reconnectAttempts_ = 0;
   bool lastDisconnectWasAuthError_ = false;
 };
 

@@ -8,7 +8,10 @@
 #include <gtkmm/radiobutton.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "app/router/auth_router.h"
 #include "app/router/page_actions_provider.h"
 #include "app/routes/route_table.h"
+#include "app/widgets/layouts/system_notification_toast.h"
 #include "app/widgets/navigation/mobile_navigation_menu.h"
 #include "app/widgets/navigation/navigation_sidebar.h"
 #include "platform/async/clock.h"
@@ -26,6 +30,7 @@
 #include "shared/src/config/config.h"
 #include "shared/src/models/user.h"
 #include "shared/src/system_notifications/system_notification_controller.h"
+#include "shared/src/system_notifications/system_notification_stream_service.h"
 #include "shared/src/theme/app_theme_inputs.h"
 #include "shared/src/theme/app_ui_preferences.h"
 #include "shared/src/theme/theme_controller.h"
@@ -342,11 +347,83 @@ TEST_F(ShellLayoutTest, TheFirstNotificationsRaiseNoToastAndLaterArrivalsDo) {
   settle();
   EXPECT_EQ(toastText(), "");
 
-  controller.setState(
-      {.activeNotifications = {notice("n1"), notice("n2", SystemNotificationSeverity::critical), notice("n3")}});
+  controller.setState({.activeNotifications = {notice("n1"), notice("n2", SystemNotificationSeverity::warning),
+                                               notice("n3"), notice("n4")}});
   settle();
-  EXPECT_EQ(toastText(), "2 new notifications");
-  EXPECT_NE(find("toast"), nullptr);
+  EXPECT_EQ(toastText(), "3 new notifications");
+  Gtk::Widget* toast = find("toast");
+  ASSERT_NE(toast, nullptr);
+  EXPECT_TRUE(toast->get_style_context()->has_class("warning")) << "the first arrival is a warning";
+}
+
+TEST_F(ShellLayoutTest, TheNoticeBarsStandAboveTheDashboardOnly) {
+  SystemNotification note = announcementNotice("d1", "Rate book refreshed");
+  note.type = SystemNotificationType::dashboard;
+  SystemNotification maintenance = announcementNotice("m1", "Planned maintenance", SystemNotificationSeverity::warning);
+  maintenance.type = SystemNotificationType::maintenance;
+  show(1400);
+  // Past the shell's own refresh, which fails without a backend.
+  settle();
+  container_.notifier(systemNotificationControllerProvider)
+      .setState({.globalNotifications = {announcementNotice("n1", "Welcome"), maintenance, note}});
+  painted();
+  for (const char* id : {"n1", "m1", "d1"}) {
+    EXPECT_TRUE(shown(std::string("system_notification_banner_") + id)) << id;
+  }
+  for (const char* location : {"/files", "/settings"}) {
+    router()->go(location);
+    settle();
+    EXPECT_FALSE(shown("system_notification_banner")) << location;
+  }
+  router()->go("/dashboard");
+  settle();
+  EXPECT_TRUE(shown("system_notification_banner_n1"));
+}
+
+TEST(SystemNotificationToastTest, TheToastCountsTheNewUnreadDialogNoticesAndTakesTheFirstOnesSeverity) {
+  using Severity = SystemNotificationSeverity;
+  SystemNotification dashboardNote = announcementNotice("d1", "Rate book refreshed");
+  dashboardNote.type = SystemNotificationType::dashboard;
+  SystemNotification ticket = announcementNotice("t1", "Support replied");
+  ticket.type = SystemNotificationType::unknown;
+  ticket.source = SystemNotificationSource::ticketReplied;
+  const SystemNotificationState before{.activeNotifications = {announcementNotice("n1", "Old")}};
+  const struct {
+    const char* label;
+    std::vector<SystemNotification> next;
+    std::set<std::string> read;
+    std::optional<SystemNotificationToast> toast;
+  } cases[] = {
+      {"three arrivals",
+       {announcementNotice("n1", "Old"), announcementNotice("n2", "A", Severity::critical),
+        announcementNotice("n3", "B"), announcementNotice("n4", "C")},
+       {},
+       SystemNotificationToast{"3 new notifications", Severity::critical}},
+      {"one arrival by its title",
+       {announcementNotice("n2", "Planned maintenance", Severity::warning)},
+       {},
+       SystemNotificationToast{"Planned maintenance", Severity::warning}},
+      {"a personal ticket reply", {ticket}, {}, SystemNotificationToast{"Support replied", Severity::info}},
+      {"read ones are not new",
+       {announcementNotice("n2", "A"), announcementNotice("n3", "B")},
+       {"n2"},
+       SystemNotificationToast{"B", Severity::info}},
+      {"a dashboard note is not in the dialog", {announcementNotice("n1", "Old"), dashboardNote}, {}, std::nullopt},
+      {"nothing new", {announcementNotice("n1", "Old")}, {}, std::nullopt},
+      {"all gone", {}, {}, std::nullopt},
+  };
+  for (const auto& row : cases) {
+    bool baseline = true;
+    const SystemNotificationState next{.activeNotifications = row.next};
+    EXPECT_EQ(systemNotificationToast(&before, next, row.read, baseline), row.toast) << row.label;
+  }
+
+  bool baseline = false;
+  const SystemNotificationState first{.activeNotifications = {announcementNotice("n1", "Old"), ticket}};
+  EXPECT_EQ(systemNotificationToast(nullptr, SystemNotificationState{}, {}, baseline), std::nullopt);
+  EXPECT_FALSE(baseline) << "a state without dialog notices is no first state";
+  EXPECT_EQ(systemNotificationToast(nullptr, first, {}, baseline), std::nullopt) << "the first state is not toasted";
+  EXPECT_TRUE(baseline);
 }
 
 TEST_F(ShellLayoutTest, AnOptionalUpdateShowsAboveThePageOnEveryPageOfTheShell) {
@@ -466,6 +543,31 @@ TEST_F(ShellLayoutTest, AShellTakenOffTheRouterViewNoLongerReadsItsBranchesWhile
   // The recorder's page may toast its own (no microphone here); the gone shell toasts nothing.
   EXPECT_NE(toastText(), "Late");
   g_object_unref(held);
+}
+
+TEST_F(ShellLayoutTest, TheShellConnectsTheNotificationStreamsOnceAfterItsFirstFrameAndDisconnectsWhenItGoes) {
+  using Status = SystemNotificationStreamConnectionStatus;
+  std::vector<Status> statuses;
+  platform::ProviderSubscription watching =
+      container_.listen(systemNotificationStreamControllerProvider,
+                        [&statuses](const Status*, const Status& next) { statuses.push_back(next); });
+  show(1400);
+  // This fixture's user has no tokens, so each attempt fails and waits for the next; the attempts are what counts.
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.front(), Status::connecting);
+  router()->go("/files");
+  settle();
+  router()->go("/dashboard");
+  settle();
+  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), Status::connecting), 1) << "once per shell, not per page";
+
+  window_.reset();
+  settle();
+  ASSERT_EQ(statuses.back(), Status::disconnected);
+  const std::size_t seen = statuses.size();
+  clock_.advance(std::chrono::seconds(120));
+  settle();
+  EXPECT_EQ(statuses.size(), seen) << "no reconnect after the shell went";
 }
 
 TEST_F(ShellLayoutTest, TheShellRefreshesTheNotificationsEvery600SecondsAndRunsNoOtherTimer) {

@@ -1,10 +1,12 @@
 #include "app/widgets/system_notifications/system_notification_item_banner.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
 
 #include <string>
 
 #include "app/widgets/navigation/system_notification_count_pill.h"
+#include "tests/support/gtk_test_helpers.h"
 
 namespace tessarel::system_notification_item_banner_test {
 namespace {
@@ -44,6 +46,32 @@ TEST(SystemNotificationItemBannerTest, TheAgeReadsInMinutesHoursDaysThenAsTheLoc
   };
   for (const auto& row : cases) {
     EXPECT_EQ(systemNotificationTimestampLabel(row.createdAt, now), row.label) << row.label.value_or("(none)");
+  }
+}
+
+TEST(SystemNotificationItemBannerTest, EachSizeHasItsInsetsAndTypeAndAnUnknownSizeIsSmall) {
+  TESSAREL_REQUIRE_DISPLAY();
+  const struct {
+    SystemNotificationBarSize size;
+    int inset;
+    const char* type;
+  } cases[] = {
+      {SystemNotificationBarSize::small, 12, "body-small"},
+      {SystemNotificationBarSize::medium, 16, "title-small"},
+      {SystemNotificationBarSize::large, 24, "title-medium"},
+      {SystemNotificationBarSize::unknown, 12, "body-small"},
+  };
+  for (const auto& row : cases) {
+    SystemNotification notification;
+    notification.id = "n1";
+    notification.title = "Title";
+    notification.message = "Message";
+    notification.barSize = row.size;
+    SystemNotificationItemBanner bar(notification);
+    auto* message = test::findWidgetAs<Gtk::Label>(bar, "system_notification_message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->get_style_context()->has_class(row.type)) << row.type;
+    EXPECT_EQ(message->get_parent()->get_parent()->get_margin_start(), row.inset) << row.type;
   }
 }
 
