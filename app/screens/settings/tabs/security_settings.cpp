@@ -16,6 +16,7 @@
 #include "app/screens/settings/tabs/security_tab_parts.h"
 #include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/security_password_rules.h"
+#include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -175,11 +176,9 @@ Gtk::Widget* SecuritySettings::makePasswordCard() {
   column->pack_start(*strength_, false, false);
   next_->signal_changed().connect([this] { showPasswordFeedback(); });
   confirmation_->signal_changed().connect([this] { showPasswordFeedback(); });
-  update_ = Gtk::make_managed<Gtk::Button>();
-  update_->set_name("security_update_password");
+  update_ = Gtk::make_managed<BusyButton>("Update Password", "security_update_password");
   update_->get_style_context()->add_class("suggested-action");
   update_->set_halign(Gtk::ALIGN_START);
-  setButtonBusy(*update_, false, "Update Password");
   update_->signal_clicked().connect([this] { changePassword(); });
   column->pack_start(*update_, false, false);
   return themedCard(*column, "security_password_card");
@@ -247,7 +246,7 @@ void SecuritySettings::showError(const std::string& message) { error_->setText(m
 void SecuritySettings::setChanging(bool changing) {
   changing_ = changing;
   for (Gtk::Entry* entry : {current_, next_, confirmation_}) entry->set_sensitive(!changing);
-  setButtonBusy(*update_, changing, "Update Password");
+  update_->setBusy(changing);
 }
 
 void SecuritySettings::setDeleting(bool deleting) {

@@ -1,9 +1,7 @@
 #include "app/screens/settings/tabs/security_tab_parts.h"
 
-#include <gtkmm/button.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
-#include <gtkmm/spinner.h>
 
 #include <memory>
 
@@ -11,7 +9,6 @@
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
-#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -168,24 +165,6 @@ Gtk::Label* monospaceLabel(const std::string& text, const std::string& name) {
   label->set_ellipsize(Pango::ELLIPSIZE_END);
   if (!name.empty()) label->set_name(name);
   return label;
-}
-
-void setButtonBusy(Gtk::Button& button, bool busy, const std::string& label, const std::string& busyLabel) {
-  discardChildren(button);
-  button.set_sensitive(!busy);
-  if (!busy) {
-    button.add(*Gtk::make_managed<Gtk::Label>(label));
-    button.show_all();
-    return;
-  }
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  row->set_halign(Gtk::ALIGN_CENTER);
-  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-  spinner->start();
-  row->pack_start(*spinner, false, false);
-  if (!busyLabel.empty()) row->pack_start(*Gtk::make_managed<Gtk::Label>(busyLabel), false, false);
-  button.add(*row);
-  button.show_all();
 }
 
 }  // namespace tessarel

@@ -7,8 +7,6 @@
 #include "shared/src/widgets/styled_markup.h"
 
 namespace Gtk {
-class Box;
-class Button;
 class Label;
 class Widget;
 }  // namespace Gtk
@@ -59,8 +57,5 @@ class MessageBanner : public DecoratedBox {
 };
 // A label in the family "monospace", on one line cut with an ellipsis.
 [[nodiscard]] Gtk::Label* monospaceLabel(const std::string& text, const std::string& name = {});
-// While busy the button shows a small spinner in place of `label` (or beside it when `busyLabel` is given) and is
-// disabled.
-void setButtonBusy(Gtk::Button& button, bool busy, const std::string& label, const std::string& busyLabel = {});
 
 }  // namespace tessarel
