@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/screens/settings/tabs/settings_tab_labels.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
@@ -41,32 +42,8 @@ Color tintColor(Tint tint, const ThemeData& theme) {
 
 Gtk::Widget* tintedChip(const std::string& text, Tint tint, const std::string& name, const std::string& icon,
                         bool monospace) {
-  auto* chip = Gtk::make_managed<DecoratedBox>(BoxDecoration{});
-  chip->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
-  chip->set_spacing(4);
-  chip->property_margin() = 0;
-  chip->set_halign(Gtk::ALIGN_START);
-  chip->set_valign(Gtk::ALIGN_CENTER);
-  if (!icon.empty()) {
-    auto* image = Gtk::make_managed<Gtk::Image>();
-    image->set_from_icon_name(icon, Gtk::ICON_SIZE_MENU);
-    image->set_margin_start(6);
-    chip->pack_start(*image, false, false);
-  }
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_margin_start(icon.empty() ? 6 : 0);
-  label->set_margin_end(6);
-  label->set_margin_top(2);
-  label->set_margin_bottom(2);
-  if (!name.empty()) label->set_name(name);
-  chip->pack_start(*label, false, false);
-  followScreenTheme(*chip, [chip, label, text, tint, monospace](const ThemeData& theme) {
-    const Color color = tintColor(tint, theme);
-    chip->setDecoration(BoxDecoration{.color = color.withOpacity(0.12), .radius = BorderRadius::circular(4)});
-    const std::string span = textSpan(text, {.color = color, .namedSize = "small", .weight = 600});
-    label->set_markup(monospace ? "<tt>" + span + "</tt>" : span);
-  });
-  return chip;
+  return makeThemedPill(icon, text, [tint](const ThemeData& theme) { return tintColor(tint, theme); }, name,
+                        {.radius = 4, .padding = 6, .monospace = monospace});
 }
 
 Gtk::Widget* tintedIconTile(const std::string& icon, Tint tint, const std::string& name) {

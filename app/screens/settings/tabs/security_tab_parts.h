@@ -24,8 +24,8 @@ struct ThemeData;
 enum class Tint { primary, secondary, secret, error, warning, success, outline, onSurface };
 [[nodiscard]] Color tintColor(Tint tint, const ThemeData& theme);
 
-// A small semibold label in the tint on a light wash of it, with an optional leading icon; named when `name` is
-// given.
+// The tabs' tag: the shared tinted pill with 4 px corners in the tint, after the icon font's glyph `icon` when given.
+// Named `name` when given, its label "<name>_text".
 [[nodiscard]] Gtk::Widget* tintedChip(const std::string& text, Tint tint, const std::string& name = {},
                                       const std::string& icon = {}, bool monospace = false);
 // An icon in a small rounded box washed with the tint, named when `name` is given.
