@@ -6,7 +6,6 @@
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/spinner.h>
 
 #include <exception>
 #include <utility>
@@ -193,11 +192,10 @@ Gtk::Widget* SecuritySettings::makeDeleteCard() {
   Gtk::Label* line = settingsTabLabel("Permanently delete your account and personal account data.", {});
   line->set_opacity(0.7);
   texts->pack_start(*line, false, false);
-  delete_ = Gtk::make_managed<Gtk::Button>();
-  delete_->set_name("security_delete_account");
+  delete_ = Gtk::make_managed<BusyButton>("Delete Account", "security_delete_account");
+  delete_->setLeadingIcon("user-trash-symbolic");
   delete_->get_style_context()->add_class("destructive-action");
   delete_->set_halign(Gtk::ALIGN_START);
-  setDeleting(false);
   delete_->signal_clicked().connect([this] { confirmDeleteAccount(); });
   texts->pack_start(*delete_, false, false);
   row->pack_start(*texts, true, true);
@@ -251,21 +249,8 @@ void SecuritySettings::setChanging(bool changing) {
 
 void SecuritySettings::setDeleting(bool deleting) {
   deleting_ = deleting;
-  discardChildren(*delete_);
-  delete_->set_sensitive(!deleting);
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  if (deleting) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->start();
-    row->pack_start(*spinner, false, false);
-  } else {
-    auto* icon = Gtk::make_managed<Gtk::Image>();
-    icon->set_from_icon_name("user-trash-symbolic", Gtk::ICON_SIZE_BUTTON);
-    row->pack_start(*icon, false, false);
-  }
-  row->pack_start(*Gtk::make_managed<Gtk::Label>(deleting ? "Deleting..." : "Delete Account"), false, false);
-  delete_->add(*row);
-  delete_->show_all();
+  delete_->setLabel(deleting ? "Deleting..." : "Delete Account");
+  delete_->setBusy(deleting);
 }
 
 void SecuritySettings::changePassword() {

@@ -47,7 +47,7 @@ class SecuritySettings : public Gtk::Box {
   Gtk::Box* match_ = nullptr;
   Gtk::Box* strength_ = nullptr;
   BusyButton* update_ = nullptr;
-  Gtk::Button* delete_ = nullptr;
+  BusyButton* delete_ = nullptr;
   bool changing_ = false;
   bool deleting_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
