@@ -33,9 +33,23 @@ void BusyButton::keepFaceWhileBusy() {
   content_.set_spacing(8);
 }
 
+void BusyButton::setLeadingIcon(const std::string& iconName) {
+  icon_.set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
+  icon_.set_no_show_all(true);
+  if (icon_.get_parent() == nullptr) {
+    content_.pack_start(icon_, false, false);
+    content_.reorder_child(icon_, 0);
+    content_.reorder_child(spinner_, 0);
+  }
+  icon_.set_visible(!busy_);
+  keepFace_ = true;
+  content_.set_spacing(6);
+}
+
 void BusyButton::setBusy(bool busy) {
   busy_ = busy;
   set_sensitive(!busy);
+  if (icon_.get_parent() != nullptr) icon_.set_visible(!busy);
   face_->set_visible(!busy || keepFace_);
   spinner_.set_visible(busy);
   if (busy) {

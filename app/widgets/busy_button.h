@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
 
@@ -22,6 +23,9 @@ class BusyButton : public Gtk::Button {
   void setLabel(const std::string& label);
   // Keeps the face beside the spinner while busy, for a label that says what is going on ("Saving...").
   void keepFaceWhileBusy();
+  // Puts the icon theme's `iconName` before the face; while busy the spinner takes the icon's place and the face
+  // stays.
+  void setLeadingIcon(const std::string& iconName);
   [[nodiscard]] bool busy() const { return busy_; }
   void setSpinnerSize(int size) { spinner_.set_size_request(size, size); }
   // The sign-in look of a form's main button: filled, at least 48 high, its label 16 px semi-bold.
@@ -34,6 +38,7 @@ class BusyButton : public Gtk::Button {
   Gtk::Label label_;
   Gtk::Widget* face_ = &label_;
   Gtk::Spinner spinner_;
+  Gtk::Image icon_;
   bool busy_ = false;
   bool keepFace_ = false;
 };

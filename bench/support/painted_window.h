@@ -42,10 +42,10 @@ struct PaintedWindow {
     holdClockPaints();
     window.check_resize();
     pump();
-    if (settle) {
-      settle();
-      window.check_resize();
-    }
+    if (settle) settle();
+    // What the pending events changed (a rebuild run from an idle) is laid out too: GTK draws nothing of a window
+    // whose allocation is due.
+    window.check_resize();
     auto cr = Cairo::Context::create(surface);
     gtk_widget_draw(GTK_WIDGET(window.gobj()), cr->cobj());
   }

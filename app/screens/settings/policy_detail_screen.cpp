@@ -32,6 +32,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -119,12 +120,6 @@ KindLook kindLook(PolicyDocumentKind kind) {
   return {"insert_drive_file", scheme.onSurface.withOpacity(0.6)};
 }
 
-Gtk::Widget* centredPage(Gtk::Widget& content) {
-  content.set_valign(Gtk::ALIGN_CENTER);
-  content.set_halign(Gtk::ALIGN_CENTER);
-  return &content;
-}
-
 }  // namespace
 
 PolicyDetailScreen::PolicyDetailScreen(platform::ProviderContainer& container, std::string policyId)
@@ -150,14 +145,10 @@ void PolicyDetailScreen::show(const platform::AsyncValue<std::shared_ptr<Policy>
   policy_.reset();
   discardChildren(*body_);
   if (state.isLoading() && !state.hasError()) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_name("policy_detail_spinner");
-    spinner->set_size_request(32, 32);
-    spinner->start();
-    body_->pack_start(*centredPage(*spinner), true, true);
+    body_->pack_start(*makeCentredProgress("policy_detail_spinner"), true, true);
   } else if (state.hasError()) {
-    auto* column = box(Gtk::ORIENTATION_VERTICAL, 16);
-    column->set_name("policy_detail_error");
+    Gtk::Box* column = makeCentredColumn("policy_detail_error");
+    column->set_spacing(16);
     column->pack_start(*makeColoredIcon("error_outline", 48, scheme.error), false, false);
     auto* text = makeStyledLabel("Error loading policy: " + state.error()->message(), theme().textTheme.bodyMedium,
                                  scheme.onSurface, "policy_detail_error_text");
@@ -169,10 +160,10 @@ void PolicyDetailScreen::show(const platform::AsyncValue<std::shared_ptr<Policy>
     // The lookup follows the list: fetching the list again asks anew.
     retry->signal_clicked().connect([this] { container_.invalidate(policyProvider); });
     column->pack_start(*retry, false, false);
-    body_->pack_start(*centredPage(*column), true, true);
+    body_->pack_start(*column, true, true);
   } else {
-    auto* column = box(Gtk::ORIENTATION_VERTICAL, 12);
-    column->set_name("policy_not_found");
+    Gtk::Box* column = makeCentredColumn("policy_not_found");
+    column->set_spacing(12);
     column->pack_start(*makeColoredIcon("verified_user", 64, scheme.onSurfaceVariant), false, false);
     column->pack_start(
         *makeStyledLabel("Policy not found", theme().textTheme.titleLarge, scheme.onSurface, "policy_not_found_title"),
@@ -185,7 +176,7 @@ void PolicyDetailScreen::show(const platform::AsyncValue<std::shared_ptr<Policy>
     back->set_halign(Gtk::ALIGN_CENTER);
     back->signal_clicked().connect([this] { platform::Navigator::of(*this).go("/settings"); });
     column->pack_start(*back, false, false);
-    body_->pack_start(*centredPage(*column), true, true);
+    body_->pack_start(*column, true, true);
   }
   body_->show_all();
 }

@@ -11,6 +11,7 @@
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
 
@@ -20,31 +21,67 @@ Gtk::Label* makeColoredIcon(const std::string& name, int size, Color color) {
   return icon;
 }
 
-Gtk::Widget* makeTintedPill(const std::string& icon, const std::string& text, Color color, const TextStyle& labelSmall,
-                            const std::string& name) {
-  auto* box = Gtk::make_managed<DecoratedBox>(
-      BoxDecoration{.color = color.withOpacity(0.12), .radius = BorderRadius::circular(999)});
-  box->set_name(name);
-  box->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
-  box->set_spacing(4);
+namespace {
+
+constexpr int kPillIconSize = 12;
+
+struct TintedPillParts {
+  DecoratedBox* box = nullptr;
+  Gtk::Label* glyph = nullptr;
+  Gtk::Label* label = nullptr;
+};
+
+TintedPillParts buildTintedPill(const std::string& icon, const std::string& name, const TintedPillLook& look) {
+  TintedPillParts parts;
+  parts.box = Gtk::make_managed<DecoratedBox>(BoxDecoration{});
+  if (!name.empty()) parts.box->set_name(name);
+  parts.box->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
+  parts.box->set_spacing(4);
   if (!icon.empty()) {
-    auto* glyph = makeColoredIcon(icon, 12, color);
-    glyph->set_margin_start(8);
-    box->pack_start(*glyph, false, false);
+    parts.glyph = makeMaterialIcon(icon, kPillIconSize);
+    parts.glyph->set_margin_start(look.padding);
+    parts.box->pack_start(*parts.glyph, false, false);
   }
+  parts.label = Gtk::make_managed<Gtk::Label>();
+  if (!name.empty()) parts.label->set_name(name + "_text");
+  parts.label->set_margin_start(icon.empty() ? look.padding : 0);
+  parts.label->set_margin_end(look.padding);
+  parts.label->set_margin_top(2);
+  parts.label->set_margin_bottom(2);
+  parts.box->pack_start(*parts.label, false, false);
+  parts.box->set_valign(Gtk::ALIGN_CENTER);
+  parts.box->set_halign(Gtk::ALIGN_START);
+  return parts;
+}
+
+void paintTintedPill(const TintedPillParts& parts, const std::string& icon, const std::string& text, Color color,
+                     const TextStyle& labelSmall, const TintedPillLook& look) {
+  parts.box->setDecoration(
+      BoxDecoration{.color = color.withOpacity(0.12), .radius = BorderRadius::circular(look.radius)});
+  if (parts.glyph) parts.glyph->set_markup(materialIconMarkup(icon, kPillIconSize, color));
   TextStyle style = labelSmall;
   style.fontWeight = 600;
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup(styledText(text, style, color));
-  label->set_name(name + "_text");
-  label->set_margin_start(icon.empty() ? 8 : 0);
-  label->set_margin_end(8);
-  label->set_margin_top(2);
-  label->set_margin_bottom(2);
-  box->pack_start(*label, false, false);
-  box->set_valign(Gtk::ALIGN_CENTER);
-  box->set_halign(Gtk::ALIGN_START);
-  return box;
+  const std::string markup = styledText(text, style, color);
+  parts.label->set_markup(look.monospace ? "<tt>" + markup + "</tt>" : markup);
+}
+
+}  // namespace
+
+Gtk::Widget* makeTintedPill(const std::string& icon, const std::string& text, Color color, const TextStyle& labelSmall,
+                            const std::string& name, const TintedPillLook& look) {
+  const TintedPillParts parts = buildTintedPill(icon, name, look);
+  paintTintedPill(parts, icon, text, color, labelSmall, look);
+  return parts.box;
+}
+
+Gtk::Widget* makeThemedPill(const std::string& icon, const std::string& text,
+                            std::function<Color(const ThemeData&)> colorOf, const std::string& name,
+                            const TintedPillLook& look) {
+  const TintedPillParts parts = buildTintedPill(icon, name, look);
+  followScreenTheme(*parts.box, [parts, icon, text, colorOf = std::move(colorOf), look](const ThemeData& theme) {
+    paintTintedPill(parts, icon, text, colorOf(theme), theme.textTheme.labelSmall, look);
+  });
+  return parts.box;
 }
 
 Gtk::Widget* makeAccentStripe(Color color, int height) {

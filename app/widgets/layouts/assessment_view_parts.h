@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@ class Widget;
 namespace tessarel {
 
 struct TextStyle;
+struct ThemeData;
 
 // The small views the assessment, tender and report screens are built from, drawn in the colours of the theme now
 // applied. Main loop only; each returns a managed widget.
@@ -31,10 +33,23 @@ struct TextStyle;
 [[nodiscard]] Gtk::Label* makeSingleLineLabel(const std::string& text, const TextStyle& style, Color color,
                                               const std::string& name = {});
 
+// A pill's shape and face beside its colour; the default is a card's pill with round ends.
+struct TintedPillLook {
+  double radius = 999;
+  // The label's inset from either end.
+  int padding = 8;
+  bool monospace = false;
+};
 // A card's pill: `text` semi-bold in the small label type, after the glyph `icon` when it is not empty, all in
-// `color` on that colour at 12 % with round ends. Named `name`, its label "<name>_text".
+// `color` on that colour at 12 %. Named `name` when given, its label "<name>_text".
 [[nodiscard]] Gtk::Widget* makeTintedPill(const std::string& icon, const std::string& text, Color color,
-                                          const TextStyle& labelSmall, const std::string& name);
+                                          const TextStyle& labelSmall, const std::string& name,
+                                          const TintedPillLook& look = {});
+// The same pill in the colour `colorOf` picks from the screen's theme, painted again on every theme change: for a
+// pill in a part that is not built again when the theme changes.
+[[nodiscard]] Gtk::Widget* makeThemedPill(const std::string& icon, const std::string& text,
+                                          std::function<Color(const ThemeData&)> colorOf, const std::string& name,
+                                          const TintedPillLook& look = {});
 // A card's accent stripe: 4 wide and rounded, `height` tall and centred, or the full height when `height` is -1.
 [[nodiscard]] Gtk::Widget* makeAccentStripe(Color color, int height);
 

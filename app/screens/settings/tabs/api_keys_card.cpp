@@ -18,6 +18,7 @@
 #include "app/screens/settings/tabs/security_tab_parts.h"
 #include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/api_keys_provider.h"
+#include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -67,7 +68,7 @@ struct GenerateState {
   Gtk::Button* expiry = nullptr;
   Gtk::Label* expiryDate = nullptr;
   Gtk::Button* cancel = nullptr;
-  Gtk::Button* submit = nullptr;
+  BusyButton* submit = nullptr;
   std::vector<std::string> scopes;
   DateTime expiresAt = DateTime::utc(1970, 1, 1);
   bool submitting = false;
@@ -85,7 +86,7 @@ void setSubmitting(GenerateState& state, bool submitting) {
   for (Gtk::CheckButton* box : state.scopeBoxes) box->set_sensitive(!submitting);
   state.expiry->set_sensitive(!submitting);
   state.cancel->set_sensitive(!submitting);
-  setButtonBusy(*state.submit, submitting, "Generate");
+  state.submit->setBusy(submitting);
 }
 
 void showRevealArea(const std::shared_ptr<GenerateState>& state, Gtk::Widget& context);
@@ -280,10 +281,8 @@ std::unique_ptr<Gtk::Widget> makeGenerateDialog(const std::shared_ptr<GenerateSt
   state->cancel->set_name("api_key_cancel");
   state->cancel->signal_clicked().connect([state] { state->complete(std::nullopt); });
   state->actions->pack_start(*state->cancel, false, false);
-  state->submit = Gtk::make_managed<Gtk::Button>();
-  state->submit->set_name("api_key_submit");
+  state->submit = Gtk::make_managed<BusyButton>("Generate", "api_key_submit");
   state->submit->get_style_context()->add_class("suggested-action");
-  setButtonBusy(*state->submit, false, "Generate");
   state->submit->signal_clicked().connect([state, &container, column] { submit(state, container, *column); });
   state->actions->pack_start(*state->submit, false, false);
   column->pack_start(*state->actions, false, false);

@@ -3,7 +3,6 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/spinner.h>
 
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "shared/src/services/integrations/integration_registry.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/centred_state_views.h"
 
 namespace tessarel {
 
@@ -59,15 +59,8 @@ void IntegrationsSettings::rebuild() {
 }
 
 void IntegrationsSettings::showProgress() {
-  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-  spinner->set_name("integrations_loading");
-  spinner->set_size_request(32, 32);
-  spinner->set_halign(Gtk::ALIGN_CENTER);
-  spinner->set_valign(Gtk::ALIGN_CENTER);
-  spinner->start();
-  shown_ = spinner;
-  pack_start(*spinner, true, true);
-  spinner->show();
+  shown_ = makeCentredProgress("integrations_loading");
+  pack_start(*shown_, true, true);
 }
 
 void IntegrationsSettings::showError(const std::string& text) {

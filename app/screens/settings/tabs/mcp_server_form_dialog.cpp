@@ -18,6 +18,7 @@
 #include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/mcp_server_form.h"
 #include "app/services/providers/mcp_servers_provider.h"
+#include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -223,10 +224,10 @@ struct McpFormState {
   Gtk::Switch* enabled = nullptr;
   Gtk::Switch* replaceSecrets = nullptr;
   Gtk::Box* testPart = nullptr;
-  Gtk::Button* test = nullptr;
+  BusyButton* test = nullptr;
   Gtk::Box* testResult = nullptr;
   Gtk::Button* cancel = nullptr;
-  Gtk::Button* save = nullptr;
+  BusyButton* save = nullptr;
   bool submitting = false;
   bool testing = false;
   OverlayDialogComplete<bool> complete;
@@ -311,9 +312,10 @@ void setBusy(McpFormState& state) {
   state.secretHeaders->setEnabled(inputs);
   const bool idle = !state.submitting && !state.testing;
   state.cancel->set_sensitive(idle);
-  setButtonBusy(*state.save, state.submitting, state.editing() ? "Save" : "Add");
+  state.save->setBusy(state.submitting);
   state.save->set_sensitive(idle);
-  setButtonBusy(*state.test, state.testing, "Test Connection", "Testing\u2026");
+  state.test->setLabel(state.testing ? "Testing\u2026" : "Test Connection");
+  state.test->setBusy(state.testing);
   state.test->set_sensitive(idle);
 }
 
@@ -502,8 +504,8 @@ std::unique_ptr<Gtk::Widget> makeMcpForm(const std::shared_ptr<McpFormState>& st
       {.namedSize = "small"});
   testLine->set_opacity(0.7);
   state->testPart->pack_start(*testLine, false, false);
-  state->test = Gtk::make_managed<Gtk::Button>();
-  state->test->set_name("mcp_form_test");
+  state->test = Gtk::make_managed<BusyButton>("Test Connection", "mcp_form_test");
+  state->test->keepFaceWhileBusy();
   state->test->set_halign(Gtk::ALIGN_START);
   state->test->signal_clicked().connect([state, &container, column] { testConnection(state, container, *column); });
   state->testPart->pack_start(*state->test, false, false);
@@ -518,8 +520,7 @@ std::unique_ptr<Gtk::Widget> makeMcpForm(const std::shared_ptr<McpFormState>& st
   state->cancel->set_name("mcp_form_cancel");
   state->cancel->signal_clicked().connect([state] { state->complete(std::nullopt); });
   actions->pack_start(*state->cancel, false, false);
-  state->save = Gtk::make_managed<Gtk::Button>();
-  state->save->set_name("mcp_form_save");
+  state->save = Gtk::make_managed<BusyButton>(state->editing() ? "Save" : "Add", "mcp_form_save");
   state->save->get_style_context()->add_class("suggested-action");
   state->save->signal_clicked().connect([state, &container, column] { submitForm(state, container, *column); });
   actions->pack_start(*state->save, false, false);

@@ -161,11 +161,11 @@ class McpServersCard : public Gtk::Box {
       int index = 0;
       for (const std::string& key : envKeys) {
         chips->add(*tintedChip("env:" + key, Tint::secret, "mcp_server_secret_" + id + "_" + std::to_string(index++),
-                               "changes-prevent-symbolic", true));
+                               "lock", true));
       }
       for (const std::string& key : headerKeys) {
         chips->add(*tintedChip("hdr:" + key, Tint::secret, "mcp_server_secret_" + id + "_" + std::to_string(index++),
-                               "changes-prevent-symbolic", true));
+                               "lock", true));
       }
       lines->pack_start(*chips, false, false);
     }

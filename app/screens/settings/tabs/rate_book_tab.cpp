@@ -18,7 +18,9 @@
 #include <gtkmm/spinner.h>
 #include <gtkmm/textview.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "app/screens/assessments/widgets/integrations/export_text.h"
@@ -107,6 +109,64 @@ Gtk::Label* cellLabel(const std::string& text, const std::string& name = {}) {
   if (!name.empty()) label->set_name(name);
   return label;
 }
+
+// A table cell's text: one line cut with an ellipsis, whose size does not follow its text. It asks for one character's
+// width and one line of its font, measured once per style; a page change sets about 150 texts, and a label measuring
+// each would shape it twice over before its allocation shapes it again at the cell's width. The cells share the row's
+// width evenly whatever their texts, so only the natural width, the text's own, is given up.
+class RateCellLabel final : public Gtk::Label {
+ public:
+  explicit RateCellLabel(const std::string& name) {
+    set_xalign(0);
+    set_ellipsize(Pango::ELLIPSIZE_END);
+    set_width_chars(1);
+    set_single_line_mode(true);
+    set_hexpand(true);
+    if (!name.empty()) set_name(name);
+  }
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override { return Gtk::SIZE_REQUEST_CONSTANT_SIZE; }
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override { minimum = natural = emptySize().width; }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override { minimum = natural = emptySize().height; }
+  void get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const override {
+    get_preferred_width_vfunc(minimum, natural);
+  }
+  void get_preferred_height_for_width_vfunc(int, int& minimum, int& natural) const override {
+    get_preferred_height_vfunc(minimum, natural);
+  }
+  void on_style_updated() override {
+    empty_.reset();
+    Gtk::Label::on_style_updated();
+  }
+
+ private:
+  struct Size {
+    int width = 0;
+    int height = 0;
+  };
+  [[nodiscard]] Size emptySize() const {
+    if (!empty_) {
+      auto* self = const_cast<RateCellLabel*>(this);
+      // An empty layout in the cell's font and attributes is one line tall.
+      Glib::RefPtr<Pango::Layout> line = self->create_pango_layout("");
+      Pango::AttrList attributes = self->get_attributes();
+      line->set_attributes(attributes);
+      Size size;
+      int width = 0;
+      line->get_pixel_size(width, size.height);
+      const Glib::RefPtr<Pango::Context> context = self->get_pango_context();
+      const Pango::FontMetrics metrics = context->get_metrics(context->get_font_description());
+      // As GtkLabel counts a character of its width in characters.
+      size.width =
+          PANGO_PIXELS_CEIL(std::max(metrics.get_approximate_char_width(), metrics.get_approximate_digit_width()));
+      empty_ = size;
+    }
+    return *empty_;
+  }
+
+  mutable std::optional<Size> empty_;
+};
 
 // A control's caption, kept on one line.
 Gtk::Label* oneLine(const std::string& text) {
@@ -460,14 +520,14 @@ void RateBookTab::rebuild() {
     stateSlot_->show_all();
   }
   const bool rows = !loading && !empty;
-  std::string pageKey;
-  if (rows && listing_->totalCount() > 0) {
-    pageKey = listing_->showingText() + "\x1f" + listing_->pageText() + "\x1f" +
-              std::to_string(listing_->currentPage()) + "\x1f" + std::to_string(listing_->totalPages());
-  }
-  if (sectionChanged(*pageSlot_, pageKey) && !pageKey.empty()) {
-    pageSlot_->pack_start(*buildPageLine(), false, false);
-    pageSlot_->show_all();
+  // The page line is kept, hidden, while a page loads, as the table is, so that the next page only sets its texts.
+  const bool paged = rows && listing_->totalCount() > 0;
+  if (paged) {
+    bindPageLine();
+  } else if (!loading && showing_) {
+    for (Gtk::Widget* child : pageSlot_->get_children()) delete child;
+    showing_ = pageNumber_ = nullptr;
+    previousPage_ = nextPage_ = nullptr;
   }
   // The cards are built again only when a rate they show changed; an open editor is built again at each pass, as
   // the table's are, so that texts a load brought in reach its entries.
@@ -496,9 +556,10 @@ void RateBookTab::rebuild() {
     if (!tableShown && !loading && packed) bodySlot_->remove(*table_);
     table_->set_visible(tableShown);
   }
-  for (Gtk::Box* slot : {noticeSlot_, headerSlot_, errorSlot_, sortSlot_, stateSlot_, pageSlot_, cardsSlot_}) {
+  for (Gtk::Box* slot : {noticeSlot_, headerSlot_, errorSlot_, sortSlot_, stateSlot_, cardsSlot_}) {
     slot->set_visible(!slot->get_children().empty());
   }
+  pageSlot_->set_visible(paged);
   bodySlot_->show();
   search_->show();
 }
@@ -684,22 +745,31 @@ Gtk::Widget* RateBookTab::buildSupplierFilter() {
   return box;
 }
 
-Gtk::Widget* RateBookTab::buildPageLine() {
-  auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  line->set_name("rate_book_page_line");
-  line->pack_start(*cellLabel(listing_->showingText(), "rate_book_showing"), true, true);
-  Gtk::Button* previous = makeIconButton("rate_book_previous_page", "chevron_left", "Previous page");
-  previous->set_sensitive(listing_->currentPage() >= 1);
-  previous->signal_clicked().connect([this] { listing_->goToPage(listing_->currentPage() - 1); });
-  Gtk::Button* next = makeIconButton("rate_book_next_page", "chevron_right", "Next page");
-  next->set_sensitive(listing_->currentPage() < listing_->totalPages() - 1);
-  next->signal_clicked().connect([this] { listing_->goToPage(listing_->currentPage() + 1); });
-  auto* page = Gtk::make_managed<Gtk::Label>(listing_->pageText());
-  page->set_name("rate_book_page");
-  line->pack_start(*previous, false, false);
-  line->pack_start(*page, false, false);
-  line->pack_start(*next, false, false);
-  return line;
+void RateBookTab::bindPageLine() {
+  if (!showing_) {
+    auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    line->set_name("rate_book_page_line");
+    showing_ = cellLabel("", "rate_book_showing");
+    line->pack_start(*showing_, true, true);
+    previousPage_ = makeIconButton("rate_book_previous_page", "chevron_left", "Previous page");
+    previousPage_->signal_clicked().connect([this] { listing_->goToPage(listing_->currentPage() - 1); });
+    nextPage_ = makeIconButton("rate_book_next_page", "chevron_right", "Next page");
+    nextPage_->signal_clicked().connect([this] { listing_->goToPage(listing_->currentPage() + 1); });
+    pageNumber_ = Gtk::make_managed<Gtk::Label>();
+    pageNumber_->set_name("rate_book_page");
+    line->pack_start(*previousPage_, false, false);
+    line->pack_start(*pageNumber_, false, false);
+    line->pack_start(*nextPage_, false, false);
+    pageSlot_->pack_start(*line, false, false);
+    pageSlot_->show_all();
+  }
+  // A label given its own text again would still measure and lay it out anew.
+  for (const auto& [label, text] :
+       {std::pair{showing_, listing_->showingText()}, {pageNumber_, listing_->pageText()}}) {
+    if (label->get_text() != text) label->set_text(text);
+  }
+  previousPage_->set_sensitive(listing_->currentPage() >= 1);
+  nextPage_->set_sensitive(listing_->currentPage() < listing_->totalPages() - 1);
 }
 
 struct RateBookTab::TableRow {
@@ -872,10 +942,9 @@ std::unique_ptr<RateBookTab::TableRow> RateBookTab::buildRow(std::size_t index) 
   cells->set_hexpand(true);
   int at = 0;
   for (std::size_t i = 0; i < TableRow::kCells; ++i) {
-    row->cells[i] = cellLabel("", i == 0   ? "rate_book_cell_name_" + slot
-                                  : i == 5 ? "rate_book_cell_price_" + slot
-                                           : "");
-    row->cells[i]->set_single_line_mode(true);
+    row->cells[i] = Gtk::make_managed<RateCellLabel>(i == 0   ? "rate_book_cell_name_" + slot
+                                                     : i == 5 ? "rate_book_cell_price_" + slot
+                                                              : "");
     if (i == 0) {
       Pango::AttrList medium;
       Pango::Attribute weight = Pango::Attribute::create_attr_weight(Pango::WEIGHT_MEDIUM);

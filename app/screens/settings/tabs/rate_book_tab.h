@@ -63,7 +63,8 @@ class RateBookTab : public Gtk::Box {
   void openActionsMenu(Gtk::Widget& anchor);
   [[nodiscard]] Gtk::Widget* buildSortBar();
   [[nodiscard]] Gtk::Widget* buildSupplierFilter();
-  [[nodiscard]] Gtk::Widget* buildPageLine();
+  // Sets the kept page line ("Showing …", the page and its buttons) to the page, building it the first time.
+  void bindPageLine();
   // Binds the kept table to the page: its selection bar and head as they are due, each row to its rate.
   void bindTable();
   // The head over the rows; the select-all box ticked for `every` rate of the page, mixed for `some`.
@@ -111,6 +112,10 @@ class RateBookTab : public Gtk::Box {
   Gtk::Box* pageSlot_ = nullptr;
   Gtk::Box* cardsSlot_ = nullptr;
   Gtk::Button* refresh_ = nullptr;
+  Gtk::Label* showing_ = nullptr;
+  Gtk::Label* pageNumber_ = nullptr;
+  Gtk::Button* previousPage_ = nullptr;
+  Gtk::Button* nextPage_ = nullptr;
   std::optional<bool> refreshBusy_;
   // The key each slot was last built for.
   std::map<Gtk::Box*, std::string> sectionKeys_;

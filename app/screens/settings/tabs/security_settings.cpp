@@ -6,7 +6,6 @@
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/spinner.h>
 
 #include <exception>
 #include <utility>
@@ -16,6 +15,7 @@
 #include "app/screens/settings/tabs/security_tab_parts.h"
 #include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/security_password_rules.h"
+#include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -175,11 +175,9 @@ Gtk::Widget* SecuritySettings::makePasswordCard() {
   column->pack_start(*strength_, false, false);
   next_->signal_changed().connect([this] { showPasswordFeedback(); });
   confirmation_->signal_changed().connect([this] { showPasswordFeedback(); });
-  update_ = Gtk::make_managed<Gtk::Button>();
-  update_->set_name("security_update_password");
+  update_ = Gtk::make_managed<BusyButton>("Update Password", "security_update_password");
   update_->get_style_context()->add_class("suggested-action");
   update_->set_halign(Gtk::ALIGN_START);
-  setButtonBusy(*update_, false, "Update Password");
   update_->signal_clicked().connect([this] { changePassword(); });
   column->pack_start(*update_, false, false);
   return themedCard(*column, "security_password_card");
@@ -194,11 +192,10 @@ Gtk::Widget* SecuritySettings::makeDeleteCard() {
   Gtk::Label* line = settingsTabLabel("Permanently delete your account and personal account data.", {});
   line->set_opacity(0.7);
   texts->pack_start(*line, false, false);
-  delete_ = Gtk::make_managed<Gtk::Button>();
-  delete_->set_name("security_delete_account");
+  delete_ = Gtk::make_managed<BusyButton>("Delete Account", "security_delete_account");
+  delete_->setLeadingIcon("user-trash-symbolic");
   delete_->get_style_context()->add_class("destructive-action");
   delete_->set_halign(Gtk::ALIGN_START);
-  setDeleting(false);
   delete_->signal_clicked().connect([this] { confirmDeleteAccount(); });
   texts->pack_start(*delete_, false, false);
   row->pack_start(*texts, true, true);
@@ -247,26 +244,13 @@ void SecuritySettings::showError(const std::string& message) { error_->setText(m
 void SecuritySettings::setChanging(bool changing) {
   changing_ = changing;
   for (Gtk::Entry* entry : {current_, next_, confirmation_}) entry->set_sensitive(!changing);
-  setButtonBusy(*update_, changing, "Update Password");
+  update_->setBusy(changing);
 }
 
 void SecuritySettings::setDeleting(bool deleting) {
   deleting_ = deleting;
-  discardChildren(*delete_);
-  delete_->set_sensitive(!deleting);
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  if (deleting) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->start();
-    row->pack_start(*spinner, false, false);
-  } else {
-    auto* icon = Gtk::make_managed<Gtk::Image>();
-    icon->set_from_icon_name("user-trash-symbolic", Gtk::ICON_SIZE_BUTTON);
-    row->pack_start(*icon, false, false);
-  }
-  row->pack_start(*Gtk::make_managed<Gtk::Label>(deleting ? "Deleting..." : "Delete Account"), false, false);
-  delete_->add(*row);
-  delete_->show_all();
+  delete_->setLabel(deleting ? "Deleting..." : "Delete Account");
+  delete_->setBusy(deleting);
 }
 
 void SecuritySettings::changePassword() {

@@ -20,6 +20,7 @@ namespace tessarel {
 // account, one card each in a scrolling column. The password texts live in the entries alone and go only to the
 // identity service. Named "SecuritySettings". Main loop only; a change or deletion still running when the tab goes
 // completes without touching it.
+class BusyButton;
 class MessageBanner;
 
 class SecuritySettings : public Gtk::Box {
@@ -45,8 +46,8 @@ class SecuritySettings : public Gtk::Box {
   Gtk::Entry* confirmation_ = nullptr;
   Gtk::Box* match_ = nullptr;
   Gtk::Box* strength_ = nullptr;
-  Gtk::Button* update_ = nullptr;
-  Gtk::Button* delete_ = nullptr;
+  BusyButton* update_ = nullptr;
+  BusyButton* delete_ = nullptr;
   bool changing_ = false;
   bool deleting_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -1,17 +1,15 @@
 #include "app/screens/settings/tabs/security_tab_parts.h"
 
-#include <gtkmm/button.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
-#include <gtkmm/spinner.h>
 
 #include <memory>
 
 #include "app/screens/settings/tabs/settings_tab_labels.h"
+#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
-#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -44,32 +42,8 @@ Color tintColor(Tint tint, const ThemeData& theme) {
 
 Gtk::Widget* tintedChip(const std::string& text, Tint tint, const std::string& name, const std::string& icon,
                         bool monospace) {
-  auto* chip = Gtk::make_managed<DecoratedBox>(BoxDecoration{});
-  chip->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
-  chip->set_spacing(4);
-  chip->property_margin() = 0;
-  chip->set_halign(Gtk::ALIGN_START);
-  chip->set_valign(Gtk::ALIGN_CENTER);
-  if (!icon.empty()) {
-    auto* image = Gtk::make_managed<Gtk::Image>();
-    image->set_from_icon_name(icon, Gtk::ICON_SIZE_MENU);
-    image->set_margin_start(6);
-    chip->pack_start(*image, false, false);
-  }
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_margin_start(icon.empty() ? 6 : 0);
-  label->set_margin_end(6);
-  label->set_margin_top(2);
-  label->set_margin_bottom(2);
-  if (!name.empty()) label->set_name(name);
-  chip->pack_start(*label, false, false);
-  followScreenTheme(*chip, [chip, label, text, tint, monospace](const ThemeData& theme) {
-    const Color color = tintColor(tint, theme);
-    chip->setDecoration(BoxDecoration{.color = color.withOpacity(0.12), .radius = BorderRadius::circular(4)});
-    const std::string span = textSpan(text, {.color = color, .namedSize = "small", .weight = 600});
-    label->set_markup(monospace ? "<tt>" + span + "</tt>" : span);
-  });
-  return chip;
+  return makeThemedPill(icon, text, [tint](const ThemeData& theme) { return tintColor(tint, theme); }, name,
+                        {.radius = 4, .padding = 6, .monospace = monospace});
 }
 
 Gtk::Widget* tintedIconTile(const std::string& icon, Tint tint, const std::string& name) {
@@ -168,24 +142,6 @@ Gtk::Label* monospaceLabel(const std::string& text, const std::string& name) {
   label->set_ellipsize(Pango::ELLIPSIZE_END);
   if (!name.empty()) label->set_name(name);
   return label;
-}
-
-void setButtonBusy(Gtk::Button& button, bool busy, const std::string& label, const std::string& busyLabel) {
-  discardChildren(button);
-  button.set_sensitive(!busy);
-  if (!busy) {
-    button.add(*Gtk::make_managed<Gtk::Label>(label));
-    button.show_all();
-    return;
-  }
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  row->set_halign(Gtk::ALIGN_CENTER);
-  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-  spinner->start();
-  row->pack_start(*spinner, false, false);
-  if (!busyLabel.empty()) row->pack_start(*Gtk::make_managed<Gtk::Label>(busyLabel), false, false);
-  button.add(*row);
-  button.show_all();
 }
 
 }  // namespace tessarel

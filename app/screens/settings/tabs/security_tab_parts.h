@@ -7,8 +7,6 @@
 #include "shared/src/widgets/styled_markup.h"
 
 namespace Gtk {
-class Box;
-class Button;
 class Label;
 class Widget;
 }  // namespace Gtk
@@ -26,8 +24,8 @@ struct ThemeData;
 enum class Tint { primary, secondary, secret, error, warning, success, outline, onSurface };
 [[nodiscard]] Color tintColor(Tint tint, const ThemeData& theme);
 
-// A small semibold label in the tint on a light wash of it, with an optional leading icon; named when `name` is
-// given.
+// The tabs' tag: the shared tinted pill with 4 px corners in the tint, after the icon font's glyph `icon` when given.
+// Named `name` when given, its label "<name>_text".
 [[nodiscard]] Gtk::Widget* tintedChip(const std::string& text, Tint tint, const std::string& name = {},
                                       const std::string& icon = {}, bool monospace = false);
 // An icon in a small rounded box washed with the tint, named when `name` is given.
@@ -59,8 +57,5 @@ class MessageBanner : public DecoratedBox {
 };
 // A label in the family "monospace", on one line cut with an ellipsis.
 [[nodiscard]] Gtk::Label* monospaceLabel(const std::string& text, const std::string& name = {});
-// While busy the button shows a small spinner in place of `label` (or beside it when `busyLabel` is given) and is
-// disabled.
-void setButtonBusy(Gtk::Button& button, bool busy, const std::string& label, const std::string& busyLabel = {});
 
 }  // namespace tessarel

@@ -69,22 +69,22 @@ TEST_F(McpServersSettingsTest, EachScopeListsItsServersAndTheFormAddsTestsEditsA
   shown("mcp_server_row_mcp-files");
   EXPECT_EQ(textOf("mcp_servers_title"), "Personal Servers");
   EXPECT_EQ(textOf("mcp_servers_lead"), "MCP servers available only to you.");
-  EXPECT_EQ(textOf("mcp_server_status_mcp-files"), "Enabled");
-  EXPECT_EQ(textOf("mcp_server_transport_mcp-files"), "stdio");
+  EXPECT_EQ(textOf("mcp_server_status_mcp-files_text"), "Enabled");
+  EXPECT_EQ(textOf("mcp_server_transport_mcp-files_text"), "stdio");
   EXPECT_EQ(textOf("mcp_server_command_mcp-files"), "/usr/local/bin/mcp-files --root /srv/jobs --read-only");
-  EXPECT_EQ(textOf("mcp_server_secret_mcp-files_0"), "env:FILES_TOKEN");
+  EXPECT_EQ(textOf("mcp_server_secret_mcp-files_0_text"), "env:FILES_TOKEN");
   EXPECT_EQ(textOf("mcp_server_updated_mcp-files"), "Updated 2024-03-07");
-  EXPECT_EQ(textOf("mcp_server_transport_mcp-docs"), "HTTP");
+  EXPECT_EQ(textOf("mcp_server_transport_mcp-docs_text"), "HTTP");
   EXPECT_EQ(textOf("mcp_server_url_mcp-docs"), "https://docs.example.com/mcp");
-  EXPECT_EQ(textOf("mcp_server_secret_mcp-docs_0"), "hdr:Authorization");
+  EXPECT_EQ(textOf("mcp_server_secret_mcp-docs_0_text"), "hdr:Authorization");
   screenshot("settings_mcp_personal_1280");
 
   ASSERT_TRUE(clickOnScreenUntil("mcp_scope_company", [this] { return laidOut("mcp_server_row_mcp-legacy"); }));
   EXPECT_EQ(textOf("mcp_servers_title"), "Company Servers");
   EXPECT_EQ(textOf("mcp_servers_lead"), "MCP servers shared across your company.");
-  EXPECT_EQ(textOf("mcp_server_transport_mcp-suppliers"), "Streamable HTTP");
-  EXPECT_EQ(textOf("mcp_server_transport_mcp-legacy"), "SSE");
-  EXPECT_EQ(textOf("mcp_server_status_mcp-legacy"), "Disabled");
+  EXPECT_EQ(textOf("mcp_server_transport_mcp-suppliers_text"), "Streamable HTTP");
+  EXPECT_EQ(textOf("mcp_server_transport_mcp-legacy_text"), "SSE");
+  EXPECT_EQ(textOf("mcp_server_status_mcp-legacy_text"), "Disabled");
   EXPECT_EQ(find("mcp_server_row_mcp-files"), nullptr);
   screenshot("settings_mcp_company_1280");
 
@@ -135,7 +135,7 @@ TEST_F(McpServersSettingsTest, EachScopeListsItsServersAndTheFormAddsTestsEditsA
   press("mcp_form_test");
   ASSERT_TRUE(runLoopUntil([this] { return textOf("mcp_form_test_banner_text") == "Connection successful"; }, kBound));
   EXPECT_EQ(textOf("mcp_form_test_tools_title"), "Discovered tools:");
-  EXPECT_EQ(textOf("mcp_form_test_tool_0"), "read_file");
+  EXPECT_EQ(textOf("mcp_form_test_tool_0_text"), "read_file");
   screenshot("settings_mcp_add_tested_1280");
   findAs<Gtk::ComboBoxText>("mcp_form_transport")->set_active_id("sse");
   EXPECT_EQ(find("mcp_form_test_banner"), nullptr) << "a transport change clears the result";

@@ -179,6 +179,36 @@ TEST_F(RateBookTabTest, TicksSelectAndAnOpenEditorSurvivesPaging) {
   shoot("rate_book_editor_open_1280");
 }
 
+TEST_F(RateBookTabTest, TheCellsShareTheRowEvenlyWhateverTheirTextsAndCutALongOne) {
+  open(1280);
+  tab()->listing()->goToPage(1);
+  ASSERT_TRUE(
+      runLoopUntil([this] { return !tab()->listing()->loading() && text("rate_book_page") == "Page 2 of 2"; }, kBound));
+  EXPECT_TRUE(findAs<Gtk::Button>("rate_book_previous_page")->get_sensitive());
+  EXPECT_FALSE(findAs<Gtk::Button>("rate_book_next_page")->get_sensitive());
+  tab()->listing()->goToPage(0);
+  ASSERT_TRUE(
+      runLoopUntil([this] { return !tab()->listing()->loading() && laidOut("rate_book_cell_name_49"); }, kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  const int width = findAs<Gtk::Label>("rate_book_cell_name_0")->get_allocated_width();
+  const int height = findAs<Gtk::Label>("rate_book_cell_name_0")->get_allocated_height();
+  // The page line's text is a plain label of the same font.
+  int lineHeight = 0;
+  int natural = 0;
+  findAs<Gtk::Label>("rate_book_showing")->get_preferred_height(lineHeight, natural);
+  EXPECT_GE(height, lineHeight - 2) << "a cell is one line of text tall";
+  EXPECT_LE(height, lineHeight + 2);
+  int cut = 0;
+  for (std::size_t i = 0; i < tab()->listing()->products().size(); ++i) {
+    auto* name = findAs<Gtk::Label>("rate_book_cell_name_" + std::to_string(i));
+    SCOPED_TRACE(name->get_text());
+    EXPECT_EQ(name->get_allocated_width(), width);
+    EXPECT_EQ(name->get_allocated_height(), height);
+    cut += name->get_layout()->is_ellipsized() ? 1 : 0;
+  }
+  EXPECT_GT(cut, 0) << "the page has a name longer than its cell";
+}
+
 TEST_F(RateBookTabTest, TheCoverageCardCountsTheBookAndAttributeThemFiltersToTheUnattributed) {
   open(1280);
   EXPECT_EQ(text("supplier-coverage-headline"), "50 of 70 rates name a supplier.");

@@ -105,11 +105,11 @@ TEST_F(SecuritySettingsTest, KeysAreListedRevokedAndGeneratedWithTheirFullTextSh
   backend_.rest().setRecording(true);
   show("/settings?tab=Security", false, 1280);
   shown("api_key_row_key-ci");
-  EXPECT_EQ(textOf("api_key_status_key-ci"), "Active");
-  EXPECT_EQ(textOf("api_key_status_key-worker"), "Revoked");
-  EXPECT_EQ(textOf("api_key_status_key-old"), "Expired");
+  EXPECT_EQ(textOf("api_key_status_key-ci_text"), "Active");
+  EXPECT_EQ(textOf("api_key_status_key-worker_text"), "Revoked");
+  EXPECT_EQ(textOf("api_key_status_key-old_text"), "Expired");
   EXPECT_EQ(textOf("api_key_prefix_key-ci"), "Key prefix: tsk_1a2b\u2026");
-  EXPECT_EQ(textOf("api_key_scope_key-ci"), "API: Full Access");
+  EXPECT_EQ(textOf("api_key_scope_key-ci_text"), "API: Full Access");
   EXPECT_NE(find("api_key_revoke_key-ci"), nullptr);
   EXPECT_EQ(find("api_key_revoke_key-worker"), nullptr);
   EXPECT_EQ(find("api_key_revoke_key-old"), nullptr);
@@ -123,7 +123,7 @@ TEST_F(SecuritySettingsTest, KeysAreListedRevokedAndGeneratedWithTheirFullTextSh
   EXPECT_EQ(textOf("revoke_api_key_message"),
             "Key \"CI\" (tsk_1a2b\u2026) will be permanently revoked and can no longer be used.");
   ASSERT_TRUE(clickOnScreenUntil("revoke_api_key_confirm", [this] { return toasted("API key \"CI\" revoked"); }));
-  ASSERT_TRUE(runLoopUntil([this] { return textOf("api_key_status_key-ci") == "Revoked"; }, kBound));
+  ASSERT_TRUE(runLoopUntil([this] { return textOf("api_key_status_key-ci_text") == "Revoked"; }, kBound));
   EXPECT_EQ(find("api_key_revoke_key-ci"), nullptr);
 
   ASSERT_TRUE(clickInViewUntil("api_keys_generate", [this] { return laidOut("api_key_name"); }));
@@ -221,7 +221,7 @@ TEST_F(SecuritySettingsTest, AFailedGenerationKeepsTheFormAndAFailedRevocationKe
   ASSERT_TRUE(clickInViewUntil("api_key_revoke_key-ci", [this] { return laidOut("revoke_api_key_card"); }));
   ASSERT_TRUE(clickOnScreenUntil("revoke_api_key_confirm",
                                  [this] { return toasted("Failed to revoke API key. Please try again."); }));
-  EXPECT_EQ(textOf("api_key_status_key-ci"), "Active");
+  EXPECT_EQ(textOf("api_key_status_key-ci_text"), "Active");
   EXPECT_NE(find("api_key_revoke_key-ci"), nullptr);
 
   ASSERT_TRUE(clickInViewUntil("api_keys_generate", [this] { return laidOut("api_key_name"); }));
@@ -248,7 +248,7 @@ TEST_F(SecuritySettingsTest, AnOpenDialogAndTheHeaderTilesTakeALiveThemeChangeAn
   ASSERT_TRUE(clickInViewUntil("api_key_revoke_key-ci", [this] { return laidOut("revoke_api_key_card"); }));
   test::pressKeyInWindow(*window_, GDK_KEY_Escape);
   ASSERT_TRUE(runLoopUntil([this] { return find("revoke_api_key_card") == nullptr; }, kBound));
-  EXPECT_EQ(textOf("api_key_status_key-ci"), "Active") << "Escape answers no";
+  EXPECT_EQ(textOf("api_key_status_key-ci_text"), "Active") << "Escape answers no";
 
   ASSERT_TRUE(clickInViewUntil("api_keys_generate", [this] { return laidOut("api_key_name"); }));
   press("api_key_submit");
