@@ -119,7 +119,7 @@ Gtk::Widget* panelChrome(tessarel::platform::ProviderContainer& container, const
   return frame;
 }
 
-Gtk::Separator* divider(Gtk::Orientation orientation) {
+Gtk::Separator* hostDivider(Gtk::Orientation orientation) {
   auto* line = Gtk::make_managed<Gtk::Separator>(orientation);
   line->show();
   return line;
@@ -276,12 +276,12 @@ void CadixPanelHost::rebuild() {
     pane->set_name("panel_context");
     if (placement_ == PanePlacement::dockedRight) {
       pane->set_size_request(kDockedRightPaneWidth, -1);
-      rightSlot_->pack_start(*divider(Gtk::ORIENTATION_VERTICAL), false, false);
+      rightSlot_->pack_start(*hostDivider(Gtk::ORIENTATION_VERTICAL), false, false);
       rightSlot_->pack_start(*pane, false, false);
       rightSlot_->show();
     } else if (placement_ == PanePlacement::dockedBottom) {
       pane->set_size_request(-1, kDockedBottomPaneHeight);
-      bottomSlot_->pack_start(*divider(Gtk::ORIENTATION_HORIZONTAL), false, false);
+      bottomSlot_->pack_start(*hostDivider(Gtk::ORIENTATION_HORIZONTAL), false, false);
       bottomSlot_->pack_start(*pane, false, false);
       bottomSlot_->show();
     } else {
