@@ -381,13 +381,13 @@ Route flaggedHub(Route route) {
 
 // The hub mounted embedded under "/cadix", its backdrop the user's active gradient.
 std::vector<Route> cadixRoutes(platform::Ref ref) {
-  auto config = std::make_shared<const cadix::CadixConfig>(cadix::CadixConfig{
-      .basePath = "/cadix",
-      .embedded = true,
-      .backgroundGradient = [](Gtk::Widget&, platform::ProviderContainer& container) {
-        const auto& state = container.read(uIPreferencesControllerProvider);
-        return (state.value() ? *state.value() : AppUIPreferences{}).getActiveGradient();
-      }});
+  auto config = std::make_shared<const cadix::CadixConfig>(
+      cadix::CadixConfig{.basePath = "/cadix",
+                         .embedded = true,
+                         .backgroundGradient = [](Gtk::Widget&, platform::ProviderContainer& container) {
+                           const auto& state = container.read(uIPreferencesControllerProvider);
+                           return (state.value() ? *state.value() : AppUIPreferences{}).getActiveGradient();
+                         }});
   std::vector<Route> routes = cadix::buildCadixRoutes(std::move(config), ref.container());
   for (Route& route : routes) route = flaggedHub(std::move(route));
   return routes;

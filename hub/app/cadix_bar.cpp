@@ -1,5 +1,6 @@
 #include "hub/app/cadix_bar.h"
 
+#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 
 #include <utility>
@@ -29,9 +30,9 @@ Gtk::Widget* brand() {
   auto* label = Gtk::make_managed<Gtk::Label>();
   label->set_name("cadix_brand");
   tessarel::followScreenTheme(*label, [label](const ThemeData& theme) {
-    label->set_markup(tessarel::textSpan("Tessarel", {.color = theme.colorScheme.onSurface, .points = 14, .weight = 700}) +
-                      " " +
-                      tessarel::textSpan("Cadix", {.color = theme.colorScheme.primary, .points = 14, .weight = 600}));
+    label->set_markup(
+        tessarel::textSpan("Tessarel", {.color = theme.colorScheme.onSurface, .points = 14, .weight = 700}) + " " +
+        tessarel::textSpan("Cadix", {.color = theme.colorScheme.primary, .points = 14, .weight = 600}));
   });
   return label;
 }
@@ -86,18 +87,26 @@ CadixBar::CadixBar(tessarel::platform::ProviderContainer& container, const Cadix
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   row->set_margin_start(16);
   row->set_margin_end(16);
-  row->pack_start(*brand(), false, false);
-  row->pack_start(*Gtk::make_managed<CadixModuleSwitch>(container, scope.module, std::nullopt, false, false), false,
-                  false);
+  // The group wraps onto a second line rather than hold a narrow window wide.
+  auto* group = Gtk::make_managed<Gtk::FlowBox>();
+  group->set_name("cadix_bar_group");
+  group->set_selection_mode(Gtk::SELECTION_NONE);
+  group->set_min_children_per_line(1);
+  group->set_max_children_per_line(3);
+  group->set_column_spacing(12);
+  group->set_row_spacing(4);
+  group->set_valign(Gtk::ALIGN_CENTER);
+  group->add(*brand());
+  group->add(*Gtk::make_managed<CadixModuleSwitch>(container, scope.module, std::nullopt, false, false));
   if (scope.module == CadixModule::project) {
-    row->pack_start(*Gtk::make_managed<CadixProjectPicker>(container, scope, std::nullopt, false), false, false);
+    group->add(*Gtk::make_managed<CadixProjectPicker>(container, scope, std::nullopt, false));
   } else {
-    row->pack_start(*modeTag(), false, false);
+    group->add(*modeTag());
   }
-  row->pack_start(*Gtk::make_managed<Gtk::Box>(), true, true);
-  row->pack_start(*Gtk::make_managed<CadixOverrideCounter>(container, std::nullopt), false, false);
-  row->pack_start(*Gtk::make_managed<CadixAwaitingCounter>(container), false, false);
-  row->pack_start(*who(container), false, false);
+  row->pack_start(*group, true, true);
+  row->pack_end(*who(container), false, false);
+  row->pack_end(*Gtk::make_managed<CadixAwaitingCounter>(container), false, false);
+  row->pack_end(*Gtk::make_managed<CadixOverrideCounter>(container, std::nullopt), false, false);
   pack_start(*row, true, true);
   show_all();
 }
@@ -128,8 +137,8 @@ void CadixEmbeddedMenuBar::build() {
   auto* controls = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
   controls->set_name("cadix_embedded_menubar_controls");
   const CadixScope at = CadixScope::fromUri(location);
-  controls->pack_start(*Gtk::make_managed<CadixModuleSwitch>(container_, at.module, location, compact_, mobile_),
-                       false, false);
+  controls->pack_start(*Gtk::make_managed<CadixModuleSwitch>(container_, at.module, location, compact_, mobile_), false,
+                       false);
   if (at.module == CadixModule::project) {
     auto* picker = Gtk::make_managed<CadixProjectPicker>(container_, at, location, compact_);
     picker->set_margin_start(8);

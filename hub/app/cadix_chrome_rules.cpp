@@ -34,9 +34,7 @@ std::string upper(const std::string& text) {
 
 }  // namespace
 
-std::string railHeader(CadixModule module) {
-  return module == CadixModule::finance ? "FINANCE" : "PROJECT MANAGEMENT";
-}
+std::string railHeader(CadixModule module) { return module == CadixModule::finance ? "FINANCE" : "PROJECT MANAGEMENT"; }
 
 bool railPathStartsWith(std::string_view path, std::string_view segment) {
   return path.ends_with(segment) || path.find(std::string(segment) + "/") != std::string_view::npos;

@@ -74,7 +74,8 @@ Gtk::Widget* barCounter(std::int64_t count, const std::string& label, bool tinte
                          .border = cadixChipBorder(theme),
                          .radius = cadixChromeRadius(theme)});
     number->set_markup(tessarel::textSpan(std::to_string(count), {.color = content, .points = 12, .weight = 700}));
-    text->set_markup(tessarel::textSpan(label, {.color = content.withOpacity(content.opacity() * 0.85), .points = 10.5}));
+    text->set_markup(
+        tessarel::textSpan(label, {.color = content.withOpacity(content.opacity() * 0.85), .points = 10.5}));
     if (dot) dot->setColor(content);
   });
   pill->show_all();
@@ -256,9 +257,8 @@ CadixLiveDot::CadixLiveDot() {
   });
 }
 
-CadixLiveDot::~CadixLiveDot() {
-  if (tick_) remove_tick_callback(tick_);
-}
+// The tick callback goes with the widget.
+CadixLiveDot::~CadixLiveDot() = default;
 
 void CadixLiveDot::setColor(tessarel::Color color) {
   color_ = color;
@@ -266,8 +266,7 @@ void CadixLiveDot::setColor(tessarel::Color color) {
 }
 
 bool CadixLiveDot::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  cr->set_source_rgba(color_.red() / 255.0, color_.green() / 255.0, color_.blue() / 255.0,
-                      color_.opacity() * opacity_);
+  cr->set_source_rgba(color_.red() / 255.0, color_.green() / 255.0, color_.blue() / 255.0, color_.opacity() * opacity_);
   cr->arc(3, 3, 3, 0, 2 * M_PI);
   cr->fill();
   return true;

@@ -41,9 +41,8 @@ using tessarel::ThemeData;
 tessarel::DecoratedBox* paintedBox(const std::string& name, std::function<BoxDecoration(const ThemeData&)> paint) {
   auto* box = Gtk::make_managed<tessarel::DecoratedBox>(BoxDecoration{});
   box->set_name(name);
-  tessarel::followScreenTheme(*box, [box, paint = std::move(paint)](const ThemeData& theme) {
-    box->setDecoration(paint(theme));
-  });
+  tessarel::followScreenTheme(
+      *box, [box, paint = std::move(paint)](const ThemeData& theme) { box->setDecoration(paint(theme)); });
   return box;
 }
 
@@ -93,9 +92,9 @@ Gtk::Widget* panelChrome(tessarel::platform::ProviderContainer& container, const
     std::string upper = text;
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
     title->set_markup(tessarel::textSpan(upper, {.color = theme.colorScheme.onSurface.withOpacity(0.7),
-                                                 .points = theme.textTheme.labelSmall.fontSize,
+                                                 .points = theme.textTheme.labelSmall.fontSize * 0.75,
                                                  .weight = 600,
-                                                 .letterSpacingPoints = 1.4}));
+                                                 .letterSpacingPoints = 1.05}));
   });
   header->pack_start(*titles, true, true);
   Gtk::Button* close = chromeButton("panel_close", "close", "Close");
@@ -172,13 +171,13 @@ CadixPanelHost::CadixPanelHost(tessarel::platform::ProviderContainer& container,
   toast_->add(*toastBox);
   toastBox->show_all();
 
+  add_overlay(*toast_);
+  set_overlay_pass_through(*toast_, true);
+  toast_->show();
   tessarel::platform::bindProvider(*this, container_, panelControllerProvider,
                                    [this](const PanelStack&) { stackChanged(); });
   tessarel::platform::bindProvider(*this, container_, cadixToastProvider,
                                    [this](const std::optional<CadixToastEvent>&) { showToast(); });
-  add_overlay(*toast_);
-  set_overlay_pass_through(*toast_, true);
-  toast_->show();
   tessarel::platform::runLater(lifetime_, [this] { syncFromUrl(); });
 }
 
@@ -365,11 +364,11 @@ void CadixPanelHost::showToast() {
   const std::optional<CadixToastEvent>& event = container_.read(cadixToastProvider);
   if (event) {
     const ThemeData& theme = tessarel::ThemeStyleProvider::currentTheme();
-    toastTitle_->set_markup(
-        tessarel::textSpan(event->title, {.color = theme.colorScheme.onInverseSurface, .points = 12.5, .weight = 600}));
-    toastSubtitle_->set_markup(tessarel::textSpan(
-        event->subtitle,
-        {.color = theme.colorScheme.onInverseSurface.withOpacity(0.65), .points = theme.textTheme.bodySmall.fontSize}));
+    toastTitle_->set_markup(tessarel::textSpan(
+        event->title, {.color = theme.colorScheme.onInverseSurface, .points = 12.5 * 0.75, .weight = 600}));
+    toastSubtitle_->set_markup(
+        tessarel::textSpan(event->subtitle, {.color = theme.colorScheme.onInverseSurface.withOpacity(0.65),
+                                             .points = theme.textTheme.bodySmall.fontSize * 0.75}));
     toastSubtitle_->set_visible(!event->subtitle.empty());
   }
   toast_->set_reveal_child(event.has_value());

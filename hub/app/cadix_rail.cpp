@@ -55,9 +55,9 @@ Gtk::Label* styledLabel(const std::string& name, std::function<std::string(const
   auto* label = Gtk::make_managed<Gtk::Label>();
   label->set_name(name);
   label->set_xalign(0);
-  tessarel::followScreenTheme(*label, [label, markup = std::move(markup)](const ThemeData& theme) {
-    label->set_markup(markup(theme));
-  });
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  tessarel::followScreenTheme(
+      *label, [label, markup = std::move(markup)](const ThemeData& theme) { label->set_markup(markup(theme)); });
   return label;
 }
 
@@ -65,9 +65,9 @@ Gtk::Label* styledLabel(const std::string& name, std::function<std::string(const
 Gtk::Label* spacedCaption(const std::string& name, std::string text) {
   return styledLabel(name, [text = std::move(text)](const ThemeData& theme) {
     return tessarel::textSpan(text, {.color = theme.colorScheme.onSurfaceVariant,
-                                     .points = theme.textTheme.labelSmall.fontSize,
+                                     .points = theme.textTheme.labelSmall.fontSize * 0.75,
                                      .weight = 600,
-                                     .letterSpacingPoints = 1.4});
+                                     .letterSpacingPoints = 1.05});
   });
 }
 
@@ -111,16 +111,16 @@ Gtk::Button* navItem(const CadixSection& section, bool selected, std::int64_t pe
     face->pack_start(*badge, false, false);
   }
   face->set_margin_end(8);
-  tessarel::followScreenTheme(*face, [=, index = section.indexLabel(), text = std::string(section.label)](
-                                         const ThemeData& theme) {
+  tessarel::followScreenTheme(*face, [=, index = section.indexLabel(),
+                                      text = std::string(section.label)](const ThemeData& theme) {
     const auto& scheme = theme.colorScheme;
     const Color ink = selected ? scheme.onSurface : scheme.onSurface.withOpacity(0.7);
     const double tint = theme.brightness == tessarel::Brightness::dark ? 0.18 : 0.10;
     face->setDecoration({.color = selected ? scheme.primary.withOpacity(tint) : tessarel::kTransparent});
     edge->setDecoration({.color = selected ? scheme.primary : tessarel::kTransparent});
-    number->set_markup(monoSpan(index, ink, theme.textTheme.labelSmall.fontSize));
-    label->set_markup(tessarel::textSpan(text, {.color = ink, .points = theme.textTheme.bodyMedium.fontSize,
-                                                .weight = selected ? 600 : 400}));
+    number->set_markup(monoSpan(index, ink, theme.textTheme.labelSmall.fontSize * 0.75));
+    label->set_markup(tessarel::textSpan(
+        text, {.color = ink, .points = theme.textTheme.bodyMedium.fontSize * 0.75, .weight = selected ? 600 : 400}));
     if (badge) {
       badge->setDecoration({.color = scheme.primary.withOpacity(0.12),
                             .border = cadixChipBorder(theme),
@@ -236,10 +236,12 @@ Gtk::Widget* drawingKey(CadixModule module) {
     line->set_name("cadix_drawing_key_row");
     line->set_margin_start(16);
     line->pack_start(*Gtk::make_managed<Swatch>(row.kind), false, false);
-    line->pack_start(*styledLabel("cadix_drawing_key_label", [text = row.label](const ThemeData& theme) {
-      return tessarel::textSpan(text, {.color = theme.colorScheme.onSurfaceVariant,
-                                       .points = theme.textTheme.bodySmall.fontSize});
-    }),
+    line->pack_start(*styledLabel("cadix_drawing_key_label",
+                                  [text = row.label](const ThemeData& theme) {
+                                    return tessarel::textSpan(text,
+                                                              {.color = theme.colorScheme.onSurfaceVariant,
+                                                               .points = theme.textTheme.bodySmall.fontSize * 0.75});
+                                  }),
                      false, false);
     block->pack_start(*line, false, false);
   }
@@ -297,10 +299,10 @@ Gtk::Widget* appearancePopover(tessarel::platform::ProviderContainer& container)
                   [preferences, slot](tessarel::AppStyle style) {
                     tessarel::platform::spawn(tessarel::platform::widgetScope(*slot), preferences->setAppStyle(style));
                   }};
-          slot->pack_start(*Gtk::make_managed<tessarel::AppearanceSettingsPanel>(
-                               *state.value(), std::move(callbacks),
-                               tessarel::ThemeStyleProvider::currentTheme().colorScheme),
-                           false, false);
+          slot->pack_start(
+              *Gtk::make_managed<tessarel::AppearanceSettingsPanel>(
+                  *state.value(), std::move(callbacks), tessarel::ThemeStyleProvider::currentTheme().colorScheme),
+              false, false);
         }
         slot->show_all();
       });
@@ -374,15 +376,14 @@ Gtk::Widget* accountFoot(tessarel::platform::ProviderContainer& container, const
         const tessarel::User* user = state.value() ? state.value()->get() : nullptr;
         const ThemeData& theme = tessarel::ThemeStyleProvider::currentTheme();
         avatar->setDecoration({.color = theme.colorScheme.secondaryContainer, .circle = true});
-        initials->set_markup(tessarel::textSpan(accountFootInitials(user),
-                                                {.color = theme.colorScheme.onSecondaryContainer, .points = 10,
-                                                 .weight = 700}));
+        initials->set_markup(tessarel::textSpan(
+            accountFootInitials(user), {.color = theme.colorScheme.onSecondaryContainer, .points = 10, .weight = 700}));
         const std::string line = accountFootNameLine(user);
         name->set_text(line);
         const bool named = user && line != user->email.value_or("");
-        email->set_markup(tessarel::textSpan(named ? user->email.value_or("") : "",
-                                             {.color = theme.colorScheme.onSurfaceVariant,
-                                              .points = theme.textTheme.bodySmall.fontSize}));
+        email->set_markup(tessarel::textSpan(
+            named ? user->email.value_or("") : "",
+            {.color = theme.colorScheme.onSurfaceVariant, .points = theme.textTheme.bodySmall.fontSize * 0.75}));
         email->set_visible(named && user->email);
       });
   return block;
@@ -401,6 +402,8 @@ CadixRail::CadixRail(tessarel::platform::ProviderContainer& container, CadixScop
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), scope_(std::move(scope)), config_(std::move(config)) {
   set_name("cadix_rail");
   set_size_request(kWidth, -1);
+  set_hexpand(false);
+  set_halign(Gtk::ALIGN_START);
   get_style_context()->add_class("background");
   auto* header = spacedCaption("cadix_rail_header", railHeader(scope_.module));
   header->set_margin_start(16);
@@ -421,6 +424,15 @@ CadixRail::CadixRail(tessarel::platform::ProviderContainer& container, CadixScop
                                    [this](const tessarel::platform::AsyncValue<AwaitingCounts>&) { fillItems(); });
 }
 
+void CadixRail::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  minimum = kWidth;
+  natural = kWidth;
+}
+
+void CadixRail::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
+  get_preferred_width_vfunc(minimum, natural);
+}
+
 void CadixRail::fillItems() {
   tessarel::discardChildren(*items_);
   const std::map<std::string, std::int64_t> counts = railPendingCounts(container_);
@@ -429,11 +441,10 @@ void CadixRail::fillItems() {
   for (const CadixSection& section : sectionsOf(scope_.module)) {
     const auto count = counts.find(std::string(section.id));
     CadixSection target = section;
-    Gtk::Button* item = navItem(section, selected == section.id, count == counts.end() ? 0 : count->second,
-                                [this, target] {
-                                  cadixGo(*this, scope_.module,
-                                          CadixGoOptions{.section = target, .projectId = scope_.projectId});
-                                });
+    Gtk::Button* item =
+        navItem(section, selected == section.id, count == counts.end() ? 0 : count->second, [this, target] {
+          cadixGo(*this, scope_.module, CadixGoOptions{.section = target, .projectId = scope_.projectId});
+        });
     items_->pack_start(*item, false, false);
   }
   if (!config_->embedded) {
@@ -456,7 +467,10 @@ void CadixRail::fillItems() {
 
 CadixRailStrip::CadixRailStrip(tessarel::platform::ProviderContainer& container, CadixScope scope,
                                std::shared_ptr<const CadixConfig> config)
-    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL), container_(container), scope_(std::move(scope)), config_(std::move(config)) {
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL),
+      container_(container),
+      scope_(std::move(scope)),
+      config_(std::move(config)) {
   set_name("cadix_rail_strip");
   set_size_request(-1, 44);
   get_style_context()->add_class("background");
@@ -505,13 +519,14 @@ void CadixRailStrip::fillItems() {
     auto* number = Gtk::make_managed<Gtk::Label>();
     face->pack_start(*label, false, false);
     if (count > 0) face->pack_start(*number, false, false);
-    tessarel::followScreenTheme(*face, [face, label, number, selected, count, text = std::string(section.label)](
-                                           const ThemeData& theme) {
+    tessarel::followScreenTheme(*face, [face, label, number, selected, count,
+                                        text = std::string(section.label)](const ThemeData& theme) {
       const auto& scheme = theme.colorScheme;
       face->setDecoration({.color = tessarel::kTransparent});
-      label->set_markup(tessarel::textSpan(text, {.color = selected ? scheme.onSurface : scheme.onSurface.withOpacity(0.7),
-                                                  .weight = selected ? 600 : 400}));
-      number->set_markup(monoSpan(std::to_string(count), scheme.primary, theme.textTheme.labelSmall.fontSize));
+      label->set_markup(tessarel::textSpan(
+          text,
+          {.color = selected ? scheme.onSurface : scheme.onSurface.withOpacity(0.7), .weight = selected ? 600 : 400}));
+      number->set_markup(monoSpan(std::to_string(count), scheme.primary, theme.textTheme.labelSmall.fontSize * 0.75));
       if (selected) face->set_name("cadix_strip_item_selected");
     });
     button->add(*face);

@@ -27,6 +27,11 @@ class CadixRail : public Gtk::Box {
   CadixRail(tessarel::platform::ProviderContainer& container, CadixScope scope,
             std::shared_ptr<const CadixConfig> config);
 
+ protected:
+  // Exactly its width, whatever its labels would like.
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
+
  private:
   void fillItems();
 

@@ -17,9 +17,9 @@ using tessarel::platform::RouteState;
 constexpr const char* kFinanceViews[] = {"FinanceOverviewView", "FinanceProjectsView", "QuoteIntakeView",
                                          "InvoicesInView",      "OrderPoolView",       "ReceivablesView",
                                          "BackcostView",        "ReportsView",         "FinanceInterceptView"};
-constexpr const char* kProjectViews[] = {"ProjectOverviewView", "FlowView",           "ScheduleView",
-                                         "MaterialsView",       "DailyLogView",       "VariationsView",
-                                         "ProjectInvoicesView", "ProjectInterceptSettingsView"};
+constexpr const char* kProjectViews[] = {
+    "ProjectOverviewView", "FlowView",       "ScheduleView",        "MaterialsView",
+    "DailyLogView",        "VariationsView", "ProjectInvoicesView", "ProjectInterceptSettingsView"};
 
 tessarel::platform::PageKeyOf fixedKey(std::string key) {
   return [key = std::move(key)](const RouteState&) { return key; };
@@ -107,8 +107,9 @@ std::vector<Route> buildCadixRoutes(std::shared_ptr<const CadixConfig> config,
                                     tessarel::platform::ProviderContainer& container) {
   std::vector<Route> routes;
   if (!config->embedded) routes.push_back(page("/login", screen("LoginScreen"), {}));
-  routes.push_back(page(config->resolve("/projects/:projectId/issues/:issueId"), screen("IssueDetailScreen"),
-                        [](const RouteState& state) { return "issue_" + state.pathParameter("issueId").value_or(""); }));
+  routes.push_back(
+      page(config->resolve("/projects/:projectId/issues/:issueId"), screen("IssueDetailScreen"),
+           [](const RouteState& state) { return "issue_" + state.pathParameter("issueId").value_or(""); }));
   routes.push_back(shellRoute(config, container));
   return routes;
 }

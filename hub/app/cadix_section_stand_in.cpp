@@ -36,7 +36,8 @@ void CadixSectionStandIn::show(const CadixScope& scope) {
   shownKey_ = key;
   shownView_ = view.empty() ? "CadixViewPending" : view;
   tessarel::discardChildren(*this);
-  CadixViewFrameOptions options{.eyebrow = cadixSectionEyebrow(scope.section), .title = std::string(scope.section.label)};
+  CadixViewFrameOptions options{.eyebrow = cadixSectionEyebrow(scope.section),
+                                .title = std::string(scope.section.label)};
   if (view.empty()) {
     options.lede = "Open a project to work in this section, or use All projects scopes where supported.";
     options.child = Gtk::make_managed<CadixViewPending>(std::string(scope.section.label));

@@ -85,8 +85,8 @@ CadixShell::CadixShell(tessarel::platform::ProviderContainer& container, std::sh
   if (!config_->embedded) {
     // In the embedded module the application's own shell hosts the chat.
     chat_ = Gtk::make_managed<tessarel::FloatingChatPanel>(
-        container_, tessarel::FloatingChatPanelOptions{.assetsDir = tessarel::bundleAssetPath(""),
-                                                       .name = "cadix_chat_panel"});
+        container_,
+        tessarel::FloatingChatPanelOptions{.assetsDir = tessarel::bundleAssetPath(""), .name = "cadix_chat_panel"});
     chat_->setShown(false);
     canvas_->add_overlay(*chat_);
     canvas_->signal_size_allocate().connect([this](Gtk::Allocation& allocation) {

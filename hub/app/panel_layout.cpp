@@ -11,9 +11,8 @@ namespace {
 // Same number of keys, and every key of `next` with the same value in `current`.
 bool queryEquals(const CadixLocation& next, const CadixLocation& current) {
   if (next.query.size() != current.query.size()) return false;
-  return std::all_of(next.query.begin(), next.query.end(), [&current](const auto& entry) {
-    return current.queryValue(entry.first) == entry.second;
-  });
+  return std::all_of(next.query.begin(), next.query.end(),
+                     [&current](const auto& entry) { return current.queryValue(entry.first) == entry.second; });
 }
 
 }  // namespace

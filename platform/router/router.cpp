@@ -258,7 +258,8 @@ void Router::pushResolved(const std::string& location, const RoutePayload& paylo
   std::vector<RouterPage>& stack = stacks_.branches[branch];
   std::vector<RouterPage>& pushed = described.branches[branch];
   // A nested page needs its holder beneath it: pushed without one on the stack, the holder comes along.
-  const bool holderShown = std::any_of(stack.begin(), stack.end(), [](const RouterPage& page) { return page.holdsNested(); });
+  const bool holderShown =
+      std::any_of(stack.begin(), stack.end(), [](const RouterPage& page) { return page.holdsNested(); });
   if (pushed.back().nested && !holderShown) {
     for (RouterPage& page : pushed) {
       if (page.holdsNested()) stack.push_back(std::move(page));
@@ -291,9 +292,7 @@ bool heldAlone(const std::vector<RouterPage>& stack) {
   return stack.size() >= 2 && stack.back().nested && stack[stack.size() - 2].holdsNested();
 }
 
-bool topMayGo(const std::vector<RouterPage>& stack) {
-  return stack.size() >= (heldAlone(stack) ? 3 : 2);
-}
+bool topMayGo(const std::vector<RouterPage>& stack) { return stack.size() >= (heldAlone(stack) ? 3 : 2); }
 
 }  // namespace
 

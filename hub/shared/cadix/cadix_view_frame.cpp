@@ -42,16 +42,17 @@ CadixViewFrame::CadixViewFrame(CadixViewFrameOptions options) : Gtk::Box(Gtk::OR
   auto* lede = frameLabel("cadix_view_frame_lede");
   tessarel::followScreenTheme(*this, [eyebrow, title, lede, options](const ThemeData& theme) {
     const tessarel::Color muted = theme.colorScheme.onSurfaceVariant;
-    eyebrow->set_markup(tessarel::textSpan(upperCased(options.eyebrow), {.color = muted,
-                                                                         .points = theme.textTheme.labelSmall.fontSize,
-                                                                         .weight = 600,
-                                                                         .letterSpacingPoints = 1.4}));
+    eyebrow->set_markup(
+        tessarel::textSpan(upperCased(options.eyebrow), {.color = muted,
+                                                         .points = theme.textTheme.labelSmall.fontSize * 0.75,
+                                                         .weight = 600,
+                                                         .letterSpacingPoints = 1.05}));
     title->set_markup(tessarel::textSpan(options.title, {.color = theme.colorScheme.onSurface,
-                                                         .points = theme.textTheme.headlineSmall.fontSize,
+                                                         .points = theme.textTheme.headlineSmall.fontSize * 0.75,
                                                          .weight = 700,
                                                          .lineHeight = 1.1}));
     lede->set_markup(tessarel::textSpan(
-        options.lede, {.color = muted, .points = theme.textTheme.bodyMedium.fontSize, .lineHeight = 1.5}));
+        options.lede, {.color = muted, .points = theme.textTheme.bodyMedium.fontSize * 0.75, .lineHeight = 1.5}));
   });
   text_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   text_->pack_start(*eyebrow, false, false);
@@ -132,11 +133,11 @@ CadixViewPending::CadixViewPending(const std::string& label) : Gtk::Box(Gtk::ORI
                          .border = tessarel::BoxBorder{.color = theme.dividerColor, .width = 1},
                          .radius = cadixCardRadius(theme)});
     heading->set_markup(tessarel::textSpan(upperCased(label), {.color = theme.colorScheme.onSurface,
-                                                               .points = theme.textTheme.labelSmall.fontSize,
+                                                               .points = theme.textTheme.labelSmall.fontSize * 0.75,
                                                                .weight = 600,
-                                                               .letterSpacingPoints = 1.4}));
-    text->set_markup(tessarel::textSpan(kText, {.color = theme.colorScheme.onSurfaceVariant,
-                                                .points = theme.textTheme.bodyMedium.fontSize}));
+                                                               .letterSpacingPoints = 1.05}));
+    text->set_markup(tessarel::textSpan(
+        kText, {.color = theme.colorScheme.onSurfaceVariant, .points = theme.textTheme.bodyMedium.fontSize * 0.75}));
   });
   pack_start(*card, false, false);
   show_all();

@@ -20,8 +20,8 @@ struct PlacementCase {
 
 TEST(PanelLayoutTest, ThePlacementFollowsTheHostsWidth) {
   const std::vector<PlacementCase> cases{
-      {1920, PanePlacement::dockedRight},  {1280, PanePlacement::dockedRight},  {1279, PanePlacement::dockedBottom},
-      {900, PanePlacement::dockedBottom},  {899, PanePlacement::fullScreen},    {320, PanePlacement::fullScreen},
+      {1920, PanePlacement::dockedRight}, {1280, PanePlacement::dockedRight}, {1279, PanePlacement::dockedBottom},
+      {900, PanePlacement::dockedBottom}, {899, PanePlacement::fullScreen},   {320, PanePlacement::fullScreen},
   };
   for (const PlacementCase& c : cases) EXPECT_EQ(panePlacementFor(c.width), c.placement) << c.width;
 }

@@ -345,7 +345,6 @@ TEST(RouterTest, ARebuiltRouterKeepsTheLocationAndStacksAndRedirectsThereAgain) 
   EXPECT_EQ(third->location(), "/login");
 }
 
-
 // A branch whose "/hub" page holds its children inside it, keyed as the hub's routes are: the holder by a fixed key,
 // "tab" by the view alone, "item" by its id; "/hub/item/:id/issue" lies outside the holder.
 RouterConfig nestedTable() {
