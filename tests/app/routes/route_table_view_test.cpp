@@ -270,5 +270,30 @@ TEST(PageActionsProviderTest, ActionsArePublishedUnderTheirLocationAndDroppedWhe
   EXPECT_TRUE(container.read(pageActionsProvider("/reports")).empty());
 }
 
+TEST_F(RouteTableViewTest, TheHubLandsOnItsPortfolioWithItsControlsInTheTopBar) {
+  signIn();
+  router()->go("/cadix");
+  platform::RouterView& view = show();
+  window_->resize(1100, 800);
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(view, "cadix_shell") != nullptr; }));
+  EXPECT_EQ(router()->location(), "/cadix/projects");
+  ASSERT_TRUE(test::runLoopUntil(
+      [&] { return test::findWidgetByName(*window_, "cadix_embedded_menubar_controls") != nullptr; }));
+  EXPECT_NE(test::findWidgetByName(*window_, "cadix_module_switch"), nullptr);
+  EXPECT_NE(test::findWidgetByName(*window_, "project_picker"), nullptr);
+  EXPECT_NE(test::findWidgetByName(view, "ProjectTab"), nullptr);
+  // From 900 the module's rail stands beside the page.
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(view, "cadix_rail") != nullptr; }));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  test::saveScreenshot(*window_, "cadix_in_application_1100");
+  router()->go("/dashboard");
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    return test::findWidgetByName(view, "DashboardScreen") != nullptr ||
+           test::findWidgetByName(*window_, "cadix_embedded_menubar_controls") == nullptr;
+  }));
+  settle();
+  EXPECT_EQ(test::findWidgetByName(*window_, "cadix_embedded_menubar_controls"), nullptr);
+}
+
 }  // namespace
 }  // namespace tessarel::route_table_view_test
