@@ -13,6 +13,7 @@
 #include "hub/app/cadix_panel_host.h"
 #include "hub/app/cadix_routes.h"
 #include "hub/models/panel_request.h"
+#include "hub/providers/cadix_scope_memory.h"
 #include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/panel_controller.h"
 #include "hub/shared/cadix/cadix_view_frame.h"
@@ -23,6 +24,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
+#include "tests/support/window_clicks.h"
 
 namespace cadix::cadix_shell_window_test {
 namespace {
@@ -35,6 +37,30 @@ using test::FakeResponse;
 constexpr const char* kProbe = "/cadix/projects/p1/flow?inspect=task:p1:t9,invoice:i3:p1&sheet=capture:p1::2025-03-04";
 // The rail and its divider beside the host.
 constexpr int kRailRoom = 213;
+
+// A press and release of the first button at (x, y) of `widget`, as the display delivers it.
+void clickAt(Gtk::Widget& widget, int x, int y) {
+  GdkWindow* target = test::eventWindowOf(widget.gobj(), x, y);
+  ASSERT_NE(target, nullptr);
+  int originX = 0;
+  int originY = 0;
+  gdk_window_get_origin(target, &originX, &originY);
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(target));
+    event->button.button = 1;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.x_root = originX + x;
+    event->button.y_root = originY + y;
+    event->button.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(event, pointer);
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    test::pumpEvents();
+  }
+}
 
 class CadixShellWindowTest : public test::SignedInBackendTest, protected test::GtkFirst {
  protected:
@@ -271,6 +297,42 @@ TEST_F(CadixShellWindowTest, ScreenshotsOfEveryLayerAtThreeWidths) {
     panels().setFromUrl({});
     settle();
   }
+}
+
+TEST_F(CadixShellWindowTest, ATapInsideTheSheetKeepsItAndATapOnTheScrimClosesIt) {
+  open("/cadix/projects/p1?sheet=intercept:x1:p1", 1400);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("InterceptSheetBody") != nullptr; }));
+  settle();
+  EXPECT_LE(find("panel_sheet")->get_allocated_width(), 560);
+  ASSERT_TRUE(test::clickInWindow(*find("InterceptSheetBody")));
+  settle();
+  EXPECT_EQ(router_->location(), "/cadix/projects/p1?sheet=intercept:x1:p1");
+  clickAt(*find("panel_sheet_scrim"), 10, 10);
+  settle();
+  EXPECT_EQ(router_->location(), "/cadix/projects/p1");
+  EXPECT_FALSE(find("InterceptSheetBody"));
+}
+
+TEST_F(CadixShellWindowTest, TheShellRemembersAProjectAfterTheFrameOnlyOnProjectPaths) {
+  open("/cadix/finance/cash", 1400);
+  EXPECT_FALSE(container_.read(cadixScopeMemoryProvider).has_value());
+  router_->go("/cadix/projects/p1/flow");
+  settle();
+  ASSERT_TRUE(container_.read(cadixScopeMemoryProvider).has_value());
+  EXPECT_EQ(container_.read(cadixScopeMemoryProvider)->projectId, "p1");
+  router_->go("/cadix/finance");
+  settle();
+  EXPECT_EQ(container_.read(cadixScopeMemoryProvider)->projectId, "p1");
+}
+
+TEST_F(CadixShellWindowTest, TheShellFollowsADarkThemeLive) {
+  open("/cadix/finance/cash?inspect=invoice:i3:", 1920);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("InvoiceInspectorBody") != nullptr; }));
+  tessarel::ThemeStyleProvider::applyToScreen(tessarel::ThemeInputs{.brightness = tessarel::Brightness::dark});
+  settle();
+  screenshot("cadix_shell_1920_finance_dark");
+  tessarel::ThemeStyleProvider::applyToScreen(tessarel::ThemeInputs{});
+  settle();
 }
 
 }  // namespace
