@@ -35,6 +35,7 @@
 #include "shared/src/widgets/appearance_settings_panel.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -168,10 +169,8 @@ class Swatch : public Gtk::DrawingArea {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     const ThemeData& theme = tessarel::ThemeStyleProvider::currentTheme();
     const auto& scheme = theme.colorScheme;
-    const auto fill = [&cr](Color color) {
-      cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, color.opacity());
-    };
-    rounded(cr);
+    const auto fill = [&cr](Color color) { tessarel::setColorSource(cr, color); };
+    tessarel::roundedRectanglePath(cr, {0, 0, 22, 13}, tessarel::AppShape::xsBorder);
     switch (kind_) {
       case SwatchKind::proposed:
         fill(Color{0xFF3B82F6}.withOpacity(0.16));
@@ -210,16 +209,6 @@ class Swatch : public Gtk::DrawingArea {
   }
 
  private:
-  static void rounded(const Cairo::RefPtr<Cairo::Context>& cr) {
-    const double r = 4, w = 22, h = 13;
-    cr->begin_new_sub_path();
-    cr->arc(w - r, r, r, -M_PI / 2, 0);
-    cr->arc(w - r, h - r, r, 0, M_PI / 2);
-    cr->arc(r, h - r, r, M_PI / 2, M_PI);
-    cr->arc(r, r, r, M_PI, 3 * M_PI / 2);
-    cr->close_path();
-  }
-
   SwatchKind kind_;
 };
 

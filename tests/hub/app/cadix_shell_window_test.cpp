@@ -38,30 +38,6 @@ constexpr const char* kProbe = "/cadix/projects/p1/flow?inspect=task:p1:t9,invoi
 // The rail and its divider beside the host.
 constexpr int kRailRoom = 213;
 
-// A press and release of the first button at (x, y) of `widget`, as the display delivers it.
-void clickAt(Gtk::Widget& widget, int x, int y) {
-  GdkWindow* target = test::eventWindowOf(widget.gobj(), x, y);
-  ASSERT_NE(target, nullptr);
-  int originX = 0;
-  int originY = 0;
-  gdk_window_get_origin(target, &originX, &originY);
-  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
-  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(target));
-    event->button.button = 1;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.x_root = originX + x;
-    event->button.y_root = originY + y;
-    event->button.time = GDK_CURRENT_TIME;
-    gdk_event_set_device(event, pointer);
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-    test::pumpEvents();
-  }
-}
-
 class CadixShellWindowTest : public test::SignedInBackendTest, protected test::GtkFirst {
  protected:
   void SetUp() override {
@@ -307,7 +283,7 @@ TEST_F(CadixShellWindowTest, ATapInsideTheSheetKeepsItAndATapOnTheScrimClosesIt)
   ASSERT_TRUE(test::clickInWindow(*find("InterceptSheetBody")));
   settle();
   EXPECT_EQ(router_->location(), "/cadix/projects/p1?sheet=intercept:x1:p1");
-  clickAt(*find("panel_sheet_scrim"), 10, 10);
+  ASSERT_TRUE(test::clickInWindowAt(*find("panel_sheet_scrim"), 10, 10));
   settle();
   EXPECT_EQ(router_->location(), "/cadix/projects/p1");
   EXPECT_FALSE(find("InterceptSheetBody"));
