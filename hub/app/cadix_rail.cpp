@@ -247,11 +247,16 @@ Gtk::Widget* appearancePopover(tessarel::platform::ProviderContainer& container)
     card->setDecoration({.color = theme.colorScheme.surfaceContainerHigh, .radius = tessarel::AppShape::mdBorder});
   });
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  // A panel wider than the card scrolls inside it rather than widen it.
+  scroller->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
   scroller->set_propagate_natural_height(true);
   scroller->set_max_content_height(480);
   card->pack_start(*scroller, true, true);
   auto* slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  slot->set_margin_start(12);
+  slot->set_margin_end(12);
+  slot->set_margin_top(12);
+  slot->set_margin_bottom(12);
   scroller->add(*slot);
   tessarel::platform::bindProvider(
       *slot, container, uIPreferencesControllerProvider,

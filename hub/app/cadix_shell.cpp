@@ -55,14 +55,19 @@ CadixShell::CadixShell(tessarel::platform::ProviderContainer& container, std::sh
   set_name("cadix_shell");
   ensureCadixPanelsRegistered();
   scope_ = Gtk::make_managed<CadixConfigScope>(config_);
-  scope_->set_orientation(Gtk::ORIENTATION_VERTICAL);
   pack_start(*scope_, true, true);
+  // The module's popovers (the rail's appearance card) lie over the whole shell.
+  auto* frame = Gtk::make_managed<Gtk::Overlay>();
+  frame->set_name("cadix_shell_frame");
+  scope_->pack_start(*frame, true, true);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  frame->add(*column);
   top_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   top_->set_name("cadix_shell_top");
-  scope_->pack_start(*top_, false, false);
+  column->pack_start(*top_, false, false);
   stripSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   stripSlot_->set_name("cadix_shell_strip");
-  scope_->pack_start(*stripSlot_, false, false);
+  column->pack_start(*stripSlot_, false, false);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
   side_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
   side_->set_name("cadix_shell_side");
@@ -79,7 +84,7 @@ CadixShell::CadixShell(tessarel::platform::ProviderContainer& container, std::sh
   canvasRow->pack_start(*dockStrip_, false, false);
   canvas_->add(*canvasRow);
   row->pack_start(*canvas_, true, true);
-  scope_->pack_start(*row, true, true);
+  column->pack_start(*row, true, true);
   show_all();
 
   if (!config_->embedded) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hub/app/cadix_bar.h"
+#include "hub/app/cadix_chrome_rules.h"
 #include "hub/app/cadix_module_controls.h"
 #include "hub/app/cadix_panel_host.h"
 #include "hub/app/cadix_routes.h"
@@ -309,6 +310,64 @@ TEST_F(CadixShellWindowTest, TheShellFollowsADarkThemeLive) {
   screenshot("cadix_shell_1920_finance_dark");
   tessarel::ThemeStyleProvider::applyToScreen(tessarel::ThemeInputs{});
   settle();
+}
+
+TEST_F(CadixShellWindowTest, TheAppearanceButtonOpensTheModulesPreferencesOverTheRail) {
+  open("/cadix/projects/p1/flow", 1400, 900, false);
+  auto* button = dynamic_cast<Gtk::Button*>(find("rail_appearance"));
+  ASSERT_NE(button, nullptr);
+  button->clicked();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("cadix_appearance_popover") != nullptr; }));
+  settle();
+  Gtk::Widget* popover = find("cadix_appearance_popover");
+  EXPECT_EQ(popover->get_allocated_width(), 344);
+  EXPECT_LE(popover->get_allocated_height(), 480);
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(popover->translate_coordinates(*button, 0, popover->get_allocated_height(), x, y));
+  EXPECT_LE(y, 0) << "the card stands above its button";
+  screenshot("cadix_shell_standalone_appearance");
+}
+
+TEST_F(CadixShellWindowTest, TheLiveDotStaysStillWhenThePlatformAsksForNoAnimations) {
+  auto settings = Gtk::Settings::get_default();
+  settings->property_gtk_enable_animations() = false;
+  CadixLiveDot still;
+  EXPECT_FALSE(still.animating());
+  EXPECT_EQ(still.opacity(), 1.0);
+  settings->property_gtk_enable_animations() = true;
+  CadixLiveDot live;
+  EXPECT_TRUE(live.animating());
+}
+
+struct MenuBarCase {
+  int width;
+  bool counters;
+  bool squarePicker;
+  bool icons;
+};
+
+// The application's bar gives the controls its path and the window's width classes.
+TEST_F(CadixShellWindowTest, TheEmbeddedControlsFollowTheWidthTable) {
+  const std::vector<MenuBarCase> cases{
+      {1400, true, false, false}, {1399, false, true, false}, {768, false, true, false}, {767, false, true, true}};
+  for (const MenuBarCase& c : cases) {
+    window_ = std::make_unique<Gtk::Window>();
+    const EmbeddedControlsForm form = embeddedControlsFor(c.width);
+    window_->add(
+        *Gtk::make_managed<CadixEmbeddedMenuBar>(container_, "/cadix/projects/p1/flow", form.compact, form.mobile));
+    window_->show_all();
+    settle();
+    ASSERT_TRUE(test::runLoopUntil([this] { return find("cadix_embedded_menubar_controls") != nullptr; }));
+    if (c.counters) ASSERT_TRUE(test::runLoopUntil([this] { return shown("override_counter"); })) << c.width;
+    EXPECT_EQ(find("override_counter") != nullptr, c.counters) << c.width;
+    EXPECT_EQ(find("awaiting_counter") != nullptr, c.counters) << c.width;
+    auto* picker = find("project_picker");
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(test::runLoopUntil([picker] { return picker->get_tooltip_text() != "Project: All projects"; }));
+    EXPECT_EQ(picker->get_tooltip_text(), c.squarePicker ? "Project: Harbour Lofts" : "Switch project") << c.width;
+    EXPECT_EQ(find("cadix_module_finance")->get_tooltip_text(), c.icons ? "Finance" : "") << c.width;
+  }
 }
 
 }  // namespace
