@@ -21,6 +21,8 @@
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/chat/floating_chat_panel.h"
+#include "shared/src/widgets/chat/state/global_chat_context.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -368,6 +370,18 @@ TEST_F(CadixShellWindowTest, TheEmbeddedControlsFollowTheWidthTable) {
     EXPECT_EQ(picker->get_tooltip_text(), c.squarePicker ? "Project: Harbour Lofts" : "Switch project") << c.width;
     EXPECT_EQ(find("cadix_module_finance")->get_tooltip_text(), c.icons ? "Finance" : "") << c.width;
   }
+}
+
+TEST_F(CadixShellWindowTest, StandAloneTheShellHostsAnActiveChatThatAsksForItFrom768) {
+  open("/cadix/projects/p1/flow", 800, 900, false);
+  container_.notifier(tessarel::globalChatContextProvider)
+      .show(nullptr, tessarel::ChatPanelMode::primary, "cadix-session", true);
+  settle();
+  auto* panel = dynamic_cast<tessarel::FloatingChatPanel*>(find("cadix_chat_panel"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->shownByHost());
+  resize(767);
+  EXPECT_FALSE(panel->shownByHost());
 }
 
 }  // namespace
