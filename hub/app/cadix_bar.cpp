@@ -130,22 +130,26 @@ void CadixEmbeddedMenuBar::on_map() {
 
 void CadixEmbeddedMenuBar::build() {
   built_ = true;
-  std::string location = tessarel::platform::Navigator::of(*this).location();
-  if (tessarel::platform::Location::parse(location).path != path_) location = path_;
+  // While the router shows the bar's path the controls act from its location as it is when tapped (a panel opened
+  // since changes only the query, which rebuilds no bar); else from the path alone.
+  const std::string routed = tessarel::platform::Navigator::of(*this).location();
+  std::optional<std::string> actsFrom;
+  if (tessarel::platform::Location::parse(routed).path != path_) actsFrom = path_;
+  const std::string location = actsFrom.value_or(routed);
   auto config = std::make_shared<const CadixConfig>(CadixConfig{.basePath = "/cadix", .embedded = true});
   auto* scope = Gtk::make_managed<CadixConfigScope>(config);
   auto* controls = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
   controls->set_name("cadix_embedded_menubar_controls");
   const CadixScope at = CadixScope::fromUri(location);
-  controls->pack_start(*Gtk::make_managed<CadixModuleSwitch>(container_, at.module, location, compact_, mobile_), false,
+  controls->pack_start(*Gtk::make_managed<CadixModuleSwitch>(container_, at.module, actsFrom, compact_, mobile_), false,
                        false);
   if (at.module == CadixModule::project) {
-    auto* picker = Gtk::make_managed<CadixProjectPicker>(container_, at, location, compact_);
+    auto* picker = Gtk::make_managed<CadixProjectPicker>(container_, at, actsFrom, compact_);
     picker->set_margin_start(8);
     controls->pack_start(*picker, false, false);
   }
   if (!compact_) {
-    auto* overrides = Gtk::make_managed<CadixOverrideCounter>(container_, location);
+    auto* overrides = Gtk::make_managed<CadixOverrideCounter>(container_, actsFrom);
     overrides->set_margin_start(8);
     controls->pack_start(*overrides, false, false);
     auto* awaiting = Gtk::make_managed<CadixAwaitingCounter>(container_);

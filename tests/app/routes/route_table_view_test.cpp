@@ -12,6 +12,7 @@
 #include "app/router/auth_router.h"
 #include "app/router/page_actions_provider.h"
 #include "app/routes/route_table.h"
+#include "hub/providers/panel_controller.h"
 #include "platform/async/clock.h"
 #include "platform/router/location.h"
 #include "platform/router/route_tree.h"
@@ -286,6 +287,11 @@ TEST_F(RouteTableViewTest, TheHubLandsOnItsPortfolioWithItsControlsInTheTopBar) 
   ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(view, "cadix_rail") != nullptr; }));
   ASSERT_TRUE(test::waitForPaintedFrame(*window_));
   test::saveScreenshot(*window_, "cadix_in_application_1100");
+  // The bar acts from the location as it is when tapped: a panel opened since is kept.
+  container_.notifier(cadix::panelControllerProvider).open(std::make_shared<cadix::ContactInspector>("c1"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return router()->location() == "/cadix/projects?inspect=contact:c1"; }));
+  test::findWidgetAs<Gtk::Button>(*window_, "cadix_module_finance")->clicked();
+  EXPECT_EQ(router()->location(), "/cadix/finance?inspect=contact:c1");
   router()->go("/dashboard");
   ASSERT_TRUE(test::runLoopUntil([&] {
     return test::findWidgetByName(view, "DashboardScreen") != nullptr ||
