@@ -54,6 +54,8 @@
 #include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/shell_layout.h"
 #include "app/widgets/route_placeholder.h"
+#include "hub/app/cadix_bar.h"
+#include "hub/app/cadix_routes.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/location.h"
@@ -69,6 +71,7 @@
 #include "shared/src/models/property.h"
 #include "shared/src/models/report.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/utils/files/file_viewer_item.h"
 #include "shared/src/widgets/error_view.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -369,14 +372,40 @@ platform::PageBuilder emailInboxPage(platform::Ref ref) {
   };
 }
 
+// Every route of the tree, children included, as one of the hub's pages.
+Route flaggedHub(Route route) {
+  route.flags = kHub;
+  for (Route& child : route.children) child = flaggedHub(std::move(child));
+  return route;
+}
+
+// The hub mounted embedded under "/cadix", its backdrop the user's active gradient.
+std::vector<Route> cadixRoutes(platform::Ref ref) {
+  auto config = std::make_shared<const cadix::CadixConfig>(
+      cadix::CadixConfig{.basePath = "/cadix",
+                         .embedded = true,
+                         .backgroundGradient = [](Gtk::Widget&, platform::ProviderContainer& container) {
+                           const auto& state = container.read(uIPreferencesControllerProvider);
+                           return (state.value() ? *state.value() : AppUIPreferences{}).getActiveGradient();
+                         }});
+  std::vector<Route> routes = cadix::buildCadixRoutes(std::move(config), ref.container());
+  for (Route& route : routes) route = flaggedHub(std::move(route));
+  return routes;
+}
+
 platform::ShellRoute shellRoute(platform::Ref ref) {
   platform::ShellRoute shell;
   shell.page = [ref](platform::BranchContainer& branches) -> Gtk::Widget* {
     platform::ProviderContainer* container = &ref.container();
-    return Gtk::make_managed<ShellLayout>(branches, ref, [container](Gtk::Widget& context) {
-      platform::spawn(platform::widgetScope(context),
-                      ProfileDialog::show(context, *container, ProfileDialog::Closing::dismissible));
-    });
+    return Gtk::make_managed<ShellLayout>(
+        branches, ref,
+        [container](Gtk::Widget& context) {
+          platform::spawn(platform::widgetScope(context),
+                          ProfileDialog::show(context, *container, ProfileDialog::Closing::dismissible));
+        },
+        [container](const std::string& path, bool compact, bool mobile) -> Gtk::Widget* {
+          return Gtk::make_managed<cadix::CadixEmbeddedMenuBar>(*container, path, compact, mobile);
+        });
   };
   Route settings = plain("/settings",
                          [ref](const RouteState& state) -> Gtk::Widget* {
@@ -410,11 +439,7 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                                            [ref](const RouteState&) -> Gtk::Widget* {
                                              return Gtk::make_managed<DashboardScreen>(ref.container());
                                            })}),
-      branch(cadixNavigatorKey,
-             {flagged(plain("/cadix", placeholder("CadixScreen"),
-                            {flagged(plain(":section", placeholder("CadixScreen")), kHub)}),
-                      kHub)},
-             "/cadix/projects"),
+      branch(cadixNavigatorKey, cadixRoutes(ref), "/cadix/projects"),
       branch(contactsNavigatorKey,
              {plain("/contacts",
                     [ref](const RouteState&) -> Gtk::Widget* {

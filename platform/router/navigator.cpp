@@ -30,6 +30,11 @@ std::shared_ptr<Router> Navigator::active() const {
 
 bool Navigator::isActive() const { return active() != nullptr; }
 
+bool Navigator::isCurrent() const {
+  auto router = active();
+  return router && page_ && router->isCurrent(*page_);
+}
+
 void Navigator::go(const std::string& location, RoutePayload payload) const {
   if (auto router = active()) router->go(location, std::move(payload));
 }

@@ -31,6 +31,9 @@ class Navigator {
 
   // The router is there and the page, if any, is still on a stack.
   [[nodiscard]] bool isActive() const;
+  // The handle's page is the one on top (or the nested shell holding it): no page covers it. False for a handle not
+  // taken for a page.
+  [[nodiscard]] bool isCurrent() const;
 
   void go(const std::string& location, RoutePayload payload = {}) const;
   void push(const std::string& location, RoutePayload payload = {}) const;

@@ -17,6 +17,7 @@ namespace tessarel::platform {
 
 class BranchContainer;
 class NavigatorKey;
+class NestedContainer;
 
 // The in-memory object a caller attaches to one navigation; it never goes into the URL. Records travel as
 // std::shared_ptr of the record.
@@ -48,6 +49,10 @@ enum class PageKind { plain, transition };
 // Makes the page of a route: a managed widget the router's view owns from then on. Runs on the main loop when the
 // page is first shown; a throw shows the error page in its place.
 using PageBuilder = std::function<Gtk::Widget*(const RouteState& state)>;
+// What makes a route's page the same page as before: see Route::pageKey.
+using PageKeyOf = std::function<std::string(const RouteState& state)>;
+// Makes the page of a route that holds its children's pages inside it (see Route::nestedShell).
+using NestedShellBuilder = std::function<Gtk::Widget*(const RouteState& state, NestedContainer& children)>;
 // The location to go to instead, or none to stay.
 using Redirect = std::function<std::optional<std::string>(const RouteState& state)>;
 
@@ -75,6 +80,14 @@ struct Route {
   // The page goes on the root navigator, above the shell, and hides its chrome. Top-level routes outside the shell
   // are always there.
   bool aboveShell = false;
+  // The page's identity: a navigation whose page at this place has the same key keeps the page (and its widget),
+  // whatever the query or the path. Without one, another matched path makes a new page, and on top another query
+  // too.
+  PageKeyOf pageKey;
+  // Instead of `page`: the page holds the pages of the child routes inside it, on a navigator of its own, rather
+  // than lying beneath them; the holder cannot be popped away from under its last child. Give it a page key so
+  // that it stays while its children change.
+  NestedShellBuilder nestedShell;
   std::vector<Route> children;
   RouteFlags flags;
 };

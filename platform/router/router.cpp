@@ -141,23 +141,31 @@ Router::Stacks Router::describe(const Resolution& resolution, const RoutePayload
   const std::vector<RouteMatch::Level>& levels = resolution.match->levels;
   std::vector<RouterPage> above;
   std::vector<RouterPage> inBranch;
+  bool nested = false;
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const RouteNode& node = *levels[i].node;
-    if (!node.route.page) continue;
-    std::string key = node.pattern + "|" + levels[i].matchedLocation;
+    if (!node.route.page && !node.route.nestedShell) continue;
     const bool last = i + 1 == levels.size();
-    // A new query, or a payload, on the page on top makes a new page; its parents stay.
-    if (last) key += "?" + parsed.query;
-    RouterPage made = page(RouterPage::Kind::route, std::move(key));
-    if (last && payload.has_value()) made.key += "#" + std::to_string(made.id);
+    RouterPage made = page(RouterPage::Kind::route, "");
     made.node = &node;
+    made.nested = nested;
     made.state.matchedLocation = levels[i].matchedLocation;
-    // A page beneath the top is at its own location: popping back to it must not report the child's.
-    if (!last) {
+    // A page beneath the top is at its own location: popping back to it must not report the child's. A nested
+    // shell shows its child's location, as it holds it.
+    if (!last && !node.route.nestedShell) {
       made.state.location = levels[i].matchedLocation;
       made.state.path = levels[i].matchedLocation;
       made.state.queryParameters.clear();
     }
+    if (node.route.pageKey) {
+      made.key = "=" + node.route.pageKey(made.state);
+    } else {
+      made.key = node.pattern + "|" + levels[i].matchedLocation;
+      // A new query, or a payload, on the page on top makes a new page; its parents stay.
+      if (last) made.key += "?" + parsed.query;
+    }
+    if (last && payload.has_value()) made.key += "#" + std::to_string(made.id);
+    if (node.route.nestedShell) nested = true;
     if (node.branch >= 0 && !node.onRoot) {
       described.current = static_cast<std::size_t>(node.branch);
       inBranch.push_back(std::move(made));
@@ -247,7 +255,17 @@ void Router::pushResolved(const std::string& location, const RoutePayload& paylo
     return;
   }
   dropPagesAboveShell();
-  stacks_.branches[branch].push_back(std::move(described.branches[branch].back()));
+  std::vector<RouterPage>& stack = stacks_.branches[branch];
+  std::vector<RouterPage>& pushed = described.branches[branch];
+  // A nested page needs its holder beneath it: pushed without one on the stack, the holder comes along.
+  const bool holderShown =
+      std::any_of(stack.begin(), stack.end(), [](const RouterPage& page) { return page.holdsNested(); });
+  if (pushed.back().nested && !holderShown) {
+    for (RouterPage& page : pushed) {
+      if (page.holdsNested()) stack.push_back(std::move(page));
+    }
+  }
+  stack.push_back(std::move(pushed.back()));
   stacks_.current = branch;
 }
 
@@ -267,26 +285,41 @@ void Router::replace(const std::string& location, RoutePayload payload) {
   announce();
 }
 
+namespace {
+
+// The nested shell's last child: it goes only with its holder, when a page lies beneath them.
+bool heldAlone(const std::vector<RouterPage>& stack) {
+  return stack.size() >= 2 && stack.back().nested && stack[stack.size() - 2].holdsNested();
+}
+
+bool topMayGo(const std::vector<RouterPage>& stack) { return stack.size() >= (heldAlone(stack) ? 3 : 2); }
+
+}  // namespace
+
+std::vector<RouterPage>* Router::poppableStack(const RouterPage** held) {
+  std::vector<RouterPage>* top = &stacks_.root;
+  if (stacks_.root.size() == 1 && shellShown() && stacks_.current) top = &stacks_.branches[*stacks_.current];
+  if (topMayGo(*top)) return top;
+  if (held && !top->empty() && top->back().nested) *held = &top->back();
+  return nullptr;
+}
+
 bool Router::popOne() {
-  if (stacks_.root.size() > 1) {
-    stacks_.root.pop_back();
-    return true;
-  }
-  if (shellShown() && stacks_.current && stacks_.branches[*stacks_.current].size() > 1) {
-    stacks_.branches[*stacks_.current].pop_back();
-    return true;
-  }
-  return false;
+  std::vector<RouterPage>* stack = poppableStack();
+  if (!stack) return false;
+  const bool withHolder = heldAlone(*stack);
+  stack->pop_back();
+  if (withHolder) stack->pop_back();
+  return true;
 }
 
 void Router::pop() {
   if (Router* next = successor()) return next->pop();
-  const RouterPage* leaving = nullptr;
-  if (stacks_.root.size() > 1) {
-    leaving = &stacks_.root.back();
-  } else if (shellShown() && stacks_.current && stacks_.branches[*stacks_.current].size() > 1) {
-    leaving = &stacks_.branches[*stacks_.current].back();
-  }
+  const RouterPage* held = nullptr;
+  std::vector<RouterPage>* stack = poppableStack(&held);
+  // A nested shell's last child cannot go, but its guard still hears the back request, which it may use (closing
+  // what the page has open).
+  const RouterPage* leaving = stack ? &stack->back() : held;
   if (leaving) {
     // A copy: the guard may clear itself, or pop again, while it runs.
     const auto guard = popGuards_.find(leaving->id);
@@ -307,8 +340,7 @@ void Router::clearPopGuard(std::uint64_t pageId) {
 
 bool Router::canPop() const {
   if (Router* next = successor()) return next->canPop();
-  if (stacks_.root.size() > 1) return true;
-  return shellShown() && stacks_.current && stacks_.branches[*stacks_.current].size() > 1;
+  return const_cast<Router*>(this)->poppableStack() != nullptr;
 }
 
 void Router::goBranch(std::size_t index) {
@@ -353,6 +385,20 @@ const std::vector<RouterPage>& Router::branchPages(std::size_t index) const {
 std::optional<std::size_t> Router::currentBranch() const {
   if (Router* next = successor()) return next->currentBranch();
   return stacks_.current;
+}
+
+bool Router::isCurrent(std::uint64_t id) const {
+  if (Router* next = successor()) return next->isCurrent(id);
+  const RouterPage* top = currentPage();
+  if (!top) return false;
+  if (top->id == id) return true;
+  if (!top->nested) return false;
+  const std::vector<RouterPage>& stack =
+      stacks_.root.size() == 1 && shellShown() ? stacks_.branches[*stacks_.current] : stacks_.root;
+  for (auto page = stack.rbegin(); page != stack.rend(); ++page) {
+    if (page->holdsNested()) return page->id == id;
+  }
+  return false;
 }
 
 bool Router::hasPage(std::uint64_t id) const {

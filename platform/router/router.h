@@ -30,10 +30,13 @@ struct RouterPage {
   std::string error;
   // A page whose key is the key of the page at the same place of a new stack stays.
   std::string key;
+  // The page goes inside the nearest nested shell page beneath it on its stack (Route::nestedShell).
+  bool nested = false;
 
   // The route's full pattern; empty but for route pages.
   [[nodiscard]] std::string pattern() const;
   [[nodiscard]] PageKind transition() const;
+  [[nodiscard]] bool holdsNested() const { return node && node->route.nestedShell; }
 };
 
 // What a listener is told after each navigation.
@@ -95,6 +98,8 @@ class Router : public std::enable_shared_from_this<Router> {
   // The selected branch; none while the shell is not on the root navigator.
   [[nodiscard]] std::optional<std::size_t> currentBranch() const;
   [[nodiscard]] bool hasPage(std::uint64_t id) const;
+  // The page is on top, or it is the nested shell holding the page on top.
+  [[nodiscard]] bool isCurrent(std::uint64_t id) const;
 
   // After every navigation (changes only).
   [[nodiscard]] Stream<RouterChange> changes() const { return changes_.stream(); }
@@ -119,6 +124,8 @@ class Router : public std::enable_shared_from_this<Router> {
   void adopt(Stacks described);
   void pushResolved(const std::string& location, const RoutePayload& payload);
   [[nodiscard]] bool popOne();
+  // The stack whose top page pop() would remove, or null; `held` is set for a nested page that cannot go.
+  [[nodiscard]] std::vector<RouterPage>* poppableStack(const RouterPage** held = nullptr);
   void dropPagesAboveShell();
   [[nodiscard]] bool shellShown() const;
   void announce();

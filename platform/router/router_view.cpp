@@ -126,8 +126,16 @@ Gtk::Widget* RouterView::build(const RouterPage& page) {
   };
   try {
     switch (page.kind) {
-      case RouterPage::Kind::route:
-        return page.node->route.page(page.state);
+      case RouterPage::Kind::route: {
+        if (!page.holdsNested()) return page.node->route.page(page.state);
+        auto* children = Gtk::make_managed<Gtk::Stack>();
+        children->set_name("router_nested_pages");
+        sizeByShownPage(*children);
+        children->show();
+        auto& container = nested_[page.id];
+        container = std::make_unique<NestedContainer>(*children);
+        return page.node->route.nestedShell(page.state, *container);
+      }
       case RouterPage::Kind::notFound:
         return config.notFound ? config.notFound(page.state) : plainText("Page not found: " + page.state.path);
       case RouterPage::Kind::error:
@@ -172,10 +180,11 @@ void RouterView::sync() {
       // page may have asked for the change from one of its own handlers.
       if (parent) parent->remove(*it->second);
       destroyLater(std::unique_ptr<Gtk::Widget>(it->second));
+      nested_.erase(it->first);
       it = widgets_.erase(it);
     }
   }
-  const auto ensure = [&](const RouterPage& page, Gtk::Stack& stack) -> Gtk::Widget* {
+  const auto ensureOn = [&](const RouterPage& page, Gtk::Stack& stack) -> Gtk::Widget* {
     auto found = widgets_.find(page.id);
     if (found != widgets_.end()) return found->second;
     Gtk::Widget* widget = build(page);
@@ -186,23 +195,42 @@ void RouterView::sync() {
     widgets_.emplace(page.id, widget);
     return widget;
   };
+  // A nested page goes into its holder, the nearest nested shell beneath it, which shows its top child; the stack
+  // shows the holder.
+  std::vector<NestedContainer*> shownHolders;
+  const auto ensureAll = [&](const std::vector<RouterPage>& pages, Gtk::Stack& stack) -> Gtk::Widget* {
+    Gtk::Widget* top = nullptr;
+    NestedContainer* holder = nullptr;
+    for (const RouterPage& page : pages) {
+      if (page.nested && holder) {
+        showOn(holder->children_, *ensureOn(page, holder->children_), page.transition());
+        continue;
+      }
+      top = ensureOn(page, stack);
+      holder = nullptr;
+      if (const auto found = nested_.find(page.id); found != nested_.end()) {
+        holder = found->second.get();
+        shownHolders.push_back(holder);
+      }
+    }
+    return top;
+  };
   const std::vector<RouterPage>& root = router->rootPages();
   const bool shellShown = !root.empty() && root.front().kind == RouterPage::Kind::shell;
   if (!shellShown) branches_.reset();
   Gtk::Widget* top = nullptr;
   PageKind topKind = PageKind::plain;
-  for (const RouterPage& page : root) {
-    top = ensure(page, *this);
-    topKind = page.transition();
+  if (!root.empty()) {
+    top = ensureAll(root, *this);
+    topKind = root.back().nested ? PageKind::plain : root.back().transition();
   }
   if (shellShown && branches_) {
     for (std::size_t index = 0; index < branchCount; ++index) {
       const std::vector<RouterPage>& pages = router->branchPages(index);
       if (pages.empty()) continue;
       Gtk::Stack& stack = branchStack(index);
-      Gtk::Widget* branchTop = nullptr;
-      for (const RouterPage& page : pages) branchTop = ensure(page, stack);
-      showOn(stack, *branchTop, pages.back().transition());
+      Gtk::Widget* branchTop = ensureAll(pages, stack);
+      if (branchTop) showOn(stack, *branchTop, pages.back().nested ? PageKind::plain : pages.back().transition());
     }
     if (const auto current = router->currentBranch(); current && !router->branchPages(*current).empty()) {
       branches_->branches_.set_visible_child(branchStack(*current));
@@ -210,6 +238,7 @@ void RouterView::sync() {
     branches_->changed_.emit();
   }
   if (top) showOn(*this, *top, topKind);
+  for (NestedContainer* holder : shownHolders) holder->changed_.emit();
 }
 
 }  // namespace tessarel::platform

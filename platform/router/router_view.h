@@ -44,6 +44,25 @@ class BranchContainer {
   sigc::signal<void()> changed_;
 };
 
+// What a nested shell's page is given (Route::nestedShell): the stack that shows the top one of its child pages,
+// and a signal after each change the view has shown while the holder is on a stack. Owned by the router view;
+// valid while the holder's page is.
+class NestedContainer {
+ public:
+  explicit NestedContainer(Gtk::Stack& children) : children_(children) {}
+
+  [[nodiscard]] Gtk::Widget& widget() { return children_; }
+  // The child page shown, when there is one.
+  [[nodiscard]] Gtk::Widget* shownChild() const { return children_.get_visible_child(); }
+  [[nodiscard]] sigc::signal<void()>& signalChanged() { return changed_; }
+
+ private:
+  friend class RouterView;
+
+  Gtk::Stack& children_;
+  sigc::signal<void()> changed_;
+};
+
 // Shows a router: the root navigator's pages in a stack whose top page is visible, and the shell's branches inside
 // the shell page. A page's widget is built when the page first appears on a stack and destroyed when it leaves it,
 // so pages kept on a stack (a background branch, a page below the top) stay alive. Main loop only.
@@ -72,6 +91,8 @@ class RouterView : public Gtk::Stack {
   Subscription changes_;
   std::map<std::uint64_t, Gtk::Widget*> widgets_;
   std::unique_ptr<BranchContainer> branches_;
+  // Of each nested shell page shown, by page id.
+  std::map<std::uint64_t, std::unique_ptr<NestedContainer>> nested_;
 };
 
 }  // namespace tessarel::platform

@@ -44,12 +44,10 @@ inline GdkWindow* eventWindowOf(GtkWidget* widget, int& x, int& y) {
   return nullptr;
 }
 
-// A press and release of the first button at the centre of `widget`.
-// False when the widget is not on screen.
-inline bool clickInWindow(Gtk::Widget& widget) {
+// A press and release of the first button at (x, y) of `widget`'s allocation. False when the widget is not on
+// screen.
+inline bool clickInWindowAt(Gtk::Widget& widget, int x, int y) {
   if (!widget.get_mapped()) return false;
-  int x = widget.get_allocated_width() / 2;
-  int y = widget.get_allocated_height() / 2;
   GdkWindow* target = eventWindowOf(widget.gobj(), x, y);
   if (!target) return false;
   int originX = 0;
@@ -73,6 +71,12 @@ inline bool clickInWindow(Gtk::Widget& widget) {
     pumpEvents();
   }
   return true;
+}
+
+// A press and release of the first button at the centre of `widget`.
+// False when the widget is not on screen.
+inline bool clickInWindow(Gtk::Widget& widget) {
+  return clickInWindowAt(widget, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2);
 }
 
 }  // namespace tessarel::test

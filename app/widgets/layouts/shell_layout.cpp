@@ -70,11 +70,13 @@ ShellChrome shellChromeFor(double width, const platform::RouteFlags& flags, bool
   return chrome;
 }
 
-ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref, ProfileDialogOpener openProfile)
+ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref, ProfileDialogOpener openProfile,
+                         HubMenuBarMaker hubMenuBar)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       branches_(branches),
       ref_(std::move(ref)),
-      openProfile_(std::move(openProfile)) {
+      openProfile_(std::move(openProfile)),
+      hubMenuBar_(std::move(hubMenuBar)) {
   set_name("shell_layout");
   ensureIconFont();
   platform::ProviderContainer& container = ref_.container();
@@ -255,7 +257,8 @@ void ShellLayout::rebuild() {
                                                                                        [this] {
                                                                                          if (drawer_) drawer_->open();
                                                                                        },
-                                                                                   .openProfile = openProfile_});
+                                                                                   .openProfile = openProfile_,
+                                                                                   .hubMenuBar = hubMenuBar_});
       topBarSlot_->pack_start(*bar, true, true);
       bar->show_all();
     }

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/widgets/layouts/account_menu_button.h"
+#include "app/widgets/layouts/unified_app_bar.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/router/route.h"
 #include "platform/state/provider_subscription.h"
@@ -66,7 +67,9 @@ struct ShellChrome {
 class ShellLayout : public Gtk::Box {
  public:
   // `openProfile` is the account menu's profile dialog.
-  ShellLayout(platform::BranchContainer& branches, platform::Ref ref, ProfileDialogOpener openProfile = {});
+  // `hubMenuBar` makes the hub's controls in the top bar under "/cadix".
+  ShellLayout(platform::BranchContainer& branches, platform::Ref ref, ProfileDialogOpener openProfile = {},
+              HubMenuBarMaker hubMenuBar = {});
   ~ShellLayout() override;
 
   [[nodiscard]] std::size_t rebuildCount() const { return rebuilds_; }
@@ -98,6 +101,7 @@ class ShellLayout : public Gtk::Box {
   platform::BranchContainer& branches_;
   platform::Ref ref_;
   ProfileDialogOpener openProfile_;
+  HubMenuBarMaker hubMenuBar_;
   AppChromeScope* scope_ = nullptr;
   Gtk::Overlay* frame_ = nullptr;
   Gtk::Box* noticeSlot_ = nullptr;

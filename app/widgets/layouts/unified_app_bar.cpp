@@ -97,6 +97,8 @@ class LogoMark : public Gtk::DrawingArea {
 
 }  // namespace
 
+bool isHubPath(const std::string& path) { return path == "/cadix" || path.starts_with("/cadix/"); }
+
 Gtk::Widget* makeTessarelLogo() {
   auto* logo = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   logo->set_name("tessarel_logo");
@@ -161,6 +163,13 @@ void UnifiedAppBar::rebuild() {
     auto* entries = Gtk::make_managed<NavigationBarItems>(options_.location);
     entries->set_valign(Gtk::ALIGN_CENTER);
     row_->pack_start(*entries, false, false);
+  }
+  if (options_.hubMenuBar && isHubPath(options_.location)) {
+    if (Gtk::Widget* hub = options_.hubMenuBar(options_.location, width < 1400, mobile)) {
+      row_->pack_start(*gap(16), false, false);
+      hub->set_valign(Gtk::ALIGN_CENTER);
+      row_->pack_start(*hub, false, false);
+    }
   }
   row_->pack_start(*Gtk::make_managed<Gtk::Box>(), true, true);
   actions_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);

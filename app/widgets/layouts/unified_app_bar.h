@@ -16,6 +16,13 @@ namespace platform {
 class ProviderContainer;
 }
 
+// Makes the hub's controls for the bar's title row under "/cadix" (the hub lies above the bar's folder, so the
+// route table hands them in): the bar's path, compact under 1400, mobile under 768. Returns a managed widget.
+using HubMenuBarMaker = std::function<Gtk::Widget*(const std::string& path, bool compact, bool mobile)>;
+
+// The hub's paths: "/cadix" and below it.
+[[nodiscard]] bool isHubPath(const std::string& path);
+
 struct UnifiedAppBarOptions {
   // The path the shell shows.
   std::string location;
@@ -28,10 +35,12 @@ struct UnifiedAppBarOptions {
   std::function<void()> openDrawer;
   // The account menu's profile dialog.
   ProfileDialogOpener openProfile;
+  HubMenuBarMaker hubMenuBar;
 };
 
 // The top bar over every page that draws no header of its own (named "unified_app_bar", 64 high), on the chrome
-// gradient: the back or menu button, the logo, the navigation entries from 1024 to below 1400, the page's actions
+// gradient: the back or menu button, the logo, the navigation entries from 1024 to below 1400, under "/cadix" the
+// hub's controls, the page's actions
 // for its location (only the first below 768), the bell below 768, and the utility cluster with the account menu
 // from 768 to below 1400. While the theme settings load or failed it is an empty bar. Main loop only; the
 // container must outlive the bar.

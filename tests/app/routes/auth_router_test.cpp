@@ -73,7 +73,8 @@ TEST_F(AuthRouterTest, ASignedInUserIsSentOnlyFromTheSignInPagesAndTheLegacyPlac
       {"/signup", kSignInLandingLocation},
       {"/", "/dashboard"},
       {"/assessments", "/dashboard"},
-      {"/cadix", "/cadix/today"},
+      // The hub lands its bare path on "/cadix/today", which is its portfolio.
+      {"/cadix", "/cadix/projects"},
       {"/settings?tab=Templates", "/reports?view=templates"},
       {"/settings/templates", "/reports?view=templates"},
       {"/settings?tab=templates", "/settings?tab=templates"},

@@ -12,6 +12,7 @@
 #include "app/router/auth_router.h"
 #include "app/router/page_actions_provider.h"
 #include "app/routes/route_table.h"
+#include "hub/providers/panel_controller.h"
 #include "platform/async/clock.h"
 #include "platform/router/location.h"
 #include "platform/router/route_tree.h"
@@ -268,6 +269,36 @@ TEST(PageActionsProviderTest, ActionsArePublishedUnderTheirLocationAndDroppedWhe
   reports.close();
   test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
   EXPECT_TRUE(container.read(pageActionsProvider("/reports")).empty());
+}
+
+TEST_F(RouteTableViewTest, TheHubLandsOnItsPortfolioWithItsControlsInTheTopBar) {
+  signIn();
+  router()->go("/cadix");
+  platform::RouterView& view = show();
+  window_->resize(1100, 800);
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(view, "cadix_shell") != nullptr; }));
+  EXPECT_EQ(router()->location(), "/cadix/projects");
+  ASSERT_TRUE(test::runLoopUntil(
+      [&] { return test::findWidgetByName(*window_, "cadix_embedded_menubar_controls") != nullptr; }));
+  EXPECT_NE(test::findWidgetByName(*window_, "cadix_module_switch"), nullptr);
+  EXPECT_NE(test::findWidgetByName(*window_, "project_picker"), nullptr);
+  EXPECT_NE(test::findWidgetByName(view, "ProjectTab"), nullptr);
+  // From 900 the module's rail stands beside the page.
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(view, "cadix_rail") != nullptr; }));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  test::saveScreenshot(*window_, "cadix_in_application_1100");
+  // The bar acts from the location as it is when tapped: a panel opened since is kept.
+  container_.notifier(cadix::panelControllerProvider).open(std::make_shared<cadix::ContactInspector>("c1"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return router()->location() == "/cadix/projects?inspect=contact:c1"; }));
+  test::findWidgetAs<Gtk::Button>(*window_, "cadix_module_finance")->clicked();
+  EXPECT_EQ(router()->location(), "/cadix/finance?inspect=contact:c1");
+  router()->go("/dashboard");
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    return test::findWidgetByName(view, "DashboardScreen") != nullptr ||
+           test::findWidgetByName(*window_, "cadix_embedded_menubar_controls") == nullptr;
+  }));
+  settle();
+  EXPECT_EQ(test::findWidgetByName(*window_, "cadix_embedded_menubar_controls"), nullptr);
 }
 
 }  // namespace

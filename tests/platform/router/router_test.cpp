@@ -345,5 +345,86 @@ TEST(RouterTest, ARebuiltRouterKeepsTheLocationAndStacksAndRedirectsThereAgain) 
   EXPECT_EQ(third->location(), "/login");
 }
 
+// A branch whose "/hub" page holds its children inside it, keyed as the hub's routes are: the holder by a fixed key,
+// "tab" by the view alone, "item" by its id; "/hub/item/:id/issue" lies outside the holder.
+RouterConfig nestedTable() {
+  RouterConfig config;
+  ShellRoute shell;
+  shell.page = [](BranchContainer&) -> Gtk::Widget* { return nullptr; };
+  Route holder;
+  holder.path = "/hub";
+  holder.pageKey = [](const RouteState&) { return std::string("hub_shell"); };
+  holder.nestedShell = [](const RouteState&, NestedContainer&) -> Gtk::Widget* { return nullptr; };
+  Route tab = page("tab/:section");
+  tab.pageKey = [](const RouteState&) { return std::string("tab"); };
+  Route item = page("item/:id");
+  item.pageKey = [](const RouteState& state) { return "item_" + state.pathParameter("id").value_or(""); };
+  holder.children = {tab, item};
+  ShellBranch hub;
+  hub.routes = {page("/hub/item/:id/issue"), holder};
+  ShellBranch other;
+  other.routes.push_back(page("/other"));
+  shell.branches = {hub, other};
+  config.routes.push_back(shell);
+  return config;
+}
+
+TEST(RouterTest, APageKeyKeepsThePageAcrossQueriesAndPathsThatGiveTheSameKey) {
+  auto router = Router::create(nestedTable());
+  router->start("/hub/tab/a");
+  ASSERT_EQ(router->branchPages(0).size(), 2u);
+  const std::uint64_t holder = router->branchPages(0).front().id;
+  const std::uint64_t tab = router->currentPage()->id;
+  router->go("/hub/tab/b?pane=x");
+  EXPECT_EQ(router->currentPage()->id, tab);
+  EXPECT_EQ(router->currentPage()->state.location, "/hub/tab/b?pane=x");
+  EXPECT_EQ(router->branchPages(0).front().state.location, "/hub/tab/b?pane=x");
+  router->go("/hub/item/1?pane=x");
+  const std::uint64_t one = router->currentPage()->id;
+  EXPECT_NE(one, tab);
+  router->replace("/hub/item/1");
+  EXPECT_EQ(router->currentPage()->id, one);
+  router->go("/hub/item/2");
+  EXPECT_NE(router->currentPage()->id, one);
+  EXPECT_EQ(router->branchPages(0).front().id, holder);
+}
+
+TEST(RouterTest, ANestedShellsLastChildCannotBePoppedButItsGuardHearsTheBack) {
+  auto router = Router::create(nestedTable());
+  router->start("/hub/item/1");
+  EXPECT_FALSE(router->canPop());
+  const std::uint64_t item = router->currentPage()->id;
+  int asked = 0;
+  router->setPopGuard(item, [&asked] {
+    ++asked;
+    return false;
+  });
+  router->pop();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(router->currentPage()->id, item);
+  const std::uint64_t holder = router->branchPages(0).front().id;
+  EXPECT_TRUE(router->isCurrent(item));
+  EXPECT_TRUE(router->isCurrent(holder));
+
+  router->push("/hub/item/1/issue");
+  EXPECT_FALSE(router->currentPage()->nested);
+  EXPECT_FALSE(router->isCurrent(holder));
+  EXPECT_FALSE(router->isCurrent(item));
+  router->pop();
+  EXPECT_EQ(router->currentPage()->id, item);
+}
+
+TEST(RouterTest, ANestedPagePushedWithoutItsHolderBringsTheHolder) {
+  auto router = Router::create(nestedTable());
+  router->start("/hub/item/1/issue");
+  ASSERT_EQ(router->branchPages(0).size(), 1u);
+  router->push("/hub/tab/a");
+  ASSERT_EQ(router->branchPages(0).size(), 3u);
+  EXPECT_TRUE(router->branchPages(0)[1].holdsNested());
+  EXPECT_TRUE(router->currentPage()->nested);
+  router->pop();
+  EXPECT_EQ(router->location(), "/hub/item/1/issue");
+}
+
 }  // namespace
 }  // namespace tessarel::platform

@@ -72,6 +72,42 @@ class RouterViewTest : public testing::Test {
   }
 };
 
+// A holder whose children's pages show inside it, keyed so that it stays.
+RouterConfig nestedViewTable() {
+  RouterConfig config;
+  Route holder;
+  holder.path = "/hub";
+  holder.pageKey = [](const RouteState&) { return std::string("hub_shell"); };
+  holder.nestedShell = [](const RouteState&, NestedContainer& children) -> Gtk::Widget* {
+    auto* chrome = Gtk::make_managed<Gtk::Box>();
+    chrome->set_name("hub chrome");
+    chrome->pack_start(children.widget(), true, true);
+    return chrome;
+  };
+  holder.children = {labelled("a"), labelled("b")};
+  config.routes.push_back(holder);
+  return config;
+}
+
+TEST_F(RouterViewTest, ANestedShellsChildrenShowInsideItAndTheShellStays) {
+  auto router = Router::create(nestedViewTable());
+  router->start("/hub/a");
+  Gtk::Window window;
+  auto* view = Gtk::make_managed<RouterView>(router);
+  window.add(*view);
+  window.show_all();
+  Gtk::Widget* chrome = test::findWidgetByName(*view, "hub chrome");
+  ASSERT_NE(chrome, nullptr);
+  Gtk::Widget* a = test::findWidgetByName(*chrome, "page /hub/a");
+  ASSERT_NE(a, nullptr);
+  router->go("/hub/b");
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findWidgetByName(*view, "page /hub/b") != nullptr; }));
+  EXPECT_EQ(test::findWidgetByName(*view, "hub chrome"), chrome);
+  EXPECT_NE(test::findWidgetByName(*chrome, "page /hub/b"), nullptr);
+  EXPECT_TRUE(Navigator::of(*test::findWidgetByName(*chrome, "page /hub/b")).isCurrent());
+  EXPECT_TRUE(Navigator::of(*chrome).isCurrent());
+}
+
 TEST_F(RouterViewTest, ABranchPageStaysAliveWhileAnotherBranchAndARootPageAreShown) {
   auto router = Router::create(shellTable());
   Gtk::Window window;

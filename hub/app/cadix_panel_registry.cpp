@@ -1,0 +1,85 @@
+#include "hub/app/cadix_panel_registry.h"
+
+#include <gtkmm/label.h>
+
+#include <array>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+#include "hub/shared/cadix/cadix_primitives.h"
+
+namespace cadix {
+namespace {
+
+struct KindEntry {
+  PanelKind kind;
+  const char* key;
+  const char* body;
+};
+
+// In the order the bodies are registered.
+constexpr std::array<KindEntry, 13> kKinds{{
+    {PanelKind::programme, "pane:programme", "ProgrammeContextPaneBody"},
+    {PanelKind::task, "inspect:task", "TaskInspectorBody"},
+    {PanelKind::invoice, "inspect:invoice", "InvoiceInspectorBody"},
+    {PanelKind::purchaseOrder, "inspect:po", "PurchaseOrderInspectorBody"},
+    {PanelKind::variation, "inspect:variation", "VariationInspectorBody"},
+    {PanelKind::claim, "inspect:claim", "ClaimInspectorBody"},
+    {PanelKind::retention, "inspect:retention", "RetentionInspectorBody"},
+    {PanelKind::payment, "inspect:payment", "PaymentInspectorBody"},
+    {PanelKind::dailyLog, "inspect:daily-log", "DailyLogInspectorBody"},
+    {PanelKind::contact, "inspect:contact", "ContactInspectorBody"},
+    {PanelKind::documents, "inspect:documents", "ProjectDocumentsBody"},
+    {PanelKind::intercept, "sheet:intercept", "InterceptSheetBody"},
+    {PanelKind::capture, "sheet:capture", "CaptureSheetBody"},
+}};
+
+const KindEntry& entryOf(PanelKind kind) {
+  for (const KindEntry& entry : kKinds) {
+    if (entry.kind == kind) return entry;
+  }
+  return kKinds.front();
+}
+
+std::map<std::string, PanelBodyBuilder>& registry() {
+  static std::map<std::string, PanelBodyBuilder> builders;
+  return builders;
+}
+
+// Until the views of the project, money and finance sections arrive: a card naming the body and its request.
+Gtk::Widget* standInBody(Gtk::Widget&, tessarel::platform::ProviderContainer&, const PanelRequestPtr& request) {
+  const std::string name = panelBodyName(request->kind());
+  auto* text = Gtk::make_managed<Gtk::Label>(request->urlToken());
+  text->set_xalign(0);
+  text->set_selectable(true);
+  auto* card = Gtk::make_managed<CadixCard>(*text, CadixCardOptions{.title = name});
+  card->set_name(name);
+  card->show_all();
+  return card;
+}
+
+}  // namespace
+
+std::string panelRegistryKey(PanelKind kind) { return entryOf(kind).key; }
+
+std::string panelBodyName(PanelKind kind) { return entryOf(kind).body; }
+
+void registerPanelBody(const std::string& key, PanelBodyBuilder builder) { registry()[key] = std::move(builder); }
+
+Gtk::Widget* panelBodyFor(Gtk::Widget& context, tessarel::platform::ProviderContainer& container,
+                          const PanelRequestPtr& request) {
+  const std::string key = panelRegistryKey(request->kind());
+  const auto found = registry().find(key);
+  if (found == registry().end() || !found->second) throw std::logic_error("No panel body registered for " + key);
+  return found->second(context, container, request);
+}
+
+void ensureCadixPanelsRegistered() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  for (const KindEntry& entry : kKinds) registerPanelBody(entry.key, standInBody);
+}
+
+}  // namespace cadix

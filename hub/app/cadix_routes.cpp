@@ -1,0 +1,128 @@
+#include "hub/app/cadix_routes.h"
+
+#include <utility>
+
+#include "app/widgets/route_placeholder.h"
+#include "hub/app/cadix_section_stand_in.h"
+#include "hub/app/cadix_shell.h"
+#include "platform/router/router_view.h"
+
+namespace cadix {
+namespace {
+
+using tessarel::platform::Route;
+using tessarel::platform::RouteState;
+
+// The names of the section views, in the order of the section tables.
+constexpr const char* kFinanceViews[] = {"FinanceOverviewView", "FinanceProjectsView", "QuoteIntakeView",
+                                         "InvoicesInView",      "OrderPoolView",       "ReceivablesView",
+                                         "BackcostView",        "ReportsView",         "FinanceInterceptView"};
+constexpr const char* kProjectViews[] = {
+    "ProjectOverviewView", "FlowView",       "ScheduleView",        "MaterialsView",
+    "DailyLogView",        "VariationsView", "ProjectInvoicesView", "ProjectInterceptSettingsView"};
+
+tessarel::platform::PageKeyOf fixedKey(std::string key) {
+  return [key = std::move(key)](const RouteState&) { return key; };
+}
+
+Route page(std::string path, tessarel::platform::PageBuilder builder, tessarel::platform::PageKeyOf key) {
+  Route route;
+  route.path = std::move(path);
+  route.page = std::move(builder);
+  route.pageKey = std::move(key);
+  return route;
+}
+
+Route redirect(std::string path, std::string target) {
+  Route route;
+  route.path = std::move(path);
+  route.redirect = [target = std::move(target)](const RouteState&) { return std::optional<std::string>(target); };
+  return route;
+}
+
+tessarel::platform::PageBuilder tab(std::string name) {
+  return [name = std::move(name)](const RouteState&) -> Gtk::Widget* {
+    return Gtk::make_managed<CadixSectionStandIn>(name);
+  };
+}
+
+tessarel::platform::PageBuilder screen(std::string name) {
+  return [name = std::move(name)](const RouteState& state) { return tessarel::makeRoutePlaceholder(name, state); };
+}
+
+// The segments of a resolved path under the shell's own path: "/cadix/projects" under "/cadix" is "projects".
+std::string under(const CadixConfig& config, const std::string& path) {
+  const std::string base = config.resolve("/");
+  const std::string full = config.resolve(path);
+  if (base == "/") return full.substr(1);
+  return full.substr(base.size() + 1);
+}
+
+Route shellRoute(const std::shared_ptr<const CadixConfig>& config, tessarel::platform::ProviderContainer& container) {
+  const CadixConfig& at = *config;
+  Route shell;
+  shell.path = at.resolve("/");
+  shell.pageKey = fixedKey("cadix_shell");
+  shell.nestedShell = [config, &container](const RouteState&,
+                                           tessarel::platform::NestedContainer& children) -> Gtk::Widget* {
+    return Gtk::make_managed<CadixShell>(container, config, children);
+  };
+  // The bare base path is the module's landing path.
+  shell.redirect = [landing = at.resolve("/today"), base = shell.path](const RouteState& state) {
+    const bool bare = state.path == base || state.path == base + "/";
+    return bare ? std::optional<std::string>(landing) : std::nullopt;
+  };
+  const std::string projects = at.resolve("/projects");
+  Route project = page(under(at, "/projects/:projectId"), tab("ProjectTab"), [](const RouteState& state) {
+    return "project_tab_" + state.pathParameter("projectId").value_or("");
+  });
+  project.children.push_back(page(":section", tab("ProjectTab"), [](const RouteState& state) {
+    return "project_tab_" + state.pathParameter("projectId").value_or("") + "_" +
+           state.pathParameter("section").value_or("");
+  }));
+  shell.children = {
+      redirect(under(at, "/today"), projects),
+      redirect(under(at, "/my-tasks"), projects + "?who=mine"),
+      page(under(at, "/finance"), tab("FinanceTab"), fixedKey("FinanceTab")),
+      page(under(at, "/finance/:section"), tab("FinanceTab"), fixedKey("FinanceTab")),
+      page(under(at, "/projects"), tab("ProjectTab"), fixedKey("ProjectTab")),
+      page(under(at, "/projects/-/:section"), tab("ProjectTab"), fixedKey("ProjectTab")),
+      project,
+      page(under(at, "/files"), screen("UserFilesScreen"), fixedKey("UserFilesScreen")),
+      page(under(at, "/crm"), screen("CrmScreen"), fixedKey("CrmScreen")),
+      // A preview needs the item the navigation carried; a reload or a typed URL carries none and shows the
+      // portfolio's tab.
+      page(under(at, "/file-preview"), tab("ProjectTab"), fixedKey("ProjectTab")),
+  };
+  if (!at.embedded) {
+    shell.children.push_back(page(under(at, "/settings"), screen("SettingsScreen"), fixedKey("SettingsScreen")));
+    shell.children.push_back(page(under(at, "/profile"), screen("ProfileScreen"), fixedKey("ProfileScreen")));
+  }
+  return shell;
+}
+
+}  // namespace
+
+std::vector<Route> buildCadixRoutes(std::shared_ptr<const CadixConfig> config,
+                                    tessarel::platform::ProviderContainer& container) {
+  std::vector<Route> routes;
+  if (!config->embedded) routes.push_back(page("/login", screen("LoginScreen"), {}));
+  routes.push_back(
+      page(config->resolve("/projects/:projectId/issues/:issueId"), screen("IssueDetailScreen"),
+           [](const RouteState& state) { return "issue_" + state.pathParameter("issueId").value_or(""); }));
+  routes.push_back(shellRoute(config, container));
+  return routes;
+}
+
+std::string cadixSectionViewName(const CadixScope& scope) {
+  const std::size_t index = static_cast<std::size_t>(scope.section.number - 1);
+  if (scope.module == CadixModule::finance) return index < std::size(kFinanceViews) ? kFinanceViews[index] : "";
+  if (!scope.projectId) return scope.section.id == "overview" ? "PortfolioOverviewView" : "";
+  return index < std::size(kProjectViews) ? kProjectViews[index] : "";
+}
+
+std::string cadixSectionEyebrow(const CadixSection& section) {
+  return "Section " + section.indexLabel() + " \u2014 " + std::string(section.label);
+}
+
+}  // namespace cadix

@@ -1,0 +1,388 @@
+#include "hub/app/cadix_shell.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hub/app/cadix_bar.h"
+#include "hub/app/cadix_chrome_rules.h"
+#include "hub/app/cadix_module_controls.h"
+#include "hub/app/cadix_panel_host.h"
+#include "hub/app/cadix_routes.h"
+#include "hub/models/panel_request.h"
+#include "hub/providers/cadix_scope_memory.h"
+#include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/panel_controller.h"
+#include "hub/shared/cadix/cadix_view_frame.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/chat/floating_chat_panel.h"
+#include "shared/src/widgets/chat/state/global_chat_context.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
+#include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
+#include "tests/support/window_clicks.h"
+
+namespace cadix::cadix_shell_window_test {
+namespace {
+
+namespace test = tessarel::test;
+namespace platform = tessarel::platform;
+using test::FakeRequest;
+using test::FakeResponse;
+
+constexpr const char* kProbe = "/cadix/projects/p1/flow?inspect=task:p1:t9,invoice:i3:p1&sheet=capture:p1::2025-03-04";
+// The rail and its divider beside the host.
+constexpr int kRailRoom = 213;
+
+class CadixShellWindowTest : public test::SignedInBackendTest, protected test::GtkFirst {
+ protected:
+  void SetUp() override {
+    TESSAREL_REQUIRE_DISPLAY();
+    answer("/go-api/pm/awaiting", R"({"total": 5, "bySection": {"flow": 3, "intercept": 2}})");
+    answer("/go-api/pm/projects", R"([{"id": "p1", "name": "Harbour Lofts"}, {"id": "p2"}])");
+    answer("/go-api/pm/projects/p1/overrides", R"([{"active": true}, {"active": true}])");
+    answer("/go-api/pm/projects/p2/overrides", "[]");
+  }
+
+  void TearDown() override {
+    window_.reset();
+    test::pumpEvents();
+  }
+
+  void answer(const std::string& path, std::string body) {
+    backend_.on("GET", path, [body](const FakeRequest&) { return FakeResponse{.status = 200, .body = body}; });
+  }
+
+  void open(const std::string& location, int width, int height = 900, bool embedded = true) {
+    platform::RouterConfig config;
+    auto mount = std::make_shared<const CadixConfig>(CadixConfig{.basePath = "/cadix", .embedded = embedded});
+    for (platform::Route& route : buildCadixRoutes(mount, container_)) config.routes.emplace_back(std::move(route));
+    router_ = platform::Router::create(std::move(config));
+    router_->start(location);
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(width, height);
+    window_->add(*Gtk::make_managed<platform::RouterView>(router_));
+    window_->show_all();
+    settle();
+  }
+
+  void resize(int width, int height = 900) {
+    window_->resize(width, height);
+    const bool reached = test::runLoopUntil([&] {
+      int w = 0;
+      int h = 0;
+      window_->get_size(w, h);
+      return w == width && window_->get_allocated_width() == width;
+    });
+    EXPECT_TRUE(reached) << "the window did not take the width " << width << ": it is "
+                         << window_->get_allocated_width();
+    settle();
+  }
+
+  // Until the loop is idle and what the shell and the host deferred has run.
+  void settle() {
+    for (int round = 0; round < 3; ++round) {
+      test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+      test::pumpEvents();
+      // A layer made after the frame is laid out in the next one.
+      if (window_ && window_->get_mapped()) (void)test::waitForPaintedFrame(*window_, std::chrono::seconds(2));
+    }
+  }
+
+  Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(*window_, name); }
+  bool shown(const std::string& name) {
+    Gtk::Widget* widget = find(name);
+    return widget && widget->is_visible() && widget->get_mapped();
+  }
+  PanelController& panels() { return container_.notifier(panelControllerProvider); }
+  void screenshot(const std::string& name) {
+    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+    test::saveScreenshot(*window_, name);
+  }
+
+  std::shared_ptr<platform::Router> router_;
+  std::unique_ptr<Gtk::Window> window_;
+};
+
+TEST_F(CadixShellWindowTest, EmbeddedTheShellShowsTheBannerAndRailAndBelow900OnlyTheBanner) {
+  open("/cadix/projects/p1/flow", 1000);
+  EXPECT_TRUE(shown("cadix_coming_soon_banner"));
+  EXPECT_TRUE(shown("cadix_rail"));
+  EXPECT_FALSE(find("cadix_bar"));
+  EXPECT_FALSE(find("cadix_chat_panel"));
+  EXPECT_FALSE(find("cadix_account_foot"));
+  EXPECT_FALSE(find("rail_files"));
+  EXPECT_TRUE(shown("FlowView") || shown("cadix_section_view_name"));
+  resize(899);
+  EXPECT_TRUE(shown("cadix_coming_soon_banner"));
+  EXPECT_FALSE(find("cadix_rail"));
+  EXPECT_FALSE(find("cadix_rail_strip"));
+}
+
+TEST_F(CadixShellWindowTest, StandAloneTheShellShowsTheBarAndBelow900TheStrip) {
+  open("/cadix/projects/p1/flow", 1280, 900, false);
+  EXPECT_TRUE(shown("cadix_bar"));
+  EXPECT_TRUE(shown("cadix_rail"));
+  EXPECT_TRUE(shown("rail_files") && shown("rail_contacts") && shown("rail_settings"));
+  EXPECT_TRUE(shown("cadix_account_foot"));
+  screenshot("cadix_shell_standalone_1280");
+  resize(800);
+  EXPECT_TRUE(shown("cadix_bar"));
+  EXPECT_TRUE(shown("cadix_rail_strip"));
+  EXPECT_FALSE(find("cadix_rail"));
+  screenshot("cadix_shell_standalone_800");
+}
+
+TEST_F(CadixShellWindowTest, TheRailCountsPendingWorkAndSaysItToAScreenReader) {
+  open("/cadix/projects/p1/flow?who=team&pane=programme:p1", 1400);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("cadix_rail_badge") != nullptr; }));
+  Gtk::Widget* flow = find("cadix_rail_item_flow");
+  ASSERT_NE(flow, nullptr);
+  EXPECT_EQ(flow->get_accessible()->get_name(), "Task flow, 3 pending");
+  EXPECT_EQ(find("cadix_rail_item_schedule")->get_accessible()->get_name(), "Schedule");
+  dynamic_cast<Gtk::Button*>(find("cadix_rail_item_schedule"))->clicked();
+  settle();
+  EXPECT_EQ(router_->location(), "/cadix/projects/p1/schedule?pane=programme:p1");
+}
+
+TEST_F(CadixShellWindowTest, TheProbeShowsTheSheetOverTheNewestInspectorAndEscapeDropsOnlyTheSheet) {
+  open(kProbe, 1400, 900);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("CaptureSheetBody") != nullptr; }));
+  settle();
+  EXPECT_TRUE(shown("CaptureSheetBody"));
+  EXPECT_TRUE(shown("InvoiceInspectorBody"));
+  EXPECT_FALSE(find("TaskInspectorBody"));
+  auto* trail = dynamic_cast<Gtk::Label*>(find("panel_trail"));
+  ASSERT_NE(trail, nullptr);
+  EXPECT_EQ(trail->get_text(), "Task");
+  EXPECT_LE(find("panel_sheet")->get_allocated_width(), 660);
+  EXPECT_LE(find("panel_sheet")->get_allocated_height(), 810);
+  EXPECT_EQ(find("panel_inspector")->get_allocated_width(), 480);
+  test::pressKeyInWindow(*window_, GDK_KEY_Escape);
+  settle();
+  EXPECT_EQ(router_->location(), "/cadix/projects/p1/flow?inspect=task:p1:t9,invoice:i3:p1");
+  EXPECT_FALSE(find("CaptureSheetBody"));
+  EXPECT_TRUE(shown("InvoiceInspectorBody"));
+  dynamic_cast<Gtk::Button*>(find("panel_back"))->clicked();
+  settle();
+  EXPECT_EQ(router_->location(), "/cadix/projects/p1/flow?inspect=task:p1:t9");
+  dynamic_cast<Gtk::Button*>(find("panel_close"))->clicked();
+  settle();
+  EXPECT_EQ(router_->location(), "/cadix/projects/p1/flow");
+}
+
+struct PlacementCase {
+  int hostWidth;
+  const char* slot;
+};
+
+TEST_F(CadixShellWindowTest, APaneDocksRightFrom1280BelowFrom900AndCoversNarrower) {
+  open("/cadix/projects/p1?pane=programme:p1", 1280 + kRailRoom);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("panel_context") != nullptr; }));
+  settle();
+  Gtk::Widget* host = find("cadix_panel_host");
+  EXPECT_EQ(host->get_allocated_width(), 1280);
+  EXPECT_EQ(find("panel_context")->get_allocated_width(), 420);
+  EXPECT_TRUE(shown("panel_pane_right"));
+  resize(1279 + kRailRoom);
+  ASSERT_TRUE(test::runLoopUntil([this] { return shown("panel_pane_bottom"); }));
+  settle();
+  EXPECT_EQ(find("panel_context")->get_allocated_height(), 300);
+  resize(900 + kRailRoom);
+  EXPECT_TRUE(shown("panel_pane_bottom"));
+  resize(899);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("panel_context") && !shown("panel_pane_bottom"); }));
+  settle();
+  host = find("cadix_panel_host");
+  EXPECT_EQ(find("panel_context")->get_allocated_width(), host->get_allocated_width());
+}
+
+TEST_F(CadixShellWindowTest, BackClosesTheTopmostLayerFirstAndAPushedIssuePageGetsNoPanelKeys) {
+  open("/cadix/projects/p1?pane=programme:p1&inspect=contact:c1", 1400);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("ContactInspectorBody") != nullptr; }));
+  router_->pop();
+  settle();
+  EXPECT_EQ(router_->location(), "/cadix/projects/p1?pane=programme:p1");
+  router_->pop();
+  settle();
+  EXPECT_EQ(router_->location(), "/cadix/projects/p1");
+  router_->pop();
+  settle();
+  EXPECT_EQ(router_->location(), "/cadix/projects/p1");
+
+  router_->push("/cadix/projects/p1/issues/t9");
+  settle();
+  panels().open(std::make_shared<TaskInspector>("p1", "t9"));
+  settle();
+  EXPECT_EQ(router_->location(), "/cadix/projects/p1/issues/t9");
+  EXPECT_TRUE(shown("IssueDetailScreen"));
+}
+
+TEST_F(CadixShellWindowTest, TheStandAloneBarCountsOverridesAndTakesThemToTheIntercept) {
+  open("/cadix/projects/p1/flow?who=team", 1400, 900, false);
+  ASSERT_TRUE(test::runLoopUntil([this] { return shown("override_counter"); }));
+  auto* label = dynamic_cast<Gtk::Label*>(test::findWidgetByName(*find("override_counter"), "cadix_bar_counter_label"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->get_text(), "overrides");
+  ASSERT_TRUE(test::runLoopUntil([this] { return shown("awaiting_counter"); }));
+  auto* picker = dynamic_cast<CadixProjectPicker*>(find("project_picker"));
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(test::runLoopUntil([picker] { return picker->entries().size() == 3; }));
+  EXPECT_EQ(picker->entries()[2].first, "Untitled");
+  auto* face = dynamic_cast<Gtk::Label*>(test::findWidgetByName(*picker, "project_picker_label"));
+  EXPECT_EQ(face->get_text(), "Harbour Lofts");
+  picker->choose("-");
+  settle();
+  EXPECT_EQ(router_->location(), "/cadix/projects/-/flow");
+  router_->go("/cadix/projects/p1/flow");
+  settle();
+  dynamic_cast<Gtk::Button*>(find("cadix_module_finance"))->clicked();
+  settle();
+  EXPECT_EQ(router_->location(), "/cadix/finance");
+  dynamic_cast<Gtk::Button*>(find("cadix_module_project"))->clicked();
+  settle();
+  EXPECT_EQ(router_->location(), "/cadix/projects/p1");
+}
+
+TEST_F(CadixShellWindowTest, APortfolioSectionAsksToOpenAProject) {
+  open("/cadix/projects/-/schedule", 1400);
+  EXPECT_TRUE(shown("cadix_view_pending"));
+  auto* text = dynamic_cast<Gtk::Label*>(find("cadix_view_pending_text"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->get_text(), CadixViewPending::kText);
+}
+
+// The layers at the three widths the module is laid out for, for a reviewer's eye.
+TEST_F(CadixShellWindowTest, ScreenshotsOfEveryLayerAtThreeWidths) {
+  for (const int width : {1920, 1100, 800}) {
+    open("/cadix/projects/p1/flow?pane=programme:p1", width, 900);
+    ASSERT_TRUE(test::runLoopUntil([this] { return find("panel_context") != nullptr; }));
+    showCadixToast(container_, "Task saved", "Harbour Lofts");
+    settle();
+    screenshot("cadix_shell_" + std::to_string(width) + "_pane");
+    panels().open(std::make_shared<TaskInspector>("p1", "t9"));
+    settle();
+    screenshot("cadix_shell_" + std::to_string(width) + "_inspector");
+    panels().open(std::make_shared<CaptureSheet>("p1", "", "2025-03-04", ""));
+    settle();
+    screenshot("cadix_shell_" + std::to_string(width) + "_sheet");
+    panels().setFromUrl({});
+    settle();
+  }
+}
+
+TEST_F(CadixShellWindowTest, ATapInsideTheSheetKeepsItAndATapOnTheScrimClosesIt) {
+  open("/cadix/projects/p1?sheet=intercept:x1:p1", 1400);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("InterceptSheetBody") != nullptr; }));
+  settle();
+  EXPECT_LE(find("panel_sheet")->get_allocated_width(), 560);
+  ASSERT_TRUE(test::clickInWindow(*find("InterceptSheetBody")));
+  settle();
+  EXPECT_EQ(router_->location(), "/cadix/projects/p1?sheet=intercept:x1:p1");
+  ASSERT_TRUE(test::clickInWindowAt(*find("panel_sheet_scrim"), 10, 10));
+  settle();
+  EXPECT_EQ(router_->location(), "/cadix/projects/p1");
+  EXPECT_FALSE(find("InterceptSheetBody"));
+}
+
+TEST_F(CadixShellWindowTest, TheShellRemembersAProjectAfterTheFrameOnlyOnProjectPaths) {
+  open("/cadix/finance/cash", 1400);
+  EXPECT_FALSE(container_.read(cadixScopeMemoryProvider).has_value());
+  router_->go("/cadix/projects/p1/flow");
+  settle();
+  ASSERT_TRUE(container_.read(cadixScopeMemoryProvider).has_value());
+  EXPECT_EQ(container_.read(cadixScopeMemoryProvider)->projectId, "p1");
+  router_->go("/cadix/finance");
+  settle();
+  EXPECT_EQ(container_.read(cadixScopeMemoryProvider)->projectId, "p1");
+}
+
+TEST_F(CadixShellWindowTest, TheShellFollowsADarkThemeLive) {
+  open("/cadix/finance/cash?inspect=invoice:i3:", 1920);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("InvoiceInspectorBody") != nullptr; }));
+  tessarel::ThemeStyleProvider::applyToScreen(tessarel::ThemeInputs{.brightness = tessarel::Brightness::dark});
+  settle();
+  screenshot("cadix_shell_1920_finance_dark");
+  tessarel::ThemeStyleProvider::applyToScreen(tessarel::ThemeInputs{});
+  settle();
+}
+
+TEST_F(CadixShellWindowTest, TheAppearanceButtonOpensTheModulesPreferencesOverTheRail) {
+  open("/cadix/projects/p1/flow", 1400, 900, false);
+  auto* button = dynamic_cast<Gtk::Button*>(find("rail_appearance"));
+  ASSERT_NE(button, nullptr);
+  button->clicked();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("cadix_appearance_popover") != nullptr; }));
+  settle();
+  Gtk::Widget* popover = find("cadix_appearance_popover");
+  EXPECT_EQ(popover->get_allocated_width(), 344);
+  EXPECT_LE(popover->get_allocated_height(), 480);
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(popover->translate_coordinates(*button, 0, popover->get_allocated_height(), x, y));
+  EXPECT_LE(y, 0) << "the card stands above its button";
+  screenshot("cadix_shell_standalone_appearance");
+}
+
+TEST_F(CadixShellWindowTest, TheLiveDotStaysStillWhenThePlatformAsksForNoAnimations) {
+  auto settings = Gtk::Settings::get_default();
+  settings->property_gtk_enable_animations() = false;
+  CadixLiveDot still;
+  EXPECT_FALSE(still.animating());
+  EXPECT_EQ(still.opacity(), 1.0);
+  settings->property_gtk_enable_animations() = true;
+  CadixLiveDot live;
+  EXPECT_TRUE(live.animating());
+}
+
+struct MenuBarCase {
+  int width;
+  bool counters;
+  bool squarePicker;
+  bool icons;
+};
+
+// The application's bar gives the controls its path and the window's width classes.
+TEST_F(CadixShellWindowTest, TheEmbeddedControlsFollowTheWidthTable) {
+  const std::vector<MenuBarCase> cases{
+      {1400, true, false, false}, {1399, false, true, false}, {768, false, true, false}, {767, false, true, true}};
+  for (const MenuBarCase& c : cases) {
+    window_ = std::make_unique<Gtk::Window>();
+    const EmbeddedControlsForm form = embeddedControlsFor(c.width);
+    window_->add(
+        *Gtk::make_managed<CadixEmbeddedMenuBar>(container_, "/cadix/projects/p1/flow", form.compact, form.mobile));
+    window_->show_all();
+    settle();
+    ASSERT_TRUE(test::runLoopUntil([this] { return find("cadix_embedded_menubar_controls") != nullptr; }));
+    if (c.counters) ASSERT_TRUE(test::runLoopUntil([this] { return shown("override_counter"); })) << c.width;
+    EXPECT_EQ(find("override_counter") != nullptr, c.counters) << c.width;
+    EXPECT_EQ(find("awaiting_counter") != nullptr, c.counters) << c.width;
+    auto* picker = find("project_picker");
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(test::runLoopUntil([picker] { return picker->get_tooltip_text() != "Project: All projects"; }));
+    EXPECT_EQ(picker->get_tooltip_text(), c.squarePicker ? "Project: Harbour Lofts" : "Switch project") << c.width;
+    EXPECT_EQ(find("cadix_module_finance")->get_tooltip_text(), c.icons ? "Finance" : "") << c.width;
+  }
+}
+
+TEST_F(CadixShellWindowTest, StandAloneTheShellHostsAnActiveChatThatAsksForItFrom768) {
+  open("/cadix/projects/p1/flow", 800, 900, false);
+  container_.notifier(tessarel::globalChatContextProvider)
+      .show(nullptr, tessarel::ChatPanelMode::primary, "cadix-session", true);
+  settle();
+  auto* panel = dynamic_cast<tessarel::FloatingChatPanel*>(find("cadix_chat_panel"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->shownByHost());
+  resize(767);
+  EXPECT_FALSE(panel->shownByHost());
+}
+
+}  // namespace
+}  // namespace cadix::cadix_shell_window_test
