@@ -11,7 +11,6 @@
 #include <memory>
 #include <utility>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "hub/app/cadix_chrome_rules.h"
 #include "hub/providers/cadix_counters.h"
 #include "hub/providers/cadix_scope_memory.h"
@@ -26,6 +25,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/widgets/navigation/material_icon.h"
 #include "hub/app/cadix_panel_registry.h"
 #include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/panel_controller.h"
@@ -27,6 +26,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 

@@ -15,7 +15,6 @@
 
 #include "app/core/auth_controller.h"
 #include "app/widgets/layouts/anchored_popover.h"
-#include "app/widgets/navigation/material_icon.h"
 #include "app/widgets/navigation/sign_out.h"
 #include "hub/app/cadix_chrome_rules.h"
 #include "hub/providers/cadix_counters.h"
@@ -37,6 +36,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 
