@@ -167,7 +167,7 @@ TEST_F(FilesRouteTest, TheShellsFilesItemShowsTheLibrarysFoldersAndFilesAtEachWi
   press("files_search_clear");
   ASSERT_TRUE(runLoopUntil([this] { return view().state().query().empty(); }, kBound));
 
-  for (const int width : {900, 639, 599}) {
+  for (const int width : {900, 767, 639, 599}) {
     resizeTo(width);
     ASSERT_TRUE(runLoopUntil([this] { return tileOf(kRenderedPdf) != nullptr; }, kBound)) << width;
     settle();
@@ -219,6 +219,10 @@ TEST_F(FilesRouteTest, TheShellsFilesItemShowsTheLibrarysFoldersAndFilesAtEachWi
   ASSERT_TRUE(other);
   container_.notifier(filesPreviewProvider).set(FilesPreviewState{.file = other, .pageIndex = 1});
   ASSERT_TRUE(runLoopUntil([&] { return labelText(find("file_preview_title")) == other->name.value_or(""); }, kBound));
+  auto* panel = findAs<FilePreviewScreen>("files_preview_panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->item().id, other->id.value_or(""));
+  EXPECT_EQ(panel->currentPage(), 1) << "the other file opens at its own page";
 
   ASSERT_TRUE(clickOnScreenUntil("file_preview_close", [this] { return !find("files_preview_panel"); }));
   EXPECT_FALSE(container_.read(filesPreviewProvider));
@@ -330,6 +334,45 @@ TEST_F(FilesRouteTest, TheLibrarysLevelsOpenFromTheDirectoryAndANewFolderIsGoneO
   ASSERT_TRUE(runLoopUntil([this] { return tileOf(kRenderedPdf) != nullptr; }, kBound));
   settle();
   EXPECT_EQ(directoryRows().count("Receipts"), 0u);
+}
+
+// A custom folder's file opens in a page of its own without an assessment; a recording kept in the library opens its
+// record page with its record instead of a preview.
+TEST_F(FilesRouteTest, AFoldersFileOpensItsOwnPreviewPageAndARecordingItsRecordPage) {
+  // A recording as the recorder keeps it in the library: its audio under the user's "records/".
+  Json recording = *backend_.store().find("userFiles", "ufile-005");
+  recording["id"] = "ufile-recording";
+  recording["name"] = "Gutter walk.m4a";
+  recording["file"]["id"] = "s3-rec-3001";
+  (void)backend_.store().create("userFiles", recording);
+  ASSERT_NO_FATAL_FAILURE(openLibrary());
+
+  const auto openFromDetails = [this](const std::string& name, const std::function<bool()>& opened) {
+    SCOPED_TRACE(name);
+    if (!runLoopUntil([&] { return tileOf(name) != nullptr; }, kBound)) return false;
+    if (!clickOnScreenUntil([&]() -> Gtk::Widget& { return *tileOf(name); },
+                            [this] { return laidOut("files_details_open"); })) {
+      return false;
+    }
+    return clickOnScreenUntil("files_details_open", opened);
+  };
+  ASSERT_TRUE(clickRowUntil("Plans/2024", [this] { return level() == FilesLibraryLevel::customFolder; }));
+  ASSERT_TRUE(openFromDetails("Site plan 2024.pdf", [this] { return laidOut("file_preview_page"); }));
+  EXPECT_EQ(location(), "/file-preview");
+  auto* preview = findAs<FilePreviewScreen>("file_preview_page");
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->item().id, "ufile-033");
+  EXPECT_EQ(preview->assessmentId(), "");
+  EXPECT_FALSE(container_.read(filesPreviewProvider)) << "not the library's panel";
+  ASSERT_TRUE(clickOnScreenUntil("file_preview_back", [this] { return location() == "/files"; }));
+  ASSERT_TRUE(clickOnScreenUntil("files_folder_back", [this] { return level() == FilesLibraryLevel::root; }));
+
+  findAs<Gtk::Entry>("files_search")->set_text("Gutter walk");
+  ASSERT_TRUE(runLoopUntil([this] { return view().listing().page.total == 1; }, kBound)) << "found by the search";
+  settle();
+  ASSERT_TRUE(openFromDetails("Gutter walk.m4a", [this] { return laidOut("record_detail_screen"); }));
+  EXPECT_EQ(location(), "/records/32a7cae9-df32-4560-8500-2635f5bffffb");
+  EXPECT_FALSE(container_.read(filesPreviewProvider)) << "no preview of a recording";
 }
 
 std::size_t storedFilesUnder(devbackend::SeedStore& store, const std::string& path) {

@@ -28,6 +28,7 @@
 #include "app/services/api/agent_service.h"
 #include "app/services/api/assessment_file_user_role_api.h"
 #include "app/services/api/assessment_files_api.h"
+#include "app/services/api/assessment_images_api.h"
 #include "app/services/api/assessment_todos_api.h"
 #include "app/services/api/assessments_api.h"
 #include "app/services/api/cad_drawings_api.h"
@@ -2128,6 +2129,28 @@ TEST_F(DevBackendTest, ALibraryFolderIsListedByItsExactPathAndTheWholeListWithou
     for (const auto& file : listed) EXPECT_EQ(file->path, c.path);
   }
   EXPECT_GT(all.size(), 8u) << "without a path every file";
+}
+
+TEST_F(DevBackendTest, APhotoThatItemsHangOnIsRefusedWithWhatACascadeRemovesUntilTheCascadeAndAnotherGoesAtOnce) {
+  AssessmentImagesApi images(signedInClient());
+  std::optional<ImageDeleteConflict> refused;
+  try {
+    runUntilComplete(images.delete_("im1001-2"), kBound);
+  } catch (const ImageDeleteConflictException& conflict) {
+    refused = conflict.conflict();
+  }
+  ASSERT_TRUE(refused) << "the seeded photo with damage items and line items";
+  EXPECT_TRUE(refused->requiresConfirmation);
+  EXPECT_EQ(refused->damageItemCount, 2);
+  EXPECT_EQ(refused->lineItemCount, 5);
+  EXPECT_DOUBLE_EQ(refused->totalCost, 1234.5);
+  EXPECT_NE(backend.store().find("images", "im1001-2"), nullptr) << "refused: still there";
+
+  runUntilComplete(images.delete_("im1001-2", true), kBound);
+  EXPECT_EQ(backend.store().find("images", "im1001-2"), nullptr);
+  ASSERT_NE(backend.store().find("images", "im1001-3"), nullptr);
+  runUntilComplete(images.delete_("im1001-3"), kBound);
+  EXPECT_EQ(backend.store().find("images", "im1001-3"), nullptr) << "nothing hangs on it";
 }
 
 TEST_F(DevBackendTest, ClaimsComePerPropertyWithEveryKindTheStormClaimsPhotosAndItsConversation) {
