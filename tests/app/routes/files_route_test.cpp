@@ -3,6 +3,7 @@
 // attached as the file's thumbnail), the details panel of a tapped file, and the narrower windows and the dark theme;
 // sharing a file from its details panel; the files chat beside it, and the narrow window's Files and Chat tabs.
 
+#include <gtkmm/button.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/screens/assessments/widgets/image_views/desktop_image_drop_router.h"
 #include "app/screens/files/file_preview_screen.h"
@@ -100,6 +102,11 @@ class FilesRouteTest : public test::SignedInWindowTest {
         << "the seeded library";
     settle();
   }
+  // Whether the widget of that name holds a label reading `text`.
+  bool holdsLabel(const std::string& name, const std::string& text) {
+    Gtk::Widget* holder = find(name);
+    return holder && firstWidget(*holder, [&](Gtk::Widget& part) { return labelText(&part) == text; }) != nullptr;
+  }
   FilesLibraryLevel level() { return findAs<GlobalFilesScreen>("global_files_screen")->navigation().level(); }
   std::optional<std::string> chatFolder() { return container_.read(currentFilesFolderProvider); }
   std::set<std::string> directoryRows() {
@@ -171,6 +178,13 @@ TEST_F(FilesRouteTest, TheShellsFilesItemShowsTheLibrarysFoldersAndFilesAtEachWi
     resizeTo(width);
     ASSERT_TRUE(runLoopUntil([this] { return tileOf(kRenderedPdf) != nullptr; }, kBound)) << width;
     settle();
+    // Nothing runs past the window's edge: the toolbar stacks and the rows beside the directory take the narrow form.
+    for (Gtk::Widget* part : {find("files_toolbar"), tileOf(kRenderedPdf)}) {
+      int x = 0;
+      int y = 0;
+      ASSERT_TRUE(part && part->translate_coordinates(*window_, part->get_allocated_width(), 0, x, y)) << width;
+      EXPECT_LE(x, width) << part->get_name() << " at " << width;
+    }
     EXPECT_TRUE(test::saveScreenshot(*window_, "files_route_" + std::to_string(width))) << width;
   }
 
@@ -297,6 +311,8 @@ TEST_F(FilesRouteTest, TheLibrarysLevelsOpenFromTheDirectoryAndANewFolderIsGoneO
   ASSERT_TRUE(clickRowUntil("Plans/2024", [this] { return level() == FilesLibraryLevel::customFolder; }));
   ASSERT_TRUE(runLoopUntil([this] { return laidOut("files_folder_path"); }, kBound));
   EXPECT_EQ(labelText(find("files_folder_path")), "Plans/2024");
+  EXPECT_EQ(std::string(find("files_folder_back")->get_tooltip_text()), "Back");
+  EXPECT_EQ(std::string(find("files_folder_delete")->get_tooltip_text()), "Delete folder");
   EXPECT_EQ(chatFolder(), "Plans/2024");
   EXPECT_FALSE(laidOut("files_new_folder"));
   ASSERT_TRUE(runLoopUntil([this] { return view().data().sections.size() == 1; }, kBound));
@@ -307,6 +323,11 @@ TEST_F(FilesRouteTest, TheLibrarysLevelsOpenFromTheDirectoryAndANewFolderIsGoneO
   EXPECT_TRUE(test::saveScreenshot(*window_, "files_custom_folder_767"));
   resizeTo(1280);
   ASSERT_TRUE(clickOnScreenUntil("files_folder_back", [this] { return level() == FilesLibraryLevel::root; }));
+  EXPECT_EQ(chatFolder(), std::nullopt);
+  // Its breadcrumb "Files" does what Back does.
+  ASSERT_TRUE(clickRowUntil("Invoices", [this] { return level() == FilesLibraryLevel::customFolder; }));
+  EXPECT_EQ(chatFolder(), "Invoices");
+  ASSERT_TRUE(clickRowUntil("Files", [this] { return level() == FilesLibraryLevel::root; }));
   EXPECT_EQ(chatFolder(), std::nullopt);
 
   // The assessments' container and one assessment's folder, left through the breadcrumbs.
@@ -324,6 +345,10 @@ TEST_F(FilesRouteTest, TheLibrarysLevelsOpenFromTheDirectoryAndANewFolderIsGoneO
 
   // "New Folder" opens an empty folder of that name that nothing stores: back at the root it is gone.
   ASSERT_TRUE(clickOnScreenUntil("files_new_folder", [this] { return laidOut("files_new_folder_field"); }));
+  EXPECT_EQ(labelText(find("files_new_folder_title")), "New Folder");
+  EXPECT_TRUE(holdsLabel("files_new_folder_dialog", "Folder name"));
+  EXPECT_EQ(std::string(findAs<Gtk::Entry>("files_new_folder_field")->get_placeholder_text()), "Enter folder name");
+  EXPECT_EQ(std::string(findAs<Gtk::Button>("files_new_folder_confirm")->get_label()), "Create");
   EXPECT_TRUE(test::saveScreenshot(*window_, "files_new_folder_1280"));
   findAs<Gtk::Entry>("files_new_folder_field")->set_text("  Receipts ");
   press("files_new_folder_confirm");
@@ -414,6 +439,39 @@ TEST_F(FilesRouteTest, AFileAndThenAWholeFolderAreDeletedAfterAskingAndTheOpenFo
   EXPECT_EQ(directoryRows().count("Invoices"), 0u);
 }
 
+// On a window too narrow for the directory panel the folders are tiles: the assessments' container has no delete,
+// and a folder one of whose files the backend keeps stays, saying how many of its files went.
+TEST_F(FilesRouteTest, TheAssessmentsContainerOffersNoDeleteAndAFolderWithAFileLeftStays) {
+  test::ToastWatch toasts;
+  backend_.rest().respond("DELETE", "/go-api/user/files/ufile-022", 403, R"({"error":"Forbidden"})");
+  const std::size_t invoices = storedFilesUnder(backend_.store(), "Invoices");
+  ASSERT_NO_FATAL_FAILURE(openLibrary());
+  // Narrower step by step, as the shell gives up its rail.
+  for (const int width : {900, 639}) ASSERT_NO_FATAL_FAILURE(resizeTo(width));
+  const auto folderTile = [this](const std::string& name) {
+    return firstWidget(*window_, [&](Gtk::Widget& widget) {
+      return widget.get_name() == "folder_tile" && widget.get_mapped() &&
+             labelText(test::findWidgetByName(widget, "folder_tile_name")) == name;
+    });
+  };
+  ASSERT_TRUE(runLoopUntil([&] { return folderTile("Assessments") && folderTile("Invoices"); }, kBound));
+  EXPECT_EQ(test::findWidgetByName(*folderTile("Assessments"), "folder_tile_delete"), nullptr);
+  ASSERT_NE(test::findWidgetByName(*folderTile("Invoices"), "folder_tile_delete"), nullptr);
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "files_folder_tiles_639"));
+
+  ASSERT_TRUE(clickOnScreenUntil(
+      [&]() -> Gtk::Widget& { return *test::findWidgetByName(*folderTile("Invoices"), "folder_tile_delete"); },
+      [this] { return laidOut("files_delete_folder_confirm"); }));
+  press("files_delete_folder_confirm");
+  EXPECT_TRUE(toasts.saw(
+      "Deleted " + std::to_string(invoices - 1) + " of " + std::to_string(invoices) + " files in folder \"Invoices\".",
+      kBound));
+  EXPECT_EQ(storedFilesUnder(backend_.store(), "Invoices"), 1u);
+  ASSERT_TRUE(runLoopUntil([&] { return folderTile("Invoices") != nullptr; }, kBound)) << "the folder stays";
+  EXPECT_FALSE(toasts.saw("Folder \"Invoices\" deleted.", std::chrono::milliseconds(0)));
+}
+
 std::string sandboxFile(const std::string& name, const std::string& bytes) {
   const std::filesystem::path path = test::sandboxDir() / "files_upload" / name;
   std::filesystem::create_directories(path.parent_path());
@@ -429,6 +487,7 @@ TEST_F(FilesRouteTest, AnUploadFromTheRootAsksItsFolderAndStoresThePickedFilesTh
   transport.chosen = {sandboxFile("Receipt 1.pdf", "%PDF-1.4 one"), sandboxFile("Receipt 2.pdf", "%PDF-1.4 two"),
                       sandboxFile("notes.xyz", "notes")};
   const std::size_t before = storedFilesUnder(backend_.store(), "Invoices");
+  backend_.rest().setRecording(true);
   ASSERT_NO_FATAL_FAILURE(openLibrary());
 
   ASSERT_TRUE(clickOnScreenUntil("files_upload_button", [this] { return laidOut("files_upload_field"); }));
@@ -449,6 +508,13 @@ TEST_F(FilesRouteTest, AnUploadFromTheRootAsksItsFolderAndStoresThePickedFilesTh
   };
   ASSERT_TRUE(runLoopUntil([&] { return suggestions().count("Assessments") == 1; }, kBound))
       << "every folder while the field is empty";
+  EXPECT_EQ(suggestions().size(), 5u) << testing::PrintToString(suggestions());
+  settle();
+  EXPECT_LE(find("files_upload_suggestions")->get_allocated_height(), 150) << "five folders scroll within 150 px";
+  EXPECT_EQ(labelText(find("files_upload_title")), "Upload File");
+  EXPECT_TRUE(holdsLabel("files_upload_dialog", "Destination folder"));
+  EXPECT_EQ(std::string(field->get_placeholder_text()), "e.g. invoices");
+  EXPECT_EQ(std::string(findAs<Gtk::Button>("files_upload_confirm")->get_label()), "Choose File");
   field->set_text("   ");
   press("files_upload_confirm");
   settle();
@@ -478,6 +544,17 @@ TEST_F(FilesRouteTest, AnUploadFromTheRootAsksItsFolderAndStoresThePickedFilesTh
       toasts.saw(SupportedUploadTypes::rejectionMessage({"notes.xyz"}, SupportedUploadTypes::kDefaultSummary), kBound))
       << "the rejected file is named in a warning";
   EXPECT_EQ(storedFilesUnder(backend_.store(), "Invoices"), before + 2);
+  // One file at a time: registered under the folder, then indexed, before the next.
+  std::vector<std::string> writes;
+  for (const test::RecordedRequest& request : backend_.rest().requests()) {
+    if (request.method != "POST") continue;
+    if (request.path == "/go-api/user/files") {
+      writes.push_back("register " + Json::parse(request.body).value("folder", ""));
+    } else if (request.path.starts_with("/go-api/files/") && request.path.ends_with("/index")) {
+      writes.push_back("index");
+    }
+  }
+  EXPECT_EQ(writes, (std::vector<std::string>{"register Invoices", "index", "register Invoices", "index"}));
   InstalledFileSelector::install(nullptr);
 }
 
