@@ -470,6 +470,18 @@ TEST_F(FilesRouteTest, TheAssessmentsContainerOffersNoDeleteAndAFolderWithAFileL
   EXPECT_EQ(storedFilesUnder(backend_.store(), "Invoices"), 1u);
   ASSERT_TRUE(runLoopUntil([&] { return folderTile("Invoices") != nullptr; }, kBound)) << "the folder stays";
   EXPECT_FALSE(toasts.saw("Folder \"Invoices\" deleted.", std::chrono::milliseconds(0)));
+
+  // The file left, deleted alone, says what the backend answered and stays.
+  resizeTo(1280);
+  ASSERT_TRUE(clickRowUntil("Invoices", [this] { return level() == FilesLibraryLevel::customFolder; }));
+  ASSERT_TRUE(runLoopUntil([this] { return tileOf("INV-2025-117.pdf") != nullptr; }, kBound));
+  ASSERT_TRUE(clickOnScreenUntil([this]() -> Gtk::Widget& { return *tileOf("INV-2025-117.pdf"); },
+                                 [this] { return laidOut("files_details_delete"); }));
+  press("files_details_delete");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("files_delete_file_confirm"); }, kBound));
+  press("files_delete_file_confirm");
+  EXPECT_TRUE(toasts.saw("Failed to delete file: Exception: Server returned 403", kBound));
+  EXPECT_NE(backend_.store().find("userFiles", "ufile-022"), nullptr);
 }
 
 std::string sandboxFile(const std::string& name, const std::string& bytes) {

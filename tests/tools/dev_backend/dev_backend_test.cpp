@@ -91,6 +91,7 @@
 #include "shared/src/storage/user_files_api.h"
 #include "shared/src/storage/user_files_notifier.h"
 #include "shared/src/utils/date_time.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel::devbackend::dev_backend_test {
@@ -2003,9 +2004,14 @@ TEST_F(DevBackendTest, AnUploadedFileIsRegisteredInTheLibraryListedAndDeleted) {
   EXPECT_EQ(seeded.front(), "Harbourline roof report - 12 Quay St.pdf");
   EXPECT_EQ(seeded.back(), "Gutter survey template.docx");
 
-  runUntilComplete(files.delete_(*uid), kBound);
+  // The delete is a plain request with the session's token.
+  auto session = std::make_shared<test::FakeIdentitySession>();
+  session->token = runUntilComplete(auth->cognito()->session(), kBound).accessToken;
+  installIdentitySession(session);
+  runUntilComplete(UserFilesApi::delete_(*uid), kBound);
   EXPECT_EQ(namesOf(runUntilComplete(files.list(), kBound)).size(), 53u);
-  EXPECT_THROW(runUntilComplete(files.delete_(*uid), kBound), ApiError) << "a deleted file is gone";
+  EXPECT_THROW(runUntilComplete(UserFilesApi::delete_(*uid), kBound), std::runtime_error) << "a deleted file is gone";
+  installIdentitySession(nullptr);
 }
 
 // What the files page shows: the library's folders by path, the files of two assessments, every kind and status.
