@@ -154,8 +154,9 @@ std::vector<std::string> uploadFolderSuggestions(const std::vector<std::string>&
   return kept;
 }
 
-AssessmentFileList selectedLibraryFiles(const std::vector<FilesEntry>& entries,
-                                        const std::vector<FolderItem>& folders) {
+LibraryShareSelection selectedLibraryFiles(FilesLibraryLevel level, const std::vector<FilesEntry>& entries,
+                                           const std::vector<FolderItem>& folders) {
+  const bool customFolder = level == FilesLibraryLevel::customFolder;
   AssessmentFileList files;
   std::set<std::string> seen;
   const auto add = [&](const std::shared_ptr<AssessmentFile>& file) {
@@ -164,10 +165,14 @@ AssessmentFileList selectedLibraryFiles(const std::vector<FilesEntry>& entries,
   for (const auto& entry : entries) {
     if (const auto* file = std::get_if<std::shared_ptr<AssessmentFile>>(&entry.item)) add(*file);
   }
-  for (const auto& folder : folders) {
-    for (const auto& file : folder.files) add(file);
+  if (!customFolder) {
+    for (const auto& folder : folders) {
+      for (const auto& file : folder.files) add(file);
+    }
   }
-  return files;
+  if (!files.empty()) return {.files = std::move(files)};
+  return {.warning =
+              customFolder ? "Select at least one file to share." : "Select at least one file or folder to share."};
 }
 
 }  // namespace tessarel

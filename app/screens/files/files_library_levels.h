@@ -58,8 +58,14 @@ class FilesLibraryNavigation {
 [[nodiscard]] std::vector<std::string> uploadFolderSuggestions(const std::vector<std::string>& names,
                                                                const std::string& text);
 
-// The stored files of a selection: its file entries, then each selected folder's files, each file once by id.
-[[nodiscard]] AssessmentFileList selectedLibraryFiles(const std::vector<FilesEntry>& entries,
-                                                      const std::vector<FolderItem>& folders);
+// What sharing a selection at `level` takes: its file entries, then each selected folder's files (a custom folder's
+// selected folders give none), each file once by id; with no file, the warning shown instead of a dialog.
+struct LibraryShareSelection {
+  AssessmentFileList files;
+  std::optional<std::string> warning;
+};
+[[nodiscard]] LibraryShareSelection selectedLibraryFiles(FilesLibraryLevel level,
+                                                         const std::vector<FilesEntry>& entries,
+                                                         const std::vector<FolderItem>& folders);
 
 }  // namespace tessarel

@@ -6,6 +6,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "app/core/record_permissions.h"
 #include "app/core/route_paths.h"
 #include "app/screens/files/file_preview_screen.h"
+#include "app/services/chat/assessment_chat_upload.h"
 #include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/providers/files_folder_providers.h"
 #include "app/services/records/record_item.h"
@@ -462,13 +464,11 @@ platform::Future<void> GlobalFilesScreen::upload(std::vector<PlatformFile> files
   }
   if (alive.isCancelled()) co_return;
   setUploading(false);
-  if (uploads.uploaded > 0) {
-    say(uploads.uploaded == 1 ? "Uploaded 1 file successfully."
-                              : "Uploaded " + std::to_string(uploads.uploaded) + " files successfully.",
-        false);
-  }
   if (failure) uploads.lastError = describeException(failure).text;
-  if (uploads.lastError) say("Some files failed to upload: " + *uploads.lastError, true);
+  for (const auto& [level, message] :
+       assessmentChatUploadToasts(static_cast<std::size_t>(std::max(uploads.uploaded, 0)), uploads.lastError)) {
+    say(message, level == ChatNotifyLevel::error);
+  }
 }
 
 Gtk::Widget* GlobalFilesScreen::buildHeader() {
@@ -601,15 +601,14 @@ void GlobalFilesScreen::buildLevel() {
       const bool canManage = canManageAssessmentFile(*file, container_.read(platform::containerRefProvider));
       platform::spawn(scope_, showFileShareDialog(*this, container_, canManage, std::move(file), filesChanged()));
     };
-    callbacks.onShareSelection = [this, customFolder](const std::vector<FilesEntry>& entries,
-                                                      const std::vector<FolderItem>& folders) {
-      SharedFiles files = selectedLibraryFiles(entries, customFolder ? std::vector<FolderItem>() : folders);
-      if (files.empty()) {
-        (void)showToast(
-            *this, customFolder ? "Select at least one file to share." : "Select at least one file or folder to share.",
-            {.severity = UserNotificationSeverity::warning});
+    callbacks.onShareSelection = [this, level](const std::vector<FilesEntry>& entries,
+                                               const std::vector<FolderItem>& folders) {
+      LibraryShareSelection selection = selectedLibraryFiles(level, entries, folders);
+      if (selection.warning) {
+        (void)showToast(*this, *selection.warning, {.severity = UserNotificationSeverity::warning});
         return;
       }
+      SharedFiles files = std::move(selection.files);
       const platform::Ref& ref = container_.read(platform::containerRefProvider);
       bool canManage = true;
       for (const auto& file : files) canManage = canManage && canManageAssessmentFile(*file, ref);

@@ -1,11 +1,13 @@
 #include "shared/src/storage/user_files_api.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/api_retry.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/plain_http_request.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
@@ -41,11 +43,18 @@ Future<AssessmentFileList> fetchList(std::shared_ptr<HttpClientWrapper> client, 
   co_return files;
 }
 
-Future<void> deleteFile(std::shared_ptr<HttpClientWrapper> client, std::string fileId, CancellationToken cancellation) {
-  Future<HttpResponse> deleting =
-      client->delete_(goApiUrl(kUserFilesPath + ("/" + platform::encodePathSegment(fileId))), std::nullopt,
-                      "deleteUserFile", {}, std::move(cancellation));
-  (void)co_await deleting;
+Future<void> deleteFile(std::string fileId) {
+  std::string url = goApiUrl(kUserFilesPath + ("/" + platform::encodePathSegment(fileId)));
+  Future<std::string> fetching = signedInAccessToken();
+  const std::string token = co_await fetching;
+  platform::HttpRequest request{
+      .method = "DELETE", .url = std::move(url), .headers = {{"Authorization", "Bearer " + token}}};
+  Future<platform::HttpRawResponse> deleting = sendPlainHttpRequest(std::move(request));
+  const platform::HttpRawResponse response = co_await deleting;
+  if (!platform::isSuccessStatus(response.statusCode)) {
+    // Printed as the screens show a plain exception.
+    throw std::runtime_error("Exception: Server returned " + std::to_string(response.statusCode));
+  }
 }
 
 Future<std::string> renameFile(std::shared_ptr<HttpClientWrapper> client, std::string fileId, std::string name,
@@ -117,9 +126,7 @@ Future<AssessmentFileList> UserFilesApi::listAssessmentFiles() const {
   return fetchList(client_, "/go-api/user/assessment-files", "listUserAssessmentFiles", "files", cancellation_);
 }
 
-Future<void> UserFilesApi::delete_(std::string fileId) const {
-  return deleteFile(client_, std::move(fileId), cancellation_);
-}
+Future<void> UserFilesApi::delete_(std::string fileId) { return deleteFile(std::move(fileId)); }
 
 Future<std::string> UserFilesApi::updateName(std::string fileId, std::string name) const {
   return renameFile(client_, std::move(fileId), std::move(name), cancellation_);

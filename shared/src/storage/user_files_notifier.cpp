@@ -69,10 +69,11 @@ namespace {
 
 Future<void> deleting(std::weak_ptr<UserFileListNotifier> self, platform::Ref ref,
                       std::shared_ptr<AssessmentFile> file) {
+  // Signed in, or nothing is sent.
   Future<Client> reading = readClient(ref);
-  Client client = co_await reading;
+  (void)co_await reading;
   const std::optional<std::string> id = file->id;
-  Future<void> removing = UserFilesApi(client).delete_(id.value_or(""));
+  Future<void> removing = UserFilesApi::delete_(id.value_or(""));
   co_await removing;
   auto notifier = self.lock();
   if (!notifier) co_return;
@@ -123,7 +124,7 @@ Future<UserFilesNotifier::FolderDeletion> deletingFolder(std::weak_ptr<UserFileL
     const std::string id = file && file->id ? *file->id : std::string();
     std::exception_ptr failure;
     try {
-      Future<void> removing = UserFilesApi(client).delete_(id);
+      Future<void> removing = UserFilesApi::delete_(id);
       co_await removing;
       ++result.deleted;
     } catch (...) {

@@ -126,9 +126,14 @@ TEST_F(AssessmentFilesTabTest, ImagesAndFilesShowAndAPhotoWithItemsGoesOnlyAfter
   ASSERT_TRUE(runLoopUntil([&] { return sectionSize("Images") == images - 1; }, kBound));
 
   // A photo nothing depends on goes at once.
-  ASSERT_NO_FATAL_FAILURE(deleteFromDetails("Front gutter"));
-  ASSERT_TRUE(runLoopUntil([&] { return sectionSize("Images") == images - 2; }, kBound));
-  EXPECT_FALSE(find("assessment_files_delete_image_confirm"));
+  {
+    test::ToastWatch again;
+    ASSERT_NO_FATAL_FAILURE(deleteFromDetails("Front gutter"));
+    EXPECT_TRUE(again.saw("Image deleted.", kBound));
+    ASSERT_TRUE(runLoopUntil([&] { return sectionSize("Images") == images - 2; }, kBound));
+    EXPECT_FALSE(find("assessment_files_delete_image_confirm"));
+    EXPECT_EQ(backend_.store().find("images", "im1001-4"), nullptr);
+  }
 
   // A document leaves the assessment after asking, and stays the user's.
   ASSERT_NO_FATAL_FAILURE(deleteFromDetails("Roof plan sketch.pdf"));
@@ -217,6 +222,25 @@ TEST_F(AssessmentFilesTabTest, TheAssessmentPickerLeavesOutThisAssessmentsFilesA
     added += pick.ids.size();
     EXPECT_TRUE(runLoopUntil([&] { return sectionSize("Files") == files + added; }, kBound)) << "read again";
   }
+}
+
+// An attach the backend refuses says why and adds nothing.
+TEST_F(AssessmentFilesTabTest, ARefusedAttachSaysWhyAndAddsNothing) {
+  test::ToastWatch toasts;
+  ASSERT_NO_FATAL_FAILURE(openFilesTab(1280));
+  const std::size_t files = sectionSize("Files");
+  backend_.rest().respond("POST", "/go-api/assessments/asm-1001/files/attach", 422,
+                          R"({"error":"The file is being moved"})");
+  ASSERT_TRUE(clickOnScreenUntil("files_source_0", [this] { return laidOut("assessment_file_picker_confirm"); }));
+  const std::string row = "assessment_file_picker_file_file-1002-1";
+  ASSERT_TRUE(runLoopUntil([&] { return find(row) != nullptr; }, kBound));
+  findAs<Gtk::CheckButton>(row)->set_active(true);
+  press("assessment_file_picker_confirm");
+  EXPECT_TRUE(toasts.saw(
+      "Failed to add existing files to this assessment: ApiError: The file is being moved (code: HTTP_422)", kBound));
+  settle();
+  EXPECT_EQ(sectionSize("Files"), files);
+  EXPECT_FALSE(laidOut("files_busy_overlay")) << "no longer busy";
 }
 
 // Only an editor of the assessment is offered the files held elsewhere; uploading stays.

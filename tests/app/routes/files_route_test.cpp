@@ -3,6 +3,7 @@
 // attached as the file's thumbnail), the details panel of a tapped file, and the narrower windows and the dark theme;
 // sharing a file from its details panel; the files chat beside it, and the narrow window's Files and Chat tabs.
 
+#include <gtkmm/button.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/screens/assessments/widgets/image_views/desktop_image_drop_router.h"
 #include "app/screens/files/file_preview_screen.h"
@@ -100,6 +102,11 @@ class FilesRouteTest : public test::SignedInWindowTest {
         << "the seeded library";
     settle();
   }
+  // Whether the widget of that name holds a label reading `text`.
+  bool holdsLabel(const std::string& name, const std::string& text) {
+    Gtk::Widget* holder = find(name);
+    return holder && firstWidget(*holder, [&](Gtk::Widget& part) { return labelText(&part) == text; }) != nullptr;
+  }
   FilesLibraryLevel level() { return findAs<GlobalFilesScreen>("global_files_screen")->navigation().level(); }
   std::optional<std::string> chatFolder() { return container_.read(currentFilesFolderProvider); }
   std::set<std::string> directoryRows() {
@@ -167,10 +174,17 @@ TEST_F(FilesRouteTest, TheShellsFilesItemShowsTheLibrarysFoldersAndFilesAtEachWi
   press("files_search_clear");
   ASSERT_TRUE(runLoopUntil([this] { return view().state().query().empty(); }, kBound));
 
-  for (const int width : {900, 639, 599}) {
+  for (const int width : {900, 767, 639, 599}) {
     resizeTo(width);
     ASSERT_TRUE(runLoopUntil([this] { return tileOf(kRenderedPdf) != nullptr; }, kBound)) << width;
     settle();
+    // Nothing runs past the window's edge: the toolbar stacks and the rows beside the directory take the narrow form.
+    for (Gtk::Widget* part : {find("files_toolbar"), tileOf(kRenderedPdf)}) {
+      int x = 0;
+      int y = 0;
+      ASSERT_TRUE(part && part->translate_coordinates(*window_, part->get_allocated_width(), 0, x, y)) << width;
+      EXPECT_LE(x, width) << part->get_name() << " at " << width;
+    }
     EXPECT_TRUE(test::saveScreenshot(*window_, "files_route_" + std::to_string(width))) << width;
   }
 
@@ -219,6 +233,10 @@ TEST_F(FilesRouteTest, TheShellsFilesItemShowsTheLibrarysFoldersAndFilesAtEachWi
   ASSERT_TRUE(other);
   container_.notifier(filesPreviewProvider).set(FilesPreviewState{.file = other, .pageIndex = 1});
   ASSERT_TRUE(runLoopUntil([&] { return labelText(find("file_preview_title")) == other->name.value_or(""); }, kBound));
+  auto* panel = findAs<FilePreviewScreen>("files_preview_panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->item().id, other->id.value_or(""));
+  EXPECT_EQ(panel->currentPage(), 1) << "the other file opens at its own page";
 
   ASSERT_TRUE(clickOnScreenUntil("file_preview_close", [this] { return !find("files_preview_panel"); }));
   EXPECT_FALSE(container_.read(filesPreviewProvider));
@@ -293,6 +311,8 @@ TEST_F(FilesRouteTest, TheLibrarysLevelsOpenFromTheDirectoryAndANewFolderIsGoneO
   ASSERT_TRUE(clickRowUntil("Plans/2024", [this] { return level() == FilesLibraryLevel::customFolder; }));
   ASSERT_TRUE(runLoopUntil([this] { return laidOut("files_folder_path"); }, kBound));
   EXPECT_EQ(labelText(find("files_folder_path")), "Plans/2024");
+  EXPECT_EQ(std::string(find("files_folder_back")->get_tooltip_text()), "Back");
+  EXPECT_EQ(std::string(find("files_folder_delete")->get_tooltip_text()), "Delete folder");
   EXPECT_EQ(chatFolder(), "Plans/2024");
   EXPECT_FALSE(laidOut("files_new_folder"));
   ASSERT_TRUE(runLoopUntil([this] { return view().data().sections.size() == 1; }, kBound));
@@ -303,6 +323,11 @@ TEST_F(FilesRouteTest, TheLibrarysLevelsOpenFromTheDirectoryAndANewFolderIsGoneO
   EXPECT_TRUE(test::saveScreenshot(*window_, "files_custom_folder_767"));
   resizeTo(1280);
   ASSERT_TRUE(clickOnScreenUntil("files_folder_back", [this] { return level() == FilesLibraryLevel::root; }));
+  EXPECT_EQ(chatFolder(), std::nullopt);
+  // Its breadcrumb "Files" does what Back does.
+  ASSERT_TRUE(clickRowUntil("Invoices", [this] { return level() == FilesLibraryLevel::customFolder; }));
+  EXPECT_EQ(chatFolder(), "Invoices");
+  ASSERT_TRUE(clickRowUntil("Files", [this] { return level() == FilesLibraryLevel::root; }));
   EXPECT_EQ(chatFolder(), std::nullopt);
 
   // The assessments' container and one assessment's folder, left through the breadcrumbs.
@@ -320,6 +345,10 @@ TEST_F(FilesRouteTest, TheLibrarysLevelsOpenFromTheDirectoryAndANewFolderIsGoneO
 
   // "New Folder" opens an empty folder of that name that nothing stores: back at the root it is gone.
   ASSERT_TRUE(clickOnScreenUntil("files_new_folder", [this] { return laidOut("files_new_folder_field"); }));
+  EXPECT_EQ(labelText(find("files_new_folder_title")), "New Folder");
+  EXPECT_TRUE(holdsLabel("files_new_folder_dialog", "Folder name"));
+  EXPECT_EQ(std::string(findAs<Gtk::Entry>("files_new_folder_field")->get_placeholder_text()), "Enter folder name");
+  EXPECT_EQ(std::string(findAs<Gtk::Button>("files_new_folder_confirm")->get_label()), "Create");
   EXPECT_TRUE(test::saveScreenshot(*window_, "files_new_folder_1280"));
   findAs<Gtk::Entry>("files_new_folder_field")->set_text("  Receipts ");
   press("files_new_folder_confirm");
@@ -330,6 +359,45 @@ TEST_F(FilesRouteTest, TheLibrarysLevelsOpenFromTheDirectoryAndANewFolderIsGoneO
   ASSERT_TRUE(runLoopUntil([this] { return tileOf(kRenderedPdf) != nullptr; }, kBound));
   settle();
   EXPECT_EQ(directoryRows().count("Receipts"), 0u);
+}
+
+// A custom folder's file opens in a page of its own without an assessment; a recording kept in the library opens its
+// record page with its record instead of a preview.
+TEST_F(FilesRouteTest, AFoldersFileOpensItsOwnPreviewPageAndARecordingItsRecordPage) {
+  // A recording as the recorder keeps it in the library: its audio under the user's "records/".
+  Json recording = *backend_.store().find("userFiles", "ufile-005");
+  recording["id"] = "ufile-recording";
+  recording["name"] = "Gutter walk.m4a";
+  recording["file"]["id"] = "s3-rec-3001";
+  (void)backend_.store().create("userFiles", recording);
+  ASSERT_NO_FATAL_FAILURE(openLibrary());
+
+  const auto openFromDetails = [this](const std::string& name, const std::function<bool()>& opened) {
+    SCOPED_TRACE(name);
+    if (!runLoopUntil([&] { return tileOf(name) != nullptr; }, kBound)) return false;
+    if (!clickOnScreenUntil([&]() -> Gtk::Widget& { return *tileOf(name); },
+                            [this] { return laidOut("files_details_open"); })) {
+      return false;
+    }
+    return clickOnScreenUntil("files_details_open", opened);
+  };
+  ASSERT_TRUE(clickRowUntil("Plans/2024", [this] { return level() == FilesLibraryLevel::customFolder; }));
+  ASSERT_TRUE(openFromDetails("Site plan 2024.pdf", [this] { return laidOut("file_preview_page"); }));
+  EXPECT_EQ(location(), "/file-preview");
+  auto* preview = findAs<FilePreviewScreen>("file_preview_page");
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->item().id, "ufile-033");
+  EXPECT_EQ(preview->assessmentId(), "");
+  EXPECT_FALSE(container_.read(filesPreviewProvider)) << "not the library's panel";
+  ASSERT_TRUE(clickOnScreenUntil("file_preview_back", [this] { return location() == "/files"; }));
+  ASSERT_TRUE(clickOnScreenUntil("files_folder_back", [this] { return level() == FilesLibraryLevel::root; }));
+
+  findAs<Gtk::Entry>("files_search")->set_text("Gutter walk");
+  ASSERT_TRUE(runLoopUntil([this] { return view().listing().page.total == 1; }, kBound)) << "found by the search";
+  settle();
+  ASSERT_TRUE(openFromDetails("Gutter walk.m4a", [this] { return laidOut("record_detail_screen"); }));
+  EXPECT_EQ(location(), "/records/32a7cae9-df32-4560-8500-2635f5bffffb");
+  EXPECT_FALSE(container_.read(filesPreviewProvider)) << "no preview of a recording";
 }
 
 std::size_t storedFilesUnder(devbackend::SeedStore& store, const std::string& path) {
@@ -371,6 +439,51 @@ TEST_F(FilesRouteTest, AFileAndThenAWholeFolderAreDeletedAfterAskingAndTheOpenFo
   EXPECT_EQ(directoryRows().count("Invoices"), 0u);
 }
 
+// On a window too narrow for the directory panel the folders are tiles: the assessments' container has no delete,
+// and a folder one of whose files the backend keeps stays, saying how many of its files went.
+TEST_F(FilesRouteTest, TheAssessmentsContainerOffersNoDeleteAndAFolderWithAFileLeftStays) {
+  test::ToastWatch toasts;
+  backend_.rest().respond("DELETE", "/go-api/user/files/ufile-022", 403, R"({"error":"Forbidden"})");
+  const std::size_t invoices = storedFilesUnder(backend_.store(), "Invoices");
+  ASSERT_NO_FATAL_FAILURE(openLibrary());
+  // Narrower step by step, as the shell gives up its rail.
+  for (const int width : {900, 639}) ASSERT_NO_FATAL_FAILURE(resizeTo(width));
+  const auto folderTile = [this](const std::string& name) {
+    return firstWidget(*window_, [&](Gtk::Widget& widget) {
+      return widget.get_name() == "folder_tile" && widget.get_mapped() &&
+             labelText(test::findWidgetByName(widget, "folder_tile_name")) == name;
+    });
+  };
+  ASSERT_TRUE(runLoopUntil([&] { return folderTile("Assessments") && folderTile("Invoices"); }, kBound));
+  EXPECT_EQ(test::findWidgetByName(*folderTile("Assessments"), "folder_tile_delete"), nullptr);
+  ASSERT_NE(test::findWidgetByName(*folderTile("Invoices"), "folder_tile_delete"), nullptr);
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "files_folder_tiles_639"));
+
+  ASSERT_TRUE(clickOnScreenUntil(
+      [&]() -> Gtk::Widget& { return *test::findWidgetByName(*folderTile("Invoices"), "folder_tile_delete"); },
+      [this] { return laidOut("files_delete_folder_confirm"); }));
+  press("files_delete_folder_confirm");
+  EXPECT_TRUE(toasts.saw(
+      "Deleted " + std::to_string(invoices - 1) + " of " + std::to_string(invoices) + " files in folder \"Invoices\".",
+      kBound));
+  EXPECT_EQ(storedFilesUnder(backend_.store(), "Invoices"), 1u);
+  ASSERT_TRUE(runLoopUntil([&] { return folderTile("Invoices") != nullptr; }, kBound)) << "the folder stays";
+  EXPECT_FALSE(toasts.saw("Folder \"Invoices\" deleted.", std::chrono::milliseconds(0)));
+
+  // The file left, deleted alone, says what the backend answered and stays.
+  resizeTo(1280);
+  ASSERT_TRUE(clickRowUntil("Invoices", [this] { return level() == FilesLibraryLevel::customFolder; }));
+  ASSERT_TRUE(runLoopUntil([this] { return tileOf("INV-2025-117.pdf") != nullptr; }, kBound));
+  ASSERT_TRUE(clickOnScreenUntil([this]() -> Gtk::Widget& { return *tileOf("INV-2025-117.pdf"); },
+                                 [this] { return laidOut("files_details_delete"); }));
+  press("files_details_delete");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("files_delete_file_confirm"); }, kBound));
+  press("files_delete_file_confirm");
+  EXPECT_TRUE(toasts.saw("Failed to delete file: Exception: Server returned 403", kBound));
+  EXPECT_NE(backend_.store().find("userFiles", "ufile-022"), nullptr);
+}
+
 std::string sandboxFile(const std::string& name, const std::string& bytes) {
   const std::filesystem::path path = test::sandboxDir() / "files_upload" / name;
   std::filesystem::create_directories(path.parent_path());
@@ -386,6 +499,7 @@ TEST_F(FilesRouteTest, AnUploadFromTheRootAsksItsFolderAndStoresThePickedFilesTh
   transport.chosen = {sandboxFile("Receipt 1.pdf", "%PDF-1.4 one"), sandboxFile("Receipt 2.pdf", "%PDF-1.4 two"),
                       sandboxFile("notes.xyz", "notes")};
   const std::size_t before = storedFilesUnder(backend_.store(), "Invoices");
+  backend_.rest().setRecording(true);
   ASSERT_NO_FATAL_FAILURE(openLibrary());
 
   ASSERT_TRUE(clickOnScreenUntil("files_upload_button", [this] { return laidOut("files_upload_field"); }));
@@ -406,6 +520,13 @@ TEST_F(FilesRouteTest, AnUploadFromTheRootAsksItsFolderAndStoresThePickedFilesTh
   };
   ASSERT_TRUE(runLoopUntil([&] { return suggestions().count("Assessments") == 1; }, kBound))
       << "every folder while the field is empty";
+  EXPECT_EQ(suggestions().size(), 5u) << testing::PrintToString(suggestions());
+  settle();
+  EXPECT_LE(find("files_upload_suggestions")->get_allocated_height(), 150) << "five folders scroll within 150 px";
+  EXPECT_EQ(labelText(find("files_upload_title")), "Upload File");
+  EXPECT_TRUE(holdsLabel("files_upload_dialog", "Destination folder"));
+  EXPECT_EQ(std::string(field->get_placeholder_text()), "e.g. invoices");
+  EXPECT_EQ(std::string(findAs<Gtk::Button>("files_upload_confirm")->get_label()), "Choose File");
   field->set_text("   ");
   press("files_upload_confirm");
   settle();
@@ -435,6 +556,17 @@ TEST_F(FilesRouteTest, AnUploadFromTheRootAsksItsFolderAndStoresThePickedFilesTh
       toasts.saw(SupportedUploadTypes::rejectionMessage({"notes.xyz"}, SupportedUploadTypes::kDefaultSummary), kBound))
       << "the rejected file is named in a warning";
   EXPECT_EQ(storedFilesUnder(backend_.store(), "Invoices"), before + 2);
+  // One file at a time: registered under the folder, then indexed, before the next.
+  std::vector<std::string> writes;
+  for (const test::RecordedRequest& request : backend_.rest().requests()) {
+    if (request.method != "POST") continue;
+    if (request.path == "/go-api/user/files") {
+      writes.push_back("register " + Json::parse(request.body).value("folder", ""));
+    } else if (request.path.starts_with("/go-api/files/") && request.path.ends_with("/index")) {
+      writes.push_back("index");
+    }
+  }
+  EXPECT_EQ(writes, (std::vector<std::string>{"register Invoices", "index", "register Invoices", "index"}));
   InstalledFileSelector::install(nullptr);
 }
 

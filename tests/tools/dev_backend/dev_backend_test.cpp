@@ -29,6 +29,7 @@
 #include "app/services/api/agent_service.h"
 #include "app/services/api/assessment_file_user_role_api.h"
 #include "app/services/api/assessment_files_api.h"
+#include "app/services/api/assessment_images_api.h"
 #include "app/services/api/assessment_todos_api.h"
 #include "app/services/api/assessments_api.h"
 #include "app/services/api/cad_drawings_api.h"
@@ -98,6 +99,7 @@
 #include "shared/src/storage/user_files_api.h"
 #include "shared/src/storage/user_files_notifier.h"
 #include "shared/src/utils/date_time.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 
@@ -2206,9 +2208,14 @@ TEST_F(DevBackendTest, AnUploadedFileIsRegisteredInTheLibraryListedAndDeleted) {
   EXPECT_EQ(seeded.front(), "Harbourline roof report - 12 Quay St.pdf");
   EXPECT_EQ(seeded.back(), "Gutter survey template.docx");
 
-  runUntilComplete(files.delete_(*uid), kBound);
+  // The delete is a plain request with the session's token.
+  auto session = std::make_shared<test::FakeIdentitySession>();
+  session->token = runUntilComplete(auth->cognito()->session(), kBound).accessToken;
+  installIdentitySession(session);
+  runUntilComplete(UserFilesApi::delete_(*uid), kBound);
   EXPECT_EQ(namesOf(runUntilComplete(files.list(), kBound)).size(), 53u);
-  EXPECT_THROW(runUntilComplete(files.delete_(*uid), kBound), ApiError) << "a deleted file is gone";
+  EXPECT_THROW(runUntilComplete(UserFilesApi::delete_(*uid), kBound), std::runtime_error) << "a deleted file is gone";
+  installIdentitySession(nullptr);
 }
 
 // What the files page shows: the library's folders by path, the files of two assessments, every kind and status.
@@ -2332,6 +2339,28 @@ TEST_F(DevBackendTest, ALibraryFolderIsListedByItsExactPathAndTheWholeListWithou
     for (const auto& file : listed) EXPECT_EQ(file->path, c.path);
   }
   EXPECT_GT(all.size(), 8u) << "without a path every file";
+}
+
+TEST_F(DevBackendTest, APhotoThatItemsHangOnIsRefusedWithWhatACascadeRemovesUntilTheCascadeAndAnotherGoesAtOnce) {
+  AssessmentImagesApi images(signedInClient());
+  std::optional<ImageDeleteConflict> refused;
+  try {
+    runUntilComplete(images.delete_("im1001-2"), kBound);
+  } catch (const ImageDeleteConflictException& conflict) {
+    refused = conflict.conflict();
+  }
+  ASSERT_TRUE(refused) << "the seeded photo with damage items and line items";
+  EXPECT_TRUE(refused->requiresConfirmation);
+  EXPECT_EQ(refused->damageItemCount, 2);
+  EXPECT_EQ(refused->lineItemCount, 5);
+  EXPECT_DOUBLE_EQ(refused->totalCost, 1234.5);
+  EXPECT_NE(backend.store().find("images", "im1001-2"), nullptr) << "refused: still there";
+
+  runUntilComplete(images.delete_("im1001-2", true), kBound);
+  EXPECT_EQ(backend.store().find("images", "im1001-2"), nullptr);
+  ASSERT_NE(backend.store().find("images", "im1001-3"), nullptr);
+  runUntilComplete(images.delete_("im1001-3"), kBound);
+  EXPECT_EQ(backend.store().find("images", "im1001-3"), nullptr) << "nothing hangs on it";
 }
 
 TEST_F(DevBackendTest, ClaimsComePerPropertyWithEveryKindTheStormClaimsPhotosAndItsConversation) {

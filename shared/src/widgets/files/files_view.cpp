@@ -135,8 +135,12 @@ FilesView::FilesView(FilesViewOptions options)
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   buildToolbar(theme);
   signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
-    const int key = filesLayoutKey(allocation.get_width(), state_.viewMode());
-    if (key != layoutKey_) rebuildLater();
+    const double width = allocation.get_width();
+    const int key = filesLayoutKey(width, state_.viewMode());
+    if (key != layoutKey_ || toolbarFitsOneRow(width) != toolbarOneRow_ ||
+        (listingWidth(width) >= kFilesNarrowRowWidth) != wideRows_) {
+      rebuildLater();
+    }
   });
   followScreenTheme(*this, [this](const ThemeData&) {
     // The first call is the theme it is built in.
@@ -171,6 +175,26 @@ void FilesView::setBusy(bool busy) {
 void FilesView::setError(std::optional<std::string> error) {
   error_ = std::move(error);
   rebuild();
+}
+
+double FilesView::listingWidth(double width) const {
+  if (listing_.directoryPanelShown) width -= kFilesDirectoryPanelWidth + 12;
+  if (listing_.inspectorShown) width -= FilesDetailsPanel::kWidth + 12;
+  return width;
+}
+
+bool FilesView::toolbarFitsOneRow(double width) const {
+  if (width < kFilesToolbarOneRowWidth) return false;
+  if (!search_ || !search_->get_parent()) return true;
+  // The controls here are wider than the 520 the layout was drawn for: side by side below their own sum, the group
+  // would run past the edge.
+  int searchMinimum = 0;
+  int searchNatural = 0;
+  int groupMinimum = 0;
+  int groupNatural = 0;
+  search_->get_parent()->get_preferred_width(searchMinimum, searchNatural);
+  toolbarGroup_->get_preferred_width(groupMinimum, groupNatural);
+  return searchMinimum + 8 + groupMinimum + 2 * static_cast<int>(column_->get_border_width()) <= width;
 }
 
 double FilesView::layoutWidth() const {
@@ -381,8 +405,7 @@ void FilesView::rebuild() {
   const double width = layoutWidth();
   layoutKey_ = filesLayoutKey(width, state_.viewMode());
   listing_ = state_.listing(data_, options_.capabilities, width);
-  toolbar_->set_orientation(width >= kFilesToolbarOneRowWidth ? Gtk::ORIENTATION_HORIZONTAL
-                                                              : Gtk::ORIENTATION_VERTICAL);
+  wideRows_ = listingWidth(width) >= kFilesNarrowRowWidth;
   buildAddActions(theme, width);
   if (body_) {
     column_->remove(*body_);
@@ -410,6 +433,8 @@ void FilesView::rebuild() {
   }
   column_->show();
   toolbar_->show_all();
+  toolbarOneRow_ = toolbarFitsOneRow(width);
+  toolbar_->set_orientation(toolbarOneRow_ ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL);
   if (clearSearch_) clearSearch_->set_visible(search_ && !search_->get_text().empty());
   // Without a control of its own the toolbar holds only the add actions, which are left out over no content.
   const FilesCapabilities& caps = options_.capabilities;
@@ -528,9 +553,7 @@ Gtk::Widget* FilesView::buildListing(const ThemeData& theme) {
   scrolled->set_vexpand(true);
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   const bool gallery = state_.viewMode() == FilesViewMode::gallery;
-  double width = layoutWidth();
-  if (listing_.directoryPanelShown) width -= kFilesDirectoryPanelWidth + 12;
-  if (listing_.inspectorShown) width -= FilesDetailsPanel::kWidth + 12;
+  const double width = listingWidth(layoutWidth());
   const int columns = filesGalleryColumns(std::max(1.0, width - 24));
   // Tiles of one run (the folders, then each section) in rows, or in a grid of equal cells.
   const auto place = [&](const std::vector<Gtk::Widget*>& tiles) {
@@ -576,8 +599,9 @@ Gtk::Widget* FilesView::buildListing(const ThemeData& theme) {
 }
 
 Gtk::Widget* FilesView::buildFolderTile(const ThemeData& theme, const FolderItem& folder) {
-  FolderTileOptions tile{
-      .viewMode = state_.viewMode(), .selected = state_.isFolderSelected(folder.name), .windowWidth = layoutWidth()};
+  FolderTileOptions tile{.viewMode = state_.viewMode(),
+                         .selected = state_.isFolderSelected(folder.name),
+                         .windowWidth = listingWidth(layoutWidth())};
   tile.onSelectedChanged = [this, name = folder.name](bool) {
     state_.toggleFolder(name);
     rebuildLater();
@@ -620,7 +644,8 @@ Gtk::Widget* FilesView::buildEntryTile(const ThemeData& theme, const FilesEntry&
   if (caps.canDelete && callbacks.onDeleteEntry && caps.mayDelete(entry)) {
     onDelete = [this, entry] { options_.callbacks.onDeleteEntry(*this, entry); };
   }
-  const double width = layoutWidth();
+  // The rows take the wide form only where the listing itself has the room for it, beside any panel.
+  const double width = listingWidth(layoutWidth());
   if (const auto* image = std::get_if<std::shared_ptr<AssessmentImage>>(&entry.item)) {
     return Gtk::make_managed<ImageTile>(
         theme, *image,

@@ -101,6 +101,10 @@ class FilesView : public Gtk::Box {
   void downloadSelection();
   void refresh();
   [[nodiscard]] double layoutWidth() const;
+  // What of `width` the tiles have beside the directory and details panels the listing shows.
+  [[nodiscard]] double listingWidth(double width) const;
+  // Whether the search field and the group fit side by side at `width`, as they are now built.
+  [[nodiscard]] bool toolbarFitsOneRow(double width) const;
   [[nodiscard]] Gtk::Widget* buildBody(const ThemeData& theme);
   [[nodiscard]] Gtk::Widget* buildListing(const ThemeData& theme);
   [[nodiscard]] Gtk::Widget* buildEntryTile(const ThemeData& theme, const FilesEntry& entry);
@@ -118,6 +122,8 @@ class FilesView : public Gtk::Box {
   bool busy_ = false;
   std::optional<std::string> error_;
   int layoutKey_ = -1;
+  bool toolbarOneRow_ = true;
+  bool wideRows_ = true;
   std::size_t rebuilds_ = 0;
   bool rebuildDue_ = false;
   bool themeFollowed_ = false;

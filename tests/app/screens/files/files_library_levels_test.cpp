@@ -196,11 +196,33 @@ TEST(FilesLibraryLevelsTest, ASelectionsFilesAreItsFilesThenItsFoldersFilesEachO
   const AssessmentFileList files = library();
   const std::vector<FolderItem> folders = filesLibraryData(FilesLibraryNavigation(), files).folders;
   const std::vector<FilesEntry> entries = {FilesEntry{.item = files[6]}, FilesEntry{.item = files[0]}};
-  const AssessmentFileList selected = selectedLibraryFiles(entries, {folderNamed(folders, "Plans")});
-  std::vector<std::string> ids;
-  for (const auto& file : selected) ids.push_back(*file->id);
-  EXPECT_EQ(ids, (std::vector<std::string>{"p2", "r1", "p1"}));
-  EXPECT_TRUE(selectedLibraryFiles({}, {FolderItem{.name = "Empty"}}).empty());
+  const auto idsOf = [](const LibraryShareSelection& selection) {
+    std::vector<std::string> ids;
+    for (const auto& file : selection.files) ids.push_back(*file->id);
+    return ids;
+  };
+  const LibraryShareSelection selected =
+      selectedLibraryFiles(FilesLibraryLevel::root, entries, {folderNamed(folders, "Plans")});
+  EXPECT_EQ(idsOf(selected), (std::vector<std::string>{"p2", "r1", "p1"}));
+  EXPECT_EQ(selected.warning, std::nullopt);
+
+  // Without a file to share, a warning instead; a custom folder's selected folders give no files.
+  const struct {
+    FilesLibraryLevel level;
+    std::vector<FolderItem> folders;
+    std::vector<std::string> ids;
+    std::optional<std::string> warning;
+  } cases[] = {
+      {FilesLibraryLevel::root, {FolderItem{.name = "Empty"}}, {}, "Select at least one file or folder to share."},
+      {FilesLibraryLevel::assessmentFolder, {}, {}, "Select at least one file or folder to share."},
+      {FilesLibraryLevel::customFolder, {folderNamed(folders, "Plans")}, {}, "Select at least one file to share."},
+      {FilesLibraryLevel::assessmentFolder, {folderNamed(folders, "Plans")}, {"p1", "p2"}, std::nullopt},
+  };
+  for (const auto& each : cases) {
+    const LibraryShareSelection selection = selectedLibraryFiles(each.level, {}, each.folders);
+    EXPECT_EQ(idsOf(selection), each.ids) << static_cast<int>(each.level);
+    EXPECT_EQ(selection.warning, each.warning) << static_cast<int>(each.level);
+  }
 }
 
 }  // namespace

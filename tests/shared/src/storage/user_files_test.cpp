@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "platform/http/argument_error.h"
@@ -9,6 +10,7 @@
 #include "shared/src/storage/user_files_api.h"
 #include "shared/src/storage/user_files_notifier.h"
 #include "tests/shared/src/files/log_records.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/storage/upload_test_support.h"
 
 namespace tessarel::test {
@@ -16,6 +18,10 @@ namespace {
 
 class UserFilesTest : public UploadTest {
  protected:
+  // Deletes go as plain requests with the identity session's token.
+  UserFilesTest() { installIdentitySession(identity_); }
+  ~UserFilesTest() override { installIdentitySession(nullptr); }
+
   // Keeps the list provider listened to, as a screen would.
   template <class P>
   AssessmentFileList load(const P& provider) {
@@ -35,6 +41,7 @@ class UserFilesTest : public UploadTest {
   }
 
   std::vector<platform::ProviderSubscription> subscriptions_;
+  std::shared_ptr<FakeIdentitySession> identity_ = std::make_shared<FakeIdentitySession>();
 };
 
 TEST_F(UserFilesTest, EachListReadsItsKeySkippingNonObjectsAndTakingNullAsEmpty) {
@@ -80,7 +87,7 @@ TEST_F(UserFilesTest, AnEmptyOrDotFileIdIsRefusedBeforeAnyRequest) {
   backend_.onPrefix("DELETE", "/go-api/user", [](const FakeRequest&) { return FakeResponse{.status = 204}; });
   for (const std::string id : {"", ".", ".."}) {
     SCOPED_TRACE("\"" + id + "\"");
-    EXPECT_THROW(runUntilComplete(UserFilesApi(client_).delete_(id)), platform::ArgumentError);
+    EXPECT_THROW(runUntilComplete(UserFilesApi::delete_(id)), platform::ArgumentError);
   }
   EXPECT_TRUE(backend_.requests().empty());
 }
@@ -185,6 +192,22 @@ TEST_F(UserFilesTest, DeletingDropsTheFileAndTheLastOneLeavesAnEmptyList) {
 
   runUntilComplete(notifier.deleteFile(files[0]));
   EXPECT_EQ(idsOf(*notifier.state().value()), (std::vector<std::string>{"f2"}));
+  // One plain request with the token alone, not the client's.
+  const std::vector<RecordedRequest> deletes = requestsTo("DELETE", "/go-api/user/files/f1");
+  ASSERT_EQ(deletes.size(), 1u);
+  EXPECT_EQ(deletes[0].headers.get("Authorization"), "Bearer " + identity_->token);
+  EXPECT_FALSE(deletes[0].headers.has("Content-Type"));
+
+  // A refusal is the server's status and keeps the file.
+  backend_.respond("DELETE", "/go-api/user/files/f2", 403, R"({"error":"Forbidden"})");
+  try {
+    runUntilComplete(notifier.deleteFile(files[1]));
+    ADD_FAILURE() << "a 403 deletes nothing";
+  } catch (const std::runtime_error& refused) {
+    EXPECT_STREQ(refused.what(), "Exception: Server returned 403");
+  }
+  EXPECT_EQ(idsOf(*notifier.state().value()), (std::vector<std::string>{"f2"}));
+  backend_.respond("DELETE", "/go-api/user/files/f2", 204, "");
   runUntilComplete(notifier.deleteFile(files[1]));
   EXPECT_FALSE(notifier.state().isLoading());
   EXPECT_TRUE(notifier.state().value()->empty());
