@@ -13,6 +13,7 @@
 #include "tools/dev_backend/customer_quote_replies.h"
 #include "tools/dev_backend/issue_update_replies.h"
 #include "tools/dev_backend/line_item_tree_reply.h"
+#include "tools/dev_backend/proposal_decision_replies.h"
 #include "tools/dev_backend/quote_request_replies.h"
 #include "tools/dev_backend/report_render_payload.h"
 #include "tools/dev_backend/report_renditions.h"
@@ -27,7 +28,7 @@ namespace {
 using test::FakeRequest;
 using test::FakeResponse;
 
-constexpr std::array<const char*, 29> kReplyKinds = {"value",
+constexpr std::array<const char*, 30> kReplyKinds = {"value",
                                                      "field",
                                                      "record",
                                                      "first",
@@ -55,7 +56,8 @@ constexpr std::array<const char*, 29> kReplyKinds = {"value",
                                                      "answerClarification",
                                                      "customerQuote",
                                                      "quoteRequest",
-                                                     "attachCopies"};
+                                                     "attachCopies",
+                                                     "proposalDecision"};
 
 std::vector<std::string> segmentsOf(const std::string& path) {
   std::vector<std::string> segments;
@@ -440,6 +442,11 @@ class Evaluation {
       if (const auto other = readString(reply, "orIn"); other && store_.find(target, id) == nullptr) target = *other;
       if (const std::optional<Outcome> conflict = staleWrite(target, id, reply, changes)) return *conflict;
       return update(target, id, std::move(changes), reply);
+    }
+    if (const auto collection = readString(reply, "proposalDecision")) {
+      const ProposalDecisionReply decided =
+          decideProposal(store_, *collection, idOf(reply, record), body_, readBool(reply, "undo").value_or(false));
+      return {decided.status, decided.body};
     }
     if (const auto collection = readString(reply, "setRemoveUpdate")) {
       const std::string id = idOf(reply, record);

@@ -4,8 +4,10 @@
 #include <array>
 #include <string_view>
 
-#include "app/services/providers/hub_finance_providers.h"
 #include "hub/providers/cadix_attention_provider.h"
+#include "hub/providers/cadix_finance_advanced_providers.h"
+#include "hub/providers/cadix_finance_project_providers.h"
+#include "hub/providers/cadix_proposal_providers.h"
 #include "hub/providers/cadix_task_providers.h"
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/project_notifier.h"
@@ -30,19 +32,19 @@ void ProjectChatContext::onToolCompleted(const platform::Ref& ref, const std::st
     container.invalidate(cadix::myTasksProvider);
     container.invalidate(cadix::todaysTasksProvider);
     container.invalidateFamily(cadix::cadixAttentionProvider);
-    container.invalidate(cadixFinanceMoneyStateProvider(projectId));
-    container.invalidate(cadixFinanceLineItemsProvider(projectId));
-    container.invalidate(cadixFinanceBackCostChartProvider(projectId));
+    container.invalidate(cadix::cadixFinanceMoneyStateProvider(projectId));
+    container.invalidate(cadix::cadixFinanceLineItemsProvider(projectId));
+    container.invalidate(cadix::cadixFinanceBackCostChartProvider(projectId));
     container.invalidate(cadix::cadixScheduleProjectionProvider(projectId));
   } else if (std::ranges::find(kProjectTools, toolName) != kProjectTools.end()) {
     container.invalidate(cadix::projectProvider);
     container.invalidateFamily(cadix::cadixAttentionProvider);
   } else if (toolName == "pm_create_daily_log") {
-    container.invalidate(cadixFinanceDailyLogsProvider(projectId));
-    container.invalidate(cadixFinanceProjectBundleProvider(projectId));
+    container.invalidate(cadix::cadixFinanceDailyLogsProvider(projectId));
+    container.invalidate(cadix::cadixFinanceProjectBundleProvider(projectId));
     container.invalidateFamily(cadix::cadixAttentionProvider);
   } else if (toolName == "pm_submit_proposals") {
-    container.invalidate(proposalProvider(projectId));
+    container.invalidate(cadix::proposalProvider(projectId));
     container.invalidateFamily(cadix::cadixAttentionProvider);
   }
 }

@@ -73,10 +73,9 @@ CadixButton::CadixButton(std::string label, std::function<void()> action, CadixB
   label_.set_ellipsize(Pango::ELLIPSIZE_END);
   label_.set_single_line_mode(true);
   content_.pack_start(label_, Gtk::PACK_EXPAND_WIDGET);
-  if (!options.hint.empty()) {
-    hint_.set_name("cadix_button_hint");
-    content_.pack_start(hint_, Gtk::PACK_SHRINK);
-  }
+  hint_.set_name("cadix_button_hint");
+  hint_.set_no_show_all(true);
+  content_.pack_start(hint_, Gtk::PACK_SHRINK);
   add(content_);
   auto style = get_style_context();
   switch (options.kind) {
@@ -93,14 +92,21 @@ CadixButton::CadixButton(std::string label, std::function<void()> action, CadixB
   }
   // Disabled it shows as such and takes no click; the hint stays.
   set_sensitive(enabled_);
-  tessarel::followScreenTheme(*this, [this, kind = options.kind, hint = options.hint](const ThemeData& theme) {
-    if (!hint.empty()) hint_.set_markup(markedUp(hint, theme.colorScheme.onSurfaceVariant, 10));
+  setHint(options.hint);
+  tessarel::followScreenTheme(*this, [this, kind = options.kind](const ThemeData& theme) {
+    hint_.set_markup(markedUp(hintText_, theme.colorScheme.onSurfaceVariant, 10));
     if (kind == CadixButtonKind::intercept) {
       const std::string primary = theme.colorScheme.primary.css();
       setLocalCss(*this, "button { color: " + primary + "; border-color: " + primary +
                              "; } button label { color: " + primary + "; }");
     }
   });
+}
+
+void CadixButton::setHint(std::string hint) {
+  hintText_ = std::move(hint);
+  hint_.set_markup(markedUp(hintText_, tessarel::ThemeStyleProvider::currentTheme().colorScheme.onSurfaceVariant, 10));
+  hint_.set_visible(!hintText_.empty());
 }
 
 void CadixButton::on_clicked() {

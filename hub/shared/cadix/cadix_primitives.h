@@ -43,6 +43,9 @@ class CadixButton : public Gtk::Button {
  public:
   CadixButton(std::string label, std::function<void()> action, CadixButtonOptions options = {});
 
+  // Shows another shortcut hint, or none for "", without rebuilding the button (a press in progress stays).
+  void setHint(std::string hint);
+
  protected:
   void on_clicked() override;
 
@@ -52,6 +55,7 @@ class CadixButton : public Gtk::Button {
   Gtk::Box content_{Gtk::ORIENTATION_HORIZONTAL, 6};
   Gtk::Label label_;
   Gtk::Label hint_;
+  std::string hintText_;
 };
 
 struct CadixCardOptions {

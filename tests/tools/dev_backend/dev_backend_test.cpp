@@ -47,6 +47,7 @@
 #include "app/services/api/reports_api.h"
 #include "hub/src/cadix_attachment_api.h"
 #include "hub/src/cadix_attention_api.h"
+#include "hub/src/cadix_cascade_api.h"
 #include "hub/src/cadix_comment_api.h"
 #include "hub/src/cadix_counts_api.h"
 #include "hub/src/cadix_custom_field_api.h"
@@ -55,6 +56,7 @@
 #include "hub/src/cadix_issue_api.h"
 #include "hub/src/cadix_project_api.h"
 #include "hub/src/cadix_project_files_api.h"
+#include "hub/src/cadix_proposals_api.h"
 #include "hub/src/cadix_task_api.h"
 #include "platform/async/clock.h"
 #include "platform/http/http_transport.h"
@@ -968,6 +970,103 @@ std::vector<Record> financeListOf(const std::shared_ptr<HttpClientWrapper>& clie
   std::vector<Record> records;
   for (const Json& element : replyArray(response, "list")) records.push_back(Record::fromJson(element));
   return records;
+}
+
+// The stored "cost" of one of prj-3001's issues, or null.
+Json issueCostOf(const std::shared_ptr<HttpClientWrapper>& client, const std::string& issueId) {
+  const HttpResponse response =
+      runUntilComplete(client->get(Config::goRestUrl() + "/go-api/pm/projects/prj-3001/issues"), kBound);
+  for (const Json& issue : replyArray(response, "issues")) {
+    if (readString(issue, "id") == issueId) return issue.contains("cost") ? issue["cost"] : Json();
+  }
+  return Json();
+}
+
+TEST_F(DevBackendTest, TheAgentsProposalsDecideAndUndoTheirCommittedCostAndPreviewTheirCascade) {
+  const auto client = signedInClient();
+  const cadix::CadixProposalsApi proposals(client);
+  const tessarel::DateTime now =
+      tessarel::DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true);
+  std::vector<std::string> reasons;
+  for (const cadix::Proposal& proposal : runUntilComplete(proposals.listProposals("prj-3001"), kBound)) {
+    reasons.push_back(proposal.id + ": " + proposal.commitBlockedReason(now));
+  }
+  EXPECT_EQ(reasons,
+            (std::vector<std::string>{
+                "prop-3001-ridge: ",
+                "prop-3001-gutter: A hold point blocks this draft: Hold point HP-2: roof inspection pending",
+                "prop-3001-labour: A standing override already overruled this draft: Standing override: storm work is "
+                "billed at the emergency rate",
+                "prop-3001-plaster: This draft lapsed and is no longer safe to commit — re-run the job for a current "
+                "reading.",
+                "prop-3001-order: This draft never reached the queue — its envelope could not be routed to anything "
+                "that could apply it: no handler applies purchase-order lines on this project",
+                "prop-3001-stain: This draft has already been decided."}));
+
+  const Json before = issueCostOf(client, "task-3001-2");
+  (void)runUntilComplete(proposals.decide("prop-3001-ridge", cadix::ProposalGesture::approve), kBound);
+  EXPECT_EQ(issueCostOf(client, "task-3001-2"), Json(184500));
+  const auto decided = runUntilComplete(proposals.listProposals("prj-3001"), kBound);
+  EXPECT_EQ(decided[0].state, cadix::ProposalState::set);
+  ASSERT_TRUE(decided[0].decision);
+  EXPECT_EQ(decided[0].decision->gesture, "APPROVE");
+  try {
+    (void)runUntilComplete(proposals.decide("prop-3001-ridge", cadix::ProposalGesture::reject), kBound);
+    ADD_FAILURE() << "a decided draft was decided again";
+  } catch (const ApiError& error) {
+    EXPECT_EQ(error.code(), "HTTP_409");
+  }
+  runUntilComplete(proposals.undo("prop-3001-ridge"), kBound);
+  EXPECT_EQ(issueCostOf(client, "task-3001-2"), before);
+  EXPECT_TRUE(runUntilComplete(proposals.listProposals("prj-3001"), kBound)[0].canCommit(now));
+  (void)runUntilComplete(proposals.decide("prop-3001-ridge", cadix::ProposalGesture::intercept,
+                                          {.premiseText = "Ridge capping is priced per metre", .scope = "PROJECT"}),
+                         kBound);
+  const auto overridden = runUntilComplete(proposals.listProposals("prj-3001"), kBound);
+  EXPECT_EQ(overridden[0].state, cadix::ProposalState::overridden);
+  EXPECT_EQ(overridden[0].decision->note, "Ridge capping is priced per metre");
+  EXPECT_EQ(issueCostOf(client, "task-3001-2"), before) << "an intercept commits no value";
+
+  const cadix::CadixCascadeApi cascade(client);
+  std::vector<cadix::CadixCascadeEffectSeverity> severities;
+  for (const auto& effect : runUntilComplete(cascade.preview("prop-3001-ridge"), kBound)) {
+    severities.push_back(effect.severity);
+  }
+  EXPECT_EQ(severities, (std::vector<cadix::CadixCascadeEffectSeverity>{
+                            cadix::CadixCascadeEffectSeverity::ok, cadix::CadixCascadeEffectSeverity::warn,
+                            cadix::CadixCascadeEffectSeverity::bad, cadix::CadixCascadeEffectSeverity::info}));
+  EXPECT_TRUE(runUntilComplete(cascade.preview("prop-3001-labour"), kBound).empty());
+}
+
+TEST_F(DevBackendTest, TheOrderPoolReportsRatePatternsAndBackCostChartServeTheFinanceCentre) {
+  const auto client = signedInClient();
+  const auto objectAt = [&client](const std::string& path) {
+    return replyObject(runUntilComplete(client->get(Config::goRestUrl() + path), kBound), path);
+  };
+  const cadix::CadixOrderPool company = cadix::CadixOrderPool::fromJson(objectAt("/go-api/finance/order-pool"));
+  ASSERT_EQ(company.groups.size(), 2u);
+  EXPECT_EQ(company.groups[0].projectIds, (std::vector<std::string>{"prj-3001", "prj-3002"}));
+  EXPECT_EQ(company.supplierGroups.size(), 2u);
+  EXPECT_EQ(cadix::CadixOrderPool::fromJson(objectAt("/go-api/pm/order-pool?projectId=prj-3002")).groups.size(), 0u);
+  const HttpResponse consolidated = runUntilComplete(
+      client->post(Config::goRestUrl() + "/go-api/pm/order-pool/consolidate", Json{{"groupKey", "pool-plasterboard"}}),
+      kBound);
+  EXPECT_TRUE(cadix::CadixOrderPoolGroup::fromJson(replyObject(consolidated, "group")).alreadyConsolidated);
+
+  const Json reports = objectAt("/go-api/finance/reports");
+  ASSERT_EQ(reports["reports"].size(), 2u);
+  EXPECT_EQ(cadix::CadixFinanceReport::fromJson(reports["reports"][1]).figures.size(), 3u);
+  const HttpResponse issued =
+      runUntilComplete(client->post(Config::goRestUrl() + "/go-api/finance/reports/rep-2025-03/issue"), kBound);
+  EXPECT_EQ(cadix::CadixFinanceReport::fromJson(replyObject(issued, "report")).status, "ISSUED");
+  EXPECT_EQ(objectAt("/go-api/finance/back-cost/patterns")["patterns"].size(), 2u);
+
+  const Json chart = objectAt("/go-api/finance/projects/prj-3001/back-cost");
+  std::size_t withInvoices = 0;
+  for (const Json& entry : chart["costTypes"]) {
+    if (!cadix::CadixFinanceBackCostChartEntry::fromJson(entry).invoices.empty()) ++withInvoices;
+  }
+  EXPECT_GT(withInvoices, 0u);
 }
 
 TEST_F(DevBackendTest, EveryFinanceReadOfTheTwoAustralianProjectsDecodesFromTheSeedAndWritesAnswerObjects) {

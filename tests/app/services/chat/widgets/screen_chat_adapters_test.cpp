@@ -15,7 +15,6 @@
 #include "app/services/chat/widgets/chat_context_pill.h"
 #include "app/services/providers/calibration_providers.h"
 #include "app/services/providers/files_folder_providers.h"
-#include "app/services/providers/hub_finance_providers.h"
 #include "app/services/providers/memories_provider.h"
 #include "app/services/providers/report_canvas_refresh_provider.h"
 #include "app/services/providers/report_document_task_provider.h"
@@ -26,6 +25,9 @@
 #include "app/services/providers/user_products_version_provider.h"
 #include "app/services/records/records_list_provider.h"
 #include "hub/providers/cadix_attention_provider.h"
+#include "hub/providers/cadix_finance_advanced_providers.h"
+#include "hub/providers/cadix_finance_project_providers.h"
+#include "hub/providers/cadix_proposal_providers.h"
 #include "hub/providers/cadix_task_providers.h"
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/project_notifier.h"
@@ -198,14 +200,14 @@ class RefreshWatch {
     watch("myTasks", cadix::myTasksProvider);
     watch("todaysTasks", cadix::todaysTasksProvider);
     watch("attention", cadix::cadixAttentionProvider({}));
-    watch("money", cadixFinanceMoneyStateProvider("p1"));
-    watch("financeLineItems", cadixFinanceLineItemsProvider("p1"));
-    watch("backCost", cadixFinanceBackCostChartProvider("p1"));
+    watch("money", cadix::cadixFinanceMoneyStateProvider("p1"));
+    watch("financeLineItems", cadix::cadixFinanceLineItemsProvider("p1"));
+    watch("backCost", cadix::cadixFinanceBackCostChartProvider("p1"));
     watch("schedule", cadix::cadixScheduleProjectionProvider("p1"));
     watch("project", cadix::projectProvider);
-    watch("dailyLogs", cadixFinanceDailyLogsProvider("p1"));
-    watch("bundle", cadixFinanceProjectBundleProvider("p1"));
-    watch("proposals", proposalProvider("p1"));
+    watch("dailyLogs", cadix::cadixFinanceDailyLogsProvider("p1"));
+    watch("bundle", cadix::cadixFinanceProjectBundleProvider("p1"));
+    watch("proposals", cadix::proposalProvider("p1"));
   }
 
   // The names in the order their providers changed.
@@ -232,8 +234,9 @@ TEST_F(ScreenChatAdaptersTest, WhatEachToolRefreshes) {
   using Names = std::vector<std::string>;
   const auto report = std::make_shared<ReportChatAdapter>(reportOf("r1", "a1"));
   const auto openTemplate = std::make_shared<TemplateChatAdapter>("t1");
-  const Names work = {"issues", "myTasks",          "todaysTasks", "attention",
-                      "money",  "financeLineItems", "backCost",    "schedule"};
+  // The project's finance bundle watches the money state, so it reloads after it.
+  const Names work = {"issues",           "myTasks",  "todaysTasks", "attention", "money",
+                      "financeLineItems", "backCost", "schedule",    "bundle"};
   const struct {
     std::shared_ptr<ChatDomainAdapter> adapter;
     const char* tool;
@@ -269,7 +272,14 @@ TEST_F(ScreenChatAdaptersTest, WhatEachToolRefreshes) {
            {"/go-api/pm/attention", R"({"contractVersion": 1, "items": []})"},
            {"/go-api/pm/projects", R"([{"id": "p1"}])"},
            {"/go-api/pm/projects/p1/issues", "[]"},
-           {"/go-api/pm/projects/p1/schedule", "{}"}}) {
+           {"/go-api/pm/projects/p1/schedule", "{}"},
+           {"/go-api/pm/projects/p1/proposals", "[]"},
+           {"/go-api/finance/projects/p1/money-state", "{}"},
+           {"/go-api/finance/projects/p1/back-cost", R"({"costTypes": []})"},
+           {"/go-api/finance/projects/p1/purchase-orders", "[]"},
+           {"/go-api/finance/projects/p1/supplier-invoices", "[]"},
+           {"/go-api/finance/projects/p1/payments", "[]"},
+           {"/go-api/finance/projects/p1/daily-logs", "[]"}}) {
     backend_.on("GET", path,
                 [body](const test::FakeRequest&) { return test::FakeResponse{.status = 200, .body = body}; });
   }

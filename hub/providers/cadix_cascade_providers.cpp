@@ -1,0 +1,41 @@
+#include "hub/providers/cadix_cascade_providers.h"
+
+#include <utility>
+
+#include "hub/src/cadix_cascade_api.h"
+#include "shared/src/api/http_client_controller.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+using platform::Future;
+using platform::Ref;
+
+Future<std::shared_ptr<CadixCascadeApi>> loadCascadeApi(Ref ref) {
+  Future<std::shared_ptr<tessarel::HttpClientWrapper>> reading = ref.watchFuture(tessarel::httpClientProvider);
+  std::shared_ptr<tessarel::HttpClientWrapper> client = co_await reading;
+  co_return std::make_shared<CadixCascadeApi>(std::move(client));
+}
+
+Future<std::vector<CadixCascadeEffectDto>> loadPreview(Ref ref, std::string proposalId) {
+  Future<std::shared_ptr<CadixCascadeApi>> reading = ref.watchFuture(cadixCascadeApiProvider);
+  std::shared_ptr<CadixCascadeApi> api = co_await reading;
+  Future<std::vector<CadixCascadeEffectDto>> fetching = api->preview(std::move(proposalId));
+  co_return co_await fetching;
+}
+
+}  // namespace
+
+const platform::FutureProvider<std::shared_ptr<CadixCascadeApi>> cadixCascadeApiProvider =
+    platform::FutureProvider<std::shared_ptr<CadixCascadeApi>>("cadixCascadeApiProvider",
+                                                               [](Ref& ref) { return loadCascadeApi(ref); });
+
+const platform::FutureProviderFamily<std::vector<CadixCascadeEffectDto>, std::string> cadixCascadePreviewProvider =
+    platform::FutureProviderFamily<std::vector<CadixCascadeEffectDto>, std::string>(
+        "cadixCascadePreviewProvider",
+        [](Ref& ref, const std::string& proposalId) { return loadPreview(ref, proposalId); })
+        .autoDispose(false)
+        .noRetry();
+
+}  // namespace cadix
