@@ -10,6 +10,7 @@
 #include "hub/src/cadix_project_files_api.h"
 #include "shared/src/config/config.h"
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/models/line_item.h"
 #include "shared/src/storage/user_files_notifier.h"
 #include "tests/shared/src/files/log_records.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
