@@ -421,9 +421,11 @@ Future<std::string> WebView::callFunction(std::string body, std::vector<std::pai
     CancellationToken::Registration* viewGone;
   };
   auto* context = new Context{pending, viewGone};
+  // WebKit reads the arguments without taking their floating reference, so a floating dictionary handed over would
+  // never be freed (every call would keep its arguments, a whole document for a render): ours, released after.
+  GVariant* argumentValues = g_variant_ref_sink(g_variant_builder_end(&builder));
   webkit_web_view_call_async_javascript_function(
-      view_, body.c_str(), static_cast<gssize>(body.size()), g_variant_builder_end(&builder), nullptr, nullptr,
-      cancellable,
+      view_, body.c_str(), static_cast<gssize>(body.size()), argumentValues, nullptr, nullptr, cancellable,
       +[](GObject* source, GAsyncResult* outcome, gpointer data) {
         const LoopCallbackScope loop;
         auto* finished = static_cast<Context*>(data);
@@ -448,6 +450,7 @@ Future<std::string> WebView::callFunction(std::string body, std::vector<std::pai
         if (value != nullptr) g_object_unref(value);
       },
       context);
+  g_variant_unref(argumentValues);
   return result;
 }
 

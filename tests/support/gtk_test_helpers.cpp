@@ -113,12 +113,26 @@ guint parentSetSignal() {
   return id;
 }
 
-GoneWatch::GoneWatch(Gtk::Widget& widget) : object_(widget.gobj()) {
-  g_object_add_weak_pointer(G_OBJECT(object_), &object_);
+namespace {
+
+// Weak pointers are cleared when a widget is destroyed, which a widget still referenced outlives: its data is let go
+// only when it is finalized.
+GQuark goneWatchQuark() {
+  static const GQuark quark = g_quark_from_static_string("tessarel-test-gone-watch");
+  return quark;
+}
+
+}  // namespace
+
+GoneWatch::GoneWatch(Gtk::Widget& widget) : GoneWatch(widget.gobj()) {}
+
+GoneWatch::GoneWatch(GtkWidget* widget) : object_(widget) {
+  g_object_set_qdata_full(G_OBJECT(object_), goneWatchQuark(), &object_,
+                          [](gpointer watched) { *static_cast<void**>(watched) = nullptr; });
 }
 
 GoneWatch::~GoneWatch() {
-  if (object_) g_object_remove_weak_pointer(G_OBJECT(object_), &object_);
+  if (object_) g_object_steal_qdata(G_OBJECT(object_), goneWatchQuark());
 }
 
 ToastWatch::ToastWatch() {

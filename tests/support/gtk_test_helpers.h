@@ -64,6 +64,8 @@ bool ensureGtk();
 class GoneWatch {
  public:
   explicit GoneWatch(Gtk::Widget& widget);
+  // For a part GTK made itself, which a gtkmm wrapper, once made, would keep alive.
+  explicit GoneWatch(GtkWidget* widget);
   ~GoneWatch();
   GoneWatch(const GoneWatch&) = delete;
   GoneWatch& operator=(const GoneWatch&) = delete;

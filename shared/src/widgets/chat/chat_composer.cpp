@@ -9,7 +9,7 @@
 #include <gtkmm/listbox.h>
 #include <gtkmm/menubutton.h>
 #include <gtkmm/modelbutton.h>
-#include <gtkmm/popovermenu.h>
+#include <gtkmm/popover.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/textview.h>
@@ -340,27 +340,28 @@ void ChatComposer::build() {
   });
   inputRow_->pack_start(*stopButton_, false, false);
 
-  auto* menu = Gtk::make_managed<Gtk::PopoverMenu>();
-  auto* menuBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  menuBox->set_size_request(220, -1);
-  menuBox->set_margin_top(6);
-  menuBox->set_margin_bottom(6);
+  // A plain popover: a popover menu's own page stack outlives it, and every composer would leave one behind.
+  auto* menu = Gtk::make_managed<Gtk::Popover>();
+  menuItems_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  menuItems_->set_size_request(220, -1);
+  menuItems_->set_margin_top(6);
+  menuItems_->set_margin_bottom(6);
   for (const char* name : {"chat_menu_attach", "chat_menu_triggers", "chat_menu_speech"}) {
     auto* item = Gtk::make_managed<Gtk::ModelButton>();
     item->set_name(name);
-    menuBox->pack_start(*item, false, false);
+    menuItems_->pack_start(*item, false, false);
   }
-  static_cast<Gtk::ModelButton*>(menuBox->get_children().at(0))->signal_clicked().connect([this] {
+  static_cast<Gtk::ModelButton*>(menuItems_->get_children().at(0))->signal_clicked().connect([this] {
     pickAttachments();
   });
-  static_cast<Gtk::ModelButton*>(menuBox->get_children().at(1))->signal_clicked().connect([this] {
+  static_cast<Gtk::ModelButton*>(menuItems_->get_children().at(1))->signal_clicked().connect([this] {
     showTriggerManager();
   });
-  static_cast<Gtk::ModelButton*>(menuBox->get_children().at(2))->signal_clicked().connect([this] {
+  static_cast<Gtk::ModelButton*>(menuItems_->get_children().at(2))->signal_clicked().connect([this] {
     toggleSpeechInput();
   });
-  menuBox->show_all();
-  menu->add(*menuBox);
+  menuItems_->show_all();
+  menu->add(*menuItems_);
   menuButton_->set_popover(*menu);
   // The bar is made for a panel already on screen, whose own show reached its children long ago: the bar shows its
   // rows itself, and refresh() decides the controls that come and go.
@@ -458,23 +459,19 @@ void ChatComposer::refresh() {
   speechSlot_->set_visible(speechMode_);
   if (speechMode_) placeSpeechInput(!pending && !sending);
 
-  if (auto* menuBox = dynamic_cast<Gtk::Box*>(menuButton_->get_popover()->get_child())) {
-    const std::vector<Gtk::Widget*> items = menuBox->get_children();
-    if (items.size() == 3) {
-      items[0]->set_visible(canPick);
-      items[0]->set_property("text", Glib::ustring(attachTooltip));
-      items[0]->set_sensitive(!sending && !pending);
-      items[1]->set_property("text", Glib::ustring(triggerLabel));
-      items[1]->set_sensitive(!sending);
-      if (highlighted) {
-        items[1]->get_style_context()->add_class("chat_composer_highlight");
-      } else {
-        items[1]->get_style_context()->remove_class("chat_composer_highlight");
-      }
-      items[2]->set_property("text", Glib::ustring(speechLabel));
-      items[2]->set_sensitive(!sending && !pending);
-    }
+  const std::vector<Gtk::Widget*> menuItems = menuItems_->get_children();
+  menuItems[0]->set_visible(canPick);
+  menuItems[0]->set_property("text", Glib::ustring(attachTooltip));
+  menuItems[0]->set_sensitive(!sending && !pending);
+  menuItems[1]->set_property("text", Glib::ustring(triggerLabel));
+  menuItems[1]->set_sensitive(!sending);
+  if (highlighted) {
+    menuItems[1]->get_style_context()->add_class("chat_composer_highlight");
+  } else {
+    menuItems[1]->get_style_context()->remove_class("chat_composer_highlight");
   }
+  menuItems[2]->set_property("text", Glib::ustring(speechLabel));
+  menuItems[2]->set_sensitive(!sending && !pending);
 
   field_->set_sensitive(!pending && !sending);
   const bool suggesting = composer.inlineSuggestion().has_value();
@@ -624,9 +621,7 @@ bool ChatComposer::colleagueRunning() const {
 void ChatComposer::applyLayout() {
   // The key goes with the trigger control the layout shows: the button, or the menu's item.
   triggerButton_->set_name(compact_ ? "chat_trigger_button_wide" : "chat_trigger_button");
-  if (auto* menuBox = dynamic_cast<Gtk::Box*>(menuButton_->get_popover()->get_child())) {
-    menuBox->get_children().at(1)->set_name(compact_ ? "chat_trigger_button" : "chat_menu_triggers");
-  }
+  menuItems_->get_children().at(1)->set_name(compact_ ? "chat_trigger_button" : "chat_menu_triggers");
   if (compact_) {
     tabChip_->set_label("");
     tabChip_->set_image_from_icon_name("go-last-symbolic", Gtk::ICON_SIZE_MENU);

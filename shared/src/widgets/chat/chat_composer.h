@@ -135,6 +135,8 @@ class ChatComposer : public Gtk::Box, private ChatComposerHost {
   Gtk::Label* triggerBadge_ = nullptr;
   Gtk::Button* speechButton_ = nullptr;
   Gtk::MenuButton* menuButton_ = nullptr;
+  // The "More actions" menu's items: attach, triggers, speech.
+  Gtk::Box* menuItems_ = nullptr;
   Gtk::Image* menuIcon_ = nullptr;
   Gtk::Label* menuBadge_ = nullptr;
   Gtk::Image* triggerIcon_ = nullptr;

@@ -17,6 +17,7 @@
 #include "shared/src/providers/chat/go_agent_session_providers.h"
 #include "shared/src/services/chat/chat_peer_sessions_source.h"
 #include "shared/src/services/speech/speech_recognition.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chat/speech_input_button.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 #include "tests/shared/src/widgets/chat/chat_notice_adapter.h"
@@ -205,6 +206,40 @@ TEST_F(ChatComposerTest, ANarrowComposerFoldsItsControlsIntoMoreActions) {
   EXPECT_FALSE(visible("chat_trigger_button"));
   EXPECT_FALSE(visible("chat_speech_toggle"));
   (void)test::saveScreenshot(*window_, "chat_composer_400");
+}
+
+// The "More actions" menu, no child of the composer, names its items and goes with the composer, all it holds
+// with it (a popover menu's page stack, made by GTK, would not).
+TEST_F(ChatComposerTest, TheMoreActionsMenuNamesItsItemsAndGoesWithTheComposer) {
+  init();
+  for (const int width : {400, 1280}) {
+    open(width);
+    auto* button = test::findWidgetAs<Gtk::MenuButton>(*window_, "chat_composer_menu_button");
+    ASSERT_NE(button, nullptr);
+    GtkWidget* menu = GTK_WIDGET(gtk_menu_button_get_popover(button->gobj()));
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> texts;
+    for (const char* name :
+         {"chat_menu_attach", width < 420 ? "chat_trigger_button" : "chat_menu_triggers", "chat_menu_speech"}) {
+      GtkWidget* item = test::findWidgetByName(menu, name);
+      ASSERT_NE(item, nullptr) << name << " at " << width << " px";
+      gchar* text = nullptr;
+      g_object_get(item, "text", &text, nullptr);
+      texts.emplace_back(text ? text : "");
+      g_free(text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Attach images", "Message triggers", "Switch to speech input"}))
+        << width << " px";
+    test::GoneWatch menuGone(menu);
+    test::GoneWatch itemsGone(gtk_bin_get_child(GTK_BIN(menu)));
+    // As a panel lets go of a conversation's composer: out of the shown window at once, destroyed a turn later.
+    discardChild(*composer_->get_parent(), *composer_);
+    composer_ = nullptr;
+    settle();
+    window_.reset();
+    EXPECT_TRUE(menuGone.gone()) << width << " px";
+    EXPECT_TRUE(itemsGone.gone()) << width << " px";
+  }
 }
 
 TEST_F(ChatComposerTest, WhileTheAgentWorksTextOffersSendAfterTheTurnAndStop) {
