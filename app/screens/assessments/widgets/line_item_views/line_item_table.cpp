@@ -10,6 +10,7 @@
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_evidence_chips.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_controls.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_table_cell.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_unit_autocomplete_field.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_environment.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
@@ -38,6 +39,7 @@ enum Kind { kItemRow = 0, kBannerRow = 1 };
 
 constexpr int kRowHeight = static_cast<int>(kLineItemTableRowHeight);
 constexpr int kCellInset = 6;  // each side of a value cell, and after the name
+constexpr int kTextInset = 4;  // around a cell's text, inside its selection frame
 constexpr platform::Clock::Duration kSelectionFade{80};
 constexpr platform::Clock::Duration kScrollDuration{120};
 
@@ -77,14 +79,13 @@ class LineItemTable::Row : public Gtk::EventBox {
     link_ = makeMaterialIcon("link", 13);
     nameBox_.pack_start(*link_, Gtk::PACK_SHRINK);
     link_->set_margin_end(4);
-    cellFor(LineItemTableField::name).slot = &nameSlot_;
-    nameBox_.pack_start(nameSlot_, Gtk::PACK_EXPAND_WIDGET);
+    cellFor(LineItemTableField::name).slot = &cellFor(LineItemTableField::name).box;
+    nameBox_.pack_start(cellFor(LineItemTableField::name).box, Gtk::PACK_EXPAND_WIDGET);
     nameBox_.pack_start(grounding_, Gtk::PACK_SHRINK);
     grounding_.set_valign(Gtk::ALIGN_CENTER);
     grounding_.set_margin_start(4);
     nameBox_.pack_start(warningSlot_, Gtk::PACK_SHRINK);
     warningSlot_.set_valign(Gtk::ALIGN_CENTER);
-    nameSlot_.pack_start(cellFor(LineItemTableField::name).frame, Gtk::PACK_EXPAND_WIDGET);
     box_.pack_start(nameBox_, Gtk::PACK_SHRINK);
     expand_.signal_clicked().connect([this] {
       if (item_ && table_.options_.onToggleExpansion) table_.options_.onToggleExpansion(idOf(*item_));
@@ -93,19 +94,18 @@ class LineItemTable::Row : public Gtk::EventBox {
       Cell& cell = cellFor(field);
       cell.box.set_margin_start(kCellInset);
       cell.box.set_margin_end(kCellInset);
-      cell.box.pack_start(cell.frame, Gtk::PACK_EXPAND_WIDGET);
       cell.slot = &cell.box;
       box_.pack_start(cell.box, Gtk::PACK_SHRINK);
       if (field == LineItemTableField::unitPrice) box_.pack_start(sources_, Gtk::PACK_SHRINK);
     }
     for (Cell& cell : cells_) {
-      cell.frame.add(cell.label);
-      cell.frame.set_valign(Gtk::ALIGN_CENTER);
+      cell.box.pack_start(cell.label, Gtk::PACK_EXPAND_WIDGET);
+      cell.label.set_valign(Gtk::ALIGN_CENTER);
       cell.label.set_ellipsize(Pango::ELLIPSIZE_END);
-      cell.label.set_margin_start(4);
-      cell.label.set_margin_end(4);
-      cell.label.set_margin_top(4);
-      cell.label.set_margin_bottom(4);
+      cell.label.set_margin_start(kTextInset);
+      cell.label.set_margin_end(kTextInset);
+      cell.label.set_margin_top(kTextInset);
+      cell.label.set_margin_bottom(kTextInset);
     }
     sources_.pack_start(sourcesButton_, Gtk::PACK_EXPAND_PADDING);
     sourcesButton_.set_relief(Gtk::RELIEF_NONE);
@@ -136,7 +136,7 @@ class LineItemTable::Row : public Gtk::EventBox {
          std::initializer_list<Gtk::Widget*>{&selection_, &expand_, &expandBlank_, link_, &grounding_, &warningSlot_,
                                              &sourcesButton_, &review_, &spinner_, &retry_, &edit_, &delete_})
       optional->set_no_show_all(true);
-    for (Cell& cell : cells_) cell.frame.set_no_show_all(true);
+    for (Cell& cell : cells_) cell.label.set_no_show_all(true);
   }
 
   void bind(const LineItemTableRowData& data, std::size_t index) {
@@ -239,9 +239,8 @@ class LineItemTable::Row : public Gtk::EventBox {
   // The cells draw in the row's window and the row finds the cell under the pointer: a window per cell would cost
   // its realize and map on every row the grid shows.
   struct Cell {
-    Gtk::Box box{Gtk::ORIENTATION_HORIZONTAL};
-    DecoratedBox frame{BoxDecoration{}};
     Gtk::Label label;
+    LineItemTableCell box{label, kTextInset};
     Gtk::Box* slot = nullptr;
   };
 
@@ -447,7 +446,7 @@ class LineItemTable::Row : public Gtk::EventBox {
     const double shown = selectionFade_.running() ? selectionFade_.progress() : 1;
     for (const LineItemTableField field : kLineItemTableFields) {
       const double strength = shownSelection_ == field ? shown : fadingSelection_ == field ? 1 - shown : 0;
-      cellFor(field).frame.setDecoration(
+      cellFor(field).box.setDecoration(
           strength <= 0
               ? BoxDecoration{}
               : BoxDecoration{.color = scheme.primaryContainer.withOpacity(0.35 * strength),
@@ -471,7 +470,7 @@ class LineItemTable::Row : public Gtk::EventBox {
   void placeEditor() {
     const auto& editor = table_.state_.editor();
     const bool here = item_ && editor && editor->cell.itemId == idOf(*item_);
-    for (Cell& cell : cells_) cell.frame.set_visible(!here || cell.slot != cellFor(editor->cell.field).slot);
+    for (Cell& cell : cells_) cell.label.set_visible(!here || cell.slot != cellFor(editor->cell.field).slot);
     Gtk::Entry* entry = here ? ensureEditor(editor->cell.field) : nullptr;
     for (Gtk::Entry* held :
          {static_cast<Gtk::Entry*>(unitEditor_.get()), static_cast<Gtk::Entry*>(textEditor_.get())}) {
@@ -583,7 +582,6 @@ class LineItemTable::Row : public Gtk::EventBox {
   LineItemExpandToggle expand_;
   Gtk::Box expandBlank_;
   Gtk::Label* link_ = nullptr;
-  Gtk::Box nameSlot_{Gtk::ORIENTATION_HORIZONTAL};
   LineItemGroundingBadge grounding_;
   Gtk::Box warningSlot_;
   std::string warning_;

@@ -10,6 +10,7 @@
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_drag_handle.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_draggable_row.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_table_cell.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_unit_autocomplete_field.h"
 #include "app/screens/assessments/widgets/line_items/line_item_grounding.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
@@ -98,7 +99,7 @@ class LineItemTableTest : public test::LineItemViewWindowTest {
   // The fill and frame of a display cell.
   BoxDecoration cellLook(const std::string& name) {
     auto* label = findAs<Gtk::Label>(name);
-    auto* frame = label ? dynamic_cast<DecoratedBox*>(label->get_parent()) : nullptr;
+    auto* frame = label ? dynamic_cast<LineItemTableCell*>(label->get_parent()) : nullptr;
     return frame ? frame->decoration() : BoxDecoration{.color = Color{1}};
   }
 
