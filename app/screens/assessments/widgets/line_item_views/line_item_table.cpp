@@ -28,6 +28,7 @@
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -209,8 +210,7 @@ class LineItemTable::Row : public Gtk::EventBox {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     const bool drawn = Gtk::EventBox::on_draw(cr);
     const int thickness = dividerThickness();
-    const Color& color = environment_.theme().dividerTheme.color;
-    cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, color.opacity());
+    setColorSource(cr, environment_.theme().dividerTheme.color);
     cr->rectangle(0, get_allocated_height() - thickness, get_allocated_width(), thickness);
     cr->fill();
     return drawn;

@@ -584,6 +584,23 @@ TEST_F(LineItemTableTest, PressingACellOpensItAndReleasingAGroupsPriceOpensItsUn
   key(GDK_KEY_Escape);
 }
 
+// The row finds the cell under the pointer itself: its inset beside the text belongs to it, and the row outside its
+// cells is a tap on the row.
+TEST_F(LineItemTableTest, APressInACellsInsetOpensThatCellAndOneBesideTheButtonsTapsTheRow) {
+  auto table = makeTable(editable());
+  show(*table, 1280, 600);
+  Gtk::Widget& row = *find("line_item_table_row_b");
+  const Gtk::Allocation unit = find("line_item_table_b_unit")->get_parent()->get_allocation();
+  press(row, unit.get_x() - 3, unit.get_y() + unit.get_height() / 2, true);
+  EXPECT_NE(editor("b", "unit"), nullptr) << "the inset left of the unit's slot";
+  EXPECT_TRUE(taps_.empty());
+  key(GDK_KEY_Escape);
+  const Gtk::Allocation details = find("line_item_table_b_details")->get_allocation();
+  press(row, details.get_x() - 10, details.get_y() + details.get_height() / 2, true);
+  EXPECT_FALSE(table->state().editor());
+  EXPECT_EQ(taps_, std::vector<std::string>{"b"});
+}
+
 TEST_F(LineItemTableTest, AReadOnlyGridIsMutedAndOpensNoEditor) {
   LineItemTableOptions options = editable();
   options.readOnly = true;
