@@ -10,6 +10,7 @@
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_evidence_chips.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_controls.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_table_cell.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_unit_autocomplete_field.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_environment.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
@@ -26,6 +27,7 @@
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -37,6 +39,8 @@ namespace {
 enum Kind { kItemRow = 0, kBannerRow = 1 };
 
 constexpr int kRowHeight = static_cast<int>(kLineItemTableRowHeight);
+constexpr int kCellInset = 6;  // each side of a value cell, and after the name
+constexpr int kTextInset = 4;  // around a cell's text, inside its selection frame
 constexpr platform::Clock::Duration kSelectionFade{80};
 constexpr platform::Clock::Duration kScrollDuration{120};
 
@@ -65,12 +69,10 @@ class LineItemTable::Row : public Gtk::EventBox {
         context_(*this, table.options_.onRegisterRowContext, table.options_.onUnregisterRowContext),
         selectionFade_(*this, kSelectionFade, [this](double) { showSelection(); }),
         box_(BoxDecoration{}) {
-    add(column_);
+    add(box_);
     box_.set_orientation(Gtk::ORIENTATION_HORIZONTAL);
-    column_.pack_start(box_, Gtk::PACK_EXPAND_WIDGET);
-    column_.pack_start(divider_, Gtk::PACK_SHRINK);
+    box_.set_margin_bottom(dividerThickness());  // the divider below is drawn, not a widget
     // Name cell: check box, expand button (or a blank), link icon, the name.
-    nameCell_.add(nameBox_);
     nameBox_.pack_start(selection_, Gtk::PACK_SHRINK);
     nameBox_.pack_start(expand_, Gtk::PACK_SHRINK);
     nameBox_.pack_start(expandBlank_, Gtk::PACK_SHRINK);
@@ -78,38 +80,33 @@ class LineItemTable::Row : public Gtk::EventBox {
     link_ = makeMaterialIcon("link", 13);
     nameBox_.pack_start(*link_, Gtk::PACK_SHRINK);
     link_->set_margin_end(4);
-    cellFor(LineItemTableField::name).slot = &nameSlot_;
-    nameBox_.pack_start(nameSlot_, Gtk::PACK_EXPAND_WIDGET);
+    cellFor(LineItemTableField::name).slot = &cellFor(LineItemTableField::name).box;
+    nameBox_.pack_start(cellFor(LineItemTableField::name).box, Gtk::PACK_EXPAND_WIDGET);
     nameBox_.pack_start(grounding_, Gtk::PACK_SHRINK);
     grounding_.set_valign(Gtk::ALIGN_CENTER);
     grounding_.set_margin_start(4);
     nameBox_.pack_start(warningSlot_, Gtk::PACK_SHRINK);
     warningSlot_.set_valign(Gtk::ALIGN_CENTER);
-    nameSlot_.pack_start(cellFor(LineItemTableField::name).frame, Gtk::PACK_EXPAND_WIDGET);
-    box_.pack_start(nameCell_, Gtk::PACK_SHRINK);
-    hookPointer(nameCell_, LineItemTableField::name);
+    box_.pack_start(nameBox_, Gtk::PACK_SHRINK);
     expand_.signal_clicked().connect([this] {
       if (item_ && table_.options_.onToggleExpansion) table_.options_.onToggleExpansion(idOf(*item_));
     });
     for (const LineItemTableField field : kValueFields) {
       Cell& cell = cellFor(field);
-      cell.events.add(cell.box);
-      cell.box.set_margin_start(6);
-      cell.box.set_margin_end(6);
-      cell.box.pack_start(cell.frame, Gtk::PACK_EXPAND_WIDGET);
+      cell.box.set_margin_start(kCellInset);
+      cell.box.set_margin_end(kCellInset);
       cell.slot = &cell.box;
-      hookPointer(cell.events, field);
-      box_.pack_start(cell.events, Gtk::PACK_SHRINK);
+      box_.pack_start(cell.box, Gtk::PACK_SHRINK);
       if (field == LineItemTableField::unitPrice) box_.pack_start(sources_, Gtk::PACK_SHRINK);
     }
     for (Cell& cell : cells_) {
-      cell.frame.add(cell.label);
-      cell.frame.set_valign(Gtk::ALIGN_CENTER);
+      cell.box.pack_start(cell.label, Gtk::PACK_EXPAND_WIDGET);
+      cell.label.set_valign(Gtk::ALIGN_CENTER);
       cell.label.set_ellipsize(Pango::ELLIPSIZE_END);
-      cell.label.set_margin_start(4);
-      cell.label.set_margin_end(4);
-      cell.label.set_margin_top(4);
-      cell.label.set_margin_bottom(4);
+      cell.label.set_margin_start(kTextInset);
+      cell.label.set_margin_end(kTextInset);
+      cell.label.set_margin_top(kTextInset);
+      cell.label.set_margin_bottom(kTextInset);
     }
     sources_.pack_start(sourcesButton_, Gtk::PACK_EXPAND_PADDING);
     sourcesButton_.set_relief(Gtk::RELIEF_NONE);
@@ -117,39 +114,30 @@ class LineItemTable::Row : public Gtk::EventBox {
     nameIconControl(sourcesButton_, "Show citations and measurements");
     sourcesButton_.signal_clicked().connect([this] { openSources(); });
     box_.pack_start(actions_, Gtk::PACK_SHRINK);
-    actions_.set_halign(Gtk::ALIGN_END);
-    actionsBox_.set_halign(Gtk::ALIGN_END);
-    actionsBox_.set_hexpand(true);
-    actions_.pack_start(actionsBox_, Gtk::PACK_EXPAND_WIDGET);
+    actions_.set_hexpand(true);  // to the row's end, past its column when the row is wider
     spinner_.set_size_request(14, 14);
     spinner_.set_margin_start(8);
     spinner_.set_margin_end(8);
     review_.set_valign(Gtk::ALIGN_CENTER);
+    // Right-aligned in their column, the last first.
     for (Gtk::Widget* action :
-         std::initializer_list<Gtk::Widget*>{&review_, &spinner_, &retry_, &details_, &edit_, &delete_})
-      actionsBox_.pack_start(*action, Gtk::PACK_SHRINK);
+         std::initializer_list<Gtk::Widget*>{&delete_, &edit_, &details_, &retry_, &spinner_, &review_})
+      actions_.pack_end(*action, Gtk::PACK_SHRINK);
     retry_.signal_clicked().connect([this] {
       if (item_) table_.state_.retrySave(idOf(*item_));
     });
     details_.signal_clicked().connect([this] { run(table_.options_.onOpenDetails); });
     edit_.signal_clicked().connect([this] { run(table_.options_.onEditInDialog); });
     delete_.signal_clicked().connect([this] { run(table_.options_.onDelete); });
-    // A tap on the row outside its cells.
-    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
-    signal_button_release_event().connect([this](GdkEventButton* event) {
-      if (event->button != 1 || !item_ || !table_.options_.onItemTap) return false;
-      if (table_.state_.pressedRowId() == idOf(*item_)) return false;
-      table_.options_.onItemTap(item_);
-      return true;
-    });
+    hookPointer();
     set_size_request(-1, kRowHeight);
     show_all();
     // Shown by bind alone: a show_all over the window must not bring them back.
     for (Gtk::Widget* optional :
-         std::initializer_list<Gtk::Widget*>{&selection_, &expand_, &expandBlank_, link_, &grounding_, &sourcesButton_,
-                                             &review_, &spinner_, &retry_, &edit_, &delete_})
+         std::initializer_list<Gtk::Widget*>{&selection_, &expand_, &expandBlank_, link_, &grounding_, &warningSlot_,
+                                             &sourcesButton_, &review_, &spinner_, &retry_, &edit_, &delete_})
       optional->set_no_show_all(true);
-    for (Cell& cell : cells_) cell.frame.set_no_show_all(true);
+    for (Cell& cell : cells_) cell.label.set_no_show_all(true);
   }
 
   void bind(const LineItemTableRowData& data, std::size_t index) {
@@ -166,11 +154,15 @@ class LineItemTable::Row : public Gtk::EventBox {
     set_name("line_item_table_row_" + id);
     context_.bind(id);
     const LineItemTableColumnWidths& widths = table_.widths_;
-    nameCell_.set_size_request(widthOf(widths, LineItemTableColumn::name), kRowHeight - 1);
-    nameBox_.set_margin_start(20 * data.row.level + 4);
-    nameBox_.set_margin_end(6);
+    // A cell's insets lie outside its size request: together they fill the column.
+    const int indent = 20 * data.row.level + 4;
+    nameBox_.set_margin_start(indent);
+    nameBox_.set_margin_end(kCellInset);
+    nameBox_.set_size_request(std::max(0, widthOf(widths, LineItemTableColumn::name) - indent - kCellInset),
+                              kRowHeight - 1);
     for (const LineItemTableField field : kValueFields)
-      cellFor(field).events.set_size_request(widthOf(widths, lineItemTableColumnOf(field)), kRowHeight - 1);
+      cellFor(field).box.set_size_request(std::max(0, widthOf(widths, lineItemTableColumnOf(field)) - 2 * kCellInset),
+                                          kRowHeight - 1);
     sources_.set_size_request(widthOf(widths, LineItemTableColumn::sources), kRowHeight - 1);
     actions_.set_size_request(widthOf(widths, LineItemTableColumn::actions), kRowHeight - 1);
 
@@ -215,6 +207,15 @@ class LineItemTable::Row : public Gtk::EventBox {
     placeEditor();
   }
 
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const bool drawn = Gtk::EventBox::on_draw(cr);
+    const int thickness = dividerThickness();
+    setColorSource(cr, environment_.theme().dividerTheme.color);
+    cr->rectangle(0, get_allocated_height() - thickness, get_allocated_width(), thickness);
+    cr->fill();
+    return drawn;
+  }
+
   // The open editor of this row, or null.
   Gtk::Entry* openEntry() {
     const auto& editor = table_.state_.editor();
@@ -235,11 +236,11 @@ class LineItemTable::Row : public Gtk::EventBox {
   }
 
  private:
+  // The cells draw in the row's window and the row finds the cell under the pointer: a window per cell would cost
+  // its realize and map on every row the grid shows.
   struct Cell {
-    Gtk::EventBox events;
-    Gtk::Box box{Gtk::ORIENTATION_HORIZONTAL};
-    DecoratedBox frame{BoxDecoration{}};
     Gtk::Label label;
+    LineItemTableCell box{label, kTextInset};
     Gtk::Box* slot = nullptr;
   };
 
@@ -302,21 +303,49 @@ class LineItemTable::Row : public Gtk::EventBox {
     if (action && item_) action(item_);
   }
 
-  void hookPointer(Gtk::EventBox& events, LineItemTableField field) {
-    events.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
-    events.signal_button_press_event().connect([this, field](GdkEventButton* event) {
+  // A press or release on a cell, else a tap on the row outside its cells.
+  void hookPointer() {
+    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+    signal_button_press_event().connect([this](GdkEventButton* event) {
       if (event->button != 1 || event->type != GDK_BUTTON_PRESS || !item_ || !table_.state_.editable()) return false;
-      table_.state_.beginCellPointer(item_, field);
+      const std::optional<LineItemTableField> field = fieldAt(*event);
+      if (!field) return false;
+      table_.state_.beginCellPointer(item_, *field);
       return true;
     });
-    events.signal_button_release_event().connect([this, field](GdkEventButton* event) {
-      if (event->button != 1 || !item_ || !table_.state_.editable()) return false;
-      table_.state_.endCellPointer(item_, field);
-      // The row's own tap comes after the release and must still see the press.
-      platform::runAfterFrame(table_.scope_,
-                              [&table = table_, id = idOf(*item_)] { table.state_.releaseCellPointer(id); });
+    signal_button_release_event().connect([this](GdkEventButton* event) {
+      if (event->button != 1 || !item_) return false;
+      if (const std::optional<LineItemTableField> field = fieldAt(*event); field && table_.state_.editable()) {
+        table_.state_.endCellPointer(item_, *field);
+        // The row's own tap comes after the release and must still see the press.
+        platform::runAfterFrame(table_.scope_,
+                                [&table = table_, id = idOf(*item_)] { table.state_.releaseCellPointer(id); });
+        return true;
+      }
+      if (!table_.options_.onItemTap || table_.state_.pressedRowId() == idOf(*item_)) return false;
+      table_.options_.onItemTap(item_);
       return true;
     });
+  }
+
+  // The cell under the event's point: the cells have no window of their own, so their allocations are in the
+  // row's window, which an event from a child's window (a button's) is first brought into.
+  std::optional<LineItemTableField> fieldAt(const GdkEventButton& event) {
+    double x = event.x;
+    double y = event.y;
+    GdkWindow* own = get_window() ? get_window()->gobj() : nullptr;
+    for (GdkWindow* window = event.window; window && window != own; window = gdk_window_get_parent(window)) {
+      if (!gdk_window_get_parent(window)) return std::nullopt;
+      gdk_window_coords_to_parent(window, x, y, &x, &y);
+    }
+    for (const LineItemTableField field : kLineItemTableFields) {
+      Gtk::Widget& area = field == LineItemTableField::name ? static_cast<Gtk::Widget&>(nameBox_) : cellFor(field).box;
+      const Gtk::Allocation place = area.get_allocation();
+      const int left = place.get_x() - area.get_margin_start();
+      const int right = place.get_x() + place.get_width() + area.get_margin_end();
+      if (x >= left && x < right && y >= place.get_y() && y < place.get_y() + place.get_height()) return field;
+    }
+    return std::nullopt;
   }
 
   void rebindLook() {
@@ -366,6 +395,7 @@ class LineItemTable::Row : public Gtk::EventBox {
     const std::string warningKey = warning + "|" + scheme.error.css() + scheme.surface.css();
     if (warningKey != warning_) {
       discardChildren(warningSlot_);
+      warningSlot_.set_visible(!warning.empty());
       if (!warning.empty()) {
         LineItemChip* tag = LineItemsComponents::buildWarningTag(theme, warning, true);
         tag->set_name("line_item_table_" + id + "_warning");
@@ -398,6 +428,10 @@ class LineItemTable::Row : public Gtk::EventBox {
   }
 
  private:
+  [[nodiscard]] int dividerThickness() {
+    return static_cast<int>(std::ceil(environment_.theme().dividerTheme.thickness));
+  }
+
   // The selected field of `item` when the selected cell is in its row.
   std::optional<LineItemTableField> selectedHere(const std::shared_ptr<LineItem>& item) const {
     const std::optional<LineItemTableCellAddress>& selected = table_.state_.selectedCell();
@@ -412,7 +446,7 @@ class LineItemTable::Row : public Gtk::EventBox {
     const double shown = selectionFade_.running() ? selectionFade_.progress() : 1;
     for (const LineItemTableField field : kLineItemTableFields) {
       const double strength = shownSelection_ == field ? shown : fadingSelection_ == field ? 1 - shown : 0;
-      cellFor(field).frame.setDecoration(
+      cellFor(field).box.setDecoration(
           strength <= 0
               ? BoxDecoration{}
               : BoxDecoration{.color = scheme.primaryContainer.withOpacity(0.35 * strength),
@@ -436,7 +470,7 @@ class LineItemTable::Row : public Gtk::EventBox {
   void placeEditor() {
     const auto& editor = table_.state_.editor();
     const bool here = item_ && editor && editor->cell.itemId == idOf(*item_);
-    for (Cell& cell : cells_) cell.frame.set_visible(!here || cell.slot != cellFor(editor->cell.field).slot);
+    for (Cell& cell : cells_) cell.label.set_visible(!here || cell.slot != cellFor(editor->cell.field).slot);
     Gtk::Entry* entry = here ? ensureEditor(editor->cell.field) : nullptr;
     for (Gtk::Entry* held :
          {static_cast<Gtk::Entry*>(unitEditor_.get()), static_cast<Gtk::Entry*>(textEditor_.get())}) {
@@ -542,16 +576,12 @@ class LineItemTable::Row : public Gtk::EventBox {
   std::shared_ptr<LineItem> item_;
   LineItemTableRowData data_;
   std::size_t index_ = 0;
-  Gtk::Box column_{Gtk::ORIENTATION_VERTICAL};
   DecoratedBox box_;
-  Gtk::Separator divider_;
-  Gtk::EventBox nameCell_;
   Gtk::Box nameBox_{Gtk::ORIENTATION_HORIZONTAL};
   LineItemSelectionBox selection_;
   LineItemExpandToggle expand_;
   Gtk::Box expandBlank_;
   Gtk::Label* link_ = nullptr;
-  Gtk::Box nameSlot_{Gtk::ORIENTATION_HORIZONTAL};
   LineItemGroundingBadge grounding_;
   Gtk::Box warningSlot_;
   std::string warning_;
@@ -559,7 +589,6 @@ class LineItemTable::Row : public Gtk::EventBox {
   Gtk::Box sources_;
   Gtk::Button sourcesButton_;
   Gtk::Box actions_;
-  Gtk::Box actionsBox_{Gtk::ORIENTATION_HORIZONTAL};
   ReviewApprovalButton review_;
   Gtk::Spinner spinner_;
   LineItemIconButton retry_{"refresh", 15, 32};

@@ -10,6 +10,7 @@
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_drag_handle.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_draggable_row.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_table_cell.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_unit_autocomplete_field.h"
 #include "app/screens/assessments/widgets/line_items/line_item_grounding.h"
 #include "app/screens/assessments/widgets/line_items/line_items_components.h"
@@ -98,7 +99,7 @@ class LineItemTableTest : public test::LineItemViewWindowTest {
   // The fill and frame of a display cell.
   BoxDecoration cellLook(const std::string& name) {
     auto* label = findAs<Gtk::Label>(name);
-    auto* frame = label ? dynamic_cast<DecoratedBox*>(label->get_parent()) : nullptr;
+    auto* frame = label ? dynamic_cast<LineItemTableCell*>(label->get_parent()) : nullptr;
     return frame ? frame->decoration() : BoxDecoration{.color = Color{1}};
   }
 
@@ -581,6 +582,23 @@ TEST_F(LineItemTableTest, PressingACellOpensItAndReleasingAGroupsPriceOpensItsUn
   EXPECT_NE(editor("g", "unit"), nullptr) << "opened on release";
   EXPECT_TRUE(taps_.empty()) << "a cell press is no row tap";
   key(GDK_KEY_Escape);
+}
+
+// The row finds the cell under the pointer itself: its inset beside the text belongs to it, and the row outside its
+// cells is a tap on the row.
+TEST_F(LineItemTableTest, APressInACellsInsetOpensThatCellAndOneBesideTheButtonsTapsTheRow) {
+  auto table = makeTable(editable());
+  show(*table, 1280, 600);
+  Gtk::Widget& row = *find("line_item_table_row_b");
+  const Gtk::Allocation unit = find("line_item_table_b_unit")->get_parent()->get_allocation();
+  press(row, unit.get_x() - 3, unit.get_y() + unit.get_height() / 2, true);
+  EXPECT_NE(editor("b", "unit"), nullptr) << "the inset left of the unit's slot";
+  EXPECT_TRUE(taps_.empty());
+  key(GDK_KEY_Escape);
+  const Gtk::Allocation details = find("line_item_table_b_details")->get_allocation();
+  press(row, details.get_x() - 10, details.get_y() + details.get_height() / 2, true);
+  EXPECT_FALSE(table->state().editor());
+  EXPECT_EQ(taps_, std::vector<std::string>{"b"});
 }
 
 TEST_F(LineItemTableTest, AReadOnlyGridIsMutedAndOpensNoEditor) {
