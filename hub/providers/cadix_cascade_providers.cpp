@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "hub/src/cadix_api_over_client.h"
 #include "hub/src/cadix_cascade_api.h"
-#include "shared/src/api/http_client_controller.h"
 
 namespace cadix {
 namespace {
@@ -11,12 +11,6 @@ namespace {
 namespace platform = tessarel::platform;
 using platform::Future;
 using platform::Ref;
-
-Future<std::shared_ptr<CadixCascadeApi>> loadCascadeApi(Ref ref) {
-  Future<std::shared_ptr<tessarel::HttpClientWrapper>> reading = ref.watchFuture(tessarel::httpClientProvider);
-  std::shared_ptr<tessarel::HttpClientWrapper> client = co_await reading;
-  co_return std::make_shared<CadixCascadeApi>(std::move(client));
-}
 
 Future<std::vector<CadixCascadeEffectDto>> loadPreview(Ref ref, std::string proposalId) {
   Future<std::shared_ptr<CadixCascadeApi>> reading = ref.watchFuture(cadixCascadeApiProvider);
@@ -28,8 +22,8 @@ Future<std::vector<CadixCascadeEffectDto>> loadPreview(Ref ref, std::string prop
 }  // namespace
 
 const platform::FutureProvider<std::shared_ptr<CadixCascadeApi>> cadixCascadeApiProvider =
-    platform::FutureProvider<std::shared_ptr<CadixCascadeApi>>("cadixCascadeApiProvider",
-                                                               [](Ref& ref) { return loadCascadeApi(ref); });
+    platform::FutureProvider<std::shared_ptr<CadixCascadeApi>>(
+        "cadixCascadeApiProvider", [](Ref& ref) { return loadApiOverClient<CadixCascadeApi>(ref); });
 
 const platform::FutureProviderFamily<std::vector<CadixCascadeEffectDto>, std::string> cadixCascadePreviewProvider =
     platform::FutureProviderFamily<std::vector<CadixCascadeEffectDto>, std::string>(

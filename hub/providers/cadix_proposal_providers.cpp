@@ -7,9 +7,9 @@
 #include "hub/providers/cadix_task_providers.h"
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/project_notifier.h"
+#include "hub/src/cadix_api_over_client.h"
 #include "hub/src/cadix_proposals_api.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/http_client_controller.h"
 
 namespace cadix {
 namespace {
@@ -17,12 +17,6 @@ namespace {
 namespace platform = tessarel::platform;
 using platform::Future;
 using platform::Ref;
-
-Future<std::shared_ptr<CadixProposalsApi>> loadProposalsApi(Ref ref) {
-  Future<std::shared_ptr<tessarel::HttpClientWrapper>> reading = ref.watchFuture(tessarel::httpClientProvider);
-  std::shared_ptr<tessarel::HttpClientWrapper> client = co_await reading;
-  co_return std::make_shared<CadixProposalsApi>(std::move(client));
-}
 
 Future<std::vector<Proposal>> loadProposals(Ref ref, std::string projectId) {
   Future<std::shared_ptr<CadixProposalsApi>> reading = ref.watchFuture(cadixProposalsApiProvider);
@@ -39,8 +33,8 @@ const platform::FutureProviderFamily<std::vector<Proposal>, std::string> proposa
         .autoDispose(false);
 
 const platform::FutureProvider<std::shared_ptr<CadixProposalsApi>> cadixProposalsApiProvider =
-    platform::FutureProvider<std::shared_ptr<CadixProposalsApi>>("cadixProposalsApiProvider",
-                                                                 [](Ref& ref) { return loadProposalsApi(ref); });
+    platform::FutureProvider<std::shared_ptr<CadixProposalsApi>>(
+        "cadixProposalsApiProvider", [](Ref& ref) { return loadApiOverClient<CadixProposalsApi>(ref); });
 
 void invalidateProjectProposals(platform::ProviderContainer& container, const std::string& projectId) {
   container.invalidate(proposalProvider(projectId));
