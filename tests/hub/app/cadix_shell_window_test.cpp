@@ -258,6 +258,9 @@ TEST_F(CadixShellWindowTest, APortfolioSectionAsksToOpenAProject) {
   auto* text = dynamic_cast<Gtk::Label*>(find("cadix_view_pending_text"));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->get_text(), CadixViewPending::kText);
+  auto* lede = dynamic_cast<Gtk::Label*>(find("cadix_view_frame_lede"));
+  ASSERT_NE(lede, nullptr);
+  EXPECT_EQ(lede->get_text(), "Open a project to work in this section, or use All projects scopes where supported.");
 }
 
 TEST_F(CadixShellWindowTest, AFilePreviewShowsThePushedItemAndWithoutOneThePortfolio) {
