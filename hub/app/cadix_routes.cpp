@@ -1,10 +1,12 @@
 #include "hub/app/cadix_routes.h"
 
+#include <any>
 #include <utility>
 
 #include "app/widgets/route_placeholder.h"
 #include "hub/app/cadix_section_stand_in.h"
 #include "hub/app/cadix_shell.h"
+#include "hub/models/file_preview_item.h"
 #include "platform/router/router_view.h"
 
 namespace cadix {
@@ -50,6 +52,25 @@ tessarel::platform::PageBuilder screen(std::string name) {
   return [name = std::move(name)](const RouteState& state) { return tessarel::makeRoutePlaceholder(name, state); };
 }
 
+// The item a file's view pushed the preview with; a reload or a typed URL carries none.
+std::shared_ptr<FilePreviewItem> previewItemOf(const RouteState& state) {
+  const auto* held = std::any_cast<std::shared_ptr<FilePreviewItem>>(&state.payload);
+  return held ? *held : nullptr;
+}
+
+// Without an item the preview is the portfolio's tab, the same page as "/projects".
+Route filePreview(std::string path) {
+  auto portfolio = tab("ProjectTab");
+  return page(
+      std::move(path),
+      [portfolio](const RouteState& state) -> Gtk::Widget* {
+        const std::shared_ptr<FilePreviewItem> item = previewItemOf(state);
+        if (!item) return portfolio(state);
+        return tessarel::makeRoutePlaceholder("FilePreviewScreen", state, {{"file", item->name}});
+      },
+      [](const RouteState& state) -> std::string { return previewItemOf(state) ? "FilePreviewScreen" : "ProjectTab"; });
+}
+
 // The segments of a resolved path under the shell's own path: "/cadix/projects" under "/cadix" is "projects".
 std::string under(const CadixConfig& config, const std::string& path) {
   const std::string base = config.resolve("/");
@@ -90,9 +111,7 @@ Route shellRoute(const std::shared_ptr<const CadixConfig>& config, tessarel::pla
       project,
       page(under(at, "/files"), screen("UserFilesScreen"), fixedKey("UserFilesScreen")),
       page(under(at, "/crm"), screen("CrmScreen"), fixedKey("CrmScreen")),
-      // A preview needs the item the navigation carried; a reload or a typed URL carries none and shows the
-      // portfolio's tab.
-      page(under(at, "/file-preview"), tab("ProjectTab"), fixedKey("ProjectTab")),
+      filePreview(under(at, "/file-preview")),
   };
   if (!at.embedded) {
     shell.children.push_back(page(under(at, "/settings"), screen("SettingsScreen"), fixedKey("SettingsScreen")));

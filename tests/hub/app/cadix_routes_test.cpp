@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hub/models/file_preview_item.h"
 #include "platform/router/router.h"
 #include "platform/state/provider_container.h"
 
@@ -68,6 +69,8 @@ TEST_F(CadixRoutesTest, TheIssuePageLiesOutsideTheShellAndAPreviewWithoutAnItemI
   EXPECT_EQ(router_->location(), "/cadix/projects/p1");
   router_->go("/cadix/file-preview");
   EXPECT_EQ(topKey(), "=ProjectTab");
+  router_->go("/cadix/file-preview", std::make_shared<FilePreviewItem>(FilePreviewItem{.fileId = "f1"}));
+  EXPECT_TRUE(topKey().starts_with("=FilePreviewScreen")) << topKey();
 }
 
 TEST_F(CadixRoutesTest, OnlyTheStandAloneModuleHasItsSettingsProfileAndLogin) {

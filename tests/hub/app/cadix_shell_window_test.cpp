@@ -13,6 +13,7 @@
 #include "hub/app/cadix_module_controls.h"
 #include "hub/app/cadix_panel_host.h"
 #include "hub/app/cadix_routes.h"
+#include "hub/models/file_preview_item.h"
 #include "hub/models/panel_request.h"
 #include "hub/providers/cadix_scope_memory.h"
 #include "hub/providers/cadix_toast_notifier.h"
@@ -257,6 +258,35 @@ TEST_F(CadixShellWindowTest, APortfolioSectionAsksToOpenAProject) {
   auto* text = dynamic_cast<Gtk::Label*>(find("cadix_view_pending_text"));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->get_text(), CadixViewPending::kText);
+  auto* lede = dynamic_cast<Gtk::Label*>(find("cadix_view_frame_lede"));
+  ASSERT_NE(lede, nullptr);
+  EXPECT_EQ(lede->get_text(), "Open a project to work in this section, or use All projects scopes where supported.");
+}
+
+TEST_F(CadixShellWindowTest, AFilePreviewShowsThePushedItemAndWithoutOneThePortfolio) {
+  open("/cadix/projects", 1400);
+  ASSERT_TRUE(test::runLoopUntil([this] { return shown("ProjectTab"); }));
+  auto item = std::make_shared<FilePreviewItem>(FilePreviewItem{.fileId = "f1", .name = "bathroom-layout.pdf"});
+  router_->push("/cadix/file-preview", item);
+  ASSERT_TRUE(test::runLoopUntil([this] { return shown("FilePreviewScreen"); }));
+  bool named = false;
+  for (Gtk::Widget* line : dynamic_cast<Gtk::Box*>(find("FilePreviewScreen"))->get_children()) {
+    auto* label = dynamic_cast<Gtk::Label*>(line);
+    if (label && label->get_text() == "file: bathroom-layout.pdf") named = true;
+  }
+  EXPECT_TRUE(named);
+  EXPECT_TRUE(shown("cadix_rail")) << "the preview is a page of the module's shell";
+  router_->pop();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("FilePreviewScreen") == nullptr; }));
+  EXPECT_EQ(router_->location(), "/cadix/projects");
+
+  // A reload carries no item, and a payload of another kind is none either.
+  for (const std::any& payload : {std::any(), std::any(std::string("bathroom-layout.pdf"))}) {
+    router_->go("/cadix/file-preview", payload);
+    settle();
+    EXPECT_TRUE(shown("ProjectTab"));
+    EXPECT_EQ(find("FilePreviewScreen"), nullptr);
+  }
 }
 
 // The layers at the three widths the module is laid out for, for a reviewer's eye.

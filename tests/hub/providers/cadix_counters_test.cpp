@@ -62,21 +62,22 @@ TEST_F(CadixCountersTest, SignedOutBothCountersAskNothing) {
 
 TEST_F(CadixCountersTest, OverridesAreCountedProjectByProjectSkippingFailures) {
   answer("/go-api/pm/projects",
-         R"([{"id": "p1"}, {"id": ""}, {"id": 7}, "p9", {"id": "p/2"}, {"id": "p3"}, {"id": "p4"}])");
+         R"([{"id": "p1"}, {"id": ""}, {"id": 7}, "p9", {"id": "p/2?x"}, {"id": "p3"}, {"id": "p4"}])");
   answer("/go-api/pm/projects/p1/overrides",
          R"([{"active": true}, {"active": "true"}, {"active": false}, {}, true, {"active": true}])");
-  answer("/go-api/pm/projects/p/2/overrides", R"([{"active": true}])");
+  answer("/go-api/pm/projects/p/2?x/overrides", R"([{"active": true}])");
   answer("/go-api/pm/projects/p3/overrides", R"({"active": true})");
   answer("/go-api/pm/projects/p4/overrides", R"({"message": "gone"})", 404);
   EXPECT_EQ(loaded(cadixOverrideCountProvider), 3);
-  EXPECT_EQ(paths(), (std::vector<std::string>{"/go-api/pm/projects", "/go-api/pm/projects/p1/overrides",
-                                               "/go-api/pm/projects/p/2/overrides", "/go-api/pm/projects/p3/overrides",
-                                               "/go-api/pm/projects/p4/overrides"}));
+  EXPECT_EQ(paths(),
+            (std::vector<std::string>{"/go-api/pm/projects", "/go-api/pm/projects/p1/overrides",
+                                      "/go-api/pm/projects/p/2?x/overrides", "/go-api/pm/projects/p3/overrides",
+                                      "/go-api/pm/projects/p4/overrides"}));
   // Kept until invalidated: a second read asks nothing.
   EXPECT_EQ(loaded(cadixOverrideCountProvider), 3);
   EXPECT_EQ(backend_.requests().size(), 5u);
-  // The id went as one segment.
-  EXPECT_EQ(backend_.requests()[2].rawPath, "/go-api/pm/projects/p%2F2/overrides");
+  // The id, holding "/" and "?", went as one segment.
+  EXPECT_EQ(backend_.requests()[2].rawPath, "/go-api/pm/projects/p%2F2%3Fx/overrides");
 }
 
 TEST_F(CadixCountersTest, AFailingProjectListIsTheErrorStateAndANonListCountsNothing) {
