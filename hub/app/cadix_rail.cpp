@@ -301,7 +301,12 @@ Gtk::Widget* appearancePopover(tessarel::platform::ProviderContainer& container)
         slot->show_all();
       });
   card->show_all();
-  return card;
+  // The card stands 8 above the rail's foot button; the anchored popover's own margins place the holder.
+  auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  card->set_margin_bottom(8);
+  holder->pack_start(*card, false, false);
+  holder->show();
+  return holder;
 }
 
 Gtk::Button* footButton(const std::string& key, const std::string& icon, const std::string& tooltip) {

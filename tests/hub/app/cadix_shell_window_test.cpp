@@ -357,7 +357,7 @@ TEST_F(CadixShellWindowTest, TheAppearanceButtonOpensTheModulesPreferencesOverTh
   int x = 0;
   int y = 0;
   ASSERT_TRUE(popover->translate_coordinates(*button, 0, popover->get_allocated_height(), x, y));
-  EXPECT_LE(y, 0) << "the card stands above its button";
+  EXPECT_EQ(y, -8) << "the card stands 8 above its button";
   screenshot("cadix_shell_standalone_appearance");
 }
 
