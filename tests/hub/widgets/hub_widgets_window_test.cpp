@@ -666,7 +666,9 @@ TEST_F(HubWidgetsWindowTest, ControlsGoneDuringAFailingStartShowNothing) {
   show(row);
   ASSERT_TRUE(press("timer_toggle_a"));
   controls.reset();
-  test::runLoopUntil([this] { return !backend_.requests().empty(); });
+  // The failing start's PUT is tried three times; the test ends only after the last answer, so that nothing of the
+  // start is still under way when the backend and the client go.
+  test::runLoopUntil([this] { return backend_.requestCount("PUT", "/go-api/pm/issues/a") >= 3; });
   test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
   EXPECT_TRUE(textsUnder(window_, "cadix_toast_text").empty());
   EXPECT_EQ(container_.read(timerProvider).issueId, std::nullopt);
