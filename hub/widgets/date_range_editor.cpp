@@ -12,6 +12,7 @@
 
 #include "hub/widgets/issue_badges.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -176,7 +177,7 @@ class DateRangeEditorCard : public tessarel::DecoratedBox {
   void change(const std::function<void()>& edit) {
     edit();
     // Rebuilt after the handler that changed it: the tapped view goes with the rebuild.
-    Glib::signal_idle().connect_once([this] { rebuild(); });
+    tessarel::platform::runLater(tessarel::platform::widgetScope(*this), [this] { rebuild(); });
   }
 
   void rebuild() {

@@ -17,6 +17,7 @@
 #include "hub/widgets/cadix_popover.h"
 #include "hub/widgets/issue_badges.h"
 #include "hub/widgets/issue_type_style.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_data.h"
@@ -220,7 +221,7 @@ class UserPickerContent : public Gtk::Box {
     row->signal_clicked().connect([this, user] {
       selection_.toggle(user);
       // Rebuilt after this click's handler: the row goes with the rebuild.
-      Glib::signal_idle().connect_once([this] { rebuild(); });
+      tessarel::platform::runLater(tessarel::platform::widgetScope(*this), [this] { rebuild(); });
     });
     return row;
   }
@@ -285,8 +286,10 @@ class PriorityPickerContent : public Gtk::Box {
     }
     list->pack_start(*divider(), Gtk::PACK_SHRINK);
     list->pack_start(
-        *pickerRow("priority_picker_custom", markupLabel(tessarel::materialIconMarkup("edit", 16, faint(160))),
-                   "Custom…", false, [this] { Glib::signal_idle().connect_once([this] { showCustom(); }); }),
+        *pickerRow(
+            "priority_picker_custom", markupLabel(tessarel::materialIconMarkup("edit", 16, faint(160))), "Custom…",
+            false,
+            [this] { tessarel::platform::runLater(tessarel::platform::widgetScope(*this), [this] { showCustom(); }); }),
         Gtk::PACK_SHRINK);
     if (current_) {
       list->pack_start(*divider(), Gtk::PACK_SHRINK);

@@ -1,9 +1,10 @@
 #include "hub/shared/cadix/cadix_gesture_group.h"
 
-#include <glibmm/main.h>
 #include <gtkmm/editable.h>
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
+#include "platform/async/owned_work.h"
+#include "platform/state/widget_binding.h"
 
 #include <utility>
 
@@ -35,10 +36,7 @@ CadixGestureGroup::CadixGestureGroup(CadixGesture gesture, bool claimFocus)
   rebuild();
 }
 
-CadixGestureGroup::~CadixGestureGroup() {
-  windowFocus_.disconnect();
-  claim_.disconnect();
-}
+CadixGestureGroup::~CadixGestureGroup() { windowFocus_.disconnect(); }
 
 void CadixGestureGroup::setGesture(CadixGesture gesture, bool claimFocus) {
   const bool claimTurnedOn = claimFocus && !claimFocus_;
@@ -149,14 +147,9 @@ void CadixGestureGroup::on_map() {
 }
 
 void CadixGestureGroup::claimFocusAfterDraw() {
-  claim_.disconnect();
-  // Idle runs after GTK's redraw, so the frame has been drawn.
-  claim_ = Glib::signal_idle().connect(
-      [this] {
-        if (get_mapped() && !focusInTextField()) grab_focus();
-        return false;
-      },
-      Glib::PRIORITY_DEFAULT_IDLE);
+  tessarel::platform::runAfterFrame(tessarel::platform::widgetScope(*this), [this] {
+    if (get_mapped() && !focusInTextField()) grab_focus();
+  });
 }
 
 }  // namespace cadix

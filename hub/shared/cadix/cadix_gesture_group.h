@@ -81,7 +81,6 @@ class CadixGestureGroup : public Gtk::EventBox {
   CadixButton* intercept_ = nullptr;
   std::unique_ptr<Gtk::Label> reason_;
   sigc::connection windowFocus_;
-  sigc::connection claim_;
 };
 
 }  // namespace cadix
