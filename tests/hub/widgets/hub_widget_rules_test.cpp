@@ -12,8 +12,8 @@
 #include "hub/widgets/dependency_chip.h"
 #include "hub/widgets/issue_badges.h"
 #include "hub/widgets/issue_pickers.h"
-#include "hub/widgets/issue_row_pieces.h"
-#include "hub/widgets/issue_tree_pieces.h"
+#include "hub/widgets/issue_row_views.h"
+#include "hub/widgets/issue_tree_views.h"
 #include "hub/widgets/issue_type_style.h"
 #include "hub/widgets/progress_chip.h"
 #include "hub/widgets/timer_controls.h"
@@ -153,14 +153,14 @@ TEST(StatusPillTest, ShowsTheCardLabelsAndAnyOtherStatusAsNotStartedInGrey) {
   }
 }
 
-TEST(IssueRowPiecesTest, ADescriptionOfOnlyTheMetadataBlockGivesNoSecondLine) {
+TEST(IssueRowViewsTest, ADescriptionOfOnlyTheMetadataBlockGivesNoSecondLine) {
   const auto metaOnly = issue({{"id", "a"}, {"description", "<!-- cadix-meta\n{\"k\":1}\ncadix-meta -->\n"}});
   EXPECT_EQ(IssueNameBlock::secondLine(*metaOnly), "");
   const auto withText = issue({{"id", "b"}, {"description", "  Fix the roof  \n<!-- cadix-meta\n{}\ncadix-meta -->"}});
   EXPECT_EQ(IssueNameBlock::secondLine(*withText), "Fix the roof");
 }
 
-TEST(IssueRowPiecesTest, NamesTheCreatorByNameThenEmailThenUnknown) {
+TEST(IssueRowViewsTest, NamesTheCreatorByNameThenEmailThenUnknown) {
   EXPECT_EQ(CreatedByAvatar::tooltipFor(user("Ada", "Lovelace", "ada@x.io").get()), "Created by Ada Lovelace");
   EXPECT_EQ(CreatedByAvatar::tooltipFor(user(std::nullopt, " ", "ada@x.io").get()), "Created by ada@x.io");
   EXPECT_EQ(CreatedByAvatar::tooltipFor(user(std::nullopt, std::nullopt, std::nullopt).get()), "Created by unknown");

@@ -14,11 +14,11 @@
 #include "hub/widgets/dependency_chip.h"
 #include "hub/widgets/issue_badges.h"
 #include "hub/widgets/issue_pickers.h"
-#include "hub/widgets/issue_row_pieces.h"
-#include "hub/widgets/issue_tree_pieces.h"
+#include "hub/widgets/issue_row_views.h"
+#include "hub/widgets/issue_tree_views.h"
 #include "hub/widgets/issue_type_style.h"
 #include "hub/widgets/progress_chip.h"
-#include "hub/widgets/quick_add_pieces.h"
+#include "hub/widgets/quick_add_views.h"
 #include "hub/widgets/timer_controls.h"
 #include "platform/async/future.h"
 #include "shared/src/models/line_item.h"
@@ -155,7 +155,7 @@ class HubWidgetsWindowTest : protected test::GtkFirst, public test::SignedInBack
   }
 };
 
-// Every piece once, as the gallery of the screenshots.
+// Every view once, as the gallery of the screenshots.
 struct Gallery {
   Gallery(tessarel::platform::ProviderContainer& container, std::shared_ptr<LineItem> timed) {
     column.set_name("hub_widgets_gallery");
@@ -248,7 +248,7 @@ struct Gallery {
   Gtk::Box column{Gtk::ORIENTATION_VERTICAL};
 };
 
-TEST_F(HubWidgetsWindowTest, TheGalleryShowsEveryPieceByNameInBothThemes) {
+TEST_F(HubWidgetsWindowTest, TheGalleryShowsEveryViewByNameInBothThemes) {
   const auto timed = issueOf({{"id", "t1"}, {"timeSpent", 3723.0}});
   Gallery gallery(container_, timed);
   show(gallery.column);

@@ -1,4 +1,4 @@
-#include "hub/widgets/issue_tree_pieces.h"
+#include "hub/widgets/issue_tree_views.h"
 
 #include <gdkmm/cursor.h>
 #include <gtkmm/window.h>

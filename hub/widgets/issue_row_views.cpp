@@ -1,4 +1,4 @@
-#include "hub/widgets/issue_row_pieces.h"
+#include "hub/widgets/issue_row_views.h"
 
 #include <utility>
 

@@ -22,7 +22,7 @@ namespace tessarel {
 class LineItem;
 }
 
-// The pieces of the issue tree and lists: drag and drop, selection, the list chrome. Main loop only.
+// The small views of the issue tree and lists: drag and drop, selection, the list chrome. Main loop only.
 namespace cadix {
 
 enum class IssueDropPosition { above, below };

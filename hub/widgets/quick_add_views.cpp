@@ -1,4 +1,4 @@
-#include "hub/widgets/quick_add_pieces.h"
+#include "hub/widgets/quick_add_views.h"
 
 #include <algorithm>
 #include <cctype>

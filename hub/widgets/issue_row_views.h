@@ -21,8 +21,8 @@ class User;
 struct ThemeData;
 }  // namespace tessarel
 
-// The pieces of an issue card. Stateless; each follows the screen's theme while it lives. GTK 3 has no tooltip delay
-// per widget, so their tooltips wait the toolkit's own time. Main loop only.
+// The small views of an issue card. Stateless; each follows the screen's theme while it lives. GTK 3 has no tooltip
+// delay per widget, so their tooltips wait the toolkit's own time. Main loop only.
 namespace cadix {
 
 // The name ("Unnamed issue") and, when the description holds more than its metadata block, its first line muted.
