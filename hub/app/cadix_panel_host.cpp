@@ -27,6 +27,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
+#include "shared/src/widgets/overlay_pass_through.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -171,8 +172,7 @@ CadixPanelHost::CadixPanelHost(tessarel::platform::ProviderContainer& container,
   toast_->add(*toastBox);
   toastBox->show_all();
 
-  add_overlay(*toast_);
-  set_overlay_pass_through(*toast_, true);
+  tessarel::addPassThroughOverlay(*this, *toast_);
   toast_->show();
   tessarel::platform::bindProvider(*this, container_, panelControllerProvider,
                                    [this](const PanelStack&) { stackChanged(); });

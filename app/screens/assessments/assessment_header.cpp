@@ -14,6 +14,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/overlay_pass_through.h"
 #include "shared/src/widgets/tab_controller.h"
 
 namespace tessarel {
@@ -128,8 +129,7 @@ std::vector<Gtk::Widget*> AssessmentHeader::buildDesktopActions() {
       dot->set_valign(Gtk::ALIGN_START);
       dot->set_margin_top(kDotInset);
       dot->set_margin_end(kDotInset);
-      control->add_overlay(*dot);
-      control->set_overlay_pass_through(*dot, true);
+      addPassThroughOverlay(*control, *dot);
     }
     actions.push_back(control);
   }

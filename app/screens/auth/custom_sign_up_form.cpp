@@ -15,6 +15,7 @@
 #include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/widgets/external_url.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/overlay_pass_through.h"
 
 namespace tessarel {
 
@@ -61,8 +62,7 @@ CustomSignUpForm::CustomSignUpForm(std::function<void(const std::string&)> onSig
   countryHint_.set_no_show_all(true);
   countryHint_.show();
   countryChooser_.add(countryChoice_);
-  countryChooser_.add_overlay(countryHint_);
-  countryChooser_.set_overlay_pass_through(countryHint_, true);
+  addPassThroughOverlay(countryChooser_, countryHint_);
   countryError_.set_name("sign_up_country_error");
   countryError_.set_xalign(0);
   countryError_.get_style_context()->add_class("error");

@@ -14,6 +14,7 @@
 #include "shared/src/system_notifications/system_notification_controller.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
+#include "shared/src/widgets/overlay_pass_through.h"
 
 namespace tessarel {
 
@@ -28,8 +29,7 @@ SystemNotificationMenuButton::SystemNotificationMenuButton(platform::ProviderCon
   pill_ = Gtk::make_managed<SystemNotificationCountPill>(true);
   pill_->set_halign(Gtk::ALIGN_END);
   pill_->set_valign(Gtk::ALIGN_START);
-  face->add_overlay(*pill_);
-  face->set_overlay_pass_through(*pill_, true);
+  addPassThroughOverlay(*face, *pill_);
   add(*face);
   signal_clicked().connect([this] { showList(); });
   platform::bindProvider(*this, container_, unreadSystemNotificationCountProvider,

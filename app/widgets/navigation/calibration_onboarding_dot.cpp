@@ -8,6 +8,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/overlay_pass_through.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -45,8 +46,7 @@ CalibrationOnboardingDot::CalibrationOnboardingDot(platform::ProviderContainer& 
     return true;
   });
   followScreenTheme(*dot_, [this](const ThemeData&) { dot_->queue_draw(); });
-  add_overlay(*dot_);
-  set_overlay_pass_through(*dot_, true);
+  addPassThroughOverlay(*this, *dot_);
   platform::bindProvider(*this, container, calibrationStageProvider, [this](const CalibrationStage& stage) {
     dot_->set_visible(stage == CalibrationStage::notStarted);
   });

@@ -11,6 +11,7 @@
 #include "hub/shared/cadix/cadix_theme.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/overlay_pass_through.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -206,8 +207,7 @@ CadixProposalCard::CadixProposalCard(CadixProposalVisualState state, Gtk::Widget
     stamp_ = std::make_unique<CadixStampMark>(*stamp);
     frame_.set_margin_top(static_cast<int>(kStampPad) + kStampAboveCard);
     stamp_->set_margin_end(std::max(0, kStampInFromRight - static_cast<int>(kStampPad)));
-    add_overlay(*stamp_);
-    set_overlay_pass_through(*stamp_, true);
+    tessarel::addPassThroughOverlay(*this, *stamp_);
   }
   tessarel::followScreenTheme(*this, [this, state](const ThemeData& theme) {
     const CadixProposalCardColors colors = cadixProposalCardColors(theme, state);

@@ -28,6 +28,7 @@
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
+#include "tests/support/screen_pointer.h"
 #include "tests/support/window_clicks.h"
 
 namespace cadix::cadix_shell_window_test {
@@ -320,6 +321,26 @@ TEST_F(CadixShellWindowTest, ATapInsideTheSheetKeepsItAndATapOnTheScrimClosesIt)
   settle();
   EXPECT_EQ(router_->location(), "/cadix/projects/p1");
   EXPECT_FALSE(find("InterceptSheetBody"));
+}
+
+// The toast lies over the page's foot and never takes a press: a click through the display where it is drawn
+// reaches the page beneath it.
+TEST_F(CadixShellWindowTest, APressOnTheToastReachesThePageBeneath) {
+  auto* page = Gtk::make_managed<Gtk::Button>("Page");
+  int pressed = 0;
+  page->signal_clicked().connect([&pressed] { ++pressed; });
+  window_ = std::make_unique<Gtk::Window>();
+  window_->set_default_size(900, 600);
+  window_->add(*Gtk::make_managed<CadixPanelHost>(container_, *page));
+  window_->show_all();
+  settle();
+  showCadixToast(container_, "Task saved", "Harbour Lofts");
+  settle();
+  Gtk::Widget* toast = find("cadix_toast_box");
+  ASSERT_TRUE(toast && toast->get_mapped());
+  ASSERT_TRUE(test::clickOnScreen(*toast));
+  settle();
+  EXPECT_EQ(pressed, 1);
 }
 
 TEST_F(CadixShellWindowTest, TheShellRemembersAProjectAfterTheFrameOnlyOnProjectPaths) {

@@ -15,6 +15,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/overlay_pass_through.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -58,8 +59,7 @@ std::unique_ptr<Gtk::Widget> buildDialog(const OverlayDialogComplete<std::string
   hint->set_margin_top(kFieldPadding);
   auto* fieldWithHint = Gtk::make_managed<Gtk::Overlay>();
   fieldWithHint->add(*field);
-  fieldWithHint->add_overlay(*hint);
-  fieldWithHint->set_overlay_pass_through(*hint, true);
+  addPassThroughOverlay(*fieldWithHint, *hint);
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->set_shadow_type(Gtk::SHADOW_IN);

@@ -28,6 +28,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/overlay_pass_through.h"
 #include "shared/src/widgets/tax_settings_fields.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -63,8 +64,7 @@ Gtk::Widget* textArea(const Glib::RefPtr<Gtk::TextBuffer>& buffer, const std::st
   shown->set_valign(Gtk::ALIGN_START);
   shown->set_margin_top(8);
   shown->set_margin_start(10);
-  overlay->add_overlay(*shown);
-  overlay->set_overlay_pass_through(*shown, true);
+  addPassThroughOverlay(*overlay, *shown);
   const auto follow = [buffer, shown] { shown->set_visible(buffer->size() == 0); };
   buffer->signal_changed().connect(follow);
   shown->signal_map().connect(follow);

@@ -33,6 +33,7 @@
 #include "shared/src/logging/log_level.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/overlay_pass_through.h"
 #include "shared/src/widgets/toast.h"
 
 namespace tessarel {
@@ -327,9 +328,8 @@ void CustomPromptsTab::showPreview(Gtk::Widget& card, const std::string& content
   body->property_margin() = 12;
   scroll->add(*body);
   panel->add(*scroll);
-  overlay->add_overlay(*panel);
   // Only a picture of the content: the pointer goes on to the cards beneath.
-  overlay->set_overlay_pass_through(*panel, true);
+  addPassThroughOverlay(*overlay, *panel);
   panel->show_all();
   preview_ = std::move(panel);
 }

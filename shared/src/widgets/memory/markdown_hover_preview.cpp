@@ -13,6 +13,7 @@
 #include "shared/src/widgets/markdown_view.h"
 #include "shared/src/widgets/memory/memory_tab_view_rules.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/overlay_pass_through.h"
 
 namespace tessarel {
 namespace {
@@ -82,8 +83,7 @@ void MarkdownHoverPreview::show() {
     self->host_ = nullptr;
     return nullptr;
   });
-  host->add_overlay(*panel);
-  host->set_overlay_pass_through(*panel, true);
+  addPassThroughOverlay(*host, *panel);
   panel->show_all();
 }
 

@@ -43,6 +43,7 @@
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/overlay_pass_through.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -210,8 +211,7 @@ GroupedImagePanel::GroupedImagePanel(platform::ProviderContainer& container, Gro
   content_.pack_end(selectionReveal_, false, false);
   frame_.add(content_);
   buildDropOverlay();
-  frame_.add_overlay(dropOverlay_);
-  frame_.set_overlay_pass_through(dropOverlay_, true);
+  addPassThroughOverlay(frame_, dropOverlay_);
   pack_start(frame_, true, true);
   build();
   show_all();

@@ -15,6 +15,7 @@
 #include "shared/src/widgets/files/cached_s3_image.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
+#include "shared/src/widgets/overlay_pass_through.h"
 
 namespace tessarel {
 
@@ -191,8 +192,7 @@ void ImageViewer::buildChrome() {
   text->set_margin_bottom(6);
   badge_->pack_start(*icon, false, false);
   badge_->pack_start(*text, false, false);
-  add_overlay(*badge_);
-  set_overlay_pass_through(*badge_, true);
+  addPassThroughOverlay(*this, *badge_);
 }
 
 void ImageViewer::scheduleModeSync() {

@@ -6,6 +6,7 @@
 
 #include "app/services/providers/line_item_tree_helpers.h"
 #include "shared/src/theme/app_shape.h"
+#include "shared/src/widgets/overlay_pass_through.h"
 
 namespace tessarel {
 
@@ -49,13 +50,7 @@ LineItemDraggableRow::LineItemDraggableRow()
   badge_.set_valign(Gtk::ALIGN_CENTER);
   badge_.set_margin_end(12);
   for (Gtk::Widget* shown : std::initializer_list<Gtk::Widget*>{&frame_, &line_, &badge_}) {
-    overlay_.add_overlay(*shown);
-    overlay_.set_overlay_pass_through(*shown, true);
-    // GTK 3 passes input through only overlay children without a window of their own; a drawing area has one, and
-    // would take every press meant for the handle and the card below it.
-    shown->signal_realize().connect([shown] {
-      if (shown->get_has_window()) gdk_window_set_pass_through(shown->get_window()->gobj(), true);
-    });
+    addPassThroughOverlay(overlay_, *shown);
   }
   add(overlay_);
   show_all();

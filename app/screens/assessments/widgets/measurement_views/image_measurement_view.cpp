@@ -31,6 +31,7 @@
 #include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/menu_popup.h"
+#include "shared/src/widgets/overlay_pass_through.h"
 
 namespace tessarel {
 
@@ -101,11 +102,9 @@ void ImageMeasurementView::buildImageArea() {
   placeholder_.set_markup(
       materialIconMarkup("image", kPlaceholderIconSize, ThemeStyleProvider::currentTheme().colorScheme.outline));
   stack_.add(imageLayer_);
-  stack_.add_overlay(placeholder_);
-  stack_.set_overlay_pass_through(placeholder_, true);
+  addPassThroughOverlay(stack_, placeholder_);
   stack_.add_overlay(*canvas_);
-  stack_.add_overlay(labelLayer_);
-  stack_.set_overlay_pass_through(labelLayer_, true);
+  addPassThroughOverlay(stack_, labelLayer_);
 
   eventArea_.set_name("image_measurement_area");
   eventArea_.add(stack_);

@@ -33,6 +33,7 @@
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/overlay_pass_through.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -302,8 +303,7 @@ void AssessmentTodoDialog::rebuild() {
     hint->set_margin_top(8);
     hint->set_no_show_all(true);
     hint->set_visible(message_->get_char_count() == 0);
-    layered->add_overlay(*hint);
-    layered->set_overlay_pass_through(*hint, true);
+    addPassThroughOverlay(*layered, *hint);
     message_->signal_changed().connect(
         sigc::track_obj([this, hint] { hint->set_visible(message_->get_char_count() == 0); }, *hint));
     field->pack_start(*layered, Gtk::PACK_EXPAND_WIDGET);

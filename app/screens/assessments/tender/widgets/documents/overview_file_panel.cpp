@@ -35,6 +35,7 @@
 #include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/menu_popup.h"
+#include "shared/src/widgets/overlay_pass_through.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/toast.h"
 
@@ -75,8 +76,7 @@ class OverviewFilePanel::DropArea : public Gtk::EventBox, public DesktopImageDro
  public:
   explicit DropArea(std::function<void(std::vector<std::string>)> onDrop) : onDrop_(std::move(onDrop)) {
     tint_.set_name(galleryName("drop_tint"));
-    overlay_.add_overlay(tint_);
-    overlay_.set_overlay_pass_through(tint_, true);
+    addPassThroughOverlay(overlay_, tint_);
     add(overlay_);
     tint_.set_no_show_all(true);
   }
