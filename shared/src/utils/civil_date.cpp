@@ -1,0 +1,59 @@
+#include "shared/src/utils/civil_date.h"
+
+#include <glib.h>
+
+#include <cstdint>
+
+namespace tessarel {
+
+CivilDate civilDate(int year, int month, int day) {
+  using namespace std::chrono;
+  const int monthIndex = month - 1;
+  const int carriedYears = monthIndex >= 0 ? monthIndex / 12 : -((11 - monthIndex) / 12);
+  const int inYear = monthIndex - carriedYears * 12;
+  const sys_days first{std::chrono::year{year + carriedYears} / std::chrono::month{static_cast<unsigned>(inYear + 1)} /
+                       std::chrono::day{1}};
+  return CivilDate{first + days{day - 1}};
+}
+
+CivilDate addDays(const CivilDate& date, int days) {
+  return CivilDate{std::chrono::sys_days{date} + std::chrono::days{days}};
+}
+
+int isoWeekday(const CivilDate& date) {
+  return static_cast<int>(std::chrono::weekday{std::chrono::sys_days{date}}.iso_encoding());
+}
+
+CivilDate localDate(const DateTime& instant) {
+  const std::int64_t micros = instant.microsecondsSinceEpoch();
+  const std::int64_t seconds = micros / 1'000'000 - (micros % 1'000'000 < 0 ? 1 : 0);
+  GDateTime* local = g_date_time_new_from_unix_local(seconds);
+  // Outside GLib's range only for instants thousands of years away: their UTC date is as good.
+  if (!local)
+    return CivilDate{std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds{std::chrono::seconds{seconds}})};
+  const CivilDate date =
+      civilDate(g_date_time_get_year(local), g_date_time_get_month(local), g_date_time_get_day_of_month(local));
+  g_date_time_unref(local);
+  return date;
+}
+
+DateTime localMidnight(const CivilDate& date) {
+  const int year = static_cast<int>(date.year());
+  const int month = static_cast<int>(static_cast<unsigned>(date.month()));
+  const int day = static_cast<int>(static_cast<unsigned>(date.day()));
+  GTimeZone* zone = g_time_zone_new_local();
+  // GLib moves a local time inside a gap to the first valid one after it.
+  GDateTime* local = g_date_time_new(zone, year, month, day, 0, 0, 0);
+  g_time_zone_unref(zone);
+  if (!local) return DateTime::utc(year, month, day);
+  const DateTime midnight = DateTime::fromMicrosecondsSinceEpoch(g_date_time_to_unix(local) * 1'000'000, false);
+  g_date_time_unref(local);
+  return midnight;
+}
+
+std::string dayMonthYearText(const CivilDate& date) {
+  return std::to_string(static_cast<unsigned>(date.day())) + "/" + std::to_string(static_cast<unsigned>(date.month())) +
+         "/" + std::to_string(static_cast<int>(date.year()));
+}
+
+}  // namespace tessarel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "shared/src/utils/date_time.h"
+
+namespace tessarel {
+
+// Calendar dates without a time of day, for day arithmetic that must not move with daylight saving: a plain
+// std::chrono::year_month_day, always valid once made here.
+using CivilDate = std::chrono::year_month_day;
+
+// The date of `year`, `month` and `day` with the calendar's carry: a month outside 1..12 moves the year, a day
+// beyond the month's end rolls into the following months and day 0 is the last day of the month before.
+[[nodiscard]] CivilDate civilDate(int year, int month, int day);
+[[nodiscard]] CivilDate addDays(const CivilDate& date, int days);
+// Monday 1 .. Sunday 7.
+[[nodiscard]] int isoWeekday(const CivilDate& date);
+// The local calendar date of `instant`.
+[[nodiscard]] CivilDate localDate(const DateTime& instant);
+// Local midnight of `date`, or the first local time after it where midnight falls in a daylight-saving gap.
+[[nodiscard]] DateTime localMidnight(const CivilDate& date);
+// "31/7/2026": day, month and year without leading zeros.
+[[nodiscard]] std::string dayMonthYearText(const CivilDate& date);
+
+}  // namespace tessarel
