@@ -1,0 +1,182 @@
+#include "hub/providers/capture_sheet_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/issue_notifier.h"
+#include "hub/providers/panel_controller.h"
+#include "hub/providers/project_notifier.h"
+#include "platform/async/clock.h"
+#include "tests/shared/src/logging/telemetry_for_test.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
+
+namespace cadix::capture_sheet_controller_test {
+namespace {
+
+using tessarel::Json;
+using tessarel::test::FakeRequest;
+using tessarel::test::FakeResponse;
+
+constexpr const char* kIssues = "/go-api/pm/projects/prj-3001/issues";
+
+// Auckland on 1 June 2026, a Monday, at ten in the morning; project prj-3001 with one stage, "s1".
+class CaptureSheetControllerTest : public tessarel::test::SignedInBackendTest {
+ protected:
+  CaptureSheetControllerTest() {
+    setenv("TZ", "Pacific/Auckland", 1);
+    backend_.on("GET", "/go-api/pm/projects", [](const FakeRequest&) {
+      return FakeResponse{.status = 200, .body = R"([{"id": "prj-3001", "name": "Harbour Lofts"}])"};
+    });
+    backend_.on("GET", kIssues, [](const FakeRequest&) {
+      return FakeResponse{.status = 200, .body = R"([{"id": "s1", "name": "Frame", "lineItemType": "TASK"}])"};
+    });
+    backend_.on("POST", kIssues, [this](const FakeRequest& request) {
+      posted.push_back(Json::parse(request.body));
+      if (failing) return FakeResponse{.status = 500, .body = R"({"message": "store down"})"};
+      Json created = posted.back();
+      created["id"] = "new-" + std::to_string(posted.size());
+      return FakeResponse{.status = 200, .body = created.dump()};
+    });
+  }
+
+  std::shared_ptr<CaptureSheetController> sheet(CaptureSheet request, bool load = true) {
+    if (load) {
+      (void)tessarel::test::runUntilComplete(container_.future(projectProvider));
+      (void)tessarel::test::runUntilComplete(container_.future(issueProvider("prj-3001")));
+    }
+    auto opened = std::make_shared<CaptureSheet>(request);
+    container_.notifier(panelControllerProvider).open(opened);
+    return CaptureSheetController::create(container_, std::move(request));
+  }
+  void commit(CaptureSheetController& controller) { tessarel::test::runUntilComplete(controller.commit()); }
+  bool sheetOpen() { return container_.read(panelControllerProvider).sheet != nullptr; }
+
+  tessarel::platform::VirtualClock today_{tessarel::DateTime::local(2026, 6, 1, 10).microsecondsSinceEpoch() / 1000};
+  tessarel::platform::ScopedClock onToday_{today_};
+  std::vector<Json> posted;
+  bool failing = false;
+};
+
+TEST_F(CaptureSheetControllerTest, TheHintSentenceCreatesOneTaskEndingOnItsDayAndClosesTheSheetWithAToast) {
+  auto controller = sheet(CaptureSheet("prj-3001"));
+  EXPECT_FALSE(controller->manual());
+  EXPECT_EQ(controller->commitLabel(), "Add to day rail");
+  controller->captureText = "Pour L2 slab Fri 31 Jul — 3 days after tanking";
+  commit(*controller);
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].dump(), R"({"name":"Pour L2 slab — after tanking","lineItemType":"TASK","status":"BACKLOG",)"
+                              R"("assignedUser":[{"id":"user-a"}],"timeStart":"2026-07-28T12:00:00.000Z",)"
+                              R"("timeEnd":"2026-07-30T12:00:00.000Z"})");
+  EXPECT_FALSE(sheetOpen());
+  const auto& toast = container_.read(cadixToastProvider);
+  ASSERT_TRUE(toast.has_value());
+  EXPECT_EQ(toast->title, "Added to the day rail");
+  EXPECT_EQ(toast->subtitle, "Pour L2 slab — after tanking");
+  EXPECT_EQ(container_.read(issueProvider("prj-3001")).value()->size(), 2u) << "the task is appended";
+}
+
+TEST_F(CaptureSheetControllerTest, EachRefusalSaysWhyAndSendsNothing) {
+  const struct {
+    const char* label;
+    CaptureSheet request;
+    bool load;
+    bool manual;
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"the list not loaded", CaptureSheet("prj-3001"), false, false, "Order windows tomorrow",
+       "Project not loaded yet — try again."},
+      {"no project chosen", CaptureSheet(""), true, false, "Order windows tomorrow",
+       "Pick the project this task lands in."},
+      {"a project not in the list", CaptureSheet("prj-9"), true, false, "Order windows tomorrow",
+       "Project not loaded yet — try again."},
+      {"a sentence of only a day", CaptureSheet("prj-3001"), true, false, "tomorrow",
+       "Nothing to add — say what the task is."},
+      {"a blank manual title", CaptureSheet("prj-3001"), true, true, " \u00a0 ", "A task needs a title."},
+      {"a parent not in the list", CaptureSheet("prj-3001", "s9"), true, false, "Order windows",
+       "The stage this task belongs under is not loaded yet — try again."},
+  };
+  for (const auto& c : cases) {
+    auto controller = sheet(c.request, c.load);
+    if (c.manual) {
+      controller->flipMode();
+      controller->manualTitle = c.text;
+    } else {
+      controller->captureText = c.text;
+    }
+    commit(*controller);
+    EXPECT_EQ(controller->error(), std::optional<std::string>(c.error)) << c.label;
+    EXPECT_FALSE(controller->busy()) << c.label;
+    EXPECT_TRUE(sheetOpen()) << c.label;
+  }
+  EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(CaptureSheetControllerTest, AColumnsStatusAParentAndManualDaysGoAsTheySay) {
+  auto controller = sheet(CaptureSheet("prj-3001", "s1", "", "UNDER_REVIEW"));
+  EXPECT_EQ(controller->commitLabel(), "Add to the column");
+  controller->captureText = "Scaffold up 2d";
+  commit(*controller);
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0]["status"], "UNDER_REVIEW");
+  EXPECT_EQ(posted[0]["parentLineItem"], (Json{{"id", "s1"}}));
+  EXPECT_FALSE(posted[0].contains("timeStart")) << "no day, no dates";
+  EXPECT_FALSE(posted[0].contains("timeEnd"));
+  EXPECT_EQ(container_.read(cadixToastProvider)->title, "Task added");
+
+  // A request with a day starts in manual mode on it; a days text that is no number counts one day.
+  auto manual = sheet(CaptureSheet("prj-3001", "", "2026-06-05"));
+  ASSERT_TRUE(manual->manual());
+  EXPECT_EQ(manual->manualDay(), tessarel::civilDate(2026, 6, 5));
+  for (const char* days : {"three", "", "0"}) {
+    manual->manualTitle = "Set out";
+    manual->manualDays = days;
+    commit(*manual);
+  }
+  ASSERT_EQ(posted.size(), 4u);
+  EXPECT_EQ(posted[1]["timeStart"], "2026-06-04T12:00:00.000Z");
+  EXPECT_EQ(posted[1]["timeEnd"], "2026-06-04T12:00:00.000Z");
+  EXPECT_EQ(posted[2]["timeStart"], "2026-06-04T12:00:00.000Z");
+  // No days: the start is the day after the end, as the rule gives; the task still goes with both.
+  EXPECT_EQ(posted[3]["timeStart"], "2026-06-05T12:00:00.000Z");
+  EXPECT_EQ(posted[3]["timeEnd"], "2026-06-04T12:00:00.000Z");
+}
+
+TEST_F(CaptureSheetControllerTest, AFailedCreateKeepsTheSheetAndItsTextsAndASheetClosedMeanwhileShowsNothing) {
+  failing = true;
+  tessarel::test::useTelemetryInThisTest();
+  auto controller = sheet(CaptureSheet("prj-3001"));
+  controller->captureText = "Order windows tomorrow";
+  commit(*controller);
+  ASSERT_TRUE(controller->error().has_value());
+  EXPECT_EQ(controller->error()->rfind("Could not add the task — ", 0), 0u) << *controller->error();
+  EXPECT_FALSE(controller->busy());
+  EXPECT_TRUE(sheetOpen());
+  EXPECT_EQ(controller->captureText, "Order windows tomorrow");
+  const auto messages = tessarel::test::bufferedLogMessages();
+  EXPECT_TRUE(std::ranges::any_of(
+      messages, [](const std::string& message) { return message.starts_with("Capture commit failed: "); }));
+
+  failing = false;
+  int shown = 0;
+  controller->onChanged([&shown] { ++shown; });
+  tessarel::platform::Future<void> adding = controller->commit();
+  EXPECT_TRUE(controller->busy());
+  EXPECT_EQ(controller->commitLabel(), "Adding…");
+  controller->detach();
+  tessarel::test::runUntilComplete(adding);
+  EXPECT_EQ(posted.size(), 2u) << "the request the sheet started still goes";
+  EXPECT_TRUE(sheetOpen()) << "a sheet that went closes nothing";
+  EXPECT_FALSE(container_.read(cadixToastProvider).has_value());
+  EXPECT_EQ(shown, 1) << "only the busy state before the sheet went";
+}
+
+}  // namespace
+}  // namespace cadix::capture_sheet_controller_test
