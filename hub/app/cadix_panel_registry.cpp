@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "hub/features/project_hub/capture/capture_sheet_body.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 
 namespace cadix {
@@ -80,6 +81,11 @@ void ensureCadixPanelsRegistered() {
   if (registered) return;
   registered = true;
   for (const KindEntry& entry : kKinds) registerPanelBody(entry.key, standInBody);
+  registerPanelBody(panelRegistryKey(PanelKind::capture),
+                    [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
+                       const PanelRequestPtr& request) -> Gtk::Widget* {
+                      return Gtk::make_managed<CaptureSheetBody>(container, static_cast<const CaptureSheet&>(*request));
+                    });
 }
 
 }  // namespace cadix

@@ -109,6 +109,13 @@ void CadixButton::setHint(std::string hint) {
   hint_.set_visible(!hintText_.empty());
 }
 
+void CadixButton::setText(const std::string& label) { label_.set_text(label); }
+
+void CadixButton::setEnabled(bool enabled) {
+  enabled_ = enabled;
+  set_sensitive(enabled);
+}
+
 void CadixButton::on_clicked() {
   if (enabled_ && action_) action_();
 }

@@ -45,6 +45,9 @@ class CadixButton : public Gtk::Button {
 
   // Shows another shortcut hint, or none for "", without rebuilding the button (a press in progress stays).
   void setHint(std::string hint);
+  // The same for the label, and for the enabled flag.
+  void setText(const std::string& label);
+  void setEnabled(bool enabled);
 
  protected:
   void on_clicked() override;

@@ -35,31 +35,37 @@ Gtk::Label* frameLabel(const std::string& name) {
 
 }  // namespace
 
-CadixViewFrame::CadixViewFrame(CadixViewFrameOptions options) : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
-  set_name("cadix_view_frame");
+Gtk::Box* makeCadixHeading(const std::string& eyebrowText, const std::string& titleText, const std::string& ledeText) {
   auto* eyebrow = frameLabel("cadix_view_frame_eyebrow");
   auto* title = frameLabel("cadix_view_frame_title");
   auto* lede = frameLabel("cadix_view_frame_lede");
-  tessarel::followScreenTheme(*this, [eyebrow, title, lede, options](const ThemeData& theme) {
-    const tessarel::Color muted = theme.colorScheme.onSurfaceVariant;
-    eyebrow->set_markup(
-        tessarel::textSpan(upperCased(options.eyebrow), {.color = muted,
+  tessarel::followScreenTheme(
+      *eyebrow, [eyebrow, title, lede, eyebrowText, titleText, ledeText](const ThemeData& theme) {
+        const tessarel::Color muted = theme.colorScheme.onSurfaceVariant;
+        eyebrow->set_markup(
+            tessarel::textSpan(upperCased(eyebrowText), {.color = muted,
                                                          .points = theme.textTheme.labelSmall.fontSize * 0.75,
                                                          .weight = 600,
                                                          .letterSpacingPoints = 1.05}));
-    title->set_markup(tessarel::textSpan(options.title, {.color = theme.colorScheme.onSurface,
+        title->set_markup(tessarel::textSpan(titleText, {.color = theme.colorScheme.onSurface,
                                                          .points = theme.textTheme.headlineSmall.fontSize * 0.75,
                                                          .weight = 700,
                                                          .lineHeight = 1.1}));
-    lede->set_markup(tessarel::textSpan(
-        options.lede, {.color = muted, .points = theme.textTheme.bodyMedium.fontSize * 0.75, .lineHeight = 1.5}));
-  });
-  text_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  text_->pack_start(*eyebrow, false, false);
+        lede->set_markup(tessarel::textSpan(
+            ledeText, {.color = muted, .points = theme.textTheme.bodyMedium.fontSize * 0.75, .lineHeight = 1.5}));
+      });
+  auto* text = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  text->pack_start(*eyebrow, false, false);
   title->set_margin_top(6);
-  text_->pack_start(*title, false, false);
+  text->pack_start(*title, false, false);
   lede->set_margin_top(8);
-  text_->pack_start(*lede, false, false);
+  text->pack_start(*lede, false, false);
+  return text;
+}
+
+CadixViewFrame::CadixViewFrame(CadixViewFrameOptions options) : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
+  set_name("cadix_view_frame");
+  text_ = makeCadixHeading(options.eyebrow, options.title, options.lede);
   header_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
   header_->set_name("cadix_view_frame_header");
   header_->pack_start(*text_, true, true);

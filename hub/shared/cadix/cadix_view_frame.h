@@ -31,6 +31,10 @@ struct CadixViewFrameOptions {
   double contentReserve = 96;
 };
 
+// The eyebrow (upper-cased), title and lede of a section or a sheet, in the theme's colours and following it.
+// Managed; the labels are named "cadix_view_frame_eyebrow", "cadix_view_frame_title" and "cadix_view_frame_lede".
+[[nodiscard]] Gtk::Box* makeCadixHeading(const std::string& eyebrow, const std::string& title, const std::string& lede);
+
 // The frame of every section view: eyebrow, title and lede, the trailing view beside them from 520 wide (under
 // them below), then the body. Named "cadix_view_frame". Main loop only.
 class CadixViewFrame : public Gtk::Box {

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/textview.h>
+
+#include <memory>
+
+#include "hub/models/panel_request.h"
+#include "platform/async/cancellation_scope.h"
+
+namespace tessarel::platform {
+class ProviderContainer;
+}
+
+namespace cadix {
+
+class CadixButton;
+class CaptureSheetController;
+
+// The body of the "Add a task" sheet: the project it lands in, the sentence read into a draft as it is typed or
+// the manual fields, and the commit. The state and the request are its controller's, which finishes a commit under
+// way after the sheet went. Named "CaptureSheetBody". Main loop only; the container outlives it.
+class CaptureSheetBody : public Gtk::Box {
+ public:
+  CaptureSheetBody(tessarel::platform::ProviderContainer& container, CaptureSheet request);
+  ~CaptureSheetBody() override;
+
+ private:
+  void showProjects();
+  void showMode();
+  void showDraft();
+  void showState();
+  void pickDay();
+
+  tessarel::platform::ProviderContainer& container_;
+  std::shared_ptr<CaptureSheetController> controller_;
+  Gtk::ComboBoxText project_;
+  Gtk::Box captureMode_{Gtk::ORIENTATION_VERTICAL, 8};
+  Gtk::TextView sentence_;
+  Gtk::Box draft_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::Box manualMode_{Gtk::ORIENTATION_VERTICAL, 8};
+  Gtk::Entry title_;
+  Gtk::Button day_;
+  Gtk::Entry days_;
+  Gtk::Label error_;
+  CadixButton* flip_ = nullptr;
+  CadixButton* commit_ = nullptr;
+  bool fillingProjects_ = false;
+  tessarel::platform::CancellationScope lifetime_;
+};
+
+}  // namespace cadix
