@@ -434,15 +434,10 @@ platform::Future<void> FergusIntegrationSettings::testConnection() {
 platform::Future<void> FergusIntegrationSettings::setAsDefault() {
   if (!selectedInstanceId_) co_return;
   const platform::CancellationToken open = scope_.token();
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> setting =
-        container_.notifier(integrationsControllerProvider).setDefaultInstance(*selectedInstanceId_);
-    co_await setting;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (open.isCancelled() || platform::isCancellation(failure)) co_return;
+  platform::Future<void> setting =
+      container_.notifier(integrationsControllerProvider).setDefaultInstance(*selectedInstanceId_);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(setting));
+  if (open.isCancelled()) co_return;
   if (failure) {
     showErrorToast(*this, "Error setting default: " + errorText(failure));
   } else {
@@ -464,14 +459,9 @@ platform::Future<void> FergusIntegrationSettings::disableIntegration() {
                                     .name = "fergus_disable_confirmation"});
   const bool yes = co_await asking;
   if (open.isCancelled() || !yes) co_return;
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> disabling = container_.notifier(integrationsControllerProvider).disableIntegration("fergus");
-    co_await disabling;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (open.isCancelled() || platform::isCancellation(failure)) co_return;
+  platform::Future<void> disabling = container_.notifier(integrationsControllerProvider).disableIntegration("fergus");
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(disabling));
+  if (open.isCancelled()) co_return;
   if (failure) {
     showErrorToast(*this, "Error disabling integration: " + errorText(failure));
   } else {
@@ -498,14 +488,9 @@ platform::Future<void> FergusIntegrationSettings::deleteInstance() {
   if (open.isCancelled() || !yes) co_return;
   isDeleting_ = true;
   rebuild();
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> deleting = container_.notifier(integrationsControllerProvider).deleteInstance(instanceId);
-    co_await deleting;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (open.isCancelled() || platform::isCancellation(failure)) co_return;
+  platform::Future<void> deleting = container_.notifier(integrationsControllerProvider).deleteInstance(instanceId);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(deleting));
+  if (open.isCancelled()) co_return;
   isDeleting_ = false;
   if (failure) {
     rebuild();
