@@ -432,21 +432,16 @@ void UserRoleTeamPanel::rebuildRows() {
 platform::Future<void> UserRoleTeamPanel::runLoadInvites(UserRoleTeamPanel* self, platform::CancellationToken token) {
   if (!self->options_.canManage || !self->options_.inviteTarget) co_return;
   const ShareInviteTarget target = *self->options_.inviteTarget;
-  std::vector<ShareInvite> invites;
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::vector<ShareInvite>> listing =
-        ShareInviteApi::listForEntity(target.entityId, target.entityType);
-    invites = co_await listing;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  platform::Future<std::vector<ShareInvite>> listing =
+      ShareInviteApi::listForEntity(target.entityId, target.entityType);
+  const std::exception_ptr failure = co_await platform::failureOf(listing);
+  if (token.isCancelled()) co_return;
   if (failure) {
     logWarning("UserRoleTeamPanel: invitations load error: " + describeException(failure).text);
     self->showInvites({}, apiErrorMessageOr(failure));
     co_return;
   }
+  std::vector<ShareInvite> invites = listing.get();
   std::erase_if(invites, [](const ShareInvite& invite) { return invite.status != ShareInviteStatus::pending; });
   self->showInvites(invites, std::nullopt);
 }
