@@ -374,20 +374,15 @@ platform::Future<void> FergusIntegrationSettings::saveSettings() {
   const std::optional<std::string> instanceId = selectedInstanceId_;
   isSaving_ = true;
   rebuild();
-  std::exception_ptr failure;
-  try {
-    IntegrationsController& controller = container_.notifier(integrationsControllerProvider);
-    platform::Future<void> saving =
-        plan.kind == FergusSavePlan::Kind::create
-            ? controller.createInstance(name, FergusAuth{plan.token}, custom)
-            : controller.updateInstance(instanceId.value_or(""),
-                                        name.empty() ? std::nullopt : std::optional<std::string>(name),
-                                        FergusAuth{plan.token}, custom);
-    co_await saving;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (open.isCancelled() || platform::isCancellation(failure)) co_return;
+  IntegrationsController& controller = container_.notifier(integrationsControllerProvider);
+  platform::Future<void> saving =
+      plan.kind == FergusSavePlan::Kind::create
+          ? controller.createInstance(name, FergusAuth{plan.token}, custom)
+          : controller.updateInstance(instanceId.value_or(""),
+                                      name.empty() ? std::nullopt : std::optional<std::string>(name),
+                                      FergusAuth{plan.token}, custom);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
+  if (open.isCancelled()) co_return;
   if (failure) {
     showErrorToast(*this, plan.failurePrefix + errorText(failure));
   } else {
