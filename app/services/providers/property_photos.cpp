@@ -25,17 +25,13 @@ platform::Future<PropertyWriteOutcome> uploadPropertyPhotos(std::shared_ptr<Prop
   std::size_t uploaded = 0;
   for (PlatformFile& file : files) {
     const std::string name = file.name();
-    std::exception_ptr failure;
-    try {
-      platform::Future<std::shared_ptr<S3Object>> uploading =
-          PropertyImageUploadService::uploadPropertyImage(std::move(file), property);
-      (void)co_await uploading;
+    platform::Future<std::shared_ptr<S3Object>> uploading =
+        PropertyImageUploadService::uploadPropertyImage(std::move(file), property);
+    if (const std::exception_ptr failure = co_await platform::failureOf(std::move(uploading))) {
+      logError("Error uploading " + name + ": " + describeException(failure).text);
+    } else {
       ++uploaded;
-    } catch (...) {
-      failure = std::current_exception();
     }
-    if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-    if (failure) logError("Error uploading " + name + ": " + describeException(failure).text);
   }
   if (uploaded == 0) co_return PropertyWriteOutcome{false, kPhotosFailedMessage};
   co_return PropertyWriteOutcome{true, "Successfully uploaded " + std::to_string(uploaded) + " photo(s)"};
