@@ -452,9 +452,14 @@ platform::Future<void> QuoteComparisonState::confirmApply(QuoteComparisonState* 
   self->applying_ = true;
   self->pendingError_.reset();
   self->view_->rebuild();
-  platform::Future<void> applying =
-      applyContractorQuote(*container, assessmentId, request.id.value_or(""), quote.id.value_or(""));
-  const std::exception_ptr failure = co_await platform::failureOf(std::move(applying));
+  std::exception_ptr failure;
+  try {
+    platform::Future<void> applying =
+        applyContractorQuote(*container, assessmentId, request.id.value_or(""), quote.id.value_or(""));
+    co_await applying;
+  } catch (...) {
+    failure = std::current_exception();
+  }
   if (token.isCancelled()) co_return;
   // Cleared also when no grid is shown, so that one shown later is not left disabled.
   self->applying_ = false;

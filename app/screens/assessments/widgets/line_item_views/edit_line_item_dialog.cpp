@@ -242,7 +242,6 @@ platform::Future<void> EditLineItemDialog::runSave(EditLineItemDialog* self, Jso
     self->close_();
     co_return;
   }
-  if (platform::isCancellation(failure)) co_return;
   logError(kEditLineItemFailedLog + describeException(failure).text);
   logError(kEditLineItemFailedUpdatesLog + patch.dump());
   // C++ exceptions carry no stack; the line keeps its place for readers of the log.
