@@ -89,13 +89,8 @@ platform::Future<void> SignInForm::signIn(platform::CancellationToken owner, Sig
                                           std::string password) {
   self->error_.setMessage(std::nullopt);
   self->submit_.setBusy(true);
-  std::exception_ptr error;
-  try {
-    platform::Future<platform::AuthSession> signingIn = Authenticator::identity()->signIn(username, password, owner);
-    co_await signingIn;
-  } catch (...) {
-    error = std::current_exception();
-  }
+  platform::Future<platform::AuthSession> signingIn = Authenticator::identity()->signIn(username, password, owner);
+  const std::exception_ptr error = co_await platform::failureOf(std::move(signingIn));
   // A successful sign-in replaces this form through the identity client's event.
   if (owner.isCancelled()) co_return;
   self->finish(error);

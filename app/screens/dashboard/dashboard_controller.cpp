@@ -10,6 +10,7 @@
 #include "app/services/providers/assessment_pagination.h"
 #include "app/services/providers/dashboard_providers.h"
 #include "platform/async/main_loop.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_error_handler.h"
@@ -76,14 +77,8 @@ platform::Future<DashboardDeleteOutcome> DashboardController::deleteAssessment(s
 platform::Future<DashboardDeleteOutcome> DashboardController::runDelete(platform::ProviderContainer* container,
                                                                         std::weak_ptr<DashboardController*> alive,
                                                                         std::shared_ptr<Assessment> assessment) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> deleting = container->notifier(assessmentControllerProvider).deleteAssessment(*assessment);
-    co_await deleting;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure && platform::AsyncError{failure, {}}.isCancellation()) std::rethrow_exception(failure);
+  platform::Future<void> deleting = container->notifier(assessmentControllerProvider).deleteAssessment(*assessment);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(deleting));
   if (failure) {
     // The delete's own error already names what failed; the toast does not say it twice.
     std::string message = ApiErrorHandler::handleException(failure)->message();

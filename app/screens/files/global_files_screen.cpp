@@ -25,6 +25,7 @@
 #include "app/widgets/files/persisted_pdf_thumbnail.h"
 #include "app/widgets/files/supported_file_intake.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
+#include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
@@ -357,13 +358,8 @@ void GlobalFilesScreen::deleteFile(std::shared_ptr<AssessmentFile> file) {
                                 .name = "files_delete_file"});
                     const bool confirmed = co_await asking;
                     if (alive.isCancelled() || !confirmed) co_return;
-                    std::exception_ptr failure;
-                    try {
-                      platform::Future<void> deleting = self->container_.notifier(userFilesProvider).deleteFile(file);
-                      co_await deleting;
-                    } catch (...) {
-                      failure = std::current_exception();
-                    }
+                    platform::Future<void> deleting = self->container_.notifier(userFilesProvider).deleteFile(file);
+                    const std::exception_ptr failure = co_await platform::failureOf(std::move(deleting));
                     if (alive.isCancelled()) co_return;
                     if (failure) {
                       self->say("Failed to delete file: " + describeException(failure).text, true);

@@ -573,15 +573,10 @@ platform::Future<void> RecordDetailScreen::runRename(RecordDetailScreen* self, R
   if (token.isCancelled() || !title) co_return;
   self->renaming_ = true;
   self->rebuildLater_.request();
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::string> saving =
-        updateRecordName(self->container_.read(platform::containerRefProvider), record.assessmentFileId(), *title);
-    (void)co_await saving;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+  platform::Future<std::string> saving =
+      updateRecordName(self->container_.read(platform::containerRefProvider), record.assessmentFileId(), *title);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
+  if (token.isCancelled()) co_return;
   self->renaming_ = false;
   self->rebuildLater_.request();
   if (failure) {
@@ -606,16 +601,11 @@ platform::Future<void> RecordDetailScreen::runRenameSpeaker(RecordDetailScreen* 
   const std::optional<std::string> name = co_await asking;
   if (token.isCancelled() || !name) co_return;
   self->savingSpeakers_ = true;
-  std::exception_ptr failure;
-  try {
-    platform::Future<SpeakerLabels> saving =
-        updateRecordSpeakerLabels(self->container_.read(platform::containerRefProvider), record.assessmentFileId(),
-                                  renamedSpeakerLabels(record.speakerLabels(), speaker, *name));
-    (void)co_await saving;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+  platform::Future<SpeakerLabels> saving =
+      updateRecordSpeakerLabels(self->container_.read(platform::containerRefProvider), record.assessmentFileId(),
+                                renamedSpeakerLabels(record.speakerLabels(), speaker, *name));
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
+  if (token.isCancelled()) co_return;
   self->savingSpeakers_ = false;
   if (failure) {
     logError("updateRecordSpeakerLabels (inline) failed: " + describeException(failure).text);
@@ -700,16 +690,11 @@ platform::Future<void> RecordDetailScreen::runManageSpeakers(RecordDetailScreen*
   if (token.isCancelled() || !names) co_return;
   self->savingSpeakers_ = true;
   self->rebuildLater_.request();
-  std::exception_ptr failure;
-  try {
-    platform::Future<SpeakerLabels> saving =
-        updateRecordSpeakerLabels(self->container_.read(platform::containerRefProvider), record.assessmentFileId(),
-                                  managedSpeakerLabels(speakers, *names));
-    (void)co_await saving;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+  platform::Future<SpeakerLabels> saving =
+      updateRecordSpeakerLabels(self->container_.read(platform::containerRefProvider), record.assessmentFileId(),
+                                managedSpeakerLabels(speakers, *names));
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
+  if (token.isCancelled()) co_return;
   self->savingSpeakers_ = false;
   self->rebuildLater_.request();
   if (failure) {
@@ -743,14 +728,9 @@ platform::Future<void> RecordDetailScreen::runGenerate(RecordDetailScreen* self,
   if (!adapter) co_return;
   self->generating_ = true;
   self->rebuildLater_.request();
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> starting = startRecordSummaryGeneration(self->container_, adapter, std::move(instruction));
-    co_await starting;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+  platform::Future<void> starting = startRecordSummaryGeneration(self->container_, adapter, std::move(instruction));
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(starting));
+  if (token.isCancelled()) co_return;
   self->generating_ = false;
   if (failure) {
     const std::string text = describeException(failure).text;

@@ -200,16 +200,10 @@ void EditReportDialog::save() {
 
 platform::Future<void> EditReportDialog::runSave(EditReportDialog* self, std::string reportId, Json changes,
                                                  platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::shared_ptr<Report>> updating =
-        self->container_.notifier(reportControllerProvider).updateReport(std::move(reportId), std::move(changes));
-    (void)co_await updating;
-    if (token.isCancelled()) co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  platform::Future<std::shared_ptr<Report>> updating =
+      self->container_.notifier(reportControllerProvider).updateReport(std::move(reportId), std::move(changes));
+  const std::exception_ptr failure = co_await platform::failureOf(updating);
+  if (token.isCancelled()) co_return;
   if (failure) {
     logError(kEditReportSaveFailedLog + describeException(failure).text);
     self->setBusy(false, false);

@@ -693,15 +693,9 @@ void ReportTemplatesView::openTemplateEditor(std::optional<ReportTemplate> exist
 platform::Future<void> ReportTemplatesView::runOpenEditor(ReportTemplatesView* self,
                                                           std::optional<ReportTemplate> existing,
                                                           platform::CancellationToken token) {
-  std::vector<std::shared_ptr<RenderTemplateInfo>> loaded;
-  std::exception_ptr failure;
-  try {
-    auto loading = self->controller_.loadRenderTemplates();
-    loaded = co_await loading;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  auto loading = self->controller_.loadRenderTemplates();
+  const std::exception_ptr failure = co_await platform::failureOf(loading);
+  if (token.isCancelled()) co_return;
   self->openingEditor_ = false;
   self->scheduleRebuild();
   if (failure) {
@@ -713,7 +707,7 @@ platform::Future<void> ReportTemplatesView::runOpenEditor(ReportTemplatesView* s
   self->editorChatAdapter_ =
       existing ? std::make_shared<TemplateChatAdapter>(std::optional<std::string>(existing->id)) : nullptr;
   self->editingTemplate_ = std::move(existing);
-  self->renderTemplates_ = std::move(loaded);
+  self->renderTemplates_ = loading.get();
   self->editorOpen_ = true;
   ++self->editorGeneration_;
 }

@@ -249,13 +249,8 @@ void ProfileScreen::save() {
   saving_ = true;
   refreshSaveButton();
   platform::spawn(scope_, [](ProfileScreen* self, platform::CancellationToken owner) -> platform::Future<void> {
-    std::exception_ptr failure;
-    try {
-      platform::Future<void> saving = self->editor_->save(self->container_);
-      co_await saving;
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    platform::Future<void> saving = self->editor_->save(self->container_);
+    const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
     if (owner.isCancelled()) co_return;
     self->saving_ = false;
     self->refreshSaveButton();

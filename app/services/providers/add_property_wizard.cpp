@@ -8,8 +8,8 @@
 
 #include "app/services/providers/properties_notifier.h"
 #include "app/services/providers/signed_in_user_provider.h"
-#include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/address.h"
@@ -125,16 +125,10 @@ platform::Future<WizardCreateOutcome> createWizardProperty(platform::ProviderCon
   if (!container.read(signedInUserProvider)) {
     co_return WizardCreateOutcome{WizardCreateResult::signedOut, kWizardSignedOutMessage};
   }
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::shared_ptr<Property>> adding =
-        container.notifier(propertiesProvider).addProperty(form.toNewProperty());
-    (void)co_await adding;
-    co_return WizardCreateOutcome{WizardCreateResult::created, kPropertyCreatedMessage};
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  platform::Future<std::shared_ptr<Property>> adding =
+      container.notifier(propertiesProvider).addProperty(form.toNewProperty());
+  const std::exception_ptr failure = co_await platform::failureOf(adding);
+  if (!failure) co_return WizardCreateOutcome{WizardCreateResult::created, kPropertyCreatedMessage};
   co_return WizardCreateOutcome{WizardCreateResult::failed,
                                 kPropertyCreateFailedPrefix + describeException(failure).text};
 }

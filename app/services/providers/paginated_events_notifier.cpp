@@ -10,6 +10,7 @@
 #include "app/services/providers/all_events_controller.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
@@ -110,15 +111,12 @@ platform::Future<void> PaginatedEventsNotifier::move(int step, bool allowed) {
 
 platform::Future<void> PaginatedEventsNotifier::moving(Self self, platform::Ref ref, PaginatedEventsResult from,
                                                        int page) {
-  std::exception_ptr failure;
-  try {
-    auto loading = loadPage(ref, page);
-    PaginatedEventsResult next = co_await loading;
-    setIfAlive(self, EventsPageValue::data(std::move(next)));
-  } catch (...) {
-    failure = std::current_exception();
+  auto loading = loadPage(ref, page);
+  const std::exception_ptr failure = co_await platform::failureOf(loading);
+  if (!failure) {
+    setIfAlive(self, EventsPageValue::data(loading.get()));
+    co_return;
   }
-  if (!failure || platform::isCancellation(failure)) co_return;
   setIfAlive(self, EventsPageValue::data(from.copyWith({}, false)));
   setIfAlive(self, EventsPageValue::error({failure, {}}));
 }

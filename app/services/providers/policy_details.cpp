@@ -8,6 +8,7 @@
 #include "app/services/providers/policy_provider.h"
 #include "app/services/providers/property_documents.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/files/file_picker_lock.h"
@@ -72,16 +73,10 @@ platform::Future<PropertyWriteOutcome> savePolicyEdit(platform::ProviderContaine
 }
 
 platform::Future<std::vector<PlatformFile>> pickPolicyDocuments(platform::FileSelectorClient& selector) {
-  std::exception_ptr failure;
-  try {
-    auto picking = FilePickerLock::pickFiles(
-        selector,
-        {.type = PickerFileType::custom, .allowedExtensions = std::vector<std::string>{"pdf", "doc", "docx"}});
-    co_return co_await picking;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  auto picking = FilePickerLock::pickFiles(
+      selector, {.type = PickerFileType::custom, .allowedExtensions = std::vector<std::string>{"pdf", "doc", "docx"}});
+  const std::exception_ptr failure = co_await platform::failureOf(picking);
+  if (!failure) co_return picking.get();
   co_return std::vector<PlatformFile>();
 }
 

@@ -8,6 +8,7 @@
 #include "app/services/providers/paginated_properties_notifier.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
@@ -91,15 +92,9 @@ Future<PropertyList> PropertiesNotifier::build() {
 }
 
 Future<PropertyList> PropertiesNotifier::loadingAll(platform::Ref ref) {
-  std::exception_ptr failure;
-  try {
-    Future<PropertyList> loading = loadProperties(ref, std::nullopt, std::nullopt);
-    PropertyList list = co_await loading;
-    co_return list;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  Future<PropertyList> loading = loadProperties(ref, std::nullopt, std::nullopt);
+  const std::exception_ptr failure = co_await platform::failureOf(loading);
+  if (!failure) co_return loading.get();
   throw propertyLoadFailure(failure, kPropertiesLoadFailedLog);
 }
 

@@ -8,6 +8,7 @@
 #include "app/services/api/properties_api.h"
 #include "app/services/providers/company_provider.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/records/property_api.h"
@@ -100,14 +101,8 @@ Json NewContact::body() const {
 
 platform::Future<RoleLinksLoad> roleLinksLoad(platform::Future<std::vector<std::shared_ptr<UserRole>>> listing,
                                               std::string failurePrefix) {
-  std::exception_ptr failure;
-  try {
-    std::vector<std::shared_ptr<UserRole>> links = co_await listing;
-    co_return RoleLinksLoad{std::move(links), {}};
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  const std::exception_ptr failure = co_await platform::failureOf(listing);
+  if (!failure) co_return RoleLinksLoad{listing.get(), {}};
   co_return RoleLinksLoad{std::nullopt, failurePrefix + describeException(failure).text};
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/services/providers/properties_notifier.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/files/document_download_service.h"
@@ -64,16 +65,10 @@ platform::Future<PropertyWriteOutcome> uploadPropertyDocument(platform::Provider
 platform::Future<PropertyWriteOutcome> pickAndUploadPropertyDocument(platform::ProviderContainer& container,
                                                                      platform::FileSelectorClient& selector,
                                                                      std::shared_ptr<Property> property) {
-  std::optional<PlatformFile> file;
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::optional<PlatformFile>> picking = DocumentUploadService::pickPdfFile(selector);
-    file = co_await picking;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  platform::Future<std::optional<PlatformFile>> picking = DocumentUploadService::pickPdfFile(selector);
+  const std::exception_ptr failure = co_await platform::failureOf(picking);
   if (failure) co_return PropertyWriteOutcome{false, "Failed to upload document: " + describeException(failure).text};
+  std::optional<PlatformFile> file = picking.get();
   if (!file) co_return PropertyWriteOutcome{true, {}};
   platform::Future<PropertyWriteOutcome> uploading =
       uploadPropertyDocument(container, std::move(property), std::move(*file));

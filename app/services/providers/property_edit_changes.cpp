@@ -5,6 +5,7 @@
 
 #include "app/services/providers/properties_notifier.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/property.h"
@@ -42,14 +43,8 @@ Json propertyEditChanges(const Property& property, const PropertyEditTexts& text
 
 platform::Future<PropertyWriteOutcome> writeOutcome(platform::Future<void> writing, std::string success,
                                                     std::string failurePrefix) {
-  std::exception_ptr failure;
-  try {
-    co_await writing;
-    co_return PropertyWriteOutcome{true, std::move(success)};
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(writing));
+  if (!failure) co_return PropertyWriteOutcome{true, std::move(success)};
   co_return PropertyWriteOutcome{false, failurePrefix + describeException(failure).text};
 }
 

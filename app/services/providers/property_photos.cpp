@@ -5,6 +5,7 @@
 
 #include "app/services/api/properties_api.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -24,17 +25,13 @@ platform::Future<PropertyWriteOutcome> uploadPropertyPhotos(std::shared_ptr<Prop
   std::size_t uploaded = 0;
   for (PlatformFile& file : files) {
     const std::string name = file.name();
-    std::exception_ptr failure;
-    try {
-      platform::Future<std::shared_ptr<S3Object>> uploading =
-          PropertyImageUploadService::uploadPropertyImage(std::move(file), property);
-      (void)co_await uploading;
+    platform::Future<std::shared_ptr<S3Object>> uploading =
+        PropertyImageUploadService::uploadPropertyImage(std::move(file), property);
+    if (const std::exception_ptr failure = co_await platform::failureOf(std::move(uploading))) {
+      logError("Error uploading " + name + ": " + describeException(failure).text);
+    } else {
       ++uploaded;
-    } catch (...) {
-      failure = std::current_exception();
     }
-    if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-    if (failure) logError("Error uploading " + name + ": " + describeException(failure).text);
   }
   if (uploaded == 0) co_return PropertyWriteOutcome{false, kPhotosFailedMessage};
   co_return PropertyWriteOutcome{true, "Successfully uploaded " + std::to_string(uploaded) + " photo(s)"};
@@ -43,17 +40,11 @@ platform::Future<PropertyWriteOutcome> uploadPropertyPhotos(std::shared_ptr<Prop
 platform::Future<PropertyWriteOutcome> pickAndUploadPropertyPhotos(platform::FileSelectorClient& selector,
                                                                    std::shared_ptr<Property> property,
                                                                    std::function<void(const std::string&)> announce) {
-  std::vector<PlatformFile> files;
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::vector<PlatformFile>> picking =
-        FilePickerLock::pickFiles(selector, {.type = PickerFileType::image});
-    files = co_await picking;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  platform::Future<std::vector<PlatformFile>> picking =
+      FilePickerLock::pickFiles(selector, {.type = PickerFileType::image});
+  const std::exception_ptr failure = co_await platform::failureOf(picking);
   if (failure) co_return PropertyWriteOutcome{false, "Error uploading photos: " + describeException(failure).text};
+  std::vector<PlatformFile> files = picking.get();
   if (files.empty()) co_return PropertyWriteOutcome{true, {}};
   if (announce) announce(photosUploadingMessage(files.size()));
   platform::Future<PropertyWriteOutcome> uploading = uploadPropertyPhotos(std::move(property), std::move(files));

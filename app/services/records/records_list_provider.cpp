@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
@@ -40,14 +40,9 @@ platform::Future<std::vector<RecordItem>> recordsList(platform::Ref ref) {
   platform::Future<std::optional<std::string>> waiting = authControllerSeam().waitForSignedInUserId(ref);
   const std::optional<std::string> userId = co_await waiting;
   if (!userId || !ref.mounted()) co_return std::vector<RecordItem>{};
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::vector<RecordItem>> fetching = fetchRecordItems(ref);
-    co_return co_await fetching;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  platform::Future<std::vector<RecordItem>> fetching = fetchRecordItems(ref);
+  const std::exception_ptr failure = co_await platform::failureOf(fetching);
+  if (!failure) co_return fetching.get();
   // A list nobody watches any more reports nothing.
   if (!ref.mounted()) co_return std::vector<RecordItem>{};
   // C++ exceptions carry no stack; the thrown type stands in its place.

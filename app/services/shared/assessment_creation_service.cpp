@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/api/records/default_configs_api.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -47,15 +47,12 @@ std::string validationError(const AssessmentCreationContext& context) {
 }
 
 platform::Future<Json> loadDefaults(std::string country) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::optional<DefaultConfigs>> loading = DefaultConfigsApi::getByCountry(country);
-    const std::optional<DefaultConfigs> record = co_await loading;
+  platform::Future<std::optional<DefaultConfigs>> loading = DefaultConfigsApi::getByCountry(country);
+  const std::exception_ptr failure = co_await platform::failureOf(loading);
+  if (!failure) {
+    const std::optional<DefaultConfigs>& record = loading.get();
     co_return record ? defaultsFrom(*record) : fallbackDefaults();
-  } catch (...) {
-    failure = std::current_exception();
   }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
   logError(kDefaultConfigsLoadFailedLog + describeException(failure).text);
   co_return fallbackDefaults();
 }

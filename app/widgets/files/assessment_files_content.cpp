@@ -14,6 +14,7 @@
 #include "app/widgets/files/file_source_buttons.h"
 #include "app/widgets/files/persisted_pdf_thumbnail.h"
 #include "app/widgets/files/supported_file_intake.h"
+#include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
@@ -231,14 +232,9 @@ void AssessmentFilesContent::attach(std::vector<std::shared_ptr<AssessmentFile>>
                     for (const auto& file : files) {
                       if (file && file->id) ids.push_back(*file->id);
                     }
-                    std::exception_ptr failure;
-                    try {
-                      platform::Future<void> attaching = attachFilesToAssessment(
-                          self->container_.read(platform::containerRefProvider), self->assessmentId_, std::move(ids));
-                      co_await attaching;
-                    } catch (...) {
-                      failure = std::current_exception();
-                    }
+                    platform::Future<void> attaching = attachFilesToAssessment(
+                        self->container_.read(platform::containerRefProvider), self->assessmentId_, std::move(ids));
+                    const std::exception_ptr failure = co_await platform::failureOf(std::move(attaching));
                     if (alive.isCancelled()) co_return;
                     self->setBusy(false);
                     if (failure) {
@@ -265,15 +261,10 @@ void AssessmentFilesContent::removeFile(std::shared_ptr<AssessmentFile> file) {
                                         .name = "assessment_files_remove_file"});
                     const bool confirmed = co_await asking;
                     if (alive.isCancelled() || !confirmed) co_return;
-                    std::exception_ptr failure;
-                    try {
-                      platform::Future<void> removing =
-                          removeFileFromAssessment(self->container_.read(platform::containerRefProvider),
-                                                   self->assessmentId_, file->id.value_or(""));
-                      co_await removing;
-                    } catch (...) {
-                      failure = std::current_exception();
-                    }
+                    platform::Future<void> removing =
+                        removeFileFromAssessment(self->container_.read(platform::containerRefProvider),
+                                                 self->assessmentId_, file->id.value_or(""));
+                    const std::exception_ptr failure = co_await platform::failureOf(std::move(removing));
                     if (alive.isCancelled()) co_return;
                     if (failure) {
                       self->say("Failed to remove file: " + describeException(failure).text, true);

@@ -510,16 +510,10 @@ platform::Future<void> AddPeopleField::runInvite(AddPeopleField* self, std::stri
   self->showError(std::nullopt);
   self->rebuild();
   const ShareInviteTarget target = *self->options_.inviteTarget;
-  std::optional<ShareInvite> sent;
-  std::exception_ptr failure;
-  try {
-    platform::Future<ShareInvite> creating =
-        ShareInviteApi::create(email, target.entityId, target.entityType, std::string(self->inviteRole_.toJson()));
-    sent = co_await creating;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  platform::Future<ShareInvite> creating =
+      ShareInviteApi::create(email, target.entityId, target.entityType, std::string(self->inviteRole_.toJson()));
+  const std::exception_ptr failure = co_await platform::failureOf(creating);
+  if (token.isCancelled()) co_return;
   self->inviting_ = false;
   if (failure) {
     self->showError("Could not invite " + email + ": " + apiErrorMessageOr(failure));
@@ -529,7 +523,7 @@ platform::Future<void> AddPeopleField::runInvite(AddPeopleField* self, std::stri
   self->input_->set_text("");
   self->lookedUp_.reset();
   if (self->options_.onQueryChanged) self->options_.onQueryChanged("");
-  if (self->options_.onInviteSent) self->options_.onInviteSent(*sent);
+  if (self->options_.onInviteSent) self->options_.onInviteSent(creating.get());
   self->rebuild();
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/utils/trim_text.h"
@@ -170,14 +171,9 @@ platform::Future<bool> ShareDialogController::runSend(ShareDialogController* sel
   const ShareLinkMode mode = self->mode_;
   self->busy_ = true;
   self->changed();
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> sending = self->config_.email->send(trimmed, std::move(message), mode);
-    co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return false;
+  platform::Future<void> sending = self->config_.email->send(trimmed, std::move(message), mode);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(sending));
+  if (token.isCancelled()) co_return false;
   if (failure) {
     logError("ShareDialog send email failed: " + describeException(failure).text);
     self->busy_ = false;

@@ -432,21 +432,16 @@ void UserRoleTeamPanel::rebuildRows() {
 platform::Future<void> UserRoleTeamPanel::runLoadInvites(UserRoleTeamPanel* self, platform::CancellationToken token) {
   if (!self->options_.canManage || !self->options_.inviteTarget) co_return;
   const ShareInviteTarget target = *self->options_.inviteTarget;
-  std::vector<ShareInvite> invites;
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::vector<ShareInvite>> listing =
-        ShareInviteApi::listForEntity(target.entityId, target.entityType);
-    invites = co_await listing;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  platform::Future<std::vector<ShareInvite>> listing =
+      ShareInviteApi::listForEntity(target.entityId, target.entityType);
+  const std::exception_ptr failure = co_await platform::failureOf(listing);
+  if (token.isCancelled()) co_return;
   if (failure) {
     logWarning("UserRoleTeamPanel: invitations load error: " + describeException(failure).text);
     self->showInvites({}, apiErrorMessageOr(failure));
     co_return;
   }
+  std::vector<ShareInvite> invites = listing.get();
   std::erase_if(invites, [](const ShareInvite& invite) { return invite.status != ShareInviteStatus::pending; });
   self->showInvites(invites, std::nullopt);
 }
@@ -499,14 +494,9 @@ void UserRoleTeamPanel::showInvites(const std::vector<ShareInvite>& invites, con
 
 platform::Future<void> UserRoleTeamPanel::runRevoke(UserRoleTeamPanel* self, ShareInvite invite,
                                                     platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> revoking = ShareInviteApi::revoke(invite.id);
-    co_await revoking;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  platform::Future<void> revoking = ShareInviteApi::revoke(invite.id);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(revoking));
+  if (token.isCancelled()) co_return;
   if (failure) {
     showErrorToast(*self, "Error revoking invitation: " + describeException(failure).text);
     co_return;
@@ -543,14 +533,9 @@ platform::Future<void> UserRoleTeamPanel::runRemove(UserRoleTeamPanel* self, std
     self->busy_ = false;
     co_return;
   }
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> removing = self->options_.onRemoveUser(userRole);
-    co_await removing;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  platform::Future<void> removing = self->options_.onRemoveUser(userRole);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(removing));
+  if (token.isCancelled()) co_return;
   self->busy_ = false;
   if (failure) {
     showErrorToast(*self, "Error removing user: " + describeException(failure).text);
@@ -568,14 +553,9 @@ void UserRoleTeamPanel::changeRole(std::shared_ptr<UserRole> userRole, Role role
 
 platform::Future<void> UserRoleTeamPanel::runChangeRole(UserRoleTeamPanel* self, std::shared_ptr<UserRole> userRole,
                                                         Role role, platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> changing = self->options_.onUpdateRole(userRole, role);
-    co_await changing;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  platform::Future<void> changing = self->options_.onUpdateRole(userRole, role);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(changing));
+  if (token.isCancelled()) co_return;
   self->busy_ = false;
   if (failure) {
     showErrorToast(*self, "Error updating role: " + describeException(failure).text);

@@ -194,18 +194,13 @@ class AddContractorCard : public DecoratedBox {
   static platform::Future<void> runSubmit(AddContractorCard* self, platform::CancellationToken token,
                                           std::vector<BatchAddContractorItem> items, bool sendEmail) {
     const auto count = static_cast<std::int64_t>(items.size());
-    AddContractorOutcome outcome;
-    std::exception_ptr failure;
-    try {
-      platform::Future<std::vector<BatchAddContractorResult>> adding = addContractorsBatchToQuoteRequest(
-          self->container_, self->assessmentId_, self->quoteRequestId_, std::move(items), sendEmail);
-      const std::vector<BatchAddContractorResult> results = co_await adding;
-      outcome = addContractorOutcome(results);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (token.isCancelled() || platform::isCancellation(failure)) co_return;
-    if (failure) outcome = {.added = 0, .failed = count, .error = customerQuoteFailureText(failure)};
+    platform::Future<std::vector<BatchAddContractorResult>> adding = addContractorsBatchToQuoteRequest(
+        self->container_, self->assessmentId_, self->quoteRequestId_, std::move(items), sendEmail);
+    const std::exception_ptr failure = co_await platform::failureOf(adding);
+    if (token.isCancelled()) co_return;
+    AddContractorOutcome outcome =
+        failure ? AddContractorOutcome{.added = 0, .failed = count, .error = customerQuoteFailureText(failure)}
+                : addContractorOutcome(adding.get());
     auto complete = self->complete_;
     complete(std::move(outcome));
   }

@@ -35,14 +35,9 @@ bool opensSomewhere(const SystemNotification& notification) {
 }
 
 platform::Future<void> clearing(platform::Ref ref, platform::CancellationToken alive, Gtk::Widget* list) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> work = clearAllSystemNotifications(ref);
-    co_await work;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure || platform::isCancellation(failure)) co_return;
+  platform::Future<void> work = clearAllSystemNotifications(ref);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(work));
+  if (!failure) co_return;
   logWarning("Failed to clear notifications: " + errorText(failure));
   if (!alive.isCancelled()) showErrorToast(*list, "Could not clear notifications.");
 }

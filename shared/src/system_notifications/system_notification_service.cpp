@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/json/format_error.h"
 #include "shared/src/api/go_api_url.h"
@@ -53,14 +54,9 @@ platform::Future<std::vector<NotificationDelivery>> readMine(platform::Ref ref,
 
 platform::Future<std::vector<NotificationDelivery>> readMineOrEmpty(platform::Ref ref,
                                                                     platform::CancellationToken cancellation) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::vector<NotificationDelivery>> reading = readMine(std::move(ref), cancellation);
-    co_return co_await reading;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  platform::Future<std::vector<NotificationDelivery>> reading = readMine(std::move(ref), cancellation);
+  const std::exception_ptr failure = co_await platform::failureOf(reading);
+  if (!failure) co_return reading.get();
   logWarning("Targeted system notification refresh failed: " + errorText(failure));
   co_return std::vector<NotificationDelivery>();
 }

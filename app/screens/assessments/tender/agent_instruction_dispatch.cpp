@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "app/services/providers/agent_operations_controller.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/providers/chat/chat_delivery_selection_controller.h"
@@ -49,14 +50,9 @@ platform::Future<ChatDeliverySelection> dispatchAgentInstruction(platform::Provi
   if (std::holds_alternative<ChatDeliveryFileIndex>(delivery)) {
     const AgentTriggerMessage message =
         container.notifier(goAgentSessionControllerProvider(assessmentId)).buildOutgoingMessage(text);
-    std::exception_ptr failure;
-    try {
-      platform::Future<void> parking =
-          createTrigger(container, assessmentId, AgentTriggerCreateRequest::assessmentFileIndexFinished(message));
-      co_await parking;
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    platform::Future<void> parking =
+        createTrigger(container, assessmentId, AgentTriggerCreateRequest::assessmentFileIndexFinished(message));
+    const std::exception_ptr failure = co_await platform::failureOf(std::move(parking));
     if (failure) {
       if (!isTriggerConflict(failure)) std::rethrow_exception(failure);
       logInfo(kInstructionSentNowLog, {{"assessmentId", assessmentId}});

@@ -925,13 +925,8 @@ platform::Future<void> TenderAssessmentDetailScreen::runFileChange(TenderAssessm
                                                                    platform::CancellationToken token,
                                                                    platform::Future<void> change, std::string done,
                                                                    std::string failedPrefix) {
-  std::exception_ptr failure;
-  try {
-    co_await change;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  const std::exception_ptr failure = co_await platform::failureOf(change);
+  if (token.isCancelled()) co_return;
   if (failure) {
     showErrorToast(self, failedPrefix + failureText(failure));
   } else {
@@ -1063,7 +1058,7 @@ platform::Future<void> TenderAssessmentDetailScreen::runAttach(TenderAssessmentD
   platform::Future<void> attaching = self.container_.notifier(tenderAssessmentControllerProvider(self.assessmentId_))
                                          .attachExistingFiles(std::move(files));
   const std::exception_ptr failure = co_await platform::failureOf(std::move(attaching));
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
+  if (token.isCancelled()) co_return;
   if (failure) {
     // Logged only: the user is shown nothing for a failed attach.
     CentralizedErrorHandler::instance().handleException(failure, kAttachFailedContext);

@@ -124,17 +124,11 @@ AboutTab::AboutTab(std::filesystem::path assetsDir) : Gtk::Box(Gtk::ORIENTATION_
   platform::spawn(
       scope_,
       [](AboutTab* self, platform::CancellationToken alive, std::filesystem::path dir) -> platform::Future<void> {
-        std::optional<Changelog> loaded;
-        std::exception_ptr failure;
-        try {
-          platform::Future<Changelog> loading = loadChangelog(std::move(dir));
-          loaded = co_await loading;
-        } catch (...) {
-          failure = std::current_exception();
-        }
+        platform::Future<Changelog> loading = loadChangelog(std::move(dir));
+        const std::exception_ptr failure = co_await platform::failureOf(loading);
         if (alive.isCancelled()) co_return;
-        if (loaded) {
-          self->showChangelog(*loaded);
+        if (!failure) {
+          self->showChangelog(loading.get());
         } else {
           self->showFailure(describeException(failure).text);
         }

@@ -429,14 +429,9 @@ void ApiKeysCard::confirmRevoke(ApiKeyView key) {
                                                                  .name = "revoke_api_key"});
     const bool yes = co_await asking;
     if (!yes || shown.expired()) co_return;
-    std::exception_ptr failure;
-    try {
-      platform::Future<void> revoking = self.container_.notifier(apiKeysProvider).revokeApiKey(key);
-      co_await revoking;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (shown.expired() || platform::isCancellation(failure)) co_return;
+    platform::Future<void> revoking = self.container_.notifier(apiKeysProvider).revokeApiKey(key);
+    const std::exception_ptr failure = co_await platform::failureOf(std::move(revoking));
+    if (shown.expired()) co_return;
     if (failure) {
       showErrorToast(self, "Failed to revoke API key. Please try again.");
     } else {

@@ -18,6 +18,7 @@
 #include "app/services/providers/company_settings_controller.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/s3_object.h"
@@ -415,14 +416,9 @@ void CompanySettings::openCreate() {
                 [](CompanySettings& self, std::shared_ptr<CreateState> state, OverlayDialogComplete<bool> complete,
                    std::string name, CompanyFields fields) -> platform::Future<void> {
                   std::weak_ptr<bool> shown = self.alive_;
-                  std::exception_ptr failure;
-                  try {
-                    platform::Future<Company> creating = self.controller_->create(name, std::move(fields));
-                    co_await creating;
-                  } catch (...) {
-                    failure = std::current_exception();
-                  }
-                  if (platform::isCancellation(failure) || shown.expired() || !state->open) co_return;
+                  platform::Future<Company> creating = self.controller_->create(name, std::move(fields));
+                  const std::exception_ptr failure = co_await platform::failureOf(std::move(creating));
+                  if (shown.expired() || !state->open) co_return;
                   state->create->set_sensitive(true);
                   if (failure) {
                     showErrorToast(self, "Error creating company: " + describeException(failure).text);
@@ -455,14 +451,9 @@ void CompanySettings::save(const Company& company) {
   rebuildLater_.request();
   platform::spawn(scope_, [](CompanySettings& self, Company company) -> platform::Future<void> {
     std::weak_ptr<bool> shown = self.alive_;
-    std::exception_ptr failure;
-    try {
-      platform::Future<Company> saving = self.controller_->save(std::move(company));
-      co_await saving;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (platform::isCancellation(failure) || shown.expired()) co_return;
+    platform::Future<Company> saving = self.controller_->save(std::move(company));
+    const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
+    if (shown.expired()) co_return;
     self.saving_ = false;
     self.rebuildLater_.request();
     if (failure) {
@@ -485,14 +476,9 @@ void CompanySettings::remove() {
                              .name = "delete_company"});
     const bool yes = co_await asking;
     if (!yes || shown.expired()) co_return;
-    std::exception_ptr failure;
-    try {
-      platform::Future<void> deleting = self.controller_->remove();
-      co_await deleting;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (platform::isCancellation(failure) || shown.expired()) co_return;
+    platform::Future<void> deleting = self.controller_->remove();
+    const std::exception_ptr failure = co_await platform::failureOf(std::move(deleting));
+    if (shown.expired()) co_return;
     if (failure) {
       showErrorToast(self, "Error deleting company: " + describeException(failure).text);
     } else {
@@ -508,14 +494,9 @@ void CompanySettings::uploadLogo(const Company& company) {
     std::optional<PlatformFile> file = co_await picking;
     if (!file || shown.expired()) co_return;
     showInfoToast(self, "Uploading logo...");
-    std::exception_ptr failure;
-    try {
-      platform::Future<Company> uploading = self.controller_->uploadLogo(std::move(company), std::move(*file));
-      co_await uploading;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (platform::isCancellation(failure) || shown.expired()) co_return;
+    platform::Future<Company> uploading = self.controller_->uploadLogo(std::move(company), std::move(*file));
+    const std::exception_ptr failure = co_await platform::failureOf(std::move(uploading));
+    if (shown.expired()) co_return;
     if (failure) {
       showErrorToast(self, "Error uploading logo: " + describeException(failure).text);
       co_return;

@@ -214,15 +214,9 @@ class McpServersCard : public Gtk::Box {
                                .name = "delete_mcp_server"});
       const bool yes = co_await asking;
       if (!yes || shown.expired()) co_return;
-      std::exception_ptr failure;
-      try {
-        platform::Future<void> deleting =
-            self.container_.notifier(mcpServersProvider(self.scope_)).deleteMcpServer(server);
-        co_await deleting;
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      if (platform::isCancellation(failure)) co_return;
+      platform::Future<void> deleting =
+          self.container_.notifier(mcpServersProvider(self.scope_)).deleteMcpServer(server);
+      const std::exception_ptr failure = co_await platform::failureOf(std::move(deleting));
       if (failure) {
         logError("Failed to delete MCP server \"" + server.name + "\": " + describeException(failure).text);
         if (!shown.expired()) showErrorToast(self, "Failed to delete MCP server. Please try again.");

@@ -266,15 +266,10 @@ void SecuritySettings::changePassword() {
   showError("");
   platform::spawn(scope_, [](SecuritySettings& self, std::string current, std::string next) -> platform::Future<void> {
     std::weak_ptr<bool> shown = self.alive_;
-    std::exception_ptr failure;
-    try {
-      platform::Future<void> changing =
-          self.container_.notifier(authControllerProvider).changePassword(std::move(current), std::move(next));
-      co_await changing;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (shown.expired() || platform::isCancellation(failure)) co_return;
+    platform::Future<void> changing =
+        self.container_.notifier(authControllerProvider).changePassword(std::move(current), std::move(next));
+    const std::exception_ptr failure = co_await platform::failureOf(std::move(changing));
+    if (shown.expired()) co_return;
     if (failure) {
       self.showError(passwordChangeFailureMessage(describeException(failure).text));
     } else {
@@ -300,14 +295,9 @@ void SecuritySettings::confirmDeleteAccount() {
     const bool yes = co_await asking;
     if (!yes || shown.expired()) co_return;
     self.setDeleting(true);
-    std::exception_ptr failure;
-    try {
-      platform::Future<void> deleting = self.container_.notifier(authControllerProvider).deleteOwnAccount();
-      co_await deleting;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (shown.expired() || platform::isCancellation(failure)) co_return;
+    platform::Future<void> deleting = self.container_.notifier(authControllerProvider).deleteOwnAccount();
+    const std::exception_ptr failure = co_await platform::failureOf(std::move(deleting));
+    if (shown.expired()) co_return;
     if (failure) showErrorToast(self, "Failed to delete account. Please try again.");
     self.setDeleting(false);
   }(*this));

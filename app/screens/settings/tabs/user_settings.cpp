@@ -102,14 +102,9 @@ UserSettings::UserSettings(platform::ProviderContainer& container)
   show_all();
   platform::spawn(scope_, [](UserSettings& self) -> platform::Future<void> {
     std::weak_ptr<bool> shown = self.alive_;
-    std::exception_ptr failure;
-    try {
-      platform::Future<void> loading = self.controller_->loadEntityUsers();
-      co_await loading;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!failure || platform::isCancellation(failure) || shown.expired()) co_return;
+    platform::Future<void> loading = self.controller_->loadEntityUsers();
+    const std::exception_ptr failure = co_await platform::failureOf(std::move(loading));
+    if (!failure || shown.expired()) co_return;
     showErrorToast(self, "Error loading users: " + describeException(failure).text);
   }(*this));
 }
@@ -289,14 +284,9 @@ Gtk::Widget* UserSettings::makeRoleCard() {
       if (!box->get_active()) return;
       platform::spawn(scope_, [](UserSettings& self, Member member, Role role) -> platform::Future<void> {
         std::weak_ptr<bool> shown = self.alive_;
-        std::exception_ptr failure;
-        try {
-          platform::Future<void> updating = self.controller_->updateUserRole(member, role);
-          co_await updating;
-        } catch (...) {
-          failure = std::current_exception();
-        }
-        if (platform::isCancellation(failure) || shown.expired()) co_return;
+        platform::Future<void> updating = self.controller_->updateUserRole(member, role);
+        const std::exception_ptr failure = co_await platform::failureOf(std::move(updating));
+        if (shown.expired()) co_return;
         if (failure) {
           showErrorToast(self, "Error updating role: " + describeException(failure).text);
         } else {

@@ -1,5 +1,6 @@
 #include "shared/src/api/records/default_configs_api.h"
 
+#include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
@@ -16,15 +17,13 @@ platform::Future<std::optional<DefaultConfigs>> fetchDefaults(std::string countr
                                                               platform::CancellationToken cancellation) {
   platform::Future<std::shared_ptr<HttpClientWrapper>> reading = DefaultConfigsApi::sharedHttpClient(std::move(passed));
   const std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  std::exception_ptr failure;
-  try {
-    platform::Future<HttpResponse> getting =
-        client->get(goApiUrl("/go-api/default-configs/" + platform::encodePathSegment(country)), "getDefaultConfigs",
-                    {}, {}, cancellation);
-    const HttpResponse response = co_await getting;
+  platform::Future<HttpResponse> getting =
+      client->get(goApiUrl("/go-api/default-configs/" + platform::encodePathSegment(country)), "getDefaultConfigs", {},
+                  {}, cancellation);
+  const std::exception_ptr failure = co_await platform::failureOf(getting);
+  if (!failure) {
+    const HttpResponse& response = getting.get();
     co_return DefaultConfigs::fromJson(replyObject(response, "DefaultConfigs"));
-  } catch (...) {
-    failure = std::current_exception();
   }
   if (isNotFoundError(failure)) co_return std::nullopt;
   std::rethrow_exception(failure);

@@ -1,5 +1,6 @@
 #include "shared/src/api/records/user_api.h"
 
+#include "platform/async/owned_work.h"
 #include "platform/http/http_transport.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/state_error.h"
@@ -36,20 +37,13 @@ void completeTaxSettings(User& user, const DefaultConfigs& defaults) {
 platform::Future<std::optional<User>> fetchByEmail(std::string email, std::shared_ptr<HttpClientWrapper> passed) {
   platform::Future<std::shared_ptr<HttpClientWrapper>> reading = DefaultConfigsApi::sharedHttpClient(passed);
   const std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  std::optional<HttpResponse> response;
-  std::exception_ptr failure;
-  try {
-    platform::Future<HttpResponse> getting =
-        client->get(goApiUrl("/go-api/users/by-email?email=" + platform::encodeQueryValue(email)), "getUserByEmail");
-    response.emplace(co_await getting);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
+  platform::Future<HttpResponse> getting =
+      client->get(goApiUrl("/go-api/users/by-email?email=" + platform::encodeQueryValue(email)), "getUserByEmail");
+  if (const std::exception_ptr failure = co_await platform::failureOf(getting)) {
     if (isNotFoundError(failure)) co_return std::nullopt;
     std::rethrow_exception(failure);
   }
-  User user = User::fromJson(replyObject(*response, "User"));
+  User user = User::fromJson(replyObject(getting.get(), "User"));
   if (user.country && (!user.taxRate || !user.taxName)) {
     platform::Future<std::optional<DefaultConfigs>> completing = DefaultConfigsApi::getByCountry(*user.country, passed);
     const std::optional<DefaultConfigs> defaults = co_await completing;

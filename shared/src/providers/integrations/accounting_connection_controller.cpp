@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/plain_http_request.h"
 #include "shared/src/config/config.h"
@@ -157,15 +158,12 @@ platform::Future<void> runSave(Connection self) {
 platform::Future<void> runDisconnect(Connection self) {
   const std::string id(self->texts().integrationId);
   const std::string name(self->texts().name);
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> removing = self->container().notifier(integrationsControllerProvider).disableIntegration(id);
-    co_await removing;
+  platform::Future<void> removing = self->container().notifier(integrationsControllerProvider).disableIntegration(id);
+  if (const std::exception_ptr failure = co_await platform::failureOf(std::move(removing))) {
+    self->fail(failure, "Failed to disconnect integration");
+  } else {
     self->inform(name + " integration disconnected");
-  } catch (...) {
-    failure = std::current_exception();
   }
-  if (failure && !platform::isCancellation(failure)) self->fail(failure, "Failed to disconnect integration");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/plain_http_request.h"
 #include "shared/src/config/config.h"
@@ -76,15 +77,9 @@ void logAccountingFailure(std::string_view message, const std::exception_ptr& fa
 }  // namespace
 
 platform::Future<std::optional<std::string>> accountingAccessToken() {
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::string> asking = signedInAccessToken();
-    std::string token = co_await asking;
-    co_return token;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  platform::Future<std::string> asking = signedInAccessToken();
+  const std::exception_ptr failure = co_await platform::failureOf(asking);
+  if (!failure) co_return asking.get();
   logAccountingFailure("Failed to get access token", failure);
   co_return std::nullopt;
 }

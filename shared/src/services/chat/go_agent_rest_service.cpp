@@ -5,6 +5,7 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
 #include "platform/http/url_encoding.h"
 #include "platform/identity/pkce.h"
@@ -220,20 +221,14 @@ platform::Future<ChatSyncBootstrap> bootstrapCall(Client client, std::string url
 }
 
 platform::Future<ChatSyncChangePage> changesCall(Client client, std::string url) {
-  std::optional<HttpResponse> response;
-  std::exception_ptr failure;
-  try {
-    platform::Future<HttpResponse> sending = client->get(url, "getChatSyncChanges");
-    response.emplace(co_await sending);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
+  platform::Future<HttpResponse> sending = client->get(url, "getChatSyncChanges");
+  if (const std::exception_ptr failure = co_await platform::failureOf(sending)) {
     if (hasApiErrorCode(failure, "HTTP_410")) throwResetRequired(errorBody(failure));
     std::rethrow_exception(failure);
   }
-  if (response->statusCode() == 410) throwResetRequired(response->body());
-  co_return ChatSyncChangePage::fromJson(objectReply(*response, "Failed to replay durable chat changes: ", true));
+  const HttpResponse& response = sending.get();
+  if (response.statusCode() == 410) throwResetRequired(response.body());
+  co_return ChatSyncChangePage::fromJson(objectReply(response, "Failed to replay durable chat changes: ", true));
 }
 
 platform::Future<Json> postForObject(Client client, std::string url, Json body, const char* operation,
@@ -347,21 +342,15 @@ platform::Future<void> deleteTriggerCall(Client client, std::string url) {
 }
 
 platform::Future<bool> deleteQueuedCall(Client client, std::string url, Start start) {
-  std::optional<HttpResponse> response;
-  std::exception_ptr failure;
-  try {
-    platform::Future<HttpResponse> sending = client->delete_(url, std::nullopt, "deleteQueuedMessage");
-    response.emplace(co_await sending);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
+  platform::Future<HttpResponse> sending = client->delete_(url, std::nullopt, "deleteQueuedMessage");
+  if (const std::exception_ptr failure = co_await platform::failureOf(sending)) {
     if (isNotFoundError(failure)) co_return false;
     std::rethrow_exception(failure);
   }
-  logCall(url, "DELETE", start, *response);
-  if (response->statusCode() == 404) co_return false;
-  requireSuccess(*response, "Failed to dequeue message: ");
+  const HttpResponse& response = sending.get();
+  logCall(url, "DELETE", start, response);
+  if (response.statusCode() == 404) co_return false;
+  requireSuccess(response, "Failed to dequeue message: ");
   co_return true;
 }
 

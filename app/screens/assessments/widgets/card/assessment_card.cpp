@@ -115,14 +115,9 @@ platform::Future<void> runArchive(AssessmentCard* self, platform::CancellationTo
                                                   .name = "archive_assessment"});
   const bool yes = co_await asking;
   if (!yes || token.isCancelled()) co_return;
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> archiving = archiveAssessment(ref, assessment);
-    co_await archiving;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+  platform::Future<void> archiving = archiveAssessment(ref, assessment);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(archiving));
+  if (token.isCancelled()) co_return;
   if (failure) {
     showErrorToast(*self, kAssessmentArchiveFailedPrefix + failureText(failure));
     co_return;

@@ -371,15 +371,10 @@ class EditAssessmentCard : public DecoratedBox {
   }
   static platform::Future<void> runSave(EditAssessmentCard* self, platform::CancellationToken token, platform::Ref ref,
                                         std::string id, Json changes) {
-    std::exception_ptr failure;
-    try {
-      platform::Future<void> saving = saveAssessmentEdits(ref, std::move(id), std::move(changes));
-      co_await saving;
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    platform::Future<void> saving = saveAssessmentEdits(ref, std::move(id), std::move(changes));
+    const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
     // A tap outside took the dialog away: the save finished unseen.
-    if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+    if (token.isCancelled()) co_return;
     if (failure) {
       self->saving_ = false;
       self->showBusy();

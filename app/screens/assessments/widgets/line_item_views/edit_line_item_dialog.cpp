@@ -235,19 +235,13 @@ void EditLineItemDialog::saveChanges() {
 
 platform::Future<void> EditLineItemDialog::runSave(EditLineItemDialog* self, Json patch,
                                                    platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> saving = self->save_(self->item_, patch);
-    co_await saving;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  platform::Future<void> saving = self->save_(self->item_, patch);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
   if (token.isCancelled()) co_return;
   if (!failure) {
     self->close_();
     co_return;
   }
-  if (platform::isCancellation(failure)) co_return;
   logError(kEditLineItemFailedLog + describeException(failure).text);
   logError(kEditLineItemFailedUpdatesLog + patch.dump());
   // C++ exceptions carry no stack; the line keeps its place for readers of the log.

@@ -374,20 +374,15 @@ platform::Future<void> FergusIntegrationSettings::saveSettings() {
   const std::optional<std::string> instanceId = selectedInstanceId_;
   isSaving_ = true;
   rebuild();
-  std::exception_ptr failure;
-  try {
-    IntegrationsController& controller = container_.notifier(integrationsControllerProvider);
-    platform::Future<void> saving =
-        plan.kind == FergusSavePlan::Kind::create
-            ? controller.createInstance(name, FergusAuth{plan.token}, custom)
-            : controller.updateInstance(instanceId.value_or(""),
-                                        name.empty() ? std::nullopt : std::optional<std::string>(name),
-                                        FergusAuth{plan.token}, custom);
-    co_await saving;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (open.isCancelled() || platform::isCancellation(failure)) co_return;
+  IntegrationsController& controller = container_.notifier(integrationsControllerProvider);
+  platform::Future<void> saving =
+      plan.kind == FergusSavePlan::Kind::create
+          ? controller.createInstance(name, FergusAuth{plan.token}, custom)
+          : controller.updateInstance(instanceId.value_or(""),
+                                      name.empty() ? std::nullopt : std::optional<std::string>(name),
+                                      FergusAuth{plan.token}, custom);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
+  if (open.isCancelled()) co_return;
   if (failure) {
     showErrorToast(*this, plan.failurePrefix + errorText(failure));
   } else {
@@ -434,15 +429,10 @@ platform::Future<void> FergusIntegrationSettings::testConnection() {
 platform::Future<void> FergusIntegrationSettings::setAsDefault() {
   if (!selectedInstanceId_) co_return;
   const platform::CancellationToken open = scope_.token();
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> setting =
-        container_.notifier(integrationsControllerProvider).setDefaultInstance(*selectedInstanceId_);
-    co_await setting;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (open.isCancelled() || platform::isCancellation(failure)) co_return;
+  platform::Future<void> setting =
+      container_.notifier(integrationsControllerProvider).setDefaultInstance(*selectedInstanceId_);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(setting));
+  if (open.isCancelled()) co_return;
   if (failure) {
     showErrorToast(*this, "Error setting default: " + errorText(failure));
   } else {
@@ -464,14 +454,9 @@ platform::Future<void> FergusIntegrationSettings::disableIntegration() {
                                     .name = "fergus_disable_confirmation"});
   const bool yes = co_await asking;
   if (open.isCancelled() || !yes) co_return;
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> disabling = container_.notifier(integrationsControllerProvider).disableIntegration("fergus");
-    co_await disabling;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (open.isCancelled() || platform::isCancellation(failure)) co_return;
+  platform::Future<void> disabling = container_.notifier(integrationsControllerProvider).disableIntegration("fergus");
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(disabling));
+  if (open.isCancelled()) co_return;
   if (failure) {
     showErrorToast(*this, "Error disabling integration: " + errorText(failure));
   } else {
@@ -498,14 +483,9 @@ platform::Future<void> FergusIntegrationSettings::deleteInstance() {
   if (open.isCancelled() || !yes) co_return;
   isDeleting_ = true;
   rebuild();
-  std::exception_ptr failure;
-  try {
-    platform::Future<void> deleting = container_.notifier(integrationsControllerProvider).deleteInstance(instanceId);
-    co_await deleting;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (open.isCancelled() || platform::isCancellation(failure)) co_return;
+  platform::Future<void> deleting = container_.notifier(integrationsControllerProvider).deleteInstance(instanceId);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(deleting));
+  if (open.isCancelled()) co_return;
   isDeleting_ = false;
   if (failure) {
     rebuild();

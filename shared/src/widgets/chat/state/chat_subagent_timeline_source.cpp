@@ -90,17 +90,11 @@ void ChatSubagentTimelineSource::syncStream(const std::optional<ChatSubagentSess
 platform::Future<void> ChatSubagentTimelineSource::openStream(ChatSubagentTimelineSource* self,
                                                               platform::CancellationToken alive,
                                                               ChatSubagentSessionEntry entry) {
-  std::exception_ptr failure;
-  try {
-    auto opening = SubagentSessionFeed::open(
-        &self->feed_, [self, alive, entry] { return !alive.isCancelled() && self->names(entry); }, entry.entrySessionId,
-        self->parentSessionId());
-    co_await opening;
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (alive.isCancelled() || platform::isCancellation(failure)) co_return;
+  auto opening = SubagentSessionFeed::open(
+      &self->feed_, [self, alive, entry] { return !alive.isCancelled() && self->names(entry); }, entry.entrySessionId,
+      self->parentSessionId());
+  const std::exception_ptr failure = co_await platform::failureOf(opening);
+  if (!failure || alive.isCancelled()) co_return;
   logWarning("Failed to open subagent stream for " + entry.entrySessionId + ": " + describeException(failure).text);
 }
 
