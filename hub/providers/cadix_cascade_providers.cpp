@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "hub/src/cadix_api_over_client.h"
 #include "hub/src/cadix_cascade_api.h"
+#include "shared/src/api/api_over_client.h"
 
 namespace cadix {
 namespace {

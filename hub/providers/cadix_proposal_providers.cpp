@@ -7,9 +7,9 @@
 #include "hub/providers/cadix_task_providers.h"
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/project_notifier.h"
-#include "hub/src/cadix_api_over_client.h"
 #include "hub/src/cadix_proposals_api.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/api_over_client.h"
 
 namespace cadix {
 namespace {

@@ -1,7 +1,7 @@
 #include "hub/src/cadix_finance_api_provider.h"
 
-#include "hub/src/cadix_api_over_client.h"
 #include "hub/src/cadix_finance_api.h"
+#include "shared/src/api/api_over_client.h"
 
 namespace cadix {
 
