@@ -22,8 +22,9 @@ Future<std::vector<CadixCascadeEffectDto>> loadPreview(Ref ref, std::string prop
 }  // namespace
 
 const platform::FutureProvider<std::shared_ptr<CadixCascadeApi>> cadixCascadeApiProvider =
-    platform::FutureProvider<std::shared_ptr<CadixCascadeApi>>(
-        "cadixCascadeApiProvider", [](Ref& ref) { return loadApiOverClient<CadixCascadeApi>(ref); });
+    platform::FutureProvider<std::shared_ptr<CadixCascadeApi>>("cadixCascadeApiProvider", [](Ref& ref) {
+      return tessarel::loadApiOverClient<std::shared_ptr<CadixCascadeApi>>(ref);
+    });
 
 const platform::FutureProviderFamily<std::vector<CadixCascadeEffectDto>, std::string> cadixCascadePreviewProvider =
     platform::FutureProviderFamily<std::vector<CadixCascadeEffectDto>, std::string>(

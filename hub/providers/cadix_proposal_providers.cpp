@@ -33,8 +33,9 @@ const platform::FutureProviderFamily<std::vector<Proposal>, std::string> proposa
         .autoDispose(false);
 
 const platform::FutureProvider<std::shared_ptr<CadixProposalsApi>> cadixProposalsApiProvider =
-    platform::FutureProvider<std::shared_ptr<CadixProposalsApi>>(
-        "cadixProposalsApiProvider", [](Ref& ref) { return loadApiOverClient<CadixProposalsApi>(ref); });
+    platform::FutureProvider<std::shared_ptr<CadixProposalsApi>>("cadixProposalsApiProvider", [](Ref& ref) {
+      return tessarel::loadApiOverClient<std::shared_ptr<CadixProposalsApi>>(ref);
+    });
 
 void invalidateProjectProposals(platform::ProviderContainer& container, const std::string& projectId) {
   container.invalidate(proposalProvider(projectId));

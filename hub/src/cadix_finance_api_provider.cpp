@@ -8,7 +8,8 @@ namespace cadix {
 namespace platform = tessarel::platform;
 
 const platform::FutureProvider<std::shared_ptr<CadixFinanceApi>> cadixFinanceApiProvider =
-    platform::FutureProvider<std::shared_ptr<CadixFinanceApi>>(
-        "cadixFinanceApiProvider", [](platform::Ref& ref) { return loadApiOverClient<CadixFinanceApi>(ref); });
+    platform::FutureProvider<std::shared_ptr<CadixFinanceApi>>("cadixFinanceApiProvider", [](platform::Ref& ref) {
+      return tessarel::loadApiOverClient<std::shared_ptr<CadixFinanceApi>>(ref);
+    });
 
 }  // namespace cadix
