@@ -9,6 +9,7 @@
 namespace cadix {
 namespace {
 
+using tessarel::findValue;
 using tessarel::Json;
 
 struct ForecastMethodName {
@@ -34,11 +35,11 @@ const ForecastMethodName& forecastMethodName(CadixFinanceForecastMethod method) 
 }
 
 CadixFinanceVital vitalUnder(const Json* vitals, std::string_view key) {
-  const Json* vital = vitals ? financeObjectOrNull(financeMember(*vitals, key)) : nullptr;
+  const Json* vital = vitals ? financeObjectOrNull(findValue(*vitals, key)) : nullptr;
   return vital ? CadixFinanceVital::fromJson(*vital) : CadixFinanceVital{};
 }
 
-std::string strictText(const Json& json, std::string_view key) { return financeStrictText(financeMember(json, key)); }
+std::string strictText(const Json& json, std::string_view key) { return financeStrictText(findValue(json, key)); }
 
 }  // namespace
 
@@ -61,24 +62,24 @@ std::string toString(CadixFinanceForecastMethod method) {
 }
 
 CadixFinanceForecast CadixFinanceForecast::fromJson(const Json& json) {
-  return {.method = cadixFinanceForecastMethodFromJson(financeMember(json, "method")),
+  return {.method = cadixFinanceForecastMethodFromJson(findValue(json, "method")),
           .ev = financeCents(json, "ev"),
           .pv = financeCents(json, "pv"),
           .ac = financeCents(json, "ac"),
           .bac = financeCents(json, "bac"),
-          .cpi = financeDouble(financeMember(json, "cpi")),
-          .hasCpi = financeBool(financeMember(json, "hasCpi")),
-          .spi = financeDouble(financeMember(json, "spi")),
-          .hasSpi = financeBool(financeMember(json, "hasSpi")),
+          .cpi = financeDouble(findValue(json, "cpi")),
+          .hasCpi = financeBool(findValue(json, "hasCpi")),
+          .spi = financeDouble(findValue(json, "spi")),
+          .hasSpi = financeBool(findValue(json, "hasSpi")),
           .eac = financeCents(json, "eac"),
           .etc = financeCents(json, "etc"),
           .varianceAtCompletion = financeCents(json, "varianceAtCompletion"),
-          .grossMargin = financeDouble(financeMember(json, "grossMargin")),
-          .markup = financeDouble(financeMember(json, "markup"))};
+          .grossMargin = financeDouble(findValue(json, "grossMargin")),
+          .markup = financeDouble(findValue(json, "markup"))};
 }
 
 CadixFinanceCashflowBucket CadixFinanceCashflowBucket::fromJson(const Json& json) {
-  return {.period = financeText(financeMember(json, "period")),
+  return {.period = financeText(findValue(json, "period")),
           .inflow = financeCents(json, "inflow"),
           .outflow = financeCents(json, "outflow"),
           .net = financeCents(json, "net"),
@@ -86,15 +87,15 @@ CadixFinanceCashflowBucket CadixFinanceCashflowBucket::fromJson(const Json& json
 }
 
 CadixFinanceArAgingBucket CadixFinanceArAgingBucket::fromJson(const Json& json) {
-  return {.key = financeText(financeMember(json, "key")),
-          .label = financeText(financeMember(json, "label")),
+  return {.key = financeText(findValue(json, "key")),
+          .label = financeText(findValue(json, "label")),
           .amount = financeCents(json, "amount"),
           .invoiceCount = financeCents(json, "invoiceCount")};
 }
 
 CadixFinanceArRegister CadixFinanceArRegister::fromJson(const Json& json) {
   CadixFinanceArRegister reg{.items = financeObjectsUnder<CadixFinanceProjectInvoice>(json, "items")};
-  if (const Json* aging = financeObjectOrNull(financeMember(json, "aging"))) {
+  if (const Json* aging = financeObjectOrNull(findValue(json, "aging"))) {
     reg.buckets = financeObjectsUnder<CadixFinanceArAgingBucket>(*aging, "buckets");
     reg.totalOutstanding = financeCents(*aging, "totalOutstanding");
   }
@@ -102,7 +103,7 @@ CadixFinanceArRegister CadixFinanceArRegister::fromJson(const Json& json) {
 }
 
 CadixFinanceBackCostLine CadixFinanceBackCostLine::fromJson(const Json& json) {
-  const Json* costType = financeMember(json, "costType");
+  const Json* costType = findValue(json, "costType");
   return {.costType = costType ? tessarel::CostType::maybeFromJson(*costType) : std::nullopt,
           .budget = financeCents(json, "budget"),
           .actual = financeCents(json, "actual"),
@@ -114,8 +115,8 @@ CadixFinanceBackCost CadixFinanceBackCost::fromJson(const Json& json) {
 }
 
 CadixFinanceBackCostInvoiceRef CadixFinanceBackCostInvoiceRef::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
-          .invoiceNumber = financeText(financeMember(json, "invoiceNumber"), "Supplier invoice"),
+  return {.id = financeText(findValue(json, "id")),
+          .invoiceNumber = financeText(findValue(json, "invoiceNumber"), "Supplier invoice"),
           .amount = financeCents(json, "amount")};
 }
 
@@ -138,16 +139,16 @@ CadixFinanceVital CadixFinanceVital::fromJson(const Json& json) {
 }
 
 CadixFinanceOverBudgetProject CadixFinanceOverBudgetProject::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
-          .name = financeText(financeMember(json, "name"), "Project"),
-          .overBudgetPct = financeDouble(financeMember(json, "overBudgetPct"))};
+  return {.id = financeText(findValue(json, "id")),
+          .name = financeText(findValue(json, "name"), "Project"),
+          .overBudgetPct = financeDouble(findValue(json, "overBudgetPct"))};
 }
 
 CadixFinanceCommandCenter CadixFinanceCommandCenter::fromJson(const Json& json) {
   const Json* vitals = tessarel::readObject(json, "vitalSigns");
   return {.revenueYtd = vitalUnder(vitals, "revenueYtd"),
           .costYtd = vitalUnder(vitals, "costYtd"),
-          .blendedMargin = vitals ? financeDouble(financeMember(*vitals, "blendedMargin")) : 0,
+          .blendedMargin = vitals ? financeDouble(findValue(*vitals, "blendedMargin")) : 0,
           .cashPosition = vitalUnder(vitals, "cashPosition"),
           .wipUnderBilled = vitalUnder(vitals, "wipUnderBilled"),
           .overdueAr = vitalUnder(vitals, "overdueAr"),
@@ -160,7 +161,7 @@ CadixFinanceCommandCenter CadixFinanceCommandCenter::fromJson(const Json& json) 
 
 CadixReportFigure CadixReportFigure::fromJson(const Json& json) {
   return {.label = strictText(json, "label"),
-          .valueCents = financeWholeNumber(financeMember(json, "valueCents")),
+          .valueCents = financeWholeNumber(findValue(json, "valueCents")),
           .source = strictText(json, "source")};
 }
 
@@ -168,50 +169,50 @@ CadixFinanceReport CadixFinanceReport::fromJson(const Json& json) {
   return {.id = strictText(json, "id"),
           .title = strictText(json, "title"),
           .period = strictText(json, "period"),
-          .status = financeStrictText(financeMember(json, "status"), "DRAFT"),
+          .status = financeStrictText(findValue(json, "status"), "DRAFT"),
           .generatedAt = strictText(json, "generatedAt"),
           .summary = strictText(json, "summary"),
-          .figures = financeObjects<CadixReportFigure>(financeMember(json, "figures"))};
+          .figures = financeObjects<CadixReportFigure>(findValue(json, "figures"))};
 }
 
 CadixRatePattern CadixRatePattern::fromJson(const Json& json) {
   return {.category = strictText(json, "category"),
           .message = strictText(json, "message"),
-          .projectsAffected = financeWholeNumber(financeMember(json, "projectsAffected")),
-          .averageOverrunPct = financeRealNumber(financeMember(json, "averageOverrunPct"))};
+          .projectsAffected = financeWholeNumber(findValue(json, "projectsAffected")),
+          .averageOverrunPct = financeRealNumber(findValue(json, "averageOverrunPct"))};
 }
 
 CadixOrderPoolLine CadixOrderPoolLine::fromJson(const Json& json) {
-  const Json* status = financeMember(json, "status");
+  const Json* status = findValue(json, "status");
   return {.projectId = strictText(json, "projectId"),
           .lineItemId = strictText(json, "lineItemId"),
           .name = strictText(json, "name"),
-          .quantity = financeRealNumber(financeMember(json, "quantity")),
+          .quantity = financeRealNumber(findValue(json, "quantity")),
           .unit = strictText(json, "unit"),
-          .unitPriceCents = financeWholeNumber(financeMember(json, "unitPriceCents")),
+          .unitPriceCents = financeWholeNumber(findValue(json, "unitPriceCents")),
           .status = status && status->is_string() ? std::optional(status->get<std::string>()) : std::nullopt};
 }
 
 CadixOrderPoolGroup CadixOrderPoolGroup::fromJson(const Json& json) {
   CadixOrderPoolGroup group{.groupKey = strictText(json, "groupKey"),
                             .materialName = strictText(json, "materialName"),
-                            .totalCents = financeWholeNumber(financeMember(json, "totalCents")),
-                            .lines = financeObjects<CadixOrderPoolLine>(financeMember(json, "lines")),
-                            .createdPurchaseOrders = financeWholeNumber(financeMember(json, "createdPurchaseOrders"))};
-  if (const Json* ids = financeMember(json, "projectIds"); ids && ids->is_array()) {
+                            .totalCents = financeWholeNumber(findValue(json, "totalCents")),
+                            .lines = financeObjects<CadixOrderPoolLine>(findValue(json, "lines")),
+                            .createdPurchaseOrders = financeWholeNumber(findValue(json, "createdPurchaseOrders"))};
+  if (const Json* ids = findValue(json, "projectIds"); ids && ids->is_array()) {
     for (const Json& id : *ids) {
       if (id.is_string()) group.projectIds.push_back(id.get<std::string>());
     }
   }
-  const Json* consolidated = financeMember(json, "alreadyConsolidated");
+  const Json* consolidated = findValue(json, "alreadyConsolidated");
   group.alreadyConsolidated = consolidated && consolidated->is_boolean() && consolidated->get<bool>();
   return group;
 }
 
 CadixOrderPool CadixOrderPool::fromJson(const Json& json) {
   if (!json.is_object()) return {};
-  CadixOrderPool pool{.groups = financeObjects<CadixOrderPoolGroup>(financeMember(json, "groups"))};
-  if (const Json* groups = financeObjectOrNull(financeMember(json, "supplierGroups"))) {
+  CadixOrderPool pool{.groups = financeObjects<CadixOrderPoolGroup>(findValue(json, "groups"))};
+  if (const Json* groups = financeObjectOrNull(findValue(json, "supplierGroups"))) {
     for (const auto& [key, value] : groups->items()) {
       if (value.is_number()) pool.supplierGroups.emplace_back(key, financeWholeNumber(&value));
     }

@@ -9,6 +9,7 @@
 namespace cadix {
 namespace {
 
+using tessarel::findValue;
 using tessarel::Json;
 
 constexpr std::string_view kAnyApprover = "Approver";
@@ -33,15 +34,15 @@ std::string toString(CadixFinanceApprovalMode mode) {
 }
 
 CadixFinanceApprovalStep CadixFinanceApprovalStep::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
-          .approverRole = financeText(financeMember(json, "approverRole"), kAnyApprover),
-          .approverId = financeEdgeId(financeMember(json, "approver")),
-          .status = financeText(financeMember(json, "status"), "PENDING"),
-          .thresholdMin = financeIntOrNull(financeMember(json, "thresholdMin")),
-          .thresholdMax = financeIntOrNull(financeMember(json, "thresholdMax")),
-          .mode = financeText(financeMember(json, "mode"), "any"),
-          .decidedAt = financeDate(financeMember(json, "decidedAt")),
-          .decisionNote = financeTextOrNull(financeMember(json, "decisionNote"))};
+  return {.id = financeText(findValue(json, "id")),
+          .approverRole = financeText(findValue(json, "approverRole"), kAnyApprover),
+          .approverId = financeEdgeId(findValue(json, "approver")),
+          .status = financeText(findValue(json, "status"), "PENDING"),
+          .thresholdMin = financeIntOrNull(findValue(json, "thresholdMin")),
+          .thresholdMax = financeIntOrNull(findValue(json, "thresholdMax")),
+          .mode = financeText(findValue(json, "mode"), "any"),
+          .decidedAt = financeDate(findValue(json, "decidedAt")),
+          .decisionNote = financeTextOrNull(findValue(json, "decisionNote"))};
 }
 
 bool CadixFinanceApprovalStep::covers(std::int64_t amount) const {
@@ -72,9 +73,9 @@ std::optional<std::string> CadixFinanceApprovalStep::undecidableReason(
 }
 
 CadixFinanceApprovalRoute CadixFinanceApprovalRoute::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
-          .name = financeText(financeMember(json, "name"), "Route"),
-          .entityType = financeText(financeMember(json, "entityType")),
+  return {.id = financeText(findValue(json, "id")),
+          .name = financeText(findValue(json, "name"), "Route"),
+          .entityType = financeText(findValue(json, "entityType")),
           .steps = financeObjectsUnder<CadixFinanceApprovalStep>(json, "steps")};
 }
 
@@ -90,21 +91,21 @@ const CadixFinanceApprovalRoute* CadixFinanceApprovalRoute::recommendedForAmount
 }
 
 CadixFinanceApprovalStatus CadixFinanceApprovalStatus::fromJson(const Json& json) {
-  const Json* route = financeObjectOrNull(financeMember(json, "route"));
+  const Json* route = financeObjectOrNull(findValue(json, "route"));
   return {.route = route ? std::optional(CadixFinanceApprovalRoute::fromJson(*route)) : std::nullopt,
-          .invoiceId = financeText(financeMember(json, "invoiceId")),
-          .invoiceStatus = financeText(financeMember(json, "invoiceStatus"), "DRAFT"),
-          .amount = financeInt(financeMember(json, "amount")),
-          .currentStepId = financeText(financeMember(json, "currentStepId")),
-          .fullyApproved = financeBool(financeMember(json, "fullyApproved")),
-          .posted = financeBool(financeMember(json, "posted")),
-          .ownerId = financeText(financeMember(json, "ownerId"))};
+          .invoiceId = financeText(findValue(json, "invoiceId")),
+          .invoiceStatus = financeText(findValue(json, "invoiceStatus"), "DRAFT"),
+          .amount = financeInt(findValue(json, "amount")),
+          .currentStepId = financeText(findValue(json, "currentStepId")),
+          .fullyApproved = financeBool(findValue(json, "fullyApproved")),
+          .posted = financeBool(findValue(json, "posted")),
+          .ownerId = financeText(findValue(json, "ownerId"))};
 }
 
 CadixFinanceAuditActorUser CadixFinanceAuditActorUser::fromJson(const Json& json) {
-  return {.firstName = financeTextOrNull(financeMember(json, "firstName")),
-          .lastName = financeTextOrNull(financeMember(json, "lastName")),
-          .email = financeTextOrNull(financeMember(json, "email"))};
+  return {.firstName = financeTextOrNull(findValue(json, "firstName")),
+          .lastName = financeTextOrNull(findValue(json, "lastName")),
+          .email = financeTextOrNull(findValue(json, "email"))};
 }
 
 std::optional<std::string> CadixFinanceAuditActorUser::displayName() const {
@@ -115,8 +116,8 @@ std::optional<std::string> CadixFinanceAuditActorUser::displayName() const {
 }
 
 CadixFinanceAuditActor CadixFinanceAuditActor::fromJson(const Json& json) {
-  const Json* user = financeObjectOrNull(financeMember(json, "user"));
-  return {.role = financeTextOrNull(financeMember(json, "role")),
+  const Json* user = financeObjectOrNull(findValue(json, "user"));
+  return {.role = financeTextOrNull(findValue(json, "role")),
           .user = user ? std::optional(CadixFinanceAuditActorUser::fromJson(*user)) : std::nullopt};
 }
 
@@ -127,17 +128,17 @@ CadixFinanceAuditEvent CadixFinanceAuditEvent::fromJson(const Json& json) {
   };
   std::optional<std::string> entityLabel;
   for (const auto& [key, field] : kLabels) {
-    entityLabel = financeNestedField(financeMember(json, key), field);
+    entityLabel = financeNestedField(findValue(json, key), field);
     if (entityLabel) break;
   }
-  const Json* before = financeMember(json, "before");
-  const Json* after = financeMember(json, "after");
-  const Json* actor = financeObjectOrNull(financeMember(json, "actor"));
-  return {.id = financeText(financeMember(json, "id")),
-          .action = financeText(financeMember(json, "action")),
-          .entityId = financeText(financeMember(json, "entityId")),
-          .entityType = financeText(financeMember(json, "entityType")),
-          .createdAt = financeDate(financeMember(json, "createdAt")),
+  const Json* before = findValue(json, "before");
+  const Json* after = findValue(json, "after");
+  const Json* actor = financeObjectOrNull(findValue(json, "actor"));
+  return {.id = financeText(findValue(json, "id")),
+          .action = financeText(findValue(json, "action")),
+          .entityId = financeText(findValue(json, "entityId")),
+          .entityType = financeText(findValue(json, "entityType")),
+          .createdAt = financeDate(findValue(json, "createdAt")),
           .before = before ? *before : Json(),
           .after = after ? *after : Json(),
           .actor = actor ? std::optional(CadixFinanceAuditActor::fromJson(*actor)) : std::nullopt,

@@ -30,8 +30,6 @@ std::optional<std::int64_t> integerOf(const Json& value) {
 
 }  // namespace
 
-const Json* financeMember(const Json& json, std::string_view key) { return tessarel::findValue(json, key); }
-
 std::string financeTrimmed(std::string_view text) { return std::string(tessarel::trimText(text)); }
 
 std::string financeText(const Json* value, std::string_view fallback) {
@@ -48,7 +46,7 @@ std::optional<std::string> financeTextOrNull(const Json* value) {
 
 std::int64_t financeInt(const Json* value, std::int64_t fallback) { return financeIntOrNull(value).value_or(fallback); }
 
-std::int64_t financeCents(const Json& json, std::string_view key) { return financeInt(financeMember(json, key)); }
+std::int64_t financeCents(const Json& json, std::string_view key) { return financeInt(tessarel::findValue(json, key)); }
 
 std::optional<std::int64_t> financeIntOrNull(const Json* value) {
   if (!value || value->is_null()) return std::nullopt;

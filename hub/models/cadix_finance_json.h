@@ -11,11 +11,9 @@
 
 namespace cadix {
 
-// The readers of the finance records (cadix_finance_*.h), for their .cpp files only. Each takes the value found
-// under a key (findValue: nullptr for an absent key or a null value).
-
-// The value under `key` of an object, or nullptr for an absent key, a null value or a value that is no object.
-[[nodiscard]] const tessarel::Json* financeMember(const tessarel::Json& json, std::string_view key);
+// The readers of the finance records (cadix_finance_*.h), for their .cpp files only. Each takes the value that the
+// codec's findValue (platform/json/json_reader.h) finds under a key: nullptr for an absent key, a null value or a
+// value that is no object.
 // `text` without the blanks at either end.
 [[nodiscard]] std::string financeTrimmed(std::string_view text);
 

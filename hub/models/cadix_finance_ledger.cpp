@@ -10,6 +10,7 @@
 namespace cadix {
 namespace {
 
+using tessarel::findValue;
 using tessarel::Json;
 
 struct LedgerProviderName {
@@ -73,12 +74,12 @@ CadixFinanceLedgerFieldMapping CadixFinanceLedgerFieldMapping::decode(std::strin
   if (!document || !document->is_object()) return {};
   const Json& json = *document;
   CadixFinanceLedgerFieldMapping mapping{
-      .defaultAccountRef = financeText(financeMember(json, "defaultAccountRef")),
-      .defaultTaxRef = financeText(financeMember(json, "defaultTaxRef")),
-      .projectTrackingName = financeText(financeMember(json, "projectTrackingName")),
-      .projectTrackingValue = financeText(financeMember(json, "projectTrackingValue")),
-      .costTypeTrackingName = financeText(financeMember(json, "costTypeTrackingName")),
-      .costTypeTrackingValues = trackingValues(financeMember(json, "costTypeTrackingValues")),
+      .defaultAccountRef = financeText(findValue(json, "defaultAccountRef")),
+      .defaultTaxRef = financeText(findValue(json, "defaultTaxRef")),
+      .projectTrackingName = financeText(findValue(json, "projectTrackingName")),
+      .projectTrackingValue = financeText(findValue(json, "projectTrackingValue")),
+      .costTypeTrackingName = financeText(findValue(json, "costTypeTrackingName")),
+      .costTypeTrackingValues = trackingValues(findValue(json, "costTypeTrackingValues")),
   };
   mapping.rawSettings = std::move(*document);
   return mapping;
@@ -115,41 +116,41 @@ bool CadixFinanceLedgerFieldMapping::isConfigured() const {
 }
 
 CadixFinanceLedgerConnection CadixFinanceLedgerConnection::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
-          .provider = financeText(financeMember(json, "provider"), "Ledger"),
-          .status = financeText(financeMember(json, "status"), "DISCONNECTED"),
+  return {.id = financeText(findValue(json, "id")),
+          .provider = financeText(findValue(json, "provider"), "Ledger"),
+          .status = financeText(findValue(json, "status"), "DISCONNECTED"),
           .scopes = scopesOf(json),
-          .settings = CadixFinanceLedgerFieldMapping::decode(financeText(financeMember(json, "settings"))),
-          .tenantRef = financeTextOrNull(financeMember(json, "tenantRef")),
-          .ownerEmail = financeNestedField(financeMember(json, "owner"), "email"),
-          .updatedAt = financeDate(financeMember(json, "updatedAt"))};
+          .settings = CadixFinanceLedgerFieldMapping::decode(financeText(findValue(json, "settings"))),
+          .tenantRef = financeTextOrNull(findValue(json, "tenantRef")),
+          .ownerEmail = financeNestedField(findValue(json, "owner"), "email"),
+          .updatedAt = financeDate(findValue(json, "updatedAt"))};
 }
 
 bool CadixFinanceLedgerConnection::isConnected() const { return tessarel::upperText(status) == "CONNECTED"; }
 
 CadixFinanceLedgerSyncHealth CadixFinanceLedgerSyncHealth::fromJson(const Json& json) {
-  return {.recordCount = financeInt(financeMember(json, "recordCount")),
-          .pushCount = financeInt(financeMember(json, "pushCount")),
-          .pullCount = financeInt(financeMember(json, "pullCount")),
-          .lastSyncedAt = financeDate(financeMember(json, "lastSyncedAt")),
-          .lastPushedAt = financeDate(financeMember(json, "lastPushedAt")),
-          .lastPulledAt = financeDate(financeMember(json, "lastPulledAt"))};
+  return {.recordCount = financeInt(findValue(json, "recordCount")),
+          .pushCount = financeInt(findValue(json, "pushCount")),
+          .pullCount = financeInt(findValue(json, "pullCount")),
+          .lastSyncedAt = financeDate(findValue(json, "lastSyncedAt")),
+          .lastPushedAt = financeDate(findValue(json, "lastPushedAt")),
+          .lastPulledAt = financeDate(findValue(json, "lastPulledAt"))};
 }
 
 CadixFinanceCompanyLedgerConnection CadixFinanceCompanyLedgerConnection::fromJson(const Json& json) {
-  const Json* health = financeObjectOrNull(financeMember(json, "syncHealth"));
+  const Json* health = financeObjectOrNull(findValue(json, "syncHealth"));
   return {.connection = CadixFinanceLedgerConnection::fromJson(json),
-          .projectId = financeText(financeMember(json, "projectId")),
-          .projectName = financeText(financeMember(json, "projectName")),
+          .projectId = financeText(findValue(json, "projectId")),
+          .projectName = financeText(findValue(json, "projectName")),
           .syncHealth = health ? CadixFinanceLedgerSyncHealth::fromJson(*health) : CadixFinanceLedgerSyncHealth{}};
 }
 
 CadixFinanceLedgerSyncRecord CadixFinanceLedgerSyncRecord::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
-          .provider = financeText(financeMember(json, "provider")),
-          .ledgerId = financeText(financeMember(json, "ledgerId")),
-          .direction = financeText(financeMember(json, "direction")),
-          .lastSyncedAt = financeDate(financeMember(json, "lastSyncedAt"))};
+  return {.id = financeText(findValue(json, "id")),
+          .provider = financeText(findValue(json, "provider")),
+          .ledgerId = financeText(findValue(json, "ledgerId")),
+          .direction = financeText(findValue(json, "direction")),
+          .lastSyncedAt = financeDate(findValue(json, "lastSyncedAt"))};
 }
 
 }  // namespace cadix

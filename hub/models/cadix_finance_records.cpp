@@ -10,6 +10,7 @@
 namespace cadix {
 namespace {
 
+using tessarel::findValue;
 using tessarel::Json;
 
 constexpr std::array<std::pair<CadixFinanceInvoiceType, std::string_view>, 3> kInvoiceTypes = {{
@@ -68,30 +69,30 @@ std::string toString(CadixFinanceInvoiceType type) {
 }
 
 CadixFinanceLinkedPurchaseOrder CadixFinanceLinkedPurchaseOrder::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
-          .reference = financeText(financeMember(json, "reference"), "Purchase order"),
+  return {.id = financeText(findValue(json, "id")),
+          .reference = financeText(findValue(json, "reference"), "Purchase order"),
           .amount = financeCents(json, "amount"),
-          .status = financeText(financeMember(json, "status"), "DRAFT")};
+          .status = financeText(findValue(json, "status"), "DRAFT")};
 }
 
 CadixFinanceInvoice CadixFinanceInvoice::fromJson(const Json& json) {
-  std::string number = financeText(financeMember(json, "invoiceNumber"));
-  if (number.empty()) number = financeText(financeMember(json, "claimNumber"), "Invoice");
-  return {.id = financeText(financeMember(json, "id")),
+  std::string number = financeText(findValue(json, "invoiceNumber"));
+  if (number.empty()) number = financeText(findValue(json, "claimNumber"), "Invoice");
+  return {.id = financeText(findValue(json, "id")),
           .invoiceNumber = std::move(number),
-          .invoiceType = cadixFinanceInvoiceTypeFromJson(financeMember(json, "invoiceType")),
-          .status = financeText(financeMember(json, "status"), "DRAFT"),
+          .invoiceType = cadixFinanceInvoiceTypeFromJson(findValue(json, "invoiceType")),
+          .status = financeText(findValue(json, "status"), "DRAFT"),
           .total = financeCents(json, "total"),
           .amountPaid = financeCents(json, "amountPaid"),
           .claimedAmount = financeCents(json, "claimedAmount"),
           .certifiedAmount = financeCents(json, "certifiedAmount"),
           .retentionAmount = financeCents(json, "retentionAmount"),
-          .supplierName = financeNestedName(financeMember(json, "supplier")),
-          .clientName = financeNestedName(financeMember(json, "client")),
-          .dueDate = financeDate(financeMember(json, "dueDate")),
-          .paymentScheduleDueAt = financeDate(financeMember(json, "paymentScheduleDueAt")),
-          .updatedAt = financeDate(financeMember(json, "updatedAt")),
-          .purchaseOrder = linkedPurchaseOrder(financeMember(json, "purchaseOrder"))};
+          .supplierName = financeNestedName(findValue(json, "supplier")),
+          .clientName = financeNestedName(findValue(json, "client")),
+          .dueDate = financeDate(findValue(json, "dueDate")),
+          .paymentScheduleDueAt = financeDate(findValue(json, "paymentScheduleDueAt")),
+          .updatedAt = financeDate(findValue(json, "updatedAt")),
+          .purchaseOrder = linkedPurchaseOrder(findValue(json, "purchaseOrder"))};
 }
 
 std::string CadixFinanceInvoice::displayName() const {
@@ -103,34 +104,34 @@ std::string CadixFinanceInvoice::displayName() const {
 
 CadixFinanceProjectInvoice CadixFinanceProjectInvoice::fromJson(const Json& json) {
   return {.invoice = CadixFinanceInvoice::fromJson(json),
-          .projectId = financeText(financeMember(json, "projectId")),
-          .projectName = financeText(financeMember(json, "projectName"))};
+          .projectId = financeText(findValue(json, "projectId")),
+          .projectName = financeText(findValue(json, "projectName"))};
 }
 
 CadixFinancePurchaseOrder CadixFinancePurchaseOrder::fromJson(const Json& json) {
-  std::optional<std::string> supplier = financeTextOrNull(financeMember(json, "supplierName"));
-  if (!supplier) supplier = financeNestedName(financeMember(json, "supplier"));
-  return {.id = financeText(financeMember(json, "id")),
-          .reference = financeText(financeMember(json, "reference"), "Purchase order"),
-          .status = financeText(financeMember(json, "status"), "DRAFT"),
+  std::optional<std::string> supplier = financeTextOrNull(findValue(json, "supplierName"));
+  if (!supplier) supplier = financeNestedName(findValue(json, "supplier"));
+  return {.id = financeText(findValue(json, "id")),
+          .reference = financeText(findValue(json, "reference"), "Purchase order"),
+          .status = financeText(findValue(json, "status"), "DRAFT"),
           .amount = financeCents(json, "amount"),
           .supplierName = std::move(supplier),
-          .updatedAt = financeDate(financeMember(json, "updatedAt"))};
+          .updatedAt = financeDate(findValue(json, "updatedAt"))};
 }
 
 CadixFinancePayment CadixFinancePayment::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
-          .status = financeText(financeMember(json, "status"), "PENDING"),
+  return {.id = financeText(findValue(json, "id")),
+          .status = financeText(findValue(json, "status"), "PENDING"),
           .amount = financeCents(json, "amount"),
-          .paidAt = financeDate(financeMember(json, "paidAt")),
-          .reference = financeTextOrNull(financeMember(json, "reference"))};
+          .paidAt = financeDate(findValue(json, "paidAt")),
+          .reference = financeTextOrNull(findValue(json, "reference"))};
 }
 
 CadixFinanceDailyLog CadixFinanceDailyLog::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
-          .percentComplete = financeDouble(financeMember(json, "percentComplete")),
-          .labourSummary = financeText(financeMember(json, "labourSummary")),
-          .loggedAt = financeDate(financeMember(json, "loggedAt"))};
+  return {.id = financeText(findValue(json, "id")),
+          .percentComplete = financeDouble(findValue(json, "percentComplete")),
+          .labourSummary = financeText(findValue(json, "labourSummary")),
+          .loggedAt = financeDate(findValue(json, "loggedAt"))};
 }
 
 CadixFinanceCostState CadixFinanceCostState::fromJson(const Json& json) {
@@ -142,7 +143,7 @@ CadixFinanceCostState CadixFinanceCostState::fromJson(const Json& json) {
 }
 
 CadixFinanceCostTypeState CadixFinanceCostTypeState::fromJson(const Json& json) {
-  const Json* costType = financeMember(json, "costType");
+  const Json* costType = findValue(json, "costType");
   return {.costType = tessarel::CostType::fromJson(costType ? *costType : Json()),
           .budget = financeCents(json, "budget"),
           .committed = financeCents(json, "committed"),
@@ -151,11 +152,11 @@ CadixFinanceCostTypeState CadixFinanceCostTypeState::fromJson(const Json& json) 
 }
 
 CadixFinanceMoneyState CadixFinanceMoneyState::fromJson(const Json& json) {
-  const Json* unallocated = financeObjectOrNull(financeMember(json, "costTypeUnallocated"));
-  return {.projectId = financeText(financeMember(json, "projectId")),
-          .projectName = financeText(financeMember(json, "projectName")),
-          .currency = financeText(financeMember(json, "currency"), "NZD"),
-          .currencySymbol = financeText(financeMember(json, "currencySymbol"), "$"),
+  const Json* unallocated = financeObjectOrNull(findValue(json, "costTypeUnallocated"));
+  return {.projectId = financeText(findValue(json, "projectId")),
+          .projectName = financeText(findValue(json, "projectName")),
+          .currency = financeText(findValue(json, "currency"), "NZD"),
+          .currencySymbol = financeText(findValue(json, "currencySymbol"), "$"),
           .budget = financeCents(json, "budget"),
           .committed = financeCents(json, "committed"),
           .actual = financeCents(json, "actual"),
@@ -163,7 +164,7 @@ CadixFinanceMoneyState CadixFinanceMoneyState::fromJson(const Json& json) {
           .eac = financeCents(json, "eac"),
           .etc = financeCents(json, "etc"),
           .variance = financeCents(json, "variance"),
-          .baselineLocked = financeBool(financeMember(json, "baselineLocked")),
+          .baselineLocked = financeBool(findValue(json, "baselineLocked")),
           .costTypeRollup = financeObjectsUnder<CadixFinanceCostTypeState>(json, "costTypeRollup"),
           .costTypeUnallocated = unallocated ? CadixFinanceCostState::fromJson(*unallocated) : CadixFinanceCostState{},
           .claimed = financeCents(json, "claimed"),
@@ -173,8 +174,8 @@ CadixFinanceMoneyState CadixFinanceMoneyState::fromJson(const Json& json) {
           .payableInvoices = financeCents(json, "payableInvoices"),
           .retention = financeCents(json, "retention"),
           .cash = financeCents(json, "cash"),
-          .displayScale = financeInt(financeMember(json, "displayScale"), 100),
-          .storageCurrency = financeText(financeMember(json, "storageCurrency"), "cents")};
+          .displayScale = financeInt(findValue(json, "displayScale"), 100),
+          .storageCurrency = financeText(findValue(json, "storageCurrency"), "cents")};
 }
 
 bool CadixFinanceProjectBundle::isEmpty() const {
@@ -185,8 +186,8 @@ CadixFinanceLineItemOption CadixFinanceLineItemOption::fromJson(const Json& json
   std::string id = budgetLineText(json, "id");
   std::string name = budgetLineText(json, "name");
   if (name.empty()) name = id;
-  const Json* costType = financeMember(json, "costType");
-  const Json* locked = financeMember(json, "isLocked");
+  const Json* costType = findValue(json, "costType");
+  const Json* locked = findValue(json, "isLocked");
   return {.id = std::move(id),
           .name = std::move(name),
           .costType = costType ? tessarel::CostType::maybeFromJson(*costType) : std::nullopt,
@@ -194,15 +195,15 @@ CadixFinanceLineItemOption CadixFinanceLineItemOption::fromJson(const Json& json
 }
 
 CadixFinanceClaim CadixFinanceClaim::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
+  return {.id = financeText(findValue(json, "id")),
           .claimedAmount = financeCents(json, "claimedAmount"),
           .certifiedAmount = financeCents(json, "certifiedAmount"),
           .retentionHeld = financeCents(json, "retentionHeld"),
           .variationAdjustment = financeCents(json, "variationAdjustment"),
-          .status = financeText(financeMember(json, "status"), "SUBMITTED"),
-          .subcontractorName = financeNestedField(financeMember(json, "subcontractor"), "name"),
-          .invoiceNumber = financeNestedField(financeMember(json, "invoice"), "invoiceNumber"),
-          .paymentScheduleDueAt = financeDate(financeMember(json, "paymentScheduleDueAt"))};
+          .status = financeText(findValue(json, "status"), "SUBMITTED"),
+          .subcontractorName = financeNestedField(findValue(json, "subcontractor"), "name"),
+          .invoiceNumber = financeNestedField(findValue(json, "invoice"), "invoiceNumber"),
+          .paymentScheduleDueAt = financeDate(findValue(json, "paymentScheduleDueAt"))};
 }
 
 bool CadixFinanceClaim::isCertified() const { return tessarel::upperText(status) == "CERTIFIED"; }
@@ -210,24 +211,24 @@ bool CadixFinanceClaim::isCertified() const { return tessarel::upperText(status)
 CadixFinanceRetention CadixFinanceRetention::fromJson(const Json& json) {
   const std::int64_t held = financeCents(json, "heldAmount");
   const std::int64_t released = financeCents(json, "releasedAmount");
-  return {.id = financeText(financeMember(json, "id")),
+  return {.id = financeText(findValue(json, "id")),
           .heldAmount = held,
           .releasedAmount = released,
-          .outstanding = financeInt(financeMember(json, "outstanding"), held - released),
+          .outstanding = financeInt(findValue(json, "outstanding"), held - released),
           .agingDays = financeCents(json, "agingDays"),
-          .releaseTrigger = financeTextOrNull(financeMember(json, "releaseTrigger")),
-          .dueAt = financeDate(financeMember(json, "dueAt")),
-          .releasedAt = financeDate(financeMember(json, "releasedAt")),
-          .sourceInvoiceNumber = financeNestedField(financeMember(json, "sourceInvoice"), "invoiceNumber")};
+          .releaseTrigger = financeTextOrNull(findValue(json, "releaseTrigger")),
+          .dueAt = financeDate(findValue(json, "dueAt")),
+          .releasedAt = financeDate(findValue(json, "releasedAt")),
+          .sourceInvoiceNumber = financeNestedField(findValue(json, "sourceInvoice"), "invoiceNumber")};
 }
 
 CadixFinanceVariation CadixFinanceVariation::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
-          .title = financeText(financeMember(json, "title"), "Variation"),
-          .status = financeText(financeMember(json, "status"), "PENDING"),
+  return {.id = financeText(findValue(json, "id")),
+          .title = financeText(findValue(json, "title"), "Variation"),
+          .status = financeText(findValue(json, "status"), "PENDING"),
           .costDelta = financeCents(json, "costDelta"),
           .revenueDelta = financeCents(json, "revenueDelta"),
-          .approvedAt = financeDate(financeMember(json, "approvedAt"))};
+          .approvedAt = financeDate(findValue(json, "approvedAt"))};
 }
 
 }  // namespace cadix

@@ -12,7 +12,7 @@ using tessarel::DateTime;
 using tessarel::Json;
 
 // The member "v" of `body`, as the records find it: nullptr when absent or null.
-const Json* valueOf(const Json& body) { return financeMember(body, "v"); }
+const Json* valueOf(const Json& body) { return tessarel::findValue(body, "v"); }
 
 struct IntCase {
   const char* body;
