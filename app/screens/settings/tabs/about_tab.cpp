@@ -113,7 +113,8 @@ AboutTab::AboutTab(std::filesystem::path assetsDir) : Gtk::Box(Gtk::ORIENTATION_
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   column_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
   column_->property_margin() = 16;
-  column_->pack_start(*makeCentredProgress("about_spinner"), true, true);
+  column_->pack_start(*makeCentredProgress("about_spinner", kCentredProgressSize, ProgressSpace::row), false, false,
+                      24);
   scroller->add(*column_);
   pack_start(*scroller, true, true);
   platform::spawn(

@@ -108,7 +108,8 @@ void NotificationSettings::rebuild() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   discardChildren(*body_);
   if (state.isLoading && state.sources.empty()) {
-    body_->pack_start(*makeCentredProgress("notification_settings_spinner"), true, true);
+    body_->pack_start(*makeCentredProgress("notification_settings_spinner", kCentredProgressSize, ProgressSpace::row),
+                      false, false, 24);
   } else if (state.sources.empty() && state.errorMessage) {
     body_->pack_start(*errorBlock(*state.errorMessage), false, false);
   } else {

@@ -498,7 +498,7 @@ void RateBookTab::rebuild() {
   const bool empty = !loading && listing_->products().empty();
   if (sectionChanged(*stateSlot_, loading ? (listing_ ? "loading" : "starting") : empty ? "empty" : "")) {
     if (loading) {
-      Gtk::Widget* spinner = makeCentredProgress("rate_book_loading");
+      Gtk::Widget* spinner = makeCentredProgress("rate_book_loading", kCentredProgressSize, ProgressSpace::row);
       if (listing_) spinner->set_margin_top(24);
       stateSlot_->pack_start(*spinner, false, false);
     } else if (empty) {

@@ -47,7 +47,8 @@ UICustomization::UICustomization(platform::ProviderContainer& container)
         shown_ = next;
         discardChildren(*body_);
         if (next == 0) {
-          body_->pack_start(*makeCentredProgress("ui_customization_spinner"), true, true);
+          body_->pack_start(*makeCentredProgress("ui_customization_spinner", kCentredProgressSize, ProgressSpace::row),
+                            false, false, 24);
         } else if (next == 1) {
           body_->pack_start(*settingsTabLabel("Error: " + preferences.error()->message(), {}, "ui_customization_error"),
                             false, false);

@@ -144,7 +144,8 @@ void UserSettings::rebuild() {
 
   discardChildren(*body_);
   if (controller_->loading()) {
-    body_->pack_start(*makeCentredProgress("user_settings_loading"), true, true);
+    body_->pack_start(*makeCentredProgress("user_settings_loading", kCentredProgressSize, ProgressSpace::row), false,
+                      false);
   } else {
     body_->pack_start(*(layout_.narrow() ? makeCards() : makeTable()), true, true);
   }
