@@ -8,8 +8,9 @@
 
 namespace tessarel {
 
-// A REST client over the signed-in HTTP client (httpClientProvider). `Api` is the client by value, or a shared
-// pointer to one; `args` follow the HTTP client in its constructor.
+// A REST client over the signed-in user's HTTP client (httpClientProvider), waited for while it is being made;
+// without a user it fails with AuthRequiredException. `Api` is the client by value, or a shared pointer to one;
+// `args` follow the HTTP client in its constructor.
 
 namespace api_over_client_detail {
 
