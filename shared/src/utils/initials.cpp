@@ -47,11 +47,11 @@ std::string initialsOf(std::string_view text, std::string_view fallback, Initial
   return initials;
 }
 
-std::string initialOf(std::string_view text) {
+std::string initialOf(std::string_view text, std::string_view fallback) {
   for (const gunichar c : codePointsOf(text)) {
     if (!g_unichar_isspace(c)) return written(c, true);
   }
-  return {};
+  return std::string(fallback);
 }
 
 }  // namespace tessarel

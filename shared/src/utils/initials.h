@@ -17,7 +17,7 @@ struct InitialsRule {
 // only gives its first character; one that is empty or white space only gives `fallback`.
 [[nodiscard]] std::string initialsOf(std::string_view text, std::string_view fallback, InitialsRule rule = {});
 
-// The first character of `text` after leading white space, upper-cased; "" for none.
-[[nodiscard]] std::string initialOf(std::string_view text);
+// The first character of `text` after leading white space, upper-cased; `fallback` for none.
+[[nodiscard]] std::string initialOf(std::string_view text, std::string_view fallback = "");
 
 }  // namespace tessarel

@@ -48,6 +48,7 @@ TEST(InitialsTest, AnInitialIsTheFirstCharacterAfterWhiteSpaceUpperCased) {
   EXPECT_EQ(initialOf("zed@x.nz"), "Z");
   EXPECT_EQ(initialOf(" \t"), "");
   EXPECT_EQ(initialOf(""), "");
+  EXPECT_EQ(initialOf("  ", "?"), "?");
 }
 
 }  // namespace
