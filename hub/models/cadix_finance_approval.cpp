@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hub/models/cadix_finance_fields.h"
 #include "hub/models/cadix_finance_json.h"
 #include "shared/src/models/model_text.h"
 #include "shared/src/utils/trim_text.h"
@@ -9,9 +10,66 @@
 namespace cadix {
 namespace {
 
+using tessarel::field;
+using tessarel::findValue;
 using tessarel::Json;
+using tessarel::recordFields;
 
 constexpr std::string_view kAnyApprover = "Approver";
+
+using ApprovalStep = CadixFinanceApprovalStep;
+constexpr auto kFinanceApprovalStepFields =
+    recordFields(field("id", &ApprovalStep::id, financeTextField),
+                 field("approverRole", &ApprovalStep::approverRole, financeTextField.orElse(kAnyApprover.data())),
+                 field("approver", &ApprovalStep::approverId, financeEdgeIdField),
+                 field("status", &ApprovalStep::status, financeTextField.orElse("PENDING")),
+                 field("thresholdMin", &ApprovalStep::thresholdMin, financeIntField),
+                 field("thresholdMax", &ApprovalStep::thresholdMax, financeIntField),
+                 field("mode", &ApprovalStep::mode, financeTextField.orElse("any")),
+                 field("decidedAt", &ApprovalStep::decidedAt, financeDateField),
+                 field("decisionNote", &ApprovalStep::decisionNote, financeTextField));
+
+using ApprovalRoute = CadixFinanceApprovalRoute;
+constexpr auto kFinanceApprovalRouteFields =
+    recordFields(field("id", &ApprovalRoute::id, financeTextField),
+                 field("name", &ApprovalRoute::name, financeTextField.orElse("Route")),
+                 field("entityType", &ApprovalRoute::entityType, financeTextField),
+                 field("steps", &ApprovalRoute::steps, financeObjectsUnderField<CadixFinanceApprovalStep>));
+
+using ApprovalStatus = CadixFinanceApprovalStatus;
+constexpr auto kFinanceApprovalStatusFields =
+    recordFields(field("route", &ApprovalStatus::route, financeRecordField<CadixFinanceApprovalRoute>),
+                 field("invoiceId", &ApprovalStatus::invoiceId, financeTextField),
+                 field("invoiceStatus", &ApprovalStatus::invoiceStatus, financeTextField.orElse("DRAFT")),
+                 field("amount", &ApprovalStatus::amount, financeIntField),
+                 field("currentStepId", &ApprovalStatus::currentStepId, financeTextField),
+                 field("fullyApproved", &ApprovalStatus::fullyApproved, financeBoolField),
+                 field("posted", &ApprovalStatus::posted, financeBoolField),
+                 field("ownerId", &ApprovalStatus::ownerId, financeTextField));
+
+using AuditActorUser = CadixFinanceAuditActorUser;
+constexpr auto kFinanceAuditActorUserFields =
+    recordFields(field("firstName", &AuditActorUser::firstName, financeTextField),
+                 field("lastName", &AuditActorUser::lastName, financeTextField),
+                 field("email", &AuditActorUser::email, financeTextField));
+
+using AuditActor = CadixFinanceAuditActor;
+constexpr auto kFinanceAuditActorFields =
+    recordFields(field("role", &AuditActor::role, financeTextField),
+                 field("user", &AuditActor::user, financeRecordField<CadixFinanceAuditActorUser>));
+
+// A JSON value kept as received; none reads as null.
+Json keptValue(const Json* value) { return value ? *value : Json(); }
+
+using AuditEvent = CadixFinanceAuditEvent;
+constexpr auto kFinanceAuditEventFields =
+    recordFields(field("id", &AuditEvent::id, financeTextField), field("action", &AuditEvent::action, financeTextField),
+                 field("entityId", &AuditEvent::entityId, financeTextField),
+                 field("entityType", &AuditEvent::entityType, financeTextField),
+                 field("createdAt", &AuditEvent::createdAt, financeDateField),
+                 field("before", &AuditEvent::before, FinanceValueRule<Json, &keptValue>{}),
+                 field("after", &AuditEvent::after, FinanceValueRule<Json, &keptValue>{}),
+                 field("actor", &AuditEvent::actor, financeRecordField<CadixFinanceAuditActor>));
 
 }  // namespace
 
@@ -33,15 +91,7 @@ std::string toString(CadixFinanceApprovalMode mode) {
 }
 
 CadixFinanceApprovalStep CadixFinanceApprovalStep::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
-          .approverRole = financeText(financeMember(json, "approverRole"), kAnyApprover),
-          .approverId = financeEdgeId(financeMember(json, "approver")),
-          .status = financeText(financeMember(json, "status"), "PENDING"),
-          .thresholdMin = financeIntOrNull(financeMember(json, "thresholdMin")),
-          .thresholdMax = financeIntOrNull(financeMember(json, "thresholdMax")),
-          .mode = financeText(financeMember(json, "mode"), "any"),
-          .decidedAt = financeDate(financeMember(json, "decidedAt")),
-          .decisionNote = financeTextOrNull(financeMember(json, "decisionNote"))};
+  return financeRecordOf<kFinanceApprovalStepFields, CadixFinanceApprovalStep>(json);
 }
 
 bool CadixFinanceApprovalStep::covers(std::int64_t amount) const {
@@ -72,10 +122,7 @@ std::optional<std::string> CadixFinanceApprovalStep::undecidableReason(
 }
 
 CadixFinanceApprovalRoute CadixFinanceApprovalRoute::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
-          .name = financeText(financeMember(json, "name"), "Route"),
-          .entityType = financeText(financeMember(json, "entityType")),
-          .steps = financeObjectsUnder<CadixFinanceApprovalStep>(json, "steps")};
+  return financeRecordOf<kFinanceApprovalRouteFields, CadixFinanceApprovalRoute>(json);
 }
 
 bool CadixFinanceApprovalRoute::coversAmount(std::int64_t amount) const {
@@ -90,21 +137,11 @@ const CadixFinanceApprovalRoute* CadixFinanceApprovalRoute::recommendedForAmount
 }
 
 CadixFinanceApprovalStatus CadixFinanceApprovalStatus::fromJson(const Json& json) {
-  const Json* route = financeObjectOrNull(financeMember(json, "route"));
-  return {.route = route ? std::optional(CadixFinanceApprovalRoute::fromJson(*route)) : std::nullopt,
-          .invoiceId = financeText(financeMember(json, "invoiceId")),
-          .invoiceStatus = financeText(financeMember(json, "invoiceStatus"), "DRAFT"),
-          .amount = financeInt(financeMember(json, "amount")),
-          .currentStepId = financeText(financeMember(json, "currentStepId")),
-          .fullyApproved = financeBool(financeMember(json, "fullyApproved")),
-          .posted = financeBool(financeMember(json, "posted")),
-          .ownerId = financeText(financeMember(json, "ownerId"))};
+  return financeRecordOf<kFinanceApprovalStatusFields, CadixFinanceApprovalStatus>(json);
 }
 
 CadixFinanceAuditActorUser CadixFinanceAuditActorUser::fromJson(const Json& json) {
-  return {.firstName = financeTextOrNull(financeMember(json, "firstName")),
-          .lastName = financeTextOrNull(financeMember(json, "lastName")),
-          .email = financeTextOrNull(financeMember(json, "email"))};
+  return financeRecordOf<kFinanceAuditActorUserFields, CadixFinanceAuditActorUser>(json);
 }
 
 std::optional<std::string> CadixFinanceAuditActorUser::displayName() const {
@@ -115,9 +152,7 @@ std::optional<std::string> CadixFinanceAuditActorUser::displayName() const {
 }
 
 CadixFinanceAuditActor CadixFinanceAuditActor::fromJson(const Json& json) {
-  const Json* user = financeObjectOrNull(financeMember(json, "user"));
-  return {.role = financeTextOrNull(financeMember(json, "role")),
-          .user = user ? std::optional(CadixFinanceAuditActorUser::fromJson(*user)) : std::nullopt};
+  return financeRecordOf<kFinanceAuditActorFields, CadixFinanceAuditActor>(json);
 }
 
 CadixFinanceAuditEvent CadixFinanceAuditEvent::fromJson(const Json& json) {
@@ -127,21 +162,12 @@ CadixFinanceAuditEvent CadixFinanceAuditEvent::fromJson(const Json& json) {
   };
   std::optional<std::string> entityLabel;
   for (const auto& [key, field] : kLabels) {
-    entityLabel = financeNestedField(financeMember(json, key), field);
+    entityLabel = financeNestedField(findValue(json, key), field);
     if (entityLabel) break;
   }
-  const Json* before = financeMember(json, "before");
-  const Json* after = financeMember(json, "after");
-  const Json* actor = financeObjectOrNull(financeMember(json, "actor"));
-  return {.id = financeText(financeMember(json, "id")),
-          .action = financeText(financeMember(json, "action")),
-          .entityId = financeText(financeMember(json, "entityId")),
-          .entityType = financeText(financeMember(json, "entityType")),
-          .createdAt = financeDate(financeMember(json, "createdAt")),
-          .before = before ? *before : Json(),
-          .after = after ? *after : Json(),
-          .actor = actor ? std::optional(CadixFinanceAuditActor::fromJson(*actor)) : std::nullopt,
-          .entityLabel = std::move(entityLabel)};
+  auto event = financeRecordOf<kFinanceAuditEventFields, CadixFinanceAuditEvent>(json);
+  event.entityLabel = std::move(entityLabel);
+  return event;
 }
 
 }  // namespace cadix

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "hub/models/cadix_finance_fields.h"
 #include "shared/src/utils/json_text_form.h"
 #include "shared/src/utils/number_text.h"
 #include "shared/src/utils/trim_text.h"
@@ -30,8 +31,6 @@ std::optional<std::int64_t> integerOf(const Json& value) {
 
 }  // namespace
 
-const Json* financeMember(const Json& json, std::string_view key) { return tessarel::findValue(json, key); }
-
 std::string financeTrimmed(std::string_view text) { return std::string(tessarel::trimText(text)); }
 
 std::string financeText(const Json* value, std::string_view fallback) {
@@ -47,8 +46,6 @@ std::optional<std::string> financeTextOrNull(const Json* value) {
 }
 
 std::int64_t financeInt(const Json* value, std::int64_t fallback) { return financeIntOrNull(value).value_or(fallback); }
-
-std::int64_t financeCents(const Json& json, std::string_view key) { return financeInt(financeMember(json, key)); }
 
 std::optional<std::int64_t> financeIntOrNull(const Json* value) {
   if (!value || value->is_null()) return std::nullopt;
@@ -120,5 +117,28 @@ std::int64_t financeWholeNumber(const Json* value) {
 }
 
 double financeRealNumber(const Json* value) { return value && value->is_number() ? value->get<double>() : 0; }
+
+namespace finance_fields_detail {
+
+std::optional<double> doubleOf(const Json* value) {
+  return value ? std::optional<double>(financeDouble(value)) : std::nullopt;
+}
+
+std::optional<bool> boolOf(const Json* value) { return value ? std::optional<bool>(financeBool(value)) : std::nullopt; }
+
+std::optional<std::string> edgeIdOf(const Json* value) {
+  std::string id = financeEdgeId(value);
+  return id.empty() ? std::nullopt : std::optional<std::string>(std::move(id));
+}
+
+std::optional<std::int64_t> wholeNumberOf(const Json* value) {
+  return value && value->is_number() ? std::optional<std::int64_t>(financeWholeNumber(value)) : std::nullopt;
+}
+
+std::optional<double> realNumberOf(const Json* value) {
+  return value && value->is_number() ? std::optional<double>(financeRealNumber(value)) : std::nullopt;
+}
+
+}  // namespace finance_fields_detail
 
 }  // namespace cadix

@@ -11,11 +11,11 @@
 
 namespace cadix {
 
-// The readers of the finance records (cadix_finance_*.h), for their .cpp files only. Each takes the value found
-// under a key (findValue: nullptr for an absent key or a null value).
+// The readers of the finance values. The finance records (cadix_finance_*.h) read their members through the codec
+// rules over these (cadix_finance_fields.h). Each takes the value that the codec's findValue
+// (platform/json/json_reader.h) finds under a key: nullptr for an absent key, a null value or a value that is no
+// object.
 
-// The value under `key` of an object, or nullptr for an absent key, a null value or a value that is no object.
-[[nodiscard]] const tessarel::Json* financeMember(const tessarel::Json& json, std::string_view key);
 // `text` without the blanks at either end.
 [[nodiscard]] std::string financeTrimmed(std::string_view text);
 
@@ -29,8 +29,6 @@ namespace cadix {
 // A JSON integer as it is; a real rounded on its exact value, halves away from zero; anything else through its text
 // form as a whole decimal with an optional sign. What does not fit 64 bits or does not parse gives the fallback.
 [[nodiscard]] std::int64_t financeInt(const tessarel::Json* value, std::int64_t fallback = 0);
-// financeInt of the member `key`: the rule of every amount in cents.
-[[nodiscard]] std::int64_t financeCents(const tessarel::Json& json, std::string_view key);
 // As financeInt, with none where it would give its fallback.
 [[nodiscard]] std::optional<std::int64_t> financeIntOrNull(const tessarel::Json* value);
 // A number as a real; anything else through its text form as a finite decimal; 0 otherwise.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "hub/models/cadix_finance_fields.h"
 #include "hub/models/cadix_finance_json.h"
 #include "shared/src/models/model_text.h"
 #include "shared/src/utils/json_text_form.h"
@@ -10,7 +11,10 @@
 namespace cadix {
 namespace {
 
+using tessarel::field;
+using tessarel::findValue;
 using tessarel::Json;
+using tessarel::recordFields;
 
 struct LedgerProviderName {
   CadixFinanceLedgerProvider provider;
@@ -54,6 +58,52 @@ std::vector<std::string> scopesOf(const Json& json) {
   return scopes;
 }
 
+using LedgerMapping = CadixFinanceLedgerFieldMapping;
+constexpr auto kFinanceLedgerFieldMappingFields =
+    recordFields(field("defaultAccountRef", &LedgerMapping::defaultAccountRef, financeTextField),
+                 field("defaultTaxRef", &LedgerMapping::defaultTaxRef, financeTextField),
+                 field("projectTrackingName", &LedgerMapping::projectTrackingName, financeTextField),
+                 field("projectTrackingValue", &LedgerMapping::projectTrackingValue, financeTextField),
+                 field("costTypeTrackingName", &LedgerMapping::costTypeTrackingName, financeTextField),
+                 field("costTypeTrackingValues", &LedgerMapping::costTypeTrackingValues,
+                       FinanceValueRule<LedgerMapping::TrackingValues, &trackingValues>{}));
+
+// The settings text of a connection, decoded.
+LedgerMapping ledgerSettingsOf(const Json* value) { return LedgerMapping::decode(financeText(value)); }
+
+using LedgerConnection = CadixFinanceLedgerConnection;
+constexpr auto kFinanceLedgerConnectionFields =
+    recordFields(field("id", &LedgerConnection::id, financeTextField),
+                 field("provider", &LedgerConnection::provider, financeTextField.orElse("Ledger")),
+                 field("status", &LedgerConnection::status, financeTextField.orElse("DISCONNECTED")),
+                 field("settings", &LedgerConnection::settings, FinanceValueRule<LedgerMapping, &ledgerSettingsOf>{}),
+                 field("tenantRef", &LedgerConnection::tenantRef, financeTextField),
+                 field("owner", &LedgerConnection::ownerEmail, FinanceNestedFieldRule{"email"}),
+                 field("updatedAt", &LedgerConnection::updatedAt, financeDateField));
+
+using LedgerSyncHealth = CadixFinanceLedgerSyncHealth;
+constexpr auto kFinanceLedgerSyncHealthFields =
+    recordFields(field("recordCount", &LedgerSyncHealth::recordCount, financeIntField),
+                 field("pushCount", &LedgerSyncHealth::pushCount, financeIntField),
+                 field("pullCount", &LedgerSyncHealth::pullCount, financeIntField),
+                 field("lastSyncedAt", &LedgerSyncHealth::lastSyncedAt, financeDateField),
+                 field("lastPushedAt", &LedgerSyncHealth::lastPushedAt, financeDateField),
+                 field("lastPulledAt", &LedgerSyncHealth::lastPulledAt, financeDateField));
+
+using LedgerCompanyConnection = CadixFinanceCompanyLedgerConnection;
+constexpr auto kFinanceCompanyLedgerConnectionFields =
+    recordFields(field("projectId", &LedgerCompanyConnection::projectId, financeTextField),
+                 field("projectName", &LedgerCompanyConnection::projectName, financeTextField),
+                 field("syncHealth", &LedgerCompanyConnection::syncHealth, financeRecordField<LedgerSyncHealth>));
+
+using LedgerSyncRecord = CadixFinanceLedgerSyncRecord;
+constexpr auto kFinanceLedgerSyncRecordFields =
+    recordFields(field("id", &LedgerSyncRecord::id, financeTextField),
+                 field("provider", &LedgerSyncRecord::provider, financeTextField),
+                 field("ledgerId", &LedgerSyncRecord::ledgerId, financeTextField),
+                 field("direction", &LedgerSyncRecord::direction, financeTextField),
+                 field("lastSyncedAt", &LedgerSyncRecord::lastSyncedAt, financeDateField));
+
 }  // namespace
 
 std::string_view wireValue(CadixFinanceLedgerProvider provider) { return ledgerProviderName(provider).wire; }
@@ -72,14 +122,7 @@ CadixFinanceLedgerFieldMapping CadixFinanceLedgerFieldMapping::decode(std::strin
   std::optional<Json> document = tessarel::parseJsonOrNone(text);
   if (!document || !document->is_object()) return {};
   const Json& json = *document;
-  CadixFinanceLedgerFieldMapping mapping{
-      .defaultAccountRef = financeText(financeMember(json, "defaultAccountRef")),
-      .defaultTaxRef = financeText(financeMember(json, "defaultTaxRef")),
-      .projectTrackingName = financeText(financeMember(json, "projectTrackingName")),
-      .projectTrackingValue = financeText(financeMember(json, "projectTrackingValue")),
-      .costTypeTrackingName = financeText(financeMember(json, "costTypeTrackingName")),
-      .costTypeTrackingValues = trackingValues(financeMember(json, "costTypeTrackingValues")),
-  };
+  auto mapping = financeRecordOf<kFinanceLedgerFieldMappingFields, CadixFinanceLedgerFieldMapping>(json);
   mapping.rawSettings = std::move(*document);
   return mapping;
 }
@@ -115,41 +158,25 @@ bool CadixFinanceLedgerFieldMapping::isConfigured() const {
 }
 
 CadixFinanceLedgerConnection CadixFinanceLedgerConnection::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
-          .provider = financeText(financeMember(json, "provider"), "Ledger"),
-          .status = financeText(financeMember(json, "status"), "DISCONNECTED"),
-          .scopes = scopesOf(json),
-          .settings = CadixFinanceLedgerFieldMapping::decode(financeText(financeMember(json, "settings"))),
-          .tenantRef = financeTextOrNull(financeMember(json, "tenantRef")),
-          .ownerEmail = financeNestedField(financeMember(json, "owner"), "email"),
-          .updatedAt = financeDate(financeMember(json, "updatedAt"))};
+  auto connection = financeRecordOf<kFinanceLedgerConnectionFields, CadixFinanceLedgerConnection>(json);
+  connection.scopes = scopesOf(json);
+  return connection;
 }
 
 bool CadixFinanceLedgerConnection::isConnected() const { return tessarel::upperText(status) == "CONNECTED"; }
 
 CadixFinanceLedgerSyncHealth CadixFinanceLedgerSyncHealth::fromJson(const Json& json) {
-  return {.recordCount = financeInt(financeMember(json, "recordCount")),
-          .pushCount = financeInt(financeMember(json, "pushCount")),
-          .pullCount = financeInt(financeMember(json, "pullCount")),
-          .lastSyncedAt = financeDate(financeMember(json, "lastSyncedAt")),
-          .lastPushedAt = financeDate(financeMember(json, "lastPushedAt")),
-          .lastPulledAt = financeDate(financeMember(json, "lastPulledAt"))};
+  return financeRecordOf<kFinanceLedgerSyncHealthFields, CadixFinanceLedgerSyncHealth>(json);
 }
 
 CadixFinanceCompanyLedgerConnection CadixFinanceCompanyLedgerConnection::fromJson(const Json& json) {
-  const Json* health = financeObjectOrNull(financeMember(json, "syncHealth"));
-  return {.connection = CadixFinanceLedgerConnection::fromJson(json),
-          .projectId = financeText(financeMember(json, "projectId")),
-          .projectName = financeText(financeMember(json, "projectName")),
-          .syncHealth = health ? CadixFinanceLedgerSyncHealth::fromJson(*health) : CadixFinanceLedgerSyncHealth{}};
+  auto connection = financeRecordOf<kFinanceCompanyLedgerConnectionFields, CadixFinanceCompanyLedgerConnection>(json);
+  connection.connection = CadixFinanceLedgerConnection::fromJson(json);
+  return connection;
 }
 
 CadixFinanceLedgerSyncRecord CadixFinanceLedgerSyncRecord::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
-          .provider = financeText(financeMember(json, "provider")),
-          .ledgerId = financeText(financeMember(json, "ledgerId")),
-          .direction = financeText(financeMember(json, "direction")),
-          .lastSyncedAt = financeDate(financeMember(json, "lastSyncedAt"))};
+  return financeRecordOf<kFinanceLedgerSyncRecordFields, CadixFinanceLedgerSyncRecord>(json);
 }
 
 }  // namespace cadix

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "hub/models/cadix_finance_fields.h"
 #include "hub/models/cadix_finance_json.h"
 #include "shared/src/models/model_text.h"
 #include "shared/src/utils/trim_text.h"
@@ -10,7 +11,10 @@
 namespace cadix {
 namespace {
 
+using tessarel::field;
+using tessarel::findValue;
 using tessarel::Json;
+using tessarel::recordFields;
 
 constexpr std::array<std::pair<CadixFinanceInvoiceType, std::string_view>, 3> kInvoiceTypes = {{
     {CadixFinanceInvoiceType::customer, "CUSTOMER"},
@@ -28,6 +32,132 @@ std::optional<CadixFinanceLinkedPurchaseOrder> linkedPurchaseOrder(const Json* v
   }
   return std::nullopt;
 }
+
+CadixFinanceInvoiceType financeInvoiceTypeOf(const Json* value) { return cadixFinanceInvoiceTypeFromJson(value); }
+
+tessarel::CostType financeCostTypeOf(const Json* value) {
+  return tessarel::CostType::fromJson(value ? *value : Json());
+}
+
+constexpr auto kLinkedPurchaseOrderFields = recordFields(
+    field("id", &CadixFinanceLinkedPurchaseOrder::id, financeTextField),
+    field("reference", &CadixFinanceLinkedPurchaseOrder::reference, financeTextField.orElse("Purchase order")),
+    field("amount", &CadixFinanceLinkedPurchaseOrder::amount, financeIntField),
+    field("status", &CadixFinanceLinkedPurchaseOrder::status, financeTextField.orElse("DRAFT")));
+
+constexpr auto kFinanceInvoiceFields =
+    recordFields(field("id", &CadixFinanceInvoice::id, financeTextField),
+                 field("invoiceNumber", &CadixFinanceInvoice::invoiceNumber, financeTextField.orElse("Invoice"),
+                       {.otherKey = "claimNumber"}),
+                 field("invoiceType", &CadixFinanceInvoice::invoiceType,
+                       FinanceValueRule<CadixFinanceInvoiceType, &financeInvoiceTypeOf>{}),
+                 field("status", &CadixFinanceInvoice::status, financeTextField.orElse("DRAFT")),
+                 field("total", &CadixFinanceInvoice::total, financeIntField),
+                 field("amountPaid", &CadixFinanceInvoice::amountPaid, financeIntField),
+                 field("claimedAmount", &CadixFinanceInvoice::claimedAmount, financeIntField),
+                 field("certifiedAmount", &CadixFinanceInvoice::certifiedAmount, financeIntField),
+                 field("retentionAmount", &CadixFinanceInvoice::retentionAmount, financeIntField),
+                 field("supplier", &CadixFinanceInvoice::supplierName, financeNestedNameField),
+                 field("client", &CadixFinanceInvoice::clientName, financeNestedNameField),
+                 field("dueDate", &CadixFinanceInvoice::dueDate, financeDateField),
+                 field("paymentScheduleDueAt", &CadixFinanceInvoice::paymentScheduleDueAt, financeDateField),
+                 field("updatedAt", &CadixFinanceInvoice::updatedAt, financeDateField),
+                 field("purchaseOrder", &CadixFinanceInvoice::purchaseOrder,
+                       FinanceValueRule<CadixFinanceLinkedPurchaseOrder, &linkedPurchaseOrder>{}));
+
+constexpr auto kFinanceProjectInvoiceFields =
+    recordFields(field("projectId", &CadixFinanceProjectInvoice::projectId, financeTextField),
+                 field("projectName", &CadixFinanceProjectInvoice::projectName, financeTextField));
+
+constexpr auto kFinancePurchaseOrderFields =
+    recordFields(field("id", &CadixFinancePurchaseOrder::id, financeTextField),
+                 field("reference", &CadixFinancePurchaseOrder::reference, financeTextField.orElse("Purchase order")),
+                 field("status", &CadixFinancePurchaseOrder::status, financeTextField.orElse("DRAFT")),
+                 field("amount", &CadixFinancePurchaseOrder::amount, financeIntField),
+                 field("supplierName", &CadixFinancePurchaseOrder::supplierName, financeTextField),
+                 field("updatedAt", &CadixFinancePurchaseOrder::updatedAt, financeDateField));
+
+constexpr auto kFinancePaymentFields =
+    recordFields(field("id", &CadixFinancePayment::id, financeTextField),
+                 field("status", &CadixFinancePayment::status, financeTextField.orElse("PENDING")),
+                 field("amount", &CadixFinancePayment::amount, financeIntField),
+                 field("paidAt", &CadixFinancePayment::paidAt, financeDateField),
+                 field("reference", &CadixFinancePayment::reference, financeTextField));
+
+constexpr auto kFinanceDailyLogFields =
+    recordFields(field("id", &CadixFinanceDailyLog::id, financeTextField),
+                 field("percentComplete", &CadixFinanceDailyLog::percentComplete, financeDoubleField),
+                 field("labourSummary", &CadixFinanceDailyLog::labourSummary, financeTextField),
+                 field("loggedAt", &CadixFinanceDailyLog::loggedAt, financeDateField));
+
+constexpr auto kFinanceCostStateFields =
+    recordFields(field("budget", &CadixFinanceCostState::budget, financeIntField),
+                 field("committed", &CadixFinanceCostState::committed, financeIntField),
+                 field("actual", &CadixFinanceCostState::actual, financeIntField),
+                 field("balanceToFinish", &CadixFinanceCostState::balanceToFinish, financeIntField));
+
+constexpr auto kFinanceCostTypeStateFields = recordFields(
+    field("costType", &CadixFinanceCostTypeState::costType, FinanceValueRule<tessarel::CostType, &financeCostTypeOf>{}),
+    field("budget", &CadixFinanceCostTypeState::budget, financeIntField),
+    field("committed", &CadixFinanceCostTypeState::committed, financeIntField),
+    field("actual", &CadixFinanceCostTypeState::actual, financeIntField),
+    field("balanceToFinish", &CadixFinanceCostTypeState::balanceToFinish, financeIntField));
+
+constexpr auto kFinanceMoneyStateFields =
+    recordFields(field("projectId", &CadixFinanceMoneyState::projectId, financeTextField),
+                 field("projectName", &CadixFinanceMoneyState::projectName, financeTextField),
+                 field("currency", &CadixFinanceMoneyState::currency, financeTextField.orElse("NZD")),
+                 field("currencySymbol", &CadixFinanceMoneyState::currencySymbol, financeTextField.orElse("$")),
+                 field("budget", &CadixFinanceMoneyState::budget, financeIntField),
+                 field("committed", &CadixFinanceMoneyState::committed, financeIntField),
+                 field("actual", &CadixFinanceMoneyState::actual, financeIntField),
+                 field("balanceToFinish", &CadixFinanceMoneyState::balanceToFinish, financeIntField),
+                 field("eac", &CadixFinanceMoneyState::eac, financeIntField),
+                 field("etc", &CadixFinanceMoneyState::etc, financeIntField),
+                 field("variance", &CadixFinanceMoneyState::variance, financeIntField),
+                 field("baselineLocked", &CadixFinanceMoneyState::baselineLocked, financeBoolField),
+                 field("costTypeRollup", &CadixFinanceMoneyState::costTypeRollup,
+                       financeObjectsUnderField<CadixFinanceCostTypeState>),
+                 field("costTypeUnallocated", &CadixFinanceMoneyState::costTypeUnallocated,
+                       financeRecordField<CadixFinanceCostState>),
+                 field("claimed", &CadixFinanceMoneyState::claimed, financeIntField),
+                 field("certified", &CadixFinanceMoneyState::certified, financeIntField),
+                 field("received", &CadixFinanceMoneyState::received, financeIntField),
+                 field("payable", &CadixFinanceMoneyState::payable, financeIntField),
+                 field("payableInvoices", &CadixFinanceMoneyState::payableInvoices, financeIntField),
+                 field("retention", &CadixFinanceMoneyState::retention, financeIntField),
+                 field("cash", &CadixFinanceMoneyState::cash, financeIntField),
+                 field("displayScale", &CadixFinanceMoneyState::displayScale, financeIntField.orElse(100)),
+                 field("storageCurrency", &CadixFinanceMoneyState::storageCurrency, financeTextField.orElse("cents")));
+
+constexpr auto kFinanceClaimFields =
+    recordFields(field("id", &CadixFinanceClaim::id, financeTextField),
+                 field("claimedAmount", &CadixFinanceClaim::claimedAmount, financeIntField),
+                 field("certifiedAmount", &CadixFinanceClaim::certifiedAmount, financeIntField),
+                 field("retentionHeld", &CadixFinanceClaim::retentionHeld, financeIntField),
+                 field("variationAdjustment", &CadixFinanceClaim::variationAdjustment, financeIntField),
+                 field("status", &CadixFinanceClaim::status, financeTextField.orElse("SUBMITTED")),
+                 field("subcontractor", &CadixFinanceClaim::subcontractorName, FinanceNestedFieldRule{"name"}),
+                 field("invoice", &CadixFinanceClaim::invoiceNumber, FinanceNestedFieldRule{"invoiceNumber"}),
+                 field("paymentScheduleDueAt", &CadixFinanceClaim::paymentScheduleDueAt, financeDateField));
+
+constexpr auto kFinanceRetentionFields = recordFields(
+    field("id", &CadixFinanceRetention::id, financeTextField),
+    field("heldAmount", &CadixFinanceRetention::heldAmount, financeIntField),
+    field("releasedAmount", &CadixFinanceRetention::releasedAmount, financeIntField),
+    field("agingDays", &CadixFinanceRetention::agingDays, financeIntField),
+    field("releaseTrigger", &CadixFinanceRetention::releaseTrigger, financeTextField),
+    field("dueAt", &CadixFinanceRetention::dueAt, financeDateField),
+    field("releasedAt", &CadixFinanceRetention::releasedAt, financeDateField),
+    field("sourceInvoice", &CadixFinanceRetention::sourceInvoiceNumber, FinanceNestedFieldRule{"invoiceNumber"}));
+
+constexpr auto kFinanceVariationFields =
+    recordFields(field("id", &CadixFinanceVariation::id, financeTextField),
+                 field("title", &CadixFinanceVariation::title, financeTextField.orElse("Variation")),
+                 field("status", &CadixFinanceVariation::status, financeTextField.orElse("PENDING")),
+                 field("costDelta", &CadixFinanceVariation::costDelta, financeIntField),
+                 field("revenueDelta", &CadixFinanceVariation::revenueDelta, financeIntField),
+                 field("approvedAt", &CadixFinanceVariation::approvedAt, financeDateField));
 
 // A budget line's text, which must be text when present.
 std::string budgetLineText(const Json& json, std::string_view key) {
@@ -68,30 +198,11 @@ std::string toString(CadixFinanceInvoiceType type) {
 }
 
 CadixFinanceLinkedPurchaseOrder CadixFinanceLinkedPurchaseOrder::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
-          .reference = financeText(financeMember(json, "reference"), "Purchase order"),
-          .amount = financeCents(json, "amount"),
-          .status = financeText(financeMember(json, "status"), "DRAFT")};
+  return financeRecordOf<kLinkedPurchaseOrderFields, CadixFinanceLinkedPurchaseOrder>(json);
 }
 
 CadixFinanceInvoice CadixFinanceInvoice::fromJson(const Json& json) {
-  std::string number = financeText(financeMember(json, "invoiceNumber"));
-  if (number.empty()) number = financeText(financeMember(json, "claimNumber"), "Invoice");
-  return {.id = financeText(financeMember(json, "id")),
-          .invoiceNumber = std::move(number),
-          .invoiceType = cadixFinanceInvoiceTypeFromJson(financeMember(json, "invoiceType")),
-          .status = financeText(financeMember(json, "status"), "DRAFT"),
-          .total = financeCents(json, "total"),
-          .amountPaid = financeCents(json, "amountPaid"),
-          .claimedAmount = financeCents(json, "claimedAmount"),
-          .certifiedAmount = financeCents(json, "certifiedAmount"),
-          .retentionAmount = financeCents(json, "retentionAmount"),
-          .supplierName = financeNestedName(financeMember(json, "supplier")),
-          .clientName = financeNestedName(financeMember(json, "client")),
-          .dueDate = financeDate(financeMember(json, "dueDate")),
-          .paymentScheduleDueAt = financeDate(financeMember(json, "paymentScheduleDueAt")),
-          .updatedAt = financeDate(financeMember(json, "updatedAt")),
-          .purchaseOrder = linkedPurchaseOrder(financeMember(json, "purchaseOrder"))};
+  return financeRecordOf<kFinanceInvoiceFields, CadixFinanceInvoice>(json);
 }
 
 std::string CadixFinanceInvoice::displayName() const {
@@ -102,79 +213,36 @@ std::string CadixFinanceInvoice::displayName() const {
 }
 
 CadixFinanceProjectInvoice CadixFinanceProjectInvoice::fromJson(const Json& json) {
-  return {.invoice = CadixFinanceInvoice::fromJson(json),
-          .projectId = financeText(financeMember(json, "projectId")),
-          .projectName = financeText(financeMember(json, "projectName"))};
+  auto invoice = financeRecordOf<kFinanceProjectInvoiceFields, CadixFinanceProjectInvoice>(json);
+  invoice.invoice = CadixFinanceInvoice::fromJson(json);
+  return invoice;
 }
 
 CadixFinancePurchaseOrder CadixFinancePurchaseOrder::fromJson(const Json& json) {
-  std::optional<std::string> supplier = financeTextOrNull(financeMember(json, "supplierName"));
-  if (!supplier) supplier = financeNestedName(financeMember(json, "supplier"));
-  return {.id = financeText(financeMember(json, "id")),
-          .reference = financeText(financeMember(json, "reference"), "Purchase order"),
-          .status = financeText(financeMember(json, "status"), "DRAFT"),
-          .amount = financeCents(json, "amount"),
-          .supplierName = std::move(supplier),
-          .updatedAt = financeDate(financeMember(json, "updatedAt"))};
+  auto order = financeRecordOf<kFinancePurchaseOrderFields, CadixFinancePurchaseOrder>(json);
+  if (!order.supplierName) order.supplierName = financeNestedName(findValue(json, "supplier"));
+  return order;
 }
 
 CadixFinancePayment CadixFinancePayment::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
-          .status = financeText(financeMember(json, "status"), "PENDING"),
-          .amount = financeCents(json, "amount"),
-          .paidAt = financeDate(financeMember(json, "paidAt")),
-          .reference = financeTextOrNull(financeMember(json, "reference"))};
+  return financeRecordOf<kFinancePaymentFields, CadixFinancePayment>(json);
 }
 
 CadixFinanceDailyLog CadixFinanceDailyLog::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
-          .percentComplete = financeDouble(financeMember(json, "percentComplete")),
-          .labourSummary = financeText(financeMember(json, "labourSummary")),
-          .loggedAt = financeDate(financeMember(json, "loggedAt"))};
+  return financeRecordOf<kFinanceDailyLogFields, CadixFinanceDailyLog>(json);
 }
 
 CadixFinanceCostState CadixFinanceCostState::fromJson(const Json& json) {
   if (!json.is_object()) return {};
-  return {.budget = financeCents(json, "budget"),
-          .committed = financeCents(json, "committed"),
-          .actual = financeCents(json, "actual"),
-          .balanceToFinish = financeCents(json, "balanceToFinish")};
+  return financeRecordOf<kFinanceCostStateFields, CadixFinanceCostState>(json);
 }
 
 CadixFinanceCostTypeState CadixFinanceCostTypeState::fromJson(const Json& json) {
-  const Json* costType = financeMember(json, "costType");
-  return {.costType = tessarel::CostType::fromJson(costType ? *costType : Json()),
-          .budget = financeCents(json, "budget"),
-          .committed = financeCents(json, "committed"),
-          .actual = financeCents(json, "actual"),
-          .balanceToFinish = financeCents(json, "balanceToFinish")};
+  return financeRecordOf<kFinanceCostTypeStateFields, CadixFinanceCostTypeState>(json);
 }
 
 CadixFinanceMoneyState CadixFinanceMoneyState::fromJson(const Json& json) {
-  const Json* unallocated = financeObjectOrNull(financeMember(json, "costTypeUnallocated"));
-  return {.projectId = financeText(financeMember(json, "projectId")),
-          .projectName = financeText(financeMember(json, "projectName")),
-          .currency = financeText(financeMember(json, "currency"), "NZD"),
-          .currencySymbol = financeText(financeMember(json, "currencySymbol"), "$"),
-          .budget = financeCents(json, "budget"),
-          .committed = financeCents(json, "committed"),
-          .actual = financeCents(json, "actual"),
-          .balanceToFinish = financeCents(json, "balanceToFinish"),
-          .eac = financeCents(json, "eac"),
-          .etc = financeCents(json, "etc"),
-          .variance = financeCents(json, "variance"),
-          .baselineLocked = financeBool(financeMember(json, "baselineLocked")),
-          .costTypeRollup = financeObjectsUnder<CadixFinanceCostTypeState>(json, "costTypeRollup"),
-          .costTypeUnallocated = unallocated ? CadixFinanceCostState::fromJson(*unallocated) : CadixFinanceCostState{},
-          .claimed = financeCents(json, "claimed"),
-          .certified = financeCents(json, "certified"),
-          .received = financeCents(json, "received"),
-          .payable = financeCents(json, "payable"),
-          .payableInvoices = financeCents(json, "payableInvoices"),
-          .retention = financeCents(json, "retention"),
-          .cash = financeCents(json, "cash"),
-          .displayScale = financeInt(financeMember(json, "displayScale"), 100),
-          .storageCurrency = financeText(financeMember(json, "storageCurrency"), "cents")};
+  return financeRecordOf<kFinanceMoneyStateFields, CadixFinanceMoneyState>(json);
 }
 
 bool CadixFinanceProjectBundle::isEmpty() const {
@@ -185,8 +253,8 @@ CadixFinanceLineItemOption CadixFinanceLineItemOption::fromJson(const Json& json
   std::string id = budgetLineText(json, "id");
   std::string name = budgetLineText(json, "name");
   if (name.empty()) name = id;
-  const Json* costType = financeMember(json, "costType");
-  const Json* locked = financeMember(json, "isLocked");
+  const Json* costType = findValue(json, "costType");
+  const Json* locked = findValue(json, "isLocked");
   return {.id = std::move(id),
           .name = std::move(name),
           .costType = costType ? tessarel::CostType::maybeFromJson(*costType) : std::nullopt,
@@ -194,40 +262,19 @@ CadixFinanceLineItemOption CadixFinanceLineItemOption::fromJson(const Json& json
 }
 
 CadixFinanceClaim CadixFinanceClaim::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
-          .claimedAmount = financeCents(json, "claimedAmount"),
-          .certifiedAmount = financeCents(json, "certifiedAmount"),
-          .retentionHeld = financeCents(json, "retentionHeld"),
-          .variationAdjustment = financeCents(json, "variationAdjustment"),
-          .status = financeText(financeMember(json, "status"), "SUBMITTED"),
-          .subcontractorName = financeNestedField(financeMember(json, "subcontractor"), "name"),
-          .invoiceNumber = financeNestedField(financeMember(json, "invoice"), "invoiceNumber"),
-          .paymentScheduleDueAt = financeDate(financeMember(json, "paymentScheduleDueAt"))};
+  return financeRecordOf<kFinanceClaimFields, CadixFinanceClaim>(json);
 }
 
 bool CadixFinanceClaim::isCertified() const { return tessarel::upperText(status) == "CERTIFIED"; }
 
 CadixFinanceRetention CadixFinanceRetention::fromJson(const Json& json) {
-  const std::int64_t held = financeCents(json, "heldAmount");
-  const std::int64_t released = financeCents(json, "releasedAmount");
-  return {.id = financeText(financeMember(json, "id")),
-          .heldAmount = held,
-          .releasedAmount = released,
-          .outstanding = financeInt(financeMember(json, "outstanding"), held - released),
-          .agingDays = financeCents(json, "agingDays"),
-          .releaseTrigger = financeTextOrNull(financeMember(json, "releaseTrigger")),
-          .dueAt = financeDate(financeMember(json, "dueAt")),
-          .releasedAt = financeDate(financeMember(json, "releasedAt")),
-          .sourceInvoiceNumber = financeNestedField(financeMember(json, "sourceInvoice"), "invoiceNumber")};
+  auto retention = financeRecordOf<kFinanceRetentionFields, CadixFinanceRetention>(json);
+  retention.outstanding = financeInt(findValue(json, "outstanding"), retention.heldAmount - retention.releasedAmount);
+  return retention;
 }
 
 CadixFinanceVariation CadixFinanceVariation::fromJson(const Json& json) {
-  return {.id = financeText(financeMember(json, "id")),
-          .title = financeText(financeMember(json, "title"), "Variation"),
-          .status = financeText(financeMember(json, "status"), "PENDING"),
-          .costDelta = financeCents(json, "costDelta"),
-          .revenueDelta = financeCents(json, "revenueDelta"),
-          .approvedAt = financeDate(financeMember(json, "approvedAt"))};
+  return financeRecordOf<kFinanceVariationFields, CadixFinanceVariation>(json);
 }
 
 }  // namespace cadix

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "hub/src/cadix_api_over_client.h"
 #include "hub/src/cadix_cascade_api.h"
+#include "shared/src/api/api_over_client.h"
 
 namespace cadix {
 namespace {
@@ -22,8 +22,9 @@ Future<std::vector<CadixCascadeEffectDto>> loadPreview(Ref ref, std::string prop
 }  // namespace
 
 const platform::FutureProvider<std::shared_ptr<CadixCascadeApi>> cadixCascadeApiProvider =
-    platform::FutureProvider<std::shared_ptr<CadixCascadeApi>>(
-        "cadixCascadeApiProvider", [](Ref& ref) { return loadApiOverClient<CadixCascadeApi>(ref); });
+    platform::FutureProvider<std::shared_ptr<CadixCascadeApi>>("cadixCascadeApiProvider", [](Ref& ref) {
+      return tessarel::loadApiOverClient<std::shared_ptr<CadixCascadeApi>>(ref);
+    });
 
 const platform::FutureProviderFamily<std::vector<CadixCascadeEffectDto>, std::string> cadixCascadePreviewProvider =
     platform::FutureProviderFamily<std::vector<CadixCascadeEffectDto>, std::string>(

@@ -6,6 +6,7 @@
 
 #include "hub/src/cadix_counts_api.h"
 #include "platform/async/cancellation.h"
+#include "shared/src/api/api_over_client.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
 
@@ -14,16 +15,10 @@ namespace {
 
 namespace platform = tessarel::platform;
 
-platform::Future<CadixCountsApi> countsApi(platform::Ref ref) {
-  platform::Future<std::shared_ptr<tessarel::HttpClientWrapper>> reading = ref.future(tessarel::httpClientProvider);
-  std::shared_ptr<tessarel::HttpClientWrapper> client = co_await reading;
-  co_return CadixCountsApi(std::move(client));
-}
-
 platform::Future<AwaitingCounts> loadAwaiting(platform::Ref ref) {
   if (!tessarel::authControllerSeam().watchSignedInUserId(ref)) co_return AwaitingCounts::fallback();
   try {
-    platform::Future<CadixCountsApi> making = countsApi(ref);
+    platform::Future<CadixCountsApi> making = tessarel::readApiOverClient<CadixCountsApi>(ref);
     CadixCountsApi api = co_await making;
     platform::Future<AwaitingCounts> fetching = api.getAwaiting();
     co_return co_await fetching;
@@ -36,7 +31,7 @@ platform::Future<AwaitingCounts> loadAwaiting(platform::Ref ref) {
 
 platform::Future<std::int64_t> loadOverrideCount(platform::Ref ref) {
   if (!tessarel::authControllerSeam().watchSignedInUserId(ref)) co_return 0;
-  platform::Future<CadixCountsApi> making = countsApi(ref);
+  platform::Future<CadixCountsApi> making = tessarel::readApiOverClient<CadixCountsApi>(ref);
   CadixCountsApi api = co_await making;
   platform::Future<std::int64_t> counting = api.countActiveOverrides();
   co_return co_await counting;

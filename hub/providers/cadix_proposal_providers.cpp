@@ -7,9 +7,9 @@
 #include "hub/providers/cadix_task_providers.h"
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/project_notifier.h"
-#include "hub/src/cadix_api_over_client.h"
 #include "hub/src/cadix_proposals_api.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/api_over_client.h"
 
 namespace cadix {
 namespace {
@@ -33,8 +33,9 @@ const platform::FutureProviderFamily<std::vector<Proposal>, std::string> proposa
         .autoDispose(false);
 
 const platform::FutureProvider<std::shared_ptr<CadixProposalsApi>> cadixProposalsApiProvider =
-    platform::FutureProvider<std::shared_ptr<CadixProposalsApi>>(
-        "cadixProposalsApiProvider", [](Ref& ref) { return loadApiOverClient<CadixProposalsApi>(ref); });
+    platform::FutureProvider<std::shared_ptr<CadixProposalsApi>>("cadixProposalsApiProvider", [](Ref& ref) {
+      return tessarel::loadApiOverClient<std::shared_ptr<CadixProposalsApi>>(ref);
+    });
 
 void invalidateProjectProposals(platform::ProviderContainer& container, const std::string& projectId) {
   container.invalidate(proposalProvider(projectId));

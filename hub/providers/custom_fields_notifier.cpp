@@ -10,6 +10,7 @@
 #include "platform/state/async_notifier_provider.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/api_over_client.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -24,12 +25,6 @@ using tessarel::Json;
 using Field = CustomFieldsNotifier::Field;
 using Fields = CustomFieldsNotifier::Fields;
 using FieldsValue = platform::AsyncValue<Fields>;
-
-Future<CadixCustomFieldApi> fieldApiOf(platform::Ref ref, std::string projectId) {
-  Future<std::shared_ptr<tessarel::HttpClientWrapper>> reading = ref.future(tessarel::httpClientProvider);
-  std::shared_ptr<tessarel::HttpClientWrapper> client = co_await reading;
-  co_return CadixCustomFieldApi(std::move(client), std::move(projectId));
-}
 
 std::shared_ptr<CustomFieldsNotifier> mountedOf(const std::weak_ptr<CustomFieldsNotifier>& self) {
   auto notifier = self.lock();
@@ -55,7 +50,7 @@ Fields CustomFieldsNotifier::heldFields() const { return heldOf(*this); }
 Future<Fields> CustomFieldsNotifier::build() { return load(ref(), projectId_); }
 
 Future<Fields> CustomFieldsNotifier::load(platform::Ref ref, std::string projectId) {
-  Future<CadixCustomFieldApi> reading = fieldApiOf(ref, std::move(projectId));
+  Future<CadixCustomFieldApi> reading = tessarel::readApiOverClient<CadixCustomFieldApi>(ref, std::move(projectId));
   const CadixCustomFieldApi api = co_await reading;
   Future<Fields> listing = api.list();
   co_return co_await listing;
@@ -92,7 +87,7 @@ Future<Field> CustomFieldsNotifier::createField(tessarel::CustomFieldType type, 
 }
 
 Future<Field> CustomFieldsNotifier::creating(Self self, platform::Ref ref, std::string projectId, Json body) {
-  Future<CadixCustomFieldApi> reading = fieldApiOf(ref, std::move(projectId));
+  Future<CadixCustomFieldApi> reading = tessarel::readApiOverClient<CadixCustomFieldApi>(ref, std::move(projectId));
   const CadixCustomFieldApi api = co_await reading;
   Future<CustomFieldReply> sending = api.create(std::move(body));
   const CustomFieldReply created = co_await sending;
@@ -110,7 +105,7 @@ Future<void> CustomFieldsNotifier::renameField(Field field, std::string name) {
 
 Future<void> CustomFieldsNotifier::renaming(Self self, platform::Ref ref, std::string projectId, Field field,
                                             std::string name) {
-  Future<CadixCustomFieldApi> reading = fieldApiOf(ref, std::move(projectId));
+  Future<CadixCustomFieldApi> reading = tessarel::readApiOverClient<CadixCustomFieldApi>(ref, std::move(projectId));
   const CadixCustomFieldApi api = co_await reading;
   Future<CustomFieldReply> sending = api.update(field->id.value_or(""), Json{{"name", std::move(name)}});
   const CustomFieldReply updated = co_await sending;
@@ -135,7 +130,7 @@ Future<void> CustomFieldsNotifier::reorderField(int oldIndex, int newIndex) {
 Future<void> CustomFieldsNotifier::reordering(Self self, platform::Ref ref, std::string projectId, Fields reordered) {
   std::exception_ptr failure;
   try {
-    Future<CadixCustomFieldApi> reading = fieldApiOf(ref, projectId);
+    Future<CadixCustomFieldApi> reading = tessarel::readApiOverClient<CadixCustomFieldApi>(ref, projectId);
     const CadixCustomFieldApi api = co_await reading;
     for (std::size_t position = 0; position < reordered.size(); ++position) {
       const Field& field = reordered[position];
@@ -169,7 +164,7 @@ Future<void> CustomFieldsNotifier::deleteField(Field field) {
 }
 
 Future<void> CustomFieldsNotifier::deleting(Self self, platform::Ref ref, std::string projectId, std::string fieldId) {
-  Future<CadixCustomFieldApi> reading = fieldApiOf(ref, std::move(projectId));
+  Future<CadixCustomFieldApi> reading = tessarel::readApiOverClient<CadixCustomFieldApi>(ref, std::move(projectId));
   const CadixCustomFieldApi api = co_await reading;
   const std::string now =
       tessarel::DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true)

@@ -12,6 +12,7 @@
 #include "platform/state/async_notifier_provider.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/api_over_client.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/models/assessment.h"
@@ -31,12 +32,6 @@ using IssuesValue = platform::AsyncValue<Issues>;
 constexpr std::array<std::string_view, 5> kTaskListSetKeys = {"status", "priority", "assignedUser", "timeStart",
                                                               "timeEnd"};
 constexpr std::array<std::string_view, 4> kTaskListRemoveKeys = {"priority", "assignedUser", "timeStart", "timeEnd"};
-
-Future<CadixIssueApi> issueApiOf(platform::Ref ref, std::string projectId) {
-  Future<std::shared_ptr<tessarel::HttpClientWrapper>> reading = ref.future(tessarel::httpClientProvider);
-  std::shared_ptr<tessarel::HttpClientWrapper> client = co_await reading;
-  co_return CadixIssueApi(std::move(client), std::move(projectId));
-}
 
 // The notifier when it is still there.
 std::shared_ptr<IssueNotifier> mountedOf(const std::weak_ptr<IssueNotifier>& self) {
@@ -72,7 +67,7 @@ Json parentReference(const std::string& id) { return Json{{"parentLineItem", {{"
 Future<Issues> IssueNotifier::build() { return load(ref(), projectId_); }
 
 Future<Issues> IssueNotifier::load(platform::Ref ref, std::string projectId) {
-  Future<CadixIssueApi> reading = issueApiOf(ref, std::move(projectId));
+  Future<CadixIssueApi> reading = tessarel::readApiOverClient<CadixIssueApi>(ref, std::move(projectId));
   const CadixIssueApi api = co_await reading;
   Future<Issues> listing = api.list();
   co_return co_await listing;
@@ -118,7 +113,7 @@ Future<Issue> IssueNotifier::createIssue(std::string name, Issue parent, std::sh
 }
 
 Future<Issue> IssueNotifier::creating(Self self, platform::Ref ref, std::string projectId, Json body) {
-  Future<CadixIssueApi> reading = issueApiOf(ref, std::move(projectId));
+  Future<CadixIssueApi> reading = tessarel::readApiOverClient<CadixIssueApi>(ref, std::move(projectId));
   const CadixIssueApi api = co_await reading;
   Future<IssueReply> sending = api.create(std::move(body));
   IssueReply created = co_await sending;
@@ -138,7 +133,7 @@ Future<void> IssueNotifier::updateIssue(Issue issue, Json fields, std::optional<
 
 Future<void> IssueNotifier::updating(Self self, platform::Ref ref, std::string projectId, Issue issue,
                                      std::optional<Json> set, std::optional<Json> remove, std::string operationName) {
-  Future<CadixIssueApi> reading = issueApiOf(ref, std::move(projectId));
+  Future<CadixIssueApi> reading = tessarel::readApiOverClient<CadixIssueApi>(ref, std::move(projectId));
   const CadixIssueApi api = co_await reading;
   const bool taskLists = updateNamesAnyOf(set, kTaskListSetKeys) || updateNamesAnyOf(remove, kTaskListRemoveKeys);
   const bool parentChange = operationName == "reorderPMIssueParent";
@@ -157,7 +152,7 @@ Future<void> IssueNotifier::deleteIssue(Issue issue) {
 }
 
 Future<void> IssueNotifier::deleting(Self self, platform::Ref ref, std::string projectId, std::string issueId) {
-  Future<CadixIssueApi> reading = issueApiOf(ref, std::move(projectId));
+  Future<CadixIssueApi> reading = tessarel::readApiOverClient<CadixIssueApi>(ref, std::move(projectId));
   const CadixIssueApi api = co_await reading;
   Future<void> sending = api.remove(issueId);
   co_await sending;
@@ -204,7 +199,7 @@ Future<void> IssueNotifier::reparenting(Self self, platform::Ref ref, std::strin
   const std::string newParentId = newParent->id.value_or("");
   std::optional<Json> remove;
   if (oldParent) remove = parentReference(*oldParent);
-  Future<CadixIssueApi> reading = issueApiOf(ref, std::move(projectId));
+  Future<CadixIssueApi> reading = tessarel::readApiOverClient<CadixIssueApi>(ref, std::move(projectId));
   const CadixIssueApi api = co_await reading;
   Future<IssueReply> sending =
       api.update(issue->id.value_or(""), issueUpdateBody(parentReference(newParentId), remove), "reparentPMIssue");

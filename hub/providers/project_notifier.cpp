@@ -8,6 +8,7 @@
 #include "hub/src/cadix_project_api.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/api_over_client.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/auth_required_exception.h"
@@ -23,12 +24,6 @@ using ProjectsValue = platform::AsyncValue<Projects>;
 
 bool signedIn(const platform::Ref& ref) {
   return tessarel::hasAuthControllerSeam() && tessarel::authControllerSeam().readSignedInUserId(ref).has_value();
-}
-
-Future<CadixProjectApi> projectApiOf(platform::Ref ref) {
-  Future<std::shared_ptr<tessarel::HttpClientWrapper>> reading = ref.future(tessarel::httpClientProvider);
-  std::shared_ptr<tessarel::HttpClientWrapper> client = co_await reading;
-  co_return CadixProjectApi(std::move(client));
 }
 
 // The held list of a notifier still there, or null (also while loading or failed).
@@ -50,7 +45,7 @@ Future<Projects> ProjectNotifier::build() { return load(ref()); }
 
 Future<Projects> ProjectNotifier::load(platform::Ref ref) {
   if (!signedIn(ref)) co_return Projects{};
-  Future<CadixProjectApi> reading = projectApiOf(ref);
+  Future<CadixProjectApi> reading = tessarel::readApiOverClient<CadixProjectApi>(ref);
   const CadixProjectApi api = co_await reading;
   Future<Projects> listing = api.list();
   Projects projects = co_await listing;
@@ -87,7 +82,7 @@ Future<ProjectNotifier::Project> ProjectNotifier::createProject(std::string name
 Future<ProjectNotifier::Project> ProjectNotifier::creating(Self self, platform::Ref ref, std::string name,
                                                            std::optional<std::string> description,
                                                            tessarel::ProcessingStatus status) {
-  Future<CadixProjectApi> reading = projectApiOf(ref);
+  Future<CadixProjectApi> reading = tessarel::readApiOverClient<CadixProjectApi>(ref);
   const CadixProjectApi api = co_await reading;
   Future<Project> sending = api.create(std::move(name), std::move(description), status);
   Project created = co_await sending;
@@ -140,7 +135,7 @@ Future<ProjectNotifier::Project> ProjectNotifier::updateProgrammeBaseline(Projec
 
 Future<ProjectNotifier::Project> ProjectNotifier::replacing(Self self, platform::Ref ref, Send send,
                                                             bool invalidatesAttention) {
-  Future<CadixProjectApi> reading = projectApiOf(ref);
+  Future<CadixProjectApi> reading = tessarel::readApiOverClient<CadixProjectApi>(ref);
   const CadixProjectApi api = co_await reading;
   Future<Project> sending = send(api);
   Project updated = co_await sending;
@@ -161,7 +156,7 @@ Future<void> ProjectNotifier::deleteProject(Project project) {
 }
 
 Future<void> ProjectNotifier::deleting(Self self, platform::Ref ref, std::string id) {
-  Future<CadixProjectApi> reading = projectApiOf(ref);
+  Future<CadixProjectApi> reading = tessarel::readApiOverClient<CadixProjectApi>(ref);
   const CadixProjectApi api = co_await reading;
   Future<void> sending = api.remove(id);
   co_await sending;

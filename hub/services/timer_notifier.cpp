@@ -11,6 +11,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/api_over_client.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/line_item.h"
@@ -22,12 +23,6 @@ namespace platform = tessarel::platform;
 using platform::Future;
 using tessarel::Json;
 using tessarel::ProcessingStatus;
-
-Future<TimerService> serviceOf(platform::Ref ref) {
-  Future<std::shared_ptr<tessarel::HttpClientWrapper>> reading = ref.future(tessarel::httpClientProvider);
-  std::shared_ptr<tessarel::HttpClientWrapper> client = co_await reading;
-  co_return TimerService(std::move(client));
-}
 
 bool startsWork(const std::optional<ProcessingStatus>& status) {
   return !status || *status == ProcessingStatus::notStarted || *status == ProcessingStatus::queued ||
@@ -53,7 +48,7 @@ Future<void> TimerNotifier::starting(Self self, platform::Ref ref, Issue issue) 
     Future<void> stopping = stoppingCurrent(self, ref);
     co_await stopping;
   }
-  Future<TimerService> reading = serviceOf(ref);
+  Future<TimerService> reading = tessarel::readApiOverClient<TimerService>(ref);
   const TimerService service = co_await reading;
   Future<Issue> startingTimer = service.startTimer(issue);
   co_await startingTimer;
@@ -99,7 +94,7 @@ void TimerNotifier::saveElapsed() {
 
 Future<void> TimerNotifier::saving(Self self, platform::Ref ref, Issue issue, double seconds) {
   try {
-    Future<TimerService> reading = serviceOf(ref);
+    Future<TimerService> reading = tessarel::readApiOverClient<TimerService>(ref);
     const TimerService service = co_await reading;
     Future<void> writing = service.updateElapsed(issue, seconds);
     co_await writing;
@@ -123,7 +118,7 @@ Future<void> TimerNotifier::stoppingCurrent(Self self, platform::Ref ref) {
   if (!issue) co_return;
   const double total = notifier->state().totalSeconds();
   notifier.reset();
-  Future<TimerService> reading = serviceOf(ref);
+  Future<TimerService> reading = tessarel::readApiOverClient<TimerService>(ref);
   const TimerService service = co_await reading;
   Future<Issue> stopping = service.stopTimerWithTotal(issue, total);
   co_await stopping;
@@ -145,7 +140,7 @@ Future<void> TimerNotifier::reset(Issue issue) {
 }
 
 Future<void> TimerNotifier::resetting(platform::Ref ref, Issue issue) {
-  Future<TimerService> reading = serviceOf(ref);
+  Future<TimerService> reading = tessarel::readApiOverClient<TimerService>(ref);
   const TimerService service = co_await reading;
   Future<Issue> resettingTimer = service.resetTimer(std::move(issue));
   co_await resettingTimer;

@@ -1,8 +1,7 @@
 #include "hub/utils/user_display_name.h"
 
-#include <glib.h>
-
 #include "shared/src/models/user.h"
+#include "shared/src/utils/initials.h"
 
 namespace cadix {
 namespace {
@@ -11,17 +10,6 @@ std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\n\r");
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t\n\r") - first + 1);
-}
-
-// The first character of the trimmed text, upper-cased; empty for none.
-std::string firstLetter(const std::optional<std::string>& text) {
-  if (!text) return {};
-  const std::string value = trimmed(*text);
-  if (value.empty() || !g_utf8_validate(value.c_str(), static_cast<gssize>(value.size()), nullptr)) return {};
-  const gunichar letter = g_unichar_toupper(g_utf8_get_char(value.c_str()));
-  char buffer[8] = {};
-  const int length = g_unichar_to_utf8(letter, buffer);
-  return std::string(buffer, static_cast<std::size_t>(length));
 }
 
 }  // namespace
@@ -36,9 +24,10 @@ std::string userDisplayName(const tessarel::User* user, const std::string& fallb
 
 std::string userInitials(const tessarel::User* user, bool fromEmail) {
   if (!user) return "?";
-  const std::string names = firstLetter(user->firstName) + firstLetter(user->lastName);
+  const std::string names =
+      tessarel::initialOf(user->firstName.value_or("")) + tessarel::initialOf(user->lastName.value_or(""));
   if (!names.empty()) return names;
-  const std::string email = fromEmail ? firstLetter(user->email) : std::string();
+  const std::string email = fromEmail ? tessarel::initialOf(user->email.value_or("")) : std::string();
   return email.empty() ? "?" : email;
 }
 

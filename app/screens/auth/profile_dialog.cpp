@@ -14,6 +14,7 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/user.h"
+#include "shared/src/utils/initials.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -50,7 +51,7 @@ ProfileDialog::ProfileDialog(platform::ProviderContainer& container, const AuthS
   avatar_.set_size_request(60, 60);
   const bool known = user_ && !authState.isLoading() && !authState.hasError();
   avatar_.set_markup(
-      textSpan(known ? ProfileEditor::initials(user_->name()) : "U", {.namedSize = "x-large", .weight = 700}));
+      textSpan(known ? initialsOf(user_->name().value_or(""), "U") : "U", {.namedSize = "x-large", .weight = 700}));
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   auto* title = Gtk::make_managed<Gtk::Label>();
   setSizedText(*title, "Profile Settings", 20, true);

@@ -30,6 +30,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/bundle_asset.h"
+#include "shared/src/utils/uploaded_files_text.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
@@ -609,7 +610,7 @@ platform::Future<void> ReportTemplatesView::runUpload(ReportTemplatesView* self,
   auto uploading = self->extraction_.uploadFiles(std::move(files));
   const std::size_t uploaded = co_await uploading;
   if (token.isCancelled() || uploaded == 0) co_return;
-  showSuccessToast(*self, uploadedFilesToast(uploaded));
+  showSuccessToast(*self, uploadedFilesText(uploaded));
 }
 
 void ReportTemplatesView::deletePendingFile(std::string id) {

@@ -26,6 +26,7 @@
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/theme/ui_preferences_controller.h"
+#include "shared/src/utils/initials.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
@@ -81,7 +82,7 @@ ProfileScreen::ProfileScreen(platform::ProviderContainer& container)
                          });
   auto* initials = Gtk::make_managed<Gtk::Label>();
   initials->set_name("profile_screen_initials");
-  initials->set_markup(textSpan(known ? ProfileEditor::initials(user->name()) : "U",
+  initials->set_markup(textSpan(known ? initialsOf(user->name().value_or(""), "U") : "U",
                                 {.color = theme.colorScheme.primary, .namedSize = "x-large", .weight = 700}));
   Gtk::Widget* face = initials;
   if (known && user->avatar) {

@@ -6,6 +6,7 @@
 #include "platform/http/url_encoding.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_error_handler.h"
+#include "shared/src/api/api_over_client.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/api_error.h"
@@ -53,9 +54,7 @@ void putCompanyFields(Json& body, const CompanyFields& fields, bool withLegalNam
 CompanyDataApi::CompanyDataApi(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
 
 platform::Future<CompanyDataApi> CompanyDataApi::of(platform::Ref ref) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = ref.future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  co_return CompanyDataApi(std::move(client));
+  return readApiOverClient<CompanyDataApi>(ref);
 }
 
 platform::Future<std::shared_ptr<UserRole>> CompanyDataApi::firstCompanyRole(platform::Ref ref) {

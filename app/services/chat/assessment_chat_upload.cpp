@@ -6,6 +6,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/model_text.h"
+#include "shared/src/utils/uploaded_files_text.h"
 
 namespace tessarel {
 namespace {
@@ -38,10 +39,7 @@ Json assessmentChatFileRecord(const std::string& fileName, const std::string& ob
 std::vector<std::pair<ChatNotifyLevel, std::string>> assessmentChatUploadToasts(
     std::size_t uploaded, const std::optional<std::string>& lastError) {
   std::vector<std::pair<ChatNotifyLevel, std::string>> toasts;
-  if (uploaded == 1) toasts.emplace_back(ChatNotifyLevel::info, "Uploaded 1 file successfully.");
-  if (uploaded > 1) {
-    toasts.emplace_back(ChatNotifyLevel::info, "Uploaded " + std::to_string(uploaded) + " files successfully.");
-  }
+  if (uploaded > 0) toasts.emplace_back(ChatNotifyLevel::info, uploadedFilesText(uploaded, "."));
   if (lastError) toasts.emplace_back(ChatNotifyLevel::error, kAssessmentChatSomeFailedToast + *lastError);
   return toasts;
 }

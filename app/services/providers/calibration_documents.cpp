@@ -164,10 +164,6 @@ bool calibrationDocumentAccepted(const std::string& name) {
   return std::find(accepted.begin(), accepted.end(), extension) != accepted.end();
 }
 
-std::string calibrationUploadedText(std::size_t count) {
-  return "Uploaded " + counted(count, "file") + " successfully";
-}
-
 std::string calibrationSkippedText(std::size_t count) {
   return "Skipped " + counted(count, "unsupported file") + " — supported: PDF, DOCX, XLSX, XLS, CSV";
 }

@@ -24,8 +24,7 @@ inline constexpr const char* kCalibrationDocumentsFolder = "rate-book";
 // The text after the name's last ".", lower-cased, is one of them.
 [[nodiscard]] bool calibrationDocumentAccepted(const std::string& name);
 
-// "Uploaded 3 files successfully", "Skipped 1 unsupported file — supported: ...", "Added 2 files for extraction".
-[[nodiscard]] std::string calibrationUploadedText(std::size_t count);
+// "Skipped 1 unsupported file — supported: ...", "Added 2 files for extraction".
 [[nodiscard]] std::string calibrationSkippedText(std::size_t count);
 [[nodiscard]] std::string calibrationAddedText(std::size_t count);
 

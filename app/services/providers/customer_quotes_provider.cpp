@@ -9,6 +9,7 @@
 #include "platform/async/save_scope.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/api_over_client.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/exception_text.h"
@@ -29,10 +30,9 @@ void invalidateQuote(const platform::Ref& ref, const std::string& assessmentId, 
 }
 
 platform::Future<CustomerQuotesApi> apiOf(platform::Ref ref) {
-  if (!ref.mounted()) throw platform::CancelledError();
-  auto clientLoad = ref.future(httpClientProvider);
-  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-  co_return CustomerQuotesApi(client);
+  if (!ref.mounted())
+    return platform::Future<CustomerQuotesApi>::failed(std::make_exception_ptr(platform::CancelledError()));
+  return readApiOverClient<CustomerQuotesApi>(ref);
 }
 
 platform::Ref refOf(platform::ProviderContainer& container) { return container.read(platform::containerRefProvider); }

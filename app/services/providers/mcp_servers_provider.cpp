@@ -7,6 +7,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/api_over_client.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -18,12 +19,6 @@ namespace {
 
 using platform::Future;
 using ServersValue = platform::AsyncValue<McpServersState>;
-
-Future<McpServersApi> openMcpServersApi(platform::Ref ref) {
-  Future<std::shared_ptr<HttpClientWrapper>> reading = ref.future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  co_return McpServersApi(std::move(client));
-}
 
 // The list in force, also the one a loading or failed state still carries; null without one or after disposal.
 const McpServersState* heldServers(const std::shared_ptr<McpServersNotifier>& notifier) {
@@ -37,7 +32,7 @@ Future<McpServersState> McpServersNotifier::build() { return loadServers(ref(), 
 Future<McpServersState> McpServersNotifier::loadServers(platform::Ref ref, std::string scope) {
   std::exception_ptr failure;
   try {
-    Future<McpServersApi> opening = openMcpServersApi(ref);
+    Future<McpServersApi> opening = readApiOverClient<McpServersApi>(ref);
     McpServersApi api = co_await opening;
     Future<std::vector<std::shared_ptr<McpServer>>> listing = api.listMcpServers(scope);
     std::vector<std::shared_ptr<McpServer>> servers = co_await listing;
@@ -74,7 +69,7 @@ Future<McpServer> McpServersNotifier::createMcpServer(CreateMcpServerRequest req
 }
 
 Future<McpServer> McpServersNotifier::creating(Self self, platform::Ref ref, CreateMcpServerRequest request) {
-  Future<McpServersApi> opening = openMcpServersApi(ref);
+  Future<McpServersApi> opening = readApiOverClient<McpServersApi>(ref);
   McpServersApi api = co_await opening;
   Future<McpServer> posting = api.createMcpServer(std::move(request));
   McpServer created = co_await posting;
@@ -93,7 +88,7 @@ Future<void> McpServersNotifier::updateMcpServer(McpServer server, UpdateMcpServ
 
 Future<void> McpServersNotifier::updating(Self self, platform::Ref ref, std::string serverId,
                                           UpdateMcpServerRequest request) {
-  Future<McpServersApi> opening = openMcpServersApi(ref);
+  Future<McpServersApi> opening = readApiOverClient<McpServersApi>(ref);
   McpServersApi api = co_await opening;
   Future<void> putting = api.updateMcpServer(std::move(serverId), std::move(request));
   co_await putting;
@@ -108,7 +103,7 @@ Future<void> McpServersNotifier::deleteMcpServer(McpServer server) {
 }
 
 Future<void> McpServersNotifier::deleting(Self self, platform::Ref ref, std::string serverId) {
-  Future<McpServersApi> opening = openMcpServersApi(ref);
+  Future<McpServersApi> opening = readApiOverClient<McpServersApi>(ref);
   McpServersApi api = co_await opening;
   Future<void> removing = api.deleteMcpServer(serverId);
   co_await removing;
@@ -127,7 +122,7 @@ Future<TestMcpServerResult> McpServersNotifier::testMcpServer(TestMcpServerReque
 }
 
 Future<TestMcpServerResult> McpServersNotifier::testing(platform::Ref ref, TestMcpServerRequest request) {
-  Future<McpServersApi> opening = openMcpServersApi(ref);
+  Future<McpServersApi> opening = readApiOverClient<McpServersApi>(ref);
   McpServersApi api = co_await opening;
   Future<TestMcpServerResult> posting = api.testMcpServer(std::move(request));
   TestMcpServerResult result = co_await posting;

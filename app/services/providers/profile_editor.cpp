@@ -1,11 +1,7 @@
 #include "app/services/providers/profile_editor.h"
 
-#include <glib.h>
-
 #include <exception>
-#include <sstream>
 #include <utility>
-#include <vector>
 
 #include "app/services/providers/profile_country_defaults.h"
 #include "platform/state/provider_container.h"
@@ -34,21 +30,6 @@ std::string withNumber(const std::optional<std::string>& taxName) {
 }
 
 }  // namespace
-
-std::string ProfileEditor::initials(const std::optional<std::string>& name) {
-  std::vector<std::string> words;
-  std::istringstream split(name.value_or(""));
-  for (std::string word; split >> word;) words.push_back(word);
-  if (words.empty()) return "U";
-  auto first = [](const std::string& word) {
-    gunichar letter = g_unichar_toupper(g_utf8_get_char(word.c_str()));
-    char text[7] = {};
-    g_unichar_to_utf8(letter, text);
-    return std::string(text);
-  };
-  if (words.size() == 1) return first(words.front());
-  return first(words.front()) + first(words.back());
-}
 
 ProfileEditor::ProfileEditor(std::shared_ptr<User> user) : user_(std::move(user)) {
   if (!user_) return;

@@ -42,9 +42,6 @@ class ProfileEditor : public std::enable_shared_from_this<ProfileEditor> {
 
   explicit ProfileEditor(std::shared_ptr<User> user);
 
-  // "U" without a name; the first letter of a single word; the first letters of the first and the last word.
-  [[nodiscard]] static std::string initials(const std::optional<std::string>& name);
-
   [[nodiscard]] const std::shared_ptr<User>& user() const { return user_; }
 
   Texts texts;

@@ -17,6 +17,7 @@
 #include "shared/src/models/property.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/utils/initials.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -57,17 +58,7 @@ std::string contactRemovalPrompt(const User& user) {
 }
 
 std::string contactInitials(const std::string& displayName) {
-  std::string initials;
-  std::size_t start = 0;
-  for (int words = 0; words < 2 && start <= displayName.size();) {
-    const std::size_t end = std::min(displayName.find(' ', start), displayName.size());
-    if (end > start) {
-      initials.push_back(displayName[start]);
-      ++words;
-    }
-    start = end + 1;
-  }
-  return initials;
+  return initialsOf(displayName, "", {.firstTwoWords = true, .upperCase = false});
 }
 
 bool isOwnContact(const UserRole& link, const User* signedIn) {
@@ -79,7 +70,7 @@ std::vector<Role> contactAssignableRoles() {
 }
 
 std::string memberInitials(const User& user) {
-  return upperCaseUnicode(contactInitials(user.name().value_or(user.email.value_or("U"))));
+  return initialsOf(user.name().value_or(user.email.value_or("")), "U", {.firstTwoWords = true});
 }
 
 bool isAlreadyContact(const Property& property, const User& user) {

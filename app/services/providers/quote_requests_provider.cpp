@@ -8,6 +8,7 @@
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/api_over_client.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/crm/contacts_provider.h"
@@ -24,15 +25,9 @@ void invalidateContactReads(platform::ProviderContainer& container,
   for (const std::string& id : ids) contacts.invalidateReads(id);
 }
 
-platform::Future<QuoteRequestsApi> quoteRequestsApiOf(platform::ProviderContainer& container) {
-  auto clientLoad = container.future(httpClientProvider);
-  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-  co_return QuoteRequestsApi(client);
-}
-
 platform::Future<QuoteRequest> postCreate(platform::ProviderContainer* container, std::string assessmentId,
                                           QuoteRequestDraft draft) {
-  platform::Future<QuoteRequestsApi> connecting = quoteRequestsApiOf(*container);
+  platform::Future<QuoteRequestsApi> connecting = readApiOverClient<QuoteRequestsApi>(*container);
   QuoteRequestsApi api = co_await connecting;
   platform::Future<std::string> creating = api.create(assessmentId, quoteRequestCreateBody(draft));
   QuoteRequest request;
@@ -46,7 +41,7 @@ platform::Future<QuoteRequest> postCreate(platform::ProviderContainer* container
 // The calls whose reply is not read: `call` on the client, then invalidate what `after` names.
 template <class Call, class After>
 platform::Future<void> sendUnread(platform::ProviderContainer* container, Call call, After after) {
-  platform::Future<QuoteRequestsApi> connecting = quoteRequestsApiOf(*container);
+  platform::Future<QuoteRequestsApi> connecting = readApiOverClient<QuoteRequestsApi>(*container);
   QuoteRequestsApi api = co_await connecting;
   platform::Future<void> sending = call(api);
   co_await sending;
@@ -56,7 +51,7 @@ platform::Future<void> sendUnread(platform::ProviderContainer* container, Call c
 platform::Future<std::vector<BatchAddContractorResult>> postBatch(platform::ProviderContainer* container,
                                                                   std::string assessmentId, std::string quoteRequestId,
                                                                   Json body) {
-  platform::Future<QuoteRequestsApi> connecting = quoteRequestsApiOf(*container);
+  platform::Future<QuoteRequestsApi> connecting = readApiOverClient<QuoteRequestsApi>(*container);
   QuoteRequestsApi api = co_await connecting;
   platform::Future<std::vector<BatchAddContractorResult>> adding =
       api.addContractorsBatch(quoteRequestId, std::move(body));
@@ -71,7 +66,7 @@ platform::Future<std::vector<BatchAddContractorResult>> postBatch(platform::Prov
 
 platform::Future<void> putContractor(platform::ProviderContainer* container, std::string assessmentId,
                                      std::string quoteRequestId, std::string contractorQuoteId, Json body) {
-  platform::Future<QuoteRequestsApi> connecting = quoteRequestsApiOf(*container);
+  platform::Future<QuoteRequestsApi> connecting = readApiOverClient<QuoteRequestsApi>(*container);
   QuoteRequestsApi api = co_await connecting;
   platform::Future<std::optional<std::string>> updating = api.updateContractor(contractorQuoteId, std::move(body));
   const std::optional<std::string> contact = co_await updating;
@@ -82,7 +77,7 @@ platform::Future<void> putContractor(platform::ProviderContainer* container, std
 
 template <class T, class Call>
 platform::Future<T> readInvite(platform::ProviderContainer* container, Call call) {
-  platform::Future<QuoteRequestsApi> connecting = quoteRequestsApiOf(*container);
+  platform::Future<QuoteRequestsApi> connecting = readApiOverClient<QuoteRequestsApi>(*container);
   QuoteRequestsApi api = co_await connecting;
   platform::Future<T> reading = call(api);
   co_return co_await reading;

@@ -25,6 +25,7 @@
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/utils/uploaded_files_text.h"
 
 namespace tessarel {
 namespace {
@@ -495,7 +496,7 @@ platform::Future<void> ReportDetailController::runUpload(ReportDetailController*
     self->showToast(UserNotificationSeverity::error, "Could not add files to the report.");
   } else {
     if (const std::size_t uploaded = documents.size() + images.size(); uploaded > 0) {
-      self->showToast(UserNotificationSeverity::success, reportFilesUploadedText(uploaded));
+      self->showToast(UserNotificationSeverity::success, uploadedFilesText(uploaded, "."));
     }
     if (failed > 0) self->showToast(UserNotificationSeverity::error, reportFilesFailedText(failed));
   }

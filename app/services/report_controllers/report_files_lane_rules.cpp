@@ -82,11 +82,6 @@ std::optional<ReportFilesSplitSizing> reportFilesSplitSizing(ReportFilesSplitMem
   return ReportFilesSplitSizing{minimum, applyShare ? std::optional<double>(target) : std::nullopt};
 }
 
-std::string reportFilesUploadedText(std::size_t uploaded) {
-  return uploaded == 1 ? "Uploaded 1 file successfully."
-                       : "Uploaded " + std::to_string(uploaded) + " files successfully.";
-}
-
 std::string reportFilesFailedText(std::size_t failed) { return counted(failed, "failed to upload."); }
 
 std::string reportFilesAddedText(std::size_t added) { return counted(added, "added to report."); }

@@ -51,8 +51,6 @@ struct ReportFilesSplitSizing {
 [[nodiscard]] std::optional<ReportFilesSplitSizing> reportFilesSplitSizing(ReportFilesSplitMemory& memory,
                                                                            bool hasFiles, double available);
 
-// "Uploaded 1 file successfully." / "Uploaded <n> files successfully."
-[[nodiscard]] std::string reportFilesUploadedText(std::size_t uploaded);
 // "1 file failed to upload." / "<n> files failed to upload."
 [[nodiscard]] std::string reportFilesFailedText(std::size_t failed);
 // "1 file added to report." / "<n> files added to report."

@@ -205,10 +205,6 @@ std::string extractionHint(std::size_t staged) {
                      : "Follow progress and answer any questions in the chat.";
 }
 
-std::string uploadedFilesToast(std::size_t uploaded) {
-  return "Uploaded " + std::to_string(uploaded) + (uploaded == 1 ? " file" : " files") + " successfully";
-}
-
 std::string stagedFileIcon(const std::string& fileName) {
   const auto dot = fileName.rfind('.');
   std::string extension = dot == std::string::npos ? "" : fileName.substr(dot + 1);

@@ -86,8 +86,6 @@ class ReportTemplateExtraction {
 // "Extract template from N file(s)" or "Extract template".
 [[nodiscard]] std::string extractionButtonLabel(std::size_t staged);
 [[nodiscard]] std::string extractionHint(std::size_t staged);
-// "Uploaded N file(s) successfully".
-[[nodiscard]] std::string uploadedFilesToast(std::size_t uploaded);
 // A document icon for pdf, doc and docx, a spreadsheet icon for xlsx, xls and csv, else a plain file icon.
 [[nodiscard]] std::string stagedFileIcon(const std::string& fileName);
 

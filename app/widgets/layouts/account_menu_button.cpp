@@ -19,6 +19,7 @@
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/utils/initials.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
@@ -66,7 +67,7 @@ Gtk::Widget* makeAccountAvatar(platform::ProviderContainer& container) {
   platform::bindProvider(
       *avatar, container, authControllerProvider, [avatar](const platform::AsyncValue<std::shared_ptr<User>>& state) {
         const std::shared_ptr<User> user = state.isLoading() || state.hasError() ? nullptr : shownUser(state);
-        const std::string initials = avatarInitials(user ? user->name() : std::nullopt);
+        const std::string initials = initialsOf(user ? user->name().value_or("") : "", "U");
         avatar->set_markup(textSpan(initials, {.points = 9, .weight = 700}));
       });
   return avatar;

@@ -1,9 +1,5 @@
 #include "app/widgets/navigation/global_nav_item.h"
 
-#include <glibmm/ustring.h>
-
-#include <sstream>
-
 #include "app/core/route_paths.h"
 #include "platform/router/location.h"
 #include "shared/src/config/config.h"
@@ -29,17 +25,6 @@ std::vector<GlobalNavItem> globalNavigationItems() { return navigationItemsFor(C
 
 bool isNavItemActive(const GlobalNavItem& item, const std::string& location) {
   return platform::Location::parse(location).path.starts_with(item.route);
-}
-
-std::string avatarInitials(const std::optional<std::string>& name) {
-  if (!name || name->empty()) return "U";
-  std::istringstream words(*name);
-  std::vector<Glib::ustring> parts;
-  for (std::string word; words >> word;) parts.emplace_back(word);
-  if (parts.empty()) return "U";
-  const auto initial = [](const Glib::ustring& word) { return word.substr(0, 1).uppercase(); };
-  if (parts.size() < 2) return initial(parts.front());
-  return initial(parts.front()) + initial(parts.back());
 }
 
 }  // namespace tessarel

@@ -24,8 +24,4 @@ struct GlobalNavItem {
 // An entry is active while the location's path begins with its route.
 [[nodiscard]] bool isNavItemActive(const GlobalNavItem& item, const std::string& location);
 
-// The initials an avatar shows for a name: "U" for none, else the first letters of its first and last words (one
-// letter for one word), upper case.
-[[nodiscard]] std::string avatarInitials(const std::optional<std::string>& name);
-
 }  // namespace tessarel

@@ -20,6 +20,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/ui_preferences_controller.h"
+#include "shared/src/utils/initials.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chrome_gradient_surface.h"
 #include "shared/src/widgets/icon_button.h"
@@ -59,7 +60,7 @@ Gtk::Widget* makeInitialsAvatar(const std::optional<std::string>& name) {
   avatar->get_style_context()->add_class("chrome-avatar");
   avatar->set_size_request(64, 64);
   avatar->set_halign(Gtk::ALIGN_START);
-  avatar->set_markup(textSpan(avatarInitials(name), {.points = 18, .weight = 700}));
+  avatar->set_markup(textSpan(initialsOf(name.value_or(""), "U"), {.points = 18, .weight = 700}));
   return avatar;
 }
 

@@ -9,20 +9,11 @@
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
-#include "shared/src/api/http_client_controller.h"
 
 namespace tessarel {
 
-// What notifiers share around their calls to the backend as the signed-in user. Main loop only.
-
-// A client of `Api` over the signed-in user's HTTP client, read (not watched) from httpClientProvider and waited for
-// while it is being made; without a user it fails with AuthRequiredException.
-template <class Api>
-[[nodiscard]] platform::Future<Api> signedInApi(platform::Ref ref) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = ref.future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  co_return Api(std::move(client));
-}
+// What notifiers share around their calls to the backend as the signed-in user (their clients come from
+// api_over_client.h). Main loop only.
 
 // Logs `logText` and the failure as an error and records it under `context`; a cancellation is neither.
 void reportCallFailure(const std::exception_ptr& failure, const std::string& logText, const std::string& context);

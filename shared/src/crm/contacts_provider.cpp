@@ -6,6 +6,7 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/api_over_client.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -81,12 +82,6 @@ platform::Future<T> readThroughClient(platform::Ref ref, ApiCall<T> read) {
 
 }  // namespace
 
-platform::Future<std::shared_ptr<ContactsApi>> loadContactsApi(platform::Ref ref) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = ref.future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  co_return std::make_shared<ContactsApi>(std::move(client));
-}
-
 platform::Future<ContactPage> loadContactPage(platform::Ref ref, ContactsFilters filters) {
   (void)ref.watch(contactListsVersionProvider);
   return readThroughClient<ContactPage>(ref, [filters](const ContactsApi& api) { return api.listContacts(filters); });
@@ -145,7 +140,7 @@ void ContactsController::invalidateReads(const std::optional<std::string>& uid) 
 
 const platform::FutureProvider<std::shared_ptr<ContactsApi>> contactsApiProvider =
     platform::FutureProvider<std::shared_ptr<ContactsApi>>("contactsApiProvider", [](platform::Ref& ref) {
-      return loadContactsApi(ref);
+      return readApiOverClient<std::shared_ptr<ContactsApi>>(ref);
     }).autoDispose();
 
 const platform::StateProvider<int> contactListsVersionProvider =

@@ -22,7 +22,6 @@ namespace tessarel {
 
 // The contacts client on the signed-in user's HTTP client, read once: a later client does not rebuild it while it is
 // watched.
-[[nodiscard]] platform::Future<std::shared_ptr<ContactsApi>> loadContactsApi(platform::Ref ref);
 extern const platform::FutureProvider<std::shared_ptr<ContactsApi>> contactsApiProvider;
 
 // Raised by ContactsController::invalidateReads: every member of contactsProvider watches it, so one raise reads

@@ -1,15 +1,10 @@
 #include "shared/src/memory/memories_scope_provider.h"
 
 #include "platform/state/provider_container.h"
+#include "shared/src/api/api_over_client.h"
 #include "shared/src/api/http_client_controller.h"
 
 namespace tessarel {
-
-platform::Future<std::shared_ptr<MemoriesApi>> loadMemoriesApi(platform::Ref ref) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = ref.future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  co_return std::make_shared<MemoriesApi>(std::move(client));
-}
 
 platform::Future<std::vector<Memory>> loadScopeMemories(platform::Ref ref, MemoryQuery query) {
   platform::Future<std::shared_ptr<MemoriesApi>> reading = ref.future(memoriesApiProvider);
@@ -20,7 +15,7 @@ platform::Future<std::vector<Memory>> loadScopeMemories(platform::Ref ref, Memor
 
 const platform::FutureProvider<std::shared_ptr<MemoriesApi>> memoriesApiProvider =
     platform::FutureProvider<std::shared_ptr<MemoriesApi>>("memoriesApiProvider", [](platform::Ref& ref) {
-      return loadMemoriesApi(ref);
+      return readApiOverClient<std::shared_ptr<MemoriesApi>>(ref);
     }).autoDispose();
 
 const platform::FutureProviderFamily<std::vector<Memory>, MemoryQuery> memoriesScopeProvider =

@@ -13,7 +13,6 @@ namespace tessarel {
 
 // The memories client on the signed-in user's HTTP client. Disposed whenever nobody holds it, and read (never
 // watched) by each list build and each edit, so every one of them uses the client current at that moment.
-[[nodiscard]] platform::Future<std::shared_ptr<MemoriesApi>> loadMemoriesApi(platform::Ref ref);
 extern const platform::FutureProvider<std::shared_ptr<MemoriesApi>> memoriesApiProvider;
 
 // The scope list: the memories of one query as the backend lists them. Kept for the life of the container, a

@@ -11,14 +11,16 @@
 
 namespace tessarel {
 
-Gtk::Widget* makeCentredProgress(const std::string& name, int size) {
+Gtk::Widget* makeCentredProgress(const std::string& name, int size, ProgressSpace space) {
   auto* spinner = Gtk::make_managed<Gtk::Spinner>();
   spinner->set_name(name);
   spinner->set_size_request(size, size);
   spinner->set_halign(Gtk::ALIGN_CENTER);
   spinner->set_valign(Gtk::ALIGN_CENTER);
-  spinner->set_hexpand(true);
-  spinner->set_vexpand(true);
+  // An expanding child makes every container above it expand too, so a row keeps its card at its own height.
+  const bool fill = space == ProgressSpace::fill;
+  spinner->set_hexpand(fill);
+  spinner->set_vexpand(fill);
   spinner->start();
   spinner->show();
   return spinner;

@@ -20,8 +20,15 @@ inline constexpr int kCentredProgressSize = 32;
 // A whole page's progress while the content it opens with loads.
 inline constexpr int kPageProgressSize = 36;
 
+// How much of its container a progress takes.
+enum class ProgressSpace {
+  fill,  // all the space: the container grows to give it what there is
+  row,   // a row of its own height in a column or card, which it asks no more of
+};
+
 // A progress indicator `size` pixels square, centred in the space it gets: the one progress body of a page or view.
-[[nodiscard]] Gtk::Widget* makeCentredProgress(const std::string& name, int size = kCentredProgressSize);
+[[nodiscard]] Gtk::Widget* makeCentredProgress(const std::string& name, int size = kCentredProgressSize,
+                                               ProgressSpace space = ProgressSpace::fill);
 // One line of text centred in the space it gets, wrapped.
 [[nodiscard]] Gtk::Widget* makeCentredText(const std::string& name, const std::string& text);
 // The icon theme's symbolic icon `iconName` at `size` pixels, in `color`.

@@ -4,6 +4,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "hub/models/cadix_finance_fields.h"
+#include "platform/json/json_reader.h"
 
 namespace cadix::finance_json_test {
 namespace {
@@ -12,7 +16,7 @@ using tessarel::DateTime;
 using tessarel::Json;
 
 // The member "v" of `body`, as the records find it: nullptr when absent or null.
-const Json* valueOf(const Json& body) { return financeMember(body, "v"); }
+const Json* valueOf(const Json& body) { return tessarel::findValue(body, "v"); }
 
 struct IntCase {
   const char* body;
@@ -124,6 +128,59 @@ TEST(CadixFinanceJsonTest, StrictKindsTakeOnlyTheKindTheyName) {
   }
   EXPECT_DOUBLE_EQ(financeRealNumber(valueOf(Json::parse(R"({"v": "2.5"})"))), 0.0);
   EXPECT_DOUBLE_EQ(financeRealNumber(valueOf(Json::parse(R"({"v": 2.5})"))), 2.5);
+}
+
+// A record of the finance rules' kinds, declared as the finance records declare theirs.
+struct RuleProbe {
+  std::string label;
+  std::optional<std::string> note;
+  std::int64_t scale = 0;
+  std::optional<std::int64_t> limit;
+  std::string strictStatus;
+  std::vector<RuleProbe> children;
+
+  static RuleProbe fromJson(const Json& json);
+};
+
+constexpr auto kRuleProbeFields =
+    tessarel::recordFields(tessarel::field("label", &RuleProbe::label, financeTextField.orElse("Untitled")),
+                           tessarel::field("note", &RuleProbe::note, financeTextField),
+                           tessarel::field("scale", &RuleProbe::scale, financeIntField.orElse(100)),
+                           tessarel::field("limit", &RuleProbe::limit, financeIntField),
+                           tessarel::field("status", &RuleProbe::strictStatus, financeStrictTextField.orElse("DRAFT")),
+                           tessarel::field("children", &RuleProbe::children, financeObjectsUnderField<RuleProbe>));
+
+RuleProbe RuleProbe::fromJson(const Json& json) { return financeRecordOf<kRuleProbeFields, RuleProbe>(json); }
+
+TEST(CadixFinanceFieldsTest, ABlankOrWrongValueTakesTheDeclaredFallbackAndAnOptionalMemberStaysNone) {
+  const RuleProbe empty = RuleProbe::fromJson(Json::object());
+  EXPECT_EQ(empty.label, "Untitled");
+  EXPECT_EQ(empty.note, std::nullopt);
+  EXPECT_EQ(empty.scale, 100);
+  EXPECT_EQ(empty.limit, std::nullopt);
+  EXPECT_EQ(empty.strictStatus, "DRAFT");
+
+  const RuleProbe blank =
+      RuleProbe::fromJson(Json::parse(R"({"label": "  ", "note": "", "scale": "many", "limit": null, "status": 7})"));
+  EXPECT_EQ(blank.label, "Untitled") << "a blank text reads as the fallback";
+  EXPECT_EQ(blank.note, std::nullopt);
+  EXPECT_EQ(blank.scale, 100) << "text that is no whole number";
+  EXPECT_EQ(blank.limit, std::nullopt);
+  EXPECT_EQ(blank.strictStatus, "DRAFT") << "a strict text takes only a JSON text";
+
+  const RuleProbe set =
+      RuleProbe::fromJson(Json::parse(R"({"label": " Roof ", "note": 12, "scale": "1000", "limit": 2.5, "status": "",)"
+                                      R"( "children": [{"label": "a"}, "not an object", {"label": "b"}]})"));
+  EXPECT_EQ(set.label, "Roof");
+  EXPECT_EQ(set.note, "12");
+  EXPECT_EQ(set.scale, 1000);
+  EXPECT_EQ(set.limit, 3);
+  EXPECT_EQ(set.strictStatus, "") << "an empty JSON text is kept as it is";
+  ASSERT_EQ(set.children.size(), 2U);
+  EXPECT_EQ(set.children[1].label, "b");
+
+  EXPECT_THROW((void)RuleProbe::fromJson(Json::parse(R"({"children": {}})")), tessarel::JsonTypeError)
+      << "a strict list refuses another kind";
 }
 
 }  // namespace

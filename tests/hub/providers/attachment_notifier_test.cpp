@@ -14,6 +14,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/storage/user_files_notifier.h"
+#include "tests/hub/providers/hub_notifier_test_fixture.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/storage/upload_test_support.h"
 #include "tests/support/run_loop.h"
@@ -42,21 +43,13 @@ tessarel::PlatformFile pickedFile(const std::string& name, const std::string& co
 
 // Issue "i/1" with two attachments, one id listed twice, and daily log "d1" of project "p1", on a backend whose
 // object store takes uploads; a registration answers the body with an id, and indexing is accepted.
-class AttachmentNotifierTest : public tessarel::test::SignedInBackendTest {
+class AttachmentNotifierTest : public test::HubNotifierTest {
  protected:
   AttachmentNotifierTest() {
     backend_.respond("GET", kAttachments, 200, R"([{"id": "a1"}, {"id": "a2"}, {"id": "a2"}])");
     backend_.respond("GET", kLogAttachments, 200, R"([{"id": "a1"}])");
     backend_.on("GET", "/go-api/pm/issues/i/1", [this](const FakeRequest&) { return detailReply; });
-    for (const char* path : {kAttachments, kLogAttachments}) {
-      backend_.on("POST", path, [](const FakeRequest& request) {
-        Json created = Json::parse(request.body);
-        created["id"] = "new/1";
-        return FakeResponse{.status = 201, .body = created.dump()};
-      });
-      backend_.onPrefix("DELETE", std::string(path) + "/",
-                        [](const FakeRequest&) { return FakeResponse{.status = 204}; });
-    }
+    for (const char* path : {kAttachments, kLogAttachments}) answerCreatesAndDeletes(path, "new/1");
     backend_.respond("POST", std::string(kAttachments) + "/attach", 200, "");
     backend_.respond("POST", "/go-api/files/new/1/index", 202, "{}");
     backend_.respond("GET", "/go-api/user/files", 200, R"({"files": []})");
@@ -66,12 +59,6 @@ class AttachmentNotifierTest : public tessarel::test::SignedInBackendTest {
 
   AttachmentNotifier& issue() { return container_.notifier(attachmentProvider("i/1")); }
   DailyLogAttachmentNotifier& log() { return container_.notifier(dailyLogAttachmentProvider("d1")); }
-  template <class P>
-  std::vector<std::string> heldIds(const P& provider) {
-    std::vector<std::string> ids;
-    for (const auto& file : *container_.read(provider).value()) ids.push_back(file->id.value_or("-"));
-    return ids;
-  }
   template <class P>
   tessarel::platform::ProviderSubscription watch(const P& provider) {
     using Value = typename P::Value;

@@ -9,6 +9,7 @@
 #include "platform/state/state_error.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/message.h"
+#include "tests/hub/providers/hub_notifier_test_fixture.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/run_loop.h"
 
@@ -25,26 +26,16 @@ using Comments = CommentNotifier::Comments;
 constexpr const char* kComments = "/go-api/pm/issues/i/1/comments";  // as routed
 
 // Issue "i/1", whose id holds a "/", with the listed comments; a test sets what the server lists.
-class CommentNotifierTest : public tessarel::test::SignedInBackendTest {
+class CommentNotifierTest : public test::HubNotifierTest {
  protected:
   CommentNotifierTest() {
     backend_.on("GET", kComments, [this](const FakeRequest&) { return listReply; });
-    backend_.on("POST", kComments, [](const FakeRequest& request) {
-      Json created = Json::parse(request.body);
-      created["id"] = "c-new";
-      return FakeResponse{.status = 201, .body = created.dump()};
-    });
-    backend_.onPrefix("DELETE", std::string(kComments) + "/",
-                      [](const FakeRequest&) { return FakeResponse{.status = 204}; });
+    answerCreatesAndDeletes(kComments, "c-new");
   }
 
   CommentNotifier& notifier() { return container_.notifier(commentProvider("i/1")); }
   Comments loaded() { return runUntilComplete(container_.future(commentProvider("i/1"))); }
-  std::vector<std::string> heldIds() {
-    std::vector<std::string> ids;
-    for (const auto& comment : *container_.read(commentProvider("i/1")).value()) ids.push_back(*comment->id);
-    return ids;
-  }
+  std::vector<std::string> heldIds() { return HubNotifierTest::heldIds(commentProvider("i/1")); }
 
   FakeResponse listReply{.status = 200, .body = R"([{"id": "c1", "content": "Tarp is on", "sender": "Sam"},
                                      {"id": "c2", "content": "Dup", "sender": "Sam"},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shared/src/errors/api_error.h"
+#include "tests/hub/providers/hub_notifier_test_fixture.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 
@@ -27,7 +28,7 @@ Json fieldJson(const std::string& id, std::optional<std::int64_t> orderKey) {
   return field;
 }
 
-class CustomFieldsNotifierTest : public tessarel::test::SignedInBackendTest {
+class CustomFieldsNotifierTest : public test::HubNotifierTest {
  protected:
   CustomFieldsNotifierTest() {
     tessarel::test::useTelemetryInThisTest();
@@ -46,13 +47,7 @@ class CustomFieldsNotifierTest : public tessarel::test::SignedInBackendTest {
 
   Fields loaded() { return runUntilComplete(container_.future(customFieldsProvider("p/1"))); }
   CustomFieldsNotifier& notifier() { return container_.notifier(customFieldsProvider("p/1")); }
-  std::vector<std::string> heldIds() {
-    std::vector<std::string> ids;
-    if (const Fields* fields = container_.read(customFieldsProvider("p/1")).value()) {
-      for (const auto& field : *fields) ids.push_back(field->id.value_or(""));
-    }
-    return ids;
-  }
+  std::vector<std::string> heldIds() { return HubNotifierTest::heldIds(customFieldsProvider("p/1")); }
   // "PUT <id> <body>" of each write since the last clear.
   std::vector<std::string> writes() const {
     std::vector<std::string> sent;

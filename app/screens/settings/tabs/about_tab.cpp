@@ -2,7 +2,6 @@
 
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/spinner.h>
 
 #include <algorithm>
 #include <exception>
@@ -17,6 +16,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/pango_markup.h"
@@ -113,12 +113,8 @@ AboutTab::AboutTab(std::filesystem::path assetsDir) : Gtk::Box(Gtk::ORIENTATION_
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   column_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
   column_->property_margin() = 16;
-  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-  spinner->set_name("about_spinner");
-  spinner->set_size_request(32, 32);
-  spinner->set_halign(Gtk::ALIGN_CENTER);
-  spinner->start();
-  column_->pack_start(*spinner, false, false, 24);
+  column_->pack_start(*makeCentredProgress("about_spinner", kCentredProgressSize, ProgressSpace::row), false, false,
+                      24);
   scroller->add(*column_);
   pack_start(*scroller, true, true);
   platform::spawn(

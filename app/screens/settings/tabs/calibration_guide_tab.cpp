@@ -4,7 +4,6 @@
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
-#include <gtkmm/spinner.h>
 #include <gtkmm/stack.h>
 
 #include <utility>
@@ -16,6 +15,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/centred_state_views.h"
 
 namespace tessarel {
 
@@ -88,10 +88,7 @@ void CalibrationGuideTab::showSteps(CalibrationGuideMode mode) {
   }
   clear();
   if (mode == CalibrationGuideMode::loading) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_name("calibration_guide_loading");
-    spinner->start();
-    pack_start(*spinner, true, true);
+    pack_start(*makeCentredProgress("calibration_guide_loading"), true, true);
     show_all();
     return;
   }

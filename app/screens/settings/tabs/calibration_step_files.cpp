@@ -33,6 +33,7 @@
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/storage/user_files_notifier.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/uploaded_files_text.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/files/file_upload_surface.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -394,7 +395,7 @@ platform::Future<void> CalibrationStepFiles::runPick(CalibrationStepFiles* self,
   if (token.isCancelled()) co_return;
   self->uploading_ = false;
   self->refresh();
-  if (!outcome.uids.empty()) showSuccessToast(*self, calibrationUploadedText(outcome.uids.size()));
+  if (!outcome.uids.empty()) showSuccessToast(*self, uploadedFilesText(outcome.uids.size()));
 }
 
 platform::Future<void> CalibrationStepFiles::runDropped(CalibrationStepFiles* self, std::vector<std::string> paths,
@@ -407,7 +408,7 @@ platform::Future<void> CalibrationStepFiles::runDropped(CalibrationStepFiles* se
   self->uploading_ = false;
   self->refresh();
   if (outcome.skipped > 0) showWarningToast(*self, calibrationSkippedText(outcome.skipped));
-  if (!outcome.uids.empty()) showSuccessToast(*self, calibrationUploadedText(outcome.uids.size()));
+  if (!outcome.uids.empty()) showSuccessToast(*self, uploadedFilesText(outcome.uids.size()));
 }
 
 platform::Future<void> CalibrationStepFiles::runAttach(CalibrationStepFiles* self, platform::CancellationToken token) {

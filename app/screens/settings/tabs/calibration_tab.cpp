@@ -3,7 +3,6 @@
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/separator.h>
-#include <gtkmm/spinner.h>
 #include <gtkmm/stack.h>
 #include <gtkmm/togglebutton.h>
 
@@ -29,6 +28,7 @@
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/utils/bundle_asset.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 
@@ -247,10 +247,7 @@ Gtk::Widget* CalibrationTab::buildChatTab() {
   auto* tab = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   tab->set_name("calibration_chat_tab");
   if (!roleResolved()) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_name("calibration_chat_loading");
-    spinner->start();
-    tab->pack_start(*spinner, true, true);
+    tab->pack_start(*makeCentredProgress("calibration_chat_loading"), true, true);
     return tab;
   }
   if (!mayEdit()) {

@@ -6,7 +6,6 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/spinner.h>
 #include <gtkmm/textview.h>
 
 #include <map>
@@ -27,6 +26,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/overlay_pass_through.h"
@@ -111,12 +111,7 @@ void CompanySettings::rebuild() {
   const platform::AsyncValue<Company>& state = container_.read(companyProvider);
   Gtk::Widget* view = nullptr;
   if (state.isLoading()) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_name("company_settings_loading");
-    spinner->set_size_request(32, 32);
-    spinner->set_valign(Gtk::ALIGN_CENTER);
-    spinner->start();
-    view = spinner;
+    view = makeCentredProgress("company_settings_loading");
   } else if (state.hasError()) {
     view = makeError(describeException(state.error()->exception).text);
   } else if (!state.value() || !*state.value()) {

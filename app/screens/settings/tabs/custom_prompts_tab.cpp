@@ -14,7 +14,6 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
-#include <gtkmm/spinner.h>
 
 #include <chrono>
 #include <cmath>
@@ -32,6 +31,7 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/logging/log_level.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/overlay_pass_through.h"
 #include "shared/src/widgets/toast.h"
@@ -169,10 +169,7 @@ void CustomPromptsTab::rebuild() {
     failure->pack_start(*retry, Gtk::PACK_SHRINK);
     content_->pack_start(*failure, true, true);
   } else if (!state.value()) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_name("custom_prompts_loading");
-    spinner->start();
-    content_->pack_start(*spinner, true, true);
+    content_->pack_start(*makeCentredProgress("custom_prompts_loading"), true, true);
   } else {
     const auto shown = filterCustomPrompts(*state.value(), query_);
     if (shown.empty() && !query_.empty()) {

@@ -17,6 +17,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -107,11 +108,8 @@ void NotificationSettings::rebuild() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   discardChildren(*body_);
   if (state.isLoading && state.sources.empty()) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_name("notification_settings_spinner");
-    spinner->set_size_request(32, 32);
-    spinner->start();
-    body_->pack_start(*spinner, false, false, 24);
+    body_->pack_start(*makeCentredProgress("notification_settings_spinner", kCentredProgressSize, ProgressSpace::row),
+                      false, false, 24);
   } else if (state.sources.empty() && state.errorMessage) {
     body_->pack_start(*errorBlock(*state.errorMessage), false, false);
   } else {

@@ -6,7 +6,6 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
-#include <gtkmm/spinner.h>
 
 #include <utility>
 
@@ -23,6 +22,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -85,11 +85,7 @@ void PendingInvites::rebuild() {
   refresh_->set_sensitive(!state.isLoading());
   Gtk::Widget* shown = nullptr;
   if (state.isLoading()) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_name("pending_invites_loading");
-    spinner->set_size_request(32, 32);
-    spinner->start();
-    shown = spinner;
+    shown = makeCentredProgress("pending_invites_loading");
   } else if (const auto* invites = state.value(); !invites || invites->empty()) {
     auto* empty = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
     empty->set_name("pending_invites_empty");

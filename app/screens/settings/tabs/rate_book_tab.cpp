@@ -39,6 +39,7 @@
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/ellipsized_choices.h"
@@ -497,11 +498,8 @@ void RateBookTab::rebuild() {
   const bool empty = !loading && listing_->products().empty();
   if (sectionChanged(*stateSlot_, loading ? (listing_ ? "loading" : "starting") : empty ? "empty" : "")) {
     if (loading) {
-      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-      spinner->set_name("rate_book_loading");
-      spinner->set_size_request(32, 32);
+      Gtk::Widget* spinner = makeCentredProgress("rate_book_loading", kCentredProgressSize, ProgressSpace::row);
       if (listing_) spinner->set_margin_top(24);
-      spinner->start();
       stateSlot_->pack_start(*spinner, false, false);
     } else if (empty) {
       auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);

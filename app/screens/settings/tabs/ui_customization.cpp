@@ -2,7 +2,6 @@
 
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/spinner.h>
 
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/appearance_settings_host.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/centred_state_views.h"
 
 namespace tessarel {
 
@@ -47,11 +47,8 @@ UICustomization::UICustomization(platform::ProviderContainer& container)
         shown_ = next;
         discardChildren(*body_);
         if (next == 0) {
-          auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-          spinner->set_name("ui_customization_spinner");
-          spinner->set_size_request(32, 32);
-          spinner->start();
-          body_->pack_start(*spinner, false, false, 24);
+          body_->pack_start(*makeCentredProgress("ui_customization_spinner", kCentredProgressSize, ProgressSpace::row),
+                            false, false, 24);
         } else if (next == 1) {
           body_->pack_start(*settingsTabLabel("Error: " + preferences.error()->message(), {}, "ui_customization_error"),
                             false, false);

@@ -10,7 +10,6 @@
 #include <gtkmm/popover.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
-#include <gtkmm/spinner.h>
 
 #include <cctype>
 #include <utility>
@@ -27,6 +26,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -139,11 +139,8 @@ void UserSettings::rebuild() {
 
   discardChildren(*body_);
   if (controller_->loading()) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_name("user_settings_loading");
-    spinner->set_size_request(32, 32);
-    spinner->start();
-    body_->pack_start(*spinner, false, false);
+    body_->pack_start(*makeCentredProgress("user_settings_loading", kCentredProgressSize, ProgressSpace::row), false,
+                      false);
   } else {
     body_->pack_start(*(layout_.narrow() ? makeCards() : makeTable()), true, true);
   }

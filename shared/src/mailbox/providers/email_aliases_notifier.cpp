@@ -6,6 +6,7 @@
 
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/api_over_client.h"
 #include "shared/src/api/signed_in_calls.h"
 
 namespace tessarel {
@@ -14,7 +15,7 @@ namespace {
 using platform::Future;
 using EmailAliasesValue = platform::AsyncValue<EmailAliasesState>;
 
-Future<EmailAliasesApi> emailAliasesApiOf(platform::Ref ref) { return signedInApi<EmailAliasesApi>(std::move(ref)); }
+Future<EmailAliasesApi> emailAliasesApiOf(platform::Ref ref) { return readApiOverClient<EmailAliasesApi>(ref); }
 
 // The loaded state of a notifier still there, or null.
 const EmailAliasesState* loaded(const std::shared_ptr<EmailAliasesNotifier>& notifier) {

@@ -7,6 +7,7 @@
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/state_error.h"
+#include "shared/src/api/api_over_client.h"
 #include "shared/src/api/signed_in_calls.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -19,7 +20,7 @@ namespace {
 using platform::Future;
 using Messages = std::vector<MailboxMessage>;
 
-Future<MailboxApi> mailboxApiOf(platform::Ref ref) { return signedInApi<MailboxApi>(std::move(ref)); }
+Future<MailboxApi> mailboxApiOf(platform::Ref ref) { return readApiOverClient<MailboxApi>(ref); }
 
 bool isBlank(const std::string& text) { return trimUnicodeSpace(text).empty(); }
 

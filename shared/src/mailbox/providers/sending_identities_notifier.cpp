@@ -5,6 +5,7 @@
 
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/api_over_client.h"
 #include "shared/src/api/signed_in_calls.h"
 
 namespace tessarel {
@@ -15,7 +16,7 @@ using SendingIdentitiesValue = platform::AsyncValue<SendingIdentitiesState>;
 using Identities = std::vector<SendingIdentityView>;
 
 Future<SendingIdentitiesApi> sendingIdentitiesApiOf(platform::Ref ref) {
-  return signedInApi<SendingIdentitiesApi>(std::move(ref));
+  return readApiOverClient<SendingIdentitiesApi>(ref);
 }
 
 // Every entry with the identity's id replaced by it; an id not in the list adds nothing.

@@ -9,19 +9,12 @@
 
 #include "shared/src/models/units.h"
 #include "shared/src/theme/color.h"
+#include "shared/src/utils/initials.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
 namespace {
-
-bool isSeparator(gunichar c) { return g_unichar_isspace(c) || c == '@' || c == '.' || c == '_' || c == '-'; }
-
-std::string upperOf(gunichar c) {
-  std::string out(6, '\0');
-  out.resize(static_cast<std::size_t>(g_unichar_to_utf8(g_unichar_toupper(c), out.data())));
-  return out;
-}
 
 std::vector<gunichar> codePointsOf(const std::string& text) {
   std::vector<gunichar> out;
@@ -39,21 +32,7 @@ std::string senderAvatarSeed(const std::string& name, const std::string& email) 
 }
 
 std::string senderAvatarInitials(const std::string& seed) {
-  const std::vector<gunichar> chars = codePointsOf(seed);
-  if (chars.empty()) return "?";
-  std::vector<gunichar> firsts;
-  bool inPart = false;
-  for (const gunichar c : chars) {
-    if (isSeparator(c)) {
-      inPart = false;
-    } else if (!inPart) {
-      inPart = true;
-      firsts.push_back(c);
-    }
-  }
-  if (firsts.empty()) return upperOf(chars.front());
-  if (firsts.size() == 1) return upperOf(firsts.front());
-  return upperOf(firsts[0]) + upperOf(firsts[1]);
+  return initialsOf(seed, "?", {.firstTwoWords = true, .separators = "@._-"});
 }
 
 std::size_t senderAvatarPaletteIndex(const std::string& seed) {

@@ -5,6 +5,7 @@
 
 #include "platform/state/async_value.h"
 #include "platform/state/state_error.h"
+#include "shared/src/api/api_over_client.h"
 #include "shared/src/api/signed_in_calls.h"
 #include "shared/src/triggers/api/board_triggers_api.h"
 
@@ -15,7 +16,7 @@ namespace {
 using platform::Future;
 using BoardTriggersValue = platform::AsyncValue<BoardTriggersState>;
 
-Future<BoardTriggersApi> triggersApiOf(platform::Ref ref) { return signedInApi<BoardTriggersApi>(std::move(ref)); }
+Future<BoardTriggersApi> triggersApiOf(platform::Ref ref) { return readApiOverClient<BoardTriggersApi>(ref); }
 
 // The notifier when it is still there and holds a list.
 std::shared_ptr<BoardTriggers> holding(const std::weak_ptr<BoardTriggers>& self) {

@@ -27,8 +27,6 @@ TEST(CalibrationDocumentsTest, TheAcceptedTypesIgnoreCaseAndTheCountsSpeakInTheS
   }
   EXPECT_EQ(calibrationSkippedText(1), "Skipped 1 unsupported file \u2014 supported: PDF, DOCX, XLSX, XLS, CSV");
   EXPECT_EQ(calibrationSkippedText(2), "Skipped 2 unsupported files \u2014 supported: PDF, DOCX, XLSX, XLS, CSV");
-  EXPECT_EQ(calibrationUploadedText(1), "Uploaded 1 file successfully");
-  EXPECT_EQ(calibrationUploadedText(3), "Uploaded 3 files successfully");
   EXPECT_EQ(calibrationAddedText(1), "Added 1 file for extraction");
   EXPECT_EQ(calibrationAddedText(2), "Added 2 files for extraction");
 }

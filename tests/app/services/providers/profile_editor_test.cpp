@@ -19,15 +19,6 @@ std::shared_ptr<ProfileEditor> editorOf(Json user) {
   return std::make_shared<ProfileEditor>(std::make_shared<User>(User::fromJson(user)));
 }
 
-TEST(ProfileEditorRulesTest, InitialsTakeTheFirstAndLastWordsUpperCased) {
-  const struct {
-    std::optional<std::string> name;
-    const char* initials;
-  } cases[] = {{std::nullopt, "U"},       {"", "U"},           {"  ", "U"}, {"anna", "A"},
-               {"mary jane smith", "MS"}, {"émile zola", "ÉZ"}};
-  for (const auto& c : cases) EXPECT_EQ(ProfileEditor::initials(c.name), c.initials) << c.name.value_or("(none)");
-}
-
 TEST(ProfileEditorRulesTest, TheStoredTelephoneSplitsAtItsDialCodeAndGoesBackUnchangedUntilTouched) {
   const struct {
     const char* stored;

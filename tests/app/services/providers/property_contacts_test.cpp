@@ -49,6 +49,7 @@ TEST(PropertyContacts, ACardNamesItsPersonAndRoleWithFallbacks) {
   }
   EXPECT_EQ(contactInitials("Ada  Lind Moe"), "AL") << "an empty word is skipped";
   EXPECT_EQ(contactInitials(""), "");
+  EXPECT_EQ(contactInitials("émile zola"), "éz") << "whole characters, not their first bytes";
 
   const std::vector<std::pair<std::optional<Role>, std::string>> labels = {
       {Role::owner, "Owner"}, {Role::admin, "Administrator"}, {Role::manager, "Manager"}, {Role::editor, "Editor"},
@@ -119,6 +120,7 @@ TEST(PropertyContacts, TheAddDialogOffersItsRolesAndAddsOnlyWhatIsComplete) {
   EXPECT_EQ(memberInitials(User::fromJson({{"id", "u"}, {"firstName", "ada"}, {"lastName", "lind"}})), "AL");
   EXPECT_EQ(memberInitials(User::fromJson({{"id", "u"}, {"email", "bo@x.io"}})), "B");
   EXPECT_EQ(memberInitials(User("u")), "U");
+  EXPECT_EQ(memberInitials(User::fromJson({{"id", "u"}, {"firstName", "émile"}})), "É");
 
   Property property("p1");
   auto linked = std::make_shared<UserRole>("r1");

@@ -95,8 +95,6 @@ TEST(ReportFilesLaneRulesTest, TheShareIsSetAgainOnlyWhenTheLaneGainsOrLosesFile
 }
 
 TEST(ReportFilesLaneRulesTest, TheLanesTextsCountFilesAndNameTheOneToRemove) {
-  EXPECT_EQ(reportFilesUploadedText(1), "Uploaded 1 file successfully.");
-  EXPECT_EQ(reportFilesUploadedText(3), "Uploaded 3 files successfully.");
   EXPECT_EQ(reportFilesFailedText(1), "1 file failed to upload.");
   EXPECT_EQ(reportFilesFailedText(2), "2 files failed to upload.");
   EXPECT_EQ(reportFilesAddedText(1), "1 file added to report.");

@@ -112,8 +112,6 @@ TEST(ReportTemplateExtractionTextsTest, StatusButtonHintAndToastCountTheFiles) {
     EXPECT_EQ(extractionButtonLabel(c.count), c.button) << c.count;
     EXPECT_EQ(extractionHint(c.count), c.hint) << c.count;
   }
-  EXPECT_EQ(uploadedFilesToast(1), "Uploaded 1 file successfully");
-  EXPECT_EQ(uploadedFilesToast(3), "Uploaded 3 files successfully");
   EXPECT_EQ(stagedFileIcon("Report.PDF"), "x-office-document-symbolic");
   EXPECT_EQ(stagedFileIcon("a.docx"), "x-office-document-symbolic");
   EXPECT_EQ(stagedFileIcon("a.tar.csv"), "x-office-spreadsheet-symbolic");

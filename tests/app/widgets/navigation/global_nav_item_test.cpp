@@ -44,13 +44,5 @@ TEST(GlobalNavItemTest, AnEntryIsActiveWhileTheLocationBeginsWithItsRoute) {
   for (const auto& [location, labels] : cases) EXPECT_EQ(active(location), labels) << location;
 }
 
-TEST(GlobalNavItemTest, InitialsTakeTheFirstAndLastWordsOrUForNoName) {
-  const std::vector<std::pair<std::optional<std::string>, std::string>> cases = {
-      {std::nullopt, "U"},      {"", "U"}, {"   ", "U"}, {"ann", "A"}, {"Ann Lee", "AL"}, {"ann b lee", "AL"},
-      {"  émile  zola ", "ÉZ"},
-  };
-  for (const auto& [name, initials] : cases) EXPECT_EQ(avatarInitials(name), initials) << name.value_or("<none>");
-}
-
 }  // namespace
 }  // namespace tessarel

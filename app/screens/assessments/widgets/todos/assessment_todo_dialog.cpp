@@ -30,6 +30,7 @@
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/initials.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -99,17 +100,7 @@ Gtk::Widget* twoLineRow(const ThemeData& theme, Gtk::Widget* lead, const std::st
 }
 
 Gtk::Widget* avatar(const ThemeData& theme, const std::string& sender) {
-  const std::string_view trimmed = trimText(sender);
-  std::string initial = trimmed.empty() ? "?" : std::string(1, trimmed.front());
-  if (initial[0] >= 'a' && initial[0] <= 'z') initial[0] = static_cast<char>(initial[0] - 'a' + 'A');
-  if (static_cast<unsigned char>(initial[0]) >= 0x80) {
-    // The first code point, upper-cased.
-    const gunichar first = g_utf8_get_char_validated(trimmed.data(), static_cast<gssize>(trimmed.size()));
-    if (first != static_cast<gunichar>(-1) && first != static_cast<gunichar>(-2)) {
-      char buffer[8] = {};
-      initial.assign(buffer, g_unichar_to_utf8(g_unichar_toupper(first), buffer));
-    }
-  }
+  const std::string initial = initialOf(sender, "?");
   const ColorScheme& scheme = theme.colorScheme;
   auto* circle = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = scheme.primaryContainer, .circle = true});
   circle->set_size_request(32, 32);

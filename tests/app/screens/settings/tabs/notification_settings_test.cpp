@@ -84,6 +84,23 @@ TEST_F(NotificationSettingsTest, AFailedSavePutsTheSwitchBackAndSaysSo) {
   screenshot("notification_settings_save_error_1280.png");
 }
 
+TEST_F(NotificationSettingsTest, WhileThePreferencesLoadTheProgressIsACentredRowAtTheTopOfTheCard) {
+  test::FakeHold hold;
+  backend_.rest().on("GET", "/go-api/notifications/preferences", [hold](const test::FakeRequest&) {
+    return test::FakeResponse{.body = R"({"sources":[]})", .hold = hold};
+  });
+  show("/settings?tab=Notifications", false, 1280);
+  shown("notification_settings_spinner");
+  Gtk::Widget* spinner = find("notification_settings_spinner");
+  const Gtk::Allocation at = spinner->get_allocation();
+  const Gtk::Allocation around = spinner->get_parent()->get_allocation();
+  EXPECT_NEAR(at.get_x() + at.get_width() / 2.0, around.get_x() + around.get_width() / 2.0, 1.0);
+  EXPECT_NEAR(at.get_y() - around.get_y(), 24, 1) << "the card keeps its own height";
+  screenshot("notification_settings_loading_1280.png");
+  hold.release();
+  ASSERT_TRUE(runLoopUntil([this] { return find("notification_settings_spinner") == nullptr; }, kBound));
+}
+
 TEST_F(NotificationSettingsTest, AFailedLoadOffersRetryWhichBringsThePreferences) {
   auto failing = std::make_shared<bool>(true);
   const std::string seeded = R"({"sources":[{"source":"ticket_created","label":"Ticket created","description":"",)"
