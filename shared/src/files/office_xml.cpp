@@ -31,9 +31,10 @@ std::uint64_t bytesEqual(std::uint64_t word, std::uint8_t byte) {
   return ~(((x & kLowBits) + kLowBits) | x) & kHighBits;
 }
 
-// What checking a part's bytes finds: whether they are UTF-8 without NUL (as GLib checks it) and, when asked, how many "<" and "=" they hold (every
-// element and attribute starts with one of these; text may hold more, so the count is an upper bound). Parts are
-// mostly ASCII, so eight bytes are checked at a time and only the other characters are handed to GLib, one by one.
+// What checking a part's bytes finds: whether they are UTF-8 without NUL (as GLib checks it) and, when asked, how many
+// "<" and "=" they hold (every element and attribute starts with one of these; text may hold more, so the count is an
+// upper bound). Parts are mostly ASCII, so eight bytes are checked at a time and only the other characters are handed
+// to GLib, one by one.
 struct PartCheck {
   bool utf8 = true;
   std::size_t markup = 0;
