@@ -275,7 +275,7 @@ void BM_EngineOpenAndFirstPreview(benchmark::State& state) {
   }
   reportMemory(state);
 }
-BENCHMARK(BM_EngineOpenAndFirstPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineOpenAndFirstPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BarePopplerOpenAndFirstPreview(benchmark::State& state) {
   for (auto _ : state) {
@@ -290,7 +290,7 @@ void BM_BarePopplerOpenAndFirstPreview(benchmark::State& state) {
   }
   reportMemory(state);
 }
-BENCHMARK(BM_BarePopplerOpenAndFirstPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePopplerOpenAndFirstPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::vector<PdfTile> tilesOfPage(const PdfPageLayout& layout, int pageIndex) {
   PdfViewTransform transform;
@@ -314,8 +314,10 @@ void BM_EnginePageChangeVisibleTiles(benchmark::State& state, SetOf pages) {
   }
   reportMemory(state, pages);
 }
-BENCHMARK_CAPTURE(BM_EnginePageChangeVisibleTiles, heavy, set)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_EnginePageChangeVisibleTiles, drawing, drawingSet)->Unit(benchmark::kMillisecond);
+// The main thread waits while the lane renders: timed by the wall clock, or its idle CPU time would ask for
+// thousands of iterations.
+BENCHMARK_CAPTURE(BM_EnginePageChangeVisibleTiles, heavy, set)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_EnginePageChangeVisibleTiles, drawing, drawingSet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BarePopplerPageChangeVisibleArea(benchmark::State& state, SetOf pages) {
   PopplerDocument* document = openBare(pages);
@@ -347,8 +349,10 @@ void BM_BarePopplerPageChangeVisibleArea(benchmark::State& state, SetOf pages) {
   g_object_unref(document);
   reportMemory(state, pages);
 }
-BENCHMARK_CAPTURE(BM_BarePopplerPageChangeVisibleArea, heavy, set)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BarePopplerPageChangeVisibleArea, drawing, drawingSet)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BarePopplerPageChangeVisibleArea, heavy, set)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BarePopplerPageChangeVisibleArea, drawing, drawingSet)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 tessarel::PdfPageOverlayData fiveHundredRectangles() {
   tessarel::PdfPageOverlayData data;
