@@ -47,6 +47,7 @@ MeasurementLabelSprites::Sprite MeasurementLabelSprites::render(const std::strin
   cairo_destroy(cr);
   cairo_surface_flush(sprite.surface.get());
   trimToInk(sprite);
+  sprite.pattern.reset(cairo_pattern_create_for_surface(sprite.surface.get()), cairo_pattern_destroy);
   return sprite;
 }
 
@@ -104,13 +105,18 @@ void MeasurementLabelSprites::drawLabel(cairo_t* canvas, const std::string& text
   cairo_user_to_device(canvas, &x, &y);
   x = std::round(x * deviceX) / deviceX - sprite.width / deviceX / 2;
   y = std::round(y * deviceY) / deviceY - sprite.height / deviceY / 2;
+  // In device pixels from here; the sprite's pattern is made once, and only moved for each blit.
+  const double left = x * deviceX;
+  const double top = y * deviceY;
+  cairo_matrix_t at;
+  cairo_matrix_init_translate(&at, -left, -top);
+  cairo_pattern_set_matrix(sprite.pattern.get(), &at);
   cairo_save(canvas);
   cairo_identity_matrix(canvas);
-  cairo_translate(canvas, x, y);
-  cairo_scale(canvas, 1 / deviceX, 1 / deviceY);
-  cairo_set_source_surface(canvas, sprite.surface.get(), 0, 0);
+  if (deviceX != 1 || deviceY != 1) cairo_scale(canvas, 1 / deviceX, 1 / deviceY);
+  cairo_set_source(canvas, sprite.pattern.get());
   // Only the inked pixels: the bleed around a label is mostly clear, and compositing it is most of a blit's work.
-  cairo_rectangle(canvas, sprite.ink.x, sprite.ink.y, sprite.ink.width, sprite.ink.height);
+  cairo_rectangle(canvas, left + sprite.ink.x, top + sprite.ink.y, sprite.ink.width, sprite.ink.height);
   cairo_fill(canvas);
   cairo_restore(canvas);
 }

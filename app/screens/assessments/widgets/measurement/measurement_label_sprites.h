@@ -36,6 +36,7 @@ class MeasurementLabelSprites {
   };
   struct Sprite {
     std::shared_ptr<cairo_surface_t> surface;
+    std::shared_ptr<cairo_pattern_t> pattern;
     // Device pixels.
     int width = 0;
     int height = 0;
