@@ -1,8 +1,9 @@
 // A generated set of 50 A1 landscape pages (vector linework and a raster patch each, about 20 MB): opening it and
-// painting a first preview, a page change (what shows of a page in a 1280 × 800 view at fit, twice the device scale),
-// each through the engine's worker lane and awaited on the main loop, beside bare poppler_page_render of the same area
-// on the calling thread; and a repaint of 500 labelled annotations beside bare Cairo strokes of the same shapes.
-// The peak resident set size is reported as a counter. Run with --benchmark_repetitions=5
+// painting a first preview; a page change (what shows of a page in a 1280 × 800 view at fit, twice the device scale)
+// on that set and on ten generated floor plans (the lines, hatching and text of an architect's A1 drawing), each
+// through the engine's worker lane and awaited on the main loop, beside bare poppler_page_render of the same area on
+// the calling thread; and a repaint of 500 labelled annotations beside bare Cairo strokes of the same shapes. The
+// peak resident set size is reported as a counter. Run with --benchmark_repetitions=5
 // --benchmark_report_aggregates_only=true for the medians.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -10,8 +11,10 @@
 #include <poppler.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_painter.h"
@@ -70,11 +73,174 @@ const std::shared_ptr<const PdfDocument::Bytes>& set() {
   return bytes;
 }
 
-void reportMemory(benchmark::State& state) {
+constexpr int kDrawingPages = 10;
+
+// One sheet of a floor plan as an architect's A1 drawing holds it: a border and title block, a structural grid with
+// its bubbles, rooms behind double walls with doors and windows, hatched cores, furniture, dimension strings and
+// room names, all in thin vector lines and text. `seed` moves the rooms about from sheet to sheet.
+void drawFloorPlan(cairo_t* cr, int seed) {
+  using tessarel::test::kA1LandscapeHeight;
+  using tessarel::test::kA1LandscapeWidth;
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> jitter(-12, 12);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  // Border and title block.
+  cairo_set_line_width(cr, 1.4);
+  cairo_rectangle(cr, 28, 28, kA1LandscapeWidth - 56, kA1LandscapeHeight - 56);
+  cairo_stroke(cr);
+  const double blockLeft = kA1LandscapeWidth - 28 - 480;
+  const double blockTop = kA1LandscapeHeight - 28 - 260;
+  cairo_set_line_width(cr, 0.7);
+  cairo_rectangle(cr, blockLeft, blockTop, 480, 260);
+  for (int row = 1; row < 10; ++row) {
+    cairo_move_to(cr, blockLeft, blockTop + row * 26);
+    cairo_line_to(cr, blockLeft + 480, blockTop + row * 26);
+  }
+  cairo_stroke(cr);
+  cairo_set_font_size(cr, 9);
+  for (int row = 0; row < 10; ++row) {
+    cairo_move_to(cr, blockLeft + 8, blockTop + row * 26 + 17);
+    cairo_show_text(cr, ("Drawing field " + std::to_string(row + 1) + ": Level " + std::to_string(seed) +
+                         " general arrangement, revision C")
+                            .c_str());
+  }
+  // The structural grid: dash-dot lines with lettered and numbered bubbles.
+  const double planLeft = 160;
+  const double planTop = 160;
+  const int bays = 12;
+  const int spans = 7;
+  const double bay = 150;
+  const double span = 165;
+  const double dashes[] = {18, 4, 2, 4};
+  cairo_set_line_width(cr, 0.25);
+  cairo_set_dash(cr, dashes, 4, 0);
+  for (int i = 0; i <= bays; ++i) {
+    cairo_move_to(cr, planLeft + i * bay, planTop - 80);
+    cairo_line_to(cr, planLeft + i * bay, planTop + spans * span + 40);
+  }
+  for (int j = 0; j <= spans; ++j) {
+    cairo_move_to(cr, planLeft - 80, planTop + j * span);
+    cairo_line_to(cr, planLeft + bays * bay + 40, planTop + j * span);
+  }
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
+  cairo_set_font_size(cr, 12);
+  for (int i = 0; i <= bays; ++i) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, planLeft + i * bay, planTop - 96, 14, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    cairo_move_to(cr, planLeft + i * bay - 4, planTop - 92);
+    cairo_show_text(cr, std::to_string(i + 1).c_str());
+  }
+  for (int j = 0; j <= spans; ++j) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, planLeft - 96, planTop + j * span, 14, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    cairo_move_to(cr, planLeft - 100, planTop + j * span + 4);
+    cairo_show_text(cr, std::string(1, char('A' + j)).c_str());
+  }
+  // Rooms: each bay by span cell behind a double wall, with a door swing, a window and, in every fifth, hatching.
+  for (int i = 0; i < bays; ++i) {
+    for (int j = 0; j < spans; ++j) {
+      const double left = planLeft + i * bay + 6;
+      const double top = planTop + j * span + 6;
+      const double width = bay - 12 + (i + 1 < bays ? 0 : jitter(random) / 4);
+      const double height = span - 12;
+      cairo_set_line_width(cr, 0.5);
+      cairo_rectangle(cr, left, top, width, height);
+      cairo_rectangle(cr, left + 5, top + 5, width - 10, height - 10);
+      cairo_stroke(cr);
+      // A door: its leaf and quarter swing.
+      const double doorX = left + 20 + jitter(random);
+      cairo_set_line_width(cr, 0.3);
+      cairo_move_to(cr, doorX, top + 5);
+      cairo_line_to(cr, doorX, top + 35);
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, doorX, top + 5, 30, 0, M_PI / 2);
+      cairo_stroke(cr);
+      // A window: three lines in the outer wall.
+      for (int k = 0; k < 3; ++k) {
+        cairo_move_to(cr, left + width * 0.4, top + height - 5 + k * 2.5);
+        cairo_line_to(cr, left + width * 0.75, top + height - 5 + k * 2.5);
+      }
+      cairo_stroke(cr);
+      if ((i + j * bays) % 5 == 0) {
+        cairo_save(cr);
+        cairo_rectangle(cr, left + 5, top + 5, width - 10, height - 10);
+        cairo_clip(cr);
+        cairo_set_line_width(cr, 0.18);
+        for (double d = -height; d < width; d += 4) {
+          cairo_move_to(cr, left + d, top + height);
+          cairo_line_to(cr, left + d + height, top);
+        }
+        cairo_stroke(cr);
+        cairo_restore(cr);
+      } else {
+        // Furniture: a table with chairs.
+        const double cx = left + width / 2 + jitter(random);
+        const double cy = top + height / 2 + jitter(random);
+        cairo_set_line_width(cr, 0.25);
+        cairo_rectangle(cr, cx - 22, cy - 12, 44, 24);
+        for (int chair = 0; chair < 6; ++chair) {
+          cairo_new_sub_path(cr);
+          cairo_arc(cr, cx - 18 + (chair % 3) * 18, cy + (chair < 3 ? -20 : 20), 5, 0, 2 * M_PI);
+        }
+        cairo_stroke(cr);
+      }
+      cairo_set_font_size(cr, 8);
+      cairo_move_to(cr, left + 12, top + height - 24);
+      cairo_show_text(cr, ("Room " + std::string(1, char('A' + j)) + std::to_string(i + 1)).c_str());
+      cairo_set_font_size(cr, 6);
+      cairo_move_to(cr, left + 12, top + height - 15);
+      cairo_show_text(cr, (std::to_string(static_cast<int>(width * height / 300)) + ".4 m2").c_str());
+    }
+  }
+  // Dimension strings above and beside the grid: extension lines, ticks and figures.
+  cairo_set_line_width(cr, 0.2);
+  cairo_set_font_size(cr, 7);
+  for (int i = 0; i < bays; ++i) {
+    const double x = planLeft + i * bay;
+    cairo_move_to(cr, x, planTop - 40);
+    cairo_line_to(cr, x + bay, planTop - 40);
+    cairo_move_to(cr, x - 3, planTop - 37);
+    cairo_line_to(cr, x + 3, planTop - 43);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x + bay / 2 - 10, planTop - 44);
+    cairo_show_text(cr, "6000");
+  }
+  for (int j = 0; j < spans; ++j) {
+    const double y = planTop + j * span;
+    cairo_move_to(cr, planLeft - 40, y);
+    cairo_line_to(cr, planLeft - 40, y + span);
+    cairo_move_to(cr, planLeft - 43, y - 3);
+    cairo_line_to(cr, planLeft - 37, y + 3);
+    cairo_stroke(cr);
+    cairo_move_to(cr, planLeft - 62, y + span / 2);
+    cairo_show_text(cr, "6600");
+  }
+}
+
+// Ten floor plans: what a page change meets on a set of real drawings.
+const std::shared_ptr<const PdfDocument::Bytes>& drawingSet() {
+  static const std::shared_ptr<const PdfDocument::Bytes> bytes = [] {
+    std::vector<tessarel::test::PdfFixturePage> pages;
+    for (int page = 0; page < kDrawingPages; ++page) {
+      pages.push_back({tessarel::test::kA1LandscapeWidth, tessarel::test::kA1LandscapeHeight,
+                       [page](cairo_t* cr) { drawFloorPlan(cr, page); }});
+    }
+    return std::make_shared<const PdfDocument::Bytes>(tessarel::test::makePdf(pages));
+  }();
+  return bytes;
+}
+
+using SetOf = const std::shared_ptr<const PdfDocument::Bytes>& (*)();
+
+void reportMemory(benchmark::State& state, SetOf pages = set) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
-  state.counters["set_MB"] = static_cast<double>(set()->size()) / (1024 * 1024);
+  state.counters["set_MB"] = static_cast<double>(pages()->size()) / (1024 * 1024);
 }
 
 // Bare poppler: one render of `tile` into a surface of its own, on this thread.
@@ -92,8 +258,8 @@ void renderBare(PopplerDocument* document, const PdfTile& tile) {
   g_object_unref(page);
 }
 
-PopplerDocument* openBare() {
-  GBytes* data = g_bytes_new_static(set()->data(), set()->size());
+PopplerDocument* openBare(SetOf pages = set) {
+  GBytes* data = g_bytes_new_static(pages()->data(), pages()->size());
   PopplerDocument* document = poppler_document_new_from_bytes(data, nullptr, nullptr);
   g_bytes_unref(data);
   return document;
@@ -109,7 +275,7 @@ void BM_EngineOpenAndFirstPreview(benchmark::State& state) {
   }
   reportMemory(state);
 }
-BENCHMARK(BM_EngineOpenAndFirstPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineOpenAndFirstPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BarePopplerOpenAndFirstPreview(benchmark::State& state) {
   for (auto _ : state) {
@@ -124,7 +290,7 @@ void BM_BarePopplerOpenAndFirstPreview(benchmark::State& state) {
   }
   reportMemory(state);
 }
-BENCHMARK(BM_BarePopplerOpenAndFirstPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePopplerOpenAndFirstPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::vector<PdfTile> tilesOfPage(const PdfPageLayout& layout, int pageIndex) {
   PdfViewTransform transform;
@@ -132,26 +298,29 @@ std::vector<PdfTile> tilesOfPage(const PdfPageLayout& layout, int pageIndex) {
   return PdfTilePlan::visibleTiles(layout, transform, kView, 1);
 }
 
-void BM_EnginePageChangeVisibleTiles(benchmark::State& state) {
-  std::shared_ptr<PdfDocument> document = wait(PdfDocument::open(set()));
+void BM_EnginePageChangeVisibleTiles(benchmark::State& state, SetOf pages) {
+  std::shared_ptr<PdfDocument> document = wait(PdfDocument::open(pages()));
   std::vector<tessarel::platform::PdfPageSize> sizes;
   for (int i = 0; i < document->pageCount(); ++i) sizes.push_back(document->pageSize(i));
   const PdfPageLayout layout(sizes, kView.x);
   int page = 0;
   for (auto _ : state) {
-    page = (page + 1) % kPages;
+    page = (page + 1) % document->pageCount();
     std::vector<Future<PdfPageImage>> renders;
     for (const PdfTile& tile : tilesOfPage(layout, page)) {
       renders.push_back(document->render(tile.pageIndex, tile.scale, tile.region));
     }
     for (Future<PdfPageImage>& render : renders) benchmark::DoNotOptimize(wait(render).surface.get());
   }
-  reportMemory(state);
+  reportMemory(state, pages);
 }
-BENCHMARK(BM_EnginePageChangeVisibleTiles)->Unit(benchmark::kMillisecond);
+// The main thread waits while the lane renders: timed by the wall clock, or its idle CPU time would ask for
+// thousands of iterations.
+BENCHMARK_CAPTURE(BM_EnginePageChangeVisibleTiles, heavy, set)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_EnginePageChangeVisibleTiles, drawing, drawingSet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_BarePopplerPageChangeVisibleArea(benchmark::State& state) {
-  PopplerDocument* document = openBare();
+void BM_BarePopplerPageChangeVisibleArea(benchmark::State& state, SetOf pages) {
+  PopplerDocument* document = openBare(pages);
   std::vector<tessarel::platform::PdfPageSize> sizes;
   for (int i = 0; i < poppler_document_get_n_pages(document); ++i) {
     PopplerPage* p = poppler_document_get_page(document, i);
@@ -163,7 +332,7 @@ void BM_BarePopplerPageChangeVisibleArea(benchmark::State& state) {
   const PdfPageLayout layout(sizes, kView.x);
   int page = 0;
   for (auto _ : state) {
-    page = (page + 1) % kPages;
+    page = (page + 1) % static_cast<int>(sizes.size());
     // The same pixels in one surface.
     const std::vector<PdfTile> tiles = tilesOfPage(layout, page);
     PdfTile whole = tiles.front();
@@ -178,9 +347,12 @@ void BM_BarePopplerPageChangeVisibleArea(benchmark::State& state) {
     renderBare(document, whole);
   }
   g_object_unref(document);
-  reportMemory(state);
+  reportMemory(state, pages);
 }
-BENCHMARK(BM_BarePopplerPageChangeVisibleArea)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BarePopplerPageChangeVisibleArea, heavy, set)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BarePopplerPageChangeVisibleArea, drawing, drawingSet)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 tessarel::PdfPageOverlayData fiveHundredRectangles() {
   tessarel::PdfPageOverlayData data;

@@ -108,6 +108,13 @@ PdfTile PdfTilePlan::preview(int pageIndex, const PdfPageSize& size) {
            std::max(1, static_cast<int>(std::lround(size.height * scale)))}};
 }
 
+bool PdfTilePlan::coversPage(const PdfTile& tile, const PdfPageSize& size) {
+  // The plan rounds a page's pixels up; a pixel less is rounding, not a strip left out.
+  return tile.region.x <= 0 && tile.region.y <= 0 &&
+         tile.region.x + tile.region.width >= static_cast<int>(std::floor(size.width * tile.scale)) &&
+         tile.region.y + tile.region.height >= static_cast<int>(std::floor(size.height * tile.scale));
+}
+
 bool PdfTilePlan::isKept(int pageIndex, int currentPageIndex) { return std::abs(pageIndex - currentPageIndex) <= 1; }
 
 }  // namespace tessarel::platform

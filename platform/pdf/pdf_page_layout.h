@@ -101,6 +101,8 @@ struct PdfTilePlan {
                                                          PdfPoint viewSize, double deviceScale);
   // The whole page at a scale whose longer side is kPreviewSize at most.
   [[nodiscard]] static PdfTile preview(int pageIndex, const PdfPageSize& size);
+  // Whether `tile` holds the whole of a page of `size` points at its scale.
+  [[nodiscard]] static bool coversPage(const PdfTile& tile, const PdfPageSize& size);
   // The pages whose renderings are kept: the current one and its neighbours.
   [[nodiscard]] static bool isKept(int pageIndex, int currentPageIndex);
 };

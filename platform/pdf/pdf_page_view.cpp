@@ -217,12 +217,19 @@ void PdfPageView::requestRenders() {
       return std::get<0>(other.first) == std::get<0>(key) && std::get<1>(other.first) == scale;
     });
   });
-  for (int index = std::max(currentPage_ - 1, 0); index <= std::min(currentPage_ + 1, layout_.pageCount() - 1);
-       ++index) {
-    if (!previews_.contains(index)) requestRender(PdfTilePlan::preview(index, document_->pageSize(index)), true);
-  }
+  // What shows first, at the screen's scale: the lane renders in order, and a preview walks a page's whole content
+  // as a region does. Then the neighbours' previews, and the current page's only where its region leaves part of it
+  // to be panned into.
   for (const PdfTile& tile : tiles) {
     if (PdfTilePlan::isKept(tile.pageIndex, currentPage_)) requestRender(tile, false);
+  }
+  for (int index = std::max(currentPage_ - 1, 0); index <= std::min(currentPage_ + 1, layout_.pageCount() - 1);
+       ++index) {
+    if (previews_.contains(index)) continue;
+    const PdfPageSize size = document_->pageSize(index);
+    const bool shownWhole = std::ranges::any_of(
+        tiles, [&](const PdfTile& tile) { return tile.pageIndex == index && PdfTilePlan::coversPage(tile, size); });
+    if (index != currentPage_ || !shownWhole) requestRender(PdfTilePlan::preview(index, size), true);
   }
 }
 

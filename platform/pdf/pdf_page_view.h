@@ -20,7 +20,8 @@
 namespace tessarel::platform {
 
 // The pages of one PDF one under the other on grey, rendered at twice the device scale with the PDF's own
-// annotations: a scaled preview of each page near the current one first, then the part that shows at the zoom.
+// annotations: the part that shows at the zoom first, then a scaled preview of each page near the current one (of the
+// current one only when part of it does not show).
 // The view is its own controller: readiness, zoom, a settable transform, go to page, zoom about a point. A paint
 // callback draws over every page it paints and an overlay builder puts one widget over a page; both follow every
 // change of the transform. Pointer panning and zooming are on while gestures are enabled. Main loop only.

@@ -3,7 +3,10 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <iterator>
 #include <new>
@@ -19,10 +22,60 @@ namespace tessarel {
 
 namespace {
 
-// Every element and attribute starts with one of these; text may hold more, so the count is an upper bound.
-std::size_t officeXmlMarkupCount(const std::vector<std::uint8_t>& bytes) {
-  return static_cast<std::size_t>(
-      std::count_if(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return byte == '<' || byte == '='; }));
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL;
+
+// The high bit of every byte of an ASCII `word` that equals `byte`, and of no other.
+std::uint64_t bytesEqual(std::uint64_t word, std::uint8_t byte) {
+  const std::uint64_t x = word ^ (0x0101010101010101ULL * byte);
+  return ~(((x & kLowBits) + kLowBits) | x) & kHighBits;
+}
+
+// What checking a part's bytes finds: whether they are UTF-8 without NUL (as GLib checks it) and, when asked, how many
+// "<" and "=" they hold (every element and attribute starts with one of these; text may hold more, so the count is an
+// upper bound). Parts are mostly ASCII, so eight bytes are checked at a time and only the other characters are handed
+// to GLib, one by one.
+struct PartCheck {
+  bool utf8 = true;
+  std::size_t markup = 0;
+};
+
+PartCheck checkPart(const std::vector<std::uint8_t>& bytes, bool countMarkup) {
+  PartCheck check;
+  const std::uint8_t* at = bytes.data();
+  const std::uint8_t* const end = at + bytes.size();
+  while (at < end) {
+    if (end - at >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, at, sizeof word);
+      if ((word & kHighBits) == 0 && bytesEqual(word, 0) == 0) {
+        if (countMarkup) check.markup += std::popcount(bytesEqual(word, '<') | bytesEqual(word, '='));
+        at += 8;
+        continue;
+      }
+    }
+    if (*at == 0) {
+      check.utf8 = false;
+      return check;
+    }
+    if (*at < 0x80) {
+      check.markup += countMarkup && (*at == '<' || *at == '=') ? 1 : 0;
+      ++at;
+      continue;
+    }
+    const std::ptrdiff_t length = *at >= 0xF0 ? 4 : *at >= 0xE0 ? 3 : 2;
+    if (end - at < length || !g_utf8_validate_len(reinterpret_cast<const char*>(at), length, nullptr)) {
+      check.utf8 = false;
+      return check;
+    }
+    at += length;
+  }
+  return check;
+}
+
+FileBoundError markupBoundError(std::string_view partName) {
+  return FileBoundError("The part " + std::string(partName) + " has more than " +
+                        std::to_string(OfficeXml::kMaxPartMarkup) + " elements and attributes");
 }
 
 bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -56,7 +109,8 @@ std::optional<std::uint32_t> characterReference(std::string_view digits) {
 // other reference kept as written (nothing declared is ever expanded), line ends as "\n", and in an attribute every
 // white space character as a blank. Returns `raw` itself when nothing changes.
 std::string_view decodeXmlText(std::string_view raw, bool attribute, std::string& out) {
-  if (raw.find_first_of(attribute ? "&\t\n\r" : "&\r") == std::string_view::npos) return raw;
+  const auto changes = [attribute](char c) { return c == '&' || c == '\r' || (attribute && (c == '\t' || c == '\n')); };
+  if (std::ranges::none_of(raw, changes)) return raw;
   out.clear();
   for (std::size_t at = 0; at < raw.size(); ++at) {
     const char c = raw[at];
@@ -105,15 +159,21 @@ class XmlStreamReader {
         const std::size_t end = std::min(xml_.find('<', at_), xml_.size());
         const std::string_view raw = xml_.substr(at_, end - at_);
         // White space alone is layout between elements, but the whole content of an element (a space run) is text.
-        const bool wholeContent = justOpened_ && xml_.substr(end).starts_with("</");
-        if (!isAllSpace(raw) || wholeContent) {
+        if (!isAllSpace(raw) || (justOpened_ && xml_.compare(end, 2, "</") == 0)) {
           if (open_.empty()) fail("text outside the root element");
           events_.text(decodeXmlText(raw, false, text_));
         }
         justOpened_ = false;
         at_ = end;
-      } else if (startsWith("<?")) {
+        continue;
+      }
+      const char next = at_ + 1 < xml_.size() ? xml_[at_ + 1] : '\0';
+      if (next == '/') {
+        readEndTag();
+      } else if (next == '?') {
         skipPast("?>");
+      } else if (next != '!') {
+        readStartTag();
       } else if (startsWith("<!--")) {
         skipPast("-->");
       } else if (startsWith("<![CDATA[")) {
@@ -124,8 +184,6 @@ class XmlStreamReader {
         if (const std::string_view data = xml_.substr(start, at_ - 3 - start); !data.empty()) events_.text(data);
       } else if (startsWith("<!DOCTYPE")) {
         skipDoctype();
-      } else if (startsWith("</")) {
-        readEndTag();
       } else {
         readStartTag();
       }
@@ -164,11 +222,14 @@ class XmlStreamReader {
   }
 
   std::string_view readName() {
+    // What ends a name: white space, "/", ">", "=" and "<".
+    static constexpr auto kStops = [] {
+      std::array<bool, 256> stops{};
+      for (const unsigned char c : std::string_view(" \t\n\r/>=<")) stops[c] = true;
+      return stops;
+    }();
     const std::size_t start = at_;
-    while (at_ < xml_.size() && !isXmlSpace(xml_[at_]) && xml_[at_] != '/' && xml_[at_] != '>' && xml_[at_] != '=' &&
-           xml_[at_] != '<') {
-      ++at_;
-    }
+    while (at_ < xml_.size() && !kStops[static_cast<unsigned char>(xml_[at_])]) ++at_;
     if (at_ == start) fail("a name is missing");
     return xml_.substr(start, at_ - start);
   }
@@ -187,6 +248,7 @@ class XmlStreamReader {
 
   void readStartTag() {
     ++at_;
+    countMarkup();
     const std::string_view name = readName();
     attributes_.clear();
     std::size_t decoded = 0;
@@ -194,6 +256,7 @@ class XmlStreamReader {
       skipSpace();
       if (at_ >= xml_.size()) fail("a start tag is not closed");
       if (xml_[at_] == '>' || startsWith("/>")) break;
+      countMarkup();
       const std::string_view attribute = readName();
       skipSpace();
       if (at_ >= xml_.size() || xml_[at_] != '=') fail("an attribute has no value");
@@ -227,10 +290,16 @@ class XmlStreamReader {
     }
   }
 
+  // The same bound as a parsed part's, counted as the elements and attributes come rather than beforehand.
+  void countMarkup() {
+    if (++markup_ > OfficeXml::kMaxPartMarkup) throw markupBoundError(partName_);
+  }
+
   std::string_view xml_;
   const std::string& partName_;
   OfficeXml::Events& events_;
   std::size_t at_ = 0;
+  std::size_t markup_ = 0;
   bool rootSeen_ = false;
   // Nothing read yet since the last start tag.
   bool justOpened_ = false;
@@ -251,16 +320,12 @@ bool OfficeXml::has(std::string_view name) const {
          std::find(archive_.names().begin(), archive_.names().end(), name) != archive_.names().end();
 }
 
-std::optional<std::vector<std::uint8_t>> OfficeXml::readPart(std::string_view name) {
+std::optional<std::vector<std::uint8_t>> OfficeXml::readPart(std::string_view name, bool countMarkup) {
   std::optional<std::vector<std::uint8_t>> part = archive_.read(name, kMaxPartBytes);
   if (!part) return std::nullopt;
-  const std::string partName(name);
-  const auto* data = reinterpret_cast<const char*>(part->data());
-  if (!g_utf8_validate_len(data, part->size(), nullptr)) throw std::runtime_error("Invalid UTF-8 in " + partName);
-  if (officeXmlMarkupCount(*part) > kMaxPartMarkup) {
-    throw FileBoundError("The part " + partName + " has more than " + std::to_string(kMaxPartMarkup) +
-                         " elements and attributes");
-  }
+  const PartCheck check = checkPart(*part, countMarkup);
+  if (!check.utf8) throw std::runtime_error("Invalid UTF-8 in " + std::string(name));
+  if (check.markup > kMaxPartMarkup) throw markupBoundError(name);
   return part;
 }
 
@@ -269,7 +334,7 @@ std::optional<std::vector<std::uint8_t>> OfficeXml::read(std::string_view name, 
 }
 
 bool OfficeXml::parse(std::string_view name, pugi::xml_document& document) {
-  std::optional<std::vector<std::uint8_t>> part = readPart(name);
+  std::optional<std::vector<std::uint8_t>> part = readPart(name, true);
   if (!part) return false;
   const std::string partName(name);
   // The tree is built over a buffer of its own, so that the inflated bytes need not stay beside it.
@@ -291,7 +356,7 @@ bool OfficeXml::parse(std::string_view name, pugi::xml_document& document) {
 }
 
 bool OfficeXml::stream(std::string_view name, Events& events) {
-  const std::optional<std::vector<std::uint8_t>> part = readPart(name);
+  const std::optional<std::vector<std::uint8_t>> part = readPart(name, false);
   if (!part) return false;
   const std::string partName(name);
   const std::string_view xml(reinterpret_cast<const char*>(part->data()), part->size());

@@ -57,8 +57,9 @@ class OfficeXml {
   static constexpr std::size_t kMaxStreamDepth = 1024;
 
   // The part named exactly `name` read as a stream of events rather than a tree (a sheet's rows): the same bounds,
-  // reading and entities as parse(), and well-formed elements. False when the archive has no such part. Throws as
-  // parse() does, and FileBoundError past kMaxStreamDepth; what `events` throws ends the reading.
+  // reading and entities as parse() (the markup counted as it is read), and well-formed elements. False when the
+  // archive has no such part. Throws as parse() does, and FileBoundError past kMaxStreamDepth; what `events` throws
+  // ends the reading.
   bool stream(std::string_view name, Events& events);
 
   // Calls `visit` for every element named `name` below `node`, in document order, without recursion.
@@ -70,8 +71,9 @@ class OfficeXml {
   [[nodiscard]] static std::string joinedRuns(const pugi::xml_node& node);
 
  private:
-  // The part's bytes within the bounds, checked as UTF-8; none when the archive has no such part.
-  std::optional<std::vector<std::uint8_t>> readPart(std::string_view name);
+  // The part's bytes within the size bound, checked as UTF-8 and, when `countMarkup`, against the markup bound; none
+  // when the archive has no such part.
+  std::optional<std::vector<std::uint8_t>> readPart(std::string_view name, bool countMarkup);
 
   ZipArchiveReader archive_;
 };

@@ -55,6 +55,17 @@ std::optional<std::string_view> attributeOf(std::span<const OfficeXml::Attribute
   return std::nullopt;
 }
 
+// What a cell's "t" says its value is; any other type reads as a number, as none does.
+enum class CellType : std::uint8_t { number, sharedString, boolean, inlineString, text };
+
+CellType cellTypeOf(std::string_view type) {
+  if (type == "s") return CellType::sharedString;
+  if (type == "b") return CellType::boolean;
+  if (type == "inlineStr") return CellType::inlineString;
+  if (type == "str" || type == "e" || type == "d") return CellType::text;
+  return CellType::number;
+}
+
 // A sheet's rows read from its part as a stream, without its tree: the cells of
 // the rows of the worksheet's first sheetData, each cell's first "v" or "is".
 class SheetRows final : public OfficeXml::Events {
@@ -74,11 +85,7 @@ class SheetRows final : public OfficeXml::Events {
       startRow(attributeOf(attributes, "r"));
     } else if (depth_ == 4 && inRow_ && name == "c") {
       inCell_ = true;
-      const std::optional<std::string_view> reference = attributeOf(attributes, "r");
-      hasReference_ = reference.has_value();
-      reference_.assign(reference.value_or(""));
-      type_.assign(attributeOf(attributes, "t").value_or(""));
-      style_.assign(attributeOf(attributes, "s").value_or(""));
+      startCell(attributes);
       value_.clear();
       inlineText_.clear();
       valueSeen_ = inlineSeen_ = false;
@@ -127,6 +134,26 @@ class SheetRows final : public OfficeXml::Events {
       throw FileBoundError("The workbook has more than " + std::to_string(XlsxReader::kMaxCells) + " cells");
     }
     sheet_.rows.resize(rowIndex + 1);
+    // Rows of a sheet are mostly as long as the one before.
+    if (rowIndex > 0) sheet_.rows.back().reserve(sheet_.rows[rowIndex - 1].size());
+  }
+
+  // Keeps what the cell's attributes say, in one pass over them.
+  void startCell(std::span<const OfficeXml::Attribute> attributes) {
+    hasReference_ = false;
+    reference_.clear();
+    type_ = CellType::number;
+    style_.reset();
+    for (const OfficeXml::Attribute& attribute : attributes) {
+      if (attribute.name == "r") {
+        hasReference_ = true;
+        reference_.assign(attribute.value);
+      } else if (attribute.name == "t") {
+        type_ = cellTypeOf(attribute.value);
+      } else if (attribute.name == "s") {
+        style_ = integerOf(attribute.value);
+      }
+    }
   }
 
   void finishCell() {
@@ -140,8 +167,12 @@ class SheetRows final : public OfficeXml::Events {
     if (cells_ > XlsxReader::kMaxCells) {
       throw FileBoundError("The workbook has more than " + std::to_string(XlsxReader::kMaxCells) + " cells");
     }
-    row.resize(column + 1);
-    if (type_ == "s") {
+    if (column == row.size()) {
+      row.emplace_back();
+    } else {
+      row.resize(column + 1);
+    }
+    if (type_ == CellType::sharedString) {
       const std::optional<long> index = integerOf(value_);
       if (!index || *index < 0 || static_cast<std::size_t>(*index) >= sharedStrings_.size()) {
         throw XlsxReaderError("Shared string index " + value_ + " is out of range");
@@ -150,11 +181,11 @@ class SheetRows final : public OfficeXml::Events {
       return;
     }
     std::string text;
-    if (type_ == "b") {
+    if (type_ == CellType::boolean) {
       text = value_ == "1" ? "TRUE" : "FALSE";
-    } else if (type_ == "inlineStr") {
+    } else if (type_ == CellType::inlineString) {
       text = inlineText_;
-    } else if (type_ == "str" || type_ == "e" || type_ == "d") {
+    } else if (type_ == CellType::text) {
       text = value_;
     } else if (!value_.empty()) {
       double number = 0;
@@ -162,9 +193,8 @@ class SheetRows final : public OfficeXml::Events {
       if (error != std::errc() || ptr != value_.data() + value_.size()) {
         throw XlsxReaderError("Cell " + reference_ + " holds no number: " + value_.substr(0, 40));
       }
-      const std::optional<long> style = style_.empty() ? std::nullopt : integerOf(style_);
-      if (style && *style >= 0 && static_cast<std::size_t>(*style) < styles_.cellFormats.size()) {
-        text = styles_.cellFormats[static_cast<std::size_t>(*style)].text(number, styles_.date1904);
+      if (style_ && *style_ >= 0 && static_cast<std::size_t>(*style_) < styles_.cellFormats.size()) {
+        text = styles_.cellFormats[static_cast<std::size_t>(*style_)].text(number, styles_.date1904);
       } else {
         text = NumberFormat::general(number);
       }
@@ -194,23 +224,69 @@ class SheetRows final : public OfficeXml::Events {
   bool valueSeen_ = false;
   bool inlineSeen_ = false;
   std::string reference_;
-  std::string type_;
-  std::string style_;
+  CellType type_ = CellType::number;
+  // None without a style or for one that is no number.
+  std::optional<long> style_;
   std::string value_;
   std::string inlineText_;
+};
+
+// The shared strings read from their part as a stream: each "si" as OfficeXml::joinedRuns reads it, its own "t"
+// and the first "t" of each of its runs, so a phonetic guide (rPh) is left out.
+class SharedStringRuns final : public OfficeXml::Events {
+ public:
+  SharedStringRuns(XlsxReader::SharedStrings& strings, std::size_t& textBytes)
+      : strings_(strings), textBytes_(textBytes) {}
+
+  void start(std::string_view name, std::span<const OfficeXml::Attribute>) override {
+    ++depth_;
+    if (stringDepth_ == 0) {
+      if (name == "si") {
+        stringDepth_ = depth_;
+        text_.clear();
+      }
+    } else if (textDepth_ == 0 && depth_ == stringDepth_ + 1) {
+      inRun_ = name == "r";
+      runTextSeen_ = false;
+      if (name == "t") textDepth_ = depth_;
+    } else if (textDepth_ == 0 && depth_ == stringDepth_ + 2 && inRun_ && !runTextSeen_ && name == "t") {
+      runTextSeen_ = true;
+      textDepth_ = depth_;
+    }
+  }
+
+  void text(std::string_view text) override {
+    if (textDepth_ > 0) text_ += text;
+  }
+
+  void end(std::string_view) override {
+    if (depth_ == textDepth_) textDepth_ = 0;
+    if (depth_ == stringDepth_) {
+      XlsxReader::countCellText(textBytes_, text_.size());
+      strings_.push_back(std::make_shared<const std::string>(text_));
+      stringDepth_ = 0;
+    }
+    --depth_;
+  }
+
+ private:
+  XlsxReader::SharedStrings& strings_;
+  std::size_t& textBytes_;
+  std::size_t depth_ = 0;
+  // The depth of the open "si" and of the "t" whose text it takes; 0 for none.
+  std::size_t stringDepth_ = 0;
+  std::size_t textDepth_ = 0;
+  bool inRun_ = false;
+  bool runTextSeen_ = false;
+  std::string text_;
 };
 
 }  // namespace
 
 XlsxReader::SharedStrings XlsxReader::readSharedStrings(OfficeXml& workbook, std::size_t& textBytes) {
   SharedStrings strings;
-  pugi::xml_document document;
-  if (!workbook.parse("xl/sharedStrings.xml", document)) return strings;
-  OfficeXml::forEachDescendant(document, "si", [&](const pugi::xml_node& si) {
-    auto text = std::make_shared<const std::string>(OfficeXml::joinedRuns(si));
-    countCellText(textBytes, text->size());
-    strings.push_back(std::move(text));
-  });
+  SharedStringRuns runs(strings, textBytes);
+  (void)workbook.stream("xl/sharedStrings.xml", runs);
   return strings;
 }
 

@@ -69,6 +69,7 @@ TEST(PdfTilePlan, OnlyWhatMeetsTheViewIsRenderedAtTwiceTheDeviceScale) {
   ASSERT_EQ(atFit.size(), 1u);
   EXPECT_EQ(atFit[0].pageIndex, 0);
   EXPECT_EQ(atFit[0].region, (PdfPixelRect{0, 0, 2528, 1786}));
+  EXPECT_TRUE(PdfTilePlan::coversPage(atFit[0], kA1Landscape));
 
   // At zoom 4 about the view's centre, a page rendering would be some 10 000 pixels wide; only what shows is asked.
   PdfViewTransform zoomed;
@@ -78,6 +79,7 @@ TEST(PdfTilePlan, OnlyWhatMeetsTheViewIsRenderedAtTwiceTheDeviceScale) {
   for (const PdfTile& tile : atFour) pixels += std::int64_t{tile.region.width} * tile.region.height;
   EXPECT_LE(pixels, std::int64_t{(2 * 1280 + 2 * 512) * (2 * 800 + 2 * 512)});
   EXPECT_DOUBLE_EQ(atFour.front().scale, layout.fitScale() * 4 * 2);
+  for (const PdfTile& tile : atFour) EXPECT_FALSE(PdfTilePlan::coversPage(tile, kA1Landscape));
 
   // Scrolled past the end, nothing shows.
   EXPECT_TRUE(PdfTilePlan::visibleTiles(layout, PdfViewTransform(1, {0, -1e6}), view, 1).empty());
@@ -88,6 +90,7 @@ TEST(PdfTilePlan, APreviewIsTheWholePageAtMost1024OnItsLongerSide) {
   EXPECT_EQ(preview.pageIndex, 3);
   EXPECT_EQ(preview.region.width, 1024);
   EXPECT_EQ(preview.region.height, 723);
+  EXPECT_TRUE(PdfTilePlan::coversPage(preview, kA1Landscape));
   EXPECT_EQ(PdfTilePlan::preview(0, {200, 100}).region.width, 200);
 }
 

@@ -4,7 +4,9 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "tests/support/gtk_test_helpers.h"
@@ -75,6 +77,22 @@ TEST_F(PdfPageViewTest, OpensOnTheAskedPageWithPagesEightApartAndReportsOpenedTh
   // Grey around the pages, white on them.
   EXPECT_EQ(test::pixelAt(image, 2, 2) & 0xFFFFFF, 0x9E9E9Eu);
   EXPECT_EQ(test::pixelAt(image, 320, static_cast<int>(third.top) + 40), 0xFFFFFFFFu);
+}
+
+// What shows is asked for before the neighbours' previews, and a page that shows whole is rendered once, at the
+// screen's scale, with no preview of it beside.
+TEST_F(PdfPageViewTest, APageThatShowsWholeIsRenderedOnceAndItsNeighboursAsPreviews) {
+  openAndWait(test::makePdf(5, test::kA1LandscapeWidth, test::kA1LandscapeHeight), 2);
+  const PdfPoint viewSize{static_cast<double>(view_->get_allocated_width()),
+                          static_cast<double>(view_->get_allocated_height())};
+  const std::vector<PdfTile> tiles =
+      PdfTilePlan::visibleTiles(view_->layout(), view_->transform(), viewSize, view_->get_scale_factor());
+  ASSERT_TRUE(std::ranges::any_of(tiles, [&](const PdfTile& tile) {
+    return tile.pageIndex == 2 && PdfTilePlan::coversPage(tile, view_->pageSize(2));
+  })) << "at fit the third page shows whole";
+  // The regions that show (the third page and the top of the fourth) and the previews of the second and fourth.
+  EXPECT_EQ(view_->heldRenderCount(), tiles.size() + 2);
+  EXPECT_EQ(view_->heldPages(), (std::set<int>{1, 2, 3}));
 }
 
 TEST_F(PdfPageViewTest, ZoomsAboutAPointWithinItsLimitsAndGoesToAPage) {

@@ -51,7 +51,15 @@ struct BoundCase {
   std::string error;
 };
 
-TEST(OfficeXmlTest, APartPastItsInflatedSizeOrItsMarkupIsRefusedBeforeItsTreeIsBuilt) {
+class IgnoredEvents final : public OfficeXml::Events {
+ public:
+  void start(std::string_view, std::span<const OfficeXml::Attribute>) override {}
+  void text(std::string_view) override {}
+  void end(std::string_view) override {}
+};
+
+// A streamed part builds no tree, but is held to the same bounds: its markup is counted as it is read.
+TEST(OfficeXmlTest, APartPastItsInflatedSizeOrItsMarkupIsRefusedBeforeItsTreeIsBuiltOrWhileItIsStreamed) {
   const std::vector<BoundCase> cases = {
       // Ten million empty elements: 40 MB of text from a few kilobytes of archive; refused while inflating.
       {"a part inflating past 32 MB", test::workbookWithEmptyStyleElements(10'000'000),
@@ -81,12 +89,25 @@ TEST(OfficeXmlTest, APartPastItsInflatedSizeOrItsMarkupIsRefusedBeforeItsTreeIsB
     } catch (const FileBoundError& error) {
       EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
     }
+    IgnoredEvents events;
+    try {
+      (void)archive.stream("xl/styles.xml", events);
+      ADD_FAILURE() << "streamed";
+    } catch (const FileBoundError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
+    }
   }
 }
 
 TEST(OfficeXmlTest, MalformedTextOrXmlNamesThePart) {
   const std::vector<std::pair<Bytes, std::string>> cases = {
       {archiveOf("p.xml", "<a>caf\xE9</a>"), "Invalid UTF-8 in p.xml"},
+      // Past the first eight bytes, where whole words of ASCII are checked at once: a NUL, an overlong form, a
+      // surrogate and a sequence cut short by the end.
+      {archiveOf("p.xml", std::string("<a>abcdefgh\0</a>", 16)), "Invalid UTF-8 in p.xml"},
+      {archiveOf("p.xml", "<a>abcdefgh\xC0\xAF</a>"), "Invalid UTF-8 in p.xml"},
+      {archiveOf("p.xml", "<a>abcdefgh\xED\xA0\x80</a>"), "Invalid UTF-8 in p.xml"},
+      {archiveOf("p.xml", "<a>abcdefgh</a>\xE2\x82"), "Invalid UTF-8 in p.xml"},
       {archiveOf("p.xml", "<a><b></a>"), "Malformed XML in p.xml at offset"},
   };
   for (const auto& [bytes, error] : cases) {
@@ -134,6 +155,8 @@ TEST(OfficeXmlTest, AStreamedPartGivesItsElementsAndDecodedTextInOrder) {
        "<a><r><t>[x]</t></r><r><t xml:space=preserve>[  ]</t></r></a>"},
       // Nothing declared is expanded: an unknown reference stays as written, the declaration is passed over.
       {"<!DOCTYPE a [<!ENTITY e \"boom\">]><a>&e;&#0;</a>", "<a>[&e;&#0;]</a>"},
+      // Two-, three- and four-byte characters among the ASCII.
+      {"<a n=\"Ærø\">café ✓ 𝄞 and some more text</a>", "<a n=Ærø>[café ✓ 𝄞 and some more text]</a>"},
   };
   for (const auto& [xml, events] : cases) EXPECT_EQ(streamed(xml), events) << xml;
   OfficeXml archive(archiveOf("p.xml", "<a/>"));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace tessarel {
 
@@ -45,7 +46,29 @@ MeasurementLabelSprites::Sprite MeasurementLabelSprites::render(const std::strin
   MeasurementLabelRenderer::drawLabel(cr, text, {sprite.width / scale / 2, sprite.height / scale / 2}, options);
   cairo_destroy(cr);
   cairo_surface_flush(sprite.surface.get());
+  trimToInk(sprite);
+  sprite.pattern.reset(cairo_pattern_create_for_surface(sprite.surface.get()), cairo_pattern_destroy);
   return sprite;
+}
+
+void MeasurementLabelSprites::trimToInk(Sprite& sprite) {
+  const unsigned char* data = cairo_image_surface_get_data(sprite.surface.get());
+  const int stride = cairo_image_surface_get_stride(sprite.surface.get());
+  int left = sprite.width;
+  int top = sprite.height;
+  int right = 0;
+  int bottom = 0;
+  for (int y = 0; y < sprite.height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < sprite.width; ++x) {
+      if ((row[x] >> 24) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  sprite.ink = right > left ? PixelBox{left, top, right - left, bottom - top} : PixelBox{};
 }
 
 void MeasurementLabelSprites::drawLabel(cairo_t* canvas, const std::string& text, Point2D centre,
@@ -82,12 +105,19 @@ void MeasurementLabelSprites::drawLabel(cairo_t* canvas, const std::string& text
   cairo_user_to_device(canvas, &x, &y);
   x = std::round(x * deviceX) / deviceX - sprite.width / deviceX / 2;
   y = std::round(y * deviceY) / deviceY - sprite.height / deviceY / 2;
+  // In device pixels from here; the sprite's pattern is made once, and only moved for each blit.
+  const double left = x * deviceX;
+  const double top = y * deviceY;
+  cairo_matrix_t at;
+  cairo_matrix_init_translate(&at, -left, -top);
+  cairo_pattern_set_matrix(sprite.pattern.get(), &at);
   cairo_save(canvas);
   cairo_identity_matrix(canvas);
-  cairo_translate(canvas, x, y);
-  cairo_scale(canvas, 1 / deviceX, 1 / deviceY);
-  cairo_set_source_surface(canvas, sprite.surface.get(), 0, 0);
-  cairo_paint(canvas);
+  if (deviceX != 1 || deviceY != 1) cairo_scale(canvas, 1 / deviceX, 1 / deviceY);
+  cairo_set_source(canvas, sprite.pattern.get());
+  // Only the inked pixels: the bleed around a label is mostly clear, and compositing it is most of a blit's work.
+  cairo_rectangle(canvas, left + sprite.ink.x, top + sprite.ink.y, sprite.ink.width, sprite.ink.height);
+  cairo_fill(canvas);
   cairo_restore(canvas);
 }
 

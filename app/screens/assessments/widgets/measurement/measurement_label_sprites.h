@@ -28,11 +28,20 @@ class MeasurementLabelSprites {
  private:
   // Text, colour, area or distance, room (0 for none), rotation, device scale in hundredths.
   using Key = std::tuple<std::string, std::uint32_t, bool, double, bool, int>;
+  struct PixelBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+  };
   struct Sprite {
     std::shared_ptr<cairo_surface_t> surface;
+    std::shared_ptr<cairo_pattern_t> pattern;
     // Device pixels.
     int width = 0;
     int height = 0;
+    // The pixels that are not clear; all a blit draws.
+    PixelBox ink;
     std::list<Key>::iterator use;
   };
   struct Store {
@@ -41,6 +50,7 @@ class MeasurementLabelSprites {
   };
   [[nodiscard]] static Store& store();
   [[nodiscard]] static Sprite render(const std::string& text, const MeasurementLabelOptions& options, double scale);
+  static void trimToInk(Sprite& sprite);
 };
 
 }  // namespace tessarel
