@@ -74,7 +74,9 @@ platform::Future<FinanceOpenProposals> loadOpenProposals(platform::Ref ref) {
 const platform::Provider<std::string> cadixCompanyCurrencyProvider("cadixCompanyCurrencyProvider", financeCurrency);
 const platform::Provider<std::string> financeHubCurrencyProvider("financeHubCurrencyProvider", financeCurrency);
 
-const platform::FutureProvider<FinanceOpenProposals> financeOpenProposalsProvider(
-    "financeOpenProposalsProvider", [](platform::Ref& ref) { return loadOpenProposals(ref); });
+const platform::FutureProvider<FinanceOpenProposals> financeOpenProposalsProvider("financeOpenProposalsProvider",
+                                                                                  [](platform::Ref& ref) {
+                                                                                    return loadOpenProposals(ref);
+                                                                                  });
 
 }  // namespace cadix

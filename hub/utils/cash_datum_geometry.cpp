@@ -30,8 +30,12 @@ double yOf(double value, const Range& range, double height) {
 
 CashDatumStep stroke(CashDatumStepKind kind, std::vector<CashDatumPoint> points, CashDatumInk ink, double width,
                      double opacity = 1, bool roundCaps = false) {
-  return CashDatumStep{
-      .kind = kind, .points = std::move(points), .ink = ink, .opacity = opacity, .width = width, .roundCaps = roundCaps};
+  return CashDatumStep{.kind = kind,
+                       .points = std::move(points),
+                       .ink = ink,
+                       .opacity = opacity,
+                       .width = width,
+                       .roundCaps = roundCaps};
 }
 
 }  // namespace
@@ -88,9 +92,10 @@ std::vector<CashDatumStep> cashDatumPaintSteps(std::span<const CadixFinanceCashf
   }
   const double markerX = points[b].x;
   steps.push_back(stroke(CashDatumStepKind::line, {{markerX, 12}, {markerX, bottom}}, CashDatumInk::marker, 1.6));
-  steps.push_back(CashDatumStep{
-      .kind = CashDatumStepKind::text, .points = {{markerX + 5, 2}}, .ink = CashDatumInk::markerText,
-      .text = kCashDatumMarkerText});
+  steps.push_back(CashDatumStep{.kind = CashDatumStepKind::text,
+                                .points = {{markerX + 5, 2}},
+                                .ink = CashDatumInk::markerText,
+                                .text = kCashDatumMarkerText});
   steps.push_back(stroke(CashDatumStepKind::dot, {points[b]}, CashDatumInk::actual, 2.6));
   steps.push_back(stroke(CashDatumStepKind::dot, {points[n - 1]}, CashDatumInk::forecast, 2.6));
   for (const std::size_t i : cashDatumLabelIndices(n, b)) {

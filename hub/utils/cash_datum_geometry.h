@@ -58,8 +58,8 @@ inline constexpr const char* kCashDatumMarkerText = "FORECAST FROM HERE";
 // Every paint step in order: zero line, actual path, forecast path (only when b < n − 1), marker line, marker text,
 // the two dots, the labels. `textWidth` measures a label in the axis label style. Empty for fewer than two buckets;
 // the boundary is clamped to 0..n − 1.
-[[nodiscard]] std::vector<CashDatumStep> cashDatumPaintSteps(std::span<const CadixFinanceCashflowBucket> buckets,
-                                                             std::size_t boundary, double width, double height,
-                                                             const std::function<double(const std::string&)>& textWidth);
+[[nodiscard]] std::vector<CashDatumStep> cashDatumPaintSteps(
+    std::span<const CadixFinanceCashflowBucket> buckets, std::size_t boundary, double width, double height,
+    const std::function<double(const std::string&)>& textWidth);
 
 }  // namespace cadix

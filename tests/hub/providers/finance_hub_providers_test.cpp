@@ -83,7 +83,8 @@ TEST_F(FinanceHubProvidersTest, AProjectWhoseProposalsFailIsLoggedSkippedAndMake
 
 TEST_F(FinanceHubProvidersTest, AFailingProjectListFailsTheCount) {
   answer("GET", "/go-api/pm/projects", R"({"message": "no"})", 500);
-  EXPECT_FALSE(tessarel::test::failureMessageOf<std::exception>(container_.future(financeOpenProposalsProvider)).empty());
+  EXPECT_FALSE(
+      tessarel::test::failureMessageOf<std::exception>(container_.future(financeOpenProposalsProvider)).empty());
 }
 
 TEST_F(FinanceHubProvidersTest, TheCountFollowsAProjectsProposalList) {

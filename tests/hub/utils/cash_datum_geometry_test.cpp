@@ -15,8 +15,8 @@ constexpr double kBottom = kHeight - 24;
 std::vector<CadixFinanceCashflowBucket> bucketsOf(const std::vector<std::int64_t>& values) {
   std::vector<CadixFinanceCashflowBucket> buckets;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    buckets.push_back({.period = "2026-" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1),
-                       .cumulativeNet = values[i]});
+    buckets.push_back(
+        {.period = "2026-" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1), .cumulativeNet = values[i]});
   }
   return buckets;
 }
@@ -106,9 +106,9 @@ TEST(CashDatumGeometryTest, PaintsInTheOrderZeroLineActualForecastMarkerTextDots
     const char* inks[] = {"axis", "actual", "forecast", "marker", "markerText", "label"};
     order.push_back(std::string(kinds[static_cast<int>(step.kind)]) + ":" + inks[static_cast<int>(step.ink)]);
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"line:axis", "path:actual", "path:forecast", "line:marker",
-                                             "text:markerText", "dot:actual", "dot:forecast", "text:label",
-                                             "text:label", "text:forecast"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"line:axis", "path:actual", "path:forecast", "line:marker", "text:markerText",
+                                      "dot:actual", "dot:forecast", "text:label", "text:label", "text:forecast"}));
   EXPECT_EQ(steps[4].text, "FORECAST FROM HERE");
   EXPECT_DOUBLE_EQ(steps[4].points[0].x, steps[3].points[0].x + 5);
   EXPECT_DOUBLE_EQ(steps[4].points[0].y, 2);

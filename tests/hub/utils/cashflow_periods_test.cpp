@@ -37,9 +37,17 @@ TEST_F(CashflowPeriodsTest, LabelsAreTheMonthAndTheYearModuloAHundredAndOtherTex
     const char* key;
     const char* label;
   } cases[] = {
-      {"2026-01", "Jan 26"}, {"2005-03", "Mar 5"}, {"2026-1", "Jan 26"},         {"2000-12", "Dec 0"},
-      {"2026-13", "2026-13"}, {"abc", "abc"},      {"2026-01-05", "2026-01-05"}, {"2026-00", "2026-00"},
-      {"2026-", "2026-"},    {"-05", "-05"},       {"", ""},
+      {"2026-01", "Jan 26"},
+      {"2005-03", "Mar 5"},
+      {"2026-1", "Jan 26"},
+      {"2000-12", "Dec 0"},
+      {"2026-13", "2026-13"},
+      {"abc", "abc"},
+      {"2026-01-05", "2026-01-05"},
+      {"2026-00", "2026-00"},
+      {"2026-", "2026-"},
+      {"-05", "-05"},
+      {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(cashflowPeriodLabel(c.key), c.label) << c.key;
 }
@@ -50,7 +58,8 @@ TEST_F(CashflowPeriodsTest, TheBoundaryIsTheLastBucketNotAfterTheCurrentMonth) {
   EXPECT_EQ(cashflowBoundaryIndex(buckets, DateTime::local(2025, 6, 1)), 0u) << "all later";
   EXPECT_EQ(cashflowBoundaryIndex(buckets, DateTime::local(2027, 2, 1)), 11u) << "all earlier";
   EXPECT_EQ(cashflowBoundaryIndex({}, may_), 0u);
-  std::vector<CadixFinanceCashflowBucket> shuffled = {{.period = "2026-04"}, {.period = "2026-09"}, {.period = "2026-02"}};
+  std::vector<CadixFinanceCashflowBucket> shuffled = {
+      {.period = "2026-04"}, {.period = "2026-09"}, {.period = "2026-02"}};
   EXPECT_EQ(cashflowBoundaryIndex(shuffled, may_), 2u) << "out of order: the last such bucket in list order";
 }
 

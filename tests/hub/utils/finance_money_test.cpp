@@ -37,8 +37,8 @@ TEST(FinanceMoneyTest, SignedPercentagesCarryPlusFromZeroUpAndNeverShowMinusZero
     double fraction;
     const char* shown;
   } cases[] = {
-      {0.1234, "+12.3%"}, {-0.05, "\u22125.0%"}, {0, "+0.0%"},       {-0.0, "+0.0%"},
-      {-0.0004, "\u22120.0%"}, {0.5, "+50.0%"}, {std::nan(""), "+0.0%"}, {0.00125, "+0.1%"},
+      {0.1234, "+12.3%"}, {-0.05, "\u22125.0%"},   {0, "+0.0%"},       {-0.0, "+0.0%"}, {-0.0004, "\u22120.0%"},
+      {0.5, "+50.0%"},    {std::nan(""), "+0.0%"}, {0.00125, "+0.1%"},
   };
   for (const auto& c : cases) EXPECT_EQ(cadixSignedPct(c.fraction), c.shown) << c.fraction;
 }
