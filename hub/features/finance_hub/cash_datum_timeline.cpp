@@ -53,6 +53,8 @@ CashDatumLook CashDatumLook::of(const tessarel::ThemeData& theme) {
   look.markerText.fontSize = 8.5;
   look.markerText.letterSpacing = 1.2;
   look.markerText.color = scheme.primary;
+  // A bare Cairo context has no widget font to fall back on.
+  if (!look.markerText.fontFamily) look.markerText.fontFamily = "sans-serif";
   look.axisLabel = tessarel::AppTheme::monoStyle(9.5);
   return look;
 }
