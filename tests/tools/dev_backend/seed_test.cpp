@@ -209,13 +209,15 @@ TEST(SeedObjectsTest, SpecsThatCannotBeDrawnAreRefused) {
   }
 }
 
-TEST(SeedTest, MonthTokensBecomeThePeriodOfTheStartMonthMovedAcrossYears) {
+TEST(SeedTest, DayAndMonthTokensBecomeTheStartDateOrMonthMovedAndOtherTextStays) {
   setenv("TZ", "Pacific/Auckland", 1);
   // 1 May 2026, 01:30 in Auckland: still April in UTC.
   const std::int64_t start = DateTime::utc(2026, 4, 30, 13, 30).microsecondsSinceEpoch() / 1000;
-  Json value = Json::parse(R"(["@month", "@month-7m", "@month+8m", "@month+1", "@monthly", "@today+1m"])");
+  Json value = Json::parse(
+      R"(["@month", "@month-7m", "@month+8m", "@month+1", "@monthly", "@today+1m", "@today-1d", "@today"])");
   resolveRelativeDates(value, start);
-  EXPECT_EQ(value, Json::parse(R"(["2026-05", "2025-10", "2027-01", "@month+1", "@monthly", "@today+1m"])"));
+  EXPECT_EQ(value, Json::parse(R"(["2026-05", "2025-10", "2027-01", "@month+1", "@monthly", "@today+1m",
+                                 "2026-04-30T12:00:00.000Z", "2026-05-01T12:00:00.000Z"])"));
 }
 
 TEST(SeedTest, UnusableRecordFilesAreRefusedNamingTheFile) {
