@@ -1,11 +1,13 @@
 #include "hub/app/cadix_routes.h"
 
 #include <any>
+#include <memory>
 #include <utility>
 
 #include "app/widgets/route_placeholder.h"
 #include "hub/app/cadix_section_stand_in.h"
 #include "hub/app/cadix_shell.h"
+#include "hub/features/finance_hub/finance_tab.h"
 #include "hub/models/file_preview_item.h"
 #include "platform/router/router_view.h"
 
@@ -15,10 +17,7 @@ namespace {
 using tessarel::platform::Route;
 using tessarel::platform::RouteState;
 
-// The names of the section views, in the order of the section tables.
-constexpr const char* kFinanceViews[] = {"FinanceOverviewView", "FinanceProjectsView", "QuoteIntakeView",
-                                         "InvoicesInView",      "OrderPoolView",       "ReceivablesView",
-                                         "BackcostView",        "ReportsView",         "FinanceInterceptView"};
+// The names of the project section views, in the order of the section table.
 constexpr const char* kProjectViews[] = {
     "ProjectOverviewView", "FlowView",       "ScheduleView",        "MaterialsView",
     "DailyLogView",        "VariationsView", "ProjectInvoicesView", "ProjectInterceptSettingsView"};
@@ -45,6 +44,21 @@ Route redirect(std::string path, std::string target) {
 tessarel::platform::PageBuilder tab(std::string name) {
   return [name = std::move(name)](const RouteState&) -> Gtk::Widget* {
     return Gtk::make_managed<CadixSectionStandIn>(name);
+  };
+}
+
+// The finance tab rereads its section after every move of its shell, as its page stays across sections.
+tessarel::platform::PageBuilder financeTab(tessarel::platform::ProviderContainer& container) {
+  return [&container](const RouteState&) -> Gtk::Widget* {
+    auto* tab = Gtk::make_managed<FinanceTab>(container);
+    tab->signal_map().connect([tab, listening = std::make_shared<bool>(false)] {
+      CadixShell* shell = *listening ? nullptr : CadixShell::of(*tab);
+      if (!shell) return;
+      *listening = true;
+      // A slot of this trackable widget: it goes with the page.
+      shell->signalLocationChanged().connect(sigc::mem_fun(*tab, &FinanceTab::reread));
+    });
+    return tab;
   };
 }
 
@@ -104,8 +118,8 @@ Route shellRoute(const std::shared_ptr<const CadixConfig>& config, tessarel::pla
   shell.children = {
       redirect(under(at, "/today"), projects),
       redirect(under(at, "/my-tasks"), projects + "?who=mine"),
-      page(under(at, "/finance"), tab("FinanceTab"), fixedKey("FinanceTab")),
-      page(under(at, "/finance/:section"), tab("FinanceTab"), fixedKey("FinanceTab")),
+      page(under(at, "/finance"), financeTab(container), fixedKey("FinanceTab")),
+      page(under(at, "/finance/:section"), financeTab(container), fixedKey("FinanceTab")),
       page(under(at, "/projects"), tab("ProjectTab"), fixedKey("ProjectTab")),
       page(under(at, "/projects/-/:section"), tab("ProjectTab"), fixedKey("ProjectTab")),
       project,
@@ -135,7 +149,7 @@ std::vector<Route> buildCadixRoutes(std::shared_ptr<const CadixConfig> config,
 
 std::string cadixSectionViewName(const CadixScope& scope) {
   const std::size_t index = static_cast<std::size_t>(scope.section.number - 1);
-  if (scope.module == CadixModule::finance) return index < std::size(kFinanceViews) ? kFinanceViews[index] : "";
+  if (scope.module == CadixModule::finance) return std::string(financeSectionViewName(scope.section.id).value_or(""));
   if (!scope.projectId) return scope.section.id == "overview" ? "PortfolioOverviewView" : "";
   return index < std::size(kProjectViews) ? kProjectViews[index] : "";
 }

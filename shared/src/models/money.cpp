@@ -12,17 +12,6 @@ std::uint64_t magnitude(std::int64_t cents) {
   return cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
 }
 
-// "1234567" as "1,234,567".
-std::string withThousandSeparators(const std::string& digits) {
-  if (digits.size() < 4) return digits;
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped.push_back(',');
-    grouped.push_back(digits[i]);
-  }
-  return grouped;
-}
-
 bool isDigits(std::string_view text) {
   for (const char c : text) {
     if (c < '0' || c > '9') return false;
@@ -39,6 +28,16 @@ std::optional<std::int64_t> centsOf(std::int64_t units, std::int64_t fraction, b
 }
 
 }  // namespace
+
+std::string Money::withThousandSeparators(std::string_view digits) {
+  if (digits.size() < 4) return std::string(digits);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped.push_back(',');
+    grouped.push_back(digits[i]);
+  }
+  return grouped;
+}
 
 std::string Money::symbol(std::optional<std::string_view> currencyCode) {
   if (!currencyCode || currencyCode->empty()) return "$";

@@ -22,6 +22,9 @@ class Money {
   // is no amount or does not fit in 64 bits.
   [[nodiscard]] static std::optional<std::int64_t> parseToCents(std::string_view text);
 
+  // Decimal digits with "," every three from the right once there are four or more: "1234567" as "1,234,567".
+  [[nodiscard]] static std::string withThousandSeparators(std::string_view digits);
+
   // The symbol of the code's currency (unknown codes give the dollar's); "$" for none or "".
   [[nodiscard]] static std::string symbol(std::optional<std::string_view> currencyCode);
 };

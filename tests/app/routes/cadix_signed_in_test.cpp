@@ -36,6 +36,37 @@ TEST_F(CadixSignedInTest, TheSidebarsCadixLandsOnThePortfolioWithTheSeededBadges
   EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_landing_signed_in_1450"));
 }
 
+// Under the labels of `root`, in tree order.
+std::vector<std::string> labelsUnder(Gtk::Widget& root) {
+  std::vector<std::string> texts;
+  if (auto* label = dynamic_cast<Gtk::Label*>(&root)) texts.emplace_back(label->get_text());
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      for (std::string& text : labelsUnder(*child)) texts.push_back(std::move(text));
+    }
+  }
+  return texts;
+}
+
+TEST_F(CadixSignedInTest, TheFinanceModulesOverviewShowsTheSeededCashBucketsOverBudgetProjectsAndQueues) {
+  show("/cadix/projects");
+  press("cadix_module_finance");
+  ASSERT_TRUE(runLoopUntil([&] { return location().starts_with("/cadix/finance"); }, kBound)) << location();
+  ASSERT_TRUE(runLoopUntil([&] { return labelText(shown("cadix_rail"), "cadix_rail_header") == "FINANCE"; }, kBound));
+  press("cadix_rail_item_overview");
+  // The module lands on its first section, the overview.
+  ASSERT_TRUE(location() == "/cadix/finance" || location() == "/cadix/finance/overview") << location();
+  shown("FinanceOverviewView");
+  EXPECT_EQ(labelsUnder(shown("finance_bucket_count")), std::vector<std::string>{"12 monthly buckets"});
+  shown("cash_datum_canvas");
+  shown("finance_over_budget_prj-3001");
+  shown("finance_over_budget_prj-3002");
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return labelsUnder(shown("finance_awaiting_intercept_state")) == std::vector<std::string>{"4"}; }, kBound));
+  EXPECT_EQ(labelsUnder(shown("finance_awaiting_invoices_state")), std::vector<std::string>{"3"});
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_finance_overview_signed_in"));
+}
+
 TEST_F(CadixSignedInTest, TheAcceptedQuotesViewProjectOpensItsProjectInTheHub) {
   show("/assessments/asm-1002");
   click("assessment_header_tab_customer_quotes");

@@ -1129,13 +1129,13 @@ TEST_F(DevBackendTest, EveryFinanceReadOfTheTwoAustralianProjectsDecodesFromTheS
   EXPECT_EQ(readString(xero.settings.rawSettings, "invoiceStatusOnPush"), "AUTHORISED");
   EXPECT_EQ(ledgers[0].syncHealth.pushCount, 4);
   EXPECT_EQ(runUntilComplete(api.ledgerSyncStatus("inv-3001-s1"), kBound).size(), 2u);
-  EXPECT_EQ(runUntilComplete(api.cashflow(), kBound).size(), 6u);
+  EXPECT_EQ(runUntilComplete(api.cashflow(), kBound).size(), 12u);
   const auto receivables = runUntilComplete(api.arRegister(), kBound);
   EXPECT_EQ(receivables.buckets.size(), 5u);
   EXPECT_FALSE(receivables.items.empty());
   EXPECT_EQ(runUntilComplete(api.apInbox(), kBound).size(), 3u);
   const auto centre = runUntilComplete(api.commandCenter(), kBound);
-  EXPECT_EQ(centre.projectsOverBudget.size(), 1u);
+  EXPECT_EQ(centre.projectsOverBudget.size(), 2u);
   EXPECT_EQ(centre.overdueAr.value, 2300000);
 
   // Writes answer objects, and a saved mapping keeps the member this client does not know.

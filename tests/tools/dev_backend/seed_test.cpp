@@ -8,10 +8,12 @@
 #include <span>
 
 #include "shared/src/files/zip_archive.h"
+#include "shared/src/utils/date_time.h"
 #include "shared/src/utils/files/docx_document.h"
 #include "tests/support/sandbox.h"
 #include "tools/dev_backend/line_item_tree_reply.h"
 #include "tools/dev_backend/seed_objects.h"
+#include "tools/dev_backend/seed_relative_dates.h"
 #include "tools/dev_backend/seed_routes.h"
 #include "tools/dev_backend/seed_store.h"
 
@@ -205,6 +207,17 @@ TEST(SeedObjectsTest, SpecsThatCannotBeDrawnAreRefused) {
     }
     EXPECT_EQ(refusal, message) << spec;
   }
+}
+
+TEST(SeedTest, DayAndMonthTokensBecomeTheStartDateOrMonthMovedAndOtherTextStays) {
+  setenv("TZ", "Pacific/Auckland", 1);
+  // 1 May 2026, 01:30 in Auckland: still April in UTC.
+  const std::int64_t start = DateTime::utc(2026, 4, 30, 13, 30).microsecondsSinceEpoch() / 1000;
+  Json value = Json::parse(
+      R"(["@month", "@month-7m", "@month+8m", "@month+1", "@monthly", "@today+1m", "@today-1d", "@today"])");
+  resolveRelativeDates(value, start);
+  EXPECT_EQ(value, Json::parse(R"(["2026-05", "2025-10", "2027-01", "@month+1", "@monthly", "@today+1m",
+                                 "2026-04-30T12:00:00.000Z", "2026-05-01T12:00:00.000Z"])"));
 }
 
 TEST(SeedTest, UnusableRecordFilesAreRefusedNamingTheFile) {

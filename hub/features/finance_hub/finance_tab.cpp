@@ -1,0 +1,85 @@
+#include "hub/features/finance_hub/finance_tab.h"
+
+#include <array>
+#include <utility>
+
+#include "hub/features/finance_hub/finance_overview_view.h"
+#include "hub/shared/cadix/cadix_navigation.h"
+#include "hub/shared/cadix/cadix_view_frame.h"
+#include "platform/async/soft_assert.h"
+#include "shared/src/widgets/box_children.h"
+
+namespace cadix {
+namespace {
+
+struct FinanceSectionViewEntry {
+  std::string_view id;
+  std::string_view view;
+};
+
+// In the rail's order; "cash" is the receivables and payables section.
+constexpr std::array<FinanceSectionViewEntry, 9> kFinanceSectionViews = {{
+    {"overview", "FinanceOverviewView"},
+    {"projects", "FinanceProjectsView"},
+    {"intake", "QuoteIntakeView"},
+    {"invoices", "InvoicesInView"},
+    {"pool", "OrderPoolView"},
+    {"cash", "ReceivablesView"},
+    {"backcost", "BackcostView"},
+    {"reports", "ReportsView"},
+    {"intercept", "FinanceInterceptView"},
+}};
+
+std::string eyebrowOf(const CadixSection& section) {
+  return "Section " + section.indexLabel() + " \u2014 " + std::string(section.label);
+}
+
+// The frame of a section whose view is still to come.
+Gtk::Widget* pendingSection(const CadixSection& section, std::string_view view) {
+  auto* frame = Gtk::make_managed<CadixViewFrame>(
+      CadixViewFrameOptions{.eyebrow = eyebrowOf(section),
+                            .title = std::string(section.label),
+                            .child = Gtk::make_managed<CadixViewPending>(std::string(section.label))});
+  frame->set_name(std::string(view));
+  return frame;
+}
+
+}  // namespace
+
+std::optional<std::string_view> financeSectionViewName(std::string_view sectionId) {
+  for (const FinanceSectionViewEntry& entry : kFinanceSectionViews) {
+    if (entry.id == sectionId) return entry.view;
+  }
+  return std::nullopt;
+}
+
+FinanceTab::FinanceTab(tessarel::platform::ProviderContainer& container)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
+  set_name("FinanceTab");
+}
+
+void FinanceTab::on_map() {
+  Gtk::Box::on_map();
+  reread();
+}
+
+void FinanceTab::reread() { show(cadixScopeFromRoute(*this)); }
+
+void FinanceTab::show(const CadixScope& scope) {
+  CadixSection section = scope.section;
+  std::optional<std::string_view> view = financeSectionViewName(section.id);
+  if (!tessarel::platform::softAssert(view.has_value(), "Unknown finance section id: " + std::string(section.id))) {
+    section = overviewSection(CadixModule::finance);
+    view = financeSectionViewName(section.id);
+  }
+  if (std::string(section.id) == shownSection_) return;
+  shownSection_ = std::string(section.id);
+  shownView_ = std::string(*view);
+  tessarel::discardChildren(*this);
+  Gtk::Widget* shown =
+      section.id == "overview" ? Gtk::make_managed<FinanceOverviewView>(container_) : pendingSection(section, *view);
+  pack_start(*shown, true, true);
+  shown->show_all();
+}
+
+}  // namespace cadix
