@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/router/auth_router.h"
-#include "app/screens/assessments/widgets/measurement/measurement_annotation_converter.h"
 #include "app/services/chat/assessment_chat_chips.h"
 #include "app/services/chat/assessment_chat_citation.h"
 #include "app/services/chat/assessment_chat_tool_refresh.h"
@@ -15,6 +14,7 @@
 #include "app/services/chat/widgets/assessment_chat_run_cta.h"
 #include "app/services/chat/widgets/assessment_questions_strip.h"
 #include "app/services/chat/widgets/chat_notify_toast.h"
+#include "app/services/measurement/measurement_annotation_converter.h"
 #include "app/services/providers/assessment_summary_edit_scope.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
 #include "platform/async/owned_work.h"
