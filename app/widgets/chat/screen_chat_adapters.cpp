@@ -1,9 +1,9 @@
-#include "app/services/chat/widgets/screen_chat_adapters.h"
+#include "app/widgets/chat/screen_chat_adapters.h"
 
 #include <gtkmm.h>
 
 #include "app/services/chat/files_chat_citation.h"
-#include "app/services/chat/widgets/chat_context_pill.h"
+#include "app/widgets/chat/chat_context_pill.h"
 #include "hub/shared/cadix/cadix_toasts.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/chat/widgets/assessment_chat_adapter.h"
+#include "app/screens/assessments/widgets/chat/assessment_chat_adapter.h"
 #include "app/services/providers/assessment_files_provider.h"
 #include "platform/channels/file_selector_client.h"
 #include "shared/src/files/installed_file_selector.h"

@@ -1,7 +1,7 @@
 // The strip of open questions above the assessment chat and the full list it opens, in a real window over the
 // clarifications provider on the fake backend.
 
-#include "app/services/chat/widgets/assessment_questions_strip.h"
+#include "app/screens/assessments/widgets/chat/assessment_questions_strip.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>

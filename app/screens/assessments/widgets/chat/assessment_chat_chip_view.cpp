@@ -1,9 +1,9 @@
-#include "app/services/chat/widgets/assessment_chat_chip_view.h"
+#include "app/screens/assessments/widgets/chat/assessment_chat_chip_view.h"
 
 #include <string>
 #include <utility>
 
-#include "app/services/chat/widgets/chat_context_pill.h"
+#include "app/widgets/chat/chat_context_pill.h"
 
 namespace tessarel {
 namespace {

@@ -11,7 +11,7 @@
 #include "app/services/chat/record_chat_context.h"
 #include "app/services/chat/report_chat_context.h"
 #include "app/services/chat/template_chat_context.h"
-#include "app/services/chat/widgets/chat_notify_toast.h"
+#include "app/widgets/chat/chat_notify_toast.h"
 #include "shared/src/services/chat/chat_domain_adapter.h"
 
 namespace tessarel {

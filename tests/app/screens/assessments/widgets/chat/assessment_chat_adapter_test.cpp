@@ -1,4 +1,4 @@
-#include "app/services/chat/widgets/assessment_chat_adapter.h"
+#include "app/screens/assessments/widgets/chat/assessment_chat_adapter.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/services/chat/widgets/assessment_chat_chip_view.h"
-#include "app/services/chat/widgets/chat_context_pill.h"
+#include "app/screens/assessments/widgets/chat/assessment_chat_chip_view.h"
 #include "app/services/providers/assessment_detail_providers.h"
 #include "app/services/providers/line_items_notifications.h"
+#include "app/widgets/chat/chat_context_pill.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
-#include "tests/app/services/chat/widgets/chat_chip_row.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
+#include "tests/app/widgets/chat/chat_chip_row.h"
 #include "tests/support/gtk_test_helpers.h"
 
 namespace tessarel {

@@ -1,4 +1,4 @@
-#include "app/services/chat/widgets/chat_context_pill.h"
+#include "app/widgets/chat/chat_context_pill.h"
 #include "shared/src/widgets/icon_button.h"
 
 #include <gtkmm.h>

@@ -1,4 +1,4 @@
-#include "app/services/chat/widgets/assessment_chat_run_cta.h"
+#include "app/screens/assessments/widgets/chat/assessment_chat_run_cta.h"
 
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>

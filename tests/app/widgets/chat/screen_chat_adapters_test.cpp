@@ -1,7 +1,7 @@
 // The six screen adapters against the fake backend: their keys, sessions and metadata, what the agent's tools
 // refresh, the files citations, and their chips in a real window.
 
-#include "app/services/chat/widgets/screen_chat_adapters.h"
+#include "app/widgets/chat/screen_chat_adapters.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/services/chat/widgets/chat_context_pill.h"
 #include "app/services/providers/calibration_providers.h"
 #include "app/services/providers/files_folder_providers.h"
 #include "app/services/providers/memories_provider.h"
@@ -24,6 +23,7 @@
 #include "app/services/providers/reports_version_provider.h"
 #include "app/services/providers/user_products_version_provider.h"
 #include "app/services/records/records_list_provider.h"
+#include "app/widgets/chat/chat_context_pill.h"
 #include "hub/providers/cadix_attention_provider.h"
 #include "hub/providers/cadix_finance_advanced_providers.h"
 #include "hub/providers/cadix_finance_project_providers.h"
@@ -37,8 +37,8 @@
 #include "shared/src/models/report.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/storage/user_files_notifier.h"
-#include "tests/app/services/chat/widgets/chat_chip_row.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
+#include "tests/app/widgets/chat/chat_chip_row.h"
 #include "tests/support/gtk_test_helpers.h"
 
 namespace tessarel {

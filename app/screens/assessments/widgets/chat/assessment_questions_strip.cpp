@@ -1,12 +1,12 @@
-#include "app/services/chat/widgets/assessment_questions_strip.h"
+#include "app/screens/assessments/widgets/chat/assessment_questions_strip.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
 
+#include "app/screens/assessments/widgets/chat/clarifications_sheet_content.h"
 #include "app/services/chat/clarification_list_rules.h"
-#include "app/services/chat/widgets/clarifications_sheet_content.h"
 #include "app/services/providers/clarifications_provider.h"
 #include "app/services/providers/focused_clarification.h"
 #include "platform/async/owned_work.h"

@@ -1,22 +1,22 @@
-#include "app/services/chat/widgets/assessment_chat_adapter.h"
+#include "app/screens/assessments/widgets/chat/assessment_chat_adapter.h"
 
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "app/router/auth_router.h"
+#include "app/screens/assessments/widgets/chat/assessment_chat_chip_view.h"
+#include "app/screens/assessments/widgets/chat/assessment_chat_run_cta.h"
+#include "app/screens/assessments/widgets/chat/assessment_questions_strip.h"
 #include "app/services/chat/assessment_chat_chips.h"
 #include "app/services/chat/assessment_chat_citation.h"
 #include "app/services/chat/assessment_chat_tool_refresh.h"
 #include "app/services/chat/assessment_chat_upload_flow.h"
 #include "app/services/chat/peer_sessions_source_adapter.h"
-#include "app/services/chat/widgets/assessment_chat_chip_view.h"
-#include "app/services/chat/widgets/assessment_chat_run_cta.h"
-#include "app/services/chat/widgets/assessment_questions_strip.h"
-#include "app/services/chat/widgets/chat_notify_toast.h"
 #include "app/services/measurement/measurement_annotation_converter.h"
 #include "app/services/providers/assessment_summary_edit_scope.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
+#include "app/widgets/chat/chat_notify_toast.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"

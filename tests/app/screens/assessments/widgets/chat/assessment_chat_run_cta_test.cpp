@@ -1,12 +1,12 @@
 // The "Run Assessment" call to action above the assessment chat, in a real window over the assessment workspace's
 // controller and line-item tree on the fake backend.
 
-#include "app/services/chat/widgets/assessment_chat_run_cta.h"
+#include "app/screens/assessments/widgets/chat/assessment_chat_run_cta.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
-#include "app/services/chat/widgets/assessment_chat_adapter.h"
+#include "app/screens/assessments/widgets/chat/assessment_chat_adapter.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"

@@ -1,4 +1,4 @@
-#include "app/services/chat/widgets/chat_notify_toast.h"
+#include "app/widgets/chat/chat_notify_toast.h"
 
 #include "app/widgets/context_extensions.h"
 

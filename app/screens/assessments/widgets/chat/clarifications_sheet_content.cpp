@@ -1,4 +1,4 @@
-#include "app/services/chat/widgets/clarifications_sheet_content.h"
+#include "app/screens/assessments/widgets/chat/clarifications_sheet_content.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
