@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/services/report_renderer/report_renderer_view.h"
+#include "app/widgets/report_renderer/report_renderer_view.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 

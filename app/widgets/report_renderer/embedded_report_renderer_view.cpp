@@ -1,4 +1,4 @@
-#include "app/services/report_renderer/embedded_report_renderer_view.h"
+#include "app/widgets/report_renderer/embedded_report_renderer_view.h"
 
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/services/report_renderer/authored_html_document_view.h"
 #include "app/services/report_renderer/report_renderer_asset_server.h"
-#include "tests/app/services/report_renderer/renderer_test_support.h"
+#include "app/widgets/report_renderer/authored_html_document_view.h"
+#include "tests/app/widgets/report_renderer/renderer_test_support.h"
 #include "tools/dev_backend/report_render_payload.h"
 #include "tools/dev_backend/seed_objects.h"
 

@@ -2,7 +2,7 @@
 // go, which fetch counts, what a renderer that cannot start shows, and that a refreshed payload reaches the page
 // already loaded.
 
-#include "app/services/report_renderer/authored_html_document_view.h"
+#include "app/widgets/report_renderer/authored_html_document_view.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/state/state_error.h"
-#include "tests/app/services/report_renderer/renderer_test_support.h"
+#include "tests/app/widgets/report_renderer/renderer_test_support.h"
 
 namespace tessarel::test::authored_html_document_view_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/services/report_renderer/authored_html_document_view.h"
+#include "app/widgets/report_renderer/authored_html_document_view.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>

@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/report_renderer/authored_html_document_view.h"
 #include "app/services/report_renderer/loopback_asset_server.h"
-#include "app/services/report_renderer/report_renderer_view.h"
+#include "app/widgets/report_renderer/authored_html_document_view.h"
+#include "app/widgets/report_renderer/report_renderer_view.h"
 #include "platform/digest/sha256.h"
 #include "platform/webview/web_view.h"
 #include "shared/src/logging/app_logging_service.h"

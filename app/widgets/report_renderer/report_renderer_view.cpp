@@ -1,4 +1,4 @@
-#include "app/services/report_renderer/report_renderer_view.h"
+#include "app/widgets/report_renderer/report_renderer_view.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>

@@ -2,7 +2,7 @@
 // test's own: when payloads reach the page, which bridge calls are honoured and answered, where the page may go,
 // what a failed load, an ended web process and the page's console errors show and log.
 
-#include "app/services/report_renderer/report_renderer_view.h"
+#include "app/widgets/report_renderer/report_renderer_view.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/services/report_renderer/renderer_test_support.h"
+#include "tests/app/widgets/report_renderer/renderer_test_support.h"
 #include "tests/support/held_loopback_port.h"
 
 namespace tessarel::test::report_renderer_view_test {
