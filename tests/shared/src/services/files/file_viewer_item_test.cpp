@@ -1,4 +1,4 @@
-#include "shared/src/utils/files/file_viewer_item.h"
+#include "shared/src/services/files/file_viewer_item.h"
 
 #include <gtest/gtest.h>
 

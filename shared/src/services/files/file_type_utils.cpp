@@ -1,4 +1,4 @@
-#include "shared/src/utils/files/file_type_utils.h"
+#include "shared/src/services/files/file_type_utils.h"
 
 #include <array>
 #include <initializer_list>

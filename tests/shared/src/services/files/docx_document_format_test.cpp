@@ -6,7 +6,7 @@
 
 #include "shared/src/files/file_bound_error.h"
 #include "shared/src/files/zip_archive.h"
-#include "shared/src/utils/files/docx_document.h"
+#include "shared/src/services/files/docx_document.h"
 #include "tests/support/hostile_files.h"
 
 namespace tessarel {

@@ -1,4 +1,4 @@
-#include "shared/src/utils/files/docx_document.h"
+#include "shared/src/services/files/docx_document.h"
 
 #include <gtest/gtest.h>
 
