@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/file_picker_state.h"
+#include "app/services/assessment_files/file_picker_state.h"
 
 #include <gtest/gtest.h>
 

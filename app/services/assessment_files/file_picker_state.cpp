@@ -1,8 +1,8 @@
-#include "app/screens/assessments/tender/widgets/file_picker_state.h"
+#include "app/services/assessment_files/file_picker_state.h"
 
 #include <cstdio>
 
-#include "app/screens/assessments/tender/widgets/page_navigator_rules.h"
+#include "app/services/assessment_files/page_navigator_rules.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/storage/base_upload_service.h"
