@@ -121,20 +121,12 @@ function(_tessarel_precompile target gtkmm json)
   target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
-# The layer of every source folder, from cmake/folder_layers.txt (the list scripts/check-includes reads too): one
-# regular expression per listed folder, its layer in a variable of the same index.
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/folder_layers.txt _tessarel_layer_lines REGEX "^[^#]")
-set(_tessarel_layer_patterns)
-set(_tessarel_layer_count 0)
-foreach(line IN LISTS _tessarel_layer_lines)
-  math(EXPR _tessarel_layer_count "${_tessarel_layer_count} + 1")
-  string(REPLACE " " ";" folders "${line}")
-  foreach(folder IN LISTS folders)
-    string(REPLACE "*" "[^/]+" pattern "${folder}")
-    list(APPEND _tessarel_layer_patterns "^${pattern}$")
-    list(APPEND _tessarel_layer_ranks ${_tessarel_layer_count})
-  endforeach()
-endforeach()
+# The layers of the source folders: cmake/folder_layers.txt, read through cmake/folder_layers.awk as
+# scripts/check-includes reads it.
+set(_tessarel_layers_file ${CMAKE_CURRENT_LIST_DIR}/folder_layers.txt)
+set(_tessarel_layers_awk ${CMAKE_CURRENT_LIST_DIR}/folder_layers.awk)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_tessarel_layers_file}
+                                                                                    ${_tessarel_layers_awk})
 
 # Sets OUT to FOLDER followed by its parents, nearest first (relative to the source tree).
 function(_tessarel_folder_and_parents folder out)
@@ -151,22 +143,11 @@ function(_tessarel_folder_and_parents folder out)
   set(${out} ${chain} PARENT_SCOPE)
 endfunction()
 
-# Sets OUT to the layer of FOLDER (relative to the source tree): that of the folder or of its nearest listed
-# parent; 0 when none is listed.
+# Sets OUT to the layer of FOLDER (relative to the source tree); 0 when the layers do not place it.
 function(_tessarel_layer_of folder out)
-  _tessarel_folder_and_parents(${folder} chain)
-  foreach(probe IN LISTS chain)
-    set(index 0)
-    foreach(pattern IN LISTS _tessarel_layer_patterns)
-      if(probe MATCHES "${pattern}")
-        list(GET _tessarel_layer_ranks ${index} rank)
-        set(${out} ${rank} PARENT_SCOPE)
-        return()
-      endif()
-      math(EXPR index "${index} + 1")
-    endforeach()
-  endforeach()
-  set(${out} 0 PARENT_SCOPE)
+  execute_process(COMMAND awk -v folders=${folder} -f ${_tessarel_layers_awk} ${_tessarel_layers_file}
+                  OUTPUT_VARIABLE rank OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(${out} ${rank} PARENT_SCOPE)
 endfunction()
 
 # Places the library NAME of the current folder in its layer and remembers the libraries it depends on, which

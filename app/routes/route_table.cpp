@@ -70,9 +70,9 @@
 #include "shared/src/models/event.h"
 #include "shared/src/models/property.h"
 #include "shared/src/models/report.h"
+#include "shared/src/services/files/file_viewer_item.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/theme/ui_preferences_controller.h"
-#include "shared/src/utils/files/file_viewer_item.h"
 #include "shared/src/widgets/error_view.h"
 #include "shared/src/widgets/styled_markup.h"
 

@@ -13,8 +13,8 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
+#include "shared/src/services/files/file_type_utils.h"
 #include "shared/src/storage/base_upload_service.h"
-#include "shared/src/utils/files/file_type_utils.h"
 
 namespace tessarel {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/services/report_renderer/embedded_report_renderer_view.h"
 #include "app/widgets/interactive_html/interactive_html_view.h"
+#include "app/widgets/report_renderer/embedded_report_renderer_view.h"
 #include "shared/src/models/html_render_payload.h"
 
 namespace Gtk {

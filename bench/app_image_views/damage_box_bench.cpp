@@ -12,7 +12,7 @@
 #include <random>
 
 #include "app/screens/assessments/widgets/image_views/bounding_box_painter.h"
-#include "app/screens/assessments/widgets/images/bounding_box_overlay_state.h"
+#include "app/services/images/bounding_box_overlay_state.h"
 #include "shared/src/models/damage_item.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/line_items/hierarchical_line_items_list_state.h"
-#include "app/screens/assessments/widgets/line_items/line_item_list_filters.h"
+#include "app/services/line_items/hierarchical_line_items_list_state.h"
+#include "app/services/line_items/line_item_list_filters.h"
 
 namespace {
 

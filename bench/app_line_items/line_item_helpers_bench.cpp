@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/line_items/line_item_grounding.h"
-#include "app/screens/assessments/widgets/line_items/line_item_outline.h"
-#include "app/screens/assessments/widgets/line_items/line_item_tag.h"
-#include "app/screens/assessments/widgets/line_items/line_item_tree_filter.h"
+#include "app/services/line_items/line_item_grounding.h"
+#include "app/services/line_items/line_item_outline.h"
+#include "app/services/line_items/line_item_tag.h"
+#include "app/services/line_items/line_item_tree_filter.h"
 #include "app/services/providers/line_item_display_order.h"
 #include "app/services/providers/line_item_tree_helpers.h"
 #include "shared/src/models/line_item_pricing.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/screens/assessments/widgets/measurement/image_measurement_view_state.h"
+#include "app/services/measurement/image_measurement_view_state.h"
 #include "bench/support/save_bursts.h"
 #include "canvas/src/controllers/drawables/line_drawable.h"
 #include "canvas/src/controllers/painter_controller.h"

@@ -13,9 +13,9 @@
 
 #include <random>
 
-#include "app/screens/assessments/widgets/measurement/measurement_label_painter.h"
-#include "app/screens/assessments/widgets/measurement/measurement_overlay_state.h"
-#include "app/screens/assessments/widgets/measurement/measurement_scale.h"
+#include "app/services/measurement/measurement_label_painter.h"
+#include "app/services/measurement/measurement_overlay_state.h"
+#include "app/services/measurement/measurement_scale.h"
 #include "canvas/src/controllers/drawables/line_drawable.h"
 #include "canvas/src/controllers/painter_controller.h"
 

@@ -21,7 +21,7 @@
 
 #include "app/services/report_renderer/loopback_asset_server.h"
 #include "app/services/report_renderer/report_renderer_asset_server.h"
-#include "app/services/report_renderer/report_renderer_view.h"
+#include "app/widgets/report_renderer/report_renderer_view.h"
 #include "platform/digest/sha256.h"
 #include "platform/webview/web_view.h"
 #include "shared/src/models/html_render_payload.h"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # check_layers_test.sh SOURCE_DIR: configuring fails when a folder's library depends on the library of a folder
-# above it, or when a folder is not placed in the layers; it passes a dependency on a lower folder.
+# above it (placed by its kind as the include check places it), or when a folder is not placed in the layers; it
+# passes a dependency on a lower folder.
 set -euo pipefail
 source_dir=$1
 work=$(mktemp -d)
@@ -30,6 +31,18 @@ library platform/async platform_async shared_api
 if output=$(configure platform/async shared/src/api); then echo "FAIL: a dependency on a folder above passed"; exit 1; fi
 grep -q "platform_async (platform/async) depends on shared_api (shared/src/api), a folder above it" <<<"$output" ||
   { echo "FAIL: unexpected report: $output"; exit 1; }
+
+library app/services/jobs app_services_jobs platform_async
+library app/widgets/gauges app_widgets_gauges app_services_jobs
+configure platform/async app/services/jobs app/widgets/gauges >/dev/null ||
+  { echo "FAIL: a widget library depending on a services library failed"; exit 1; }
+library app/services/jobs app_services_jobs app_widgets_gauges
+if output=$(configure platform/async app/services/jobs app/widgets/gauges); then
+  echo "FAIL: a services library depending on a widget library passed"
+  exit 1
+fi
+grep -q "app_services_jobs (app/services/jobs) depends on app_widgets_gauges (app/widgets/gauges), a folder above" \
+  <<<"$output" || { echo "FAIL: unexpected report: $output"; exit 1; }
 
 library platform/async platform_async
 library nowhere nowhere_lib

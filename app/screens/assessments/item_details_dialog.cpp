@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/services/line_items/line_items_components.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "app/widgets/layouts/assessment_view_parts.h"

@@ -17,9 +17,9 @@
 #include <string>
 #include <utility>
 
-#include "app/screens/assessments/widgets/images/dialog_entry_curves.h"
 #include "app/screens/assessments/widgets/run_menu/dialog_card.h"
 #include "app/screens/properties/property_dialogs.h"
+#include "app/services/images/dialog_entry_curves.h"
 #include "app/services/providers/add_property_wizard.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"

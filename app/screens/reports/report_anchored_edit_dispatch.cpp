@@ -3,10 +3,10 @@
 #include <optional>
 #include <utility>
 
-#include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/providers/report_edit_scope_provider.h"
 #include "app/services/report_controllers/report_detail_controller.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
+#include "app/widgets/chat/screen_chat_adapters.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/report.h"

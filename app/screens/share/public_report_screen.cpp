@@ -7,8 +7,8 @@
 
 #include "app/core/route_paths.h"
 #include "app/services/providers/public_share_providers.h"
-#include "app/services/report_renderer/embedded_report_renderer_view.h"
 #include "app/widgets/layouts/page_app_bar.h"
+#include "app/widgets/report_renderer/embedded_report_renderer_view.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/widgets/box_children.h"

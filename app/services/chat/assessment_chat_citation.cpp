@@ -12,7 +12,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/model_text.h"
 #include "shared/src/models/s3_object.h"
-#include "shared/src/utils/files/file_viewer_item.h"
+#include "shared/src/services/files/file_viewer_item.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {

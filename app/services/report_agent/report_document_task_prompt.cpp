@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/services/chat/widgets/screen_chat_adapters.h"
+#include "app/widgets/chat/screen_chat_adapters.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/report.h"

@@ -3,10 +3,10 @@
 #include <optional>
 #include <utility>
 
-#include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/providers/report_template_edit_scope_provider.h"
 #include "app/services/report_agent/report_template_format_upgrade.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
+#include "app/widgets/chat/screen_chat_adapters.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/report_template.h"
 #include "shared/src/providers/chat/agent_document_prompt_dispatch.h"

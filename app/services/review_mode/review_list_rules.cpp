@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/services/line_items/line_items_components.h"
 
 namespace tessarel {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/screens/assessments/widgets/line_items/line_item_outline.h"
+#include "app/services/line_items/line_item_outline.h"
 #include "platform/json/json_reader.h"
 #include "shared/src/models/line_item.h"
 

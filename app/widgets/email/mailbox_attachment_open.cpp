@@ -23,7 +23,7 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/mailbox/models/mailbox_message.h"
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
-#include "shared/src/utils/files/file_viewer_item.h"
+#include "shared/src/services/files/file_viewer_item.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {

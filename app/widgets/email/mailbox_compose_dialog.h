@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/tender/widgets/file_picker_state.h"
+#include "app/services/assessment_files/file_picker_state.h"
 #include "platform/async/future.h"
 #include "shared/src/mailbox/widgets/mailbox_compose_prefill.h"
 #include "shared/src/mailbox/widgets/mailbox_config.h"

@@ -9,7 +9,7 @@
 
 #include "app/screens/reports/report_html_body.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
-#include "app/services/report_renderer/authored_html_document_view.h"
+#include "app/widgets/report_renderer/authored_html_document_view.h"
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/widgets/chat/chat_message_bubble.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"

@@ -11,7 +11,7 @@
 #include "app/core/auth_controller.h"
 #include "app/router/auth_router.h"
 #include "app/routes/route_table.h"
-#include "app/services/report_renderer/authored_html_document_view.h"
+#include "app/widgets/report_renderer/authored_html_document_view.h"
 #include "platform/async/clock.h"
 #include "platform/digest/sha256.h"
 #include "platform/router/router_view.h"

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/services/report_renderer/embedded_report_renderer_view.h"
 #include "app/widgets/html_summary_view.h"
 #include "app/widgets/interactive_html/interactive_html_view.h"
+#include "app/widgets/report_renderer/embedded_report_renderer_view.h"
 #include "app/widgets/summary_html/summary_html_body.h"
 #include "shared/src/widgets/markdown_view.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"

@@ -8,8 +8,8 @@
 #include <span>
 
 #include "shared/src/files/zip_archive.h"
+#include "shared/src/services/files/docx_document.h"
 #include "shared/src/utils/date_time.h"
-#include "shared/src/utils/files/docx_document.h"
 #include "tests/support/sandbox.h"
 #include "tools/dev_backend/line_item_tree_reply.h"
 #include "tools/dev_backend/seed_objects.h"

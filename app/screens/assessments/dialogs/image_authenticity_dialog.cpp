@@ -8,8 +8,8 @@
 
 #include "app/screens/assessments/dialogs/workspace_dialog_parts.h"
 #include "app/screens/assessments/widgets/image_views/authenticity_band_color.h"
-#include "app/screens/assessments/widgets/images/image_tile_rules.h"
 #include "app/screens/assessments/widgets/run_menu/dialog_card.h"
+#include "app/services/images/image_tile_rules.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/images/damage_tag.h"
+#include "app/services/images/damage_tag.h"
 #include "shared/src/models/damage_item.h"
 
 namespace tessarel {

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/services/line_items/line_items_components.h"
 #include "shared/src/theme/color_scheme.h"
 
 namespace tessarel {

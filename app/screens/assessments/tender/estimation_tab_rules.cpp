@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/services/line_items/line_items_components.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"
 

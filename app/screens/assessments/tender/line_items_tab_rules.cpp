@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/screens/assessments/widgets/line_items/line_item_tree_filter.h"
+#include "app/services/line_items/line_item_tree_filter.h"
 #include "shared/src/models/line_item.h"
 
 namespace tessarel {

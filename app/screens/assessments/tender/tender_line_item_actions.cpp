@@ -8,7 +8,7 @@
 #include "app/screens/assessments/tender/tender_action_texts.h"
 #include "app/screens/assessments/widgets/line_item_views/add_line_item_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/edit_line_item_dialog.h"
-#include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/services/line_items/line_items_components.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/signed_in_user_provider.h"

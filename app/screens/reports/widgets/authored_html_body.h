@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/services/report_renderer/authored_html_document_view.h"
+#include "app/widgets/report_renderer/authored_html_document_view.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/state_provider.h"

@@ -11,9 +11,9 @@
 
 #include "app/screens/settings/tabs/calibration_step_card.h"
 #include "app/services/providers/calibration_guide.h"
-#include "app/services/report_renderer/embedded_report_renderer_view.h"
 #include "app/widgets/html_summary_view.h"
 #include "app/widgets/interactive_html/html_snapshot_sanitizer.h"
+#include "app/widgets/report_renderer/embedded_report_renderer_view.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/logging/string_logging_extension.h"

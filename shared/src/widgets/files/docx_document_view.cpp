@@ -8,8 +8,8 @@
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/services/files/docx_document.h"
 #include "shared/src/theme/theme_data.h"
-#include "shared/src/utils/files/docx_document.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "shared/src/files/private_temp_directory.h"
-#include "shared/src/utils/files/docx_document.h"
+#include "shared/src/services/files/docx_document.h"
 
 namespace tessarel {
 

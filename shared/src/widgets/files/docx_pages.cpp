@@ -12,7 +12,7 @@
 
 #include "shared/src/files/bounded_image_decoding.h"
 #include "shared/src/files/file_bound_error.h"
-#include "shared/src/utils/files/docx_document.h"
+#include "shared/src/services/files/docx_document.h"
 #include "shared/src/widgets/files/docx_font_map.h"
 
 namespace tessarel {

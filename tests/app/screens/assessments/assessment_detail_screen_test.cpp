@@ -11,10 +11,10 @@
 
 #include "app/screens/assessments/assessment_header.h"
 #include "app/screens/assessments/flexible_details_panel.h"
+#include "app/screens/assessments/widgets/chat/assessment_chat_adapter.h"
 #include "app/screens/assessments/widgets/image_views/grouped_image_panel.h"
 #include "app/screens/assessments/widgets/image_views/image_action_menu_button.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
-#include "app/services/chat/widgets/assessment_chat_adapter.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_todos_notifier.h"
 #include "app/services/providers/focused_clarification.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/providers/report_edit_scope_provider.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
+#include "app/widgets/chat/screen_chat_adapters.h"
 #include "platform/state/provider.h"
 #include "shared/src/models/report.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"

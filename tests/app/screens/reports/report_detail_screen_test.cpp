@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "app/screens/reports/report_html_body.h"
-#include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/providers/report_controller.h"
-#include "app/services/report_renderer/authored_html_document_view.h"
-#include "app/services/report_renderer/report_renderer_view.h"
+#include "app/widgets/chat/screen_chat_adapters.h"
 #include "app/widgets/layouts/split_view.h"
+#include "app/widgets/report_renderer/authored_html_document_view.h"
+#include "app/widgets/report_renderer/report_renderer_view.h"
 #include "platform/async/clock.h"
 #include "platform/state/provider_container.h"
 #include "platform/webview/web_view.h"

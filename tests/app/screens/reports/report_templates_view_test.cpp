@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/report_library_providers.h"
+#include "app/widgets/chat/screen_chat_adapters.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
 #include "tests/app/services/providers/providers_test_fixture.h"

@@ -14,7 +14,7 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/router/router.h"
 #include "shared/src/models/assessment_file.h"
-#include "shared/src/utils/files/file_viewer_item.h"
+#include "shared/src/services/files/file_viewer_item.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
 namespace tessarel::assessment_chat_citation_flow_test {

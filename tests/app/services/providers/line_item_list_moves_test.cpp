@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <set>
 
-#include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
+#include "tests/app/services/line_items/line_item_test_trees.h"
 
 namespace tessarel::line_item_list_moves_test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/services/providers/line_item_tree_helpers.h"
-#include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
+#include "tests/app/services/line_items/line_item_test_trees.h"
 
 namespace tessarel::tree_expand_levels_test {
 namespace {

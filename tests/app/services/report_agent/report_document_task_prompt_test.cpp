@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/chat/widgets/screen_chat_adapters.h"
+#include "app/widgets/chat/screen_chat_adapters.h"
 #include "platform/state/provider.h"
 #include "shared/src/models/report.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"

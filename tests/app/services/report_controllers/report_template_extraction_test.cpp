@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/chat/widgets/screen_chat_adapters.h"
+#include "app/widgets/chat/screen_chat_adapters.h"
 #include "shared/src/errors/api_error.h"
 #include "tests/shared/src/storage/upload_test_support.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/state/provider_container.h"
-#include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
+#include "tests/app/services/line_items/line_item_test_trees.h"
 
 namespace tessarel {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/screens/assessments/widgets/line_items/line_items_components.h"
-#include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
+#include "app/services/line_items/line_items_components.h"
+#include "tests/app/services/line_items/line_item_test_trees.h"
 
 namespace tessarel {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/http/argument_error.h"
 #include "platform/json/format_error.h"
 #include "shared/src/models/assessment.h"
-#include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
+#include "tests/app/services/line_items/line_item_test_trees.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 
 namespace tessarel::line_item_pricing_test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/measurement/annotation_links.h"
+#include "app/services/measurement/annotation_links.h"
 #include "platform/async/future.h"
 
 namespace Gtk {

@@ -1,6 +1,6 @@
 #include "app/screens/assessments/tender/widgets/file_list_panel_rules.h"
 
-#include "app/screens/assessments/tender/widgets/page_navigator_rules.h"
+#include "app/services/assessment_files/page_navigator_rules.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/utils/ascii_lower_case.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/screens/assessments/tender/widgets/page_navigator_rules.h"
+#include "app/services/assessment_files/page_navigator_rules.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/screens/assessments/tender/widgets/page_navigator_rules.h"
+#include "app/services/assessment_files/page_navigator_rules.h"
 #include "app/services/pdf_document_source.h"
 #include "platform/async/owned_work.h"
 #include "platform/pdf/pdf_engine.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/screens/assessments/widgets/measurement/measurement_overlay_state.h"
+#include "app/services/measurement/measurement_overlay_state.h"
 #include "shared/src/models/freeform_annotation.h"
 #include "shared/src/models/linear_annotation.h"
 #include "shared/src/models/oval_annotation.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
-#include "app/screens/assessments/widgets/measurement/measurement_scale.h"
+#include "app/services/measurement/measurement_scale.h"
 #include "shared/src/models/linear_annotation.h"
 #include "shared/src/models/rectangle_annotation.h"
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "app/screens/assessments/widgets/measurement/measurement_result_body.h"
+#include "app/services/measurement/measurement_result_body.h"
 #include "platform/async/cancellation.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"

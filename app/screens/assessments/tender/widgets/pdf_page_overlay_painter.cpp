@@ -1,6 +1,6 @@
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_painter.h"
 
-#include "app/screens/assessments/widgets/measurement/measurement_label_sprites.h"
+#include "app/services/measurement/measurement_label_sprites.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/screens/assessments/widgets/measurement/measurement_scale.h"
+#include "app/services/measurement/measurement_scale.h"
 #include "shared/src/models/freeform_annotation.h"
 
 namespace tessarel {

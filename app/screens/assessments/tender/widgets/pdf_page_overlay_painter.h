@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_data.h"
-#include "app/screens/assessments/widgets/measurement/measurement_label_renderer.h"
+#include "app/services/measurement/measurement_label_renderer.h"
 #include "shared/src/models/geometry_2d.h"
 #include "shared/src/theme/color.h"
 

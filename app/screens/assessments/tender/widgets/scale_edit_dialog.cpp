@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/screens/assessments/widgets/measurement/measurement_scale.h"
+#include "app/services/measurement/measurement_scale.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/number_text.h"

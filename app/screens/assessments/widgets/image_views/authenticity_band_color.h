@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/screens/assessments/widgets/images/image_tile_rules.h"
+#include "app/services/images/image_tile_rules.h"
 #include "shared/src/theme/color.h"
 
 namespace tessarel {

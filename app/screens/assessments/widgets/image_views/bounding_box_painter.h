@@ -2,7 +2,7 @@
 
 #include <cairomm/context.h>
 
-#include "app/screens/assessments/widgets/images/bounding_box_overlay_state.h"
+#include "app/services/images/bounding_box_overlay_state.h"
 
 namespace tessarel {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/screens/assessments/widgets/images/damage_item_details_rules.h"
+#include "app/services/images/damage_item_details_rules.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/images/damage_item_input_form.h"
+#include "app/services/images/damage_item_input_form.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 

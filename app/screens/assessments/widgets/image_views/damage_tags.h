@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/screens/assessments/widgets/images/damage_tag.h"
+#include "app/services/images/damage_tag.h"
 #include "shared/src/widgets/wrap_box.h"
 
 namespace tessarel {

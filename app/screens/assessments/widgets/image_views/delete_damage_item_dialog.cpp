@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/screens/assessments/widgets/images/damage_item_input_form.h"
+#include "app/services/images/damage_item_input_form.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"

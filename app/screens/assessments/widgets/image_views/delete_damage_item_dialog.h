@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "app/screens/assessments/widgets/image_views/dialog_entry_card.h"
-#include "app/screens/assessments/widgets/images/damage_tag.h"
-#include "app/screens/assessments/widgets/images/delete_damage_item_state.h"
+#include "app/services/images/damage_tag.h"
+#include "app/services/images/delete_damage_item_state.h"
 #include "platform/async/future.h"
 
 namespace tessarel {

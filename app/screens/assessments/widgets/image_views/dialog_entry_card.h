@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/screens/assessments/widgets/images/damage_item_input_form.h"
-#include "app/screens/assessments/widgets/images/dialog_entry_curves.h"
+#include "app/services/images/damage_item_input_form.h"
+#include "app/services/images/dialog_entry_curves.h"
 #include "shared/src/widgets/frame_animation.h"
 
 namespace tessarel {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/images/image_metadata_form.h"
+#include "app/services/images/image_metadata_form.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 

@@ -7,8 +7,8 @@
 
 #include "app/core/record_permissions.h"
 #include "app/screens/assessments/widgets/image_views/widget_image_panel_context.h"
-#include "app/screens/assessments/widgets/images/dropped_image_files.h"
-#include "app/screens/assessments/widgets/images/image_tile_rules.h"
+#include "app/services/images/dropped_image_files.h"
+#include "app/services/images/image_tile_rules.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"

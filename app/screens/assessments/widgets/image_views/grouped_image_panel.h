@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/images/image_location_groups.h"
+#include "app/services/images/image_location_groups.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/models/processing_status.h"

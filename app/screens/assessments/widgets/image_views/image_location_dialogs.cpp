@@ -9,8 +9,8 @@
 #include <memory>
 #include <utility>
 
-#include "app/screens/assessments/widgets/images/image_location_groups.h"
-#include "app/screens/assessments/widgets/images/image_location_name.h"
+#include "app/services/images/image_location_groups.h"
+#include "app/services/images/image_location_name.h"
 #include "app/widgets/context_extensions.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/screens/assessments/widgets/image_views/authenticity_band_color.h"
-#include "app/screens/assessments/widgets/images/image_tile_rules.h"
+#include "app/services/images/image_tile_rules.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/damage_item.h"

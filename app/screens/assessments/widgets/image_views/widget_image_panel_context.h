@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/screens/assessments/widgets/images/image_panel_context.h"
+#include "app/services/images/image_panel_context.h"
 
 namespace Gtk {
 class Widget;

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/screens/assessments/widgets/line_item_views/edit_line_item_form.h"
-#include "app/screens/assessments/widgets/line_items/margin_markup_sync.h"
+#include "app/services/line_items/margin_markup_sync.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"

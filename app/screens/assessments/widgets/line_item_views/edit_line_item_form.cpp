@@ -1,7 +1,7 @@
 #include "app/screens/assessments/widgets/line_item_views/edit_line_item_form.h"
 
-#include "app/screens/assessments/widgets/line_items/line_item_edit_defaults.h"
-#include "app/screens/assessments/widgets/line_items/margin_markup_sync.h"
+#include "app/services/line_items/line_item_edit_defaults.h"
+#include "app/services/line_items/margin_markup_sync.h"
 #include "shared/src/models/line_item_field_rules.h"
 #include "shared/src/models/units.h"
 #include "shared/src/utils/number_text.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_environment.h"
-#include "app/screens/assessments/widgets/line_items/line_item_list_actions.h"
+#include "app/services/line_items/line_item_list_actions.h"
 #include "shared/src/widgets/frame_animation.h"
 
 namespace tessarel {

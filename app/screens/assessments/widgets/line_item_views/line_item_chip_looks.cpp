@@ -6,7 +6,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_cost_text.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_display_texts.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_type_style.h"
-#include "app/screens/assessments/widgets/line_items/line_item_citations.h"
+#include "app/services/line_items/line_item_citations.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel::LineItemsComponents {

@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "app/screens/assessments/widgets/line_items/line_item_citations.h"
+#include "app/services/line_items/line_item_citations.h"
 #include "shared/src/models/model_text.h"
 #include "shared/src/utils/trim_text.h"
 

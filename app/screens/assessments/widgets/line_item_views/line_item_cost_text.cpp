@@ -2,7 +2,7 @@
 
 #include <glibmm/markup.h>
 
-#include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/services/line_items/line_items_components.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel::LineItemsComponents {

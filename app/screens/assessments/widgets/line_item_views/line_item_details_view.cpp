@@ -11,8 +11,8 @@
 
 #include "app/screens/assessments/widgets/line_item_views/edit_text_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_code_compliance_views.h"
-#include "app/screens/assessments/widgets/line_items/line_item_citations.h"
-#include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/services/line_items/line_item_citations.h"
+#include "app/services/line_items/line_items_components.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_style_provider.h"

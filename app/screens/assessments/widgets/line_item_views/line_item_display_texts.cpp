@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_type_style.h"
-#include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/services/line_items/line_items_components.h"
 
 namespace tessarel::LineItemsComponents {
 

@@ -14,7 +14,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_drag_handle.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_drop_indicators.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_environment.h"
-#include "app/screens/assessments/widgets/line_items/line_item_drop_row_look.h"
+#include "app/services/line_items/line_item_drop_row_look.h"
 #include "shared/src/models/line_item.h"
 
 namespace tessarel {

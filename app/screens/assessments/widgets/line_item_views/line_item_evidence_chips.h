@@ -9,8 +9,8 @@
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_chip.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_wrap_row.h"
-#include "app/screens/assessments/widgets/line_items/line_item_grounding.h"
-#include "app/screens/assessments/widgets/line_items/line_item_tag.h"
+#include "app/services/line_items/line_item_grounding.h"
+#include "app/services/line_items/line_item_tag.h"
 #include "shared/src/models/line_item_citation.h"
 #include "shared/src/theme/theme_data.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/line_items/hierarchical_line_items_list_state.h"
+#include "app/services/line_items/hierarchical_line_items_list_state.h"
 #include "platform/async/future.h"
 #include "shared/src/models/line_item.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
-#include "app/screens/assessments/widgets/line_items/line_item_outline.h"
-#include "app/screens/assessments/widgets/line_items/line_item_outline_navigation.h"
+#include "app/services/line_items/line_item_outline.h"
+#include "app/services/line_items/line_item_outline_navigation.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/styled_markup.h"

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/screens/assessments/widgets/line_items/line_item_outline.h"
+#include "app/services/line_items/line_item_outline.h"
 
 namespace Gtk {
 class Widget;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_node_row.h"
-#include "app/screens/assessments/widgets/line_items/line_item_outline.h"
+#include "app/services/line_items/line_item_outline.h"
 #include "shared/src/widgets/currency_scope.h"
 
 namespace tessarel {

@@ -20,7 +20,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_environment.h"
 #include "app/screens/assessments/widgets/line_item_views/review_approval_button.h"
-#include "app/screens/assessments/widgets/line_items/line_item_table_edit_state.h"
+#include "app/services/line_items/line_item_table_edit_state.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/router/navigator.h"
 #include "shared/src/widgets/decorated_box.h"

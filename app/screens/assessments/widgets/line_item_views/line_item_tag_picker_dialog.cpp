@@ -11,7 +11,7 @@
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_wrap_row.h"
-#include "app/screens/assessments/widgets/line_items/line_item_list_filters.h"
+#include "app/services/line_items/line_item_list_filters.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"

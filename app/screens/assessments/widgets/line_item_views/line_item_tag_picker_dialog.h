@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/line_items/line_item_tag.h"
+#include "app/services/line_items/line_item_tag.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 

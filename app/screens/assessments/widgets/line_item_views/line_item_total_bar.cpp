@@ -3,7 +3,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_cost_text.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_display_texts.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
-#include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/services/line_items/line_items_components.h"
 #include "shared/src/models/model_text.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/styled_markup.h"

@@ -12,7 +12,7 @@
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_chip.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_controls.h"
-#include "app/screens/assessments/widgets/line_items/line_item_outline.h"
+#include "app/services/line_items/line_item_outline.h"
 
 namespace tessarel {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "app/screens/assessments/widgets/line_items/line_item_list_totals.h"
-#include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/services/line_items/line_item_list_totals.h"
+#include "app/services/line_items/line_items_components.h"
 #include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {

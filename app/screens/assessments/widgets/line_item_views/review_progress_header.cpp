@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/screens/assessments/widgets/line_items/line_item_list_totals.h"
-#include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/services/line_items/line_item_list_totals.h"
+#include "app/services/line_items/line_items_components.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"

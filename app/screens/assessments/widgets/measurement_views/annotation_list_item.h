@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/measurement/annotation_links.h"
+#include "app/services/measurement/annotation_links.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 

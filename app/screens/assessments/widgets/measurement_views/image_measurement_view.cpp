@@ -6,15 +6,15 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/screens/assessments/widgets/measurement/agent_annotation_painter.h"
-#include "app/screens/assessments/widgets/measurement/measurement_label_painter.h"
-#include "app/screens/assessments/widgets/measurement/measurement_scale.h"
 #include "app/screens/assessments/widgets/measurement_views/annotation_list_item.h"
 #include "app/screens/assessments/widgets/measurement_views/image_pixel_size.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_drawing_toolbar.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_entries_bar.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_entry_menu.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_rename_dialog.h"
+#include "app/services/measurement/agent_annotation_painter.h"
+#include "app/services/measurement/measurement_label_painter.h"
+#include "app/services/measurement/measurement_scale.h"
 #include "app/widgets/context_extensions.h"
 #include "canvas/src/controllers/painter_controller.h"
 #include "canvas/src/views/painter_canvas.h"

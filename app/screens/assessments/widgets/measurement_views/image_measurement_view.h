@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/measurement/image_measurement_view_state.h"
-#include "app/screens/assessments/widgets/measurement/image_measurement_zoom.h"
+#include "app/services/measurement/image_measurement_view_state.h"
+#include "app/services/measurement/image_measurement_zoom.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 

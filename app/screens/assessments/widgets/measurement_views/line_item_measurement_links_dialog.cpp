@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
-#include "app/screens/assessments/widgets/measurement/annotation_links.h"
 #include "app/screens/assessments/widgets/measurement_views/link_annotation_dialog.h"
+#include "app/services/measurement/annotation_links.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_item_tree_arithmetic.h"
 #include "app/services/providers/line_items_notifications.h"

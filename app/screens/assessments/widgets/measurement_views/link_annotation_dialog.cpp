@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
-#include "app/screens/assessments/widgets/measurement/annotation_links.h"
+#include "app/services/measurement/annotation_links.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/workspace_requests.h"

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <numbers>
 
-#include "app/screens/assessments/widgets/measurement/measurement_color_palette.h"
+#include "app/services/measurement/measurement_color_palette.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/menu_popup.h"

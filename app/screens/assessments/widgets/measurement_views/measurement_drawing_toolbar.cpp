@@ -5,9 +5,9 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 
-#include "app/screens/assessments/widgets/measurement/measurement_toolbar_choices.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_color_menu_button.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_menu.h"
+#include "app/services/measurement/measurement_toolbar_choices.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"

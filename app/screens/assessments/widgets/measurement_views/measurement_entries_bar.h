@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/screens/assessments/widgets/measurement/measurement_entry.h"
+#include "app/services/measurement/measurement_entry.h"
 
 namespace tessarel {
 

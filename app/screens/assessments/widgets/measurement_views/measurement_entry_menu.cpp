@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/screens/assessments/widgets/measurement/measurement_entry.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_menu.h"
+#include "app/services/measurement/measurement_entry.h"
 #include "shared/src/theme/theme_style_provider.h"
 
 #include "shared/src/models/annotation.h"

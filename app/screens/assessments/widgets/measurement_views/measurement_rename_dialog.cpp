@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/screens/assessments/widgets/measurement/measurement_entry.h"
+#include "app/services/measurement/measurement_entry.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"

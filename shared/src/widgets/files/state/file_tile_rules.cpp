@@ -4,8 +4,8 @@
 
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
+#include "shared/src/services/files/file_type_utils.h"
 #include "shared/src/utils/date_skeleton_format.h"
-#include "shared/src/utils/files/file_type_utils.h"
 #include "shared/src/widgets/files/state/files_entry.h"
 
 namespace tessarel {

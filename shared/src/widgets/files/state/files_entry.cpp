@@ -6,9 +6,9 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/s3_object.h"
+#include "shared/src/services/files/file_type_utils.h"
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/utils/ascii_lower_case.h"
-#include "shared/src/utils/files/file_type_utils.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {

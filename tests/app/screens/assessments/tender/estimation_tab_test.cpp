@@ -11,7 +11,7 @@
 
 #include "app/screens/assessments/flexible_details_panel.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_table.h"
-#include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/services/line_items/line_items_components.h"
 #include "app/services/providers/line_item_display_preferences.h"
 #include "app/widgets/layouts/split_view.h"
 #include "shared/src/models/assessment_file.h"

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "app/services/chat/widgets/screen_chat_adapters.h"
 #include "app/services/providers/report_canvas_refresh_provider.h"
 #include "app/services/providers/report_template_edit_scope_provider.h"
 #include "app/services/report_agent/report_template_format_upgrade.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
-#include "app/services/report_renderer/authored_html_document_view.h"
+#include "app/widgets/chat/screen_chat_adapters.h"
+#include "app/widgets/report_renderer/authored_html_document_view.h"
 #include "platform/state/provider.h"
 #include "shared/src/models/report_template.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"

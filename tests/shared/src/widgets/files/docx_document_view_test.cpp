@@ -13,8 +13,8 @@
 
 #include "shared/src/files/private_temp_directory.h"
 #include "shared/src/files/zip_archive.h"
+#include "shared/src/services/files/docx_document.h"
 #include "shared/src/theme/theme_style_provider.h"
-#include "shared/src/utils/files/docx_document.h"
 #include "shared/src/widgets/files/docx_pages.h"
 #include "tests/shared/src/files/log_records.h"
 #include "tests/support/gtk_test_helpers.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 
-#include "shared/src/utils/files/file_type_utils.h"
+#include "shared/src/services/files/file_type_utils.h"
 #include "shared/src/widgets/line_icon.h"
 #include "tests/support/gtk_test_helpers.h"
 

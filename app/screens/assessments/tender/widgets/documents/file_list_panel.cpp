@@ -12,7 +12,7 @@
 
 #include "app/screens/assessments/tender/widgets/documents/document_panel_parts.h"
 #include "app/screens/assessments/tender/widgets/file_list_panel_rules.h"
-#include "app/screens/assessments/tender/widgets/page_navigator_rules.h"
+#include "app/services/assessment_files/page_navigator_rules.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/assessment_file.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/tender/widgets/file_picker_state.h"
+#include "app/services/assessment_files/file_picker_state.h"
 #include "platform/async/future.h"
 
 namespace tessarel {

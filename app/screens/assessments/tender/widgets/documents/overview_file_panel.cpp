@@ -13,7 +13,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/screens/assessments/tender/widgets/page_navigator_rules.h"
+#include "app/services/assessment_files/page_navigator_rules.h"
 #include "app/services/pdf_document_source.h"
 #include "app/services/pdf_page_service.h"
 #include "app/widgets/layouts/assessment_view_parts.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/tender/widgets/page_navigator_rules.h"
+#include "app/services/assessment_files/page_navigator_rules.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/pdf/pdf_document.h"

@@ -14,7 +14,7 @@
 #include "app/widgets/audio_player_bar.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
-#include "shared/src/utils/files/file_viewer_item.h"
+#include "shared/src/services/files/file_viewer_item.h"
 
 namespace tessarel {
 

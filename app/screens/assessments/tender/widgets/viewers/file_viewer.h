@@ -9,7 +9,7 @@
 
 #include "app/screens/assessments/tender/widgets/viewers/cad_drawing_viewer.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_dispatch.h"
-#include "shared/src/utils/files/file_viewer_item.h"
+#include "shared/src/services/files/file_viewer_item.h"
 
 namespace tessarel {
 

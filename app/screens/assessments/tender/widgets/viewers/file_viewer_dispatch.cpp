@@ -1,8 +1,8 @@
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_dispatch.h"
 
 #include "shared/src/models/s3_object.h"
+#include "shared/src/services/files/file_viewer_item.h"
 #include "shared/src/utils/ascii_lower_case.h"
-#include "shared/src/utils/files/file_viewer_item.h"
 
 namespace tessarel {
 namespace {

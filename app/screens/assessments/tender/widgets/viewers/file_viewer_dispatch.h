@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shared/src/utils/files/file_type_utils.h"
+#include "shared/src/services/files/file_type_utils.h"
 
 namespace tessarel {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/async/future.h"
-#include "shared/src/utils/files/file_viewer_item.h"
+#include "shared/src/services/files/file_viewer_item.h"
 
 namespace tessarel {
 

@@ -10,8 +10,8 @@
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "shared/src/services/files/file_type_utils.h"
 #include "shared/src/theme/color.h"
-#include "shared/src/utils/files/file_type_utils.h"
 #include "shared/src/widgets/decorated_box.h"
 
 namespace tessarel {

@@ -13,7 +13,7 @@
 #include "app/widgets/interactive_html/interactive_html_view.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
-#include "shared/src/utils/files/file_viewer_item.h"
+#include "shared/src/services/files/file_viewer_item.h"
 
 namespace tessarel {
 
@@ -21,9 +21,10 @@ class HtmlSummaryView;
 
 // An HTML file or in-memory HTML under the toolbar (badge "HTML"), shown by the HTML summary view: a stand-alone
 // document in the interactive view, a fragment as a summary body, either with no script of its own running and no
-// remote loads. Links the user clicks go to `openLink`, by default the user's browser. Inline HTML shows at once; stored bytes are read as UTF-8 with malformed sequences
-// replaced. Blank text shows "No content available."; a failed load "Failed to load document: ...". A new item id
-// reloads; a load for an item no longer shown is dropped. Main loop only.
+// remote loads. Links the user clicks go to `openLink`, by default the user's browser. Inline HTML shows at once;
+// stored bytes are read as UTF-8 with malformed sequences replaced. Blank text shows "No content available."; a failed
+// load "Failed to load document: ...". A new item id reloads; a load for an item no longer shown is dropped. Main loop
+// only.
 //
 // Widget names: "html_file_viewer", "html_file_viewer_loading", "html_file_viewer_empty", "html_file_viewer_error".
 class HtmlFileViewer : public Gtk::Box {

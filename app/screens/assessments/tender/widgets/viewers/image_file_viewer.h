@@ -16,7 +16,7 @@
 #include "app/screens/assessments/tender/widgets/viewers/image_zoom.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
-#include "shared/src/utils/files/file_viewer_item.h"
+#include "shared/src/services/files/file_viewer_item.h"
 
 namespace tessarel {
 

@@ -12,7 +12,7 @@
 #include "app/screens/assessments/tender/widgets/viewers/markdown_image.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
-#include "shared/src/utils/files/file_viewer_item.h"
+#include "shared/src/services/files/file_viewer_item.h"
 #include "shared/src/widgets/markdown_view.h"
 
 namespace tessarel {

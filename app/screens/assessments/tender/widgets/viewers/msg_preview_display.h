@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "shared/src/utils/files/file_type_utils.h"
+#include "shared/src/services/files/file_type_utils.h"
 
 namespace tessarel {
 

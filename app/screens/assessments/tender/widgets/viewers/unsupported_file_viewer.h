@@ -6,7 +6,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
-#include "shared/src/utils/files/file_viewer_item.h"
+#include "shared/src/services/files/file_viewer_item.h"
 #include "shared/src/widgets/decorated_box.h"
 
 namespace tessarel {

@@ -19,7 +19,7 @@
 
 #include "app/screens/assessments/widgets/image_views/image_action_menu_button.h"
 #include "app/screens/assessments/widgets/image_views/image_group_card_row.h"
-#include "app/screens/assessments/widgets/images/image_tile_rules.h"
+#include "app/services/images/image_tile_rules.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/theme/app_semantic_colors.h"

@@ -18,7 +18,7 @@
 #include "platform/async/future.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/api_error.h"
-#include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
+#include "tests/app/services/line_items/line_item_test_trees.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"

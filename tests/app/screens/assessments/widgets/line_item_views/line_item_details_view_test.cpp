@@ -21,7 +21,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/markdown_view.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
-#include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
+#include "tests/app/services/line_items/line_item_test_trees.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"

@@ -12,7 +12,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_details_sections.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_unit_suggestions.h"
 #include "shared/src/models/line_item.h"
-#include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
+#include "tests/app/services/line_items/line_item_test_trees.h"
 
 namespace tessarel::line_item_dialog_rules_test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "platform/state/provider_container.h"
-#include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
+#include "tests/app/services/line_items/line_item_test_trees.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 
 namespace tessarel::line_item_list_customer_quote_test {

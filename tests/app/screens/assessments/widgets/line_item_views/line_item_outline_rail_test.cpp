@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/screens/assessments/widgets/line_items/line_item_outline.h"
+#include "app/services/line_items/line_item_outline.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
 namespace tessarel::line_item_outline_rail_test {

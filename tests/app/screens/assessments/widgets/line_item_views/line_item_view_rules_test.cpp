@@ -19,10 +19,10 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_tree_parts.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_type_style.h"
-#include "app/screens/assessments/widgets/line_items/line_item_drop_intent.h"
-#include "app/screens/assessments/widgets/line_items/line_items_components.h"
+#include "app/services/line_items/line_item_drop_intent.h"
+#include "app/services/line_items/line_items_components.h"
 #include "shared/src/theme/app_theme.h"
-#include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
+#include "tests/app/services/line_items/line_item_test_trees.h"
 
 namespace tessarel::line_item_view_rules_test {
 namespace {

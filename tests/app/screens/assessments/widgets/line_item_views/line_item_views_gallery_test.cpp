@@ -22,8 +22,8 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_type_style.h"
 #include "app/screens/assessments/widgets/line_item_views/line_items_component_builders.h"
 #include "app/screens/assessments/widgets/line_item_views/outline_level_controls.h"
-#include "app/screens/assessments/widgets/line_items/line_item_grounding.h"
-#include "app/screens/assessments/widgets/line_items/line_item_tag.h"
+#include "app/services/line_items/line_item_grounding.h"
+#include "app/services/line_items/line_item_tag.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
 namespace tessarel::line_item_views_gallery_test {

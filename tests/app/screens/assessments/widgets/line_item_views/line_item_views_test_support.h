@@ -17,7 +17,7 @@
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/config/config.h"
 #include "shared/src/theme/theme_style_provider.h"
-#include "tests/app/screens/assessments/widgets/line_items/line_item_test_trees.h"
+#include "tests/app/services/line_items/line_item_test_trees.h"
 #include "tests/shared/src/api/fake_auth_controller.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/fake_backend.h"

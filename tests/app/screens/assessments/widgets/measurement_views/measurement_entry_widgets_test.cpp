@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/measurement/measurement_entry.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_entries_bar.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_entry_menu.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_rename_dialog.h"
+#include "app/services/measurement/measurement_entry.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shared/src/models/s3_object.h"
-#include "shared/src/utils/files/file_viewer_item.h"
+#include "shared/src/services/files/file_viewer_item.h"
 
 namespace tessarel::file_viewer_dispatch_test {
 namespace {
