@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "hub/features/project_hub/project_documents_body.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 
 namespace cadix {
@@ -80,6 +81,13 @@ void ensureCadixPanelsRegistered() {
   if (registered) return;
   registered = true;
   for (const KindEntry& entry : kKinds) registerPanelBody(entry.key, standInBody);
+  registerPanelBody(panelRegistryKey(PanelKind::documents), [](Gtk::Widget&, tessarel::platform::ProviderContainer&,
+                                                               const PanelRequestPtr& request) {
+    auto* body =
+        Gtk::make_managed<ProjectDocumentsBody>(std::static_pointer_cast<const ProjectDocumentsInspector>(request));
+    body->show_all();
+    return static_cast<Gtk::Widget*>(body);
+  });
 }
 
 }  // namespace cadix
