@@ -414,17 +414,6 @@ TEST_F(CadixShellWindowTest, StandAloneTheShellHostsAnActiveChatThatAsksForItFro
   EXPECT_FALSE(panel->shownByHost());
 }
 
-// The mapped widget of that name: a section's page lies over its project's page, which holds a view of that name too.
-Gtk::Widget* mappedNamed(Gtk::Widget& root, const std::string& name) {
-  if (root.get_name() == name && root.get_mapped()) return &root;
-  auto* container = dynamic_cast<Gtk::Container*>(&root);
-  if (!container) return nullptr;
-  for (Gtk::Widget* child : container->get_children()) {
-    if (Gtk::Widget* found = mappedNamed(*child, name)) return found;
-  }
-  return nullptr;
-}
-
 std::string labelText(Gtk::Widget* root, const std::string& name) {
   auto* label = root ? test::findWidgetAs<Gtk::Label>(*root, name) : nullptr;
   return label ? std::string(label->get_text()) : "(no " + name + ")";
@@ -455,9 +444,11 @@ TEST_F(CadixShellWindowTest, TheProjectTabShowsThePortfolioOrTheProjectsSectionT
   for (const auto& c : cases) {
     router_->go(c.location);
     settle();
-    ASSERT_TRUE(test::runLoopUntil([&] { return mappedNamed(*window_, c.view) != nullptr; })) << c.location;
-    EXPECT_EQ(labelText(mappedNamed(*window_, c.view), "cadix_view_frame_eyebrow"), c.eyebrow) << c.location;
-    EXPECT_EQ(labelText(mappedNamed(*window_, c.view), "cadix_view_frame_lede"), c.lede) << c.location;
+    ASSERT_TRUE(test::runLoopUntil([&] { return test::findMappedWidgetByName(*window_, c.view) != nullptr; }))
+        << c.location;
+    EXPECT_EQ(labelText(test::findMappedWidgetByName(*window_, c.view), "cadix_view_frame_eyebrow"), c.eyebrow)
+        << c.location;
+    EXPECT_EQ(labelText(test::findMappedWidgetByName(*window_, c.view), "cadix_view_frame_lede"), c.lede) << c.location;
   }
 }
 
