@@ -86,17 +86,6 @@ TEST_F(CadixSignedInTest, StandAloneTheRailsSignOutLeavesTheIdentityClientThenTh
   shown("LoginScreen");
 }
 
-// The segment of the task flow's mode control that reads `label`.
-Gtk::ToggleButton* flowSegment(Gtk::Widget& root, const std::string& label) {
-  auto* control = test::findWidgetAs<Gtk::Box>(root, "cadix_segmented_control");
-  if (!control) return nullptr;
-  for (Gtk::Widget* child : control->get_children()) {
-    auto* segment = dynamic_cast<Gtk::ToggleButton*>(child);
-    if (segment && segment->get_label() == label) return segment;
-  }
-  return nullptr;
-}
-
 TEST_F(CadixSignedInTest, ASeededProjectsTaskFlowSwitchesModesAddsATaskAndShowsTheProjectsChat) {
   show("/dashboard");
   click("navigation_sidebar_item_/cadix/today");
@@ -131,13 +120,20 @@ TEST_F(CadixSignedInTest, ASeededProjectsTaskFlowSwitchesModesAddsATaskAndShowsT
   Gtk::Widget& flow = flowView();
   EXPECT_EQ(labelText(flow, "cadix_view_frame_eyebrow"), "SECTION 02 \u2014 TASK FLOW");
   EXPECT_EQ(labelText(flow, "cadix_view_frame_title"), "The whole job, in sequence");
-  for (const char* mode : {"Board", "List", "Flow"}) {
-    Gtk::ToggleButton* segment = flowSegment(flowView(), mode);
-    ASSERT_NE(segment, nullptr) << mode;
-    ASSERT_TRUE(test::clickInWindow(*segment)) << mode;
+  // The mode control's segments by their names, in the order of their labels.
+  const struct {
+    const char* segment;
+    const char* label;
+  } modes[] = {{"cadix_segment_1", "Board"}, {"cadix_segment_2", "List"}, {"cadix_segment_0", "Flow"}};
+  for (const auto& mode : modes) {
+    auto* segment = dynamic_cast<Gtk::ToggleButton*>(test::findMappedWidgetByName(flowView(), mode.segment));
+    ASSERT_NE(segment, nullptr) << mode.segment;
+    EXPECT_EQ(segment->get_label(), mode.label);
+    ASSERT_TRUE(test::clickInWindow(*segment)) << mode.label;
     ASSERT_TRUE(runLoopUntil(
-        [&] { return labelText(flowView(), "cadix_view_pending_label") == Glib::ustring(mode).uppercase(); }, kBound))
-        << mode;
+        [&] { return labelText(flowView(), "cadix_view_pending_label") == Glib::ustring(mode.label).uppercase(); },
+        kBound))
+        << mode.label;
   }
 
   // The chat shows the project from 768 on, in the application's own shell.
