@@ -179,6 +179,17 @@ TEST_F(CadixSignedInTest, AProjectsTaskFlowGivesTheChatBackBelow768) {
   EXPECT_TRUE(test::saveScreenshot(*window_, "project_tab_flow_signed_in_700"));
 }
 
+TEST_F(CadixSignedInTest, AnotherBranchOfTheApplicationTakesTheChatFromTheProjectTab) {
+  show("/cadix/projects/prj-3001/flow");
+  const auto chat = [this] { return container_.read(globalChatContextProvider); };
+  ASSERT_TRUE(runLoopUntil([&] { return chat() && chat()->active && chat()->sessionKey == "prj-3001"; }, kBound));
+  click("navigation_sidebar_item_/dashboard");
+  ASSERT_TRUE(runLoopUntil([&] { return location() == "/dashboard"; }, kBound)) << location();
+  ASSERT_TRUE(runLoopUntil([&] { return !chat()->active || chat()->sessionKey != "prj-3001"; }, kBound));
+  EXPECT_NE(find("ProjectTab"), nullptr) << "the hub's branch keeps its page";
+  EXPECT_EQ(test::findMappedWidgetByName(*window_, "ProjectTab"), nullptr);
+}
+
 TEST_F(CadixSignedInTest, TheEmptySeededProjectOpensItsTaskFlow) {
   show("/cadix/projects/prj-3004/flow", false, 1280);
   ASSERT_TRUE(runLoopUntil([&] { return test::findMappedWidgetByName(*window_, "FlowView") != nullptr; }, kBound));
