@@ -522,6 +522,7 @@ TEST_F(CadixShellWindowTest, TheProjectDocumentsBodyTakesSeventyTwoHundredthsOfT
   EXPECT_EQ(router_->location(), "/cadix/projects/p1?inspect=documents:p1");
   Gtk::Widget* body = find("ProjectDocumentsBody");
   ASSERT_NE(body, nullptr);
+  EXPECT_EQ(labelText(find("panel_inspector"), "panel_title"), "PROJECT DOCUMENTS") << "shown upper-cased";
   int width = 0;
   int height = 0;
   body->get_size_request(width, height);
