@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "hub/features/project_hub/capture/capture_sheet_body.h"
+#include "hub/features/project_hub/project_documents_body.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 
 namespace cadix {
@@ -86,6 +87,13 @@ void ensureCadixPanelsRegistered() {
                        const PanelRequestPtr& request) -> Gtk::Widget* {
                       return Gtk::make_managed<CaptureSheetBody>(container, static_cast<const CaptureSheet&>(*request));
                     });
+  registerPanelBody(panelRegistryKey(PanelKind::documents), [](Gtk::Widget&, tessarel::platform::ProviderContainer&,
+                                                               const PanelRequestPtr& request) {
+    auto* body =
+        Gtk::make_managed<ProjectDocumentsBody>(std::static_pointer_cast<const ProjectDocumentsInspector>(request));
+    body->show_all();
+    return static_cast<Gtk::Widget*>(body);
+  });
 }
 
 }  // namespace cadix

@@ -8,6 +8,7 @@
 #include "hub/app/cadix_section_stand_in.h"
 #include "hub/app/cadix_shell.h"
 #include "hub/features/finance_hub/finance_tab.h"
+#include "hub/features/project_hub/project_tab.h"
 #include "hub/models/file_preview_item.h"
 #include "platform/router/router_view.h"
 
@@ -16,11 +17,6 @@ namespace {
 
 using tessarel::platform::Route;
 using tessarel::platform::RouteState;
-
-// The names of the project section views, in the order of the section table.
-constexpr const char* kProjectViews[] = {
-    "ProjectOverviewView", "FlowView",       "ScheduleView",        "MaterialsView",
-    "DailyLogView",        "VariationsView", "ProjectInvoicesView", "ProjectInterceptSettingsView"};
 
 tessarel::platform::PageKeyOf fixedKey(std::string key) {
   return [key = std::move(key)](const RouteState&) { return key; };
@@ -47,19 +43,32 @@ tessarel::platform::PageBuilder tab(std::string name) {
   };
 }
 
-// The finance tab rereads its section after every move of its shell, as its page stays across sections.
-tessarel::platform::PageBuilder financeTab(tessarel::platform::ProviderContainer& container) {
-  return [&container](const RouteState&) -> Gtk::Widget* {
-    auto* tab = Gtk::make_managed<FinanceTab>(container);
-    tab->signal_map().connect([tab, listening = std::make_shared<bool>(false)] {
-      CadixShell* shell = *listening ? nullptr : CadixShell::of(*tab);
-      if (!shell) return;
-      *listening = true;
-      // A slot of this trackable widget: it goes with the page.
-      shell->signalLocationChanged().connect(sigc::mem_fun(*tab, &FinanceTab::reread));
+// A tab whose one page stays across its module's locations ("/projects" and "/projects/-/<section>", or the
+// finance sections): it reads the route again after each move of the module shell it is shown in.
+template <class Tab>
+tessarel::platform::PageBuilder shellFollowingTab(tessarel::platform::ProviderContainer& container,
+                                                  void (Tab::*reread)()) {
+  return [&container, reread](const RouteState&) -> Gtk::Widget* {
+    auto* tab = Gtk::make_managed<Tab>(container);
+    auto following = std::make_shared<bool>(false);
+    tab->signal_map().connect([tab, following, reread] {
+      if (*following) return;
+      if (CadixShell* shell = CadixShell::of(*tab)) {
+        *following = true;
+        // A slot of the trackable tab: it goes with the page.
+        shell->signalLocationChanged().connect(sigc::mem_fun(*tab, reread));
+      }
     });
     return tab;
   };
+}
+
+tessarel::platform::PageBuilder projectTab(tessarel::platform::ProviderContainer& container) {
+  return shellFollowingTab<ProjectTab>(container, &ProjectTab::locationChanged);
+}
+
+tessarel::platform::PageBuilder financeTab(tessarel::platform::ProviderContainer& container) {
+  return shellFollowingTab<FinanceTab>(container, &FinanceTab::reread);
 }
 
 tessarel::platform::PageBuilder screen(std::string name) {
@@ -73,8 +82,8 @@ std::shared_ptr<FilePreviewItem> previewItemOf(const RouteState& state) {
 }
 
 // Without an item the preview is the portfolio's tab, the same page as "/projects".
-Route filePreview(std::string path) {
-  auto portfolio = tab("ProjectTab");
+Route filePreview(std::string path, tessarel::platform::ProviderContainer& container) {
+  auto portfolio = projectTab(container);
   return page(
       std::move(path),
       [portfolio](const RouteState& state) -> Gtk::Widget* {
@@ -108,10 +117,10 @@ Route shellRoute(const std::shared_ptr<const CadixConfig>& config, tessarel::pla
     return bare ? std::optional<std::string>(landing) : std::nullopt;
   };
   const std::string projects = at.resolve("/projects");
-  Route project = page(under(at, "/projects/:projectId"), tab("ProjectTab"), [](const RouteState& state) {
+  Route project = page(under(at, "/projects/:projectId"), projectTab(container), [](const RouteState& state) {
     return "project_tab_" + state.pathParameter("projectId").value_or("");
   });
-  project.children.push_back(page(":section", tab("ProjectTab"), [](const RouteState& state) {
+  project.children.push_back(page(":section", projectTab(container), [](const RouteState& state) {
     return "project_tab_" + state.pathParameter("projectId").value_or("") + "_" +
            state.pathParameter("section").value_or("");
   }));
@@ -120,12 +129,12 @@ Route shellRoute(const std::shared_ptr<const CadixConfig>& config, tessarel::pla
       redirect(under(at, "/my-tasks"), projects + "?who=mine"),
       page(under(at, "/finance"), financeTab(container), fixedKey("FinanceTab")),
       page(under(at, "/finance/:section"), financeTab(container), fixedKey("FinanceTab")),
-      page(under(at, "/projects"), tab("ProjectTab"), fixedKey("ProjectTab")),
-      page(under(at, "/projects/-/:section"), tab("ProjectTab"), fixedKey("ProjectTab")),
+      page(under(at, "/projects"), projectTab(container), fixedKey("ProjectTab")),
+      page(under(at, "/projects/-/:section"), projectTab(container), fixedKey("ProjectTab")),
       project,
       page(under(at, "/files"), screen("UserFilesScreen"), fixedKey("UserFilesScreen")),
       page(under(at, "/crm"), screen("CrmScreen"), fixedKey("CrmScreen")),
-      filePreview(under(at, "/file-preview")),
+      filePreview(under(at, "/file-preview"), container),
   };
   if (!at.embedded) {
     shell.children.push_back(page(under(at, "/settings"), screen("SettingsScreen"), fixedKey("SettingsScreen")));
@@ -145,17 +154,6 @@ std::vector<Route> buildCadixRoutes(std::shared_ptr<const CadixConfig> config,
            [](const RouteState& state) { return "issue_" + state.pathParameter("issueId").value_or(""); }));
   routes.push_back(shellRoute(config, container));
   return routes;
-}
-
-std::string cadixSectionViewName(const CadixScope& scope) {
-  const std::size_t index = static_cast<std::size_t>(scope.section.number - 1);
-  if (scope.module == CadixModule::finance) return std::string(financeSectionViewName(scope.section.id).value_or(""));
-  if (!scope.projectId) return scope.section.id == "overview" ? "PortfolioOverviewView" : "";
-  return index < std::size(kProjectViews) ? kProjectViews[index] : "";
-}
-
-std::string cadixSectionEyebrow(const CadixSection& section) {
-  return "Section " + section.indexLabel() + " \u2014 " + std::string(section.label);
 }
 
 }  // namespace cadix

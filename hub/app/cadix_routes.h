@@ -22,11 +22,4 @@ namespace cadix {
 [[nodiscard]] std::vector<tessarel::platform::Route> buildCadixRoutes(std::shared_ptr<const CadixConfig> config,
                                                                       tessarel::platform::ProviderContainer& container);
 
-// The view a scope's section shows ("FlowView", "PortfolioOverviewView"); empty for a portfolio section that has
-// no view without a project.
-[[nodiscard]] std::string cadixSectionViewName(const CadixScope& scope);
-
-// "Section 02 — Task flow".
-[[nodiscard]] std::string cadixSectionEyebrow(const CadixSection& section);
-
 }  // namespace cadix

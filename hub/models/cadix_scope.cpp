@@ -26,6 +26,14 @@ CadixSection sectionOr(CadixModule module, const std::vector<std::string>& segme
   return sectionById(module, id).value_or(overviewSection(module));
 }
 
+// The names of the section views, in the order of the section tables.
+constexpr const char* kFinanceViews[] = {"FinanceOverviewView", "FinanceProjectsView", "QuoteIntakeView",
+                                         "InvoicesInView",      "OrderPoolView",       "ReceivablesView",
+                                         "BackcostView",        "ReportsView",         "FinanceInterceptView"};
+constexpr const char* kProjectViews[] = {
+    "ProjectOverviewView", "FlowView",       "ScheduleView",        "MaterialsView",
+    "DailyLogView",        "VariationsView", "ProjectInvoicesView", "ProjectInterceptSettingsView"};
+
 }  // namespace
 
 CadixScope CadixScope::fromUri(std::string_view location) {
@@ -48,6 +56,21 @@ CadixScope CadixScope::fromUri(std::string_view location) {
   const std::optional<std::string> who = parsed.queryValue("who");
   scope.dayRailScope = dayRailScopeFromParam(who ? std::optional<std::string_view>(*who) : std::nullopt);
   return scope;
+}
+
+std::optional<std::string_view> financeSectionViewName(std::string_view sectionId) {
+  const std::optional<CadixSection> section = sectionById(CadixModule::finance, sectionId);
+  if (!section) return std::nullopt;
+  const std::size_t index = static_cast<std::size_t>(section->number - 1);
+  if (index >= std::size(kFinanceViews)) return std::nullopt;
+  return kFinanceViews[index];
+}
+
+std::string cadixSectionViewName(const CadixScope& scope) {
+  const std::size_t index = static_cast<std::size_t>(scope.section.number - 1);
+  if (scope.module == CadixModule::finance) return index < std::size(kFinanceViews) ? kFinanceViews[index] : "";
+  if (!scope.projectId) return scope.section.id == "overview" ? "PortfolioOverviewView" : "";
+  return index < std::size(kProjectViews) ? kProjectViews[index] : "";
 }
 
 std::string cadixGoLocation(const CadixConfig& config, CadixModule module, std::string_view currentUri,

@@ -26,6 +26,13 @@ struct CadixScope {
   friend bool operator==(const CadixScope&, const CadixScope&) = default;
 };
 
+// The view a scope's section shows ("FlowView", "PortfolioOverviewView"); empty for a portfolio section that has
+// no view without a project.
+[[nodiscard]] std::string cadixSectionViewName(const CadixScope& scope);
+// The view of a finance section id: "FinanceOverviewView" for "overview", "ReceivablesView" for "cash"; none for an
+// id outside the nine.
+[[nodiscard]] std::optional<std::string_view> financeSectionViewName(std::string_view sectionId);
+
 // Where a navigation of the module leads; what is not given is not kept from the current location, but every
 // query key other than "who" is.
 struct CadixGoOptions {

@@ -35,6 +35,10 @@ std::string CadixSection::indexLabel() const {
   return digits.size() < 2 ? "0" + digits : digits;
 }
 
+std::string cadixSectionEyebrow(const CadixSection& section) {
+  return "Section " + section.indexLabel() + " \u2014 " + std::string(section.label);
+}
+
 std::span<const CadixSection> sectionsOf(CadixModule module) {
   if (module == CadixModule::finance) return kFinanceSections;
   return kProjectSections;

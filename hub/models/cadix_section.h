@@ -21,6 +21,9 @@ struct CadixSection {
   friend bool operator==(const CadixSection& a, const CadixSection& b) { return a.id == b.id && a.number == b.number; }
 };
 
+// The eyebrow of a section's frame: "Section 02 — Task flow".
+[[nodiscard]] std::string cadixSectionEyebrow(const CadixSection& section);
+
 // The sections of a module, in rail order; "overview" is the first of both.
 [[nodiscard]] std::span<const CadixSection> sectionsOf(CadixModule module);
 

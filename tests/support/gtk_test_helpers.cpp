@@ -48,22 +48,34 @@ bool displayRequired() {
   return ci != nullptr && std::string_view(ci) == "true";
 }
 
-GtkWidget* findWidgetByName(GtkWidget* root, const std::string& name) {
-  if (root == nullptr) return nullptr;
+namespace {
+
+GtkWidget* findNamed(GtkWidget* root, const std::string& name, bool mappedOnly) {
+  if (root == nullptr || (mappedOnly && !gtk_widget_get_mapped(root))) return nullptr;
   if (name == gtk_widget_get_name(root)) return root;
   if (!GTK_IS_CONTAINER(root)) return nullptr;
   struct Search {
     const std::string& name;
+    bool mappedOnly;
     GtkWidget* found = nullptr;
-  } search{name};
+  } search{name, mappedOnly};
   gtk_container_forall(
       GTK_CONTAINER(root),
       +[](GtkWidget* child, gpointer data) {
         auto* search = static_cast<Search*>(data);
-        if (search->found == nullptr) search->found = findWidgetByName(child, search->name);
+        if (search->found == nullptr) search->found = findNamed(child, search->name, search->mappedOnly);
       },
       &search);
   return search.found;
+}
+
+}  // namespace
+
+GtkWidget* findWidgetByName(GtkWidget* root, const std::string& name) { return findNamed(root, name, false); }
+
+Gtk::Widget* findMappedWidgetByName(Gtk::Widget& root, const std::string& name) {
+  GtkWidget* found = findNamed(root.gobj(), name, true);
+  return found != nullptr ? Glib::wrap(found) : nullptr;
 }
 
 Gtk::Widget* findWidgetByName(Gtk::Widget& root, const std::string& name) {

@@ -55,6 +55,8 @@ bool ensureGtk();
 // that GTK reports the type name ("GtkButton") for a widget whose name was never set.
 [[nodiscard]] GtkWidget* findWidgetByName(GtkWidget* root, const std::string& name);
 [[nodiscard]] Gtk::Widget* findWidgetByName(Gtk::Widget& root, const std::string& name);
+// The same among the mapped widgets only: the one on show where pages below it hold a widget of that name too.
+[[nodiscard]] Gtk::Widget* findMappedWidgetByName(Gtk::Widget& root, const std::string& name);
 
 // The texts of the toasts shown under `root` ("toast_text" labels), oldest first.
 [[nodiscard]] std::vector<std::string> toastTexts(Gtk::Widget& root);

@@ -1,9 +1,10 @@
 #include "hub/features/finance_hub/finance_tab.h"
 
-#include <array>
 #include <utility>
 
 #include "hub/features/finance_hub/finance_overview_view.h"
+#include "hub/models/cadix_scope.h"
+#include "hub/models/cadix_section.h"
 #include "hub/shared/cadix/cadix_navigation.h"
 #include "hub/shared/cadix/cadix_view_frame.h"
 #include "platform/async/soft_assert.h"
@@ -12,32 +13,10 @@
 namespace cadix {
 namespace {
 
-struct FinanceSectionViewEntry {
-  std::string_view id;
-  std::string_view view;
-};
-
-// In the rail's order; "cash" is the receivables and payables section.
-constexpr std::array<FinanceSectionViewEntry, 9> kFinanceSectionViews = {{
-    {"overview", "FinanceOverviewView"},
-    {"projects", "FinanceProjectsView"},
-    {"intake", "QuoteIntakeView"},
-    {"invoices", "InvoicesInView"},
-    {"pool", "OrderPoolView"},
-    {"cash", "ReceivablesView"},
-    {"backcost", "BackcostView"},
-    {"reports", "ReportsView"},
-    {"intercept", "FinanceInterceptView"},
-}};
-
-std::string eyebrowOf(const CadixSection& section) {
-  return "Section " + section.indexLabel() + " \u2014 " + std::string(section.label);
-}
-
 // The frame of a section whose view is still to come.
 Gtk::Widget* pendingSection(const CadixSection& section, std::string_view view) {
   auto* frame = Gtk::make_managed<CadixViewFrame>(
-      CadixViewFrameOptions{.eyebrow = eyebrowOf(section),
+      CadixViewFrameOptions{.eyebrow = cadixSectionEyebrow(section),
                             .title = std::string(section.label),
                             .child = Gtk::make_managed<CadixViewPending>(std::string(section.label))});
   frame->set_name(std::string(view));
@@ -45,13 +24,6 @@ Gtk::Widget* pendingSection(const CadixSection& section, std::string_view view) 
 }
 
 }  // namespace
-
-std::optional<std::string_view> financeSectionViewName(std::string_view sectionId) {
-  for (const FinanceSectionViewEntry& entry : kFinanceSectionViews) {
-    if (entry.id == sectionId) return entry.view;
-  }
-  return std::nullopt;
-}
 
 FinanceTab::FinanceTab(tessarel::platform::ProviderContainer& container)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {

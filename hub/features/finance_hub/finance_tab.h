@@ -14,10 +14,6 @@ class ProviderContainer;
 
 namespace cadix {
 
-// The view of each finance section id: "FinanceOverviewView" for "overview", "ReceivablesView" for "cash"; none for
-// an id outside the nine.
-[[nodiscard]] std::optional<std::string_view> financeSectionViewName(std::string_view sectionId);
-
 // The finance module's tab: the view of the section its location names. The overview is built here; the other
 // sections show their frame around the pending card until their views arrive. It reads the scope when mapped and
 // again at each reread(), which its module shell calls after every move, as the tab's page stays while its section

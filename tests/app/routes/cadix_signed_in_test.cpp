@@ -2,12 +2,18 @@
 // sidebar, reached from a quote, and the stand-alone module's sign-out.
 
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+#include <gtkmm/togglebutton.h>
 
 #include <string>
 #include <vector>
 
 #include "app/core/auth_controller.h"
 #include "hub/app/cadix_routes.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/chat/floating_chat_panel.h"
+#include "shared/src/widgets/chat/state/global_chat_context.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 
 namespace tessarel::cadix_signed_in_test {
@@ -109,6 +115,122 @@ TEST_F(CadixSignedInTest, StandAloneTheRailsSignOutLeavesTheIdentityClientThenTh
   EXPECT_FALSE(CloudClients::instance().identity()->isSignedIn());
   EXPECT_EQ(container_.notifier(authControllerProvider).currentUser(), nullptr);
   shown("LoginScreen");
+}
+
+TEST_F(CadixSignedInTest, ASeededProjectsTaskFlowSwitchesModesAddsATaskAndShowsTheProjectsChat) {
+  show("/dashboard");
+  click("navigation_sidebar_item_/cadix/today");
+  ASSERT_TRUE(runLoopUntil([&] { return location() == "/cadix/projects"; }, kBound)) << location();
+  window_->resize(1280, 1000);
+  ASSERT_TRUE(runLoopUntil([&] { return window_->get_allocated_width() == 1280; }, kBound));
+  click("cadix_rail_item_flow");
+  ASSERT_TRUE(runLoopUntil([&] { return location() == "/cadix/projects/-/flow"; }, kBound)) << location();
+  EXPECT_EQ(labelText(shown("ProjectTab"), "cadix_view_frame_lede"),
+            "Open a project to work in this section, or use All projects scopes where supported.");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "project_tab_portfolio_flow_signed_in_1280"));
+
+  // The project picker keeps the section.
+  click("project_picker");
+  // The picker's menu is a window of its own, attached to the picker.
+  GList* attached = gtk_menu_get_for_attach_widget(shown("project_picker").gobj());
+  Gtk::Menu* menu = attached ? Glib::wrap(GTK_MENU(attached->data)) : nullptr;
+  ASSERT_NE(menu, nullptr);
+  auto* entry = test::findWidgetAs<Gtk::MenuItem>(*menu, "project_picker_entry_prj-3001");
+  ASSERT_NE(entry, nullptr);
+  entry->activate();
+  menu->popdown();
+  ASSERT_TRUE(runLoopUntil([&] { return location() == "/cadix/projects/prj-3001/flow"; }, kBound)) << location();
+  // The project's own page lies under its section's page and shows the location's section too.
+  const auto flowView = [this]() -> Gtk::Widget& {
+    Gtk::Widget* view = nullptr;
+    EXPECT_TRUE(
+        runLoopUntil([&] { return (view = test::findMappedWidgetByName(*window_, "FlowView")) != nullptr; }, kBound));
+    if (!view) throw std::runtime_error("FlowView");
+    return *view;
+  };
+  Gtk::Widget& flow = flowView();
+  EXPECT_EQ(labelText(flow, "cadix_view_frame_eyebrow"), "SECTION 02 \u2014 TASK FLOW");
+  EXPECT_EQ(labelText(flow, "cadix_view_frame_title"), "The whole job, in sequence");
+  // The mode control's segments by their names, in the order of their labels.
+  const struct {
+    const char* segment;
+    const char* label;
+  } modes[] = {{"cadix_segment_1", "Board"}, {"cadix_segment_2", "List"}, {"cadix_segment_0", "Flow"}};
+  for (const auto& mode : modes) {
+    auto* segment = dynamic_cast<Gtk::ToggleButton*>(test::findMappedWidgetByName(flowView(), mode.segment));
+    ASSERT_NE(segment, nullptr) << mode.segment;
+    EXPECT_EQ(segment->get_label(), mode.label);
+    ASSERT_TRUE(test::clickInWindow(*segment)) << mode.label;
+    ASSERT_TRUE(runLoopUntil(
+        [&] { return labelText(flowView(), "cadix_view_pending_label") == Glib::ustring(mode.label).uppercase(); },
+        kBound))
+        << mode.label;
+  }
+
+  // The chat shows the project from 768 on, in the application's own shell.
+  const auto chat = [this] { return container_.read(globalChatContextProvider); };
+  ASSERT_TRUE(runLoopUntil([&] { return chat() && chat()->active; }, kBound));
+  EXPECT_EQ(chat()->sessionKey, "prj-3001");
+  EXPECT_TRUE(chat()->shellHosted);
+  auto* panel = dynamic_cast<FloatingChatPanel*>(&shown("shell_chat_panel"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->shownByHost());
+  EXPECT_TRUE(test::saveScreenshot(*window_, "project_tab_flow_signed_in_1280"));
+  ThemeStyleProvider::applyToScreen(ThemeInputs{.brightness = Brightness::dark});
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "project_tab_flow_signed_in_1280_dark"));
+  ThemeStyleProvider::applyToScreen(ThemeInputs{});
+
+  Gtk::Widget* add = test::findMappedWidgetByName(flowView(), "flow_add_task");
+  ASSERT_NE(add, nullptr);
+  ASSERT_TRUE(test::clickInWindow(*add));
+  ASSERT_TRUE(
+      runLoopUntil([&] { return location() == "/cadix/projects/prj-3001/flow?sheet=capture:prj-3001"; }, kBound))
+      << location();
+}
+
+// Opened at 768: the application bar laid out at 1280 holds the window 1014 wide.
+TEST_F(CadixSignedInTest, AProjectsTaskFlowGivesTheChatBackBelow768) {
+  show("/cadix/projects/prj-3001/flow", false, 768);
+  ASSERT_TRUE(runLoopUntil([&] { return test::findMappedWidgetByName(*window_, "FlowView") != nullptr; }, kBound));
+  const auto chat = [this] { return container_.read(globalChatContextProvider); };
+  ASSERT_TRUE(runLoopUntil([&] { return chat() && chat()->active; }, kBound));
+  EXPECT_EQ(chat()->sessionKey, "prj-3001");
+  auto* panel = dynamic_cast<FloatingChatPanel*>(&shown("shell_chat_panel"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->shownByHost());
+  window_->resize(767, 1000);
+  ASSERT_TRUE(runLoopUntil([&] { return window_->get_allocated_width() == 767; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return !chat()->active; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return !panel->shownByHost(); }, kBound));
+  EXPECT_EQ(find("global_chat_panel"), nullptr);
+  window_->resize(700, 1000);
+  ASSERT_TRUE(runLoopUntil([&] { return window_->get_allocated_width() == 700; }, kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "project_tab_flow_signed_in_700"));
+}
+
+TEST_F(CadixSignedInTest, AnotherBranchOfTheApplicationTakesTheChatFromTheProjectTab) {
+  show("/cadix/projects/prj-3001/flow");
+  const auto chat = [this] { return container_.read(globalChatContextProvider); };
+  ASSERT_TRUE(runLoopUntil([&] { return chat() && chat()->active && chat()->sessionKey == "prj-3001"; }, kBound));
+  click("navigation_sidebar_item_/dashboard");
+  ASSERT_TRUE(runLoopUntil([&] { return location() == "/dashboard"; }, kBound)) << location();
+  ASSERT_TRUE(runLoopUntil([&] { return !chat()->active || chat()->sessionKey != "prj-3001"; }, kBound));
+  EXPECT_NE(find("ProjectTab"), nullptr) << "the hub's branch keeps its page";
+  EXPECT_EQ(test::findMappedWidgetByName(*window_, "ProjectTab"), nullptr);
+}
+
+TEST_F(CadixSignedInTest, TheEmptySeededProjectOpensItsTaskFlow) {
+  show("/cadix/projects/prj-3004/flow", false, 1280);
+  ASSERT_TRUE(runLoopUntil([&] { return test::findMappedWidgetByName(*window_, "FlowView") != nullptr; }, kBound));
+  EXPECT_EQ(labelText(*test::findMappedWidgetByName(*window_, "FlowView"), "cadix_view_pending_label"), "FLOW");
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        const auto& chat = container_.read(globalChatContextProvider);
+        return chat && chat->active && chat->sessionKey == "prj-3004";
+      },
+      kBound));
 }
 
 }  // namespace

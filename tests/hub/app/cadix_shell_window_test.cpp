@@ -435,5 +435,128 @@ TEST_F(CadixShellWindowTest, StandAloneTheShellHostsAnActiveChatThatAsksForItFro
   EXPECT_FALSE(panel->shownByHost());
 }
 
+std::string labelText(Gtk::Widget* root, const std::string& name) {
+  auto* label = root ? test::findWidgetAs<Gtk::Label>(*root, name) : nullptr;
+  return label ? std::string(label->get_text()) : "(no " + name + ")";
+}
+
+TEST_F(CadixShellWindowTest, TheProjectTabShowsThePortfolioOrTheProjectsSectionThePathNames) {
+  const struct {
+    const char* location;
+    const char* view;
+    const char* eyebrow;
+    const char* lede;
+  } cases[] = {
+      {"/cadix/projects", "PortfolioOverviewView", "SECTION 01 \u2014 OVERVIEW",
+       "Open a project to work in this section, or use All projects scopes where supported."},
+      {"/cadix/projects/-", "PortfolioOverviewView", "SECTION 01 \u2014 OVERVIEW",
+       "Open a project to work in this section, or use All projects scopes where supported."},
+      {"/cadix/projects/p1", "ProjectOverviewView", "SECTION 01 \u2014 OVERVIEW",
+       "This section is being wired in the current build phase."},
+      {"/cadix/projects/p1/nonsense", "ProjectOverviewView", "SECTION 01 \u2014 OVERVIEW",
+       "This section is being wired in the current build phase."},
+      {"/cadix/projects/p1/schedule", "ScheduleView", "SECTION 03 \u2014 SCHEDULE",
+       "This section is being wired in the current build phase."},
+      {"/cadix/projects/p1/flow", "FlowView", "SECTION 02 \u2014 TASK FLOW",
+       "Scheduled work on a date timeline, newest anchor first. Tasks without a start or end date sit in Schedule, "
+       "not here."},
+  };
+  open("/cadix/projects", 1400);
+  for (const auto& c : cases) {
+    router_->go(c.location);
+    settle();
+    ASSERT_TRUE(test::runLoopUntil([&] { return test::findMappedWidgetByName(*window_, c.view) != nullptr; }))
+        << c.location;
+    EXPECT_EQ(labelText(test::findMappedWidgetByName(*window_, c.view), "cadix_view_frame_eyebrow"), c.eyebrow)
+        << c.location;
+    EXPECT_EQ(labelText(test::findMappedWidgetByName(*window_, c.view), "cadix_view_frame_lede"), c.lede) << c.location;
+  }
+}
+
+TEST_F(CadixShellWindowTest, APortfolioSectionIsAPlaceholderThatFollowsTheLocationOnOneTabPage) {
+  open("/cadix/projects/-/flow", 1400);
+  Gtk::Widget* tab = find("ProjectTab");
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(labelText(tab, "cadix_view_frame_eyebrow"), "SECTION 02 \u2014 TASK FLOW");
+  EXPECT_EQ(labelText(tab, "cadix_view_frame_title"), "Task flow");
+  EXPECT_EQ(labelText(tab, "cadix_view_frame_lede"),
+            "Open a project to work in this section, or use All projects scopes where supported.");
+  EXPECT_EQ(labelText(tab, "cadix_view_pending_label"), "TASK FLOW");
+  EXPECT_NE(test::findWidgetByName(*tab, "cadix_view_frame_scroller"), nullptr) << "not filling the height";
+  EXPECT_EQ(CadixContentReserve::of(*test::findWidgetByName(*tab, "cadix_view_pending")), 0)
+      << "the reserve goes only to a filling frame's column";
+  screenshot("project_tab_portfolio_flow_1400");
+  router_->go("/cadix/projects/-/schedule");
+  settle();
+  EXPECT_EQ(find("ProjectTab"), tab) << "the same page";
+  EXPECT_EQ(labelText(tab, "cadix_view_frame_title"), "Schedule");
+}
+
+TEST_F(CadixShellWindowTest, TheFlowModeIsNotKeptWhenTheSectionIsLeftAndReturnedTo) {
+  open("/cadix/projects/p1/flow", 1400);
+  Gtk::Widget* control = find("cadix_segmented_control");
+  ASSERT_NE(control, nullptr);
+  dynamic_cast<Gtk::ToggleButton*>(find("cadix_segment_1"))->clicked();
+  settle();
+  EXPECT_EQ(labelText(find("FlowView"), "cadix_view_pending_label"), "BOARD");
+  EXPECT_NE(find("cadix_view_frame"), nullptr);
+  router_->go("/cadix/projects/p1/schedule");
+  settle();
+  router_->go("/cadix/projects/p1/flow");
+  settle();
+  EXPECT_EQ(labelText(find("FlowView"), "cadix_view_pending_label"), "FLOW");
+  EXPECT_EQ(test::findWidgetByName(*find("FlowView"), "cadix_view_frame_scroller"), nullptr) << "filling the height";
+}
+
+TEST_F(CadixShellWindowTest, StandAloneTheOpenProjectHoldsTheChatFrom768AndGivesItBackElsewhere) {
+  open("/cadix/projects/p1/flow", 1280, 900, false);
+  const auto chat = [this] { return container_.read(tessarel::globalChatContextProvider); };
+  ASSERT_TRUE(test::runLoopUntil([&] { return chat() && chat()->active; }));
+  EXPECT_EQ(chat()->sessionKey, "p1");
+  EXPECT_EQ(chat()->mode, tessarel::ChatPanelMode::primary);
+  EXPECT_TRUE(chat()->shellHosted);
+  auto* panel = dynamic_cast<tessarel::FloatingChatPanel*>(find("cadix_chat_panel"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->shownByHost());
+  resize(768);
+  EXPECT_TRUE(chat()->active) << "768 is wide";
+  resize(767);
+  EXPECT_FALSE(chat()->active) << "767 is narrow";
+  resize(1280);
+  ASSERT_TRUE(chat()->active);
+  router_->go("/cadix/projects");
+  settle();
+  EXPECT_FALSE(chat()->active) << "the portfolio";
+  router_->go("/cadix/projects/p2/flow");
+  settle();
+  ASSERT_TRUE(chat()->active);
+  EXPECT_EQ(chat()->sessionKey, "p2");
+  router_->go("/cadix/files");
+  settle();
+  EXPECT_FALSE(chat()->active) << "the tab left the tree";
+}
+
+TEST_F(CadixShellWindowTest, TheProjectDocumentsBodyTakesSeventyTwoHundredthsOfTheWindowsHeight) {
+  open("/cadix/projects/p1", 1400, 1000);
+  panels().open(std::make_shared<ProjectDocumentsInspector>("p1"));
+  settle();
+  EXPECT_EQ(router_->location(), "/cadix/projects/p1?inspect=documents:p1");
+  Gtk::Widget* body = find("ProjectDocumentsBody");
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(labelText(find("panel_inspector"), "panel_title"), "PROJECT DOCUMENTS") << "shown upper-cased";
+  int width = 0;
+  int height = 0;
+  body->get_size_request(width, height);
+  EXPECT_EQ(height, 720);
+  Gtk::Widget* files = test::findWidgetByName(*body, "project_documents_p1");
+  ASSERT_NE(files, nullptr);
+  EXPECT_EQ(labelText(files, "cadix_view_pending_label"), "FILES");
+  resize(1400, 800);
+  body = find("ProjectDocumentsBody");
+  ASSERT_NE(body, nullptr);
+  body->get_size_request(width, height);
+  EXPECT_EQ(height, 576) << "it follows the window";
+}
+
 }  // namespace
 }  // namespace cadix::cadix_shell_window_test

@@ -111,6 +111,8 @@ namespace {
 using test::runUntilComplete;
 
 constexpr auto kBound = std::chrono::seconds(20);
+// The hub project seeded without tasks, as a new project starts.
+constexpr const char* kEmptyProject = "prj-3004";
 
 Json treeOf(const HttpResponse& response) { return Json::parse(response.body()); }
 
@@ -870,7 +872,7 @@ TEST_F(DevBackendTest, TheAttentionFeedServesOneItemOfEachActionAndEachProjectIt
 TEST_F(DevBackendTest, EveryHubProjectSeedsItsIssuesAndScheduleAndTheAttentionTaskIsAmongThem) {
   const auto client = signedInClient();
   const cadix::CadixProjectApi::Projects projects = runUntilComplete(cadix::CadixProjectApi(client).list(), kBound);
-  ASSERT_EQ(projects.size(), 4u);
+  ASSERT_EQ(projects.size(), 5u);
   const std::vector<cadix::MyTask> mine =
       runUntilComplete(cadix::fetchAssignedTasks(client, projects, "user-demo"), kBound);
   const std::vector<cadix::MyTask> today =
@@ -882,6 +884,7 @@ TEST_F(DevBackendTest, EveryHubProjectSeedsItsIssuesAndScheduleAndTheAttentionTa
   for (const cadix::MyTask& task : mine) ids.insert(task.issue->id.value_or(""));
   EXPECT_TRUE(ids.contains("task-3001-roof"));
   for (const auto& project : projects) {
+    if (project->id == kEmptyProject) continue;
     const cadix::CadixScheduleProjection schedule =
         runUntilComplete(cadix::fetchScheduleProjection(client, project->id.value_or("")), kBound);
     EXPECT_EQ(schedule.workingDays.size(), 5u) << *project->id;
@@ -926,12 +929,16 @@ TEST_F(DevBackendTest, IssueWritesApplyTheSetAndRemoveBodyAndAnswerTheWholeIssue
 TEST_F(DevBackendTest, EveryHubReadDecodesFromTheSeed) {
   const auto client = signedInClient();
   const cadix::CadixProjectApi::Projects projects = runUntilComplete(cadix::CadixProjectApi(client).list(), kBound);
-  ASSERT_EQ(projects.size(), 4u);
+  ASSERT_EQ(projects.size(), 5u);
   std::map<std::string, std::size_t> rolesByProject;
   for (const auto& project : projects) {
     const std::string id = project->id.value_or("");
     rolesByProject[id] = project->userRoles.size();
     const auto issues = runUntilComplete(cadix::CadixIssueApi(client, id).list(), kBound);
+    if (id == kEmptyProject) {
+      EXPECT_TRUE(issues.empty()) << id;
+      continue;
+    }
     ASSERT_FALSE(issues.empty()) << id;
     const cadix::IssueReply detail =
         runUntilComplete(cadix::fetchIssueDetail(client, issues.front()->id.value_or("")), kBound);
@@ -1334,7 +1341,7 @@ TEST_F(DevBackendTest, HubProjectWritesStarLocateAndRebaseAndAStaleBaselineIsACo
   ASSERT_TRUE(created->id);
   EXPECT_EQ(created->userRoles.size(), 1u) << "the creator owns it";
   runUntilComplete(api.remove(*created->id), kBound);
-  EXPECT_EQ(runUntilComplete(api.list(), kBound).size(), 4u);
+  EXPECT_EQ(runUntilComplete(api.list(), kBound).size(), 5u);
 }
 
 TEST_F(DevBackendTest, HubIssueDetailCustomFieldAndCompanyWritesRoundTrip) {

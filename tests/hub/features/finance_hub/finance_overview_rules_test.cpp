@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hub/features/finance_hub/finance_tab.h"
+#include "hub/models/cadix_scope.h"
 
 namespace cadix {
 namespace {
