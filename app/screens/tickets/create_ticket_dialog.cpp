@@ -208,8 +208,8 @@ CreateTicketDialog::CreateTicketDialog(platform::ProviderContainer& container,
   rebuildAssessmentRow();
   rebuildFiles();
   show_all();
-  title_.grab_focus();
-  signal_map().connect([this] { title_.grab_focus(); });
+  // Once the overlay has placed the dialog and taken the focus inside it.
+  platform::runLater(scope_, [this] { title_.grab_focus(); });
 }
 
 CreateTicketDialog::~CreateTicketDialog() = default;
