@@ -349,7 +349,7 @@ void CreateTicketDialog::rebuildAssessmentOptions() {
   const auto& state = container_.read(allAssessmentsProvider);
   if (!state.value() || submitting_) return;
   const std::string text = assessmentField_.get_text();
-  if (assessment_ && text == assessmentDisplayName(*assessment_)) {
+  if (assessment_ && text == assessmentNameOrId(*assessment_)) {
     assessmentOptions_.set_visible(false);
     return;
   }
@@ -357,7 +357,7 @@ void CreateTicketDialog::rebuildAssessmentOptions() {
     auto* button = Gtk::make_managed<Gtk::Button>();
     button->set_name("create_ticket_assessment_option");
     button->set_relief(Gtk::RELIEF_NONE);
-    auto* label = Gtk::make_managed<Gtk::Label>(assessmentDisplayName(*option));
+    auto* label = Gtk::make_managed<Gtk::Label>(assessmentNameOrId(*option));
     label->set_xalign(0);
     label->set_ellipsize(Pango::ELLIPSIZE_END);
     label->set_max_width_chars(50);
@@ -365,7 +365,7 @@ void CreateTicketDialog::rebuildAssessmentOptions() {
     button->signal_clicked().connect([this, option] {
       assessment_ = option;
       syncingAssessment_ = true;
-      assessmentField_.set_text(assessmentDisplayName(*option));
+      assessmentField_.set_text(assessmentNameOrId(*option));
       assessmentField_.set_icon_from_icon_name("edit-clear-symbolic", Gtk::ENTRY_ICON_SECONDARY);
       syncingAssessment_ = false;
       assessmentOptions_.set_visible(false);

@@ -38,7 +38,7 @@ std::optional<std::string> stepToAdd(std::string_view typed) {
   return unlessEmpty(std::string(trimUnicodeSpace(typed)));
 }
 
-std::string assessmentDisplayName(const Assessment& assessment) {
+std::string assessmentNameOrId(const Assessment& assessment) {
   return assessment.name ? *assessment.name : assessment.id.value_or("");
 }
 
@@ -48,7 +48,7 @@ std::vector<std::shared_ptr<Assessment>> assessmentOptions(const std::vector<std
   std::vector<std::shared_ptr<Assessment>> options;
   for (const std::shared_ptr<Assessment>& assessment : assessments) {
     if (options.size() == kMaxAssessmentOptions) break;
-    if (query.empty() || lowerCaseUnicode(assessmentDisplayName(*assessment)).find(query) != std::string::npos) {
+    if (query.empty() || lowerCaseUnicode(assessmentNameOrId(*assessment)).find(query) != std::string::npos) {
       options.push_back(assessment);
     }
   }

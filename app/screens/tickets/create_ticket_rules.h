@@ -38,7 +38,7 @@ struct BugReportRequest {
 [[nodiscard]] std::optional<std::string> stepToAdd(std::string_view typed);
 
 // The assessment's name, its id without one.
-[[nodiscard]] std::string assessmentDisplayName(const Assessment& assessment);
+[[nodiscard]] std::string assessmentNameOrId(const Assessment& assessment);
 // At most 8 assessments in list order whose display name in lower case contains the text trimmed and lowered; all
 // (up to 8) for an empty query.
 inline constexpr std::size_t kMaxAssessmentOptions = 8;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/screens/tickets/create_ticket_rules.h"
 #include "app/services/providers/bug_metadata.h"
 #include "hub/utils/format_updated_at.h"
 #include "shared/src/models/assessment.h"
@@ -104,8 +105,7 @@ const std::vector<std::optional<ProcessingStatus>>& ticketStatusChoices() {
 TicketMeta ticketMetaOf(const LineItem& ticket) {
   TicketMeta meta;
   if (ticket.relatedAssessment) {
-    meta.assessment = ticket.relatedAssessment->name ? ticket.relatedAssessment->name : ticket.relatedAssessment->id;
-    if (!meta.assessment) meta.assessment = "";
+    meta.assessment = assessmentNameOrId(*ticket.relatedAssessment);
   }
   meta.attachments = ticket.attachments.size();
   meta.comments = ticket.messages.size();

@@ -224,7 +224,7 @@ TEST(BugReport, AssessmentOptionsAreAtMostEightAndMatchTheDisplayName) {
   EXPECT_EQ(first.front()->id, "asm-1");
   EXPECT_EQ(first.back()->id, "asm-8");
   std::vector<std::string> found;
-  for (const auto& option : assessmentOptions(assessments, "ABC ")) found.push_back(assessmentDisplayName(*option));
+  for (const auto& option : assessmentOptions(assessments, "ABC ")) found.push_back(assessmentNameOrId(*option));
   EXPECT_EQ(found, (std::vector<std::string>{"xabcx", "id-abc-1"}));
 }
 
