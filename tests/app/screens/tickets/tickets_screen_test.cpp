@@ -15,6 +15,8 @@
 #include "app/router/page_actions_provider.h"
 #include "app/screens/tickets/create_ticket_dialog.h"
 #include "app/services/providers/ticket_notifier.h"
+#include "app/widgets/layouts/global_utility_actions.h"
+#include "app/widgets/navigation/mobile_navigation_menu.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/widgets/toast.h"
@@ -313,6 +315,59 @@ TEST_F(TicketsScreenTest, AFailedCreateToastsAndKeepsTheInputs) {
   EXPECT_TRUE(find("create_ticket_confirm")->is_sensitive());
   EXPECT_EQ(textIn("create_ticket_severity_low", "create_ticket_severity_label"), "Low");
   EXPECT_NE(lastRecordWith("Failed to create ticket: " + test::toastTexts(*window_).back().substr(25)), nullptr);
+}
+
+// The shell's two entries, each in a window of its own, for one reply of the project check.
+class MyTicketsEntriesTest : public test::ProvidersTest {
+ protected:
+  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
+  void TearDown() override {
+    windows_.clear();
+    test::pumpEvents();
+  }
+  Gtk::Widget* shown(Gtk::Widget* widget) {
+    auto window = std::make_unique<Gtk::Window>();
+    window->set_default_size(400, 700);
+    window->add(*widget);
+    window->show_all();
+    windows_.push_back(std::move(window));
+    return widget;
+  }
+  bool settled() {
+    return test::runLoopUntil([this] { return !container_.read(ticketProjectFoundProvider).isLoading(); });
+  }
+  std::vector<std::unique_ptr<Gtk::Window>> windows_;
+};
+
+TEST_F(MyTicketsEntriesTest, ShowOnlyWhileTheAccountHasATicketProject) {
+  const struct {
+    unsigned status;
+    const char* body;
+    bool shown;
+  } cases[] = {{200, R"({"projectFound": true, "tickets": []})", true},
+               {200, R"({"projectFound": false})", false},
+               {200, R"({"projectFound": "yes"})", false},
+               {400, R"({"message": "no"})", false}};
+  for (const auto& c : cases) {
+    backend_.clearRequests();
+    backend_.respond("GET", "/go-api/tickets", c.status, c.body);
+    container_.invalidate(ticketProjectFoundProvider);
+    Gtk::Widget* actions = shown(Gtk::make_managed<GlobalUtilityActions>(container_, Gtk::ORIENTATION_HORIZONTAL));
+    Gtk::Widget* menu =
+        shown(Gtk::make_managed<MobileNavigationMenu>(container_, "/tickets/tk-1", NavigationChromeParts{}));
+    ASSERT_TRUE(settled()) << c.body;
+    test::pumpEvents();
+    Gtk::Widget* button = test::findWidgetByName(*actions, "global_utility_tickets");
+    Gtk::Widget* entry = test::findWidgetByName(*menu, "drawer_tickets");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(button->get_visible(), c.shown) << c.body;
+    EXPECT_EQ(entry->get_visible(), c.shown) << c.body;
+    EXPECT_TRUE(entry->get_style_context()->has_class("active")) << "lit under /tickets";
+    EXPECT_EQ(backend_.requestCount("GET", "/go-api/tickets"), 1U) << "one check for both entries: " << c.body;
+    windows_.clear();
+    test::pumpEvents();
+  }
 }
 
 }  // namespace
