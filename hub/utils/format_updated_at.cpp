@@ -20,7 +20,7 @@ std::string formatTime(const tessarel::DateTime& moment) {
   return local ? timeOf(*local) : std::string();
 }
 
-std::string formatShortDate(const tessarel::DateTime& moment) {
+std::string formatMonthDay(const tessarel::DateTime& moment) {
   const std::optional<tessarel::LocalDateTimeFields> local = tessarel::localDateTimeFields(moment);
   return local ? std::string(tessarel::shortMonthName(local->month)) + " " + std::to_string(local->day) : std::string();
 }

@@ -12,7 +12,7 @@ namespace cadix {
 [[nodiscard]] std::string formatUpdatedAt(const std::optional<tessarel::DateTime>& moment);
 
 // "Mar 5": the local date's month abbreviation and day, no year; the short date of ticket cards and board cards.
-[[nodiscard]] std::string formatShortDate(const tessarel::DateTime& moment);
+[[nodiscard]] std::string formatMonthDay(const tessarel::DateTime& moment);
 
 // "2:05 PM": the local hour on a 12-hour clock (0 gives 12), minutes padded to two digits.
 [[nodiscard]] std::string formatTime(const tessarel::DateTime& moment);

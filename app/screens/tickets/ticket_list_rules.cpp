@@ -109,8 +109,8 @@ TicketMeta ticketMetaOf(const LineItem& ticket) {
   }
   meta.attachments = ticket.attachments.size();
   meta.comments = ticket.messages.size();
-  if (ticket.updatedAt) meta.updated = "Updated " + cadix::formatShortDate(*ticket.updatedAt);
-  if (ticket.timeEnd) meta.due = cadix::formatShortDate(*ticket.timeEnd);
+  if (ticket.updatedAt) meta.updated = "Updated " + cadix::formatMonthDay(*ticket.updatedAt);
+  if (ticket.timeEnd) meta.due = cadix::formatMonthDay(*ticket.timeEnd);
   return meta;
 }
 

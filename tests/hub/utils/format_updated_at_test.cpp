@@ -37,9 +37,9 @@ TEST_F(FormatUpdatedAtTest, WritesTheLocalDateAndTwelveHourTimeWithTheYearOnlyWh
 }
 
 TEST_F(FormatUpdatedAtTest, TheShortDateIsTheLocalMonthAndDayWithoutAYear) {
-  EXPECT_EQ(formatShortDate(DateTime::local(2025, 3, 5, 9, 0)), "Mar 5");
-  EXPECT_EQ(formatShortDate(DateTime::local(2023, 12, 25, 23, 0)), "Dec 25");
-  EXPECT_EQ(formatShortDate(DateTime::utc(2024, 1, 5, 13, 30)), "Jan 6") << "the local day at UTC+11";
+  EXPECT_EQ(formatMonthDay(DateTime::local(2025, 3, 5, 9, 0)), "Mar 5");
+  EXPECT_EQ(formatMonthDay(DateTime::local(2023, 12, 25, 23, 0)), "Dec 25");
+  EXPECT_EQ(formatMonthDay(DateTime::utc(2024, 1, 5, 13, 30)), "Jan 6") << "the local day at UTC+11";
 }
 
 }  // namespace
