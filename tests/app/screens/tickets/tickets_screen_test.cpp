@@ -317,6 +317,37 @@ TEST_F(TicketsScreenTest, AFailedCreateToastsAndKeepsTheInputs) {
   EXPECT_NE(lastRecordWith("Failed to create ticket: " + test::toastTexts(*window_).back().substr(25)), nullptr);
 }
 
+TEST_F(TicketsScreenTest, ADialogClosedWhileItsCreateRunsLeavesTheStoreToFinishIt) {
+  show(1280);
+  test::FakeHold hold;
+  backend_.on("POST", "/go-api/tickets", [hold](const test::FakeRequest& request) {
+    Json created = Json::parse(request.body);
+    created["id"] = "tk-held";
+    return test::FakeResponse{.status = 201, .body = created.dump(), .hold = hold};
+  });
+  auto dialog = showCreateTicketDialog(*screen_, container_);
+  settle();
+  test::findWidgetAs<Gtk::Entry>(*window_, "create_ticket_name_field")->set_text("Closed while saving");
+  press("create_ticket_confirm");
+  ASSERT_TRUE(waitFor([&hold] { return hold.held() == 1; }));
+  EXPECT_FALSE(find("create_ticket_cancel")->is_sensitive());
+  EXPECT_EQ(find("create_ticket_progress") != nullptr, true);
+  // As a tap outside the dialog does.
+  GdkEvent* escape = gdk_event_new(GDK_KEY_PRESS);
+  escape->key.window = GDK_WINDOW(g_object_ref(window_->get_window()->gobj()));
+  escape->key.keyval = GDK_KEY_Escape;
+  gtk_main_do_event(escape);
+  gdk_event_free(escape);
+  ASSERT_TRUE(waitFor([&dialog] { return dialog.isReady(); }));
+  EXPECT_EQ(test::runUntilComplete(dialog), std::nullopt);
+  settle();
+  const std::size_t toasts = test::toastTexts(*window_).size();
+  hold.release();
+  ASSERT_TRUE(waitFor([this] { return find("ticket_card_tk-held") != nullptr; }));
+  settle();
+  EXPECT_EQ(test::toastTexts(*window_).size(), toasts) << "nothing is shown for a dialog that went";
+}
+
 // The shell's two entries, each in a window of its own, for one reply of the project check.
 class MyTicketsEntriesTest : public test::ProvidersTest {
  protected:
