@@ -13,7 +13,8 @@
 
 namespace tessarel {
 
-GlobalUtilityActions::GlobalUtilityActions(platform::ProviderContainer& container, Gtk::Orientation orientation)
+GlobalUtilityActions::GlobalUtilityActions(platform::ProviderContainer& container, Gtk::Orientation orientation,
+                                           bool offerTickets)
     : Gtk::Box(orientation, 4) {
   set_name("global_utility_actions");
   pack_start(*Gtk::make_managed<AppearanceQuickPicker>(container), false, false);
@@ -27,8 +28,8 @@ GlobalUtilityActions::GlobalUtilityActions(platform::ProviderContainer& containe
   tickets->set_no_show_all(true);
   // Only for an account with a ticket project; nothing while that is being found out or could not be.
   platform::bindProvider(*tickets, container, ticketProjectFoundProvider,
-                         [tickets](const platform::AsyncValue<bool>& found) {
-                           const bool shown = found.value() && *found.value();
+                         [tickets, offerTickets](const platform::AsyncValue<bool>& found) {
+                           const bool shown = offerTickets && found.value() && *found.value();
                            tickets->set_visible(shown);
                            if (shown) tickets->show_all();
                          });
