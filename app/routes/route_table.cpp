@@ -50,6 +50,7 @@
 #include "app/screens/share/public_record_screen.h"
 #include "app/screens/share/public_report_screen.h"
 #include "app/screens/share/share_resolver_screen.h"
+#include "app/screens/tickets/tickets_screen.h"
 #include "app/screens/voice_recording/voice_recording_screen.h"
 #include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/shell_layout.h"
@@ -508,7 +509,10 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                                                   }),
                                             kBack),
                                     settings}),
-      branch(ticketsNavigatorKey, {plain("/tickets", placeholder("TicketsScreen"))}),
+      branch(ticketsNavigatorKey, {plain("/tickets",
+                                         [ref](const RouteState&) -> Gtk::Widget* {
+                                           return Gtk::make_managed<TicketsScreen>(ref.container());
+                                         })}),
       branch(reportsNavigatorKey, {plain("/reports",
                                          [ref](const RouteState& state) -> Gtk::Widget* {
                                            return Gtk::make_managed<GlobalReportsScreen>(

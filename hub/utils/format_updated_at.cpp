@@ -20,6 +20,11 @@ std::string formatTime(const tessarel::DateTime& moment) {
   return local ? timeOf(*local) : std::string();
 }
 
+std::string formatMonthDay(const tessarel::DateTime& moment) {
+  const std::optional<tessarel::LocalDateTimeFields> local = tessarel::localDateTimeFields(moment);
+  return local ? std::string(tessarel::shortMonthName(local->month)) + " " + std::to_string(local->day) : std::string();
+}
+
 std::string formatUpdatedAt(const std::optional<tessarel::DateTime>& moment) {
   const std::optional<tessarel::LocalDateTimeFields> local =
       moment ? tessarel::localDateTimeFields(*moment) : std::nullopt;

@@ -11,6 +11,9 @@ namespace cadix {
 // when the year is not the current local year (the installed Clock's), "Updated unknown" for none.
 [[nodiscard]] std::string formatUpdatedAt(const std::optional<tessarel::DateTime>& moment);
 
+// "Mar 5": the local date's month abbreviation and day, no year; the short date of ticket cards and board cards.
+[[nodiscard]] std::string formatMonthDay(const tessarel::DateTime& moment);
+
 // "2:05 PM": the local hour on a 12-hour clock (0 gives 12), minutes padded to two digits.
 [[nodiscard]] std::string formatTime(const tessarel::DateTime& moment);
 

@@ -3,34 +3,13 @@
 #include <exception>
 #include <string_view>
 
+#include "hub/utils/metadata_block.h"
 #include "shared/src/logging/string_logging_extension.h"
-#include "shared/src/utils/trim_text.h"
 
 namespace cadix {
 namespace {
 
 using tessarel::Json;
-
-constexpr std::string_view kOpening = "<!-- cadix-meta\n";
-constexpr std::string_view kClosing = "\ncadix-meta -->";
-
-// The first block at or after `from`: where it starts, where its JSON starts and ends, and where it ends. The
-// leftmost shortest match of "<!-- cadix-meta\n([\s\S]*?)\ncadix-meta -->".
-struct Block {
-  std::size_t start = 0;
-  std::size_t jsonStart = 0;
-  std::size_t jsonEnd = 0;
-  std::size_t end = 0;
-};
-
-std::optional<Block> findBlock(std::string_view text, std::size_t from) {
-  const std::size_t start = text.find(kOpening, from);
-  if (start == std::string_view::npos) return std::nullopt;
-  const std::size_t jsonStart = start + kOpening.size();
-  const std::size_t close = text.find(kClosing, jsonStart);
-  if (close == std::string_view::npos) return std::nullopt;
-  return Block{start, jsonStart, close, close + kClosing.size()};
-}
 
 void putText(Json& object, const char* key, const std::optional<std::string>& value) {
   if (value) object[key] = *value;
@@ -46,21 +25,12 @@ AcceptanceCriterion AcceptanceCriterion::fromJson(const Json& object) {
 Json AcceptanceCriterion::toJson() const { return Json{{"text", text}, {"done", done}}; }
 
 std::string IssueMetadata::stripMeta(const std::optional<std::string>& description) {
-  if (!description) return {};
-  const std::string_view text = *description;
-  std::string visible;
-  std::size_t position = 0;
-  while (const std::optional<Block> block = findBlock(text, position)) {
-    visible.append(text.substr(position, block->start - position));
-    position = block->end;
-  }
-  visible.append(text.substr(position));
-  return std::string(tessarel::trimText(std::string_view(visible)));
+  return description ? MetadataBlock::strip(*description) : std::string();
 }
 
 IssueMetadata IssueMetadata::parse(const std::optional<std::string>& description) {
   if (!description) return {};
-  const std::optional<Block> block = findBlock(*description, 0);
+  const std::optional<MetadataBlock> block = MetadataBlock::find(*description);
   if (!block) return {};
   try {
     const Json object =
@@ -114,8 +84,7 @@ Json IssueMetadata::toJson() const {
 
 std::string IssueMetadata::embed(const std::string& visibleText) const {
   // Texts typed in the views are UTF-8; a stray invalid byte is replaced rather than failing the save.
-  const std::string block =
-      std::string(kOpening) + toJson().dump(-1, ' ', false, Json::error_handler_t::replace) + std::string(kClosing);
+  const std::string block = MetadataBlock::around(toJson().dump(-1, ' ', false, Json::error_handler_t::replace));
   return visibleText.empty() ? block : visibleText + "\n" + block;
 }
 

@@ -8,6 +8,7 @@
 #include "app/services/providers/custom_prompts_provider.h"
 #include "platform/async/cancellation.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -15,13 +16,6 @@ namespace tessarel {
 namespace {
 
 constexpr double kCardGap = 12;
-
-std::string lowered(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
 
 // The failure's text form: the HTTP client's errors and the decoders' as they read.
 std::string failureText() { return describeException(std::current_exception()).text; }
@@ -33,15 +27,15 @@ std::string customPromptsSubtitle(bool hasCompany) {
                     : "Run assessments with your own instructions instead of the default pipeline prompt.";
 }
 
-std::string customPromptQuery(std::string_view text) { return lowered(trimText(text)); }
+std::string customPromptQuery(std::string_view text) { return lowerCaseAscii(trimText(text)); }
 
 std::vector<std::shared_ptr<CustomPrompt>> filterCustomPrompts(
     const std::vector<std::shared_ptr<CustomPrompt>>& prompts, const std::string& query) {
   if (query.empty()) return prompts;
   std::vector<std::shared_ptr<CustomPrompt>> kept;
   for (const auto& prompt : prompts) {
-    if (lowered(prompt->name).find(query) != std::string::npos ||
-        lowered(prompt->content).find(query) != std::string::npos) {
+    if (lowerCaseAscii(prompt->name).find(query) != std::string::npos ||
+        lowerCaseAscii(prompt->content).find(query) != std::string::npos) {
       kept.push_back(prompt);
     }
   }

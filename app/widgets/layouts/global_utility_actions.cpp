@@ -2,18 +2,38 @@
 
 #include <gtkmm/button.h>
 
+#include "app/services/providers/ticket_notifier.h"
 #include "app/widgets/layouts/appearance_quick_picker.h"
 #include "app/widgets/layouts/system_notification_menu_button.h"
 #include "app/widgets/navigation/help_wiki.h"
+#include "platform/router/navigator.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
 
-GlobalUtilityActions::GlobalUtilityActions(platform::ProviderContainer& container, Gtk::Orientation orientation)
+GlobalUtilityActions::GlobalUtilityActions(platform::ProviderContainer& container, Gtk::Orientation orientation,
+                                           bool offerTickets)
     : Gtk::Box(orientation, 4) {
   set_name("global_utility_actions");
   pack_start(*Gtk::make_managed<AppearanceQuickPicker>(container), false, false);
+  auto* tickets = Gtk::make_managed<Gtk::Button>();
+  tickets->set_name("global_utility_tickets");
+  nameIconControl(*tickets, "My Tickets");
+  tickets->get_style_context()->add_class("chrome-button");
+  tickets->set_size_request(32, 32);
+  tickets->add(*makeMaterialIcon("confirmation_number", 18));
+  tickets->signal_clicked().connect([tickets] { platform::Navigator::of(*tickets).go("/tickets"); });
+  tickets->set_no_show_all(true);
+  // Only for an account with a ticket project; nothing while that is being found out or could not be.
+  platform::bindProvider(*tickets, container, ticketProjectFoundProvider,
+                         [tickets, offerTickets](const platform::AsyncValue<bool>& found) {
+                           const bool shown = offerTickets && found.value() && *found.value();
+                           tickets->set_visible(shown);
+                           if (shown) tickets->show_all();
+                         });
+  pack_start(*tickets, false, false);
   auto* wiki = Gtk::make_managed<Gtk::Button>();
   wiki->set_name("global_utility_wiki");
   nameIconControl(*wiki, "Wiki");

@@ -194,7 +194,8 @@ void UnifiedAppBar::rebuild() {
     row_->pack_start(*bell, false, false);
   }
   if (cluster) {
-    auto* utilities = Gtk::make_managed<GlobalUtilityActions>(container_, Gtk::ORIENTATION_HORIZONTAL);
+    // Without "My Tickets": one more button makes the tablet row wider than the narrow layout it must shrink into.
+    auto* utilities = Gtk::make_managed<GlobalUtilityActions>(container_, Gtk::ORIENTATION_HORIZONTAL, false);
     utilities->set_valign(Gtk::ALIGN_CENTER);
     row_->pack_start(*utilities, false, false);
     row_->pack_start(*gap(8), false, false);

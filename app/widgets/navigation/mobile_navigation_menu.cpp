@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/core/auth_controller.h"
+#include "app/services/providers/ticket_notifier.h"
 #include "app/widgets/navigation/calibration_onboarding_dot.h"
 #include "app/widgets/navigation/global_nav_item.h"
 #include "app/widgets/navigation/help_wiki.h"
@@ -152,6 +153,16 @@ void MobileNavigationMenu::rebuild() {
                                 goThenClose(item.route)),
                      false, false);
   }
+  // Only for an account with a ticket project; nothing while that is being found out or could not be.
+  auto* tickets = makeEntry("drawer_tickets", "confirmation_number", "My Tickets", location_.starts_with("/tickets"),
+                            goThenClose("/tickets"));
+  tickets->set_no_show_all(true);
+  platform::bindProvider(*tickets, container_, ticketProjectFoundProvider,
+                         [tickets](const platform::AsyncValue<bool>& found) {
+                           tickets->set_visible(found.value() && *found.value());
+                           if (tickets->get_visible()) tickets->show_all();
+                         });
+  list->pack_start(*tickets, false, false);
   list->pack_start(*makeEntry("drawer_wiki", "menu_book", "Wiki", false,
                               [this] {
                                 close();

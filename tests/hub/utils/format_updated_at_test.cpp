@@ -36,5 +36,11 @@ TEST_F(FormatUpdatedAtTest, WritesTheLocalDateAndTwelveHourTimeWithTheYearOnlyWh
   EXPECT_EQ(formatTime(DateTime::local(2025, 3, 3, 23, 59)), "11:59 PM");
 }
 
+TEST_F(FormatUpdatedAtTest, TheShortDateIsTheLocalMonthAndDayWithoutAYear) {
+  EXPECT_EQ(formatMonthDay(DateTime::local(2025, 3, 5, 9, 0)), "Mar 5");
+  EXPECT_EQ(formatMonthDay(DateTime::local(2023, 12, 25, 23, 0)), "Dec 25");
+  EXPECT_EQ(formatMonthDay(DateTime::utc(2024, 1, 5, 13, 30)), "Jan 6") << "the local day at UTC+11";
+}
+
 }  // namespace
 }  // namespace cadix

@@ -75,11 +75,12 @@ TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
                                                           {"assessmentSummaries", 1},
                                                           {"clarifications", 7},
                                                           {"shareInvites", 2},
-                                                          {"pmComments", 4},
-                                                          {"pmFiles", 7},
+                                                          {"pmComments", 7},
+                                                          {"pmFiles", 9},
                                                           {"pmImages", 1},
                                                           {"pmDailyLogs", 3},
-                                                          {"pmDiaryComments", 4}};
+                                                          {"pmDiaryComments", 4},
+                                                          {"tickets", 7}};
   // clang-format on
   for (const auto& [collection, count] : families) {
     EXPECT_EQ(store.size(collection), count) << collection;

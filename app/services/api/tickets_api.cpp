@@ -1,0 +1,43 @@
+#include "app/services/api/tickets_api.h"
+
+#include <utility>
+
+#include "app/services/api/api_reply.h"
+#include "platform/http/url_encoding.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/models/line_item.h"
+
+namespace tessarel {
+namespace {
+
+constexpr const char* kTicketsPath = "/go-api/tickets";
+
+platform::Future<TicketListReply> listOf(platform::Future<HttpResponse> sending) {
+  const HttpResponse response = co_await sending;
+  const Json reply = replyObject(response, "tickets reply");
+  TicketListReply list;
+  const Json* found = findValue(reply, "projectFound");
+  list.projectFound = found && found->is_boolean() && found->get<bool>();
+  if (const Json* tickets = readArray(reply, "tickets")) list.tickets = decodeStrictList<LineItem>(*tickets, "ticket");
+  co_return list;
+}
+
+}  // namespace
+
+TicketsApi::TicketsApi(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
+
+platform::Future<TicketListReply> TicketsApi::listTickets(std::string operationName) const {
+  return listOf(client_->get(goApiUrl(kTicketsPath), std::move(operationName)));
+}
+
+platform::Future<LineItem> TicketsApi::createTicket(Json body) const {
+  return recordReply<LineItem>(client_->post(goApiUrl(kTicketsPath), std::move(body), "createTicket"));
+}
+
+platform::Future<LineItem> TicketsApi::updateTicket(std::string ticketId, Json body) const {
+  return recordReply<LineItem>(
+      client_->put(goApiUrl(std::string(kTicketsPath) + "/" + platform::encodePathSegment(ticketId)), "updateTicket",
+                   std::move(body)));
+}
+
+}  // namespace tessarel
