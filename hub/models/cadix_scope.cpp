@@ -59,6 +59,8 @@ CadixScope CadixScope::fromUri(std::string_view location) {
 }
 
 std::optional<std::string_view> financeSectionViewName(std::string_view sectionId) {
+  // An empty id names no section here, though a location without one shows the overview.
+  if (sectionId.empty()) return std::nullopt;
   const std::optional<CadixSection> section = sectionById(CadixModule::finance, sectionId);
   if (!section) return std::nullopt;
   const std::size_t index = static_cast<std::size_t>(section->number - 1);

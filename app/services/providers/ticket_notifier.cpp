@@ -24,12 +24,6 @@ using Client = std::shared_ptr<HttpClientWrapper>;
 using File = std::shared_ptr<AssessmentFile>;
 using TicketsValue = platform::AsyncValue<TicketList>;
 
-Future<Client> readClient(platform::Ref ref) {
-  Future<Client> reading = ref.future(httpClientProvider);
-  Client client = co_await reading;
-  co_return client;
-}
-
 // The list in force, also the one a loading or failed state still carries; empty without one or after disposal.
 TicketList heldTickets(const std::shared_ptr<TicketNotifier>& notifier) {
   if (!notifier || !notifier->mounted()) return {};
@@ -81,7 +75,7 @@ Json createBody(const std::string& name, const std::optional<std::string>& descr
 }
 
 Future<bool> checkTicketProject(platform::Ref ref) {
-  Future<Client> reading = readClient(ref);
+  Future<Client> reading = ref.future(httpClientProvider);
   Client client = co_await reading;
   Future<TicketListReply> checking = TicketsApi(std::move(client)).listTickets("checkTicketProject");
   const TicketListReply reply = co_await checking;
@@ -96,7 +90,7 @@ TicketAttachmentError::TicketAttachmentError(std::string fileName, const std::st
 Future<TicketList> TicketNotifier::build() { return fetch(ref()); }
 
 Future<TicketList> TicketNotifier::fetch(platform::Ref ref) {
-  Future<Client> reading = readClient(ref);
+  Future<Client> reading = ref.future(httpClientProvider);
   Client client = co_await reading;
   Future<TicketListReply> listing = TicketsApi(std::move(client)).listTickets("listTickets");
   TicketListReply reply = co_await listing;
@@ -130,7 +124,7 @@ Future<std::shared_ptr<LineItem>> TicketNotifier::creating(Self self, platform::
                                                            std::optional<std::string> description,
                                                            std::shared_ptr<Assessment> relatedAssessment,
                                                            std::vector<PlatformFile> files) {
-  Future<Client> reading = readClient(ref);
+  Future<Client> reading = ref.future(httpClientProvider);
   const Client client = co_await reading;
   Future<LineItem> posting = TicketsApi(client).createTicket(createBody(name, description, relatedAssessment));
   LineItem created = co_await posting;
@@ -161,7 +155,7 @@ Future<void> TicketNotifier::updateTicket(std::shared_ptr<LineItem> ticket, Json
 }
 
 Future<void> TicketNotifier::updating(Self self, platform::Ref ref, std::shared_ptr<LineItem> ticket, Json fields) {
-  Future<Client> reading = readClient(ref);
+  Future<Client> reading = ref.future(httpClientProvider);
   Client client = co_await reading;
   Future<LineItem> putting =
       TicketsApi(std::move(client))
@@ -178,7 +172,7 @@ Future<void> TicketNotifier::addAttachment(std::shared_ptr<LineItem> ticket, Pla
 
 Future<void> TicketNotifier::attaching(Self self, platform::Ref ref, std::shared_ptr<LineItem> ticket,
                                        PlatformFile file) {
-  Future<Client> reading = readClient(ref);
+  Future<Client> reading = ref.future(httpClientProvider);
   Client client = co_await reading;
   Future<File> adding = createAttachment(std::move(client), ticket->id.value_or(""), std::move(file));
   File attachment = co_await adding;
