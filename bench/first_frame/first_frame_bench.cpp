@@ -3,7 +3,9 @@
 // after the other, many times in one run. The bare window's content is its first frame; the application's is the
 // first frame with the sign-in screen ("login_screen") when signed out, and with the shell ("shell_layout") when a
 // stored session is restored from the desktop secret service against the development backend. Reports the medians
-// and their ratios; the window's first, empty frame and the sign-in form are reported beside them.
+// and their ratios, and the resident memory at each of those frames against the bare window's at its frame; the
+// window's first, empty frame and the sign-in form are reported beside them. The probe ends each program at its last
+// awaited frame, the same way for both.
 //
 // It runs its programs in a private session bus with a fresh keyring of its own (dbus-run-session and
 // gnome-keyring-daemon), so that the stored session never touches the user's keyring. Run it where the application
@@ -115,19 +117,28 @@ std::optional<Frames> firstFrames(const std::string& program, const std::string&
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return std::nullopt;
 
+  // The probe ends the program at its last awaited frame; the wait sleeps, so as to take no processor from it.
+  bool ended = false;
+  for (int waited = 0; waited < 20000 && !ended; ++waited) {
+    ended = waitpid(pid, nullptr, WNOHANG) == pid;
+    if (!ended) g_usleep(1000);
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
   std::vector<std::string> awaited = widgets;
   awaited.emplace_back("window");
   Frames frames;
-  for (int waited = 0; waited < 20000 && frames.size() < awaited.size(); ++waited) {
-    turnLoop();
-    for (const std::string& what : awaited) {
-      if (const std::optional<std::int64_t> at = probed(probe, what)) frames[what] = (*at - start) / 1000.0;
-    }
+  for (const std::string& what : awaited) {
+    const std::optional<std::int64_t> at = probed(probe, what);
+    const std::optional<std::int64_t> resident = probed(probe, what + "_rss_kb");
+    if (!at || !resident) break;
+    frames[what] = (*at - start) / 1000.0;
+    frames[what + "_rss_mb"] = *resident / 1024.0;
   }
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
   std::filesystem::remove_all(home);
-  if (frames.size() < awaited.size()) return std::nullopt;
+  if (frames.size() < 2 * awaited.size()) return std::nullopt;
   return frames;
 }
 
@@ -207,6 +218,7 @@ void compareWithTheBareWindow(benchmark::State& state, const std::string& conten
   std::vector<std::string> widgets = {content};
   widgets.insert(widgets.end(), alsoShown.begin(), alsoShown.end());
   std::vector<double> bare;
+  std::vector<double> bareResident;
   std::map<std::string, std::vector<double>> app;
   for (auto _ : state) {
     const std::optional<Frames> bareFrames = firstFrames(BARE_WINDOW_PROGRAM, bundle, {});
@@ -216,14 +228,18 @@ void compareWithTheBareWindow(benchmark::State& state, const std::string& conten
       return;
     }
     bare.push_back(bareFrames->at("window"));
+    bareResident.push_back(bareFrames->at("window_rss_mb"));
     for (const auto& [what, at] : *appFrames) app[what].push_back(at);
     state.SetIterationTime(appFrames->at(content) / 1000.0);
   }
   const double bareMs = median(bare);
+  const double bareMb = median(bareResident);
   state.counters["bare_ms"] = bareMs;
+  state.counters["bare_rss_mb"] = bareMb;
   for (const auto& [what, values] : app) {
-    state.counters["app_" + what + "_ms"] = median(values);
-    state.counters[what + "_ratio"] = median(values) / bareMs;
+    const bool memory = what.ends_with("_rss_mb");
+    state.counters["app_" + what + (memory ? "" : "_ms")] = median(values);
+    state.counters[what + "_ratio"] = median(values) / (memory ? bareMb : bareMs);
   }
 }
 

@@ -1,38 +1,73 @@
 /* A GTK module for the first-frame benchmark, loaded into the measured program through GTK3_MODULES. It appends to
  * the file named by FIRST_FRAME_PROBE, in CLOCK_MONOTONIC microseconds (g_get_monotonic_time), the end of the paint
  * of the first frame after the first top-level window was mapped ("window <t>") and, for each widget name listed in
- * FIRST_FRAME_WIDGETS (separated by commas), of the first frame after a widget of that name was mapped ("<name> <t>").
- * The program itself is not changed. */
+ * FIRST_FRAME_WIDGETS (separated by commas), of the first frame after a widget of that name was mapped ("<name> <t>"),
+ * each followed by the resident memory then ("<what>_rss_kb <kB>"). Once all of them are painted it ends the program
+ * at once, so that every program measured ends the same way at its last awaited frame, and nothing of its exit or of
+ * the benchmark's waiting is counted. The program itself is not changed. */
 
 #include <gtk/gtk.h>
 
 #include <stdio.h>
+#include <unistd.h>
 
 static gboolean windowSeen = FALSE;
 /* The names still awaited; a name is set to NULL once seen. */
 static gchar** awaited = NULL;
 
+/* Frames asked for and not yet painted. */
+static int unpainted = 0;
+
+static long residentKilobytes(void) {
+  FILE* status = fopen("/proc/self/status", "r");
+  if (!status) return -1;
+  char line[256];
+  long kilobytes = -1;
+  while (fgets(line, sizeof line, status)) {
+    if (sscanf(line, "VmRSS: %ld", &kilobytes) == 1) break;
+  }
+  fclose(status);
+  return kilobytes;
+}
+
 static void record(const char* what) {
+  const gint64 at = g_get_monotonic_time();
   const char* path = g_getenv("FIRST_FRAME_PROBE");
   if (!path) return;
   FILE* file = fopen(path, "a");
   if (!file) return;
-  fprintf(file, "%s %" G_GINT64_FORMAT "\n", what, g_get_monotonic_time());
+  fprintf(file, "%s %" G_GINT64_FORMAT "\n%s_rss_kb %ld\n", what, at, what, residentKilobytes());
   fclose(file);
+}
+
+static gboolean allSeen(void) {
+  if (!windowSeen) return FALSE;
+  for (gchar** name = awaited; name && *name; ++name) {
+    if (**name != '\0') return FALSE;
+  }
+  return TRUE;
+}
+
+static void recorded(void) {
+  --unpainted;
+  if (unpainted == 0 && allSeen()) _exit(0);
 }
 
 static void afterPaint(GdkFrameClock* clock, gpointer what) {
   record((const char*)what);
   g_signal_handlers_disconnect_by_func(clock, (gpointer)afterPaint, what);
   g_free(what);
+  recorded();
 }
 
 static void recordAfterThisFrame(GtkWidget* widget, const char* what) {
   GdkFrameClock* clock = gtk_widget_get_frame_clock(widget);
+  ++unpainted;
   if (clock) {
     g_signal_connect(clock, "after-paint", G_CALLBACK(afterPaint), g_strdup(what));
   } else {
     record(what);
+    recorded();
   }
 }
 
@@ -47,8 +82,11 @@ static gboolean onMap(GSignalInvocationHint* hint, guint count, const GValue* va
   for (gchar** name = awaited; name && *name; ++name) {
     if (**name == '\0') continue;
     if (g_strcmp0(gtk_widget_get_name(widget), *name) == 0) {
-      recordAfterThisFrame(widget, *name);
+      /* Marked seen first: the frame may be recorded at once, and the last one ends the program. */
+      gchar* seen = g_strdup(*name);
       **name = '\0';
+      recordAfterThisFrame(widget, seen);
+      g_free(seen);
     }
     pending = pending || **name != '\0';
   }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/pdf/poppler_library.h"
+
 namespace tessarel::platform {
 
 struct PdfDocument::Handle {
@@ -124,6 +126,8 @@ PdfDocument::~PdfDocument() {
 
 Future<std::shared_ptr<PdfDocument>> PdfDocument::open(std::shared_ptr<const Bytes> bytes, std::string sourceName) {
   if (!bytes || bytes->empty()) throw PdfError("The PDF is empty");
+  // Opened here on the main loop, before the lane's first poppler call.
+  static_cast<void>(popplerLibrary());
   auto lane = std::make_shared<WorkerQueue>();
   Future<Opened> opening = lane->run([bytes = std::move(bytes)]() mutable { return openOnLane(std::move(bytes)); });
   Opened opened = co_await opening;

@@ -8,6 +8,7 @@
 #include "platform/http/transport_error.h"
 #include "platform/json/format_error.h"
 #include "platform/json/json_reader.h"
+#include "platform/webview/web_kit_library.h"
 
 namespace tessarel::platform {
 namespace {

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "plugins/audio_recorder/pulse_library.h"
+
 namespace {
 
 constexpr const char* kChannel = "tessarel/audio_recorder";
@@ -28,13 +30,14 @@ int recorderInteger(const engine::MethodCall& call, const char* key, int fallbac
 // with another thread.
 class RecorderPlugin {
  public:
-  explicit RecorderPlugin(engine::Messenger& messenger) : messenger_(messenger), loop_(pa_glib_mainloop_new(nullptr)) {}
+  // The sound server's library is opened, and its loop made, only when a call first needs the server.
+  explicit RecorderPlugin(engine::Messenger& messenger) : messenger_(messenger) {}
   RecorderPlugin(const RecorderPlugin&) = delete;
   RecorderPlugin& operator=(const RecorderPlugin&) = delete;
   ~RecorderPlugin() {
     endStream(false);
     dropContext();
-    pa_glib_mainloop_free(loop_);
+    if (loop_) pa_glib_mainloop_free(loop_);
   }
 
   void handle(const engine::MethodCall& call, const engine::MethodResult& result) {
@@ -79,8 +82,14 @@ class RecorderPlugin {
       then(true);
       return;
     }
+    if (const std::string& failure = tessarel::plugins::pulseLibrary().failure; !failure.empty()) {
+      lastFailure_ = failure;
+      then(false);
+      return;
+    }
     waiting_.push_back(std::move(then));
     if (context_) return;
+    if (!loop_) loop_ = pa_glib_mainloop_new(nullptr);
     context_ = pa_context_new(pa_glib_mainloop_get_api(loop_), "Tessarel");
     pa_context_set_state_callback(context_, &RecorderPlugin::onContextState, this);
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) contextFailed();
@@ -236,7 +245,7 @@ class RecorderPlugin {
   }
 
   engine::Messenger& messenger_;
-  pa_glib_mainloop* loop_;
+  pa_glib_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
   std::unique_ptr<engine::MethodResult> starting_;

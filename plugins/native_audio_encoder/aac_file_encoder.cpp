@@ -14,6 +14,8 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include "plugins/native_audio_encoder/encoder_libraries.h"
+
 namespace tessarel::plugins {
 namespace {
 
@@ -68,9 +70,10 @@ struct AacEncodeJob {
 
 }  // namespace
 
-void quietEncoderLog() { av_log_set_level(AV_LOG_WARNING); }
+std::string prepareEncoder() { return encoderLibraries().failure; }
 
 std::string encodeWavToM4a(const std::string& wavPath, const std::string& m4aPath, int bitRate) {
+  if (std::string failure = prepareEncoder(); !failure.empty()) return failure;
   std::unique_ptr<std::FILE, AacFileCloser> input(std::fopen(wavPath.c_str(), "rb"));
   if (!input) return "No capture file at " + wavPath;
   if (std::fseek(input.get(), kAacWavHeaderSize, SEEK_SET) != 0) return "The capture file has no header: " + wavPath;

@@ -10,7 +10,8 @@ namespace tessarel::plugins {
 // success. Blocks: run it off the main loop.
 [[nodiscard]] std::string encodeWavToM4a(const std::string& wavPath, const std::string& m4aPath, int bitRate);
 
-// Keeps the encoder's per-file statistics out of the application's output; warnings and errors still show.
-void quietEncoderLog();
+// Opens FFmpeg on the first call (its per-file statistics kept out of the application's output; warnings and errors
+// still show) and answers why it cannot encode, or empty. Call it on the main loop before the first encode.
+[[nodiscard]] std::string prepareEncoder();
 
 }  // namespace tessarel::plugins

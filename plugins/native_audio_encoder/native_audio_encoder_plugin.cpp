@@ -215,6 +215,11 @@ void encoderHandle(EncoderPlugin& plugin, const engine::MethodCall& call, const 
     if (auto given = call.arguments.find("bitRate"); given != call.arguments.end() && given->is_number_integer()) {
       bitRate = given->get<int>();
     }
+    // Opened here on the main loop, not at start: nothing on the way to the first frame encodes.
+    if (std::string failure = tessarel::plugins::prepareEncoder(); !failure.empty()) {
+      result.error("encode_failed", failure);
+      return;
+    }
     encoderFinalizeInBackground(wav, m4a, bitRate, result);
   } else {
     result.notImplemented();
@@ -224,7 +229,6 @@ void encoderHandle(EncoderPlugin& plugin, const engine::MethodCall& call, const 
 }  // namespace
 
 void native_audio_encoder_plugin_register_with_registrar(engine::PluginRegistrar* registrar) {
-  tessarel::plugins::quietEncoderLog();
   auto plugin = std::make_shared<EncoderPlugin>();
   registrar->keep(plugin);
   registrar->addChannel(kChannel).setMethodCallHandler(

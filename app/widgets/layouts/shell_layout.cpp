@@ -177,7 +177,10 @@ ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref,
                            scheduleRefresh();
                          });
   show_all();
-  rebuild();
+  // The chrome follows the window's width, which a shell not yet in a window does not have (the router makes its
+  // pages before it puts them in): it is built when the shell is put in one, so that its first frame shows the chrome
+  // of that width, built once.
+  if (screenWidth(*this) > 0) rebuild();
   platform::runLater(lifetime_, [this] { startNotificationUpdates(); });
 }
 
@@ -197,6 +200,11 @@ void ShellLayout::stop() {
   notificationPoll_.reset();
   notifications_.close();
   if (notificationUpdatesStarted_) ref_.container().notifier(systemNotificationStreamControllerProvider).disconnect();
+}
+
+void ShellLayout::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
+  Gtk::Box::on_hierarchy_changed(previousToplevel);
+  if (rebuilds_ == 0 && screenWidth(*this) > 0) rebuild();
 }
 
 void ShellLayout::on_size_allocate(Gtk::Allocation& allocation) {

@@ -81,6 +81,7 @@ class ShellLayout : public Gtk::Box {
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
+  void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
   // Taken off the router's view, the shell stops: its branches go with the page that held it, and a toolkit
   // reference may keep the widget alive a little longer.
   void on_parent_changed(Gtk::Widget* previousParent) override;

@@ -9,6 +9,7 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -265,6 +266,37 @@ TEST_F(ShellLayoutTest, AClaimsOrReportsDetailPageGetsNoChromeAtAnyWidth) {
     settle();
     EXPECT_TRUE(shown("unified_app_bar")) << width;
   }
+}
+
+TEST_F(ShellLayoutTest, TheFirstFrameShowsTheChromeOfTheWindowsWidthBuiltOnce) {
+  // What the shell holds when a frame with it is first painted.
+  struct AtFirstFrame {
+    bool painted = false;
+    bool drawer = false;
+    std::size_t rebuilds = 0;
+  } first;
+  g_setenv("TESSAREL_START_LOCATION", "/dashboard", TRUE);
+  window_ = std::make_unique<Gtk::Window>();
+  window_->set_default_size(1280, 800);
+  window_->add(*Gtk::make_managed<platform::RouterView>(router()));
+  window_->show_all();
+  g_unsetenv("TESSAREL_START_LOCATION");
+  const std::function<void()> afterPaint = [&] {
+    auto* shell = test::findWidgetAs<ShellLayout>(*window_, "shell_layout");
+    if (first.painted || !shell || !shell->get_mapped()) return;
+    first = {true, shell->drawer() != nullptr, shell->rebuildCount()};
+  };
+  GdkFrameClock* clock = window_->get_frame_clock()->gobj();
+  const gulong connection = g_signal_connect_swapped(
+      clock, "after-paint", G_CALLBACK(+[](gpointer data) { (*static_cast<const std::function<void()>*>(data))(); }),
+      const_cast<std::function<void()>*>(&afterPaint));
+  test::runLoopUntil([&] { return first.painted; });
+  g_signal_handler_disconnect(clock, connection);
+
+  ASSERT_TRUE(first.painted);
+  // 1280 pixels is a desktop's width: a top bar with the navigation, no drawer.
+  EXPECT_FALSE(first.drawer);
+  EXPECT_EQ(first.rebuilds, 1U);
 }
 
 TEST_F(ShellLayoutTest, TenRouterNotificationsInOneTurnCauseOneRebuild) {
