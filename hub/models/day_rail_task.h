@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,6 +34,11 @@ struct DayRailTask {
 // Whether the task's local dates cover `day`: one date alone must equal it, two span it both ends included whatever
 // their stored order; cancelled and undated tasks fall on no day.
 [[nodiscard]] bool taskFallsOnDay(const tessarel::LineItem& task, const tessarel::CivilDate& day);
+
+// The indices of the rows of `tasks` that fall on each of `count` consecutive days from `first`, in list order: the
+// rule of taskFallsOnDay, with each day's local bounds taken once rather than each task's dates per day.
+[[nodiscard]] std::vector<std::vector<std::size_t>> dayRailColumns(const std::vector<DayRailTask>& tasks,
+                                                                   const tessarel::CivilDate& first, int count);
 
 // Ascending by time, untimed rows last; stable, so equal times keep their order.
 void sortDayRail(std::vector<DayRailTask>& tasks);

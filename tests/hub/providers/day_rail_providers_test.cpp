@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -84,6 +85,36 @@ TEST_F(DayRailProvidersTest, ATaskFallsOnTheDaysItsLocalDatesCover) {
     EXPECT_EQ(taskFallsOnDay(item, fourth), c.onFourth) << c.label;
     EXPECT_EQ(taskFallsOnDay(item, fifth), c.onFifth) << c.label;
     EXPECT_EQ(taskFallsOnDay(item, sixth), c.onSixth) << c.label;
+  }
+}
+
+TEST_F(DayRailProvidersTest, TheColumnsHoldTheRowsThatFallOnEachDayAcrossTheEndOfDaylightSaving) {
+  // Auckland leaves daylight saving at 3 am on Sunday 5 April 2026.
+  const auto at = [](int day, int hour, int minute = 0) {
+    return tessarel::DateTime::local(2026, 4, day, hour, minute).toIso8601Utc();
+  };
+  const std::vector<Json> tasks{
+      task("sat-late", "BACKLOG", at(4, 23, 59), std::nullopt), task("sun-midnight", "BACKLOG", std::nullopt, at(5, 0)),
+      task("sun-late", "BACKLOG", at(5, 23, 59), std::nullopt), task("mon-midnight", "BACKLOG", at(6, 0), std::nullopt),
+      task("sat-to-mon", "BACKLOG", at(6, 9), at(4, 9)),        task("cancelled", "CANCELLED", at(5, 9), std::nullopt),
+      task("undated", "BACKLOG", std::nullopt, std::nullopt),
+  };
+  std::vector<DayRailTask> rows;
+  for (const Json& json : tasks) {
+    rows.push_back(DayRailTask{std::make_shared<tessarel::LineItem>(lineItem(json)),
+                               std::make_shared<tessarel::Assessment>(tessarel::Assessment::fromJson({{"id", "p"}}))});
+  }
+  const tessarel::CivilDate first = tessarel::civilDate(2026, 4, 4);
+  const auto columns = dayRailColumns(rows, first, 3);
+  ASSERT_EQ(columns.size(), 3u);
+  const std::vector<std::vector<std::size_t>> expected{{0, 4}, {1, 2, 4}, {3, 4}};
+  EXPECT_EQ(columns, expected);
+  for (int day = 0; day < 3; ++day) {
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+      const bool listed = std::ranges::count(columns[day], index) > 0;
+      EXPECT_EQ(listed, taskFallsOnDay(*rows[index].task, tessarel::addDays(first, day)))
+          << tasks[index]["id"] << " on day " << day;
+    }
   }
 }
 
