@@ -1,4 +1,5 @@
 #include "hub/features/project_hub/overview/project_day_rail.h"
+#include "hub/features/project_hub/overview/overview_interim_column.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
@@ -147,6 +148,42 @@ TEST_F(ProjectDayRailTest, TwoDaysBackNoColumnIsTintedAndLoadingShowsARing) {
   show(std::move(loading), 1280);
   EXPECT_NE(find("day_rail_loading"), nullptr);
   EXPECT_EQ(find("day_rail_columns"), nullptr);
+}
+
+TEST_F(ProjectDayRailTest, TheInterimColumnShowsTheProjectsRailAndKeepsTheAnchorAcrossAScopeChange) {
+  backend_.on("GET", "/go-api/pm/projects", [](const test::FakeRequest&) {
+    return test::FakeResponse{.status = 200, .body = R"([{"id": "prj-3001", "slug": "HL-01"}])"};
+  });
+  const std::string mine = tessarel::DateTime::local(2026, 3, 5, 8).toIso8601Utc();
+  const std::string theirs = tessarel::DateTime::local(2026, 3, 6, 8).toIso8601Utc();
+  backend_.on("GET", "/go-api/pm/projects/prj-3001/issues", [mine, theirs](const test::FakeRequest&) {
+    return test::FakeResponse{
+        .status = 200,
+        .body =
+            Json::array({{{"id", "mine"}, {"name", "Frame"}, {"timeEnd", mine}, {"assignedUser", {{{"id", "user-a"}}}}},
+                         {{"id", "theirs"}, {"name", "Clad"}, {"timeEnd", theirs}, {"assignedUser", {{{"id", "u2"}}}}}})
+                .dump()};
+  });
+  window_ = std::make_unique<Gtk::Window>();
+  window_->set_default_size(1280, 600);
+  auto* column = Gtk::make_managed<OverviewInterimColumn>(container_, "prj-3001", DayRailScope::mine);
+  window_->add(*column);
+  window_->show_all();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("day_rail_row_name") != nullptr; }));
+  EXPECT_EQ(text("day_rail_row_name"), "Frame");
+  EXPECT_EQ(text("day_rail_empty", find("day_rail_column_2026-03-06")), "Nothing scheduled.");
+
+  ASSERT_TRUE(test::clickInWindow(*find("day_rail_Next day")));
+  ASSERT_TRUE(test::runLoopUntil([this] { return text("day_rail_range") == "5 Mar – 7 Mar"; }));
+  column->setScope(DayRailScope::team);
+  ASSERT_TRUE(test::runLoopUntil([this] {
+    Gtk::Widget* tomorrow = find("day_rail_column_2026-03-06");
+    return tomorrow && find("day_rail_row_name", tomorrow) != nullptr;
+  }));
+  EXPECT_EQ(text("day_rail_row_name", find("day_rail_column_2026-03-06")), "Clad");
+  EXPECT_EQ(text("day_rail_range"), "5 Mar – 7 Mar") << "the anchor stays";
+  (void)test::waitForPaintedFrame(*window_, std::chrono::seconds(2));
+  test::saveScreenshot(*window_, "overview_interim_column_team_1280.png");
 }
 
 }  // namespace
