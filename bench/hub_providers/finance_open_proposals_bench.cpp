@@ -7,97 +7,34 @@
 //   awaited: what reading them in turn costs (at least 5 s).
 
 #include <benchmark/benchmark.h>
-#include <glib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 
-#include "app/core/auth_controller.h"
-#include "bench/support/loop_measures.h"
+#include "bench/hub_providers/slow_project_backend.h"
 #include "hub/providers/cadix_proposal_providers.h"
 #include "hub/providers/finance_hub_providers.h"
 #include "hub/providers/project_notifier.h"
-#include "platform/state/provider_container.h"
-#include "shared/src/api/http_client_controller.h"
-#include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/config/config.h"
-#include "shared/src/models/user.h"
-#include "tests/shared/src/api/fake_auth_controller.h"
-#include "tests/support/fake_backend.h"
 
 namespace {
 
 using namespace tessarel;
+using bench::kSlowProjects;
+using bench::maxInFlight;
+using bench::millisecondsSince;
 using Steady = std::chrono::steady_clock;
 
-constexpr int kProjects = 50;
-constexpr guint kAnswerAfterMs = 100;
+constexpr int kProjects = kSlowProjects;
 // Three proposals a project, two of them open.
 constexpr std::int64_t kExpectedCount = 2 * kProjects;
 
-int inFlight = 0;
-int maxInFlight = 0;
-
-test::FakeResponse after100Ms(std::string body, unsigned status) {
-  ++inFlight;
-  maxInFlight = std::max(maxInFlight, inFlight);
-  test::FakeHold hold;
-  auto* held = new test::FakeHold(hold);
-  g_timeout_add(
-      kAnswerAfterMs,
-      [](gpointer data) {
-        auto* owned = static_cast<test::FakeHold*>(data);
-        --inFlight;
-        owned->release();
-        delete owned;
-        return G_SOURCE_REMOVE;
-      },
-      held);
-  return test::FakeResponse{.status = status, .body = std::move(body), .hold = hold};
-}
-
-std::string projectsReply() {
-  Json projects = Json::array();
-  for (int i = 0; i < kProjects; ++i) projects.push_back({{"id", "prj-" + std::to_string(i)}, {"name", "Project"}});
-  return projects.dump();
-}
-
-struct SignedIn {
-  test::ScopedFakeAuthSeam seam;
-  test::FakeBackend backend;
-  platform::ProviderContainer container;
-  platform::ProviderSubscription client;
-
-  SignedIn() {
-    Config::overrideRestBaseUrl(backend.baseUrl());
-    backend.setRecording(false);
-    const std::string projects = projectsReply();
-    backend.on("GET", "/go-api/pm/projects",
-               [projects](const test::FakeRequest&) { return test::FakeResponse{.body = projects}; });
-    backend.onPrefix("GET", "/go-api/pm/projects/", [](const test::FakeRequest&) {
-      return after100Ms(R"([{"id": "a", "state": "PROPOSED"}, {"id": "b", "state": "PROPOSED",
-                           "policyOutcome": "AUTO_COMMITTED"}, {"id": "c", "state": "SET"}])",
-                        200);
-    });
-    using Client = platform::AsyncValue<std::shared_ptr<HttpClientWrapper>>;
-    client = container.listen(httpClientControllerProvider, [](const Client*, const Client&) {});
-    container.notifier(test::fakeAuthControllerProvider).signIn("user-bench");
-    container.notifier(authControllerProvider)
-        .setState(platform::AsyncValue<std::shared_ptr<User>>::data(
-            std::make_shared<User>("user-bench", "bench@b.nz", "Bench", "User")));
-  }
-  ~SignedIn() { Config::overrideRestBaseUrl(std::nullopt); }
-
-  std::shared_ptr<HttpClientWrapper> httpClient() {
-    return bench::runLoopUntilReady(container.future(httpClientControllerProvider));
-  }
+struct SignedIn : bench::SlowProjectBackend {
+  SignedIn()
+      : SlowProjectBackend(R"([{"id": "a", "state": "PROPOSED"}, {"id": "b", "state": "PROPOSED",
+                           "policyOutcome": "AUTO_COMMITTED"}, {"id": "c", "state": "SET"}])") {}
 };
-
-double millisecondsSince(Steady::time_point from) {
-  return std::chrono::duration<double, std::milli>(Steady::now() - from).count();
-}
 
 void BM_OpenProposalsOf50Projects(benchmark::State& state) {
   SignedIn signedIn;
@@ -144,5 +81,3 @@ BENCHMARK(BM_OpenProposalsOf50Projects)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_SequentialProposalReads)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
-
-BENCHMARK_MAIN();

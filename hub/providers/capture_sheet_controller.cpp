@@ -7,6 +7,7 @@
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/panel_controller.h"
 #include "hub/providers/project_notifier.h"
+#include "hub/providers/team_todays_notifier.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
@@ -168,6 +169,7 @@ Future<void> CaptureSheetController::creating(std::shared_ptr<CaptureSheetContro
         self->container_.notifier(issueProvider(projectId))
             .createIssue(title, parent, project, end, start, IssueCreateOptions{.status = status});
     co_await adding;
+    self->container_.invalidate(teamTodaysTasksProvider);
     if (!self->shown_) co_return;
     self->container_.notifier(panelControllerProvider).closeSheet();
     showCadixToast(self->container_, self->request_.status.empty() ? "Added to the day rail" : "Task added", title);

@@ -52,6 +52,10 @@ platform::Future<std::vector<std::shared_ptr<LineItem>>> CadixIssueApi::list() c
   return issuesOf(client_->get(issuesUrl(""), "listPMIssues"));
 }
 
+platform::Future<std::vector<std::shared_ptr<LineItem>>> CadixIssueApi::listForDayRail() const {
+  return issuesOf(client_->get(issuesUrl(""), "listPMProjectIssuesForDayRail"));
+}
+
 platform::Future<IssueReply> CadixIssueApi::create(Json body) const {
   return issueOf(client_->post(issuesUrl(""), std::move(body), "createPMIssue"));
 }

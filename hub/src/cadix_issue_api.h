@@ -39,6 +39,8 @@ class CadixIssueApi {
 
   // GET, "listPMIssues": a JSON array of issue objects.
   [[nodiscard]] tessarel::platform::Future<std::vector<std::shared_ptr<tessarel::LineItem>>> list() const;
+  // The same list for the team-today sweep, "listPMProjectIssuesForDayRail"; an empty body is no array and fails.
+  [[nodiscard]] tessarel::platform::Future<std::vector<std::shared_ptr<tessarel::LineItem>>> listForDayRail() const;
   // POST, "createPMIssue".
   [[nodiscard]] tessarel::platform::Future<IssueReply> create(tessarel::Json body) const;
   // PUT "/{id}" with the update body, under the caller's operation name ("updatePMIssue", "reorderPMIssueParent",

@@ -6,6 +6,7 @@
 #include "app/widgets/chat/screen_chat_adapters.h"
 #include "app/widgets/context_extensions.h"
 #include "hub/features/project_hub/flow/flow_view.h"
+#include "hub/features/project_hub/overview/overview_interim_column.h"
 #include "hub/models/cadix_scope.h"
 #include "hub/shared/cadix/cadix_navigation.h"
 #include "hub/shared/cadix/cadix_view_frame.h"
@@ -18,13 +19,14 @@ constexpr const char* kPortfolioLede =
     "Open a project to work in this section, or use All projects scopes where supported.";
 constexpr const char* kUnbuiltLede = "This section is being wired in the current build phase.";
 
-// The frame of a section whose view is not there: the section's label as title and as the pending card.
-Gtk::Widget* placeholderFrame(const CadixSection& section, const char* lede) {
+// The frame of a section whose view is not there: the section's label as title and, without an interim child, as
+// the pending card.
+Gtk::Widget* placeholderFrame(const CadixSection& section, const char* lede, Gtk::Widget* child = nullptr) {
   return Gtk::make_managed<CadixViewFrame>(
       CadixViewFrameOptions{.eyebrow = cadixSectionEyebrow(section),
                             .title = std::string(section.label),
                             .lede = lede,
-                            .child = Gtk::make_managed<CadixViewPending>(std::string(section.label)),
+                            .child = child ? child : Gtk::make_managed<CadixViewPending>(std::string(section.label)),
                             .fill = false,
                             .contentReserve = 96});
 }
@@ -88,12 +90,23 @@ void ProjectTab::build() {
 
 void ProjectTab::showSection(const CadixScope& scope) {
   const std::string key = scope.projectId.value_or("-") + "/" + std::string(scope.section.id);
-  if (key == shownKey_) return;
+  if (key == shownKey_) {
+    if (interim_) interim_->setScope(scope.dayRailScope);
+    return;
+  }
   shownKey_ = key;
+  interim_ = nullptr;
   const std::string view = cadixSectionViewName(scope);
   Gtk::Widget* shown = nullptr;
   if (scope.projectId && scope.section.id == "flow") {
     shown = Gtk::make_managed<FlowView>(container_, *scope.projectId);
+  } else if (scope.section.id == "overview") {
+    interim_ = Gtk::make_managed<OverviewInterimColumn>(container_, scope.projectId, scope.dayRailScope);
+    auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    holder->pack_start(*placeholderFrame(scope.section, scope.projectId ? kUnbuiltLede : kPortfolioLede, interim_),
+                       true, true);
+    if (!view.empty()) holder->set_name(view);
+    shown = holder;
   } else {
     shown = placeholderFrame(scope.section, scope.projectId ? kUnbuiltLede : kPortfolioLede);
     auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);

@@ -15,6 +15,7 @@ class ProviderContainer;
 namespace cadix {
 
 struct CadixScope;
+class OverviewInterimColumn;
 
 // The page of the project branch: the portfolio without a project, else one numbered section of the project, as
 // the router's location says on every build (the tab keeps no section of its own, so a deep link or Back shows the
@@ -49,6 +50,8 @@ class ProjectTab : public Gtk::Box {
   ProjectTabChat chat_;
   std::string shownView_;
   std::string shownKey_;
+  // The overview section's column while it is shown, told of a change of "who".
+  OverviewInterimColumn* interim_ = nullptr;
   bool narrow_ = false;
   bool left_ = false;
   tessarel::platform::CancellationScope scope_;

@@ -494,9 +494,10 @@ TEST_F(CadixShellWindowTest, APortfolioSectionIsAPlaceholderThatFollowsTheLocati
 
 TEST_F(CadixShellWindowTest, TheFlowModeIsNotKeptWhenTheSectionIsLeftAndReturnedTo) {
   open("/cadix/projects/p1/flow", 1400);
-  Gtk::Widget* control = find("cadix_segmented_control");
+  Gtk::Widget* control = test::findWidgetByName(*find("FlowView"), "cadix_segmented_control");
   ASSERT_NE(control, nullptr);
-  dynamic_cast<Gtk::ToggleButton*>(find("cadix_segment_1"))->clicked();
+  // The project's overview page under the flow page has segments of its own (the day rail's).
+  dynamic_cast<Gtk::ToggleButton*>(test::findWidgetByName(*control, "cadix_segment_1"))->clicked();
   settle();
   EXPECT_EQ(labelText(find("FlowView"), "cadix_view_pending_label"), "BOARD");
   EXPECT_NE(find("cadix_view_frame"), nullptr);

@@ -13,6 +13,7 @@
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/panel_controller.h"
 #include "hub/providers/project_notifier.h"
+#include "hub/providers/team_todays_notifier.h"
 #include "platform/async/clock.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
@@ -66,6 +67,7 @@ class CaptureSheetControllerTest : public tessarel::test::SignedInBackendTest {
 
 TEST_F(CaptureSheetControllerTest, TheHintSentenceCreatesOneTaskEndingOnItsDayAndClosesTheSheetWithAToast) {
   auto controller = sheet(CaptureSheet("prj-3001"));
+  (void)tessarel::test::runUntilComplete(container_.future(teamTodaysTasksProvider));
   EXPECT_FALSE(controller->manual());
   EXPECT_EQ(controller->commitLabel(), "Add to day rail");
   controller->captureText = "Pour L2 slab Fri 31 Jul — 3 days after tanking";
@@ -80,6 +82,7 @@ TEST_F(CaptureSheetControllerTest, TheHintSentenceCreatesOneTaskEndingOnItsDayAn
   EXPECT_EQ(toast->title, "Added to the day rail");
   EXPECT_EQ(toast->subtitle, "Pour L2 slab — after tanking");
   EXPECT_EQ(container_.read(issueProvider("prj-3001")).value()->size(), 2u) << "the task is appended";
+  EXPECT_TRUE(container_.read(teamTodaysTasksProvider).isLoading()) << "team today is fetched anew";
 }
 
 TEST_F(CaptureSheetControllerTest, EachRefusalSaysWhyAndSendsNothing) {
