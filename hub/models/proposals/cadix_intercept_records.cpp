@@ -109,13 +109,12 @@ CadixHoldPoint CadixHoldPoint::fromJson(const Json& object) {
 CadixAutomationDial CadixAutomationDial::fromJson(const Json& object) {
   tessarel::expectObject(object, "automation dial");
   const Json* level = tessarel::findValue(object, "level");
-  return CadixAutomationDial{
-      .id = text(object, "id"),
-      .jobKey = text(object, "jobKey"),
-      .level = level ? automationLevelFromJson(*level) : CadixAutomationLevel::proposeOnly,
-      .limitCents = count(object, "limitCents"),
-      .locked = flag(object, "locked"),
-      .lockReason = text(object, "lockReason")};
+  return CadixAutomationDial{.id = text(object, "id"),
+                             .jobKey = text(object, "jobKey"),
+                             .level = level ? automationLevelFromJson(*level) : CadixAutomationLevel::proposeOnly,
+                             .limitCents = count(object, "limitCents"),
+                             .locked = flag(object, "locked"),
+                             .lockReason = text(object, "lockReason")};
 }
 
 std::string_view label(OverrideDuration duration) {

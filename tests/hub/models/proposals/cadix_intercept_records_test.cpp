@@ -22,11 +22,10 @@ TEST(CadixInterceptRecordsTest, CountsFlagsAndTextsReadLeniently) {
     std::int64_t fireCount;
     bool active;
   } cases[] = {
-      {R"("fireCount": "3")", 3, false},        {R"("fireCount": 3.9)", 3, false},
-      {R"("fireCount": -3.9)", -3, false},      {R"("fireCount": "3.9")", 0, false},
-      {R"("fireCount": true)", 0, false},       {"", 0, false},
-      {R"("active": "TRUE")", 0, true},         {R"("active": 1)", 0, false},
-      {R"("active": true)", 0, true},           {R"("active": null)", 0, false},
+      {R"("fireCount": "3")", 3, false},   {R"("fireCount": 3.9)", 3, false},  {R"("fireCount": -3.9)", -3, false},
+      {R"("fireCount": "3.9")", 0, false}, {R"("fireCount": true)", 0, false}, {"", 0, false},
+      {R"("active": "TRUE")", 0, true},    {R"("active": 1)", 0, false},       {R"("active": true)", 0, true},
+      {R"("active": null)", 0, false},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.members);
@@ -70,8 +69,8 @@ TEST(CadixInterceptRecordsTest, LevelsMatchTheirWireValuesExactly) {
 }
 
 TEST(CadixInterceptRecordsTest, HoldPointsReadTheirCatches) {
-  const CadixHoldPoint hold = CadixHoldPoint::fromJson(
-      object(R"("id": "hp-1", "subjectType": "SUPPLIER", "subjectKey": "steelco", "active": true, "caughtCount": 1.0)"));
+  const CadixHoldPoint hold = CadixHoldPoint::fromJson(object(
+      R"("id": "hp-1", "subjectType": "SUPPLIER", "subjectKey": "steelco", "active": true, "caughtCount": 1.0)"));
   EXPECT_EQ(hold.subjectKey, "steelco");
   EXPECT_TRUE(hold.active);
   EXPECT_EQ(hold.caughtCount, 1);
