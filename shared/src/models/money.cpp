@@ -102,4 +102,35 @@ std::optional<std::int64_t> Money::parseToCents(std::string_view text) {
   return centsOf(units, (fraction[0] - '0') * 10 + (fraction[1] - '0'), negative);
 }
 
+std::optional<std::int64_t> Money::parseDecimalToCents(std::string_view text) {
+  std::string cleaned;
+  for (const char c : text) {
+    if (c != ',' && c != '$' && c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') {
+      cleaned.push_back(c);
+    }
+  }
+  std::string_view rest = cleaned;
+  bool negative = false;
+  if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
+    negative = rest.front() == '-';
+    rest.remove_prefix(1);
+  }
+  const auto point = rest.find('.');
+  const std::string_view whole = rest.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : rest.substr(point + 1);
+  if ((whole.empty() && fraction.empty()) || !isDigits(whole) || !isDigits(fraction)) return std::nullopt;
+
+  std::int64_t units = 0;
+  for (const char c : whole) {
+    if (__builtin_mul_overflow(units, 10, &units) || __builtin_add_overflow(units, c - '0', &units)) {
+      return std::nullopt;
+    }
+  }
+  const auto digit = [&](std::size_t i) { return i < fraction.size() ? fraction[i] - '0' : 0; };
+  std::int64_t hundredths = digit(0) * 10 + digit(1);
+  // Halves away from zero: the magnitude rounds up from a third digit of 5.
+  if (digit(2) >= 5) ++hundredths;
+  return centsOf(units, hundredths, negative);
+}
+
 }  // namespace tessarel

@@ -21,6 +21,11 @@ class Money {
   // the second are cut off. Worked on the digits alone, never through binary floating point. None for text that
   // is no amount or does not fit in 64 bits.
   [[nodiscard]] static std::optional<std::int64_t> parseToCents(std::string_view text);
+  // A decimal amount typed by a user ("1,500", "$ 2 500.50", "-20", "0.125") into cents, rounded at the third
+  // decimal, halves away from zero ("1.005" is 101). Every ",", blank and "$" is dropped first; what is left must be
+  // an optional sign and digits with at most one point. Exact on the digits; none for any other text ("NaN" too)
+  // and for amounts outside 64 bits.
+  [[nodiscard]] static std::optional<std::int64_t> parseDecimalToCents(std::string_view text);
 
   // Decimal digits with "," every three from the right once there are four or more: "1234567" as "1,234,567".
   [[nodiscard]] static std::string withThousandSeparators(std::string_view digits);

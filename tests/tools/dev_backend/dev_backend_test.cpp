@@ -53,6 +53,7 @@
 #include "hub/src/cadix_custom_field_api.h"
 #include "hub/src/cadix_daily_log_api.h"
 #include "hub/src/cadix_finance_api.h"
+#include "hub/src/cadix_intercept_api.h"
 #include "hub/src/cadix_issue_api.h"
 #include "hub/src/cadix_project_api.h"
 #include "hub/src/cadix_project_files_api.h"
@@ -987,6 +988,48 @@ Json issueCostOf(const std::shared_ptr<HttpClientWrapper>& client, const std::st
     if (readString(issue, "id") == issueId) return issue.contains("cost") ? issue["cost"] : Json();
   }
   return Json();
+}
+
+TEST_F(DevBackendTest, TheInterceptSectionHasDialsHoldPointsAndOverridesAndItsWritesChangeThem) {
+  const cadix::CadixInterceptApi api(signedInClient());
+  const auto dials = runUntilComplete(api.automationDials("prj-3001"), kBound);
+  ASSERT_EQ(dials.size(), 3u);
+  EXPECT_EQ(dials[0].level, cadix::CadixAutomationLevel::autoCommitUnderLimit);
+  EXPECT_TRUE(dials[2].locked && !dials[2].lockReason.empty());
+  runUntilComplete(
+      api.putAutomationDial("prj-3001", "schedule_update", cadix::CadixAutomationLevel::autoCommitAlways, 0), kBound);
+  EXPECT_EQ(runUntilComplete(api.automationDials("prj-3001"), kBound)[1].level,
+            cadix::CadixAutomationLevel::autoCommitAlways);
+
+  const auto holdPoints = runUntilComplete(api.holdPoints("prj-3001"), kBound);
+  ASSERT_EQ(holdPoints.size(), 3u);
+  EXPECT_EQ(std::count_if(holdPoints.begin(), holdPoints.end(), [](const auto& hold) { return hold.active; }), 2);
+  EXPECT_EQ(runUntilComplete(api.releaseHoldPoint("prj-3001", holdPoints[0].id), kBound), 1);
+  const std::string created =
+      runUntilComplete(api.createHoldPoint("prj-3001", "JOB", "roof_order", "Check it"), kBound);
+  EXPECT_FALSE(created.empty());
+  const auto after = runUntilComplete(api.holdPoints("prj-3001"), kBound);
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_FALSE(after[0].active);
+  EXPECT_TRUE(after[3].active);
+  EXPECT_EQ(after[3].subjectKey, "roof_order");
+
+  const tessarel::DateTime now =
+      tessarel::DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true);
+  const auto overrides = runUntilComplete(api.overrides("prj-3001"), kBound);
+  ASSERT_EQ(overrides.size(), 4u);
+  EXPECT_TRUE(overrides[1].stale && overrides[1].active);
+  EXPECT_TRUE(overrides[2].lapsed(now));
+  EXPECT_FALSE(overrides[0].releaseCondition.empty());
+  EXPECT_GT(overrides[0].suppressedCount, 0);
+  EXPECT_EQ(runUntilComplete(api.releaseProjectOverride("prj-3001", overrides[1].id), kBound), 3);
+  (void)runUntilComplete(api.createProjectOverride("prj-3001", "Crane booked for Friday", "JOB:crane", "PROJECT"),
+                         kBound);
+  const auto register_ = runUntilComplete(api.overrides("prj-3001"), kBound);
+  ASSERT_EQ(register_.size(), 5u);
+  EXPECT_FALSE(register_[1].active);
+  EXPECT_EQ(register_[4].premiseText, "Crane booked for Friday");
+  EXPECT_TRUE(register_[4].active);
 }
 
 TEST_F(DevBackendTest, TheAgentsProposalsDecideAndUndoTheirCommittedCostAndPreviewTheirCascade) {

@@ -63,6 +63,41 @@ TEST(MoneyTest, TypedAmountsParseToCentsWithoutRounding) {
   }
 }
 
+TEST(MoneyTest, DecimalAmountsRoundAtTheThirdDecimalHalvesAwayFromZero) {
+  const struct {
+    const char* text;
+    std::optional<std::int64_t> cents;
+  } cases[] = {
+      {"2.50", 250},
+      {"1,500", 150000},
+      {"$ 2 500.50", 250050},
+      {"-20", -2000},
+      {"0.125", 13},
+      {"1.005", 101},
+      {"-0.125", -13},
+      {"0.124", 12},
+      {"0.999", 100},
+      {".5", 50},
+      {"7.", 700},
+      {"+3", 300},
+      {"", std::nullopt},
+      {"  ", std::nullopt},
+      {"abc", std::nullopt},
+      {"NaN", std::nullopt},
+      {"inf", std::nullopt},
+      {"1e3", std::nullopt},
+      {".", std::nullopt},
+      {"-", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"92233720368547758.07", INT64_MAX},
+      {"92233720368547758.075", std::nullopt},
+      {"92233720368547759", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Money::parseDecimalToCents(c.text), c.cents) << c.text;
+  }
+}
+
 TEST(CurrencyFormatTest, SymbolsComeFromTheCurrencyList) {
   EXPECT_EQ(currencySymbolForCode(" eur "), "€");
   EXPECT_EQ(currencySymbolForCode("zzz"), std::nullopt);

@@ -1,0 +1,113 @@
+#include "hub/providers/cadix_intercept_providers.h"
+
+#include <utility>
+
+#include "hub/providers/cadix_attention_provider.h"
+#include "hub/providers/cadix_counters.h"
+#include "hub/src/cadix_intercept_api.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/api_over_client.h"
+#include "shared/src/logging/string_logging_extension.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+using platform::Future;
+using platform::ProviderContainer;
+using platform::Ref;
+
+using Api = std::shared_ptr<CadixInterceptApi>;
+
+template <class Record>
+Future<std::vector<Record>> loadList(Ref ref, std::string projectId,
+                                     Future<std::vector<Record>> (CadixInterceptApi::*list)(std::string) const) {
+  Future<Api> reading = ref.watchFuture(cadixInterceptApiProvider);
+  const Api api = co_await reading;
+  Future<std::vector<Record>> fetching = ((*api).*list)(std::move(projectId));
+  co_return co_await fetching;
+}
+
+Future<Api> interceptApi(ProviderContainer& container) { return container.future(cadixInterceptApiProvider); }
+
+}  // namespace
+
+const platform::FutureProviderFamily<std::vector<CadixAutomationDial>, std::string> cadixAutomationDialsProvider =
+    platform::FutureProviderFamily<std::vector<CadixAutomationDial>, std::string>(
+        "cadixAutomationDialsProvider",
+        [](Ref& ref, const std::string& projectId) {
+          return loadList<CadixAutomationDial>(ref, projectId, &CadixInterceptApi::automationDials);
+        })
+        .autoDispose(false);
+
+const platform::FutureProviderFamily<std::vector<CadixHoldPoint>, std::string> cadixHoldPointsProvider =
+    platform::FutureProviderFamily<std::vector<CadixHoldPoint>,
+                                   std::string>("cadixHoldPointsProvider", [](Ref& ref, const std::string& projectId) {
+      return loadList<CadixHoldPoint>(ref, projectId, &CadixInterceptApi::holdPoints);
+    }).autoDispose(false);
+
+const platform::FutureProviderFamily<std::vector<CadixOverride>, std::string> cadixOverridesProvider =
+    platform::FutureProviderFamily<std::vector<CadixOverride>,
+                                   std::string>("cadixOverridesProvider", [](Ref& ref, const std::string& projectId) {
+      return loadList<CadixOverride>(ref, projectId, &CadixInterceptApi::overrides);
+    }).autoDispose(false);
+
+const platform::FutureProvider<Api> cadixInterceptApiProvider = platform::FutureProvider<Api>(
+    "cadixInterceptApiProvider", [](Ref& ref) { return tessarel::loadApiOverClient<Api>(ref); });
+
+Future<void> putAutomationDial(ProviderContainer& container, std::string projectId, std::string jobKey,
+                               CadixAutomationLevel level, std::int64_t limitCents) {
+  const Api api = co_await interceptApi(container);
+  co_await api->putAutomationDial(projectId, jobKey, level, limitCents);
+  tessarel::logInfo("Automation dial " + jobKey + " set to " + std::string(wireValue(level)) + " with a limit of " +
+                    std::to_string(limitCents) + " cents (project " + projectId + ")");
+  container.invalidate(cadixAutomationDialsProvider(projectId));
+}
+
+Future<std::string> createHoldPoint(ProviderContainer& container, std::string projectId, std::string subjectType,
+                                    std::string subjectKey, std::string reason) {
+  const Api api = co_await interceptApi(container);
+  std::string id = co_await api->createHoldPoint(projectId, subjectType, subjectKey, std::move(reason));
+  container.invalidate(cadixHoldPointsProvider(projectId));
+  tessarel::logInfo("Hold point set on " + subjectType + ":" + subjectKey + " (project " + projectId + ")");
+  co_return id;
+}
+
+Future<std::string> createProjectOverride(ProviderContainer& container, std::string projectId, std::string premiseText,
+                                          std::string structuredPremise, std::string scope) {
+  const Api api = co_await interceptApi(container);
+  std::string id = co_await api->createProjectOverride(projectId, std::move(premiseText), std::move(structuredPremise),
+                                                       std::move(scope));
+  container.invalidate(cadixOverridesProvider(projectId));
+  container.invalidate(cadixOverrideCountProvider);
+  tessarel::logInfo("Override added to the register for project " + projectId);
+  co_return id;
+}
+
+Future<std::int64_t> releaseHoldPoint(ProviderContainer& container, std::string projectId, std::string holdPointId) {
+  const Api api = co_await interceptApi(container);
+  const std::int64_t requeued = co_await api->releaseHoldPoint(projectId, std::move(holdPointId));
+  container.invalidate(cadixHoldPointsProvider(projectId));
+  refreshDecisionQueue(container, projectId);
+  co_return requeued;
+}
+
+Future<std::int64_t> releaseProjectOverride(ProviderContainer& container, std::string projectId,
+                                            std::string overrideId) {
+  const Api api = co_await interceptApi(container);
+  const std::int64_t requeued = co_await api->releaseProjectOverride(projectId, std::move(overrideId));
+  container.invalidate(cadixOverridesProvider(projectId));
+  container.invalidate(cadixOverrideCountProvider);
+  refreshDecisionQueue(container, projectId);
+  co_return requeued;
+}
+
+void refreshDecisionQueue(ProviderContainer& container, const std::optional<std::string>& projectId) {
+  for (const DayRailScope audience : {DayRailScope::mine, DayRailScope::team}) {
+    container.invalidate(cadixAttentionProvider(CadixAttentionKey{.projectId = projectId, .scope = audience}));
+    container.invalidate(cadixAttentionProvider(CadixAttentionKey{.projectId = std::nullopt, .scope = audience}));
+  }
+  container.invalidate(cadixAwaitingProvider);
+}
+
+}  // namespace cadix
