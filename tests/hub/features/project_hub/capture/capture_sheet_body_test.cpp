@@ -120,7 +120,8 @@ TEST_F(CaptureSheetBodyTest, EveryKeyReadsTheSentenceIntoTheDraftAndTheCommitCre
   EXPECT_EQ(text("cadix_view_frame_eyebrow"), "ADD A TASK");
   EXPECT_EQ(text("cadix_view_frame_title"), "Capture, not form");
   EXPECT_EQ(dynamic_cast<Gtk::ComboBoxText&>(*find("capture_project")).get_active_text(), "Harbour Lofts");
-  ASSERT_TRUE(test::runLoopUntil([this] { return find("capture_field")->is_focus(); })) << "the sentence takes the keys";
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("capture_field")->is_focus(); }))
+      << "the sentence takes the keys";
   EXPECT_TRUE(shown("capture_field_hint"));
   EXPECT_FALSE(shown("capture_draft")) << "nothing parsed, nothing drawn";
 
