@@ -211,7 +211,9 @@ TEST_F(MailboxRouteTest, AnAttachmentWhoseLinkExpiredOpensOnceTheMessageIsReadAg
       << "the expired link, then the renewed one";
   EXPECT_EQ(backend_.rest().requestCount("GET", "/go-api/email-messages/msg-063"), reads + 1);
   for (const test::RecordedRequest& request : backend_.rest().requests()) {
-    if (request.path.starts_with("/mail-content/")) EXPECT_FALSE(request.headers.has("Authorization")) << request.path;
+    if (request.path.starts_with("/mail-content/")) {
+      EXPECT_FALSE(request.headers.has("Authorization")) << request.path;
+    }
   }
   ASSERT_TRUE(runLoopUntil([this] {
     Gtk::Widget* inbox = find("email_inbox_screen");

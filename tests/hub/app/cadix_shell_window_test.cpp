@@ -412,7 +412,9 @@ TEST_F(CadixShellWindowTest, TheEmbeddedControlsFollowTheWidthTable) {
     window_->show_all();
     settle();
     ASSERT_TRUE(test::runLoopUntil([this] { return find("cadix_embedded_menubar_controls") != nullptr; }));
-    if (c.counters) ASSERT_TRUE(test::runLoopUntil([this] { return shown("override_counter"); })) << c.width;
+    if (c.counters) {
+      ASSERT_TRUE(test::runLoopUntil([this] { return shown("override_counter"); })) << c.width;
+    }
     EXPECT_EQ(find("override_counter") != nullptr, c.counters) << c.width;
     EXPECT_EQ(find("awaiting_counter") != nullptr, c.counters) << c.width;
     auto* picker = find("project_picker");

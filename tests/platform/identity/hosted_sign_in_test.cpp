@@ -129,8 +129,9 @@ TEST_F(HostedSignInTest, AForeignRequestGets400AndTheRealReplyStillSignsIn) {
   EXPECT_TRUE(client->isSignedIn());
   ASSERT_EQ(backend.requestCount("POST", "/oauth2/token"), 1u);
   for (const RecordedRequest& request : backend.requests()) {
-    if (request.path == "/oauth2/token")
+    if (request.path == "/oauth2/token") {
       EXPECT_EQ(queryOf("?" + request.body).at("code"), queryOf(authorize.location).at("code"));
+    }
   }
 }
 

@@ -46,7 +46,9 @@ class PdfPageViewTest : public ::testing::Test {
 
   void TearDown() override {
     // Renders still on a worker at exit would outlive the libraries they use.
-    if (view_) EXPECT_TRUE(runLoopUntil([this] { return view_->rendersInFlight() == 0; }));
+    if (view_) {
+      EXPECT_TRUE(runLoopUntil([this] { return view_->rendersInFlight() == 0; }));
+    }
     view_.reset();
     window_.reset();
   }

@@ -126,8 +126,9 @@ TEST_F(ReportsTabTest, ADraftSendsOnlyItsFormatAndStatus) {
   choose("report_actions_menu_empty", "draft");
   ASSERT_TRUE(test::runLoopUntil([this] { return backend_.requestCount("POST", kReportsPath) == 1; }));
   for (const auto& request : backend_.requests()) {
-    if (request.method == "POST" && request.path == kReportsPath)
+    if (request.method == "POST" && request.path == kReportsPath) {
       EXPECT_EQ(Json::parse(request.body), (Json{{"contentFormat", "HTML"}, {"status", "NOT_STARTED"}}));
+    }
   }
 }
 

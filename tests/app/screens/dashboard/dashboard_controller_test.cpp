@@ -138,7 +138,9 @@ TEST_F(DashboardControllerTest, RefreshAllReloadsTheListsAndFiguresButNotTheTeam
   ASSERT_EQ(requestsTo("GET", "/go-api/dashboard/stats"), 1U);
   EXPECT_EQ(requestsTo("GET", "/go-api/dashboard/working-hours"), 1U);
   for (const auto& request : backend_.requests()) {
-    if (request.path.starts_with("/go-api/dashboard/")) EXPECT_EQ(request.queryParams.at("refresh"), "true");
+    if (request.path.starts_with("/go-api/dashboard/")) {
+      EXPECT_EQ(request.queryParams.at("refresh"), "true");
+    }
   }
   EXPECT_EQ(controller.filter().search, "roof");
   EXPECT_EQ(controller.teamPage(500).page, 2);

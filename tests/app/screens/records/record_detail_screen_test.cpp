@@ -254,7 +254,9 @@ TEST_F(RecordDetailScreenTest, AnOwnerRenamesTheRecordWithAChangedTitleOnly) {
   EXPECT_TRUE(toasted("Recording renamed"));
   ASSERT_GE(backend_.requestCount("PATCH", "/go-api/user/files/file-d1"), 1u);
   for (const auto& request : backend_.requests()) {
-    if (request.method == "PATCH") EXPECT_EQ(request.body, R"({"name":"Roof walk"})");
+    if (request.method == "PATCH") {
+      EXPECT_EQ(request.body, R"({"name":"Roof walk"})");
+    }
   }
 }
 

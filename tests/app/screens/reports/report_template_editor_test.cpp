@@ -257,7 +257,9 @@ TEST_F(ReportTemplateEditorTest, ResizingAcross900SwitchesTheLayoutKeepingTheTyp
     EXPECT_TRUE(find<MarkdownRichEditor>("report_template_style_guide")->textView().is_focus());
     EXPECT_EQ(selection(), std::pair(wordsStart + 5, wordsStart));
     EXPECT_EQ(editor_->draft().sections.size(), 3U);
-    if (step.width == 700) ASSERT_TRUE(test::saveScreenshot(*window_, "report_template_editor_narrow"));
+    if (step.width == 700) {
+      ASSERT_TRUE(test::saveScreenshot(*window_, "report_template_editor_narrow"));
+    }
   }
 }
 

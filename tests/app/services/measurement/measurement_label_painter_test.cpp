@@ -80,7 +80,9 @@ TEST(MeasurementLabelRendererTest, ALabelWiderThanItsMeasurementShrinksDownToEig
     SCOPED_TRACE(c.name);
     const auto metrics = MeasurementLabelRenderer::measure(text, 13, 800, c.maxWidth);
     EXPECT_NEAR(metrics.fontSize, c.fontSize, 1e-9);
-    if (c.fontSize < 13) EXPECT_LT(metrics.boxWidth, natural.boxWidth);
+    if (c.fontSize < 13) {
+      EXPECT_LT(metrics.boxWidth, natural.boxWidth);
+    }
   }
 }
 
@@ -141,7 +143,9 @@ TEST_F(MeasurementLabelPainterTest, FreeHandLoopsWithEndsWithinThirtyGetAnArea) 
     SCOPED_TRACE(c.endsApart);
     const auto plan = planFor(params(), {loop(c.endsApart)});
     ASSERT_EQ(plan.labels.size(), c.area ? 1u : 0u);
-    if (c.area) EXPECT_TRUE(plan.labels[0].isArea);
+    if (c.area) {
+      EXPECT_TRUE(plan.labels[0].isArea);
+    }
   }
 }
 

@@ -67,7 +67,9 @@ TEST_F(MeasurementOverlayStateTest, LinesAreHitWithinTwelvePixelsAndRectanglesIn
     SCOPED_TRACE(c.name);
     const auto hit = overlay_.hitTestMeasurements(c.point);
     ASSERT_EQ(hit.has_value(), c.drawable.has_value());
-    if (hit) EXPECT_EQ(*hit, (LabelHitTarget{.drawableIndex = *c.drawable}));
+    if (hit) {
+      EXPECT_EQ(*hit, (LabelHitTarget{.drawableIndex = *c.drawable}));
+    }
   }
 }
 

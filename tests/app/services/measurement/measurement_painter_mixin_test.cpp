@@ -51,7 +51,9 @@ class MeasurementPainterMixinTest : public ::testing::Test {
     for (std::size_t last = 0; last < inProgressEdges; ++last) {
       EXPECT_TRUE(mixin_.polygonEdgeIndices().contains(static_cast<int>(drawables.size() - 1 - last)));
     }
-    if (!mixin_.isDrawingPolygon()) EXPECT_TRUE(mixin_.polygonPoints().empty());
+    if (!mixin_.isDrawingPolygon()) {
+      EXPECT_TRUE(mixin_.polygonPoints().empty());
+    }
   }
 
   platform::VirtualClock clock_;

@@ -50,7 +50,9 @@ TEST_F(ProfileCountryDefaultsTest, NoDefaultsIsSilentAndAFailureIsAnErrorToast) 
     EXPECT_FALSE(loaded.defaults) << c.status;
     EXPECT_EQ(loaded.failed, c.failed) << c.status;
     ASSERT_EQ(loaded.message.has_value(), c.message) << c.status;
-    if (c.message) EXPECT_TRUE(loaded.message->starts_with("Failed to load country defaults: ")) << *loaded.message;
+    if (c.message) {
+      EXPECT_TRUE(loaded.message->starts_with("Failed to load country defaults: ")) << *loaded.message;
+    }
   }
 }
 

@@ -104,7 +104,9 @@ TEST_F(TicketNotifierTest, TheListReplyIsReadStrictly) {
     auto watching = watch(ticketProvider);
     ASSERT_TRUE(test::runLoopUntil([this] { return !state().isLoading(); })) << c.what;
     EXPECT_EQ(state().hasError(), c.fails) << c.what;
-    if (!c.fails) EXPECT_EQ(heldNames(), c.names) << c.what;
+    if (!c.fails) {
+      EXPECT_EQ(heldNames(), c.names) << c.what;
+    }
   }
 }
 

@@ -75,7 +75,9 @@ TEST(RateEditTest, SendsOnlyTheChangedFieldsInEditorOrder) {
     const RateEdit edit = rateEdit(rate, texts);
     EXPECT_EQ(edit.changes.dump(), row.changes);
     EXPECT_EQ(edit.refusal.has_value(), row.refused);
-    if (row.refused) EXPECT_EQ(*edit.refusal, "Product name is required");
+    if (row.refused) {
+      EXPECT_EQ(*edit.refusal, "Product name is required");
+    }
   }
 }
 

@@ -80,7 +80,9 @@ TEST_F(ReportDetailControllerTest, TheFirstLoadShowsTheReportNotFoundOrTheFailur
     backend_.respond("GET", "/go-api/reports/r1", row.status, row.body);
     openAndLoad();
     EXPECT_EQ(reportLaneFor(state()), row.lane);
-    if (row.lane == ReportLane::status) EXPECT_EQ(reportStatusText(state()), row.statusText);
+    if (row.lane == ReportLane::status) {
+      EXPECT_EQ(reportStatusText(state()), row.statusText);
+    }
     EXPECT_FALSE(state().isLoading);
     EXPECT_TRUE(toasts_.empty());
     EXPECT_EQ(conversions(), 0U);

@@ -262,7 +262,9 @@ TEST_F(ReportSettingsControllerTest, AttachingReplacesTheLinkInOneCallAndBumpsTh
   settle();
   EXPECT_EQ(backend_.requestCount("DELETE", "/go-api/reports/r1/assessment"), 0U);
   for (const auto& request : backend_.requests()) {
-    if (request.method == "POST") EXPECT_EQ(Json::parse(request.body), (Json{{"assessment", {{"id", "a2"}}}}));
+    if (request.method == "POST") {
+      EXPECT_EQ(Json::parse(request.body), (Json{{"assessment", {{"id", "a2"}}}}));
+    }
   }
   EXPECT_EQ(version(), 1);
   EXPECT_EQ(toasts_, (std::vector<SettingsToast>{{UserNotificationSeverity::success, "Assessment attached."}}));

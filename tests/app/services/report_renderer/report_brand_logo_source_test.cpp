@@ -110,7 +110,9 @@ TEST_F(ReportBrandLogoSourceTest, TheReportsRecordNamesTheLogoAndAnyFailureLeave
     const std::string source =
         runUntilComplete(reportBrandLogoSourceOrNone(ReportsApi(client_), service_, "0x5eed0001"), 10s);
     EXPECT_EQ(!source.empty(), c.shown);
-    if (!c.warning.empty()) EXPECT_TRUE(warnedStartingWith(c.warning));
+    if (!c.warning.empty()) {
+      EXPECT_TRUE(warnedStartingWith(c.warning));
+    }
   }
 }
 

@@ -149,7 +149,9 @@ TEST_F(CadDrawingViewTest, ThePageFetchesTheDrawingWithTheTokenDrawsItAndRedraws
   ASSERT_TRUE(drawn(backgroundOf(light)));
   EXPECT_GE(backend_.requestCount("GET", kDxfPath), 1u);
   for (const RecordedRequest& request : backend_.requests()) {
-    if (request.method == "GET") EXPECT_EQ(request.headers.get("Authorization").value_or(""), "Bearer tok");
+    if (request.method == "GET") {
+      EXPECT_EQ(request.headers.get("Authorization").value_or(""), "Bearer tok");
+    }
   }
   saveScreenshot(*window_, "cad_drawing_view_light.png");
 

@@ -82,7 +82,9 @@ TEST_F(MailboxAttachmentLoadTest, AFailedAnswerIsTriedOnceMoreWithTheRefreshedAd
                                                         "GET /files/a1-new"}))
         << status;
     for (const test::FakeRequest& request : backend_.requests()) {
-      if (request.path.starts_with("/files/")) EXPECT_FALSE(request.headers.has("Authorization")) << request.path;
+      if (request.path.starts_with("/files/")) {
+        EXPECT_FALSE(request.headers.has("Authorization")) << request.path;
+      }
     }
   }
   EXPECT_TRUE(logged("Attachment download failed for message m1: HTTP 403"));

@@ -138,7 +138,9 @@ TEST_F(TessarelMailboxComposeTest, ACancelledLibraryPickAddsNothingAndSaysNothin
   test::findWidgetAs<Gtk::Button>(window_, "compose_send")->clicked();
   ASSERT_TRUE(runLoopUntil([&] { return backend_.requestCount("POST", "/go-api/email-messages/d1/send") == 1; }));
   for (const test::FakeRequest& request : backend_.requests()) {
-    if (request.path.ends_with("/drafts")) EXPECT_EQ(Json::parse(request.body)["attachments"], Json::array());
+    if (request.path.ends_with("/drafts")) {
+      EXPECT_EQ(Json::parse(request.body)["attachments"], Json::array());
+    }
   }
   EXPECT_EQ(composing.get(), MailboxComposeResult::sent);
 }

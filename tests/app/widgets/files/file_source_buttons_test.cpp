@@ -44,7 +44,9 @@ TEST(FileSourceButtonsTest, AnEmptyBrowserOffersTheSourcesAfterOrSideBySideOrSta
     auto* group = dynamic_cast<Gtk::FlowBox*>(records->get_parent()->get_parent());
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->get_max_children_per_line() == 1, width < 320) << "one under the other when compact";
-    if (width == 900) EXPECT_TRUE(test::saveScreenshot(window, "files_view_empty_sources_900"));
+    if (width == 900) {
+      EXPECT_TRUE(test::saveScreenshot(window, "files_view_empty_sources_900"));
+    }
   }
 }
 

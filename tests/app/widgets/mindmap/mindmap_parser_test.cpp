@@ -37,7 +37,9 @@ class MindmapParserTest : public testing::TestWithParam<ParseCase> {};
 TEST_P(MindmapParserTest, ReadsTheTree) {
   const std::optional<MindmapNode> parsed = parseMindmap(GetParam().text);
   ASSERT_EQ(parsed.has_value(), GetParam().map.has_value()) << GetParam().text;
-  if (parsed) EXPECT_EQ(*parsed, *GetParam().map) << GetParam().text;
+  if (parsed) {
+    EXPECT_EQ(*parsed, *GetParam().map) << GetParam().text;
+  }
 }
 
 const ParseCase kMaps[] = {

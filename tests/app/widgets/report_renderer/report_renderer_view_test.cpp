@@ -116,7 +116,9 @@ TEST_F(ReportRendererViewTest, AnchoredEditsAreAnsweredOnlyWhenDelivered) {
     } else {
       EXPECT_FALSE(loggedRecord("Report renderer rejected").has_value());
     }
-    if (row.edits > 0 && std::string(row.what).starts_with("a report")) EXPECT_EQ(instruction, "Shorter");
+    if (row.edits > 0 && std::string(row.what).starts_with("a report")) {
+      EXPECT_EQ(instruction, "Shorter");
+    }
   }
 }
 

@@ -116,7 +116,9 @@ TEST(S3ObjectLoaderBucket, OnlyAnotherNonBlankBucketIsNamedWithItsRegion) {
   for (const auto& [bucket, named] : cases) {
     const auto chosen = S3ObjectLoader::storageBucket(S3Object("id", bucket, "k"), "configured");
     EXPECT_EQ(chosen ? std::optional(chosen->name) : std::nullopt, named) << '"' << bucket << '"';
-    if (chosen) EXPECT_EQ(chosen->region, "ap-southeast-2");
+    if (chosen) {
+      EXPECT_EQ(chosen->region, "ap-southeast-2");
+    }
   }
 }
 

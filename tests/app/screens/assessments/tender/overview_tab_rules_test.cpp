@@ -103,7 +103,9 @@ class FilePanelFloorTest : public testing::TestWithParam<FloorCase> {};
 TEST_P(FilePanelFloorTest, KeepsTheFilePanel56PixelsWideAtMostThreeQuarters) {
   const std::optional<double> floor = filePanelFloor(GetParam().width, GetParam().divider);
   ASSERT_EQ(floor.has_value(), GetParam().floor.has_value());
-  if (floor) EXPECT_DOUBLE_EQ(*floor, *GetParam().floor);
+  if (floor) {
+    EXPECT_DOUBLE_EQ(*floor, *GetParam().floor);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, FilePanelFloorTest,

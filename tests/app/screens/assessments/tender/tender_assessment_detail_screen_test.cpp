@@ -467,7 +467,9 @@ TEST_F(TenderAssessmentDetailScreenTest, OnlyATenderTheUserMayEditOffersAddingAn
           mappedNamesEndingIn(*find("line_items_tab"), {"_edit", "_create_child", "_delete"});
       EXPECT_TRUE(actions.empty()) << testing::PrintToString(actions);
     }
-    if (c.editable) EXPECT_TRUE(test::saveScreenshot(*window_, "tender_line_items_table_1280"));
+    if (c.editable) {
+      EXPECT_TRUE(test::saveScreenshot(*window_, "tender_line_items_table_1280"));
+    }
   }
 }
 

@@ -55,7 +55,9 @@ TEST(TenderTabs, EveryPageSitsWhereTheTableSaysAndRecordsItsNumber) {
         EXPECT_EQ(layout.recordedTab(*index), each.recorded);
       }
     }
-    if (each.recorded) EXPECT_EQ(recordedPage(*each.recorded), each.page);
+    if (each.recorded) {
+      EXPECT_EQ(recordedPage(*each.recorded), each.page);
+    }
   }
 }
 

@@ -145,7 +145,9 @@ TEST(GoAgentSessionStateTest, CopyWithSetsEachGivenValueAndKeepsTheOthers) {
     EXPECT_FALSE(row.holds(base)) << row.field << ": the receiver is unchanged";
     // Every other field kept its value: the cases of the other fields still do not hold.
     for (const FieldCase& other : cases) {
-      if (&other != &row) EXPECT_FALSE(other.holds(next)) << row.field << " changed " << other.field;
+      if (&other != &row) {
+        EXPECT_FALSE(other.holds(next)) << row.field << " changed " << other.field;
+      }
     }
   }
 }

@@ -139,7 +139,9 @@ TEST_F(GoAgentSseServiceTest, EverySuccessStatusOpensTheStreamAndOneWithoutConte
     });
     const std::shared_ptr<GoAgentSseService> service = GoAgentSseService::create(client_);
     test::runUntilComplete(service->connect(url()));
-    if (status != 204) EXPECT_TRUE(service->isStreamOpen());
+    if (status != 204) {
+      EXPECT_TRUE(service->isStreamOpen());
+    }
     service->dispose();
   }
 }

@@ -76,7 +76,9 @@ TEST_F(DocumentViewerStateTest, ItFollowsTheTenderStateAndMeasuresThroughTheSign
   EXPECT_TRUE(viewer_->highlightedAnnotationIds().empty());
   ASSERT_EQ(requestsTo("POST", kExtractPath), 1u);
   for (const test::RecordedRequest& request : backend_.requests()) {
-    if (request.path == kExtractPath) EXPECT_EQ(request.headers.get("Authorization"), clientBearer());
+    if (request.path == kExtractPath) {
+      EXPECT_EQ(request.headers.get("Authorization"), clientBearer());
+    }
   }
 }
 

@@ -49,7 +49,9 @@ class PdfMeasurementEditOverlayTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (view_) EXPECT_TRUE(runLoopUntil([this] { return view_->rendersInFlight() == 0; }));
+    if (view_) {
+      EXPECT_TRUE(runLoopUntil([this] { return view_->rendersInFlight() == 0; }));
+    }
     view_.reset();
     window_.reset();
   }

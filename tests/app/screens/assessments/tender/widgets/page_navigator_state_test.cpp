@@ -112,7 +112,9 @@ TEST_F(PageNavigatorStateTest, FilesWithoutRenderablePagesTakeTheHostsCountAndDo
     EXPECT_FALSE(state->loading());
     EXPECT_EQ(state->pageCount(), 3);
     EXPECT_EQ(state->document(), nullptr);
-    if (c.file->file) EXPECT_FALSE(c.file->file->pendingLoad.valid());
+    if (c.file->file) {
+      EXPECT_FALSE(c.file->file->pendingLoad.valid());
+    }
   }
 }
 
@@ -158,13 +160,17 @@ TEST_F(PageNavigatorStateTest, SwitchingFromAToBWhileADownloadsEndsWithB) {
     state->update(a, 0, 1);
     EXPECT_TRUE(state->loading());
     state->update(c.b, 0, 7);
-    if (!c.document) EXPECT_FALSE(state->loading());
+    if (!c.document) {
+      EXPECT_FALSE(state->loading());
+    }
     ASSERT_TRUE(test::runLoopUntil([&] { return !state->loading(); }));
     aDownload.complete(std::make_shared<const S3Object::Bytes>(test::makePdf(9)));
     test::runPendingEvents();
     EXPECT_EQ(state->pageCount(), c.pageCount);
     EXPECT_EQ(state->document() != nullptr, c.document);
-    if (c.document) EXPECT_EQ(state->document()->pageCount(), 3);
+    if (c.document) {
+      EXPECT_EQ(state->document()->pageCount(), 3);
+    }
   }
 }
 

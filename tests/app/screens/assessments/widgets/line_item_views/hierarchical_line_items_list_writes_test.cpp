@@ -156,10 +156,14 @@ TEST_F(HierarchicalLineItemsListWritesTest, UnderSixHundredPixelsTheRowsCarryAFu
       EXPECT_EQ(handle.inputs().size, c.size);
       EXPECT_EQ(handle.get_allocated_width(), c.size);
       EXPECT_TRUE(handle.get_mapped());
-      if (c.inRow) EXPECT_TRUE(handle.inputs().active) << "no hover wakes a touch handle";
+      if (c.inRow) {
+        EXPECT_TRUE(handle.inputs().active) << "no hover wakes a touch handle";
+      }
       EXPECT_FALSE(handle.inputs().longPress) << "never a long press on this platform";
     }
-    if (c.inRow) EXPECT_TRUE(test::saveScreenshot(window_, "line_items_touch_handles"));
+    if (c.inRow) {
+      EXPECT_TRUE(test::saveScreenshot(window_, "line_items_touch_handles"));
+    }
   }
 }
 

@@ -208,7 +208,9 @@ TEST_F(AssessmentTodosViewsTest, CheckboxesNameTheirTodoAndChangeItsStatusOnceAt
   settle();
   EXPECT_EQ(backend_.requestCount("PUT", "/go-api/assessments/asm-1/todos/t-medium/status"), 1U);
   for (const auto& request : backend_.requests()) {
-    if (request.method == "PUT") EXPECT_EQ(Json::parse(request.body), (Json{{"status", "SUCCEEDED"}}));
+    if (request.method == "PUT") {
+      EXPECT_EQ(Json::parse(request.body), (Json{{"status", "SUCCEEDED"}}));
+    }
   }
 
   test::ToastWatch toasts;

@@ -41,7 +41,9 @@ TEST(ChatBubbleLayoutTest, OnlyTheUserRoleDrawsAsTheUserAndOnlyTheAssistantShows
     const ChatBubbleLayout layout = chatBubbleLayoutFor(entry);
     EXPECT_EQ(layout.isUser, c.isUser) << c.role;
     EXPECT_EQ(layout.reasoningText.has_value(), c.reasoning) << c.role;
-    if (layout.reasoningText) EXPECT_EQ(*layout.reasoningText, "First I look.") << c.role;
+    if (layout.reasoningText) {
+      EXPECT_EQ(*layout.reasoningText, "First I look.") << c.role;
+    }
     EXPECT_TRUE(layout.showsAvatar && layout.showsCopyButton && layout.showsText) << c.role;
   }
 }

@@ -72,7 +72,9 @@ TEST(FileTileRulesTest, NoBadgeForSucceededOrNoStatusAndARingWhileIndexing) {
   EXPECT_EQ(fileTileStatusBadge(ProcessingStatus::queued)->tone, FileTileStatusTone::amber);
   EXPECT_EQ(fileTileStatusBadge(ProcessingStatus::backlog)->label, "Backlog");
   for (const ProcessingStatus status : ProcessingStatus::values()) {
-    if (status != ProcessingStatus::succeeded) EXPECT_TRUE(fileTileStatusBadge(status)) << status.toString();
+    if (status != ProcessingStatus::succeeded) {
+      EXPECT_TRUE(fileTileStatusBadge(status)) << status.toString();
+    }
   }
 }
 

@@ -88,7 +88,9 @@ TEST_F(PageNavigatorTest, TheColumnWidthPicksTheLayout) {
     EXPECT_EQ(find("page_navigator_file_dropdown") != nullptr, !c.compact);
     EXPECT_EQ(find("page_navigator_files_title") != nullptr, !c.tiny);
     EXPECT_EQ(labelText("page_navigator_pages_label"), c.tiny ? "(missing)" : "Pages (6)");
-    if (c.compact) EXPECT_EQ(find("compact-file-selector")->get_tooltip_text(), "Select file: plans.pdf");
+    if (c.compact) {
+      EXPECT_EQ(find("compact-file-selector")->get_tooltip_text(), "Select file: plans.pdf");
+    }
     ASSERT_TRUE(test::runLoopUntil([&] { return !navigator_->renderedPages().empty(); })) << "thumbnails in view";
     test::pumpEvents();
     EXPECT_TRUE(test::saveScreenshot(*navigator_, "page_navigator_" + std::to_string(c.width)));
