@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "app/widgets/route_placeholder.h"
-#include "hub/app/cadix_section_stand_in.h"
 #include "hub/app/cadix_shell.h"
 #include "hub/features/finance_hub/finance_tab.h"
 #include "hub/features/project_hub/project_tab.h"
@@ -35,12 +34,6 @@ Route redirect(std::string path, std::string target) {
   route.path = std::move(path);
   route.redirect = [target = std::move(target)](const RouteState&) { return std::optional<std::string>(target); };
   return route;
-}
-
-tessarel::platform::PageBuilder tab(std::string name) {
-  return [name = std::move(name)](const RouteState&) -> Gtk::Widget* {
-    return Gtk::make_managed<CadixSectionStandIn>(name);
-  };
 }
 
 // A tab whose one page stays across its module's locations ("/projects" and "/projects/-/<section>", or the

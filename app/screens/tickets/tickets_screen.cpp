@@ -140,7 +140,7 @@ void TicketsScreen::setFilters(TicketFilters next) {
 
 void TicketsScreen::refresh() { platform::spawn(scope_, container_.notifier(ticketProvider).refresh()); }
 
-void TicketsScreen::openCreateDialog() { showCreateTicketDialog(*this, container_); }
+void TicketsScreen::openCreateDialog() { platform::spawn(scope_, showCreateTicketDialog(*this, container_)); }
 
 void TicketsScreen::rebuild() {
   ++rebuilds_;

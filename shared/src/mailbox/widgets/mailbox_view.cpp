@@ -328,7 +328,7 @@ void MailboxView::arrange() {
           [this](const MailboxMessage& message) {
             platform::spawn(scope_, container_.notifier(mailboxProvider).toggleStar(message));
           },
-      .onOpenUrl = [](const std::string& url) { openMailboxUrlExternally(url); },
+      .onOpenUrl = [this](const std::string& url) { platform::spawn(scope_, openMailboxUrlExternally(url)); },
   };
   thread_ = std::make_unique<EmailThreadView>(config_, theme_, std::move(threadActions), !wide);
   if (wide) {
