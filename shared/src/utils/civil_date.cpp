@@ -3,6 +3,9 @@
 #include <glib.h>
 
 #include <cstdint>
+#include <optional>
+
+#include "shared/src/utils/local_date_time_fields.h"
 
 namespace tessarel {
 
@@ -25,16 +28,11 @@ int isoWeekday(const CivilDate& date) {
 }
 
 CivilDate localDate(const DateTime& instant) {
-  const std::int64_t micros = instant.microsecondsSinceEpoch();
-  const std::int64_t seconds = micros / 1'000'000 - (micros % 1'000'000 < 0 ? 1 : 0);
-  GDateTime* local = g_date_time_new_from_unix_local(seconds);
+  if (const std::optional<LocalDateTimeFields> fields = localDateTimeFields(instant))
+    return civilDate(fields->year, fields->month, fields->day);
   // Outside GLib's range only for instants thousands of years away: their UTC date is as good.
-  if (!local)
-    return CivilDate{std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds{std::chrono::seconds{seconds}})};
-  const CivilDate date =
-      civilDate(g_date_time_get_year(local), g_date_time_get_month(local), g_date_time_get_day_of_month(local));
-  g_date_time_unref(local);
-  return date;
+  return CivilDate{std::chrono::floor<std::chrono::days>(
+      std::chrono::sys_time<std::chrono::microseconds>{std::chrono::microseconds{instant.microsecondsSinceEpoch()}})};
 }
 
 DateTime localMidnight(const CivilDate& date) {
