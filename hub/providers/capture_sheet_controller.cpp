@@ -96,11 +96,12 @@ Future<void> CaptureSheetController::commit() {
     return Future<void>::ready();
   }
   const auto& projects = container_.read(projectProvider);
-  bool loaded = false;
+  std::shared_ptr<tessarel::Assessment> project;
   if (projects.value() && !projects.hasError()) {
-    for (const auto& project : *projects.value()) loaded = loaded || (project && project->id == *chosenProject_);
+    for (const auto& listed : *projects.value())
+      if (listed && listed->id == *chosenProject_) project = listed;
   }
-  if (!loaded) {
+  if (!project) {
     refuse("Project not loaded yet — try again.");
     return Future<void>::ready();
   }
@@ -127,14 +128,14 @@ Future<void> CaptureSheetController::commit() {
   }
   busy_ = true;
   changed();
-  Future<void> flow = creating(shared_from_this(), *chosenProject_, std::move(title), day, durationDays);
+  Future<void> flow = creating(shared_from_this(), std::move(project), std::move(title), day, durationDays);
   platform::SaveScope::application().run("Add a task to " + *chosenProject_, flow);
   return flow;
 }
 
-Future<void> CaptureSheetController::creating(std::shared_ptr<CaptureSheetController> self, std::string projectId,
-                                              std::string title, std::optional<tessarel::CivilDate> day,
-                                              int durationDays) {
+Future<void> CaptureSheetController::creating(std::shared_ptr<CaptureSheetController> self,
+                                              std::shared_ptr<tessarel::Assessment> project, std::string title,
+                                              std::optional<tessarel::CivilDate> day, int durationDays) {
   std::exception_ptr failure;
   try {
     std::optional<tessarel::DateTime> end;
@@ -143,12 +144,7 @@ Future<void> CaptureSheetController::creating(std::shared_ptr<CaptureSheetContro
       end = tessarel::localMidnight(*day);
       start = tessarel::localMidnight(tessarel::addDays(*day, -(durationDays - 1)));
     }
-    const auto& projects = self->container_.read(projectProvider);
-    std::shared_ptr<tessarel::Assessment> project;
-    if (projects.value()) {
-      for (const auto& listed : *projects.value())
-        if (listed && listed->id == projectId) project = listed;
-    }
+    const std::string projectId = project->id.value_or("");
     IssueNotifier::Issue parent;
     if (!self->request_.parentId.empty()) {
       const auto& issues = self->container_.read(issueProvider(projectId));

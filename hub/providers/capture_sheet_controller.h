@@ -10,6 +10,10 @@
 #include "platform/async/future.h"
 #include "shared/src/utils/civil_date.h"
 
+namespace tessarel {
+class Assessment;
+}
+
 namespace tessarel::platform {
 class ProviderContainer;
 }
@@ -52,9 +56,9 @@ class CaptureSheetController : public std::enable_shared_from_this<CaptureSheetC
 
  private:
   CaptureSheetController(tessarel::platform::ProviderContainer& container, CaptureSheet request);
-  static tessarel::platform::Future<void> creating(std::shared_ptr<CaptureSheetController> self, std::string projectId,
-                                                   std::string title, std::optional<tessarel::CivilDate> day,
-                                                   int durationDays);
+  static tessarel::platform::Future<void> creating(std::shared_ptr<CaptureSheetController> self,
+                                                   std::shared_ptr<tessarel::Assessment> project, std::string title,
+                                                   std::optional<tessarel::CivilDate> day, int durationDays);
   void refuse(std::string error);
   void changed() const;
 

@@ -220,6 +220,9 @@ void CaptureSheetBody::showProjects() {
 
 void CaptureSheetBody::showMode() {
   const bool manual = controller_->manual();
+  // Only a flip moves the focus: the other changes (busy, an error, a picked day) leave it where the user is.
+  if (shownManual_ == manual) return;
+  shownManual_ = manual;
   captureMode_.set_visible(!manual);
   manualMode_.set_visible(manual);
   flip_->setText(manual ? "Back to capture" : "Manual fallback");

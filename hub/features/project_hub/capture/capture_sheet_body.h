@@ -7,6 +7,7 @@
 #include <gtkmm/textview.h>
 
 #include <memory>
+#include <optional>
 
 #include "hub/models/panel_request.h"
 #include "platform/async/cancellation_scope.h"
@@ -49,6 +50,7 @@ class CaptureSheetBody : public Gtk::Box {
   CadixButton* flip_ = nullptr;
   CadixButton* commit_ = nullptr;
   bool fillingProjects_ = false;
+  std::optional<bool> shownManual_;
   tessarel::platform::CancellationScope lifetime_;
 };
 
