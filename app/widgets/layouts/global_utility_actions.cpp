@@ -13,8 +13,7 @@
 
 namespace tessarel {
 
-GlobalUtilityActions::GlobalUtilityActions(platform::ProviderContainer& container, Gtk::Orientation orientation,
-                                           bool offerTickets)
+GlobalUtilityActions::GlobalUtilityActions(platform::ProviderContainer& container, Gtk::Orientation orientation)
     : Gtk::Box(orientation, 4) {
   set_name("global_utility_actions");
   pack_start(*Gtk::make_managed<AppearanceQuickPicker>(container), false, false);
@@ -25,14 +24,14 @@ GlobalUtilityActions::GlobalUtilityActions(platform::ProviderContainer& containe
   tickets->set_size_request(32, 32);
   tickets->add(*makeMaterialIcon("confirmation_number", 18));
   tickets->signal_clicked().connect([tickets] { platform::Navigator::of(*tickets).go("/tickets"); });
+  // The row's show_all() skips a widget kept hidden, and so its icon: the icon is shown now, the button when found.
+  tickets->show_all();
+  tickets->hide();
   tickets->set_no_show_all(true);
   // Only for an account with a ticket project; nothing while that is being found out or could not be.
-  platform::bindProvider(*tickets, container, ticketProjectFoundProvider,
-                         [tickets, offerTickets](const platform::AsyncValue<bool>& found) {
-                           const bool shown = offerTickets && found.value() && *found.value();
-                           tickets->set_visible(shown);
-                           if (shown) tickets->show_all();
-                         });
+  platform::bindProvider(
+      *tickets, container, ticketProjectFoundProvider,
+      [tickets](const platform::AsyncValue<bool>& found) { tickets->set_visible(found.value() && *found.value()); });
   pack_start(*tickets, false, false);
   auto* wiki = Gtk::make_managed<Gtk::Button>();
   wiki->set_name("global_utility_wiki");

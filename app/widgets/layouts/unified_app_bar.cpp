@@ -194,8 +194,7 @@ void UnifiedAppBar::rebuild() {
     row_->pack_start(*bell, false, false);
   }
   if (cluster) {
-    // Without "My Tickets": one more button makes the tablet row wider than the narrow layout it must shrink into.
-    auto* utilities = Gtk::make_managed<GlobalUtilityActions>(container_, Gtk::ORIENTATION_HORIZONTAL, false);
+    auto* utilities = Gtk::make_managed<GlobalUtilityActions>(container_, Gtk::ORIENTATION_HORIZONTAL);
     utilities->set_valign(Gtk::ALIGN_CENTER);
     row_->pack_start(*utilities, false, false);
     row_->pack_start(*gap(8), false, false);

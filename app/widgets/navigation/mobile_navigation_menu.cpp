@@ -156,12 +156,13 @@ void MobileNavigationMenu::rebuild() {
   // Only for an account with a ticket project; nothing while that is being found out or could not be.
   auto* tickets = makeEntry("drawer_tickets", "confirmation_number", "My Tickets", location_.starts_with("/tickets"),
                             goThenClose("/tickets"));
+  // The list's show_all() skips a widget kept hidden, and so its icon and label: they are shown now.
+  tickets->show_all();
+  tickets->hide();
   tickets->set_no_show_all(true);
-  platform::bindProvider(*tickets, container_, ticketProjectFoundProvider,
-                         [tickets](const platform::AsyncValue<bool>& found) {
-                           tickets->set_visible(found.value() && *found.value());
-                           if (tickets->get_visible()) tickets->show_all();
-                         });
+  platform::bindProvider(
+      *tickets, container_, ticketProjectFoundProvider,
+      [tickets](const platform::AsyncValue<bool>& found) { tickets->set_visible(found.value() && *found.value()); });
   list->pack_start(*tickets, false, false);
   list->pack_start(*makeEntry("drawer_wiki", "menu_book", "Wiki", false,
                               [this] {

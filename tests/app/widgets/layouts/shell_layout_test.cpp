@@ -43,6 +43,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/toast.h"
+#include "tests/shared/src/api/fake_auth_controller.h"
 #include "tests/support/accessible_names.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -231,6 +232,38 @@ TEST_F(ShellLayoutTest, At1023TheDrawerExistsWithoutAMenuButtonAndAt767TheMenuBu
   settle();
   EXPECT_FALSE(shell.drawer()->isOpen());
   EXPECT_FALSE(shown("shell_drawer_scrim"));
+}
+
+TEST_F(ShellLayoutTest, TheTabletBarOffersMyTicketsAndStillShrinksIntoTheMobileLayout) {
+  // The ticket project check needs a signed-in client, which the rest of the shell does without.
+  test::ScopedFakeAuthSeam seam;
+  container_.notifier(test::fakeAuthControllerProvider).signIn("user-1");
+  backend_.respond("GET", "/go-api/tickets", 200, R"({"projectFound": true, "tickets": []})");
+  show(1023);
+  test::runLoopUntil([&] { return shown("global_utility_tickets"); });
+  ASSERT_TRUE(shown("global_utility_tickets"));
+  EXPECT_TRUE(dynamic_cast<Gtk::Bin*>(find("global_utility_tickets"))->get_child()->get_mapped()) << "its icon draws";
+  ASSERT_TRUE(test::saveScreenshot(*window_, "shell_1023_tickets"));
+  resize(768);
+  EXPECT_TRUE(shown("global_utility_tickets"));
+  resize(767);
+  int width = 0;
+  int height = 0;
+  window_->get_size(width, height);
+  EXPECT_EQ(width, 767) << "the tablet bar held the window wide";
+  ASSERT_TRUE(shown("app_bar_menu"));
+  dynamic_cast<Gtk::Button*>(find("app_bar_menu"))->clicked();
+  settle();
+  test::runLoopUntil([&] { return shown("drawer_tickets"); });
+  ASSERT_TRUE(shown("drawer_tickets"));
+  std::function<bool(Gtk::Widget&)> showsText = [&showsText](Gtk::Widget& widget) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget))
+      return label->get_text() == "My Tickets" && label->get_mapped();
+    auto* container = dynamic_cast<Gtk::Container*>(&widget);
+    return container &&
+           std::ranges::any_of(container->get_children(), [&](Gtk::Widget* child) { return showsText(*child); });
+  };
+  EXPECT_TRUE(showsText(*find("drawer_tickets"))) << "the drawer's entry shows its text";
 }
 
 TEST_F(ShellLayoutTest, TheDrawersNotificationsEntryClosesTheDrawerAndOpensTheNotifications) {
