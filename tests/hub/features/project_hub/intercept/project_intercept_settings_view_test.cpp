@@ -354,7 +354,7 @@ TEST_F(ProjectInterceptSettingsViewTest, TheOverrideFormSendsProjectScopeUntouch
   ASSERT_TRUE(settle([this] { return gets["/overrides"] >= 2; }));
 }
 
-TEST_F(ProjectInterceptSettingsViewTest, ReleasingAsksFirstThenReloadsTheListAndTheDecisionQueues) {
+TEST_F(ProjectInterceptSettingsViewTest, ReleasingAsksFirstThenReloadsTheListAndSaysHowManyDraftsWaitAgain) {
   show();
   auto* link = find("hold_point_release_h1");
   ASSERT_NE(link, nullptr);
@@ -367,7 +367,6 @@ TEST_F(ProjectInterceptSettingsViewTest, ReleasingAsksFirstThenReloadsTheListAnd
   writeReply = R"({"requeued": 3})";
   holdPoints = R"([{"id": "h1", "subjectType": "SUPPLIER", "subjectKey": "canterbury-steel", "reason": "Late",
                     "caughtCount": 1}])";
-  const std::size_t before = backend_.requests().size();
   tap(*find("hold_point_release_h1"));
   find<Gtk::Button>("cadix_confirm_action_confirm")->clicked();
   test::pumpEvents();
@@ -377,7 +376,6 @@ TEST_F(ProjectInterceptSettingsViewTest, ReleasingAsksFirstThenReloadsTheListAnd
   ASSERT_TRUE(settle([this] { return find("hold_point_release_h1") == nullptr; }));
   EXPECT_TRUE(contains(textsOf(find("hold_point_h1")), "RELEASED"));
   EXPECT_FALSE(contains(textsOf(view_.get()), "2 ACTIVE")) << "the card's count follows the reload";
-  (void)before;
 
   // An override's release failing is logged and shown; the list stays.
   writeStatus = 500;
@@ -397,7 +395,13 @@ TEST_F(ProjectInterceptSettingsViewTest, ReleasingAsksFirstThenReloadsTheListAnd
 TEST_F(ProjectInterceptSettingsViewTest, ListsShowTheirFirstLoadTheirFailureAndTheirEmptyText) {
   listStatus = 404;
   view_ = std::make_unique<ProjectInterceptSettingsView>(container_, "prj-1");
-  EXPECT_NE(test::findWidgetAs<Gtk::Spinner>(*view_, "hold_points_loading"), nullptr);
+  auto* spinner = test::findWidgetAs<Gtk::Spinner>(*view_, "hold_points_loading");
+  ASSERT_NE(spinner, nullptr);
+  int width = 0;
+  int height = 0;
+  spinner->get_size_request(width, height);
+  EXPECT_EQ(width, 22);
+  EXPECT_EQ(height, 22);
   EXPECT_NE(test::findWidgetAs<Gtk::Spinner>(*view_, "overrides_loading"), nullptr);
   EXPECT_NE(test::findWidgetAs<Gtk::Spinner>(*view_, "automation_dials_loading"), nullptr);
   ASSERT_TRUE(test::runLoopUntil([this] { return test::findWidgetByName(*view_, "overrides_error") != nullptr; }));
