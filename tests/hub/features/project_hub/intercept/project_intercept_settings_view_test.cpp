@@ -15,6 +15,7 @@
 
 #include "hub/features/project_hub/intercept/automation_dial_list.h"
 #include "hub/providers/cadix_toast_notifier.h"
+#include "hub/shared/cadix/cadix_primitives.h"
 #include "platform/json/json_reader.h"
 #include "shared/src/theme/app_theme_inputs.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -363,6 +364,13 @@ TEST_F(ProjectInterceptSettingsViewTest, ReleasingAsksFirstThenReloadsTheListAnd
   find<Gtk::Button>("cadix_confirm_action_cancel")->clicked();
   test::pumpEvents();
   EXPECT_TRUE(writes.empty()) << "Keep it sends nothing";
+  tap(*find("hold_point_release_h1"));
+  ASSERT_NE(find("cadix_confirm_action_card"), nullptr);
+  test::pressKeyInWindow(window_, GDK_KEY_Escape);
+  test::pumpEvents();
+  EXPECT_EQ(find("cadix_confirm_action_card"), nullptr);
+  EXPECT_TRUE(writes.empty()) << "dismissing sends nothing";
+  EXPECT_EQ(dynamic_cast<CadixRowLink*>(find("hold_point_release_h1"))->text(), "Release");
 
   writeReply = R"({"requeued": 3})";
   holdPoints = R"([{"id": "h1", "subjectType": "SUPPLIER", "subjectKey": "canterbury-steel", "reason": "Late",
