@@ -23,16 +23,6 @@ std::string interceptReleaseUrl(const std::string& projectId, std::string_view l
   return interceptUrl(projectId, std::string(list) + "/" + platform::encodePathSegment(id) + "/release");
 }
 
-template <class Record>
-Future<std::vector<Record>> interceptList(Future<HttpResponse> sending) {
-  const HttpResponse response = co_await sending;
-  const std::optional<Json> body = response.json();
-  std::vector<Record> records;
-  if (!body || !body->is_array()) co_return records;
-  for (const Json* element : tessarel::objectElements(*body)) records.push_back(Record::fromJson(*element));
-  co_return records;
-}
-
 Future<std::string> interceptCreatedId(Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
   const std::optional<Json> body = response.json();
@@ -53,17 +43,18 @@ CadixInterceptApi::CadixInterceptApi(std::shared_ptr<tessarel::HttpClientWrapper
     : client_(std::move(client)) {}
 
 Future<std::vector<CadixAutomationDial>> CadixInterceptApi::automationDials(std::string projectId) const {
-  return interceptList<CadixAutomationDial>(
+  return tessarel::lenientListReply<CadixAutomationDial>(
       client_->get(interceptUrl(projectId, "/automation"), "getCadixProjectAutomation"));
 }
 
 Future<std::vector<CadixHoldPoint>> CadixInterceptApi::holdPoints(std::string projectId) const {
-  return interceptList<CadixHoldPoint>(
+  return tessarel::lenientListReply<CadixHoldPoint>(
       client_->get(interceptUrl(projectId, "/hold-points"), "getCadixProjectHoldPoints"));
 }
 
 Future<std::vector<CadixOverride>> CadixInterceptApi::overrides(std::string projectId) const {
-  return interceptList<CadixOverride>(client_->get(interceptUrl(projectId, "/overrides"), "getCadixProjectOverrides"));
+  return tessarel::lenientListReply<CadixOverride>(
+      client_->get(interceptUrl(projectId, "/overrides"), "getCadixProjectOverrides"));
 }
 
 Future<void> CadixInterceptApi::putAutomationDial(std::string projectId, std::string jobKey, CadixAutomationLevel level,

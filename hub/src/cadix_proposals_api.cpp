@@ -18,15 +18,6 @@ std::string proposalUrl(const std::string& proposalId, std::string_view tail) {
   return tessarel::goApiUrl("/go-api/pm/proposals/" + platform::encodePathSegment(proposalId) + std::string(tail));
 }
 
-Future<std::vector<Proposal>> proposalList(Future<HttpResponse> sending) {
-  const HttpResponse response = co_await sending;
-  const std::optional<Json> body = response.json();
-  std::vector<Proposal> proposals;
-  if (!body || !body->is_array()) co_return proposals;
-  for (const Json* element : tessarel::objectElements(*body)) proposals.push_back(Proposal::fromJson(*element));
-  co_return proposals;
-}
-
 // Callers use the reply only as a success: anything but an object reads as an empty one.
 Future<Json> decisionReply(Future<HttpResponse> sending) {
   const HttpResponse response = co_await sending;
@@ -57,7 +48,7 @@ CadixProposalsApi::CadixProposalsApi(std::shared_ptr<tessarel::HttpClientWrapper
     : client_(std::move(client)) {}
 
 Future<std::vector<Proposal>> CadixProposalsApi::listProposals(std::string projectId) const {
-  return proposalList(
+  return tessarel::lenientListReply<Proposal>(
       client_->get(tessarel::goApiUrl("/go-api/pm/projects/" + platform::encodePathSegment(projectId) + "/proposals"),
                    "getCadixProjectProposals"));
 }

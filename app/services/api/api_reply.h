@@ -75,6 +75,18 @@ template <class T>
   co_return decodeObjectsUnder<T>(replyObject(response, "reply"), key);
 }
 
+// A reply that should be an array, its object elements each decoded by T::fromJson, in order; an empty body or any
+// other value reads as an empty list.
+template <class T>
+[[nodiscard]] platform::Future<std::vector<T>> lenientListReply(platform::Future<HttpResponse> sending) {
+  const HttpResponse response = co_await sending;
+  const std::optional<Json> body = response.json();
+  std::vector<T> records;
+  if (!body || !body->is_array()) co_return records;
+  for (const Json* element : objectElements(*body)) records.push_back(T::fromJson(*element));
+  co_return records;
+}
+
 // The reply as an object; a success without content (an empty body, as a 204 has) is an empty object.
 [[nodiscard]] platform::Future<Json> objectReplyOrEmpty(platform::Future<HttpResponse> sending);
 

@@ -62,4 +62,48 @@ std::int64_t requeuedCount(const std::optional<tessarel::Json>& body) {
   return requeued && requeued->is_number() ? interceptIntValue(requeued) : 0;
 }
 
+std::string cadixReleasedSubtitle(std::int64_t requeued) {
+  std::string subtitle = "the model is back on its own reading";
+  if (requeued == 1) return subtitle + " · 1 draft is waiting on you again";
+  if (requeued != 0) subtitle += " · " + std::to_string(requeued) + " drafts are waiting on you again";
+  return subtitle;
+}
+
+std::string holdPointByline(const CadixHoldPoint& holdPoint) {
+  std::string byline = holdPoint.subjectType + ":" + holdPoint.subjectKey;
+  if (!holdPoint.setBy.empty()) byline += " · set by " + holdPoint.setBy;
+  const std::string created = formatCadixTimestamp(holdPoint.createdAt);
+  if (!created.empty()) byline += " · " + created;
+  return byline;
+}
+
+std::string overrideByline(const CadixOverride& standingOverride, const tessarel::DateTime& now) {
+  std::string byline = standingOverride.fireCount == 1
+                           ? "applied once"
+                           : "applied " + std::to_string(standingOverride.fireCount) + " times";
+  if (!standingOverride.subjectType.empty()) {
+    byline += " · " + cadixSubjectLabel(standingOverride.subjectType);
+    if (!standingOverride.field.empty()) byline += "." + standingOverride.field;
+  }
+  if (!standingOverride.setBy.empty()) byline += " · set by " + standingOverride.setBy;
+  const std::string created = formatCadixTimestamp(standingOverride.createdAt);
+  if (!created.empty()) byline += " · " + created;
+  if (standingOverride.active) byline += " · " + overrideDurationByline(standingOverride, now);
+  return byline;
+}
+
+std::string overrideDurationByline(const CadixOverride& standingOverride, const tessarel::DateTime& now) {
+  const std::string condition(tessarel::trimUnicodeSpace(standingOverride.releaseCondition));
+  const std::string endsWhen = condition.empty() ? "" : " · ends when: " + condition;
+  bool parses = true;
+  try {
+    (void)tessarel::DateTime::parse(standingOverride.expiresAt);
+  } catch (const tessarel::DateFormatError&) {
+    parses = false;
+  }
+  if (!parses) return "holds until released" + endsWhen;
+  const std::string expiry = formatCadixTimestamp(standingOverride.expiresAt);
+  return (standingOverride.lapsed(now) ? "lapsed" : "lifts itself") + (expiry.empty() ? "" : " " + expiry) + endsWhen;
+}
+
 }  // namespace cadix

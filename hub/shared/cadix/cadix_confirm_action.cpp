@@ -59,11 +59,21 @@ tessarel::platform::Future<void> CadixConfirmAction::confirmAndRun(CadixConfirmA
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) tessarel::logError(label + " failed: " + tessarel::describeException(failure).text);
+  if (failure) {
+    const std::string& logged = self->options_.failureLog;
+    tessarel::logError((logged.empty() ? label + " failed" : logged) + ": " +
+                       tessarel::describeException(failure).text);
+  }
   if (alive.isCancelled()) co_return;
   self->setBusy(false);
   if (failure) {
-    showCadixToast(self->container_, "Could not " + lowerCased(label), tessarel::describeException(failure).text);
+    const std::string& title = self->options_.failureTitle;
+    showCadixToast(self->container_, title.empty() ? "Could not " + lowerCased(label) : title,
+                   tessarel::describeException(failure).text);
+  } else if (self->options_.successToastAfter) {
+    if (std::optional<CadixToastEvent> toast = self->options_.successToastAfter()) {
+      showCadixToast(self->container_, std::move(toast->title), std::move(toast->subtitle));
+    }
   } else if (self->options_.successToast) {
     showCadixToast(self->container_, *self->options_.successToast);
   }
@@ -71,7 +81,8 @@ tessarel::platform::Future<void> CadixConfirmAction::confirmAndRun(CadixConfirmA
 
 void CadixConfirmAction::setBusy(bool busy) {
   busy_ = busy;
-  setLabel(busy ? options_.label + "…" : options_.label);
+  const std::string busyLabel = options_.busyLabel.empty() ? options_.label + "…" : options_.busyLabel;
+  setLabel(busy ? busyLabel : options_.label);
   setEnabled(options_.enabled && !busy);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "hub/models/cadix_toast_event.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
@@ -26,6 +27,15 @@ struct CadixConfirmActionOptions {
   bool enabled = true;
   // The link's hover hint while disabled.
   std::optional<std::string> disabledReason;
+  // What the link reads while the action runs; "" gives the label and "…".
+  std::string busyLabel;
+  // A failure's toast title and the start of its log line; "" gives "Could not <label in lower case>" and
+  // "<label> failed".
+  std::string failureTitle;
+  std::string failureLog;
+  // Read after a success while the link is there, in place of `successToast`: a toast that says what the action
+  // found.
+  std::function<std::optional<CadixToastEvent>()> successToastAfter;
 };
 
 // A row link that asks first ("cadix_confirm_action" dialog: `cancelLabel`, then `label`), then runs the action:

@@ -6,6 +6,7 @@
 #include <gtkmm/menuitem.h>
 #include <gtkmm/togglebutton.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,27 @@ TEST_F(CadixSignedInTest, TheEmptySeededProjectOpensItsTaskFlow) {
         return chat && chat->active && chat->sessionKey == "prj-3004";
       },
       kBound));
+}
+
+TEST_F(CadixSignedInTest, TheRailsInterceptEntryShowsTheSeededProjectsDialsHoldPointsAndOverrides) {
+  show("/cadix/projects/prj-3001/flow", false, 1280);
+  ASSERT_TRUE(runLoopUntil([&] { return test::findMappedWidgetByName(*window_, "FlowView") != nullptr; }, kBound));
+  click("cadix_rail_item_intercept");
+  ASSERT_TRUE(runLoopUntil([&] { return location() == "/cadix/projects/prj-3001/intercept"; }, kBound)) << location();
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        return test::findMappedWidgetByName(*window_, "hold_point_hp-3001-1") &&
+               test::findMappedWidgetByName(*window_, "automation_dial_supplier_payment") &&
+               test::findMappedWidgetByName(*window_, "override_ovr-3001-1");
+      },
+      kBound));
+  // The project's own page lies under its section's page, with a tab of its own.
+  Gtk::Widget* section = test::findMappedWidgetByName(*window_, "ProjectInterceptSettingsView");
+  ASSERT_NE(section, nullptr);
+  const std::vector<std::string> texts = labelsUnder(*section);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "2 ACTIVE"), texts.end());
+  EXPECT_NE(test::findMappedWidgetByName(*section, "automation_limit_invoice_match"), nullptr);
+  EXPECT_TRUE(test::saveScreenshot(*window_, "intercept_signed_in_1280"));
 }
 
 }  // namespace

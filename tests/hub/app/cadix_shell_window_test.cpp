@@ -561,5 +561,13 @@ TEST_F(CadixShellWindowTest, TheProjectDocumentsBodyTakesSeventyTwoHundredthsOfT
   EXPECT_EQ(height, 576) << "it follows the window";
 }
 
+TEST_F(CadixShellWindowTest, AProjectsInterceptSectionShowsItsSettingsView) {
+  answer("/go-api/pm/projects/p1/automation", "[]");
+  answer("/go-api/pm/projects/p1/hold-points", "[]");
+  open("/cadix/projects/p1/intercept", 1280);
+  ASSERT_TRUE(test::runLoopUntil([this] { return shown("ProjectInterceptSettingsView"); }));
+  EXPECT_TRUE(shown("HoldPointList"));
+}
+
 }  // namespace
 }  // namespace cadix::cadix_shell_window_test

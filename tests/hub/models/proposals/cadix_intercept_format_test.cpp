@@ -68,5 +68,53 @@ TEST(CadixInterceptFormatTest, IntValuesAndRequeuedCounts) {
   EXPECT_EQ(requeuedCount(std::nullopt), 0);
 }
 
+TEST(CadixInterceptFormatTest, TheReleasedSubtitleCountsTheDraftsThatWaitAgain) {
+  EXPECT_EQ(cadixReleasedSubtitle(0), "the model is back on its own reading");
+  EXPECT_EQ(cadixReleasedSubtitle(1), "the model is back on its own reading · 1 draft is waiting on you again");
+  EXPECT_EQ(cadixReleasedSubtitle(3), "the model is back on its own reading · 3 drafts are waiting on you again");
+}
+
+TEST(CadixInterceptFormatTest, AHoldPointsBylineNamesWhoAndWhenOnlyWhenKnown) {
+  setenv("TZ", "Pacific/Auckland", 1);
+  tzset();
+  EXPECT_EQ(
+      holdPointByline(CadixHoldPoint::fromJson(Json::parse(
+          R"({"subjectType": "SUPPLIER", "subjectKey": "steelco", "setBy": "Mia", "createdAt": "2026-08-03T21:05:00Z"})"))),
+      "SUPPLIER:steelco · set by Mia · 4 Aug · 09:05");
+  EXPECT_EQ(holdPointByline(CadixHoldPoint::fromJson(
+                Json::parse(R"({"subjectType": "JOB", "subjectKey": "4471", "createdAt": "last week"})"))),
+            "JOB:4471");
+}
+
+TEST(CadixInterceptFormatTest, AnOverridesBylineSaysHowOftenItFiredWhatItIsAboutAndHowLongItHolds) {
+  setenv("TZ", "Pacific/Auckland", 1);
+  tzset();
+  const tessarel::DateTime now = tessarel::DateTime::parse("2026-08-10T00:00:00Z");
+  const struct {
+    const char* shows;
+    const char* json;
+    const char* byline;
+  } rows[] = {
+      {"never applied, released", R"({"fireCount": 0})", "applied 0 times"},
+      {"applied once", R"({"fireCount": 1})", "applied once"},
+      {"applied 7 times", R"({"fireCount": "7"})", "applied 7 times"},
+      {"subject and field", R"({"fireCount": 2, "subjectType": "SUPPLIER", "field": "price"})",
+       "applied 2 times · supplier.price"},
+      {"subject without field", R"({"subjectType": "SUPPLIER", "setBy": "Mia", "createdAt": "2026-08-03T21:05:00Z"})",
+       "applied 0 times · supplier · set by Mia · 4 Aug · 09:05"},
+      {"active without expiry", R"({"active": true, "fireCount": 1})", "applied once · holds until released"},
+      {"active with a condition", R"({"active": true, "releaseCondition": " steel lands "})",
+       "applied 0 times · holds until released · ends when: steel lands"},
+      {"active and lapsed", R"({"active": true, "expiresAt": "2026-08-03T21:05:00Z"})",
+       "applied 0 times · lapsed 4 Aug · 09:05"},
+      {"active, lifting later", R"({"active": true, "expiresAt": "2026-08-20T21:05:00Z", "releaseCondition": "x"})",
+       "applied 0 times · lifts itself 21 Aug · 09:05 · ends when: x"},
+      {"released and lapsed", R"({"active": false, "expiresAt": "2026-08-03T21:05:00Z"})", "applied 0 times"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(overrideByline(CadixOverride::fromJson(Json::parse(row.json)), now), row.byline) << row.shows;
+  }
+}
+
 }  // namespace
 }  // namespace cadix::intercept_format_test
