@@ -39,6 +39,19 @@ Gtk::Box* gap(int width) {
   return space;
 }
 
+// `content` at its natural width while it fits, clipped when it does not: what a layout shows must never hold the
+// window wider than the narrower layout it is being resized to, or a resize in one step stops short of it.
+Gtk::ScrolledWindow* clipped(Gtk::Widget& content, const std::string& name) {
+  auto* clip = Gtk::make_managed<Gtk::ScrolledWindow>();
+  clip->set_name(name);
+  clip->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
+  clip->set_propagate_natural_width(true);
+  clip->set_shadow_type(Gtk::SHADOW_NONE);
+  clip->set_valign(Gtk::ALIGN_CENTER);
+  clip->add(content);
+  return clip;
+}
+
 Gtk::Button* iconButton(const std::string& name, const std::string& icon, const std::string& tooltip) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
@@ -162,7 +175,7 @@ void UnifiedAppBar::rebuild() {
     row_->pack_start(*gap(32), false, false);
     auto* entries = Gtk::make_managed<NavigationBarItems>(options_.location);
     entries->set_valign(Gtk::ALIGN_CENTER);
-    row_->pack_start(*entries, false, false);
+    row_->pack_start(*clipped(*entries, "navigation_bar_items_clip"), false, false);
   }
   if (options_.hubMenuBar && isHubPath(options_.location)) {
     if (Gtk::Widget* hub = options_.hubMenuBar(options_.location, width < 1400, mobile)) {
@@ -175,16 +188,7 @@ void UnifiedAppBar::rebuild() {
   actions_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   actions_->set_name("app_bar_page_actions");
   actions_->set_valign(Gtk::ALIGN_CENTER);
-  // A page's actions take their natural width while it fits and are clipped when it does not, so they never hold
-  // the window wider than the narrower layout it is being resized to.
-  auto* actionsClip = Gtk::make_managed<Gtk::ScrolledWindow>();
-  actionsClip->set_name("app_bar_page_actions_clip");
-  actionsClip->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
-  actionsClip->set_propagate_natural_width(true);
-  actionsClip->set_shadow_type(Gtk::SHADOW_NONE);
-  actionsClip->set_valign(Gtk::ALIGN_CENTER);
-  actionsClip->add(*actions_);
-  row_->pack_start(*actionsClip, false, false);
+  row_->pack_start(*clipped(*actions_, "app_bar_page_actions_clip"), false, false);
   actionsGap_ = gap(8);
   actionsGap_->set_no_show_all(true);
   row_->pack_start(*actionsGap_, false, false);

@@ -234,7 +234,7 @@ TEST_F(ShellLayoutTest, At1023TheDrawerExistsWithoutAMenuButtonAndAt767TheMenuBu
   EXPECT_FALSE(shown("shell_drawer_scrim"));
 }
 
-TEST_F(ShellLayoutTest, TheTabletBarOffersMyTicketsAndStillShrinksIntoTheMobileLayout) {
+TEST_F(ShellLayoutTest, TheBarOffersMyTicketsAndStillShrinksIntoThePhoneLayoutInOneStep) {
   // The ticket project check needs a signed-in client, which the rest of the shell does without.
   test::ScopedFakeAuthSeam seam;
   container_.notifier(test::fakeAuthControllerProvider).signIn("user-1");
@@ -246,11 +246,14 @@ TEST_F(ShellLayoutTest, TheTabletBarOffersMyTicketsAndStillShrinksIntoTheMobileL
   ASSERT_TRUE(test::saveScreenshot(*window_, "shell_1023_tickets"));
   resize(768);
   EXPECT_TRUE(shown("global_utility_tickets"));
+  // From the desktop bar to the phone's in one step: neither the desktop nor the tablet row may hold the window.
+  resize(1024);
+  EXPECT_TRUE(shown("navigation_bar_items"));
   resize(767);
   int width = 0;
   int height = 0;
   window_->get_size(width, height);
-  EXPECT_EQ(width, 767) << "the tablet bar held the window wide";
+  EXPECT_EQ(width, 767) << "the bar held the window wide";
   ASSERT_TRUE(shown("app_bar_menu"));
   dynamic_cast<Gtk::Button*>(find("app_bar_menu"))->clicked();
   settle();
