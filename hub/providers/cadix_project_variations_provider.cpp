@@ -20,9 +20,9 @@ using Client = std::shared_ptr<tessarel::HttpClientWrapper>;
 Future<std::vector<ProjectVariation>> loadVariations(platform::Ref ref, std::string projectId) {
   Future<Client> clientLoad = ref.watchFuture(tessarel::httpClientProvider);
   Client client = co_await clientLoad;
-  Future<tessarel::HttpResponse> sending = client->get(
-      tessarel::goApiUrl("/go-api/pm/projects/" + platform::encodePathSegment(projectId) + "/variations"),
-      "listPMProjectVariations");
+  Future<tessarel::HttpResponse> sending =
+      client->get(tessarel::goApiUrl("/go-api/pm/projects/" + platform::encodePathSegment(projectId) + "/variations"),
+                  "listPMProjectVariations");
   const tessarel::HttpResponse response = co_await sending;
   co_return ProjectVariation::listFromJson(response.json());
 }
@@ -36,7 +36,7 @@ const platform::FutureProviderFamily<std::vector<ProjectVariation>, std::string>
         .autoDispose(false);
 
 platform::FutureProvider<std::vector<CadixFinanceAuditEvent>> variationAuditProvider(const std::string& projectId,
-                                                                                      const std::string& variationId) {
+                                                                                     const std::string& variationId) {
   return cadixFinanceAuditEventsProvider(CadixFinanceAuditEventsKey{.entityId = variationId, .projectId = projectId});
 }
 

@@ -30,15 +30,13 @@ std::optional<std::int64_t> centsOf(const std::string& text) {
 
 }  // namespace
 
-VariationDraftCheck checkVariationDraft(const std::string& title, const std::string& cost,
-                                        const std::string& revenue) {
+VariationDraftCheck checkVariationDraft(const std::string& title, const std::string& cost, const std::string& revenue) {
   const std::string_view trimmed = tessarel::trimText(title);
   if (trimmed.empty()) return {.refusal = VariationDraftRefusal{"Title required", "Name the variation."}};
   const std::optional<std::int64_t> costCents = centsOf(cost);
   const std::optional<std::int64_t> revenueCents = centsOf(revenue);
   if (!costCents || !revenueCents) {
-    return {.refusal =
-                VariationDraftRefusal{"Check the amounts", "Deltas are dollar amounts, e.g. 1200 or -350.50."}};
+    return {.refusal = VariationDraftRefusal{"Check the amounts", "Deltas are dollar amounts, e.g. 1200 or -350.50."}};
   }
   return {.draft = VariationDraft{std::string(trimmed), *costCents, *revenueCents}};
 }
@@ -91,7 +89,8 @@ Future<void> VariationRaiseController::raising(std::shared_ptr<VariationRaiseCon
     self->saving_ = false;
     if (!self->shown_) co_return;
     self->changed();
-    if (self->done_) self->done_();
+    // The hook may close the form, whose detach() clears the hook: run a copy.
+    if (const std::function<void()> done = self->done_) done();
     co_return;
   } catch (...) {
     failure = std::current_exception();

@@ -40,8 +40,8 @@ TEST(ProjectVariationTest, TheRecordReadsEachFieldLenientlyAsTheRegisterShowsIt)
       {"rejected is muted", R"({"status": "REJECTED"})", "Variation", "REJECTED", 0, false, false, true, "REJECTED"},
       {"cancelled is muted", R"({"status": "cancelled"})", "Variation", "CANCELLED", 0, false, false, true,
        "CANCELLED"},
-      {"a status outside the five shows PENDING and offers nothing", R"({"status": "on_hold"})", "Variation",
-       "ON_HOLD", 0, false, false, false, "PENDING"},
+      {"a status outside the five shows PENDING and offers nothing", R"({"status": "on_hold"})", "Variation", "ON_HOLD",
+       0, false, false, false, "PENDING"},
       {"a status that is no text reads PENDING", R"({"status": 3})", "Variation", "PENDING", 0, true, false, false,
        "PENDING"},
       {"a real delta is cut toward zero", R"({"costDelta": 12.7})", "Variation", "PENDING", 12, true, false, false,
@@ -77,8 +77,8 @@ TEST(ProjectVariationTest, LinesKeepTheObjectElementsInOrderAndNameThemselves) {
   const struct {
     const char* primary;
     const char* detail;
-  } expected[] = {{"Mesh", "MATERIALS \u00b7 Gutters"}, {"Plumber", "LABOUR"}, {"Variation line", ""},
-                  {"Ridge", "Roof"}};
+  } expected[] = {
+      {"Mesh", "MATERIALS \u00b7 Gutters"}, {"Plumber", "LABOUR"}, {"Variation line", ""}, {"Ridge", "Roof"}};
   for (std::size_t i = 0; i < variation.lines.size(); ++i) {
     EXPECT_EQ(variation.lines[i].primaryText(), expected[i].primary) << variation.lines[i].id;
     EXPECT_EQ(variation.lines[i].detailText(), expected[i].detail) << variation.lines[i].id;

@@ -29,13 +29,12 @@ class VariationApproveControllerTest : public test::FinanceProviderTest {
   VariationApproveControllerTest() {
     tessarel::test::useTelemetryInThisTest();
     backend_.on("GET", "/go-api/pm/projects/p1/variations", [this](const test::FakeRequest&) {
-      return test::FakeResponse{.status = 200,
-                                .body = std::string(R"([{"id": "v/1", "status": ")") +
-                                        (approved ? "APPROVED" : "PENDING") + R"("}])"};
+      return test::FakeResponse{
+          .status = 200,
+          .body = std::string(R"([{"id": "v/1", "status": ")") + (approved ? "APPROVED" : "PENDING") + R"("}])"};
     });
     backend_.on("GET", "/go-api/finance/projects/p1/audit-events", [this](const test::FakeRequest&) {
-      return test::FakeResponse{.status = 200,
-                                .body = approved ? R"([{"action": "variation.approved"}])" : "[]"};
+      return test::FakeResponse{.status = 200, .body = approved ? R"([{"action": "variation.approved"}])" : "[]"};
     });
     backend_.on("POST", "/go-api/pm/variations/v/1/approve", [this](const test::FakeRequest& request) {
       bodies.push_back(request.body);

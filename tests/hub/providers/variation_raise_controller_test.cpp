@@ -55,7 +55,8 @@ TEST_F(VariationRaiseControllerTest, TheListIsReadOnceFromTheEncodedPathAndEmpty
     const char* what;
     const char* body;
     std::size_t size;
-  } cases[] = {{"an empty body", "", 0}, {"an object", R"({"variations": []})", 0},
+  } cases[] = {{"an empty body", "", 0},
+               {"an object", R"({"variations": []})", 0},
                {"an array of objects and others", R"([{"id": "v1"}, 3, {"id": "v2"}])", 2}};
   for (const auto& c : cases) {
     listBody = c.body;
