@@ -90,7 +90,6 @@ VariationCard::VariationCard(tessarel::platform::ProviderContainer& container, P
       "Inspect", [this] { inspect(); }, CadixButtonOptions{.kind = CadixButtonKind::ghost});
   inspectButton->set_name("variation_inspect");
   actions->add(*inspectButton);
-  // The gesture row stays at full strength: a muted card has nothing to approve, and Inspect reads as live.
   content->pack_start(*actions, false, false);
 
   const bool decided = variation_.isApproved() || variation_.isTerminalMute();

@@ -76,6 +76,8 @@ Gtk::Widget* variationDeltaRow(const std::string& name, const std::string& label
   row->set_name(name);
   auto* caption = variationCaption(name + "_label", label);
   caption->set_size_request(labelWidth, -1);
+  // The spaced capitals may run past the width: keep a gap before the amount.
+  caption->set_margin_end(8);
   row->pack_start(*caption, false, false);
   const std::string text = variationDeltaText(cents, currency);
   const VariationDeltaTone tone = variationDeltaTone(cents, costSide);
