@@ -18,11 +18,6 @@ namespace {
 
 using tessarel::test::runUntilComplete;
 
-bool loggedStartingWith(const std::string& prefix) {
-  return std::ranges::any_of(tessarel::test::bufferedLogMessages(),
-                             [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; });
-}
-
 // Variation "v/1" of project "p1", pending until it is approved; its audit trail grows with the approval.
 class VariationApproveControllerTest : public test::FinanceProviderTest {
  protected:
@@ -84,7 +79,7 @@ TEST_F(VariationApproveControllerTest, AFailedApprovalIsLoggedAndToastedAndReloa
   ASSERT_TRUE(toast());
   EXPECT_EQ(toast()->title, "Approval failed");
   EXPECT_FALSE(toast()->subtitle.empty());
-  EXPECT_TRUE(loggedStartingWith("Variation approve failed variation=v/1: "));
+  EXPECT_TRUE(tessarel::test::recordedOrLogged("Variation approve failed variation=v/1: "));
   EXPECT_FALSE(controller->approving());
   EXPECT_EQ(countsByPath()["/go-api/pm/projects/p1/variations"], 1) << "the list is not invalidated";
 }

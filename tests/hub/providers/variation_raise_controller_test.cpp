@@ -21,11 +21,6 @@ using tessarel::test::runUntilComplete;
 
 constexpr const char* kList = "/go-api/pm/projects/prj%2F1/variations";
 
-bool loggedStartingWith(const std::string& prefix) {
-  return std::ranges::any_of(tessarel::test::bufferedLogMessages(),
-                             [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; });
-}
-
 // Project "prj/1", whose id goes into the path as one encoded segment.
 class VariationRaiseControllerTest : public test::FinanceProviderTest {
  protected:
@@ -149,7 +144,7 @@ TEST_F(VariationRaiseControllerTest, AFailedRaiseIsLoggedAndToastedAndNotRetried
   ASSERT_TRUE(toast());
   EXPECT_EQ(toast()->title, "Variation failed");
   EXPECT_FALSE(toast()->subtitle.empty());
-  EXPECT_TRUE(loggedStartingWith("Variation create failed project=prj/1: "));
+  EXPECT_TRUE(tessarel::test::recordedOrLogged("Variation create failed project=prj/1: "));
   EXPECT_EQ(done, 0) << "the form stays open";
   EXPECT_FALSE(controller->saving());
   (void)list();

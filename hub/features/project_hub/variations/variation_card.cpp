@@ -3,7 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include "hub/features/finance_hub/finance_markup.h"
 #include "hub/features/project_hub/variations/variation_parts.h"
 #include "hub/models/panel_request.h"
 #include "hub/providers/panel_controller.h"
@@ -39,27 +38,8 @@ VariationCard::VariationCard(tessarel::platform::ProviderContainer& container, P
 
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   if (variation_.isTerminalMute()) content->set_opacity(kMutedOpacity);
-  auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  const std::string title = variation_.title;
-  head->pack_start(*variationLabel(
-                       "variation_title_text",
-                       [title](const ThemeData& theme) {
-                         return financeTextMarkup(title, theme.colorScheme.onSurface,
-                                                  theme.textTheme.titleMedium.fontSize, 600);
-                       },
-                       true),
-                   true, true);
-  if (!variation_.isApproved()) head->pack_end(*variationStatusChip(variation_), false, false);
-  content->pack_start(*head, false, false);
-
-  auto* cost =
-      variationDeltaRow("variation_cost_delta", "COST", variation_.costDelta, true, currency, kDeltaLabelWidth);
-  cost->set_margin_top(8);
-  content->pack_start(*cost, false, false);
-  auto* revenue = variationDeltaRow("variation_revenue_delta", "REVENUE", variation_.revenueDelta, false, currency,
-                                    kDeltaLabelWidth);
-  revenue->set_margin_top(4);
-  content->pack_start(*revenue, false, false);
+  content->pack_start(*variationHead(variation_, !variation_.isApproved()), false, false);
+  content->pack_start(*variationDeltas(variation_, currency, "COST", "REVENUE", kDeltaLabelWidth, 8), false, false);
   if (!variation_.lines.empty()) {
     Gtk::Widget* lines = linesTable(currency);
     lines->set_margin_top(10);
@@ -122,23 +102,7 @@ Gtk::Widget* VariationCard::linesTable(const std::optional<std::string>& currenc
   for (const ProjectVariationLine& line : variation_.lines) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     row->set_name("variation_line");
-    auto* left = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    const std::string primary = line.primaryText();
-    left->pack_start(*variationLabel(
-                         "variation_line_name",
-                         [primary](const ThemeData& theme) {
-                           return variationBodyMarkup(theme, primary, theme.colorScheme.onSurface);
-                         },
-                         true),
-                     false, false);
-    if (const std::string detail = line.detailText(); !detail.empty()) {
-      left->pack_start(*variationLabel("variation_line_detail",
-                                       [detail](const ThemeData& theme) {
-                                         return variationMonoMarkup(detail, theme.colorScheme.onSurfaceVariant);
-                                       }),
-                       false, false);
-    }
-    row->pack_start(*left, true, true);
+    row->pack_start(*variationLineNames(line), true, true);
     auto* right = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     const struct {
       const char* name;

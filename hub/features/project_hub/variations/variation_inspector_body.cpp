@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "hub/features/finance_hub/finance_markup.h"
 #include "hub/features/project_hub/variations/variation_parts.h"
 #include "hub/providers/cadix_project_variations_provider.h"
 #include "platform/state/provider_container.h"
@@ -33,11 +32,6 @@ Gtk::Widget* notice(const std::string& text) {
   return label;
 }
 
-Gtk::Label* muted(const std::string& name, const std::string& text) {
-  return variationLabel(
-      name, [text](const ThemeData& theme) { return variationBodyMarkup(theme, text); }, true);
-}
-
 Gtk::Label* mono(const std::string& name, const std::string& text, double opacity = 1) {
   Gtk::Label* label = variationLabel(name, [text, opacity](const ThemeData& theme) {
     return variationMonoMarkup(text, opacity < 1 ? theme.colorScheme.onSurface : theme.colorScheme.onSurfaceVariant);
@@ -50,17 +44,7 @@ Gtk::Widget* lineBlock(const ProjectVariationLine& line, const std::optional<std
   auto* block = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   block->set_name("variation_inspector_line");
   block->set_margin_bottom(8);
-  const std::string primary = line.primaryText();
-  block->pack_start(*variationLabel(
-                        "variation_line_name",
-                        [primary](const ThemeData& theme) {
-                          return variationBodyMarkup(theme, primary, theme.colorScheme.onSurface);
-                        },
-                        true),
-                    false, false);
-  if (const std::string detail = line.detailText(); !detail.empty()) {
-    block->pack_start(*mono("variation_line_detail", detail), false, false);
-  }
+  block->pack_start(*variationLineNames(line), false, false);
   auto* amounts = Gtk::make_managed<tessarel::WrapBox>(12, 2);
   amounts->set_margin_top(2);
   amounts->add(*mono("variation_line_cost", "COST " + variationDeltaText(line.costDelta, currency), 0.7));
@@ -84,7 +68,7 @@ Gtk::Widget* auditRow(const CadixFinanceAuditEvent& event) {
                        true),
                    false, false);
   if (event.entityLabel && !event.entityLabel->empty()) {
-    left->pack_start(*muted("variation_audit_entity", *event.entityLabel), false, false);
+    left->pack_start(*variationMutedText("variation_audit_entity", *event.entityLabel), false, false);
   }
   if (const std::optional<std::string> actor = variationAuditActorName(event)) {
     left->pack_start(*mono("variation_audit_actor", "by " + *actor), false, false);
@@ -168,27 +152,9 @@ Gtk::Widget* VariationInspectorBody::detail(const ProjectVariation& variation) {
   column->set_margin_top(16);
   column->set_margin_bottom(16);
   const std::optional<std::string> currency = variation.currencyOr(std::nullopt);
-  auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  const std::string title = variation.title;
-  head->pack_start(*variationLabel(
-                       "variation_title_text",
-                       [title](const ThemeData& theme) {
-                         return financeTextMarkup(title, theme.colorScheme.onSurface,
-                                                  theme.textTheme.titleMedium.fontSize, 600);
-                       },
-                       true),
-                   true, true);
-  head->pack_end(*variationStatusChip(variation), false, false);
-  column->pack_start(*head, false, false);
-
-  auto* cost =
-      variationDeltaRow("variation_cost_delta", "COST DELTA", variation.costDelta, true, currency, kAmountLabelWidth);
-  cost->set_margin_top(10);
-  column->pack_start(*cost, false, false);
-  auto* revenue = variationDeltaRow("variation_revenue_delta", "REVENUE DELTA", variation.revenueDelta, false, currency,
-                                    kAmountLabelWidth);
-  revenue->set_margin_top(4);
-  column->pack_start(*revenue, false, false);
+  column->pack_start(*variationHead(variation, true), false, false);
+  column->pack_start(*variationDeltas(variation, currency, "COST DELTA", "REVENUE DELTA", kAmountLabelWidth, 10), false,
+                     false);
   if (Gtk::Widget* approvedOn = variationApprovalLine(variation)) {
     approvedOn->set_margin_top(10);
     column->pack_start(*approvedOn, false, false);
@@ -199,8 +165,9 @@ Gtk::Widget* VariationInspectorBody::detail(const ProjectVariation& variation) {
   lines->set_margin_bottom(6);
   column->pack_start(*lines, false, false);
   if (variation.lines.empty()) {
-    column->pack_start(*muted("variation_no_lines", "No coded lines \u2014 the variation carries head deltas only."),
-                       false, false);
+    column->pack_start(
+        *variationMutedText("variation_no_lines", "No coded lines \u2014 the variation carries head deltas only."),
+        false, false);
   }
   for (const ProjectVariationLine& line : variation.lines) column->pack_start(*lineBlock(line, currency), false, false);
 
@@ -219,13 +186,14 @@ void VariationInspectorBody::rebuildAudit() {
   const auto& events = container_.read(variationAuditProvider(request_.projectId, request_.variationId));
   tessarel::discardChildren(*audit_);
   if (events.hasError()) {
-    audit_->pack_start(*muted("variation_audit_error", "Audit trail unavailable: " + events.error()->message()), false,
-                       false);
+    audit_->pack_start(
+        *variationMutedText("variation_audit_error", "Audit trail unavailable: " + events.error()->message()), false,
+        false);
   } else if (!events.value()) {
     audit_->pack_start(*variationLoadingRing(18, 8), false, false);
   } else if (events.value()->empty()) {
-    audit_->pack_start(*muted("variation_audit_empty", "No audit events recorded for this variation yet."), false,
-                       false);
+    audit_->pack_start(*variationMutedText("variation_audit_empty", "No audit events recorded for this variation yet."),
+                       false, false);
   } else {
     for (const CadixFinanceAuditEvent& event : *events.value()) audit_->pack_start(*auditRow(event), false, false);
   }

@@ -89,6 +89,60 @@ Gtk::Widget* variationDeltaRow(const std::string& name, const std::string& label
   return row;
 }
 
+Gtk::Label* variationMutedText(const std::string& name, const std::string& text) {
+  return variationLabel(
+      name, [text](const ThemeData& theme) { return variationBodyMarkup(theme, text); }, true);
+}
+
+Gtk::Widget* variationHead(const ProjectVariation& variation, bool withChip) {
+  auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  const std::string title = variation.title;
+  head->pack_start(*variationLabel(
+                       "variation_title_text",
+                       [title](const ThemeData& theme) {
+                         return financeTextMarkup(title, theme.colorScheme.onSurface,
+                                                  theme.textTheme.titleMedium.fontSize, 600);
+                       },
+                       true),
+                   true, true);
+  if (withChip) head->pack_end(*variationStatusChip(variation), false, false);
+  return head;
+}
+
+Gtk::Widget* variationDeltas(const ProjectVariation& variation, const std::optional<std::string>& currency,
+                             const std::string& costLabel, const std::string& revenueLabel, int labelWidth,
+                             int gapAbove) {
+  auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  rows->set_margin_top(gapAbove);
+  rows->pack_start(
+      *variationDeltaRow("variation_cost_delta", costLabel, variation.costDelta, true, currency, labelWidth), false,
+      false);
+  rows->pack_start(
+      *variationDeltaRow("variation_revenue_delta", revenueLabel, variation.revenueDelta, false, currency, labelWidth),
+      false, false);
+  return rows;
+}
+
+Gtk::Widget* variationLineNames(const ProjectVariationLine& line) {
+  auto* names = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  const std::string primary = line.primaryText();
+  names->pack_start(*variationLabel(
+                        "variation_line_name",
+                        [primary](const ThemeData& theme) {
+                          return variationBodyMarkup(theme, primary, theme.colorScheme.onSurface);
+                        },
+                        true),
+                    false, false);
+  if (const std::string detail = line.detailText(); !detail.empty()) {
+    names->pack_start(*variationLabel("variation_line_detail",
+                                      [detail](const ThemeData& theme) {
+                                        return variationMonoMarkup(detail, theme.colorScheme.onSurfaceVariant);
+                                      }),
+                      false, false);
+  }
+  return names;
+}
+
 Gtk::Widget* variationStatusChip(const ProjectVariation& variation) {
   const std::string label = variation.statusLabel();
   auto* chip = Gtk::make_managed<CadixChip>(label, chipVariantOf(label));

@@ -35,6 +35,16 @@ namespace cadix {
 // A delta under its label (`labelWidth` wide), monospaced 13 and semi-bold in the delta's tone. Named `name`.
 [[nodiscard]] Gtk::Widget* variationDeltaRow(const std::string& name, const std::string& label, std::int64_t cents,
                                              bool costSide, const std::optional<std::string>& currency, int labelWidth);
+// Muted body text, wrapping.
+[[nodiscard]] Gtk::Label* variationMutedText(const std::string& name, const std::string& text);
+// The title in the title-medium style filling the row, and the status chip at its end when `withChip`.
+[[nodiscard]] Gtk::Widget* variationHead(const ProjectVariation& variation, bool withChip);
+// The cost delta over the revenue delta, 4 apart, `gapAbove` under what stands before them; labels `labelWidth` wide.
+[[nodiscard]] Gtk::Widget* variationDeltas(const ProjectVariation& variation,
+                                           const std::optional<std::string>& currency, const std::string& costLabel,
+                                           const std::string& revenueLabel, int labelWidth, int gapAbove);
+// A coded line's name in the body-medium style and, when it has one, its detail in the muted monospace below.
+[[nodiscard]] Gtk::Widget* variationLineNames(const ProjectVariationLine& line);
 // The status chip: APPROVED ok, SUBMITTED ai, REJECTED bad, CANCELLED mute, anything else PENDING warn. Named
 // "variation_status_chip".
 [[nodiscard]] Gtk::Widget* variationStatusChip(const ProjectVariation& variation);

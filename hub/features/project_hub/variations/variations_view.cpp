@@ -26,11 +26,6 @@ constexpr const char* kLede =
     "project\u2019s costs \u2014 every approval stays in the audit trail.";
 constexpr const char* kEmpty = "No variations on this project. Raise one with + Variation when scope changes.";
 
-Gtk::Label* mutedText(const std::string& name, const std::string& text) {
-  return variationLabel(
-      name, [text](const ThemeData& theme) { return variationBodyMarkup(theme, text); }, true);
-}
-
 }  // namespace
 
 VariationsView::VariationsView(tessarel::platform::ProviderContainer& container, std::string projectId)
@@ -100,12 +95,13 @@ void VariationsView::rebuildRegister() {
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 14);
   std::vector<Gtk::Widget*> afterTitle;
   if (variations.hasError()) {
-    content->pack_start(*mutedText("variations_error", "Variations unavailable: " + variations.error()->message()),
-                        false, false);
+    content->pack_start(
+        *variationMutedText("variations_error", "Variations unavailable: " + variations.error()->message()), false,
+        false);
   } else if (!variations.value()) {
     content->pack_start(*variationLoadingRing(22, 12), false, false);
   } else if (variations.value()->empty()) {
-    content->pack_start(*mutedText("variations_empty", kEmpty), false, false);
+    content->pack_start(*variationMutedText("variations_empty", kEmpty), false, false);
   } else {
     auto* chip = Gtk::make_managed<CadixChip>(variationRegisterChipText(*variations.value(), projectCurrency),
                                               CadixChipVariant::mute);

@@ -43,10 +43,6 @@ std::vector<std::string> textsOf(Gtk::Widget* root) {
 bool has(const std::vector<std::string>& texts, const std::string& text) {
   return std::ranges::find(texts, text) != texts.end();
 }
-bool loggedStartingWith(const std::string& prefix) {
-  return std::ranges::any_of(test::bufferedLogMessages(),
-                             [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; });
-}
 
 // The register of prj "p1" (AUD) against the fake backend: the five statuses, one in NZD, one with coded lines.
 constexpr const char* kRegister = R"([
@@ -156,7 +152,7 @@ TEST_F(VariationsViewTest, TheSectionFramesTheRegisterAndShowsItsLoadingEmptyAnd
   container_.invalidate(cadixProjectVariationsProvider("p1"));
   ASSERT_TRUE(until([&] { return find("variations_error") != nullptr; }));
   EXPECT_EQ(test::labelTextOf(*window_, "variations_error").rfind("Variations unavailable: ", 0), 0u);
-  EXPECT_TRUE(loggedStartingWith("Variations load failed project=p1: "));
+  EXPECT_TRUE(tessarel::test::recordedOrLogged("Variations load failed project=p1: "));
   EXPECT_EQ(find("variations_count_chip"), nullptr);
 }
 
@@ -377,7 +373,7 @@ TEST_F(VariationsViewTest, TheInspectorsNoticesStandInForTheDetail) {
     EXPECT_EQ(test::labelTextOf(*window_, "variation_inspector_notice").rfind(c.notice, 0), 0u) << c.what;
     if (c.request.projectId.empty()) EXPECT_EQ(backend_.requests().size(), sentBefore) << "nothing is sent";
   }
-  EXPECT_TRUE(loggedStartingWith("Variation inspector load failed variation=v1: "));
+  EXPECT_TRUE(tessarel::test::recordedOrLogged("Variation inspector load failed variation=v1: "));
 }
 
 TEST_F(VariationsViewTest, AFailedAuditTrailIsLoggedAndShown) {
@@ -386,7 +382,7 @@ TEST_F(VariationsViewTest, AFailedAuditTrailIsLoggedAndShown) {
   show(*inspector);
   ASSERT_TRUE(until([&] { return find("variation_audit_error") != nullptr; }));
   EXPECT_EQ(test::labelTextOf(*window_, "variation_audit_error").rfind("Audit trail unavailable: ", 0), 0u);
-  EXPECT_TRUE(loggedStartingWith("Variation audit load failed variation=v3: "));
+  EXPECT_TRUE(tessarel::test::recordedOrLogged("Variation audit load failed variation=v3: "));
 }
 
 }  // namespace
