@@ -32,7 +32,16 @@ VariationApproveController::VariationApproveController(platform::ProviderContain
                                                        std::string variationId)
     : container_(container), projectId_(std::move(projectId)), variationId_(std::move(variationId)) {}
 
-void VariationApproveController::detach() { changed_ = nullptr; }
+void VariationApproveController::onChanged(const void* owner, std::function<void()> changed) {
+  owner_ = owner;
+  changed_ = std::move(changed);
+}
+
+void VariationApproveController::detach(const void* owner) {
+  if (owner != owner_) return;
+  owner_ = nullptr;
+  changed_ = nullptr;
+}
 
 std::string VariationApproveController::approveLabel() const {
   return approving_ ? "Approving\u2026" : "Approve variation";

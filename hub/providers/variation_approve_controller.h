@@ -22,9 +22,10 @@ class VariationApproveController : public std::enable_shared_from_this<Variation
   static std::shared_ptr<VariationApproveController> create(tessarel::platform::ProviderContainer& container,
                                                             std::string projectId, std::string variationId);
 
-  // Runs when approving starts or ends.
-  void onChanged(std::function<void()> changed) { changed_ = std::move(changed); }
-  void detach();
+  // Runs when approving starts or ends. One view at a time: a card rebuilt over the same variation takes over the
+  // controller (and with it a running approval), and the card it replaced lets go only of its own hook.
+  void onChanged(const void* owner, std::function<void()> changed);
+  void detach(const void* owner);
 
   [[nodiscard]] bool approving() const { return approving_; }
   // "Approve variation", "Approving…" while approving.
@@ -43,6 +44,7 @@ class VariationApproveController : public std::enable_shared_from_this<Variation
   std::string projectId_;
   std::string variationId_;
   bool approving_ = false;
+  const void* owner_ = nullptr;
   std::function<void()> changed_;
 };
 

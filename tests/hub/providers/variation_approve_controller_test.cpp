@@ -55,7 +55,7 @@ TEST_F(VariationApproveControllerTest, AnApprovalPostsAnEmptyObjectOnceAndReload
   EXPECT_TRUE(loaded(variationAuditProvider("p1", "v/1")).empty());
   auto controller = VariationApproveController::create(container_, "p1", "v/1");
   std::vector<std::string> labels;
-  controller->onChanged([&] { labels.push_back(controller->approveLabel()); });
+  controller->onChanged(this, [&] { labels.push_back(controller->approveLabel()); });
   EXPECT_EQ(controller->approveLabel(), "Approve variation");
   auto first = controller->approve();
   EXPECT_TRUE(controller->approve().isReady()) << "a second press while approving does nothing";
@@ -87,14 +87,31 @@ TEST_F(VariationApproveControllerTest, AFailedApprovalIsLoggedAndToastedAndReloa
 TEST_F(VariationApproveControllerTest, ACardThatWentIsNotCalledBack) {
   auto controller = VariationApproveController::create(container_, "p1", "v/1");
   int calls = 0;
-  controller->onChanged([&calls] { ++calls; });
+  controller->onChanged(this, [&calls] { ++calls; });
   auto approving = controller->approve();
   calls = 0;
-  controller->detach();
+  controller->detach(this);
   controller.reset();
   runUntilComplete(approving);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(bodies.size(), 1u);
+}
+
+TEST_F(VariationApproveControllerTest, ACardRebuiltOverTheVariationTakesOverTheRunningApproval) {
+  auto controller = VariationApproveController::create(container_, "p1", "v/1");
+  int oldCard = 0;
+  int newCard = 0;
+  const int oldOwner = 0;
+  const int newOwner = 0;
+  controller->onChanged(&oldOwner, [&oldCard] { ++oldCard; });
+  auto approving = controller->approve();
+  controller->onChanged(&newOwner, [&newCard] { ++newCard; });
+  controller->detach(&oldOwner);
+  EXPECT_TRUE(controller->approve().isReady()) << "the new card sees the approval running and sends nothing";
+  runUntilComplete(approving);
+  EXPECT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(oldCard, 1) << "only the start";
+  EXPECT_EQ(newCard, 1) << "the end";
 }
 
 }  // namespace

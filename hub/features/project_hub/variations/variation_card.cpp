@@ -28,11 +28,13 @@ constexpr double kMutedOpacity = 0.55;
 }  // namespace
 
 VariationCard::VariationCard(tessarel::platform::ProviderContainer& container, ProjectVariation variation,
-                             std::string projectId, std::optional<std::string> fallbackCurrency)
+                             std::string projectId, std::optional<std::string> fallbackCurrency,
+                             std::shared_ptr<VariationApproveController> approval)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       container_(container),
       variation_(std::move(variation)),
-      projectId_(std::move(projectId)) {
+      projectId_(std::move(projectId)),
+      controller_(std::move(approval)) {
   set_name("variation_card_" + variation_.id);
   const std::optional<std::string> currency = variation_.currencyOr(std::move(fallbackCurrency));
 
@@ -53,17 +55,9 @@ VariationCard::VariationCard(tessarel::platform::ProviderContainer& container, P
   auto* actions = Gtk::make_managed<tessarel::WrapBox>(6, 6);
   actions->set_name("variation_actions");
   actions->set_margin_top(12);
-  if (variation_.isDecidable()) {
-    controller_ = VariationApproveController::create(container_, projectId_, variation_.id);
-    controller_->onChanged([this] { showApproving(); });
-    gesture_ = Gtk::make_managed<CadixGestureGroup>(CadixGesture{.primaryLabel = controller_->approveLabel(),
-                                                                 .onApprove =
-                                                                     [this] {
-                                                                       tessarel::platform::Future<void> approving =
-                                                                           controller_->approve();
-                                                                       (void)approving;
-                                                                     }},
-                                                    false);
+  if (variation_.isDecidable() && controller_) {
+    controller_->onChanged(this, [this] { showApproving(); });
+    gesture_ = Gtk::make_managed<CadixGestureGroup>(gesture(), false);
     actions->add(*gesture_);
   }
   auto* inspectButton = Gtk::make_managed<CadixButton>(
@@ -81,7 +75,7 @@ VariationCard::VariationCard(tessarel::platform::ProviderContainer& container, P
 }
 
 VariationCard::~VariationCard() {
-  if (controller_) controller_->detach();
+  if (controller_) controller_->detach(this);
 }
 
 Gtk::Widget* VariationCard::linesTable(const std::optional<std::string>& currency) const {
@@ -125,16 +119,18 @@ Gtk::Widget* VariationCard::linesTable(const std::optional<std::string>& currenc
   return box;
 }
 
+CadixGesture VariationCard::gesture() {
+  return CadixGesture{.primaryLabel = controller_->approveLabel(),
+                      .onApprove =
+                          [this] {
+                            tessarel::platform::Future<void> approving = controller_->approve();
+                            (void)approving;
+                          },
+                      .enabled = !controller_->approving()};
+}
+
 void VariationCard::showApproving() {
-  if (!gesture_ || !controller_) return;
-  gesture_->setGesture(CadixGesture{.primaryLabel = controller_->approveLabel(),
-                                    .onApprove =
-                                        [this] {
-                                          tessarel::platform::Future<void> approving = controller_->approve();
-                                          (void)approving;
-                                        },
-                                    .enabled = !controller_->approving()},
-                       false);
+  if (gesture_) gesture_->setGesture(gesture(), false);
 }
 
 void VariationCard::inspect() {

@@ -11,6 +11,7 @@
 
 #include "hub/features/project_hub/variations/variation_inspector_body.h"
 #include "hub/models/panel_request.h"
+#include "hub/providers/cadix_finance_project_providers.h"
 #include "hub/providers/cadix_project_variations_provider.h"
 #include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/panel_controller.h"
@@ -83,7 +84,7 @@ class VariationsViewTest : public test::SignedInBackendTest, protected test::Gtk
       auditBody = R"([{"action": "variation.approved", "variation": {"title": "Extra drainage"},
                         "actor": {"user": {"firstName": "Sam", "lastName": "Whitfield"}},
                         "createdAt": "2026-03-01T01:00:00Z"}])";
-      return FakeResponse{.status = 200, .body = "{}"};
+      return FakeResponse{.status = 200, .body = "{}", .hold = approvalHold};
     });
     backend_.on("GET", "/go-api/finance/projects/p1/audit-events", [this](const FakeRequest& request) {
       ++auditGets;
@@ -127,6 +128,7 @@ class VariationsViewTest : public test::SignedInBackendTest, protected test::Gtk
   int auditGets = 0;
   std::vector<std::string> posts;
   std::vector<std::string> approvals;
+  std::optional<test::FakeHold> approvalHold;
   std::unique_ptr<Gtk::Window> window_;
 };
 
@@ -305,6 +307,25 @@ TEST_F(VariationsViewTest, ApprovingACardPostsOnceAndTheListAndAnOpenInspectorFo
   ASSERT_TRUE(until([&] { return has(textsOf(inspector), "variation.approved"); })) << "and reloads the trail";
   EXPECT_TRUE(has(textsOf(inspector), "by Sam Whitfield"));
   (void)section;
+}
+
+TEST_F(VariationsViewTest, ACardRebuiltWhileItsApprovalRunsStillShowsItAndSendsNoSecond) {
+  approvalHold = test::FakeHold();
+  view();
+  ASSERT_TRUE(until([&] {
+    return card("v1") != nullptr &&
+           has(textsOf(find("variations_count_chip")), "6 VARIATIONS \u00b7 A$1,700.00 OPEN REVENUE");
+  }));
+  Gtk::Widget* before = card("v1");
+  click(card("v1"), "cadix_gesture_primary");
+  ASSERT_TRUE(until([&] { return approvalHold->held() == 1; }));
+  container_.invalidate(cadixFinanceMoneyStateProvider("p1"));
+  ASSERT_TRUE(until([&] { return card("v1") != nullptr && card("v1") != before; })) << "the register was rebuilt";
+  EXPECT_TRUE(has(textsOf(card("v1")), "Approving\u2026"));
+  click(card("v1"), "cadix_gesture_primary");
+  approvalHold->release();
+  ASSERT_TRUE(until([&] { return toast() && toast()->title == "Variation approved"; }));
+  EXPECT_EQ(approvals.size(), 1u);
 }
 
 TEST_F(VariationsViewTest, InspectOpensTheVariationInspectorForTheCard) {
