@@ -9,6 +9,7 @@
 
 #include "hub/features/project_hub/capture/capture_sheet_body.h"
 #include "hub/features/project_hub/project_documents_body.h"
+#include "hub/features/project_hub/variations/variation_inspector_body.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 
 namespace cadix {
@@ -86,6 +87,14 @@ void ensureCadixPanelsRegistered() {
                     [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
                        const PanelRequestPtr& request) -> Gtk::Widget* {
                       return Gtk::make_managed<CaptureSheetBody>(container, static_cast<const CaptureSheet&>(*request));
+                    });
+  registerPanelBody(panelRegistryKey(PanelKind::variation),
+                    [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
+                       const PanelRequestPtr& request) -> Gtk::Widget* {
+                      auto* body = Gtk::make_managed<VariationInspectorBody>(
+                          container, static_cast<const VariationInspector&>(*request));
+                      body->show_all();
+                      return body;
                     });
   registerPanelBody(panelRegistryKey(PanelKind::documents), [](Gtk::Widget&, tessarel::platform::ProviderContainer&,
                                                                const PanelRequestPtr& request) {

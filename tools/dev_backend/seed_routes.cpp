@@ -156,6 +156,8 @@ class Evaluation {
       const auto found = request_.queryParams.find(text.substr(1));
       return found == request_.queryParams.end() ? Json() : Json(found->second);
     }
+    // The moment of the request, as the backend stamps it.
+    if (text == "!now") return nowText();
     if (text.starts_with("@")) {
       const Json* field = body_.is_object() ? SeedStore::at(body_, text.substr(1)) : nullptr;
       return field != nullptr ? *field : Json();
@@ -441,7 +443,18 @@ class Evaluation {
       std::string target = *collection;
       if (const auto other = readString(reply, "orIn"); other && store_.find(target, id) == nullptr) target = *other;
       if (const std::optional<Outcome> conflict = staleWrite(target, id, reply, changes)) return *conflict;
-      return update(target, id, std::move(changes), reply);
+      Outcome updated = update(target, id, std::move(changes), reply);
+      // "alsoCreate": a record that the change leaves behind (an approval's audit event), its "$" fields read from
+      // the updated record.
+      if (const Json* also = readObject(reply, "alsoCreate"); also != nullptr && updated.status == 200) {
+        const Json stored = *store_.find(target, id);
+        Json linked = Json::object();
+        if (const Json* set = readObject(*also, "set")) {
+          for (const auto& [key, value] : set->items()) linked[key] = resolve(value, &stored);
+        }
+        (void)store_.create(readString(*also, "create").value_or(""), std::move(linked));
+      }
+      return updated;
     }
     if (const auto collection = readString(reply, "proposalDecision")) {
       const ProposalDecisionReply decided =

@@ -8,6 +8,7 @@
 #include "hub/features/project_hub/flow/flow_view.h"
 #include "hub/features/project_hub/intercept/project_intercept_settings_view.h"
 #include "hub/features/project_hub/overview/overview_interim_column.h"
+#include "hub/features/project_hub/variations/variations_view.h"
 #include "hub/models/cadix_scope.h"
 #include "hub/shared/cadix/cadix_navigation.h"
 #include "hub/shared/cadix/cadix_view_frame.h"
@@ -103,6 +104,8 @@ void ProjectTab::showSection(const CadixScope& scope) {
     shown = Gtk::make_managed<FlowView>(container_, *scope.projectId);
   } else if (scope.projectId && scope.section.id == "intercept") {
     shown = Gtk::make_managed<ProjectInterceptSettingsView>(container_, *scope.projectId);
+  } else if (scope.projectId && scope.section.id == "variations") {
+    shown = Gtk::make_managed<VariationsView>(container_, *scope.projectId);
   } else if (scope.section.id == "overview") {
     interim_ = Gtk::make_managed<OverviewInterimColumn>(container_, scope.projectId, scope.dayRailScope);
     auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);

@@ -569,5 +569,91 @@ TEST_F(CadixShellWindowTest, AProjectsInterceptSectionShowsItsSettingsView) {
   EXPECT_TRUE(shown("HoldPointList"));
 }
 
+TEST_F(CadixShellWindowTest, TheVariationRegisterRaisesApprovesAndInspectsByNameWithTheInspectorDocked) {
+  std::string variations = R"([
+    {"id": "v1", "title": "Extra downpipe on the west side", "status": "PENDING", "costDelta": 94000,
+     "revenueDelta": 118000},
+    {"id": "v2", "title": "Upgrade the gutter guard", "status": "SUBMITTED", "costDelta": 126000, "revenueDelta": 171000,
+     "lines": [{"id": "l1", "costType": "MATERIALS", "description": "Ember mesh, 40 m", "costDelta": 86000,
+                "revenueDelta": 118000, "lineItem": {"name": "Gutters"}}]},
+    {"id": "v3", "title": "Skylight over the hallway", "status": "REJECTED", "costDelta": 310000, "revenueDelta": 0}
+  ])";
+  std::vector<std::string> raised;
+  backend_.on("GET", "/go-api/pm/projects/p1/variations",
+              [&variations](const FakeRequest&) { return FakeResponse{.status = 200, .body = variations}; });
+  backend_.on("POST", "/go-api/pm/projects/p1/variations", [&](const FakeRequest& request) {
+    raised.push_back(request.body);
+    tessarel::Json list = tessarel::Json::parse(variations);
+    tessarel::Json created = tessarel::Json::parse(request.body);
+    created["id"] = "v4";
+    created["status"] = "PENDING";
+    list.push_back(created);
+    variations = list.dump();
+    return FakeResponse{.status = 200, .body = created.dump()};
+  });
+  backend_.on("POST", "/go-api/pm/variations/v1/approve", [&variations](const FakeRequest&) {
+    tessarel::Json list = tessarel::Json::parse(variations);
+    list[0]["status"] = "APPROVED";
+    list[0]["approvedAt"] = "2026-03-05T23:05:00Z";
+    variations = list.dump();
+    return FakeResponse{.status = 200, .body = "{}"};
+  });
+  answer("/go-api/finance/projects/p1/money-state", R"({"projectId": "p1", "currency": "AUD"})");
+  answer("/go-api/finance/projects/p1/audit-events",
+         R"([{"action": "variation.created", "variation": {"title": "Extra downpipe on the west side"},
+              "createdAt": "2026-03-04T21:30:00Z", "actor": {"user": {"firstName": "Sam", "lastName": "Whitfield"}}}])");
+  // The stamps land at once, so that the pictures show them.
+  const Glib::RefPtr<Gtk::Settings> settings = Gtk::Settings::get_default();
+  settings->property_gtk_enable_animations() = false;
+  open("/cadix/projects/p1/variations", 1280);
+  auto mapped = [this](const std::string& name) { return test::findMappedWidgetByName(*window_, name); };
+  ASSERT_TRUE(test::runLoopUntil([&] { return mapped("variation_card_v1") != nullptr; }));
+
+  auto press = [this](Gtk::Widget* root, const std::string& name) {
+    auto* button = root ? test::findWidgetAs<Gtk::Button>(*root, name) : nullptr;
+    ASSERT_NE(button, nullptr) << name;
+    button->clicked();
+    settle();
+  };
+  press(mapped("VariationsView"), "variations_toggle_form");
+  ASSERT_NE(mapped("variation_form"), nullptr);
+  test::findWidgetAs<Gtk::Entry>(*window_, "variation_title")->set_text("Extra flashing at the chimney");
+  test::findWidgetAs<Gtk::Entry>(*window_, "variation_cost")->set_text("1,250.50");
+  test::findWidgetAs<Gtk::Entry>(*window_, "variation_revenue")->set_text("1600");
+  press(mapped("variation_form"), "variation_raise");
+  ASSERT_TRUE(test::runLoopUntil([&] { return mapped("variation_card_v4") != nullptr; }));
+  EXPECT_EQ(raised, (std::vector<std::string>{
+                        R"({"title":"Extra flashing at the chimney","costDelta":125050,"revenueDelta":160000})"}));
+  EXPECT_EQ(mapped("variation_form"), nullptr);
+
+  press(mapped("variation_card_v1"), "cadix_gesture_primary");
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    Gtk::Widget* card = mapped("variation_card_v1");
+    return card && test::findWidgetByName(*card, "cadix_stamp_mark") != nullptr;
+  }));
+  press(mapped("variation_card_v1"), "variation_inspect");
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("variation_audit_event") != nullptr; }));
+  settle();
+  EXPECT_EQ(router_->location(), "/cadix/projects/p1/variations?inspect=variation:v1:p1");
+  EXPECT_EQ(labelText(find("panel_inspector"), "panel_title"), "VARIATION");
+  Gtk::Widget* body = find("VariationInspectorBody");
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(labelText(body, "variation_audit_actor"), "by Sam Whitfield");
+
+  press(mapped("VariationsView"), "variations_toggle_form");
+  ASSERT_NE(mapped("variation_form"), nullptr);
+  screenshot("variations_1280_form_inspector");
+  tessarel::ThemeStyleProvider::applyToScreen(tessarel::ThemeInputs{.brightness = tessarel::Brightness::dark});
+  settle();
+  screenshot("variations_1280_form_inspector_dark");
+  tessarel::ThemeStyleProvider::applyToScreen(tessarel::ThemeInputs{});
+  resize(800);
+  screenshot("variations_800_inspector");
+  panels().setFromUrl({});
+  settle();
+  screenshot("variations_800");
+  settings->property_gtk_enable_animations() = true;
+}
+
 }  // namespace
 }  // namespace cadix::cadix_shell_window_test

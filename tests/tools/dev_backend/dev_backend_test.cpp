@@ -45,6 +45,7 @@
 #include "app/services/api/properties_api.h"
 #include "app/services/api/report_templates_api.h"
 #include "app/services/api/reports_api.h"
+#include "hub/models/project_variation.h"
 #include "hub/src/cadix_attachment_api.h"
 #include "hub/src/cadix_attention_api.h"
 #include "hub/src/cadix_cascade_api.h"
@@ -1209,6 +1210,47 @@ TEST_F(DevBackendTest, EveryFinanceReadOfTheTwoAustralianProjectsDecodesFromTheS
   EXPECT_EQ(created.name, "Urgent");
   runUntilComplete(api.deleteApprovalRoute("prj-3002", created.id), kBound);
   EXPECT_EQ(runUntilComplete(api.listApprovalRoutes("prj-3002"), kBound).size(), 1u);
+}
+
+TEST_F(DevBackendTest, TheVariationRegisterOfPrj3001RaisesAndApprovesWithAnAuditEvent) {
+  const auto client = signedInClient();
+  const cadix::CadixFinanceApi api(client);
+  const std::string path = "/go-api/pm/projects/prj-3001/variations";
+  const auto variations =
+      cadix::ProjectVariation::listFromJson(runUntilComplete(client->get(Config::goRestUrl() + path), kBound).json());
+  std::set<std::string> statuses;
+  for (const auto& variation : variations) statuses.insert(variation.status);
+  EXPECT_EQ(statuses, (std::set<std::string>{"APPROVED", "CANCELLED", "PENDING", "REJECTED", "SUBMITTED"}));
+  EXPECT_TRUE(std::ranges::any_of(variations, [](const auto& v) { return v.currency == "NZD"; }));
+  EXPECT_TRUE(std::ranges::any_of(variations, [](const auto& v) { return v.lines.empty(); }));
+  EXPECT_TRUE(std::ranges::any_of(variations, [](const auto& v) { return !v.lines.empty(); }));
+  const auto trail = runUntilComplete(api.listAuditEvents("prj-3001", "var-3001-1"), kBound);
+  std::vector<std::string> actors;
+  for (const auto& event : trail) actors.push_back(cadix::variationAuditActorName(event).value_or("(none)"));
+  EXPECT_EQ(actors,
+            (std::vector<std::string>{"Sam Whitfield", "priya@harbourline.example.com", "ACCOUNTANT", "(none)"}));
+
+  (void)runUntilComplete(api.createVariation("prj-3001", 12000, 15000, " Extra flashing "), kBound);
+  auto listed =
+      cadix::ProjectVariation::listFromJson(runUntilComplete(client->get(Config::goRestUrl() + path), kBound).json());
+  ASSERT_EQ(listed.size(), variations.size() + 1);
+  const cadix::ProjectVariation raised = listed.back();
+  EXPECT_EQ(raised.title, "Extra flashing");
+  EXPECT_EQ(raised.status, "PENDING");
+  EXPECT_EQ(raised.revenueDelta, 15000);
+
+  (void)runUntilComplete(api.approveVariation(raised.id), kBound);
+  listed =
+      cadix::ProjectVariation::listFromJson(runUntilComplete(client->get(Config::goRestUrl() + path), kBound).json());
+  const auto approved = std::ranges::find_if(listed, [&raised](const auto& v) { return v.id == raised.id; });
+  ASSERT_NE(approved, listed.end());
+  EXPECT_EQ(approved->status, "APPROVED");
+  EXPECT_TRUE(approved->approvedAt);
+  const auto events = runUntilComplete(api.listAuditEvents("prj-3001", raised.id), kBound);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].action, "variation.approved");
+  EXPECT_EQ(events[0].entityLabel, "Extra flashing");
+  EXPECT_EQ(cadix::variationAuditActorName(events[0]), "Sam Whitfield");
 }
 
 // What hangs off the hub's issues and daily logs, and a project's one file list, as the hub's clients read them.

@@ -1,0 +1,106 @@
+#include "hub/providers/variation_raise_controller.h"
+
+#include <exception>
+#include <utility>
+
+#include "hub/providers/cadix_project_variations_provider.h"
+#include "hub/providers/cadix_toast_notifier.h"
+#include "hub/src/cadix_finance_api.h"
+#include "hub/src/cadix_finance_api_provider.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/save_scope.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/money.h"
+#include "shared/src/utils/trim_text.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+using platform::Future;
+
+// None for text that is no amount; 0 for an empty field.
+std::optional<std::int64_t> centsOf(const std::string& text) {
+  const std::string_view trimmed = tessarel::trimText(text);
+  if (trimmed.empty()) return 0;
+  return tessarel::Money::parseToCents(trimmed);
+}
+
+}  // namespace
+
+VariationDraftCheck checkVariationDraft(const std::string& title, const std::string& cost, const std::string& revenue) {
+  const std::string_view trimmed = tessarel::trimText(title);
+  if (trimmed.empty()) return {.refusal = VariationDraftRefusal{"Title required", "Name the variation."}};
+  const std::optional<std::int64_t> costCents = centsOf(cost);
+  const std::optional<std::int64_t> revenueCents = centsOf(revenue);
+  if (!costCents || !revenueCents) {
+    return {.refusal = VariationDraftRefusal{"Check the amounts", "Deltas are dollar amounts, e.g. 1200 or -350.50."}};
+  }
+  return {.draft = VariationDraft{std::string(trimmed), *costCents, *revenueCents}};
+}
+
+std::shared_ptr<VariationRaiseController> VariationRaiseController::create(platform::ProviderContainer& container,
+                                                                           std::string projectId) {
+  return std::shared_ptr<VariationRaiseController>(new VariationRaiseController(container, std::move(projectId)));
+}
+
+VariationRaiseController::VariationRaiseController(platform::ProviderContainer& container, std::string projectId)
+    : container_(container), projectId_(std::move(projectId)) {}
+
+void VariationRaiseController::detach() {
+  shown_ = false;
+  changed_ = nullptr;
+  done_ = nullptr;
+}
+
+std::string VariationRaiseController::saveLabel() const { return saving_ ? "Raising\u2026" : "Raise variation"; }
+
+void VariationRaiseController::changed() const {
+  if (changed_) changed_();
+}
+
+Future<void> VariationRaiseController::save(const std::string& title, const std::string& cost,
+                                            const std::string& revenue) {
+  if (saving_) return Future<void>::ready();
+  VariationDraftCheck check = checkVariationDraft(title, cost, revenue);
+  if (check.refusal) {
+    showCadixToast(container_, check.refusal->title, check.refusal->subtitle);
+    return Future<void>::ready();
+  }
+  saving_ = true;
+  changed();
+  Future<void> flow = raising(shared_from_this(), std::move(*check.draft));
+  platform::SaveScope::application().run("Raise a variation on " + projectId_, flow);
+  return flow;
+}
+
+Future<void> VariationRaiseController::raising(std::shared_ptr<VariationRaiseController> self, VariationDraft draft) {
+  std::exception_ptr failure;
+  try {
+    Future<std::shared_ptr<CadixFinanceApi>> reading = self->container_.future(cadixFinanceApiProvider);
+    const std::shared_ptr<CadixFinanceApi> api = co_await reading;
+    Future<tessarel::Json> posting =
+        api->createVariation(self->projectId_, draft.costDelta, draft.revenueDelta, draft.title);
+    (void)co_await posting;
+    self->container_.invalidate(cadixProjectVariationsProvider(self->projectId_));
+    showCadixToast(self->container_, "Variation raised", draft.title);
+    self->saving_ = false;
+    if (!self->shown_) co_return;
+    self->changed();
+    // The hook may close the form, whose detach() clears the hook: run a copy.
+    if (const std::function<void()> done = self->done_) done();
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  self->saving_ = false;
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  const std::string text = tessarel::describeException(failure).text;
+  tessarel::logError("Variation create failed project=" + self->projectId_ + ": " + text);
+  showCadixToast(self->container_, "Variation failed", text);
+  self->changed();
+}
+
+}  // namespace cadix
