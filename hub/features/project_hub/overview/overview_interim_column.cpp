@@ -5,19 +5,29 @@
 #include <utility>
 #include <vector>
 
+#include "hub/features/project_hub/overview/cadix_attention_strip.h"
+#include "hub/features/project_hub/overview/overview_sheet.h"
+#include "hub/features/project_hub/overview/project_cost_section.h"
 #include "hub/features/project_hub/overview/project_day_rail.h"
+#include "hub/providers/cadix_attention_provider.h"
+#include "hub/providers/cadix_finance_project_providers.h"
 #include "hub/providers/day_rail_providers.h"
+#include "hub/providers/project_notifier.h"
 #include "platform/async/clock.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/models/assessment.h"
 #include "shared/src/widgets/box_children.h"
 
 namespace cadix {
 
 namespace platform = tessarel::platform;
 using RailValue = platform::AsyncValue<std::vector<DayRailTask>>;
+using MoneyValue = platform::AsyncValue<CadixFinanceMoneyState>;
+using ProjectsValue = platform::AsyncValue<ProjectNotifier::Projects>;
+using AttentionValue = platform::AsyncValue<CadixAttentionResponse>;
 
 OverviewInterimColumn::OverviewInterimColumn(platform::ProviderContainer& container,
                                              std::optional<std::string> projectId, DayRailScope scope)
@@ -28,7 +38,15 @@ OverviewInterimColumn::OverviewInterimColumn(platform::ProviderContainer& contai
       anchor_(tessarel::localDate(
           tessarel::DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true))) {
   set_name("overview_interim_column");
+  pack_start(costHolder_, false, false);
   pack_start(holder_, false, false);
+  pack_start(attentionHolder_, false, false);
+  if (projectId_) {
+    platform::bindProvider(costHolder_, container_, cadixFinanceMoneyStateProvider(*projectId_),
+                           [this](const MoneyValue&) { costLater_.request(); });
+    platform::bindProvider(costHolder_, container_, projectProvider,
+                           [this](const ProjectsValue&) { costLater_.request(); });
+  }
   bind();
 }
 
@@ -40,12 +58,42 @@ void OverviewInterimColumn::setScope(DayRailScope scope) {
 
 void OverviewInterimColumn::bind() {
   platform::unbindProviders(holder_);
+  platform::unbindProviders(attentionHolder_);
   const auto rebuild = [this](const RailValue&) { showRail(); };
   if (projectId_) {
     platform::bindProvider(holder_, container_, projectDayRailTasksProvider(DayRailKey{*projectId_, scope_}), rebuild);
   } else {
     platform::bindProvider(holder_, container_, portfolioDayRailTasksProvider(scope_), rebuild);
   }
+  platform::bindProvider(attentionHolder_, container_, cadixAttentionProvider(CadixAttentionKey{projectId_, scope_}),
+                         [this](const AttentionValue&) { showAttention(); });
+}
+
+void OverviewInterimColumn::showCost() {
+  const MoneyValue& money = container_.read(cadixFinanceMoneyStateProvider(*projectId_));
+  std::optional<std::int64_t> contractSum;
+  if (const auto* projects = container_.read(projectProvider).value()) {
+    for (const auto& project : *projects) {
+      if (project && project->id == projectId_) contractSum = project->contractSumCents;
+    }
+  }
+  tessarel::discardChildren(costHolder_);
+  costHolder_.pack_start(*Gtk::make_managed<OverviewSheet>(*Gtk::make_managed<ProjectCostSection>(money, contractSum),
+                                                           OverviewSheetOptions{}),
+                         false, false);
+  costHolder_.show_all();
+}
+
+void OverviewInterimColumn::showAttention() {
+  const CadixAttentionKey key{projectId_, scope_};
+  tessarel::discardChildren(attentionHolder_);
+  attentionHolder_.pack_start(
+      *Gtk::make_managed<CadixAttentionStrip>(
+          container_, CadixAttentionStripOptions{.attention = container_.read(cadixAttentionProvider(key)),
+                                                 .feedKey = key,
+                                                 .showProjectNames = !projectId_}),
+      false, false);
+  attentionHolder_.show_all();
 }
 
 void OverviewInterimColumn::showRail() {
