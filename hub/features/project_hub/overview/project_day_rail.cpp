@@ -138,12 +138,12 @@ Gtk::Widget* ProjectDayRail::column(const CivilDate& day, const std::vector<std:
   inner->set_margin_bottom(10);
   auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   const std::string title = dayRailColumnTitle(day, today_);
-  head->pack_start(*overviewThemedLabel("day_rail_column_title",
-                                        [title](const ThemeData& theme) {
-                                          return tessarel::textSpan(
-                                              title, {.color = theme.colorScheme.onSurface, .weight = 700});
-                                        }),
-                   false, false);
+  auto* titleLabel = overviewThemedLabel("day_rail_column_title", [title](const ThemeData& theme) {
+    return tessarel::textSpan(title, {.color = theme.colorScheme.onSurface, .weight = 700});
+  });
+  // Shrinkable, so that three columns side by side fit from 780 px.
+  titleLabel->set_ellipsize(Pango::ELLIPSIZE_END);
+  head->pack_start(*titleLabel, false, true);
   if (day > today_) head->pack_start(*Gtk::make_managed<CadixChip>("FORECAST", CadixChipVariant::ai), false, false);
   inner->pack_start(*head, false, false);
   for (const std::size_t index : rows) inner->pack_start(*taskRow(options_.tasks[index]), false, false);

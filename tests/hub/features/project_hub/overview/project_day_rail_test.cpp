@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hub/providers/panel_controller.h"
@@ -148,6 +149,16 @@ TEST_F(ProjectDayRailTest, TwoDaysBackNoColumnIsTintedAndLoadingShowsARing) {
   show(std::move(loading), 1280);
   EXPECT_NE(find("day_rail_loading"), nullptr);
   EXPECT_EQ(find("day_rail_columns"), nullptr);
+}
+
+TEST_F(ProjectDayRailTest, TheColumnsStandSideBySideAtExactly780PxAndStackAt779) {
+  for (const auto& [width, orientation] :
+       {std::pair{780, Gtk::ORIENTATION_HORIZONTAL}, std::pair{779, Gtk::ORIENTATION_VERTICAL}}) {
+    show(options(), width);
+    EXPECT_EQ(rail_->get_allocated_width(), width);
+    EXPECT_EQ(dynamic_cast<Gtk::Box&>(*find("day_rail_columns")).get_orientation(), orientation) << width;
+  }
+  test::saveScreenshot(*window_, "project_day_rail_779.png");
 }
 
 TEST_F(ProjectDayRailTest, TheInterimColumnShowsTheProjectsRailAndKeepsTheAnchorAcrossAScopeChange) {
