@@ -1,7 +1,6 @@
 #include "hub/features/project_hub/overview/overview_interim_column.h"
 
-#include <gtkmm/label.h>
-
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,12 +12,14 @@
 #include "hub/providers/cadix_finance_project_providers.h"
 #include "hub/providers/day_rail_providers.h"
 #include "hub/providers/project_notifier.h"
+#include "hub/shared/cadix/cadix_primitives.h"
 #include "platform/async/clock.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/box_children.h"
 
 namespace cadix {
@@ -101,11 +102,23 @@ void OverviewInterimColumn::showRail() {
                                       : container_.read(portfolioDayRailTasksProvider(scope_));
   tessarel::discardChildren(holder_);
   if (value.hasError() && !value.isLoading()) {
-    auto* error = Gtk::make_managed<Gtk::Label>("Day rail unavailable: " +
-                                                tessarel::describeException(value.error()->exception).text);
-    error->set_name("overview_rail_error");
-    error->set_xalign(0);
-    holder_.pack_start(*error, false, false);
+    const std::string text =
+        "Scheduled work unavailable: " + tessarel::describeException(value.error()->exception).text;
+    auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+    auto* error = overviewThemedLabel("overview_rail_error", [text](const tessarel::ThemeData& theme) {
+      return overviewTextMarkup(text, theme.colorScheme.onSurfaceVariant, theme.textTheme.bodyMedium.fontSize);
+    });
+    error->set_line_wrap(true);
+    body->pack_start(*error, false, false);
+    auto* retry = Gtk::make_managed<CadixButton>("Retry", [this] { retryDayRail(container_, projectId_); });
+    retry->set_name("overview_rail_retry");
+    retry->set_halign(Gtk::ALIGN_START);
+    body->pack_start(*retry, false, false);
+    holder_.pack_start(
+        *Gtk::make_managed<OverviewSheet>(
+            *body, OverviewSheetOptions{.title = "Day rail",
+                                        .chips = {Gtk::make_managed<CadixChip>("UNAVAILABLE", CadixChipVariant::bad)}}),
+        false, false);
   } else {
     holder_.pack_start(
         *Gtk::make_managed<ProjectDayRail>(
