@@ -6,6 +6,7 @@
 
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/project_notifier.h"
+#include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/line_item.h"
@@ -89,5 +90,14 @@ const platform::FutureProviderFamily<RailTasks, DayRailScope> portfolioDayRailTa
     platform::FutureProviderFamily<RailTasks, DayRailScope>(
         "portfolioDayRailTasksProvider",
         [](platform::Ref& ref, const DayRailScope& scope) { return loadPortfolioRail(ref, scope); });
+
+void retryDayRail(platform::ProviderContainer& container, const std::optional<std::string>& projectId) {
+  if (container.read(projectProvider).hasError()) container.invalidate(projectProvider);
+  if (projectId) {
+    container.invalidate(issueProvider(*projectId));
+  } else {
+    container.invalidateFamily(issueProvider);
+  }
+}
 
 }  // namespace cadix

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,10 @@
 #include "hub/models/day_rail_task.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/provider_family.h"
+
+namespace tessarel::platform {
+class ProviderContainer;
+}
 
 namespace cadix {
 
@@ -44,5 +49,10 @@ extern const tessarel::platform::FutureProviderFamily<std::vector<DayRailTask>, 
 // before the sort; fails as a whole when any one task list fails.
 extern const tessarel::platform::FutureProviderFamily<std::vector<DayRailTask>, DayRailScope>
     portfolioDayRailTasksProvider;
+
+// A failed rail's retry: its list only waits for the task lists (and the project list), whose failure it keeps, so
+// those are fetched again: the project's task list, or every project's for the portfolio (none: the whole
+// family), and the project list when that is what failed. Main loop only.
+void retryDayRail(tessarel::platform::ProviderContainer& container, const std::optional<std::string>& projectId);
 
 }  // namespace cadix

@@ -7,6 +7,7 @@
 
 #include "hub/providers/cadix_proposal_providers.h"
 #include "hub/providers/project_notifier.h"
+#include "platform/async/bounded_fan_out.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -47,24 +48,21 @@ platform::Future<FinanceOpenProposals> loadOpenProposals(platform::Ref ref) {
   for (const ProjectNotifier::Project& project : projects) {
     if (project && project->id) ids.push_back(*project->id);
   }
+  // Watching a member starts its fetch, so the reads are started through a window.
+  platform::Future<std::vector<platform::FanOutOutcome<std::vector<Proposal>>>> reads =
+      platform::boundedFanOut<std::vector<Proposal>>(ids.size(), kProposalReadsInFlight, [ref, ids](std::size_t index) {
+        return ref.watchFuture(proposalProvider(ids[index]));
+      });
+  const std::vector<platform::FanOutOutcome<std::vector<Proposal>>> outcomes = co_await reads;
   FinanceOpenProposals open;
-  for (std::size_t start = 0; start < ids.size(); start += kProposalReadsInFlight) {
-    const std::size_t end = std::min(ids.size(), start + kProposalReadsInFlight);
-    std::vector<platform::Future<std::vector<Proposal>>> reads;
-    for (std::size_t i = start; i < end; ++i) reads.push_back(ref.watchFuture(proposalProvider(ids[i])));
-    for (std::size_t i = start; i < end; ++i) {
-      platform::Future<std::vector<Proposal>> read = reads[i - start];
-      try {
-        const std::vector<Proposal> proposals = co_await read;
-        open.count += openCount(proposals);
-      } catch (const platform::CancelledError&) {
-        throw;
-      } catch (...) {
-        tessarel::logWarning("Open-proposal read failed for project " + ids[i] + ": " +
-                             tessarel::errorText(std::current_exception()));
-        open.partial = true;
-      }
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    if (outcomes[i].value) {
+      open.count += openCount(*outcomes[i].value);
+      continue;
     }
+    tessarel::logWarning("Open-proposal read failed for project " + ids[i] + ": " +
+                         tessarel::errorText(outcomes[i].error));
+    open.partial = true;
   }
   co_return open;
 }

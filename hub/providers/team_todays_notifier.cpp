@@ -1,15 +1,16 @@
 #include "hub/providers/team_todays_notifier.h"
 
 #include <cstddef>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "hub/providers/project_notifier.h"
 #include "hub/src/cadix_issue_api.h"
+#include "platform/async/bounded_fan_out.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "shared/src/api/auth_controller_seam.h"
@@ -60,20 +61,19 @@ Future<TodayTasks> loadTeamToday(platform::Ref ref) {
   const Client client = co_await clientLoad;
   const tessarel::CivilDate today = tessarel::localDate(
       tessarel::DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true));
-  // A sliding window in project order: the oldest request is awaited before the next one starts.
-  std::deque<Future<TodayTasks>> inFlight;
-  std::size_t next = 0;
+  // A window of requests in project order, so the list and the warnings come as a one-after-another read gives them.
+  std::vector<ProjectNotifier::Project> listed;
+  for (const ProjectNotifier::Project& project : projects) {
+    if (project) listed.push_back(project);
+  }
+  Future<std::vector<platform::FanOutOutcome<TodayTasks>>> reads = platform::boundedFanOut<TodayTasks>(
+      listed.size(), static_cast<std::size_t>(TeamTodaysNotifier::kInFlight),
+      [client, listed, today](std::size_t index) { return projectToday(client, listed[index], today); });
+  const std::vector<platform::FanOutOutcome<TodayTasks>> outcomes = co_await reads;
   TodayTasks result;
-  while (next < projects.size() || !inFlight.empty()) {
-    while (next < projects.size() && inFlight.size() < static_cast<std::size_t>(TeamTodaysNotifier::kInFlight)) {
-      const ProjectNotifier::Project& project = projects[next++];
-      if (project) inFlight.push_back(projectToday(client, project, today));
-    }
-    if (inFlight.empty()) continue;
-    Future<TodayTasks> oldest = std::move(inFlight.front());
-    inFlight.pop_front();
-    const TodayTasks rows = co_await oldest;
-    result.insert(result.end(), rows.begin(), rows.end());
+  for (const platform::FanOutOutcome<TodayTasks>& outcome : outcomes) {
+    // projectToday logs and swallows its own failures; only a cancellation, which fails the fan-out, escapes it.
+    if (outcome.value) result.insert(result.end(), outcome.value->begin(), outcome.value->end());
   }
   sortDayRail(result);
   co_return result;

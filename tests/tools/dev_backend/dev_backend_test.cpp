@@ -852,23 +852,43 @@ TEST_F(DevBackendTest, TheHubsPortfolioCountsSixAwaitingAndTheTwoActiveOverrides
   EXPECT_EQ(runUntilComplete(api.countActiveOverrides(), kBound), 2);
 }
 
-TEST_F(DevBackendTest, TheAttentionFeedServesOneItemOfEachActionAndEachProjectItsOwn) {
+TEST_F(DevBackendTest, TheAttentionFeedServesEachActionOneNotAllowedAndEachProjectItsOwn) {
   cadix::CadixAttentionApi api(signedInClient());
   const cadix::CadixAttentionResponse portfolio =
       runUntilComplete(api.list(std::nullopt, cadix::DayRailScope::team), kBound);
-  EXPECT_EQ(portfolio.total, 3);
+  EXPECT_EQ(portfolio.total, 5);
   std::vector<std::string> labels;
+  std::vector<bool> supported;
   for (const cadix::CadixAttentionItem& item : portfolio.items) {
-    EXPECT_TRUE(cadix::cadixAttentionActionSupported(item)) << item.id;
+    supported.push_back(cadix::cadixAttentionActionSupported(item));
     labels.push_back(cadix::cadixAttentionActionLabel(item));
   }
-  EXPECT_EQ(labels, (std::vector<std::string>{"Correct programme dates", "Open task", "Review proposal"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"Correct programme dates", "Open task", "Review proposal", "Open task",
+                                              "Review proposal"}));
+  EXPECT_EQ(supported, (std::vector<bool>{true, true, true, true, false})) << "the last is not in allowedActions";
 
   const cadix::CadixAttentionResponse project =
       runUntilComplete(api.list(std::string("prj-3001"), cadix::DayRailScope::mine), kBound);
-  ASSERT_EQ(project.items.size(), 1u);
-  EXPECT_EQ(project.total, 1);
+  ASSERT_EQ(project.items.size(), 3u);
+  EXPECT_EQ(project.total, 3);
   EXPECT_EQ(project.items[0].sources.size(), 2u);
+  ASSERT_EQ(project.items[1].sources.size(), 1u);
+  EXPECT_TRUE(cadix::cadixAttentionSourceSupported(project.items[1], project.items[1].sources[0])) << "a daily log";
+}
+
+TEST_F(DevBackendTest, TheStormRepairsForecastRunsAQuarterMillionOverItsContractSum) {
+  const auto client = signedInClient();
+  std::optional<std::int64_t> contract;
+  for (const auto& project : runUntilComplete(cadix::CadixProjectApi(client).list(), kBound)) {
+    if (project->id == "prj-3001") contract = project->contractSumCents;
+  }
+  EXPECT_EQ(contract, 100'000'000);
+  const HttpResponse money =
+      runUntilComplete(client->get(Config::goRestUrl() + "/go-api/finance/projects/prj-3001/money-state"), kBound);
+  const auto state = cadix::CadixFinanceMoneyState::fromJson(replyObject(money, "money state"));
+  EXPECT_EQ(state.actual, 40'000'000);
+  EXPECT_EQ(state.etc, 85'000'000);
+  EXPECT_EQ(state.eac, 125'000'000);
 }
 
 TEST_F(DevBackendTest, EveryHubProjectSeedsItsIssuesAndScheduleAndTheAttentionTaskIsAmongThem) {

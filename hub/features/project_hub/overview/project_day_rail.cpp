@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "hub/features/project_hub/overview/day_rail_texts.h"
+#include "hub/features/project_hub/overview/overview_sheet.h"
 #include "hub/models/panel_request.h"
 #include "hub/providers/panel_controller.h"
 #include "hub/shared/cadix/cadix_navigation.h"
@@ -30,15 +31,6 @@ namespace {
 namespace platform = tessarel::platform;
 using tessarel::CivilDate;
 using tessarel::ThemeData;
-
-Gtk::Label* themedLabel(const std::string& name, std::function<std::string(const ThemeData&)> markup) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_name(name);
-  label->set_xalign(0);
-  tessarel::followScreenTheme(
-      *label, [label, markup = std::move(markup)](const ThemeData& theme) { label->set_markup(markup(theme)); });
-  return label;
-}
 
 std::string mono(const std::string& text, tessarel::Color color) {
   return "<span font_family=\"monospace\">" + tessarel::textSpan(text, {.color = color, .points = 9.5}) + "</span>";
@@ -89,7 +81,7 @@ ProjectDayRail::ProjectDayRail(platform::ProviderContainer& container, ProjectDa
   };
   navigation->pack_start(*iconButton("go-previous-symbolic", "Previous day", changeTo(tessarel::addDays(anchor, -1))),
                          false, false);
-  auto* range = themedLabel("day_rail_range", [anchor](const ThemeData& theme) {
+  auto* range = overviewThemedLabel("day_rail_range", [anchor](const ThemeData& theme) {
     return mono(dayRailRangeText(anchor), theme.colorScheme.onSurfaceVariant);
   });
   range->set_xalign(0.5);
@@ -132,9 +124,9 @@ ProjectDayRail::ProjectDayRail(platform::ProviderContainer& container, ProjectDa
   scope->set_name("day_rail_scope");
   chip->set_valign(Gtk::ALIGN_CENTER);
   scope->set_valign(Gtk::ALIGN_CENTER);
-  auto* card = Gtk::make_managed<CadixCard>(
-      *body, CadixCardOptions{.title = "Day rail", .trailing = {chip, scope}, .padding = 0});
-  pack_start(*card, false, false);
+  pack_start(*Gtk::make_managed<OverviewSheet>(
+                 *body, OverviewSheetOptions{.title = "Day rail", .chips = {chip}, .actions = {scope}, .inset = 0}),
+             false, false);
 }
 
 Gtk::Widget* ProjectDayRail::column(const CivilDate& day, const std::vector<std::size_t>& rows) {
@@ -146,26 +138,27 @@ Gtk::Widget* ProjectDayRail::column(const CivilDate& day, const std::vector<std:
   inner->set_margin_bottom(10);
   auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   const std::string title = dayRailColumnTitle(day, today_);
-  head->pack_start(*themedLabel("day_rail_column_title",
-                                [title](const ThemeData& theme) {
-                                  return tessarel::textSpan(title,
-                                                            {.color = theme.colorScheme.onSurface, .weight = 700});
-                                }),
-                   false, false);
+  auto* titleLabel = overviewThemedLabel("day_rail_column_title", [title](const ThemeData& theme) {
+    return tessarel::textSpan(title, {.color = theme.colorScheme.onSurface, .weight = 700});
+  });
+  // Shrinkable, so that three columns side by side fit from 780 px.
+  titleLabel->set_ellipsize(Pango::ELLIPSIZE_END);
+  head->pack_start(*titleLabel, false, true);
   if (day > today_) head->pack_start(*Gtk::make_managed<CadixChip>("FORECAST", CadixChipVariant::ai), false, false);
   inner->pack_start(*head, false, false);
   for (const std::size_t index : rows) inner->pack_start(*taskRow(options_.tasks[index]), false, false);
   if (rows.empty()) {
     const std::string empty = dayRailEmptyText(day, today_);
-    inner->pack_start(*themedLabel("day_rail_empty",
-                                   [empty](const ThemeData& theme) {
-                                     return tessarel::textSpan(empty, {.color = theme.colorScheme.onSurfaceVariant});
-                                   }),
+    inner->pack_start(*overviewThemedLabel("day_rail_empty",
+                                           [empty](const ThemeData& theme) {
+                                             return tessarel::textSpan(empty,
+                                                                       {.color = theme.colorScheme.onSurfaceVariant});
+                                           }),
                       false, false);
   }
   inner->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
   const std::string addLabel = dayRailAddLabel(day, today_);
-  auto* addText = themedLabel("add_task_row_label", [addLabel](const ThemeData& theme) {
+  auto* addText = overviewThemedLabel("add_task_row_label", [addLabel](const ThemeData& theme) {
     return tessarel::textSpan("+  " + addLabel, {.color = theme.colorScheme.primary, .weight = 600});
   });
   addText->set_line_wrap(true);
@@ -195,21 +188,21 @@ Gtk::Widget* ProjectDayRail::taskRow(const DayRailTask& row) {
   line->set_name("day_rail_row");
   const bool overdue = row.isOverdue(today_);
   const std::string time = dayRailTimeText(row.time());
-  auto* timeCell = themedLabel("day_rail_row_time", [time, overdue](const ThemeData& theme) {
+  auto* timeCell = overviewThemedLabel("day_rail_row_time", [time, overdue](const ThemeData& theme) {
     return mono(time, overdue ? theme.colorScheme.error : theme.colorScheme.onSurface.withOpacity(0.7));
   });
   timeCell->set_size_request(44, -1);
   line->pack_start(*timeCell, false, false);
   const std::string name = row.task->name.value_or("").empty() ? "Untitled task" : *row.task->name;
-  auto* nameLabel = themedLabel("day_rail_row_name", [name](const ThemeData& theme) {
+  auto* nameLabel = overviewThemedLabel("day_rail_row_name", [name](const ThemeData& theme) {
     return tessarel::textSpan(name, {.color = theme.colorScheme.onSurface, .weight = 600});
   });
   nameLabel->set_ellipsize(Pango::ELLIPSIZE_END);
   line->pack_start(*nameLabel, true, true);
   const std::string slug = row.project->slug.value_or("");
   if (options_.showProject && !slug.empty()) {
-    auto* slugLabel = themedLabel("day_rail_row_slug",
-                                  [slug](const ThemeData& theme) { return mono(slug, theme.colorScheme.primary); });
+    auto* slugLabel = overviewThemedLabel(
+        "day_rail_row_slug", [slug](const ThemeData& theme) { return mono(slug, theme.colorScheme.primary); });
     slugLabel->set_ellipsize(Pango::ELLIPSIZE_END);
     slugLabel->set_max_width_chars(8);
     line->pack_start(*slugLabel, false, false);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hub/providers/panel_controller.h"
@@ -150,6 +151,16 @@ TEST_F(ProjectDayRailTest, TwoDaysBackNoColumnIsTintedAndLoadingShowsARing) {
   EXPECT_EQ(find("day_rail_columns"), nullptr);
 }
 
+TEST_F(ProjectDayRailTest, TheColumnsStandSideBySideAtExactly780PxAndStackAt779) {
+  for (const auto& [width, orientation] :
+       {std::pair{780, Gtk::ORIENTATION_HORIZONTAL}, std::pair{779, Gtk::ORIENTATION_VERTICAL}}) {
+    show(options(), width);
+    EXPECT_EQ(rail_->get_allocated_width(), width);
+    EXPECT_EQ(dynamic_cast<Gtk::Box&>(*find("day_rail_columns")).get_orientation(), orientation) << width;
+  }
+  test::saveScreenshot(*window_, "project_day_rail_779.png");
+}
+
 TEST_F(ProjectDayRailTest, TheInterimColumnShowsTheProjectsRailAndKeepsTheAnchorAcrossAScopeChange) {
   backend_.on("GET", "/go-api/pm/projects", [](const test::FakeRequest&) {
     return test::FakeResponse{.status = 200, .body = R"([{"id": "prj-3001", "slug": "HL-01"}])"};
@@ -184,6 +195,30 @@ TEST_F(ProjectDayRailTest, TheInterimColumnShowsTheProjectsRailAndKeepsTheAnchor
   EXPECT_EQ(text("day_rail_range"), "5 Mar – 7 Mar") << "the anchor stays";
   (void)test::waitForPaintedFrame(*window_, std::chrono::seconds(2));
   test::saveScreenshot(*window_, "overview_interim_column_team_1280.png");
+}
+
+TEST_F(ProjectDayRailTest, AFailedRailShowsItsErrorInTheRailsSheetAndRetryReadsTheTasksAgain) {
+  backend_.on("GET", "/go-api/pm/projects", [](const test::FakeRequest&) {
+    return test::FakeResponse{.status = 200, .body = R"([{"id": "prj-3001", "slug": "HL-01"}])"};
+  });
+  int reads = 0;
+  backend_.on("GET", "/go-api/pm/projects/prj-3001/issues", [&reads](const test::FakeRequest&) {
+    ++reads;
+    return test::FakeResponse{.status = 404, .body = R"({"message": "no such project"})"};
+  });
+  window_ = std::make_unique<Gtk::Window>();
+  window_->set_default_size(1280, 600);
+  window_->add(*Gtk::make_managed<OverviewInterimColumn>(container_, "prj-3001", DayRailScope::mine));
+  window_->show_all();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("overview_rail_error") != nullptr; }));
+  EXPECT_EQ(text("overview_rail_error").rfind("Scheduled work unavailable: ", 0), 0u) << text("overview_rail_error");
+  EXPECT_EQ(text("overview_sheet_title"), "Day rail") << "the cost sheet above it has no title";
+  EXPECT_EQ(find("project_day_rail"), nullptr);
+  (void)test::waitForPaintedFrame(*window_, std::chrono::seconds(2));
+  test::saveScreenshot(*window_, "overview_interim_column_rail_failed.png");
+  const int before = reads;
+  dynamic_cast<Gtk::Button&>(*find("overview_rail_retry")).clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return reads > before; }));
 }
 
 }  // namespace
