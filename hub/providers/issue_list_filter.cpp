@@ -153,6 +153,11 @@ SharedIssueList treeFilteredIssues(const SharedIssueList& issues, const IssueLis
   for (const auto& issue : *issues) {
     if (issue && issue->id) matched.emplace(*issue->id, filter.matches(*issue));
   }
+  // A nested child may come as a bare reference: its own children are those of the list's record with its id.
+  std::unordered_map<std::string, const LineItem*> byId;
+  for (const auto& issue : *issues) {
+    if (issue && issue->id) byId.emplace(*issue->id, issue.get());
+  }
   std::unordered_set<std::string> keep;
   std::unordered_set<const LineItem*> onPath;
   // Every child is visited, without stopping at the first that is kept, so each kept descendant is recorded.
@@ -164,7 +169,9 @@ SharedIssueList treeFilteredIssues(const SharedIssueList& issues, const IssueLis
     const bool selfMatches = stored != matched.end() ? stored->second : filter.matches(issue);
     bool childKept = false;
     for (const auto& child : issue.childLineItems) {
-      if (child && self(self, *child)) childKept = true;
+      if (!child) continue;
+      const auto held = child->id ? byId.find(*child->id) : byId.end();
+      if (self(self, held != byId.end() ? *held->second : *child)) childKept = true;
     }
     onPath.erase(&issue);
     if (!selfMatches && !childKept) return false;

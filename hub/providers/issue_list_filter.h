@@ -66,8 +66,9 @@ struct IssueListFilter {
   void chooseStatuses(std::vector<tessarel::ProcessingStatus> chosen);
 };
 
-// The tree's filtered list: the issues that match or have a matching descendant (walking `childLineItems`, guarded
-// against cycles), in list order. Nothing narrowing gives `issues` itself.
+// The tree's filtered list: the issues that match or have a matching descendant (walking `childLineItems`, each child
+// as the list's record of its id when there is one, guarded against cycles), in list order. Nothing narrowing gives
+// `issues` itself.
 [[nodiscard]] SharedIssueList treeFilteredIssues(const SharedIssueList& issues, const IssueListFilter& filter);
 // The flat list's filtered and ordered list: with no active filter `issues` itself; `defaultOrder` keeps the list's
 // order, `nameAZ` sorts by lower-cased name ascending and every other order descending.

@@ -48,6 +48,13 @@ TEST(IssueListFilterTest, TheTreeKeepsTheChainAboveAMatchAndHidesTheDescendantsO
   }
 }
 
+TEST(IssueListFilterTest, ANestedChildSentAsABareReferenceStillLeadsToItsMatchingChildren) {
+  const SharedIssueList issues = family();
+  // As the server nests them: the root's child carries its id and nothing more.
+  (*issues)[0]->childLineItems = {std::make_shared<tessarel::LineItem>("C")};
+  EXPECT_EQ(idsOf(*treeFilteredIssues(issues, {.query = "gable"})), (std::vector<std::string>{"R", "C", "G"}));
+}
+
 TEST(IssueListFilterTest, NothingNarrowingHandsBackTheVeryListAndASortAloneStillDoesForTheTree) {
   const SharedIssueList issues = family();
   EXPECT_EQ(treeFilteredIssues(issues, {}), issues);
