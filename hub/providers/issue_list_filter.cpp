@@ -198,16 +198,39 @@ SharedIssueList flatFilteredIssues(const SharedIssueList& issues, const IssueLis
     *result = *issues;
   }
   if (filter.sortOrder == SortOrder::defaultOrder) return result;
+  // The flat list has no date or star order: every order but A→Z sorts by name from Z to A.
+  sortIssueSiblings(*result, filter.sortOrder == SortOrder::nameAZ ? SortOrder::nameAZ : SortOrder::nameZA);
+  return result;
+}
+
+void sortIssueSiblings(IssueList& siblings, SortOrder order) {
+  switch (order) {
+    case SortOrder::updatedAtNewest:
+      std::stable_sort(siblings.begin(), siblings.end(), [](const auto& a, const auto& b) {
+        if (!a->updatedAt || !b->updatedAt) return a->updatedAt.has_value() && !b->updatedAt;
+        return a->updatedAt->microsecondsSinceEpoch() > b->updatedAt->microsecondsSinceEpoch();
+      });
+      return;
+    case SortOrder::defaultOrder:
+      std::stable_sort(siblings.begin(), siblings.end(), [](const auto& a, const auto& b) {
+        if (!a->orderKey || !b->orderKey) return a->orderKey.has_value() && !b->orderKey;
+        return *a->orderKey < *b->orderKey;
+      });
+      return;
+    case SortOrder::nameAZ:
+    case SortOrder::nameZA:
+    case SortOrder::starredFirst:
+      break;
+  }
   std::vector<std::pair<std::string, std::shared_ptr<LineItem>>> named;
-  named.reserve(result->size());
-  for (auto& issue : *result) named.emplace_back(issue ? issueSortName(*issue) : std::string(), std::move(issue));
-  const bool ascending = filter.sortOrder == SortOrder::nameAZ;
+  named.reserve(siblings.size());
+  for (auto& issue : siblings) named.emplace_back(issueSortName(*issue), std::move(issue));
+  const bool ascending = order == SortOrder::nameAZ;
   std::stable_sort(named.begin(), named.end(), [ascending](const auto& a, const auto& b) {
     return ascending ? a.first < b.first : b.first < a.first;
   });
-  result->clear();
-  for (auto& [name, issue] : named) result->push_back(std::move(issue));
-  return result;
+  siblings.clear();
+  for (auto& [name, issue] : named) siblings.push_back(std::move(issue));
 }
 
 std::string issueSortName(const LineItem& issue) { return tessarel::lowerCaseUnicode(issue.name.value_or("")); }

@@ -74,6 +74,10 @@ struct IssueListFilter {
 // order, `nameAZ` sorts by lower-cased name ascending and every other order descending.
 [[nodiscard]] SharedIssueList flatFilteredIssues(const SharedIssueList& issues, const IssueListFilter& filter);
 
+// Sorts siblings: newest update first, order key ascending, or name A→Z; Z→A for nameZA and starredFirst (the tree
+// has no star order). What lacks the date or key goes last; the sort is stable.
+void sortIssueSiblings(IssueList& siblings, SortOrder order);
+
 // The name lower-cased, a missing name counting as empty; names compare by their UTF-8 bytes.
 [[nodiscard]] std::string issueSortName(const tessarel::LineItem& issue);
 

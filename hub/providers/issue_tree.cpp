@@ -16,36 +16,6 @@ std::string idOf(const LineItem& issue) { return issue.id.value_or(""); }
 
 }  // namespace
 
-void sortIssueSiblings(IssueList& siblings, SortOrder order) {
-  switch (order) {
-    case SortOrder::updatedAtNewest:
-      std::stable_sort(siblings.begin(), siblings.end(), [](const auto& a, const auto& b) {
-        if (!a->updatedAt || !b->updatedAt) return a->updatedAt.has_value() && !b->updatedAt;
-        return a->updatedAt->microsecondsSinceEpoch() > b->updatedAt->microsecondsSinceEpoch();
-      });
-      return;
-    case SortOrder::defaultOrder:
-      std::stable_sort(siblings.begin(), siblings.end(), [](const auto& a, const auto& b) {
-        if (!a->orderKey || !b->orderKey) return a->orderKey.has_value() && !b->orderKey;
-        return *a->orderKey < *b->orderKey;
-      });
-      return;
-    case SortOrder::nameAZ:
-    case SortOrder::nameZA:
-    case SortOrder::starredFirst:
-      break;
-  }
-  std::vector<std::pair<std::string, std::shared_ptr<LineItem>>> named;
-  named.reserve(siblings.size());
-  for (auto& issue : siblings) named.emplace_back(issueSortName(*issue), std::move(issue));
-  const bool ascending = order == SortOrder::nameAZ;
-  std::stable_sort(named.begin(), named.end(), [ascending](const auto& a, const auto& b) {
-    return ascending ? a.first < b.first : b.first < a.first;
-  });
-  siblings.clear();
-  for (auto& [name, issue] : named) siblings.push_back(std::move(issue));
-}
-
 void IssueTree::setIssues(const SharedIssueList& issues, SortOrder order) {
   issues_ = issues;
   roots_.clear();

@@ -61,8 +61,4 @@ class IssueTree {
   std::vector<IssueTreeRow> rows_;
 };
 
-// Sorts siblings: newest update first, order key ascending, or name A→Z; Z→A for nameZA and starredFirst (the tree
-// has no star order). What lacks the date or key goes last; the sort is stable.
-void sortIssueSiblings(IssueList& siblings, SortOrder order);
-
 }  // namespace cadix

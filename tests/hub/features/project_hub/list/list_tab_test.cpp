@@ -4,12 +4,15 @@
 #include <gtkmm.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "hub/features/project_hub/list/hierarchical_issue_view.h"
 #include "hub/features/project_hub/list/issue_tree_view.h"
 #include "hub/widgets/task_filter_bar.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/models/user.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
@@ -157,6 +160,7 @@ TEST_F(ListTabTest, AWideListFiltersSelectsAndOpensAndResizesThePane) {
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->oneRow());
   EXPECT_EQ(test::labelTextOf(*bar, "task_filter_status_label"), "3 statuses");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_1280"));
 
   auto* search = dynamic_cast<Gtk::Entry*>(find("task_filter_search"));
   ASSERT_NE(search, nullptr);
@@ -216,6 +220,135 @@ TEST_F(ListTabTest, ANarrowListPutsTheChipsUnderTheFieldAndOpensNoPane) {
   settleLayout();
   EXPECT_EQ(find("pane_B"), nullptr);
   EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_800"));
+}
+
+TEST_F(ListTabTest, TenThousandIssuesMakeWidgetsOnlyForTheRowsInView) {
+  auto issues = std::make_shared<IssueList>();
+  for (int i = 0; i < 10'000; ++i) {
+    auto issue = std::make_shared<tessarel::LineItem>("i" + std::to_string(i));
+    issue->name = "Issue " + std::to_string(i);
+    issue->status = tessarel::ProcessingStatus::backlog;
+    if (i >= 10) issue->parentLineItem = (*issues)[i < 60 ? i % 10 : i < 560 ? 10 + i % 50 : 60 + i % 500];
+    issues->push_back(issue);
+  }
+  auto* view = Gtk::make_managed<HierarchicalIssueView>("issue_list_big", issues, HierarchicalIssueViewOptions{});
+  window_ = test::showInWindow(*view, 1280, 900);
+  settleLayout();
+  tessarel::RecyclingRowList& rows = view->treeView().rows();
+  EXPECT_EQ(rows.rowCount(), 10'000u) << "every parent starts expanded";
+  EXPECT_LT(rows.boundCount(), 60u) << "a screen of rows and half a screen each side";
+  for (const auto& issue : *issues) issue->parentLineItem.reset();
+}
+
+TEST(TaskFilterBarRulesTest, TheBarTakesOneRowOnlyWhenTheFieldKeepsItsRoomBesideTheChips) {
+  const struct {
+    double innerWidth;
+    int chips;
+    bool oneRow;
+  } cases[] = {{584, 2, true}, {583.9, 2, false}, {782, 3, true}, {781, 3, false}, {1256, 3, true}, {762, 3, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TaskFilterBar::fitsOneRow(c.innerWidth, c.chips), c.oneRow) << c.innerWidth << " with " << c.chips;
+  }
+}
+
+TEST(TaskFilterBarRulesTest, ChipsNameWhatIsChosen) {
+  using S = tessarel::ProcessingStatus;
+  EXPECT_EQ(TaskFilterBar::statusChipLabel({}), "Status");
+  EXPECT_EQ(TaskFilterBar::statusChipLabel({S::inProgress}), "In Progress");
+  EXPECT_EQ(TaskFilterBar::statusChipLabel({S::expired}), "Unknown");
+  EXPECT_EQ(TaskFilterBar::statusChipLabel({S::inProgress, S::backlog}), "2 statuses");
+  const std::vector<std::shared_ptr<tessarel::User>> options{
+      std::make_shared<tessarel::User>("u1", "ana@example.com", " Ana ", "Pere"),
+      std::make_shared<tessarel::User>("u2", "bo@example.com")};
+  const struct {
+    std::set<std::string> ids;
+    bool unassigned;
+    const char* label;
+  } cases[] = {{{}, false, "Assignee"},       {{}, true, "Unassigned"},      {{"u2"}, false, "bo@example.com"},
+               {{"gone"}, false, "Ana Pere"}, {{"u1"}, true, "2 assignees"}, {{"u1", "u2"}, false, "2 assignees"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TaskFilterBar::assigneeChipLabel(options, c.ids, c.unassigned), c.label) << c.label;
+  }
+  const std::vector<std::string> sorts{"Updated", "Sort", "A\u2192Z", "Z\u2192A", "Starred"};
+  for (std::size_t i = 0; i < sortOrders().size(); ++i) {
+    EXPECT_EQ(TaskFilterBar::sortChipLabel(sortOrders()[i]), sorts[i]);
+  }
+}
+
+class TaskFilterBarTest : public testing::Test, protected test::GtkFirst {};
+
+TEST_F(TaskFilterBarTest, TypingReportsTheWholeTextEachTimeAndTheClearButtonReportsEmptyOnce) {
+  std::vector<std::string> reported;
+  auto* bar = Gtk::make_managed<TaskFilterBar>(
+      TaskFilterBarOptions{.onQueryChanged = [&](const std::string& text) { reported.push_back(text); }});
+  auto window = test::showInWindow(*bar, 1000, 200);
+  auto* search = dynamic_cast<Gtk::Entry*>(test::findWidgetByName(*bar, "task_filter_search"));
+  ASSERT_NE(search, nullptr);
+  search->grab_focus();
+  test::typeText(*window, "roof");
+  EXPECT_EQ(reported, (std::vector<std::string>{"r", "ro", "roo", "roof"}));
+  bar->update(TaskFilterBarOptions{.query = "roof",
+                                   .onQueryChanged = [&](const std::string& text) { reported.push_back(text); }});
+  test::runPendingEvents();
+  reported.clear();
+  auto* clear = dynamic_cast<Gtk::Button*>(test::findWidgetByName(*bar, "task_filter_search_clear"));
+  ASSERT_NE(clear, nullptr);
+  EXPECT_TRUE(clear->get_visible());
+  clear->clicked();
+  EXPECT_EQ(reported, (std::vector<std::string>{""}));
+  EXPECT_EQ(search->get_text(), "");
+}
+
+TEST_F(TaskFilterBarTest, TheStatusListChangesNothingUntilApplyAndAppliesAnEmptySet) {
+  using S = tessarel::ProcessingStatus;
+  std::vector<std::vector<S>> reported;
+  auto* bar = Gtk::make_managed<TaskFilterBar>(
+      TaskFilterBarOptions{.statusOptions = {S::inProgress, S::backlog},
+                           .selectedStatuses = {S::inProgress},
+                           .onStatusesChanged = [&](std::vector<S> chosen) { reported.push_back(std::move(chosen)); }});
+  auto window = test::showInWindow(*bar, 1000, 600);
+  test::runPendingEvents();
+  auto open = [&] {
+    test::clickAt(*test::findWidgetByName(*bar, "task_filter_status"), 4, 4);
+    ASSERT_TRUE(test::runLoopUntil([&] { return test::findMappedWidgetByName(*window, "status_filter_list"); }));
+  };
+  auto press = [&](const std::string& name) {
+    auto* button = dynamic_cast<Gtk::Button*>(test::findMappedWidgetByName(*window, name));
+    ASSERT_NE(button, nullptr) << name;
+    button->clicked();
+    test::runPendingEvents();
+  };
+  open();
+  auto* ticked =
+      dynamic_cast<Gtk::CheckButton*>(test::findMappedWidgetByName(*window, "status_filter_option_IN_PROGRESS"));
+  ASSERT_NE(ticked, nullptr);
+  EXPECT_TRUE(ticked->get_active());
+  press("status_filter_clear");
+  EXPECT_FALSE(ticked->get_active());
+  press("status_filter_cancel");
+  EXPECT_TRUE(reported.empty()) << "Clear then Cancel keeps the selection";
+  ASSERT_TRUE(test::runLoopUntil([&] { return !test::findMappedWidgetByName(*window, "status_filter_list"); }));
+  open();
+  press("status_filter_clear");
+  press("status_filter_apply");
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_TRUE(reported[0].empty());
+}
+
+TEST_F(TaskFilterBarTest, TheAssigneeListPutsUnassignedFirstAndNamesAUserWithoutNamesUnnamed) {
+  auto* bar = Gtk::make_managed<TaskFilterBar>(
+      TaskFilterBarOptions{.assigneeOptions = {std::make_shared<tessarel::User>("u1", "ana@example.com"),
+                                               std::make_shared<tessarel::User>("u2")}});
+  auto window = test::showInWindow(*bar, 1000, 600);
+  test::runPendingEvents();
+  test::clickAt(*test::findWidgetByName(*bar, "task_filter_assignee"), 4, 4);
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findMappedWidgetByName(*window, "assignee_filter_list"); }));
+  auto* list = test::findMappedWidgetByName(*window, "assignee_filter_list");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(test::labelTextOf(*list, "picker_header"), "Filter by assignee");
+  EXPECT_EQ(test::labelTextOf(*list, "assignee_filter_unassigned_label"), "Unassigned");
+  EXPECT_EQ(test::labelTextOf(*list, "assignee_filter_option_u1_label"), "ana@example.com");
+  EXPECT_EQ(test::labelTextOf(*list, "assignee_filter_option_u2_label"), "Unnamed");
 }
 
 TEST_F(ListTabTest, AnEmptyListSaysSoWithoutAFilterBar) {
