@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hub/features/project_hub/list/filtered_issues_view.h"
 #include "hub/features/project_hub/list/hierarchical_issue_view.h"
 #include "hub/features/project_hub/list/issue_tree_view.h"
 #include "hub/widgets/task_filter_bar.h"
@@ -238,6 +239,32 @@ TEST_F(ListTabTest, TenThousandIssuesMakeWidgetsOnlyForTheRowsInView) {
   EXPECT_EQ(rows.rowCount(), 10'000u) << "every parent starts expanded";
   EXPECT_LT(rows.boundCount(), 60u) << "a screen of rows and half a screen each side";
   for (const auto& issue : *issues) issue->parentLineItem.reset();
+}
+
+TEST_F(ListTabTest, TheFlatViewHandsItsBuilderTheVeryListAndSaysWhenAnActiveFilterLeavesNothing) {
+  auto issues = std::make_shared<IssueList>();
+  issues->push_back(std::make_shared<tessarel::LineItem>("a"));
+  issues->front()->name = "Roof";
+  std::vector<SharedIssueList> built;
+  auto* view = Gtk::make_managed<FilteredIssuesView>(
+      issues,
+      [&](const SharedIssueList& shown) {
+        built.push_back(shown);
+        return Gtk::make_managed<Gtk::Label>("body");
+      },
+      true);
+  window_ = test::showInWindow(*view, 1000, 400);
+  ASSERT_FALSE(built.empty());
+  EXPECT_EQ(built.back(), issues) << "nothing active";
+  auto* search = dynamic_cast<Gtk::Entry*>(test::findWidgetByName(*view, "task_filter_search"));
+  ASSERT_NE(search, nullptr);
+  search->set_text("zzz");
+  settleLayout();
+  EXPECT_NE(find("no_matches"), nullptr);
+  search->set_text("");
+  settleLayout();
+  EXPECT_EQ(find("no_matches"), nullptr);
+  EXPECT_EQ(built.back(), issues);
 }
 
 TEST(TaskFilterBarRulesTest, TheBarTakesOneRowOnlyWhenTheFieldKeepsItsRoomBesideTheChips) {
