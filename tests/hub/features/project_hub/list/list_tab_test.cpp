@@ -12,6 +12,7 @@
 #include "hub/features/project_hub/list/hierarchical_issue_view.h"
 #include "hub/features/project_hub/list/issue_tree_view.h"
 #include "hub/widgets/task_filter_bar.h"
+#include "hub/widgets/task_selection_bar.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
@@ -267,6 +268,54 @@ TEST_F(ListTabTest, TheFlatViewHandsItsBuilderTheVeryListAndSaysWhenAnActiveFilt
   EXPECT_EQ(built.back(), issues);
 }
 
+class TaskFilterBarTest : public testing::Test, protected test::GtkFirst {};
+
+TEST_F(ListTabTest, AGivenSubtreeIsShownUnderTheScopedKeyWithoutALoad) {
+  auto issues = std::make_shared<IssueList>();
+  issues->push_back(std::make_shared<tessarel::LineItem>("a"));
+  auto* tab = Gtk::make_managed<ListTab>(container_, "p1", issues);
+  window_ = test::showInWindow(*tab, 1280, 600);
+  tab_ = tab;
+  settleLayout();
+  EXPECT_NE(find("issue_list_p1_scoped"), nullptr);
+  EXPECT_TRUE(backend_.requests().empty());
+}
+
+TEST_F(TaskFilterBarTest, TheSelectionBarOffersOnlyCancelAndSelectAllWithNothingSelected) {
+  for (const std::size_t count : {std::size_t{0}, std::size_t{2}}) {
+    TaskSelectionBar bar(count, {});
+    const auto enabled = [&](const char* name) { return test::findWidgetByName(bar, name)->get_sensitive(); };
+    EXPECT_TRUE(enabled("selection_cancel")) << count;
+    EXPECT_TRUE(enabled("selection_select_all")) << count;
+    EXPECT_EQ(enabled("selection_set_status"), count > 0) << count;
+    EXPECT_EQ(enabled("selection_delete"), count > 0) << count;
+    EXPECT_EQ(test::labelTextOf(bar, "selection_count"), std::to_string(count) + " selected");
+  }
+}
+
+TEST_F(TaskFilterBarTest, TheSortListReportsTheTappedOrderAndClearingTheSortChipGivesUpdated) {
+  std::vector<SortOrder> reported;
+  auto* bar = Gtk::make_managed<TaskFilterBar>(TaskFilterBarOptions{
+      .sortOrder = SortOrder::defaultOrder, .onSortChanged = [&](SortOrder order) { reported.push_back(order); }});
+  auto window = test::showInWindow(*bar, 1000, 600);
+  test::runPendingEvents();
+  EXPECT_EQ(test::labelTextOf(*bar, "task_filter_sort_label"), "Sort");
+  test::clickAt(*test::findWidgetByName(*bar, "task_filter_sort"), 4, 4);
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findMappedWidgetByName(*window, "sort_list"); }));
+  auto* list = test::findMappedWidgetByName(*window, "sort_list");
+  EXPECT_EQ(test::labelTextOf(*list, "sort_option_1_label"), "Default order");
+  EXPECT_NE(test::findWidgetByName(*list, "sort_option_1"), nullptr);
+  auto* nameAZ = dynamic_cast<Gtk::Button*>(test::findWidgetByName(*list, "sort_option_2"));
+  ASSERT_NE(nameAZ, nullptr);
+  nameAZ->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return !reported.empty(); }));
+  EXPECT_EQ(reported, (std::vector<SortOrder>{SortOrder::nameAZ}));
+  auto* clear = test::findWidgetByName(*bar, "task_filter_sort_clear");
+  ASSERT_NE(clear, nullptr) << "the default order is an active sort";
+  test::clickAt(*clear, 2, 2);
+  EXPECT_EQ(reported.back(), SortOrder::updatedAtNewest);
+}
+
 TEST(TaskFilterBarRulesTest, TheBarTakesOneRowOnlyWhenTheFieldKeepsItsRoomBesideTheChips) {
   const struct {
     double innerWidth;
@@ -301,8 +350,6 @@ TEST(TaskFilterBarRulesTest, ChipsNameWhatIsChosen) {
     EXPECT_EQ(TaskFilterBar::sortChipLabel(sortOrders()[i]), sorts[i]);
   }
 }
-
-class TaskFilterBarTest : public testing::Test, protected test::GtkFirst {};
 
 TEST_F(TaskFilterBarTest, TypingReportsTheWholeTextEachTimeAndTheClearButtonReportsEmptyOnce) {
   std::vector<std::string> reported;
