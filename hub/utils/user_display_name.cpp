@@ -16,7 +16,7 @@ std::string trimmed(const std::string& text) {
 
 std::string userDisplayName(const tessarel::User* user, const std::string& fallback) {
   if (!user) return fallback;
-  const std::string full = trimmed(user->firstName.value_or("") + " " + user->lastName.value_or(""));
+  const std::string full = trimmed(trimmed(user->firstName.value_or("")) + " " + trimmed(user->lastName.value_or("")));
   if (!full.empty()) return full;
   const std::string email = trimmed(user->email.value_or(""));
   return email.empty() ? fallback : email;

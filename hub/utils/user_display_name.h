@@ -8,8 +8,8 @@ class User;
 
 namespace cadix {
 
-// First and last name joined by a space and trimmed (a missing part counts as empty); else the e-mail; else
-// `fallback`, which each view names ("unknown", "Unnamed user", "Unnamed", "User"). A null user has neither.
+// First and last name, each trimmed, joined by a space and trimmed (a missing part counts as empty); else the e-mail;
+// else `fallback`, which each view names ("unknown", "Unnamed user", "Unnamed", "User"). A null user has neither.
 [[nodiscard]] std::string userDisplayName(const tessarel::User* user, const std::string& fallback);
 
 // The first letters of the first and the last name, upper-cased; else, when `fromEmail`, the e-mail's first letter

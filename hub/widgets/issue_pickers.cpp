@@ -2,8 +2,10 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 
@@ -335,7 +337,167 @@ class PriorityPickerContent : public Gtk::Box {
   Gtk::Button save_{"Save"};
 };
 
+// A list of check rows between a caption with its "Clear" and a "Cancel" / "Apply" footer; the ticks live here while
+// the popover is open and go back only through "Apply".
+class FilterCheckList : public Gtk::Box {
+ public:
+  struct Row {
+    std::string name;
+    std::string label;
+    bool ticked = false;
+  };
+  using Apply = std::function<void(const std::vector<bool>& ticked)>;
+
+  FilterCheckList(const std::string& prefix, const std::string& caption, std::vector<Row> rows,
+                  std::function<void()> cancel, Apply apply)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), rows_(std::move(rows)) {
+    set_name(prefix + "_list");
+    auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+    top->pack_start(*header(caption), Gtk::PACK_EXPAND_WIDGET);
+    clear_.set_name(prefix + "_clear");
+    clear_.set_no_show_all(true);
+    clear_.set_relief(Gtk::RELIEF_NONE);
+    clear_.set_margin_end(6);
+    clear_.signal_clicked().connect([this] {
+      for (auto& check : checks_) check->set_active(false);
+    });
+    top->pack_end(clear_, Gtk::PACK_SHRINK);
+    pack_start(*top, Gtk::PACK_SHRINK);
+    pack_start(*divider(), Gtk::PACK_SHRINK);
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    scroller->set_propagate_natural_height(true);
+    auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    for (const Row& row : rows_) {
+      auto check = std::make_unique<Gtk::CheckButton>();
+      check->set_name(row.name);
+      check->add(*markupLabel(
+          tessarel::styledText(row.label, pickerTheme().textTheme.bodyMedium, pickerTheme().colorScheme.onSurface),
+          row.name + "_label"));
+      check->set_active(row.ticked);
+      check->set_margin_start(10);
+      check->set_margin_end(10);
+      check->signal_toggled().connect([this] { showClear(); });
+      body->pack_start(*check, Gtk::PACK_SHRINK);
+      checks_.push_back(std::move(check));
+    }
+    scroller->add(*body);
+    pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
+    auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    footer->set_margin_top(8);
+    footer->set_margin_end(10);
+    footer->set_margin_bottom(8);
+    cancel_.set_name(prefix + "_cancel");
+    apply_.set_name(prefix + "_apply");
+    apply_.get_style_context()->add_class("suggested-action");
+    cancel_.signal_clicked().connect(std::move(cancel));
+    apply_.signal_clicked().connect([this, apply = std::move(apply)] {
+      std::vector<bool> ticked;
+      for (const auto& check : checks_) ticked.push_back(check->get_active());
+      apply(ticked);
+    });
+    footer->pack_end(apply_, Gtk::PACK_SHRINK);
+    footer->pack_end(cancel_, Gtk::PACK_SHRINK);
+    pack_start(*divider(), Gtk::PACK_SHRINK);
+    pack_start(*footer, Gtk::PACK_SHRINK);
+    show_all();
+    showClear();
+  }
+
+ private:
+  void showClear() {
+    clear_.set_visible(
+        std::any_of(checks_.begin(), checks_.end(), [](const auto& check) { return check->get_active(); }));
+  }
+
+  std::vector<Row> rows_;
+  std::vector<std::unique_ptr<Gtk::CheckButton>> checks_;
+  Gtk::Button clear_{"Clear"};
+  Gtk::Button cancel_{"Cancel"};
+  Gtk::Button apply_{"Apply"};
+};
+
 }  // namespace
+
+tessarel::platform::Future<std::optional<std::vector<ProcessingStatus>>> showStatusFilterList(
+    Gtk::Widget& anchor, std::vector<ProcessingStatus> options, std::vector<ProcessingStatus> selected) {
+  using Result = std::vector<ProcessingStatus>;
+  return showPopover<Result>(
+      anchor,
+      [options = std::move(options), selected = std::move(selected)](OverlayDialogComplete<Result> complete) {
+        std::vector<FilterCheckList::Row> rows;
+        for (const ProcessingStatus status : options) {
+          rows.push_back({.name = "status_filter_option_" + std::string(status.toJson()),
+                          .label = StatusBadge::labelFor(status),
+                          .ticked = std::find(selected.begin(), selected.end(), status) != selected.end()});
+        }
+        return std::make_unique<FilterCheckList>(
+            "status_filter", "Filter by status", std::move(rows), [complete] { complete(std::nullopt); },
+            [complete, options](const std::vector<bool>& ticked) {
+              Result chosen;
+              for (std::size_t i = 0; i < options.size(); ++i) {
+                if (ticked[i]) chosen.push_back(options[i]);
+              }
+              complete(chosen);
+            });
+      },
+      240, 380);
+}
+
+tessarel::platform::Future<std::optional<AssigneeFilterResult>> showAssigneeFilterList(
+    Gtk::Widget& anchor, UserList options, std::set<std::string> selectedIds, bool unassigned) {
+  return showPopover<AssigneeFilterResult>(
+      anchor,
+      [options = std::move(options), selectedIds = std::move(selectedIds),
+       unassigned](OverlayDialogComplete<AssigneeFilterResult> complete) {
+        std::vector<FilterCheckList::Row> rows{
+            {.name = "assignee_filter_unassigned", .label = "Unassigned", .ticked = unassigned}};
+        std::vector<std::string> ids;
+        for (const auto& user : options) {
+          if (!user) continue;
+          const std::string id = user->id.value_or("");
+          ids.push_back(id);
+          rows.push_back({.name = "assignee_filter_option_" + id,
+                          .label = userDisplayName(user.get(), "Unnamed"),
+                          .ticked = selectedIds.contains(id)});
+        }
+        return std::make_unique<FilterCheckList>(
+            "assignee_filter", "Filter by assignee", std::move(rows), [complete] { complete(std::nullopt); },
+            [complete, ids](const std::vector<bool>& ticked) {
+              AssigneeFilterResult result{.unassigned = ticked[0]};
+              for (std::size_t i = 0; i < ids.size(); ++i) {
+                if (ticked[i + 1]) result.ids.insert(ids[i]);
+              }
+              complete(result);
+            });
+      },
+      280, 380);
+}
+
+tessarel::platform::Future<std::optional<SortOrder>> showSortList(Gtk::Widget& anchor, SortOrder current) {
+  return showPopover<SortOrder>(
+      anchor,
+      [current](OverlayDialogComplete<SortOrder> complete) {
+        auto list = column();
+        list->set_name("sort_list");
+        int index = 0;
+        for (const SortOrder order : sortOrders()) {
+          const bool checked = order == current;
+          auto* check = checked
+                            ? markupLabel(tessarel::materialIconMarkup("check", 16, pickerTheme().colorScheme.primary))
+                            : Gtk::make_managed<Gtk::Label>();
+          check->set_size_request(16, -1);
+          // The check leads here, so the row's own trailing check is not asked for.
+          Gtk::Button* row = pickerRow("sort_option_" + std::to_string(index++), check, sortOrderTitle(order), false,
+                                       [complete, order] { complete(order); });
+          if (checked) row->set_state_flags(Gtk::STATE_FLAG_SELECTED, false);
+          list->pack_start(*row, Gtk::PACK_SHRINK);
+        }
+        list->show_all();
+        return list;
+      },
+      200, 160);
+}
 
 UserSelection::UserSelection(const UserList& initial) {
   for (const auto& user : initial) {

@@ -3,9 +3,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "hub/providers/issue_list_filter.h"
 #include "platform/async/future.h"
 #include "shared/src/models/line_item_type.h"
 #include "shared/src/models/processing_status.h"
@@ -77,6 +79,24 @@ class UserSelection {
 // "Change Type". Rows "type_picker_option_" + wire name.
 [[nodiscard]] tessarel::platform::Future<std::optional<tessarel::LineItemType>> showTypePicker(
     Gtk::Widget& anchor, tessarel::LineItemType current, std::optional<tessarel::LineItemType> parent);
+
+// The filter bar's lists. Nothing takes effect before "Apply"; "Cancel" or a dismissal gives none.
+struct AssigneeFilterResult {
+  std::set<std::string> ids;
+  bool unassigned = false;
+};
+// "Filter by status", 240 wide: a check row per option ("status_filter_option_" + wire name), "status_filter_clear"
+// while any is ticked, "status_filter_cancel" and "status_filter_apply" (the ticked ones in option order).
+[[nodiscard]] tessarel::platform::Future<std::optional<std::vector<tessarel::ProcessingStatus>>> showStatusFilterList(
+    Gtk::Widget& anchor, std::vector<tessarel::ProcessingStatus> options,
+    std::vector<tessarel::ProcessingStatus> selected);
+// "Filter by assignee", 280 wide: "Unassigned" first ("assignee_filter_unassigned"), then a row per user
+// ("assignee_filter_option_" + id) by its display name ("Unnamed" without names or e-mail); "assignee_filter_clear",
+// "assignee_filter_cancel", "assignee_filter_apply".
+[[nodiscard]] tessarel::platform::Future<std::optional<AssigneeFilterResult>> showAssigneeFilterList(
+    Gtk::Widget& anchor, UserList options, std::set<std::string> selectedIds, bool unassigned);
+// The five orders, 200 wide and at most 160 high, the current one checked; rows "sort_option_" + index.
+[[nodiscard]] tessarel::platform::Future<std::optional<SortOrder>> showSortList(Gtk::Widget& anchor, SortOrder current);
 
 struct TypeOptionsLook {
   // None: no header row.

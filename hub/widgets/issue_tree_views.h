@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "hub/utils/issue_reorder.h"
 #include "shared/src/theme/color.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/frame_animation.h"
@@ -25,7 +26,6 @@ class LineItem;
 // The small views of the issue tree and lists: drag and drop, selection, the list chrome. Main loop only.
 namespace cadix {
 
-enum class IssueDropPosition { above, below };
 enum class IssueDropIntent { above, makeSubtask, below };
 
 // The band b = clamp(height × 0.25, 24, 44): within b of the top `above`, within b of the bottom `below`, between

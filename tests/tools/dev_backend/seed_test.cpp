@@ -55,7 +55,7 @@ void expectRefusals(const std::vector<RefusedCase>& cases, Load load) {
 TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
   const SeedStore store = SeedStore::load(kSeedSeed / "records");
   // clang-format off
-  const std::pair<const char*, std::size_t> families[] = {{"users", 11},
+  const std::pair<const char*, std::size_t> families[] = {{"users", 12},
                                                           {"companies", 3},
                                                           {"assessments", 68},
                                                           {"images", 31},

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "hub/features/project_hub/list/list_tab.h"
 #include "hub/models/panel_request.h"
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/panel_controller.h"
@@ -63,7 +64,9 @@ void FlowView::build() {
       "+ Add a task", [this] { addTask(); }, CadixButtonOptions{.kind = CadixButtonKind::defaultKind});
   add->set_name("flow_add_task");
   controls->add(*add);
-  auto* body = Gtk::make_managed<CadixViewPending>(kModeLabels[index]);
+  Gtk::Widget* body = mode_ == Mode::list
+                          ? static_cast<Gtk::Widget*>(Gtk::make_managed<ListTab>(container_, projectId_))
+                          : Gtk::make_managed<CadixViewPending>(kModeLabels[index]);
   auto* frame = Gtk::make_managed<CadixViewFrame>(CadixViewFrameOptions{.eyebrow = "Section 02 \u2014 Task flow",
                                                                         .title = "The whole job, in sequence",
                                                                         .lede = ledeOf(mode_),

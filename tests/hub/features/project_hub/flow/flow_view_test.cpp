@@ -35,7 +35,7 @@ constexpr const char* kFlowLede =
 
 std::string labelOf(Gtk::Widget& root, const std::string& name) {
   auto* label = test::findWidgetAs<Gtk::Label>(root, name);
-  return label ? std::string(label->get_text()) : "(no " + name + ")";
+  return label ? std::string(label->get_text()) : "<none>";
 }
 
 // The segment labelled `label` of the view's mode control.
@@ -77,7 +77,7 @@ TEST_F(FlowViewTest, TheSegmentsSwitchTheBodyAndLedeAndANewViewStartsAtFlow) {
     const char* lede;
     const char* body;
   } steps[] = {{"Board", FlowView::Mode::board, kBoardLede, "BOARD"},
-               {"List", FlowView::Mode::list, kListLede, "LIST"},
+               {"List", FlowView::Mode::list, kListLede, "<none>"},
                {"Flow", FlowView::Mode::flow, kFlowLede, "FLOW"}};
   for (const auto& step : steps) {
     Gtk::ToggleButton* button = segment(*view, step.segment);
@@ -87,6 +87,7 @@ TEST_F(FlowViewTest, TheSegmentsSwitchTheBodyAndLedeAndANewViewStartsAtFlow) {
     EXPECT_EQ(view->mode(), step.mode) << step.segment;
     EXPECT_EQ(labelOf(*view, "cadix_view_frame_lede"), step.lede) << step.segment;
     EXPECT_EQ(labelOf(*view, "cadix_view_pending_label"), step.body) << step.segment;
+    EXPECT_EQ(test::findWidgetByName(*view, "ListTab") != nullptr, step.mode == FlowView::Mode::list) << step.segment;
     EXPECT_TRUE(segment(*view, step.segment)->get_active()) << step.segment;
   }
   segment(*view, "Board")->clicked();

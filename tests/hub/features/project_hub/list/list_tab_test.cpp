@@ -1,0 +1,437 @@
+#include "hub/features/project_hub/list/list_tab.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "hub/features/project_hub/list/filtered_issues_view.h"
+#include "hub/features/project_hub/list/hierarchical_issue_view.h"
+#include "hub/features/project_hub/list/issue_tree_view.h"
+#include "hub/widgets/task_filter_bar.h"
+#include "hub/widgets/task_selection_bar.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/models/user.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
+#include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/support/run_loop.h"
+#include "tests/support/screen_pointer.h"
+#include "tests/support/screen_window.h"
+
+namespace cadix::list_tab_test {
+namespace {
+
+namespace test = tessarel::test;
+using test::FakeRequest;
+using test::FakeResponse;
+
+// Epic E with story S and its task T; bug B; closed C (left out by the default status filter); unassigned U.
+constexpr const char* kIssues = R"([
+  {"id": "E", "name": "Roof epic", "lineItemType": "EPIC", "status": "IN_PROGRESS", "updatedAt": "2026-06-01T10:00:00Z",
+   "assignedUser": [{"id": "u1", "firstName": "Ana", "lastName": "Pere"}], "childLineItems": [{"id": "S"}]},
+  {"id": "S", "name": "Truss story", "lineItemType": "STORY", "status": "BACKLOG", "parentLineItem": {"id": "E"},
+   "updatedAt": "2026-05-01T10:00:00Z", "assignedUser": [{"id": "u2", "email": "bo@example.com"}],
+   "childLineItems": [{"id": "T"}]},
+  {"id": "T", "name": "Gable flashing", "lineItemType": "TASK", "status": "NOT_STARTED", "parentLineItem": {"id": "S"},
+   "updatedAt": "2026-04-01T10:00:00Z"},
+  {"id": "B", "name": "Leak in bay 2", "lineItemType": "BUG", "status": "IN_PROGRESS", "updatedAt": "2026-07-01T10:00:00Z"},
+  {"id": "C", "name": "Closed survey", "lineItemType": "TASK", "status": "SUCCEEDED", "updatedAt": "2026-08-01T10:00:00Z"},
+  {"id": "U", "name": "Unplanned tidy", "lineItemType": "TASK", "status": "BACKLOG"}
+])";
+
+void sendButton(Gtk::Widget& widget, GdkEventType type, double xRoot) {
+  GdkEvent* event = gdk_event_new(type);
+  event->button.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+  event->button.button = 1;
+  event->button.x = 5;
+  event->button.y = 5;
+  event->button.x_root = xRoot;
+  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_widget_event(widget.gobj(), event);
+  gdk_event_free(event);
+}
+
+void sendMotion(Gtk::Widget& widget, double xRoot) {
+  GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
+  event->motion.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+  event->motion.x_root = xRoot;
+  event->motion.state = GDK_BUTTON1_MASK;
+  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_widget_event(widget.gobj(), event);
+  gdk_event_free(event);
+}
+
+class ListTabTest : public test::SignedInBackendTest, protected test::GtkFirst {
+ protected:
+  ListTabTest() {
+    backend_.on("GET", "/go-api/pm/projects/p1/issues", [this](const FakeRequest&) {
+      return status == 200 ? FakeResponse{.status = 200, .body = kIssues, .hold = hold}
+                           : FakeResponse{.status = status, .body = "{}"};
+    });
+  }
+
+  // The tab in a window `width` wide, its list loaded.
+  void open(int width) {
+    auto* tab = Gtk::make_managed<ListTab>(container_, "p1");
+    window_ = test::showInWindow(*tab, width, 900);
+    tab_ = tab;
+  }
+
+  [[nodiscard]] Gtk::Widget* find(const std::string& name) { return test::findMappedWidgetByName(*window_, name); }
+  [[nodiscard]] bool settle(const std::string& name) {
+    return test::runLoopUntil([&] {
+      test::pumpEvents();
+      return find(name) != nullptr;
+    });
+  }
+  void settleLayout() {
+    for (int i = 0; i < 4; ++i) {
+      test::runPendingEvents();
+      (void)test::waitForPaintedFrame(*window_, std::chrono::milliseconds(500));
+    }
+  }
+  // The ids of the rows the tree has bound, in row order (its pooled widgets keep their last names).
+  [[nodiscard]] std::vector<std::string> shownRows() {
+    std::vector<std::string> ids;
+    auto& rows = tab_->issueView()->treeView().rows();
+    for (std::size_t i = 0; i < rows.rowCount(); ++i) {
+      if (Gtk::Widget* row = rows.boundWidget(i)) ids.push_back(std::string(row->get_name()).substr(6));
+    }
+    return ids;
+  }
+  [[nodiscard]] Gtk::Widget* boundRow(const std::string& id) {
+    auto& rows = tab_->issueView()->treeView().rows();
+    for (std::size_t i = 0; i < rows.rowCount(); ++i) {
+      Gtk::Widget* row = rows.boundWidget(i);
+      if (row && row->get_name() == "issue_" + id) return row;
+    }
+    return nullptr;
+  }
+  void clickCard(const std::string& id) {
+    Gtk::Widget* row = boundRow(id);
+    ASSERT_NE(row, nullptr) << id;
+    // In selection mode the tile's cover takes the click.
+    Gtk::Widget* card = test::findWidgetByName(*row, "selectable_issue_tile_cover");
+    if (!card) card = test::findWidgetByName(*row, "issue_row_card");
+    ASSERT_NE(card, nullptr) << id;
+    test::clickAt(*card, 60, 10);
+    test::runPendingEvents();
+  }
+  void longPress(const std::string& id) {
+    Gtk::Widget* row = boundRow(id);
+    ASSERT_NE(row, nullptr) << id;
+    Gtk::Widget* card = test::findWidgetByName(*row, "issue_row_card");
+    ASSERT_TRUE(test::holdOnScreen(*card, 60, 10));
+    ASSERT_TRUE(test::runLoopUntil([&] { return find("task_selection_bar") != nullptr; }, std::chrono::seconds(5)));
+    // The card under the pointer went with the rebuild; the row stays.
+    ASSERT_TRUE(test::releaseOnScreen(*window_, 20, 20));
+    settleLayout();
+  }
+
+  unsigned status = 200;
+  std::optional<test::FakeHold> hold;
+  std::unique_ptr<Gtk::Window> window_;
+  ListTab* tab_ = nullptr;
+};
+
+TEST_F(ListTabTest, AFailedLoadOffersRetryWhichShowsTheProgressAndThenTheList) {
+  status = 503;
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_error"));
+  EXPECT_EQ(test::labelTextOf(*window_, "issue_list_error_title"), "Failed to load issues");
+  status = 200;
+  hold.emplace();
+  auto* retry = dynamic_cast<Gtk::Button*>(find("issue_list_retry"));
+  ASSERT_NE(retry, nullptr);
+  retry->clicked();
+  ASSERT_TRUE(settle("issue_list_loading"));
+  hold->release();
+  ASSERT_TRUE(settle("issue_list_p1"));
+}
+
+TEST_F(ListTabTest, AWideListFiltersSelectsAndOpensAndResizesThePane) {
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"B", "E", "S", "T", "U"}))
+      << "newest first, closed C left out, parents open";
+  auto* bar = dynamic_cast<TaskFilterBar*>(find("task_filter_bar"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->oneRow());
+  EXPECT_EQ(test::labelTextOf(*bar, "task_filter_status_label"), "3 statuses");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_1280"));
+
+  auto* search = dynamic_cast<Gtk::Entry*>(find("task_filter_search"));
+  ASSERT_NE(search, nullptr);
+  search->grab_focus();
+  test::typeText(*window_, "gabl");
+  settleLayout();
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"E", "S", "T"})) << "a grandchild keeps its chain";
+  EXPECT_EQ(search->get_position(), 4);
+  search->set_position(2);
+  tab_->issueView()->setIssues(tab_->issueView()->state().issues());
+  settleLayout();
+  EXPECT_EQ(search->get_position(), 2) << "a rebuild with the same text keeps the caret";
+  auto* clear = dynamic_cast<Gtk::Button*>(find("task_filter_search_clear"));
+  ASSERT_NE(clear, nullptr);
+  clear->clicked();
+  settleLayout();
+  EXPECT_EQ(shownRows().size(), 5u);
+
+  clickCard("B");
+  ASSERT_TRUE(settle("pane_B"));
+  settleLayout();
+  EXPECT_EQ(test::labelTextOf(*window_, "pane_issue_name"), "Leak in bay 2");
+  EXPECT_EQ(find("pane_holder")->get_allocated_width(), 480);
+  auto* divider = find("resizable_pane_divider");
+  ASSERT_NE(divider, nullptr);
+  sendButton(*divider, GDK_BUTTON_PRESS, 700);
+  sendMotion(*divider, 650);
+  sendMotion(*divider, 600);
+  sendButton(*divider, GDK_BUTTON_RELEASE, 600);
+  settleLayout();
+  EXPECT_EQ(find("pane_holder")->get_allocated_width(), 580) << "100 px to the left";
+  EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_1280_pane"));
+
+  longPress("S");
+  EXPECT_EQ(find("pane_B"), nullptr) << "selection mode hides the pane";
+  EXPECT_EQ(test::labelTextOf(*window_, "selection_count"), "1 selected");
+  EXPECT_FALSE(find("selection_set_status") == nullptr);
+  clickCard("T");
+  EXPECT_EQ(test::labelTextOf(*window_, "selection_count"), "2 selected");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_1280_selection"));
+  auto* cancel = dynamic_cast<Gtk::Button*>(find("selection_cancel"));
+  ASSERT_NE(cancel, nullptr);
+  cancel->clicked();
+  settleLayout();
+  EXPECT_EQ(find("task_selection_bar"), nullptr);
+  EXPECT_NE(find("pane_B"), nullptr) << "the same issue shows again";
+}
+
+TEST_F(ListTabTest, ANarrowListPutsTheChipsUnderTheFieldAndOpensNoPane) {
+  open(800);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  auto* bar = dynamic_cast<TaskFilterBar*>(find("task_filter_bar"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->oneRow());
+  clickCard("B");
+  settleLayout();
+  EXPECT_EQ(find("pane_B"), nullptr);
+  EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_800"));
+}
+
+TEST_F(ListTabTest, TenThousandIssuesMakeWidgetsOnlyForTheRowsInView) {
+  auto issues = std::make_shared<IssueList>();
+  for (int i = 0; i < 10'000; ++i) {
+    auto issue = std::make_shared<tessarel::LineItem>("i" + std::to_string(i));
+    issue->name = "Issue " + std::to_string(i);
+    issue->status = tessarel::ProcessingStatus::backlog;
+    if (i >= 10) issue->parentLineItem = (*issues)[i < 60 ? i % 10 : i < 560 ? 10 + i % 50 : 60 + i % 500];
+    issues->push_back(issue);
+  }
+  auto* view = Gtk::make_managed<HierarchicalIssueView>("issue_list_big", issues, HierarchicalIssueViewOptions{});
+  window_ = test::showInWindow(*view, 1280, 900);
+  settleLayout();
+  tessarel::RecyclingRowList& rows = view->treeView().rows();
+  EXPECT_EQ(rows.rowCount(), 10'000u) << "every parent starts expanded";
+  EXPECT_LT(rows.boundCount(), 60u) << "a screen of rows and half a screen each side";
+  for (const auto& issue : *issues) issue->parentLineItem.reset();
+}
+
+TEST_F(ListTabTest, TheFlatViewHandsItsBuilderTheVeryListAndSaysWhenAnActiveFilterLeavesNothing) {
+  auto issues = std::make_shared<IssueList>();
+  issues->push_back(std::make_shared<tessarel::LineItem>("a"));
+  issues->front()->name = "Roof";
+  std::vector<SharedIssueList> built;
+  auto* view = Gtk::make_managed<FilteredIssuesView>(
+      issues,
+      [&](const SharedIssueList& shown) {
+        built.push_back(shown);
+        return Gtk::make_managed<Gtk::Label>("body");
+      },
+      true);
+  window_ = test::showInWindow(*view, 1000, 400);
+  ASSERT_FALSE(built.empty());
+  EXPECT_EQ(built.back(), issues) << "nothing active";
+  auto* search = dynamic_cast<Gtk::Entry*>(test::findWidgetByName(*view, "task_filter_search"));
+  ASSERT_NE(search, nullptr);
+  search->set_text("zzz");
+  settleLayout();
+  EXPECT_NE(find("no_matches"), nullptr);
+  search->set_text("");
+  settleLayout();
+  EXPECT_EQ(find("no_matches"), nullptr);
+  EXPECT_EQ(built.back(), issues);
+}
+
+class TaskFilterBarTest : public testing::Test, protected test::GtkFirst {};
+
+TEST_F(ListTabTest, AGivenSubtreeIsShownUnderTheScopedKeyWithoutALoad) {
+  auto issues = std::make_shared<IssueList>();
+  issues->push_back(std::make_shared<tessarel::LineItem>("a"));
+  auto* tab = Gtk::make_managed<ListTab>(container_, "p1", issues);
+  window_ = test::showInWindow(*tab, 1280, 600);
+  tab_ = tab;
+  settleLayout();
+  EXPECT_NE(find("issue_list_p1_scoped"), nullptr);
+  EXPECT_TRUE(backend_.requests().empty());
+}
+
+TEST_F(TaskFilterBarTest, TheSelectionBarOffersOnlyCancelAndSelectAllWithNothingSelected) {
+  for (const std::size_t count : {std::size_t{0}, std::size_t{2}}) {
+    TaskSelectionBar bar(count, {});
+    const auto enabled = [&](const char* name) { return test::findWidgetByName(bar, name)->get_sensitive(); };
+    EXPECT_TRUE(enabled("selection_cancel")) << count;
+    EXPECT_TRUE(enabled("selection_select_all")) << count;
+    EXPECT_EQ(enabled("selection_set_status"), count > 0) << count;
+    EXPECT_EQ(enabled("selection_delete"), count > 0) << count;
+    EXPECT_EQ(test::labelTextOf(bar, "selection_count"), std::to_string(count) + " selected");
+  }
+}
+
+TEST_F(TaskFilterBarTest, TheSortListReportsTheTappedOrderAndClearingTheSortChipGivesUpdated) {
+  std::vector<SortOrder> reported;
+  auto* bar = Gtk::make_managed<TaskFilterBar>(TaskFilterBarOptions{
+      .sortOrder = SortOrder::defaultOrder, .onSortChanged = [&](SortOrder order) { reported.push_back(order); }});
+  auto window = test::showInWindow(*bar, 1000, 600);
+  test::runPendingEvents();
+  EXPECT_EQ(test::labelTextOf(*bar, "task_filter_sort_label"), "Sort");
+  test::clickAt(*test::findWidgetByName(*bar, "task_filter_sort"), 4, 4);
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findMappedWidgetByName(*window, "sort_list"); }));
+  auto* list = test::findMappedWidgetByName(*window, "sort_list");
+  EXPECT_EQ(test::labelTextOf(*list, "sort_option_1_label"), "Default order");
+  EXPECT_NE(test::findWidgetByName(*list, "sort_option_1"), nullptr);
+  auto* nameAZ = dynamic_cast<Gtk::Button*>(test::findWidgetByName(*list, "sort_option_2"));
+  ASSERT_NE(nameAZ, nullptr);
+  nameAZ->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return !reported.empty(); }));
+  EXPECT_EQ(reported, (std::vector<SortOrder>{SortOrder::nameAZ}));
+  auto* clear = test::findWidgetByName(*bar, "task_filter_sort_clear");
+  ASSERT_NE(clear, nullptr) << "the default order is an active sort";
+  test::clickAt(*clear, 2, 2);
+  EXPECT_EQ(reported.back(), SortOrder::updatedAtNewest);
+}
+
+TEST(TaskFilterBarRulesTest, TheBarTakesOneRowOnlyWhenTheFieldKeepsItsRoomBesideTheChips) {
+  const struct {
+    double innerWidth;
+    int chips;
+    bool oneRow;
+  } cases[] = {{584, 2, true}, {583.9, 2, false}, {782, 3, true}, {781, 3, false}, {1256, 3, true}, {762, 3, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TaskFilterBar::fitsOneRow(c.innerWidth, c.chips), c.oneRow) << c.innerWidth << " with " << c.chips;
+  }
+}
+
+TEST(TaskFilterBarRulesTest, ChipsNameWhatIsChosen) {
+  using S = tessarel::ProcessingStatus;
+  EXPECT_EQ(TaskFilterBar::statusChipLabel({}), "Status");
+  EXPECT_EQ(TaskFilterBar::statusChipLabel({S::inProgress}), "In Progress");
+  EXPECT_EQ(TaskFilterBar::statusChipLabel({S::expired}), "Unknown");
+  EXPECT_EQ(TaskFilterBar::statusChipLabel({S::inProgress, S::backlog}), "2 statuses");
+  const std::vector<std::shared_ptr<tessarel::User>> options{
+      std::make_shared<tessarel::User>("u1", "ana@example.com", " Ana ", "Pere"),
+      std::make_shared<tessarel::User>("u2", "bo@example.com")};
+  const struct {
+    std::set<std::string> ids;
+    bool unassigned;
+    const char* label;
+  } cases[] = {{{}, false, "Assignee"},       {{}, true, "Unassigned"},      {{"u2"}, false, "bo@example.com"},
+               {{"gone"}, false, "Ana Pere"}, {{"u1"}, true, "2 assignees"}, {{"u1", "u2"}, false, "2 assignees"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TaskFilterBar::assigneeChipLabel(options, c.ids, c.unassigned), c.label) << c.label;
+  }
+  const std::vector<std::string> sorts{"Updated", "Sort", "A\u2192Z", "Z\u2192A", "Starred"};
+  for (std::size_t i = 0; i < sortOrders().size(); ++i) {
+    EXPECT_EQ(TaskFilterBar::sortChipLabel(sortOrders()[i]), sorts[i]);
+  }
+}
+
+TEST_F(TaskFilterBarTest, TypingReportsTheWholeTextEachTimeAndTheClearButtonReportsEmptyOnce) {
+  std::vector<std::string> reported;
+  auto* bar = Gtk::make_managed<TaskFilterBar>(
+      TaskFilterBarOptions{.onQueryChanged = [&](const std::string& text) { reported.push_back(text); }});
+  auto window = test::showInWindow(*bar, 1000, 200);
+  auto* search = dynamic_cast<Gtk::Entry*>(test::findWidgetByName(*bar, "task_filter_search"));
+  ASSERT_NE(search, nullptr);
+  search->grab_focus();
+  test::typeText(*window, "roof");
+  EXPECT_EQ(reported, (std::vector<std::string>{"r", "ro", "roo", "roof"}));
+  bar->update(TaskFilterBarOptions{.query = "roof",
+                                   .onQueryChanged = [&](const std::string& text) { reported.push_back(text); }});
+  test::runPendingEvents();
+  reported.clear();
+  auto* clear = dynamic_cast<Gtk::Button*>(test::findWidgetByName(*bar, "task_filter_search_clear"));
+  ASSERT_NE(clear, nullptr);
+  EXPECT_TRUE(clear->get_visible());
+  clear->clicked();
+  EXPECT_EQ(reported, (std::vector<std::string>{""}));
+  EXPECT_EQ(search->get_text(), "");
+}
+
+TEST_F(TaskFilterBarTest, TheStatusListChangesNothingUntilApplyAndAppliesAnEmptySet) {
+  using S = tessarel::ProcessingStatus;
+  std::vector<std::vector<S>> reported;
+  auto* bar = Gtk::make_managed<TaskFilterBar>(
+      TaskFilterBarOptions{.statusOptions = {S::inProgress, S::backlog},
+                           .selectedStatuses = {S::inProgress},
+                           .onStatusesChanged = [&](std::vector<S> chosen) { reported.push_back(std::move(chosen)); }});
+  auto window = test::showInWindow(*bar, 1000, 600);
+  test::runPendingEvents();
+  auto open = [&] {
+    test::clickAt(*test::findWidgetByName(*bar, "task_filter_status"), 4, 4);
+    ASSERT_TRUE(test::runLoopUntil([&] { return test::findMappedWidgetByName(*window, "status_filter_list"); }));
+  };
+  auto press = [&](const std::string& name) {
+    auto* button = dynamic_cast<Gtk::Button*>(test::findMappedWidgetByName(*window, name));
+    ASSERT_NE(button, nullptr) << name;
+    button->clicked();
+    test::runPendingEvents();
+  };
+  open();
+  auto* ticked =
+      dynamic_cast<Gtk::CheckButton*>(test::findMappedWidgetByName(*window, "status_filter_option_IN_PROGRESS"));
+  ASSERT_NE(ticked, nullptr);
+  EXPECT_TRUE(ticked->get_active());
+  press("status_filter_clear");
+  EXPECT_FALSE(ticked->get_active());
+  press("status_filter_cancel");
+  EXPECT_TRUE(reported.empty()) << "Clear then Cancel keeps the selection";
+  ASSERT_TRUE(test::runLoopUntil([&] { return !test::findMappedWidgetByName(*window, "status_filter_list"); }));
+  open();
+  press("status_filter_clear");
+  press("status_filter_apply");
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_TRUE(reported[0].empty());
+}
+
+TEST_F(TaskFilterBarTest, TheAssigneeListPutsUnassignedFirstAndNamesAUserWithoutNamesUnnamed) {
+  auto* bar = Gtk::make_managed<TaskFilterBar>(
+      TaskFilterBarOptions{.assigneeOptions = {std::make_shared<tessarel::User>("u1", "ana@example.com"),
+                                               std::make_shared<tessarel::User>("u2")}});
+  auto window = test::showInWindow(*bar, 1000, 600);
+  test::runPendingEvents();
+  test::clickAt(*test::findWidgetByName(*bar, "task_filter_assignee"), 4, 4);
+  ASSERT_TRUE(test::runLoopUntil([&] { return test::findMappedWidgetByName(*window, "assignee_filter_list"); }));
+  auto* list = test::findMappedWidgetByName(*window, "assignee_filter_list");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(test::labelTextOf(*list, "picker_header"), "Filter by assignee");
+  EXPECT_EQ(test::labelTextOf(*list, "assignee_filter_unassigned_label"), "Unassigned");
+  EXPECT_EQ(test::labelTextOf(*list, "assignee_filter_option_u1_label"), "ana@example.com");
+  EXPECT_EQ(test::labelTextOf(*list, "assignee_filter_option_u2_label"), "Unnamed");
+}
+
+TEST_F(ListTabTest, AnEmptyListSaysSoWithoutAFilterBar) {
+  backend_.on("GET", "/go-api/pm/projects/p1/issues",
+              [](const FakeRequest&) { return FakeResponse{.status = 200, .body = "[]"}; });
+  open(1280);
+  ASSERT_TRUE(settle("issues_empty"));
+  EXPECT_EQ(find("task_filter_bar"), nullptr);
+}
+
+}  // namespace
+}  // namespace cadix::list_tab_test
