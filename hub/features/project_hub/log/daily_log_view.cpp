@@ -77,15 +77,8 @@ class PercentBar : public Gtk::DrawingArea {
   }
 
  private:
-  // A rectangle with corners rounded by 1 px.
   static void track(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height) {
-    constexpr double r = 1;
-    cr->begin_new_sub_path();
-    cr->arc(width - r, r, r, -M_PI / 2, 0);
-    cr->arc(width - r, height - r, r, 0, M_PI / 2);
-    cr->arc(r, height - r, r, M_PI / 2, M_PI);
-    cr->arc(r, r, r, M_PI, 3 * M_PI / 2);
-    cr->close_path();
+    tessarel::roundedRectanglePath(cr, tessarel::PaintRect{0, 0, width, height}, tessarel::BorderRadius::circular(1));
   }
 
   double fill_;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,7 @@ class DailyLogViewTest : public test::SignedInBackendTest, protected test::GtkFi
                 [](const FakeRequest&) { return FakeResponse{.status = 200, .body = "[]"}; });
     backend_.on("POST", "/go-api/pm/projects/prj-3001/daily-logs", [this](const FakeRequest& request) {
       sent.push_back(Json::parse(request.body));
-      return FakeResponse{.status = 201, .body = R"({"id": "e9"})"};
+      return FakeResponse{.status = 201, .body = R"({"id": "e9"})", .hold = createHold};
     });
     backend_.onPrefix("DELETE", "/go-api/pm/daily-logs/",
                       [](const FakeRequest&) { return FakeResponse{.status = 204}; });
@@ -187,6 +188,7 @@ class DailyLogViewTest : public test::SignedInBackendTest, protected test::GtkFi
   std::string entries = kEntries;
   std::vector<Json> sent;
   bool located = false;
+  std::optional<test::FakeHold> createHold;
 };
 
 TEST_F(DailyLogViewTest, EachCardReadsItsLocalDayPercentageTasksAndFiles) {
@@ -282,6 +284,24 @@ TEST_F(DailyLogViewTest, ABlankEntryIsRefusedAndADoublePressSendsOnce) {
   save.clicked();
   waitFor("saved", [this] { return !find("daily_log_form_new"); });
   EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(DailyLogViewTest, ASaveUnderWayFinishesAndReloadsTheDiaryAfterTheSectionWent) {
+  createHold.emplace();
+  section("prj-3001");
+  press("daily_log_new_entry");
+  typeInto("daily_log_form_summary", "Crane booked.");
+  press("daily_log_form_save");
+  ASSERT_TRUE(test::runLoopUntil([this] { return createHold->held() == 1; }));
+  const std::size_t loads = backend_.requestCount("GET", "/go-api/pm/projects/prj-3001/daily-logs");
+  window_.reset();
+  test::pumpEvents();
+  createHold->release();
+  ASSERT_TRUE(test::runLoopUntil([this] { return container_.read(cadixToastProvider).has_value(); }));
+  EXPECT_EQ(toast(), "Log entry added / Thu 5 Mar 2026");
+  EXPECT_TRUE(container_.read(cadixDailyLogsProvider("prj-3001")).isLoading() ||
+              backend_.requestCount("GET", "/go-api/pm/projects/prj-3001/daily-logs") > loads)
+      << "the list is invalidated though nothing shows it";
 }
 
 TEST_F(DailyLogViewTest, DeletingAsksByTheDayAndReloadsTheDiary) {
