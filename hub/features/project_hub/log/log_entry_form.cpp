@@ -117,7 +117,13 @@ LogEntryForm::LogEntryForm(tessarel::platform::ProviderContainer& container, std
   card->set_name("daily_log_form");
   card->set_margin_bottom(16);
   pack_start(*card, false, false);
-  tessarel::followScreenTheme(readout_, [this](const tessarel::ThemeData&) { showState(); });
+  percent_.get_style_context()->add_provider(percentColours_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  tessarel::followScreenTheme(readout_, [this](const tessarel::ThemeData& theme) {
+    percentColours_->load_from_data(
+        "scale highlight { background-color: " + tessarel::semanticColors(theme).emerald.css() +
+        "; } scale trough { background-color: " + theme.colorScheme.outlineVariant.css() + "; }");
+    showState();
+  });
   showState();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scale.h>
 
@@ -42,6 +43,8 @@ class LogEntryForm : public Gtk::Box {
   CadixButton* save_ = nullptr;
   DiaryTextArea* summary_ = nullptr;
   Gtk::Scale percent_;
+  // The slider's emerald fill and outline-variant track, reloaded when the theme changes.
+  Glib::RefPtr<Gtk::CssProvider> percentColours_ = Gtk::CssProvider::create();
   Gtk::Label readout_;
   bool showing_ = false;
 };
