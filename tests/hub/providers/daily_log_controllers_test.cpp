@@ -232,6 +232,7 @@ class SiteLocationSearchTest : public DailyLogControllersTest {
       if (query == "slow")
         return FakeResponse{.status = 200, .body = R"({"addresses": [{"id": "slow"}]})", .hold = slow};
       if (query == "fails") return FakeResponse{.status = 400, .body = R"({"message": "bad query"})"};
+      if (query == "nowhere") return FakeResponse{.status = 200, .body = R"([{"id": "top-level array"}])"};
       return FakeResponse{.status = 200, .body = kAddresses};
     });
     backend_.on("GET", "/go-api/pm/projects",
@@ -331,6 +332,15 @@ TEST_F(SiteLocationSearchTest, ASlowEarlierReplyNeverReplacesALaterOne) {
   ASSERT_TRUE(runLoopUntil([] { return !g_main_context_pending(nullptr); }));
   EXPECT_EQ(queries, (std::vector<std::string>{"slow", "Parramatta"}));
   EXPECT_EQ(ids(*search).size(), 5u) << "the later reply stands";
+}
+
+TEST_F(SiteLocationSearchTest, AReplyThatIsNoObjectListsNoMatches) {
+  auto search = open();
+  type(*search, "nowhere");
+  wait(350);
+  ASSERT_TRUE(settled(*search));
+  EXPECT_TRUE(search->results().empty());
+  EXPECT_TRUE(search->showsNoMatches());
 }
 
 TEST_F(SiteLocationSearchTest, FailuresShowTheirMessages) {

@@ -210,6 +210,16 @@ TEST_F(DailyLogViewTest, EachCardReadsItsLocalDayPercentageTasksAndFiles) {
   screenshot("daily_log_section_1280_light");
 }
 
+TEST_F(DailyLogViewTest, AFailedDiarySaysWhyAndAProjectNotListedShowsNoBanner) {
+  backend_.on("GET", "/go-api/pm/projects/prj-9/daily-logs",
+              [](const FakeRequest&) { return FakeResponse{.status = 403, .body = R"({"message": "not yours"})"}; });
+  section("prj-9");
+  waitFor("failed", [this] { return find("daily_log_error") != nullptr; });
+  EXPECT_EQ(text("daily_log_error").rfind("Site diary unavailable: ", 0), 0u) << text("daily_log_error");
+  EXPECT_EQ(find("daily_log_site_location"), nullptr);
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/pm/projects/prj-9/daily-logs"), 1u) << "a failed load is not retried";
+}
+
 TEST_F(DailyLogViewTest, AnEmptyDiaryWithoutASiteLocationOffersTheSheetAndAPickStoresIt) {
   section("prj-3002", 800);
   EXPECT_EQ(text("daily_log_empty_text"), "No diary entries yet. Add the first one with + Log entry.");
