@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "hub/features/project_hub/capture/capture_sheet_body.h"
+#include "hub/features/project_hub/log/daily_log_inspector_body.h"
 #include "hub/features/project_hub/project_documents_body.h"
 #include "hub/features/project_hub/variations/variation_inspector_body.h"
 #include "hub/shared/cadix/cadix_primitives.h"
@@ -103,6 +104,13 @@ void ensureCadixPanelsRegistered() {
     body->show_all();
     return static_cast<Gtk::Widget*>(body);
   });
+  registerPanelBody(panelRegistryKey(PanelKind::dailyLog),
+                    [](Gtk::Widget&, tessarel::platform::ProviderContainer& container, const PanelRequestPtr& request) {
+                      auto* body = Gtk::make_managed<DailyLogInspectorBody>(
+                          container, static_cast<const DailyLogInspector&>(*request));
+                      body->show_all();
+                      return static_cast<Gtk::Widget*>(body);
+                    });
 }
 
 }  // namespace cadix

@@ -4,28 +4,50 @@
 #include <utility>
 
 #include "hub/src/cadix_daily_log_api.h"
+#include "platform/async/save_scope.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/logging/string_logging_extension.h"
 
 namespace cadix {
 namespace {
 
 namespace platform = tessarel::platform;
 using Client = std::shared_ptr<tessarel::HttpClientWrapper>;
+using Logs = std::vector<CadixDailyLog>;
 
-platform::Future<tessarel::Json> loadDailyLogs(platform::Ref ref, std::string projectId) {
+platform::Future<Logs> loadDailyLogs(platform::Ref ref, std::string projectId) {
   platform::Future<Client> clientLoad = ref.watchFuture(tessarel::httpClientProvider);
   Client client = co_await clientLoad;
-  platform::Future<tessarel::Json> fetching = fetchDailyLogs(std::move(client), std::move(projectId));
+  platform::Future<Logs> fetching = CadixDailyLogApi(std::move(client)).list(std::move(projectId));
   co_return co_await fetching;
+}
+
+platform::Future<void> deleting(platform::Future<Client> reading, platform::ProviderContainer& container,
+                                std::string projectId, std::string entryId) {
+  const Client client = co_await reading;
+  platform::Future<void> removing = CadixDailyLogApi(client).remove(entryId);
+  co_await removing;
+  tessarel::logInfo("Deleted daily log " + entryId + " on project " + projectId);
+  container.invalidate(cadixDailyLogsProvider(projectId));
 }
 
 }  // namespace
 
-const platform::FutureProviderFamily<tessarel::Json, std::string> cadixDailyLogsProvider =
-    platform::FutureProviderFamily<tessarel::Json, std::string>(
+const platform::FutureProviderFamily<Logs, std::string> cadixDailyLogsProvider =
+    platform::FutureProviderFamily<Logs, std::string>(
         "cadixDailyLogsProvider",
         [](platform::Ref& ref, const std::string& projectId) { return loadDailyLogs(ref, projectId); })
-        .autoDispose(false);
+        .autoDispose(false)
+        .noRetry();
+
+platform::Future<void> deleteDailyLogEntry(platform::ProviderContainer& container, std::string projectId,
+                                           std::string entryId) {
+  const std::string what = "Delete daily log " + entryId;
+  platform::Future<void> flow =
+      deleting(container.future(tessarel::httpClientProvider), container, std::move(projectId), std::move(entryId));
+  platform::SaveScope::application().run(what, flow);
+  return flow;
+}
 
 }  // namespace cadix

@@ -253,6 +253,24 @@ TEST_F(CadixShellWindowTest, TheStandAloneBarCountsOverridesAndTakesThemToTheInt
   EXPECT_EQ(router_->location(), "/cadix/projects/p1");
 }
 
+TEST_F(CadixShellWindowTest, TheDailyLogSectionAndItsInspectorAreReachedByTheirUrls) {
+  answer("/go-api/pm/projects/p1/daily-logs", R"([{"id": "e1", "loggedAt": "2026-03-04T11:00:00.000Z"}])");
+  answer("/go-api/pm/daily-logs/e1/comments", "[]");
+  answer("/go-api/pm/daily-logs/e1/attachments", "[]");
+  open("/cadix/projects/p1/log?inspect=daily-log:e1:p1", 1400);
+  EXPECT_TRUE(shown("DailyLogView"));
+  EXPECT_TRUE(shown("daily_log_card_e1"));
+  EXPECT_TRUE(shown("DailyLogInspectorBody"));
+  EXPECT_TRUE(test::runLoopUntil([this] { return find("daily_log_inspector_day") != nullptr; }));
+  router_->go("/cadix/projects/p1/log?inspect=daily-log:e1:");
+  settle();
+  auto* notice = dynamic_cast<Gtk::Label*>(find("daily_log_inspector_notice"));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->get_text(),
+            "This daily log link carries no project, so the entry cannot be loaded. Open it from the project\u2019s "
+            "Daily log section.");
+}
+
 TEST_F(CadixShellWindowTest, APortfolioSectionAsksToOpenAProject) {
   open("/cadix/projects/-/schedule", 1400);
   EXPECT_TRUE(shown("cadix_view_pending"));

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "hub/providers/cadix_daily_logs_provider.h"
+#include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/daily_log_attachment_actions.h"
 #include "hub/providers/issue_detail_notifier.h"
 #include "hub/providers/project_files_notifier.h"
 #include "shared/src/config/config.h"
@@ -177,6 +179,34 @@ TEST_F(AttachmentNotifierTest, ARefusedRegistrationFailsTheAddAndLeavesTheList) 
   backend_.respond("POST", kAttachments, 403, R"({"message": "no"})");
   EXPECT_ANY_THROW(runUntilComplete(issue().addAttachment(pickedFile("a.pdf", "a"))));
   EXPECT_EQ(heldIds(attachmentProvider("i/1")), (std::vector<std::string>{"a1", "a2", "a2"}));
+}
+
+TEST_F(AttachmentNotifierTest, TheDailyLogsAttachReadsAttachingUntilTheFileIsAddedAndSaysSo) {
+  (void)runUntilComplete(container_.future(dailyLogAttachmentProvider("d1")));
+  auto actions = DailyLogAttachmentActions::create(container_, "p1", "d1");
+  EXPECT_EQ(actions->attachLabel(), "+ Attach");
+  tessarel::platform::Future<void> attaching = actions->attach(pickedFile("photo.jpg", "jpeg"));
+  EXPECT_EQ(actions->attachLabel(), "Attaching\u2026");
+  EXPECT_TRUE(actions->attach(pickedFile("other.jpg", "x")).isReady()) << "one upload at a time";
+  runUntilComplete(attaching);
+  EXPECT_EQ(actions->attachLabel(), "+ Attach");
+  EXPECT_EQ(heldIds(dailyLogAttachmentProvider("d1")), (std::vector<std::string>{"a1", "new/1"}));
+  const auto toast = container_.read(cadixToastProvider);
+  ASSERT_TRUE(toast);
+  EXPECT_EQ(toast->title + " / " + toast->subtitle, "Attachment added / photo.jpg");
+}
+
+TEST_F(AttachmentNotifierTest, TheDailyLogsFileActionsReportTheirFailuresAsToastsAndKeepTheList) {
+  (void)runUntilComplete(container_.future(dailyLogAttachmentProvider("d1")));
+  auto actions = DailyLogAttachmentActions::create(container_, "p1", "d1");
+  backend_.respond("POST", kLogAttachments, 403, R"({"message": "no"})");
+  runUntilComplete(actions->attach(pickedFile("a.pdf", "a")));
+  EXPECT_EQ(container_.read(cadixToastProvider)->title, "Attach failed");
+  backend_.onPrefix("DELETE", std::string(kLogAttachments) + "/",
+                    [](const FakeRequest&) { return FakeResponse{.status = 403, .body = R"({"message": "no"})"}; });
+  runUntilComplete(actions->remove(fileWithId("a1")));
+  EXPECT_EQ(container_.read(cadixToastProvider)->title, "Remove failed");
+  EXPECT_EQ(heldIds(dailyLogAttachmentProvider("d1")), (std::vector<std::string>{"a1"}));
 }
 
 }  // namespace

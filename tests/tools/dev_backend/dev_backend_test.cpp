@@ -76,6 +76,7 @@
 #include "shared/src/crm/contacts_api.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/activity.h"
+#include "shared/src/models/address.h"
 #include "shared/src/models/annotation.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
@@ -1290,9 +1291,9 @@ TEST_F(DevBackendTest, TheHubsCommentsDiaryThreadsAndProjectFilesComeFromTheSeed
                                                     cadix::CadixDiaryAudience::internal}));
   EXPECT_FALSE(thread[0].createdAt.empty());
 
-  const auto logs = runUntilComplete(cadix::fetchDailyLogs(client, "prj-1002"), kBound);
+  const auto logs = runUntilComplete(cadix::CadixDailyLogApi(client).list("prj-1002"), kBound);
   ASSERT_EQ(logs.size(), 2u);
-  EXPECT_EQ(logs[0]["files"].size(), 1u);
+  EXPECT_EQ(logs[0].files.size() + logs[1].files.size(), 1u);
 
   auto rows = runUntilComplete(cadix::CadixProjectFilesApi(client, "prj-1002").list(), kBound);
   cadix::sortByDisplayName(rows);
@@ -1312,6 +1313,53 @@ TEST_F(DevBackendTest, TheHubsCommentsDiaryThreadsAndProjectFilesComeFromTheSeed
     EXPECT_GT(bytes.size(), 8u) << row.name();
     EXPECT_EQ(object->size, static_cast<std::int64_t>(bytes.size())) << row.name();
   }
+}
+
+TEST_F(DevBackendTest, TheSiteDiaryHasWeatherLabourTasksAndFilesItsWritesEchoAndALocationSetsTheProperty) {
+  const auto client = signedInClient();
+  const cadix::CadixDailyLogApi api(client);
+  const auto logs = runUntilComplete(api.list("prj-3001"), kBound);
+  ASSERT_EQ(logs.size(), 3u);
+  const auto weathered = std::ranges::find_if(logs, [](const auto& log) { return log.id == "dl-3001-1"; });
+  ASSERT_NE(weathered, logs.end());
+  EXPECT_EQ(weathered->windSpeedKmh, 12.5);
+  EXPECT_EQ(weathered->rainfallMm, 0.4);
+  EXPECT_EQ(weathered->groundCondition, "Firm");
+  EXPECT_FALSE(weathered->labourSummary.empty());
+  EXPECT_EQ(weathered->lineItems.size(), 2u);
+  EXPECT_EQ(weathered->files.size(), 1u);
+  const auto bare = std::ranges::find_if(logs, [](const auto& log) { return log.id == "dl-3001-3"; });
+  ASSERT_NE(bare, logs.end());
+  EXPECT_FALSE(bare->hasWeather());
+  EXPECT_TRUE(bare->summary.empty());
+
+  const auto created = runUntilComplete(
+      api.create("prj-3002", cadix::DailyLogWrite{.loggedAt = DateTime::utc(2026, 3, 4, 11), .summary = "Set out"}),
+      kBound);
+  ASSERT_TRUE(created);
+  EXPECT_EQ(created->summary, "Set out");
+  const auto updated = runUntilComplete(
+      api.update(*created, cadix::DailyLogWrite{.loggedAt = created->loggedAt, .summary = "Set out again"}), kBound);
+  ASSERT_TRUE(updated);
+  EXPECT_EQ(updated->summary, "Set out again");
+  EXPECT_EQ(runUntilComplete(api.list("prj-3002"), kBound).size(), 1u);
+  runUntilComplete(api.remove(created->id), kBound);
+  EXPECT_TRUE(runUntilComplete(api.list("prj-3002"), kBound).empty());
+
+  const auto found = runUntilComplete(api.searchSiteAddresses("Parramatta"), kBound);
+  const auto located = std::ranges::count_if(found, [](const Address& address) {
+    return address.location && address.location->size() == 2 && address.city == "Parramatta";
+  });
+  EXPECT_EQ(located, 2);
+  EXPECT_TRUE(std::ranges::any_of(
+      found, [](const Address& address) { return !address.location && address.city == "North Parramatta"; }));
+
+  const cadix::CadixProjectApi projects(client);
+  const auto stored =
+      runUntilComplete(projects.setLocation("prj-3002", "90 Church St, Parramatta", -33.8136, 151.0034), kBound);
+  ASSERT_TRUE(stored && stored->property);
+  EXPECT_EQ(stored->property->latitude, -33.8136);
+  EXPECT_EQ(stored->property->address, "90 Church St, Parramatta");
 }
 
 TEST_F(DevBackendTest, HubCommentsAttachmentsAndProjectFilesAreAddedAttachedAndRemoved) {

@@ -78,8 +78,8 @@ TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
                                                           {"pmComments", 7},
                                                           {"pmFiles", 9},
                                                           {"pmImages", 1},
-                                                          {"pmDailyLogs", 3},
-                                                          {"pmDiaryComments", 4},
+                                                          {"pmDailyLogs", 5},
+                                                          {"pmDiaryComments", 6},
                                                           {"tickets", 7}};
   // clang-format on
   for (const auto& [collection, count] : families) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <memory>
+#include <string>
+
+namespace tessarel::platform {
+class ProviderContainer;
+}
+
+namespace cadix {
+
+class CadixButton;
+class DiaryComposerController;
+class DiaryTextArea;
+
+// The site thread of one diary entry: its messages with their audience tags, then the composer that posts to it.
+// The thread comes from its provider, which both places that show it share; the composer's state and post are its
+// controller's, which finishes a post under way after the thread went. Named "DiaryThread"; the composer's field
+// "diary_composer_field" and its button "diary_composer_post". Main loop only; the container outlives it.
+class DiaryThread : public Gtk::Box {
+ public:
+  DiaryThread(tessarel::platform::ProviderContainer& container, std::string dailyLogId);
+  ~DiaryThread() override;
+
+  [[nodiscard]] DiaryComposerController& composer() { return *composer_; }
+
+ private:
+  Gtk::Widget* makeComposer();
+  void showComposer();
+
+  std::string dailyLogId_;
+  std::shared_ptr<DiaryComposerController> composer_;
+  Gtk::Box messages_{Gtk::ORIENTATION_VERTICAL};
+  DiaryTextArea* field_ = nullptr;
+  CadixButton* post_ = nullptr;
+};
+
+}  // namespace cadix

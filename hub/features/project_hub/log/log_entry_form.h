@@ -1,0 +1,52 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scale.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "hub/models/cadix_daily_log.h"
+
+namespace tessarel::platform {
+class ProviderContainer;
+}
+
+namespace cadix {
+
+class CadixButton;
+class DailyLogFormController;
+class DiaryTextArea;
+
+// The inline card in which a diary entry is written or corrected: the day with its steps, the summary, the labour,
+// the percentage and the save. Its state and the save are its controller's, which finishes a save under way after
+// the form went. Named "daily_log_form"; the save button "daily_log_form_save". Main loop only; the container
+// outlives it.
+class LogEntryForm : public Gtk::Box {
+ public:
+  LogEntryForm(tessarel::platform::ProviderContainer& container, std::string projectId, std::function<void()> done,
+               std::optional<CadixDailyLog> entry);
+  ~LogEntryForm() override;
+
+  [[nodiscard]] DailyLogFormController& controller() { return *controller_; }
+
+ private:
+  void showState();
+
+  std::shared_ptr<DailyLogFormController> controller_;
+  Gtk::Label day_;
+  CadixButton* today_ = nullptr;
+  CadixButton* save_ = nullptr;
+  DiaryTextArea* summary_ = nullptr;
+  Gtk::Scale percent_;
+  // The slider's emerald fill and outline-variant track, reloaded when the theme changes.
+  Glib::RefPtr<Gtk::CssProvider> percentColours_ = Gtk::CssProvider::create();
+  Gtk::Label readout_;
+  bool showing_ = false;
+};
+
+}  // namespace cadix

@@ -1,0 +1,142 @@
+#include "hub/providers/daily_log_form_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "hub/providers/cadix_daily_logs_provider.h"
+#include "hub/providers/cadix_toast_notifier.h"
+#include "hub/src/cadix_daily_log_api.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/save_scope.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/utils/number_text.h"
+#include "shared/src/utils/trim_text.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+using platform::Future;
+using Client = std::shared_ptr<tessarel::HttpClientWrapper>;
+
+}  // namespace
+
+std::shared_ptr<DailyLogFormController> DailyLogFormController::create(platform::ProviderContainer& container,
+                                                                       std::string projectId,
+                                                                       std::optional<CadixDailyLog> entry) {
+  return std::shared_ptr<DailyLogFormController>(
+      new DailyLogFormController(container, std::move(projectId), std::move(entry)));
+}
+
+DailyLogFormController::DailyLogFormController(platform::ProviderContainer& container, std::string projectId,
+                                               std::optional<CadixDailyLog> entry)
+    : container_(container),
+      projectId_(std::move(projectId)),
+      entry_(std::move(entry)),
+      loggedAt_(entry_ ? entry_->loggedAt : diaryToday()),
+      percent_(entry_ ? entry_->percentComplete : 0) {
+  if (entry_) {
+    summary = entry_->summary;
+    labour = entry_->labourSummary;
+  }
+}
+
+void DailyLogFormController::detach() {
+  shown_ = false;
+  changed_ = nullptr;
+  done_ = nullptr;
+}
+
+std::string DailyLogFormController::title() const { return correcting() ? "Edit log entry" : "New log entry"; }
+
+std::string DailyLogFormController::chip() const { return correcting() ? "CORRECTION" : "DRAFT"; }
+
+std::string DailyLogFormController::saveLabel() const {
+  if (saving_) return "Saving\u2026";
+  return correcting() ? "Save changes" : "Add entry";
+}
+
+bool DailyLogFormController::showsToday() const { return !(loggedAt_ == diaryToday()); }
+
+void DailyLogFormController::shiftDay(int days) {
+  loggedAt_ = shiftDiaryDay(loggedAt_, days);
+  changed();
+}
+
+void DailyLogFormController::goToday() {
+  loggedAt_ = diaryToday();
+  changed();
+}
+
+void DailyLogFormController::setPercent(double percent) {
+  percent_ = std::clamp(std::round(percent), 0.0, 100.0);
+  changed();
+}
+
+std::string DailyLogFormController::percentText() const { return tessarel::formatFixed(percent_, 0) + "%"; }
+
+Future<void> DailyLogFormController::save() {
+  if (saving_) return Future<void>::ready();
+  if (tessarel::isUnicodeBlank(summary) && tessarel::isUnicodeBlank(labour) && !(percent_ > 0)) {
+    showCadixToast(container_, "Nothing to log", "Add a summary first.");
+    return Future<void>::ready();
+  }
+  saving_ = true;
+  changed();
+  Future<void> flow = saving(shared_from_this());
+  platform::SaveScope::application().run("Daily log entry on project " + projectId_, flow);
+  return flow;
+}
+
+Future<void> DailyLogFormController::saving(std::shared_ptr<DailyLogFormController> self) {
+  std::exception_ptr failure;
+  try {
+    std::optional<double> percent;
+    if (self->percent_ > 0) {
+      percent = self->percent_;
+    } else if (self->entry_ && self->entry_->percentComplete > 0) {
+      // A correction back to nothing must say so, or the stored percentage would stay.
+      percent = 0.0;
+    }
+    DailyLogWrite write{.loggedAt = self->loggedAt_,
+                        .summary = self->summary,
+                        .labourSummary = self->labour,
+                        .percentComplete = percent};
+    Future<Client> reading = self->container_.future(tessarel::httpClientProvider);
+    const Client client = co_await reading;
+    const CadixDailyLogApi api(client);
+    if (self->entry_) {
+      Future<std::optional<CadixDailyLog>> updating = api.update(*self->entry_, std::move(write));
+      co_await updating;
+    } else {
+      Future<std::optional<CadixDailyLog>> creating = api.create(self->projectId_, std::move(write));
+      co_await creating;
+    }
+    self->container_.invalidate(cadixDailyLogsProvider(self->projectId_));
+    showCadixToast(self->container_, self->entry_ ? "Log entry updated" : "Log entry added", self->dayLabel());
+    if (!self->shown_) co_return;
+    self->saving_ = false;
+    if (self->done_) self->done_();
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  const std::string text = tessarel::describeException(failure).text;
+  tessarel::logError("Daily log save failed project=" + self->projectId_ + ": " + text);
+  showCadixToast(self->container_, "Log entry failed", text);
+  if (!self->shown_) co_return;
+  self->saving_ = false;
+  self->changed();
+}
+
+void DailyLogFormController::changed() const {
+  if (changed_) changed_();
+}
+
+}  // namespace cadix

@@ -1,0 +1,83 @@
+#include "hub/providers/diary_composer_controller.h"
+
+#include <exception>
+#include <utility>
+
+#include "hub/providers/cadix_diary_thread.h"
+#include "hub/providers/cadix_toast_notifier.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/save_scope.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/utils/trim_text.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+using platform::Future;
+
+}  // namespace
+
+std::shared_ptr<DiaryComposerController> DiaryComposerController::create(platform::ProviderContainer& container,
+                                                                         std::string dailyLogId) {
+  return std::shared_ptr<DiaryComposerController>(new DiaryComposerController(container, std::move(dailyLogId)));
+}
+
+DiaryComposerController::DiaryComposerController(platform::ProviderContainer& container, std::string dailyLogId)
+    : container_(container), dailyLogId_(std::move(dailyLogId)) {}
+
+void DiaryComposerController::detach() {
+  shown_ = false;
+  changed_ = nullptr;
+}
+
+CadixDiaryAudience DiaryComposerController::audience() const {
+  if (audienceIndex_ == 1) return CadixDiaryAudience::client;
+  if (audienceIndex_ == 2) return CadixDiaryAudience::internal;
+  return CadixDiaryAudience::all;
+}
+
+std::string DiaryComposerController::hint() const {
+  return audienceIndex_ == 1 ? "Write for the client \u2014 this is on the record." : "Write to the site thread.";
+}
+
+Future<void> DiaryComposerController::post() {
+  std::string body(tessarel::trimUnicodeSpace(text));
+  if (body.empty() || posting_) return Future<void>::ready();
+  posting_ = true;
+  changed();
+  Future<void> flow = posting(shared_from_this(), std::move(body), audience());
+  platform::SaveScope::application().run("Site thread post on daily log " + dailyLogId_, flow);
+  return flow;
+}
+
+Future<void> DiaryComposerController::posting(std::shared_ptr<DiaryComposerController> self, std::string body,
+                                              CadixDiaryAudience audience) {
+  std::exception_ptr failure;
+  try {
+    Future<CadixDiaryComment> sending = postDiaryComment(self->container_, self->dailyLogId_, body, audience);
+    co_await sending;
+    self->text.clear();
+    self->container_.invalidate(cadixDiaryThreadProvider(self->dailyLogId_));
+    showCadixToast(self->container_, "Comment posted");
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+    const std::string message = tessarel::describeException(failure).text;
+    tessarel::logError("Diary comment post failed dailyLog=" + self->dailyLogId_ + ": " + message);
+    showCadixToast(self->container_, "Comment failed", message);
+  }
+  if (!self->shown_) co_return;
+  self->posting_ = false;
+  self->changed();
+}
+
+void DiaryComposerController::changed() const {
+  if (changed_) changed_();
+}
+
+}  // namespace cadix

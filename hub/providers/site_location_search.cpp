@@ -1,0 +1,164 @@
+#include "hub/providers/site_location_search.h"
+
+#include <exception>
+#include <utility>
+
+#include "hub/providers/project_notifier.h"
+#include "hub/src/cadix_daily_log_api.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/save_scope.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/utils/trim_text.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+using platform::Future;
+using Client = std::shared_ptr<tessarel::HttpClientWrapper>;
+using Addresses = std::vector<tessarel::Address>;
+
+constexpr std::size_t kShortestQuery = 3;
+
+Future<Addresses> sendSearch(Future<Client> reading, std::string query) {
+  const Client client = co_await reading;
+  Future<Addresses> sending = CadixDailyLogApi(client).searchSiteAddresses(std::move(query));
+  co_return co_await sending;
+}
+
+std::size_t characterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (const char byte : text) {
+    if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+std::shared_ptr<SiteLocationSearch> SiteLocationSearch::create(platform::ProviderContainer& container,
+                                                               std::shared_ptr<tessarel::Assessment> project) {
+  return std::shared_ptr<SiteLocationSearch>(new SiteLocationSearch(container, std::move(project)));
+}
+
+SiteLocationSearch::SiteLocationSearch(platform::ProviderContainer& container,
+                                       std::shared_ptr<tessarel::Assessment> project)
+    : container_(container), project_(std::move(project)) {}
+
+void SiteLocationSearch::detach() {
+  shown_ = false;
+  debounce_.cancel();
+  changed_ = nullptr;
+  stored_ = nullptr;
+}
+
+void SiteLocationSearch::queryChanged(const std::string& text) {
+  debounce_.cancel();
+  query_ = std::string(tessarel::trimUnicodeSpace(text));
+  if (characterCount(query_) >= kShortestQuery) {
+    debounce_ = platform::Clock::current().timer(kDebounce, [this, query = query_] { search(query); });
+    return;
+  }
+  // A reply still on its way is for a query that is gone.
+  ++generation_;
+  results_.clear();
+  searching_ = false;
+  message_.reset();
+  changed();
+}
+
+bool SiteLocationSearch::showsNoMatches() const {
+  return !searching_ && !message_ && characterCount(query_) >= kShortestQuery && results_.empty();
+}
+
+std::string SiteLocationSearch::addressLabel(const tessarel::Address& address) {
+  const std::string display = address.displayAddress.value_or("");
+  const std::string_view trimmed = tessarel::trimUnicodeSpace(display);
+  if (!trimmed.empty()) return std::string(trimmed);
+  const std::string full = address.fullAddress.value_or("");
+  return std::string(tessarel::trimUnicodeSpace(full));
+}
+
+bool SiteLocationSearch::hasCoordinates(const tessarel::Address& address) {
+  if (!address.location || address.location->size() < 2) return false;
+  return (*address.location)[0] != 0 || (*address.location)[1] != 0;
+}
+
+bool SiteLocationSearch::canPick(const tessarel::Address& address) const {
+  return !saving_ && hasCoordinates(address) && !addressLabel(address).empty();
+}
+
+void SiteLocationSearch::search(std::string query) {
+  searching_ = true;
+  message_.reset();
+  changed();
+  const std::int64_t generation = ++generation_;
+  Future<void> running = searching(
+      weak_from_this(), sendSearch(container_.future(tessarel::httpClientProvider), std::move(query)), generation);
+  (void)running;
+}
+
+Future<void> SiteLocationSearch::searching(std::weak_ptr<SiteLocationSearch> self, Future<Addresses> reply,
+                                           std::int64_t generation) {
+  std::exception_ptr failure;
+  Addresses found;
+  try {
+    found = co_await reply;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  const std::shared_ptr<SiteLocationSearch> live = self.lock();
+  if (!live || !live->shown_ || generation != live->generation_) co_return;
+  if (failure && platform::isCancellation(failure)) co_return;
+  live->searching_ = false;
+  if (failure) {
+    const std::string text = tessarel::describeException(failure).text;
+    tessarel::logError("Site address search failed: " + text);
+    live->message_ = "Address search failed: " + text;
+  } else {
+    live->results_ = std::move(found);
+  }
+  live->changed();
+}
+
+Future<void> SiteLocationSearch::select(tessarel::Address address) {
+  if (!canPick(address)) return Future<void>::ready();
+  saving_ = true;
+  changed();
+  const std::vector<double>& location = *address.location;
+  Future<void> flow = storing(shared_from_this(), addressLabel(address), location[0], location[1]);
+  platform::SaveScope::application().run("Site location of project " + project_->id.value_or(""), flow);
+  return flow;
+}
+
+Future<void> SiteLocationSearch::storing(std::shared_ptr<SiteLocationSearch> self, std::string label, double latitude,
+                                         double longitude) {
+  std::exception_ptr failure;
+  try {
+    Future<ProjectNotifier::Project> setting =
+        self->container_.notifier(projectProvider).setLocation(self->project_, std::move(label), latitude, longitude);
+    co_await setting;
+    // The sheet goes; the saving flag stays set, as nothing shows it any more.
+    if (self->shown_ && self->stored_) self->stored_();
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  const std::string text = tessarel::describeException(failure).text;
+  tessarel::logError("Set site location failed project=" + self->project_->id.value_or("") + ": " + text);
+  if (!self->shown_) co_return;
+  self->saving_ = false;
+  self->message_ = "Could not save the site location: " + text;
+  self->changed();
+}
+
+void SiteLocationSearch::changed() const {
+  if (changed_) changed_();
+}
+
+}  // namespace cadix
