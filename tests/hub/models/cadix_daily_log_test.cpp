@@ -145,10 +145,10 @@ TEST(DailyLogViewStateTest, TheFormIsNewOrOneCorrectionAndOneThreadIsUnfoldedAtA
   DailyLogViewState state;
   EXPECT_FALSE(state.formShown());
   EXPECT_STREQ(state.headerLabel(), "+ Log entry");
-  CadixDailyLog first;
-  first.id = "e1";
-  CadixDailyLog second;
-  second.id = "e2";
+  const CadixDailyLog first =
+      CadixDailyLog::fromJson(Json::parse(R"({"id": "e1", "loggedAt": "2026-03-05T00:00:00Z"})"));
+  const CadixDailyLog second =
+      CadixDailyLog::fromJson(Json::parse(R"({"id": "e2", "loggedAt": "2026-03-05T00:00:00Z"})"));
   state.edit(first);
   EXPECT_EQ(state.formKey(), "daily_log_form_e1");
   state.edit(second);
