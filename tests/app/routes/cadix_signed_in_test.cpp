@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/core/auth_controller.h"
@@ -162,8 +163,13 @@ TEST_F(CadixSignedInTest, ASeededProjectsTaskFlowSwitchesModesAddsATaskAndShowsT
     ASSERT_NE(segment, nullptr) << mode.segment;
     EXPECT_EQ(segment->get_label(), mode.label);
     ASSERT_TRUE(test::clickInWindow(*segment)) << mode.label;
+    // The List mode shows the List tab; the others are still pending cards that name their mode.
     ASSERT_TRUE(runLoopUntil(
-        [&] { return labelText(flowView(), "cadix_view_pending_label") == Glib::ustring(mode.label).uppercase(); },
+        [&] {
+          return std::string_view(mode.label) == "List"
+                     ? test::findMappedWidgetByName(flowView(), "ListTab") != nullptr
+                     : labelText(flowView(), "cadix_view_pending_label") == Glib::ustring(mode.label).uppercase();
+        },
         kBound))
         << mode.label;
   }
