@@ -101,20 +101,10 @@ void reportMoneyFailure(ProviderContainer& container, const std::exception_ptr& 
   if (!container.isDisposed()) showCadixToast(container, std::move(toast), *text);
 }
 
-// One POST of an amount: the request, then (on success) the invalidation and the toast; a failure is logged and
-// toasted. Never throws.
-struct AmountWrite {
-  MoneyWrite write;
-  std::string keyId;
-  std::string logLine;  // the failure's log line, before the error's text
-  std::string successToast;
-  std::string failureToast;
-};
-
-template <class Send, class Invalidate>
-Future<void> runAmountWrite(ProviderContainer& container, AmountWrite write, Send send, Invalidate invalidate) {
-  const RunningMoneyWrite running(container, moneyWriteKey(write.write, write.keyId));
-  if (!running.started()) co_return;
+// `send` on the finance client; a failure is logged after `logLine` and toasted as `failureToast` with its text. True
+// on success. Never throws.
+template <class Send>
+Future<bool> sendMoneyWrite(ProviderContainer& container, Send send, std::string logLine, std::string failureToast) {
   std::exception_ptr failure;
   try {
     const FinanceClient api = co_await moneyClient(container);
@@ -123,10 +113,25 @@ Future<void> runAmountWrite(ProviderContainer& container, AmountWrite write, Sen
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) {
-    reportMoneyFailure(container, failure, write.logLine, write.failureToast);
-    co_return;
-  }
+  if (failure) reportMoneyFailure(container, failure, logLine, std::move(failureToast));
+  co_return !failure;
+}
+
+struct AmountWrite {
+  MoneyWrite write;
+  std::string keyId;
+  std::string logLine;  // the failure's log line, before the error's text
+  std::string successToast;
+  std::string failureToast;
+};
+
+// One POST of an amount under its running key, then (on success) the invalidation and the toast.
+template <class Send, class Invalidate>
+Future<void> runAmountWrite(ProviderContainer& container, AmountWrite write, Send send, Invalidate invalidate) {
+  const RunningMoneyWrite running(container, moneyWriteKey(write.write, write.keyId));
+  if (!running.started()) co_return;
+  Future<bool> sending = sendMoneyWrite(container, send, write.logLine, write.failureToast);
+  if (!co_await sending) co_return;
   invalidate();
   showCadixToast(container, write.successToast);
 }
@@ -189,19 +194,10 @@ std::string moneyWriteKey(MoneyWrite write, const std::string& id) {
 Future<void> pushInvoiceToLedger(ProviderContainer& container, ProjectInvoice invoice) {
   const RunningMoneyWrite running(container, moneyWriteKey(MoneyWrite::ledgerPush, invoice.id));
   if (!running.started()) co_return;
-  std::exception_ptr failure;
-  try {
-    const FinanceClient api = co_await moneyClient(container);
-    Future<Json> sending = api->syncInvoiceToLedger(invoice.id);
-    (void)co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    reportMoneyFailure(container, failure, "Ledger push failed invoice=" + invoice.id + ": ",
-                       "Could not push to the ledger");
-    co_return;
-  }
+  Future<bool> sending = sendMoneyWrite(
+      container, [id = invoice.id](const CadixFinanceApi& api) { return api.syncInvoiceToLedger(id); },
+      "Ledger push failed invoice=" + invoice.id + ": ", "Could not push to the ledger");
+  if (!co_await sending) co_return;
   tessarel::logInfo("Pushed invoice " + invoice.id + " to the ledger");
   container.invalidate(cadixFinanceLedgerSyncStatusProvider(invoice.id));
   showCadixToast(container, "Pushed to the ledger", invoice.displayNumber());
@@ -249,17 +245,10 @@ Future<void> releaseProjectRetention(ProviderContainer& container, std::string p
     showCadixToast(container, "Release exceeds outstanding retention");
     co_return;
   }
-  try {
-    const FinanceClient api = co_await moneyClient(container);
-    Future<Json> sending = api->releaseRetention(retentionId, cents);
-    (void)co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    reportMoneyFailure(container, failure, logLine, "Retention not released");
-    co_return;
-  }
+  Future<bool> sending = sendMoneyWrite(
+      container, [retentionId, cents](const CadixFinanceApi& api) { return api.releaseRetention(retentionId, cents); },
+      logLine, "Retention not released");
+  if (!co_await sending) co_return;
   container.invalidate(cadixProjectRetentionsProvider(projectId));
   showCadixToast(container, "Retention released");
 }
@@ -278,19 +267,13 @@ Future<bool> connectProjectLedger(ProviderContainer& container, std::string proj
                                   std::string tenant) {
   const RunningMoneyWrite running(container, moneyWriteKey(MoneyWrite::connectLedger, projectId));
   if (!running.started()) co_return false;
-  std::exception_ptr failure;
-  try {
-    const FinanceClient api = co_await moneyClient(container);
-    Future<Json> sending = api->createLedgerConnection(projectId, provider, tenant);
-    (void)co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    reportMoneyFailure(container, failure, "Ledger connect failed project=" + projectId + ": ",
-                       "Could not connect the ledger");
-    co_return false;
-  }
+  Future<bool> sending = sendMoneyWrite(
+      container,
+      [projectId, provider, tenant](const CadixFinanceApi& api) {
+        return api.createLedgerConnection(projectId, provider, tenant);
+      },
+      "Ledger connect failed project=" + projectId + ": ", "Could not connect the ledger");
+  if (!co_await sending) co_return false;
   container.invalidate(cadixFinanceLedgerConnectionsProvider(projectId));
   container.invalidate(cadixFinanceCompanyLedgerConnectionsProvider);
   showCadixToast(container, "Ledger connected");

@@ -6,6 +6,7 @@
 #include "app/widgets/chat/screen_chat_adapters.h"
 #include "app/widgets/context_extensions.h"
 #include "hub/features/project_hub/flow/flow_view.h"
+#include "hub/features/project_hub/invoices/project_invoices_view.h"
 #include "hub/features/project_hub/overview/overview_interim_column.h"
 #include "hub/models/cadix_scope.h"
 #include "hub/shared/cadix/cadix_navigation.h"
@@ -100,6 +101,8 @@ void ProjectTab::showSection(const CadixScope& scope) {
   Gtk::Widget* shown = nullptr;
   if (scope.projectId && scope.section.id == "flow") {
     shown = Gtk::make_managed<FlowView>(container_, *scope.projectId);
+  } else if (scope.projectId && scope.section.id == "invoices") {
+    shown = Gtk::make_managed<ProjectInvoicesView>(container_, *scope.projectId);
   } else if (scope.section.id == "overview") {
     interim_ = Gtk::make_managed<OverviewInterimColumn>(container_, scope.projectId, scope.dayRailScope);
     auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);

@@ -6,16 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "hub/app/cadix_routes.h"
 #include "hub/features/finance_hub/finance_overview_view.h"
 #include "hub/features/finance_hub/finance_tab.h"
-#include "hub/models/cadix_config.h"
-#include "platform/router/router.h"
-#include "platform/router/router_view.h"
 #include "shared/src/theme/theme_style_provider.h"
-#include "tests/shared/src/models/record_rest_test_support.h"
-#include "tests/shared/src/widgets/widget_test_support.h"
-#include "tests/support/gtk_test_helpers.h"
+#include "tests/hub/app/cadix_window_test_fixture.h"
 #include "tests/support/run_loop.h"
 
 namespace cadix::finance_overview_window_test {
@@ -46,12 +40,12 @@ constexpr const char* kCommandCenter = R"({"vitalSigns": {
 
 // A signed-in module at /cadix in a window, with the clock at the start of May 2026 in Auckland (still April in
 // UTC), so that the current month is read in local time.
-class FinanceOverviewWindowTest : public test::SignedInBackendTest, protected test::GtkFirst {
+class FinanceOverviewWindowTest : public cadix::test::CadixWindowTest {
  protected:
   FinanceOverviewWindowTest() { setenv("TZ", "Pacific/Auckland", 1); }
 
   void SetUp() override {
-    TESSAREL_REQUIRE_DISPLAY();
+    CadixWindowTest::SetUp();
     answer("/go-api/pm/awaiting", "{}");
     answer("/go-api/pm/projects", R"([{"id": "p1", "name": "Kauri Ridge"}, {"id": "p2", "name": "Harbour Lofts"}])");
     answer("/go-api/pm/projects/p1/overrides", "[]");
@@ -63,64 +57,16 @@ class FinanceOverviewWindowTest : public test::SignedInBackendTest, protected te
     answer("/go-api/pm/projects/p2/proposals", R"([{"id": "b", "state": "PROPOSED", "policyOutcome": "QUEUED"}])");
   }
 
-  void TearDown() override {
-    window_.reset();
-    tessarel::ThemeStyleProvider::applyToScreen(tessarel::ThemeInputs{});
-    test::pumpEvents();
-  }
-
-  void answer(const std::string& path, std::string body, unsigned status = 200) {
-    backend_.on("GET", path,
-                [body, status](const FakeRequest&) { return FakeResponse{.status = status, .body = body}; });
-  }
   int requestsTo(const std::string& path) const {
     int count = 0;
     for (const FakeRequest& request : backend_.requests()) count += request.path == path ? 1 : 0;
     return count;
   }
 
-  void open(const std::string& location, int width = 1280, int height = 1100) {
-    platform::RouterConfig config;
-    auto mount = std::make_shared<const CadixConfig>(CadixConfig{.basePath = "/cadix", .embedded = true});
-    for (platform::Route& route : buildCadixRoutes(mount, container_)) config.routes.emplace_back(std::move(route));
-    router_ = platform::Router::create(std::move(config));
-    router_->start(location);
-    window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(width, height);
-    window_->add(*Gtk::make_managed<platform::RouterView>(router_));
-    window_->show_all();
-    settle();
-  }
-
-  void settle() {
-    for (int round = 0; round < 3; ++round) {
-      test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
-      test::pumpEvents();
-      if (window_ && window_->get_mapped()) (void)test::waitForPaintedFrame(*window_, std::chrono::seconds(2));
-    }
-  }
-
-  Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(*window_, name); }
   // The text of the label `name`, or "" when there is none.
   std::string textOf(const std::string& name) {
     auto* label = dynamic_cast<Gtk::Label*>(find(name));
     return label ? std::string(label->get_text()) : std::string();
-  }
-  // Every label text below the widget `name`, in tree order.
-  std::vector<std::string> textsUnder(const std::string& name) {
-    std::vector<std::string> texts;
-    Gtk::Widget* root = find(name);
-    if (root) collect(*root, texts);
-    return texts;
-  }
-  static void collect(Gtk::Widget& widget, std::vector<std::string>& texts) {
-    if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) texts.emplace_back(label->get_text());
-    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-      for (Gtk::Widget* child : container->get_children()) collect(*child, texts);
-    }
-  }
-  bool waitFor(const std::string& name) {
-    return test::runLoopUntil([&] { return find(name) != nullptr; }) && (settle(), true);
   }
   // Presses the window control's segment `index`.
   bool chooseWindow(int index) {
@@ -133,15 +79,9 @@ class FinanceOverviewWindowTest : public test::SignedInBackendTest, protected te
     return true;
   }
   std::string location() const { return router_->location(); }
-  void screenshot(const std::string& name) {
-    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
-    test::saveScreenshot(*window_, name);
-  }
 
   platform::VirtualClock may_{tessarel::DateTime::utc(2026, 4, 30, 13, 30).microsecondsSinceEpoch() / 1000};
   platform::ScopedClock scopedMay_{may_};
-  std::shared_ptr<platform::Router> router_;
-  std::unique_ptr<Gtk::Window> window_;
 };
 
 TEST_F(FinanceOverviewWindowTest, TheOverviewShowsTheCashDatumTheVitalSignsAndWhatAwaitsAndSwitchesWindows) {

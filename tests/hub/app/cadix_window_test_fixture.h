@@ -1,0 +1,97 @@
+#pragma once
+
+// The frame of the module's window tests: a signed-in user's container against the fake backend, the module's
+// routes in a real window, and the helpers that wait for, find and read its views by name.
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hub/app/cadix_routes.h"
+#include "hub/models/cadix_config.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
+#include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
+
+namespace cadix::test {
+
+class CadixWindowTest : public tessarel::test::SignedInBackendTest, protected tessarel::test::GtkFirst {
+ protected:
+  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
+
+  void TearDown() override {
+    window_.reset();
+    router_.reset();
+    tessarel::ThemeStyleProvider::applyToScreen(tessarel::ThemeInputs{});
+    tessarel::test::pumpEvents();
+  }
+
+  void answer(const std::string& path, std::string body, unsigned status = 200, const std::string& method = "GET") {
+    backend_.on(method, path, [body, status](const tessarel::test::FakeRequest&) {
+      return tessarel::test::FakeResponse{.status = status, .body = body};
+    });
+  }
+
+  // The module mounted at "/cadix" (embedded) in a new window at `location`, once it has settled.
+  void open(const std::string& location, int width = 1280, int height = 1100) {
+    tessarel::platform::RouterConfig config;
+    auto mount = std::make_shared<const CadixConfig>(CadixConfig{.basePath = "/cadix", .embedded = true});
+    for (tessarel::platform::Route& route : buildCadixRoutes(mount, container_)) {
+      config.routes.emplace_back(std::move(route));
+    }
+    router_ = tessarel::platform::Router::create(std::move(config));
+    router_->start(location);
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(width, height);
+    window_->add(*Gtk::make_managed<tessarel::platform::RouterView>(router_));
+    window_->show_all();
+    settle();
+  }
+
+  // Until the loop is idle and what the views deferred has run and painted.
+  void settle() {
+    for (int round = 0; round < 3; ++round) {
+      tessarel::test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+      tessarel::test::pumpEvents();
+      if (window_ && window_->get_mapped()) {
+        (void)tessarel::test::waitForPaintedFrame(*window_, std::chrono::seconds(2));
+      }
+    }
+  }
+
+  Gtk::Widget* find(const std::string& name) { return tessarel::test::findWidgetByName(*window_, name); }
+  bool waitFor(const std::string& name) {
+    return tessarel::test::runLoopUntil([&] { return find(name) != nullptr; }) && (settle(), true);
+  }
+  // Every label text below the widget `name`, in tree order.
+  std::vector<std::string> textsUnder(const std::string& name) {
+    std::vector<std::string> texts;
+    if (Gtk::Widget* root = find(name)) collect(*root, texts);
+    return texts;
+  }
+  void screenshot(const std::string& name) {
+    ASSERT_TRUE(tessarel::test::waitForPaintedFrame(*window_));
+    tessarel::test::saveScreenshot(*window_, name);
+  }
+
+  std::shared_ptr<tessarel::platform::Router> router_;
+  std::unique_ptr<Gtk::Window> window_;
+
+ private:
+  static void collect(Gtk::Widget& widget, std::vector<std::string>& texts) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) texts.emplace_back(label->get_text());
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) collect(*child, texts);
+    }
+  }
+};
+
+}  // namespace cadix::test
