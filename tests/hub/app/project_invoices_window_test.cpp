@@ -304,6 +304,22 @@ TEST_F(ProjectInvoicesWindowTest, TheCardsShowARingWhileLoadingTheirFailureAndAn
   EXPECT_EQ(find("po_edit_po1"), nullptr);
 }
 
+TEST_F(ProjectInvoicesWindowTest, ASectionLeftWhileThePaymentChoicesLoadOpensNoSheet) {
+  test::FakeHold hold;
+  backend_.on("GET", "/go-api/finance/projects/p1/supplier-invoices",
+              [hold](const FakeRequest&) { return FakeResponse{.body = "[]", .hold = hold}; });
+  open("/cadix/projects/p1/invoices", 1280, 1400);
+  ASSERT_TRUE(waitFor("invoices_record_payment"));
+  ASSERT_TRUE(press("invoices_record_payment"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }));
+  router_->go("/cadix/projects/p1/flow");
+  ASSERT_TRUE(waitGone("ProjectInvoicesView"));
+  hold.release();
+  settle();
+  EXPECT_EQ(find("cadix_finance_form_stand_in"), nullptr);
+  EXPECT_EQ(toastTitle(), "");
+}
+
 TEST_F(ProjectInvoicesWindowTest, WithoutAnOwnersOrAdminsRightTheLedgerCardSendsNothingAndSaysWhy) {
   answer("/go-api/companies", R"({"userRoles": [{"id": "r1", "role": "USER", "status": "ACTIVE",
       "user": {"id": "user-a"}, "entity": {"id": "c1", "firstName": "Kurrajong Building", "userType": "COMPANY"}}]})");
