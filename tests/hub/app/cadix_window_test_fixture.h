@@ -40,10 +40,10 @@ class CadixWindowTest : public tessarel::test::SignedInBackendTest, protected te
     });
   }
 
-  // The module mounted at "/cadix" (embedded) in a new window at `location`, once it has settled.
-  void open(const std::string& location, int width = 1280, int height = 1100) {
+  // The module mounted at "/cadix" in a new window at `location`, once it has settled.
+  void open(const std::string& location, int width = 1280, int height = 1100, bool embedded = true) {
     tessarel::platform::RouterConfig config;
-    auto mount = std::make_shared<const CadixConfig>(CadixConfig{.basePath = "/cadix", .embedded = true});
+    auto mount = std::make_shared<const CadixConfig>(CadixConfig{.basePath = "/cadix", .embedded = embedded});
     for (tessarel::platform::Route& route : buildCadixRoutes(mount, container_)) {
       config.routes.emplace_back(std::move(route));
     }
