@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/json/json_reader.h"
+#include "shared/src/models/user.h"
+#include "shared/src/models/user_role.h"
 
 namespace cadix::project_money_rules_test {
 namespace {
@@ -147,6 +149,35 @@ TEST(ProjectMoneyRulesTest, LedgerLabelsIgnoreCaseAndOtherIdsShowAsTheyCame) {
   EXPECT_EQ(ledgerConnectionTitle("quickbooks", std::nullopt), "quickbooks");
   EXPECT_EQ(ledgerConnectionTitle("xero", std::string("   ")), "Xero");
   EXPECT_EQ(ledgerProviderLabel("Myob"), "MYOB");
+}
+
+TEST(ProjectMoneyRulesTest, OnlyAPersonalAccountOrACompanysOwnerOrAdminMayConnectALedger) {
+  using Company = tessarel::platform::AsyncValue<std::shared_ptr<tessarel::User>>;
+  using Held = tessarel::platform::AsyncValue<std::shared_ptr<tessarel::UserRole>>;
+  const auto roleOf = [](tessarel::Role role) {
+    auto held = std::make_shared<tessarel::UserRole>();
+    held->role = role;
+    return Held::data(held);
+  };
+  const Company company = Company::data(std::make_shared<tessarel::User>());
+  const tessarel::platform::AsyncError failure{std::make_exception_ptr(std::runtime_error("offline")), {}};
+  const struct {
+    const char* what;
+    Company company;
+    Held role;
+    bool may;
+  } cases[] = {
+      {"account loading", Company::loading(), Held::loading(), false},
+      {"account failed", Company::error(failure), Held::loading(), false},
+      {"personal account", Company::data(nullptr), Held::loading(), true},
+      {"company, role loading", company, Held::loading(), false},
+      {"company, role failed", company, Held::error(failure), false},
+      {"company owner", company, roleOf(tessarel::Role::owner), true},
+      {"company admin", company, roleOf(tessarel::Role::admin), true},
+      {"company user", company, roleOf(tessarel::Role::user), false},
+      {"company, no role", company, Held::data(nullptr), false},
+  };
+  for (const auto& row : cases) EXPECT_EQ(ledgerCanManage(row.company, row.role), row.may) << row.what;
 }
 
 }  // namespace
