@@ -338,6 +338,26 @@ TEST_F(ProjectInvoicesWindowTest, WithoutAnOwnersOrAdminsRightTheLedgerCardSends
   screenshot("ledger_connect_denied_1280_light");
 }
 
+// A view of that name on screen anywhere in the window.
+bool mappedAnywhere(Gtk::Widget& widget, const std::string& name) {
+  if (widget.get_name() == name && widget.get_mapped()) return true;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (mappedAnywhere(*child, name)) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(ProjectInvoicesWindowTest, TheRailsSeventhItemOpensTheSection) {
+  answer("/go-api/pm/projects/p1/issues", "[]");
+  open("/cadix/projects/p1/flow", 1280, 1400);
+  ASSERT_TRUE(waitFor("cadix_rail_item_invoices"));
+  ASSERT_TRUE(press("cadix_rail_item_invoices"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return router_->location() == "/cadix/projects/p1/invoices"; }));
+  ASSERT_TRUE(test::runLoopUntil([&] { return mappedAnywhere(*window_, "ProjectInvoicesView"); }));
+}
+
 TEST_F(ProjectInvoicesWindowTest, TheRowsOpenTheThreeInspectorsByName) {
   open("/cadix/projects/p1/invoices", 1280, 1400);
   ASSERT_TRUE(waitFor("po_row_po1"));
