@@ -9,6 +9,8 @@
 
 #include "hub/features/project_hub/capture/capture_sheet_body.h"
 #include "hub/features/project_hub/log/daily_log_inspector_body.h"
+#include "hub/features/project_hub/invoices/money_record_inspectors.h"
+#include "hub/features/project_hub/invoices/purchase_order_inspector_body.h"
 #include "hub/features/project_hub/project_documents_body.h"
 #include "hub/features/project_hub/variations/variation_inspector_body.h"
 #include "hub/shared/cadix/cadix_primitives.h"
@@ -110,6 +112,23 @@ void ensureCadixPanelsRegistered() {
                           container, static_cast<const DailyLogInspector&>(*request));
                       body->show_all();
                       return static_cast<Gtk::Widget*>(body);
+  registerPanelBody(panelRegistryKey(PanelKind::purchaseOrder),
+                    [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
+                       const PanelRequestPtr& request) -> Gtk::Widget* {
+                      return Gtk::make_managed<PurchaseOrderInspectorBody>(
+                          container, std::static_pointer_cast<const PurchaseOrderInspector>(request));
+                    });
+  registerPanelBody(panelRegistryKey(PanelKind::claim),
+                    [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
+                       const PanelRequestPtr& request) -> Gtk::Widget* {
+                      return Gtk::make_managed<ClaimInspectorBody>(
+                          container, std::static_pointer_cast<const ClaimInspector>(request));
+                    });
+  registerPanelBody(panelRegistryKey(PanelKind::retention),
+                    [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
+                       const PanelRequestPtr& request) -> Gtk::Widget* {
+                      return Gtk::make_managed<RetentionInspectorBody>(
+                          container, std::static_pointer_cast<const RetentionInspector>(request));
                     });
 }
 

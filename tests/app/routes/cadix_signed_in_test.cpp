@@ -75,6 +75,20 @@ TEST_F(CadixSignedInTest, TheFinanceModulesOverviewShowsTheSeededCashBucketsOver
   EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_finance_overview_signed_in"));
 }
 
+TEST_F(CadixSignedInTest, TheDemoProjectsInvoicesSectionShowsTheSeededMoney) {
+  show("/cadix/projects/prj-3001/invoices");
+  shown("ProjectInvoicesView");
+  ASSERT_TRUE(
+      runLoopUntil([&] { return test::findWidgetByName(*window_, "invoice_row_inv-3001-s9") != nullptr; }, kBound));
+  const std::vector<std::string> unnumbered = labelsUnder(shown("invoice_row_inv-3001-s9"));
+  EXPECT_NE(std::find(unnumbered.begin(), unnumbered.end(), "Unnumbered"), unnumbered.end());
+  ASSERT_TRUE(
+      runLoopUntil([&] { return test::findWidgetByName(*window_, "ledger_row_ledger-3001-qbo") != nullptr; }, kBound));
+  shown("retention_row_ret-3001-3");
+  EXPECT_EQ(test::findWidgetByName(*window_, "retention_row_ret-3001-5"), nullptr);
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_invoices_signed_in"));
+}
+
 TEST_F(CadixSignedInTest, TheAcceptedQuotesViewProjectOpensItsProjectInTheHub) {
   show("/assessments/asm-1002");
   click("assessment_header_tab_customer_quotes");

@@ -27,12 +27,13 @@ class CadixModuleWindowTest : public tessarel::test::SignedInBackendTest, protec
 
   void TearDown() override {
     window_.reset();
+    router_.reset();
     tessarel::ThemeStyleProvider::applyToScreen(tessarel::ThemeInputs{});
     tessarel::test::pumpEvents();
   }
 
-  void answer(const std::string& path, std::string body, unsigned status = 200) {
-    backend_.on("GET", path, [body, status](const tessarel::test::FakeRequest&) {
+  void answer(const std::string& path, std::string body, unsigned status = 200, const std::string& method = "GET") {
+    backend_.on(method, path, [body, status](const tessarel::test::FakeRequest&) {
       return tessarel::test::FakeResponse{.status = status, .body = body};
     });
   }
@@ -42,9 +43,10 @@ class CadixModuleWindowTest : public tessarel::test::SignedInBackendTest, protec
     return count;
   }
 
-  void open(const std::string& location, int width = 1280, int height = 1100) {
+  // The module mounted at "/cadix" in a new window at `location`, once it has settled.
+  void open(const std::string& location, int width = 1280, int height = 1100, bool embedded = true) {
     tessarel::platform::RouterConfig config;
-    auto mount = std::make_shared<const CadixConfig>(CadixConfig{.basePath = "/cadix", .embedded = true});
+    auto mount = std::make_shared<const CadixConfig>(CadixConfig{.basePath = "/cadix", .embedded = embedded});
     for (tessarel::platform::Route& route : buildCadixRoutes(mount, container_)) {
       config.routes.emplace_back(std::move(route));
     }

@@ -19,12 +19,10 @@
 #include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/panel_controller.h"
 #include "hub/shared/cadix/cadix_view_frame.h"
-#include "platform/router/router.h"
-#include "platform/router/router_view.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
-#include "tests/shared/src/models/record_rest_test_support.h"
+#include "tests/hub/app/cadix_module_window_test.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
@@ -43,36 +41,18 @@ constexpr const char* kProbe = "/cadix/projects/p1/flow?inspect=task:p1:t9,invoi
 // The rail and its divider beside the host.
 constexpr int kRailRoom = 213;
 
-class CadixShellWindowTest : public test::SignedInBackendTest, protected test::GtkFirst {
+class CadixShellWindowTest : public CadixModuleWindowTest {
  protected:
   void SetUp() override {
-    TESSAREL_REQUIRE_DISPLAY();
+    CadixModuleWindowTest::SetUp();
     answer("/go-api/pm/awaiting", R"({"total": 5, "bySection": {"flow": 3, "intercept": 2}})");
     answer("/go-api/pm/projects", R"([{"id": "p1", "name": "Harbour Lofts"}, {"id": "p2"}])");
     answer("/go-api/pm/projects/p1/overrides", R"([{"active": true}, {"active": true}])");
     answer("/go-api/pm/projects/p2/overrides", "[]");
   }
 
-  void TearDown() override {
-    window_.reset();
-    test::pumpEvents();
-  }
-
-  void answer(const std::string& path, std::string body) {
-    backend_.on("GET", path, [body](const FakeRequest&) { return FakeResponse{.status = 200, .body = body}; });
-  }
-
   void open(const std::string& location, int width, int height = 900, bool embedded = true) {
-    platform::RouterConfig config;
-    auto mount = std::make_shared<const CadixConfig>(CadixConfig{.basePath = "/cadix", .embedded = embedded});
-    for (platform::Route& route : buildCadixRoutes(mount, container_)) config.routes.emplace_back(std::move(route));
-    router_ = platform::Router::create(std::move(config));
-    router_->start(location);
-    window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(width, height);
-    window_->add(*Gtk::make_managed<platform::RouterView>(router_));
-    window_->show_all();
-    settle();
+    CadixModuleWindowTest::open(location, width, height, embedded);
   }
 
   void resize(int width, int height = 900) {
@@ -88,29 +68,11 @@ class CadixShellWindowTest : public test::SignedInBackendTest, protected test::G
     settle();
   }
 
-  // Until the loop is idle and what the shell and the host deferred has run.
-  void settle() {
-    for (int round = 0; round < 3; ++round) {
-      test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
-      test::pumpEvents();
-      // A layer made after the frame is laid out in the next one.
-      if (window_ && window_->get_mapped()) (void)test::waitForPaintedFrame(*window_, std::chrono::seconds(2));
-    }
-  }
-
-  Gtk::Widget* find(const std::string& name) { return test::findWidgetByName(*window_, name); }
   bool shown(const std::string& name) {
     Gtk::Widget* widget = find(name);
     return widget && widget->is_visible() && widget->get_mapped();
   }
   PanelController& panels() { return container_.notifier(panelControllerProvider); }
-  void screenshot(const std::string& name) {
-    ASSERT_TRUE(test::waitForPaintedFrame(*window_));
-    test::saveScreenshot(*window_, name);
-  }
-
-  std::shared_ptr<platform::Router> router_;
-  std::unique_ptr<Gtk::Window> window_;
 };
 
 TEST_F(CadixShellWindowTest, EmbeddedTheShellShowsTheBannerAndRailAndBelow900OnlyTheBanner) {

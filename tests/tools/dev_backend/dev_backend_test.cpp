@@ -46,6 +46,7 @@
 #include "app/services/api/report_templates_api.h"
 #include "app/services/api/reports_api.h"
 #include "hub/models/project_variation.h"
+#include "hub/models/project_money_records.h"
 #include "hub/src/cadix_attachment_api.h"
 #include "hub/src/cadix_attention_api.h"
 #include "hub/src/cadix_cascade_api.h"
@@ -1165,12 +1166,12 @@ TEST_F(DevBackendTest, EveryFinanceReadOfTheTwoAustralianProjectsDecodesFromTheS
     EXPECT_FALSE(runUntilComplete(api.listVariations(id), kBound).empty()) << id;
     EXPECT_FALSE(runUntilComplete(api.listClaims(id), kBound).empty()) << id;
     EXPECT_FALSE(runUntilComplete(api.listRetentions(id), kBound).empty()) << id;
-    EXPECT_EQ(runUntilComplete(api.listLedgerConnections(id), kBound).size(), 1u) << id;
+    EXPECT_FALSE(runUntilComplete(api.listLedgerConnections(id), kBound).empty()) << id;
   }
 
   const auto orders =
       financeListOf<cadix::CadixFinancePurchaseOrder>(client, "/go-api/finance/projects/prj-3001/purchase-orders");
-  ASSERT_EQ(orders.size(), 3u);
+  ASSERT_EQ(orders.size(), 6u);
   EXPECT_EQ(orders[1].supplierName, "Hills Scaffold Hire");
   const auto invoices =
       financeListOf<cadix::CadixFinanceInvoice>(client, "/go-api/finance/projects/prj-3001/supplier-invoices");
@@ -1178,7 +1179,7 @@ TEST_F(DevBackendTest, EveryFinanceReadOfTheTwoAustralianProjectsDecodesFromTheS
   ASSERT_NE(claim, invoices.end());
   EXPECT_EQ(claim->displayName(), "Claim 3");
   const auto againstOrder = std::ranges::count_if(invoices, [](const auto& i) { return i.purchaseOrder.has_value(); });
-  EXPECT_EQ(againstOrder, 3);
+  EXPECT_EQ(againstOrder, 8);
 
   const auto routes = runUntilComplete(api.listApprovalRoutes("prj-3001"), kBound);
   const cadix::CadixFinanceApprovalRoute* large =
@@ -1195,7 +1196,7 @@ TEST_F(DevBackendTest, EveryFinanceReadOfTheTwoAustralianProjectsDecodesFromTheS
   EXPECT_EQ(trail[0].actor->user->displayName(), "Sam Whitfield");
 
   const auto ledgers = runUntilComplete(api.companyLedgerConnections(), kBound);
-  ASSERT_EQ(ledgers.size(), 2u);
+  ASSERT_EQ(ledgers.size(), 3u);
   const cadix::CadixFinanceLedgerConnection& xero = ledgers[0].connection;
   EXPECT_TRUE(xero.isConnected());
   EXPECT_EQ(cadix::labelFor(xero.provider), "Xero");
@@ -1273,6 +1274,61 @@ TEST_F(DevBackendTest, TheVariationRegisterOfPrj3001RaisesAndApprovesWithAnAudit
   EXPECT_EQ(events[0].action, "variation.approved");
   EXPECT_EQ(events[0].entityLabel, "Extra flashing");
   EXPECT_EQ(cadix::variationAuditActorName(events[0]), "Sam Whitfield");
+}
+
+// The invoices section of prj-3001: every invoice status and kind of match, orders of each status with their lines
+// and invoices, retentions of every age band and one released, and a connected and a disconnected ledger.
+TEST_F(DevBackendTest, TheProjectMoneySectionOfTheDemoProjectCoversEveryStatusAndMatch) {
+  const auto client = signedInClient();
+  const cadix::CadixFinanceApi api(client);
+  const auto invoices =
+      financeListOf<cadix::ProjectInvoice>(client, "/go-api/pm/projects/prj-3001/invoices?invoiceType=SUPPLIER");
+  std::set<std::string> statuses;
+  for (const auto& invoice : invoices) {
+    EXPECT_EQ(invoice.invoiceType, "SUPPLIER") << invoice.id;
+    statuses.insert(invoice.status);
+  }
+  for (const char* status : {"POSTED", "PAID", "SENT", "PENDING_APPROVAL", "REJECTED", "CANCELLED", "DRAFT"}) {
+    EXPECT_TRUE(statuses.contains(status)) << status;
+  }
+  const auto count = [&invoices](auto test) { return std::ranges::count_if(invoices, test); };
+  EXPECT_EQ(count([](const auto& i) { return i.currency == "NZD"; }), 1);
+  EXPECT_EQ(count([](const auto& i) { return i.invoiceNumber.empty(); }), 1);
+  EXPECT_GT(count([](const auto& i) { return i.varianceAmount > 0; }), 0);
+  EXPECT_GT(count([](const auto& i) { return i.varianceAmount < 0; }), 0);
+  EXPECT_GT(count([](const auto& i) { return i.varianceAmount == 0 && i.matchedAmount == i.total; }), 0);
+  EXPECT_GT(count([](const auto& i) { return i.matchedAmount > 0 && i.matchedAmount < i.total; }), 0);
+  EXPECT_GT(count([](const auto& i) { return i.matchedAmount == 0; }), 0);
+  EXPECT_GT(financeListOf<cadix::ProjectInvoice>(client, "/go-api/pm/projects/prj-3001/invoices").size(),
+            invoices.size());
+
+  const auto orders =
+      financeListOf<cadix::ProjectPurchaseOrder>(client, "/go-api/pm/projects/prj-3001/purchase-orders");
+  for (const char* status : {"RAISED", "PARTIALLY_INVOICED", "CLOSED", "DRAFT"}) {
+    const auto order = std::ranges::find(orders, std::string(status), &cadix::ProjectPurchaseOrder::status);
+    ASSERT_NE(order, orders.end()) << status;
+    EXPECT_FALSE(order->lines.empty()) << status;
+  }
+  EXPECT_EQ(std::ranges::count_if(orders, [](const auto& o) { return !o.invoices.empty(); }), 3);
+
+  std::set<std::int64_t> ages;
+  bool released = false;
+  for (const auto& retention : runUntilComplete(api.listRetentions("prj-3001"), kBound)) {
+    ages.insert(retention.agingDays);
+    released = released || retention.outstanding == 0;
+  }
+  EXPECT_TRUE(ages.contains(12) && ages.contains(45) && ages.contains(75));
+  EXPECT_TRUE(released);
+  const auto ledgers = runUntilComplete(api.listLedgerConnections("prj-3001"), kBound);
+  ASSERT_EQ(ledgers.size(), 2u);
+  EXPECT_TRUE(ledgers[0].isConnected());
+  EXPECT_EQ(ledgers[1].provider, "qbo");
+  EXPECT_FALSE(ledgers[1].isConnected());
+  EXPECT_FALSE(runUntilComplete(api.syncInvoiceToLedger("inv-3001-s4"), kBound).empty());
+  EXPECT_FALSE(runUntilComplete(api.createRetention("prj-3001", 1000), kBound).empty());
+  EXPECT_FALSE(runUntilComplete(api.releaseRetention("ret-3001-2", 1000), kBound).empty());
+  EXPECT_FALSE(runUntilComplete(api.createClaim("prj-3001", 1000), kBound).empty());
+  EXPECT_FALSE(runUntilComplete(api.createLedgerConnection("prj-3001", "myob", ""), kBound).empty());
 }
 
 // What hangs off the hub's issues and daily logs, and a project's one file list, as the hub's clients read them.

@@ -1,0 +1,332 @@
+#include "hub/providers/cadix_project_money_providers.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <utility>
+
+#include "hub/providers/cadix_finance_advanced_providers.h"
+#include "hub/providers/cadix_finance_project_providers.h"
+#include "hub/providers/cadix_toast_notifier.h"
+#include "hub/src/cadix_finance_api.h"
+#include "hub/src/cadix_finance_api_provider.h"
+#include "platform/async/cancellation.h"
+#include "platform/http/url_encoding.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/go_api_url.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+using platform::Future;
+using platform::FutureProviderFamily;
+using platform::ProviderContainer;
+using platform::Ref;
+using tessarel::HttpClientWrapper;
+using tessarel::HttpResponse;
+using tessarel::Json;
+using FinanceClient = std::shared_ptr<CadixFinanceApi>;
+
+std::string moneyProjectPath(const std::string& projectId, std::string_view tail) {
+  return "/go-api/pm/projects/" + platform::encodePathSegment(projectId) + std::string(tail);
+}
+
+template <class T>
+Future<std::vector<T>> loadPmList(Ref ref, std::string path, std::string operationName) {
+  Future<std::shared_ptr<HttpClientWrapper>> reading = ref.watchFuture(tessarel::httpClientProvider);
+  std::shared_ptr<HttpClientWrapper> client = co_await reading;
+  Future<HttpResponse> sending = client->get(tessarel::goApiUrl(path), std::move(operationName));
+  const HttpResponse response = co_await sending;
+  const std::optional<Json> reply = response.json();
+  co_return reply ? financeObjects<T>(&*reply) : std::vector<T>{};
+}
+
+Future<std::vector<ProjectInvoice>> loadInvoices(Ref ref, ProjectInvoicesKey key) {
+  std::string path = moneyProjectPath(key.projectId, "/invoices");
+  if (!key.invoiceType.empty()) path += platform::queryString({{"invoiceType", key.invoiceType}});
+  return loadPmList<ProjectInvoice>(std::move(ref), std::move(path), "listPMProjectInvoices");
+}
+
+template <class T, class Call>
+Future<std::vector<T>> moneyListVia(Ref ref, std::string projectId, Call call) {
+  Future<FinanceClient> reading = ref.watchFuture(cadixFinanceApiProvider);
+  const FinanceClient api = co_await reading;
+  Future<std::vector<T>> fetching = call(*api, std::move(projectId));
+  co_return co_await fetching;
+}
+
+Future<FinanceClient> moneyClient(ProviderContainer& container) { return container.future(cadixFinanceApiProvider); }
+
+// Holds `key` in the running writes for the life of the guard.
+class RunningMoneyWrite {
+ public:
+  RunningMoneyWrite(ProviderContainer& container, std::string key)
+      : container_(container),
+        key_(std::move(key)),
+        started_(container.notifier(cadixMoneyWritesProvider).begin(key_)) {}
+  RunningMoneyWrite(const RunningMoneyWrite&) = delete;
+  RunningMoneyWrite& operator=(const RunningMoneyWrite&) = delete;
+  ~RunningMoneyWrite() {
+    if (started_ && !container_.isDisposed()) container_.notifier(cadixMoneyWritesProvider).end(key_);
+  }
+  [[nodiscard]] bool started() const { return started_; }
+
+ private:
+  ProviderContainer& container_;
+  std::string key_;
+  bool started_;
+};
+
+// What a failed write logs and toasts: none for a cancellation, which is never reported.
+std::optional<std::string> moneyFailureText(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const platform::CancelledError&) {
+    return std::nullopt;
+  } catch (...) {
+  }
+  return tessarel::describeException(failure).text;
+}
+
+void reportMoneyFailure(ProviderContainer& container, const std::exception_ptr& failure, const std::string& logLine,
+                        std::string toast) {
+  const std::optional<std::string> text = moneyFailureText(failure);
+  if (!text) return;
+  tessarel::logError(logLine + *text);
+  if (!container.isDisposed()) showCadixToast(container, std::move(toast), *text);
+}
+
+// `send` on the finance client; a failure is logged after `logLine` and toasted as `failureToast` with its text. True
+// on success. Never throws.
+template <class Send>
+Future<bool> sendMoneyWrite(ProviderContainer& container, Send send, std::string logLine, std::string failureToast) {
+  std::exception_ptr failure;
+  try {
+    const FinanceClient api = co_await moneyClient(container);
+    Future<Json> sending = send(*api);
+    (void)co_await sending;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) reportMoneyFailure(container, failure, logLine, std::move(failureToast));
+  co_return !failure;
+}
+
+struct AmountWrite {
+  MoneyWrite write;
+  std::string keyId;
+  std::string logLine;  // the failure's log line, before the error's text
+  std::string successToast;
+  std::string failureToast;
+};
+
+// One POST of an amount under its running key, then (on success) the invalidation and the toast.
+template <class Send, class Invalidate>
+Future<void> runAmountWrite(ProviderContainer& container, AmountWrite write, Send send, Invalidate invalidate) {
+  const RunningMoneyWrite running(container, moneyWriteKey(write.write, write.keyId));
+  if (!running.started()) co_return;
+  Future<bool> sending = sendMoneyWrite(container, send, write.logLine, write.failureToast);
+  if (!co_await sending) co_return;
+  invalidate();
+  showCadixToast(container, write.successToast);
+}
+
+constexpr std::array<std::string_view, 6> kWriteNames{"ledgerPush",       "holdRetention", "createClaim",
+                                                      "releaseRetention", "certifyClaim",  "connectLedger"};
+
+}  // namespace
+
+std::string toString(const ProjectInvoicesKey& key) { return key.invoiceType + "/" + key.projectId; }
+
+const FutureProviderFamily<std::vector<ProjectInvoice>, ProjectInvoicesKey> cadixProjectInvoicesProvider =
+    FutureProviderFamily<std::vector<ProjectInvoice>, ProjectInvoicesKey>(
+        "cadixProjectInvoicesProvider", [](Ref& ref, const ProjectInvoicesKey& key) { return loadInvoices(ref, key); })
+        .autoDispose(false);
+
+const FutureProviderFamily<std::vector<ProjectPurchaseOrder>, std::string> cadixProjectPurchaseOrdersProvider =
+    FutureProviderFamily<std::vector<ProjectPurchaseOrder>,
+                         std::string>("cadixProjectPurchaseOrdersProvider", [](Ref& ref, const std::string& projectId) {
+      return loadPmList<ProjectPurchaseOrder>(ref, moneyProjectPath(projectId, "/purchase-orders"),
+                                              "listPMProjectPurchaseOrders");
+    }).autoDispose(false);
+
+const FutureProviderFamily<std::vector<CadixFinanceClaim>, std::string> cadixProjectClaimsProvider =
+    FutureProviderFamily<std::vector<CadixFinanceClaim>,
+                         std::string>("cadixProjectClaimsProvider", [](Ref& ref, const std::string& projectId) {
+      return moneyListVia<CadixFinanceClaim>(
+          ref, projectId, [](const CadixFinanceApi& api, std::string id) { return api.listClaims(std::move(id)); });
+    }).autoDispose(false);
+
+const FutureProviderFamily<std::vector<CadixFinanceRetention>, std::string> cadixProjectRetentionsProvider =
+    FutureProviderFamily<std::vector<CadixFinanceRetention>,
+                         std::string>("cadixProjectRetentionsProvider", [](Ref& ref, const std::string& projectId) {
+      return moneyListVia<CadixFinanceRetention>(
+          ref, projectId, [](const CadixFinanceApi& api, std::string id) { return api.listRetentions(std::move(id)); });
+    }).autoDispose(false);
+
+bool CadixMoneyWritesNotifier::begin(const std::string& key) {
+  if (running(key)) return false;
+  std::set<std::string> next = state();
+  next.insert(key);
+  setState(std::move(next));
+  return true;
+}
+
+void CadixMoneyWritesNotifier::end(const std::string& key) {
+  if (!running(key)) return;
+  std::set<std::string> next = state();
+  next.erase(key);
+  setState(std::move(next));
+}
+
+const platform::NotifierProvider<CadixMoneyWritesNotifier> cadixMoneyWritesProvider =
+    platform::NotifierProvider<CadixMoneyWritesNotifier>("cadixMoneyWritesProvider");
+
+std::string moneyWriteKey(MoneyWrite write, const std::string& id) {
+  return std::string(kWriteNames[static_cast<std::size_t>(write)]) + ":" + id;
+}
+
+Future<void> pushInvoiceToLedger(ProviderContainer& container, ProjectInvoice invoice) {
+  const RunningMoneyWrite running(container, moneyWriteKey(MoneyWrite::ledgerPush, invoice.id));
+  if (!running.started()) co_return;
+  Future<bool> sending = sendMoneyWrite(
+      container, [id = invoice.id](const CadixFinanceApi& api) { return api.syncInvoiceToLedger(id); },
+      "Ledger push failed invoice=" + invoice.id + ": ", "Could not push to the ledger");
+  if (!co_await sending) co_return;
+  tessarel::logInfo("Pushed invoice " + invoice.id + " to the ledger");
+  container.invalidate(cadixFinanceLedgerSyncStatusProvider(invoice.id));
+  showCadixToast(container, "Pushed to the ledger", invoice.displayNumber());
+}
+
+Future<void> holdProjectRetention(ProviderContainer& container, std::string projectId, std::int64_t cents) {
+  return runAmountWrite(
+      container,
+      AmountWrite{MoneyWrite::holdRetention, projectId, "Retention create failed project=" + projectId + ": ",
+                  "Retention recorded", "Retention not recorded"},
+      [projectId, cents](const CadixFinanceApi& api) { return api.createRetention(projectId, cents); },
+      [&container, projectId] { container.invalidate(cadixProjectRetentionsProvider(projectId)); });
+}
+
+Future<void> createProjectClaim(ProviderContainer& container, std::string projectId, std::int64_t cents) {
+  return runAmountWrite(
+      container,
+      AmountWrite{MoneyWrite::createClaim, projectId, "Claim create failed project=" + projectId + ": ",
+                  "Claim created", "Claim not created"},
+      [projectId, cents](const CadixFinanceApi& api) { return api.createClaim(projectId, cents); },
+      [&container, projectId] { container.invalidate(cadixProjectClaimsProvider(projectId)); });
+}
+
+Future<void> releaseProjectRetention(ProviderContainer& container, std::string projectId, std::string retentionId,
+                                     std::int64_t cents) {
+  const RunningMoneyWrite running(container, moneyWriteKey(MoneyWrite::releaseRetention, retentionId));
+  if (!running.started()) co_return;
+  const std::string logLine = "Retention release failed retention=" + retentionId + ": ";
+  std::exception_ptr failure;
+  std::optional<std::int64_t> outstanding;
+  try {
+    // The cached outstanding amount may be stale: another release may have run since the card was drawn.
+    Future<std::vector<CadixFinanceRetention>> reading = container.refresh(cadixProjectRetentionsProvider(projectId));
+    const std::vector<CadixFinanceRetention> retentions = co_await reading;
+    const auto found = std::ranges::find(retentions, retentionId, &CadixFinanceRetention::id);
+    if (found != retentions.end()) outstanding = found->outstanding;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    reportMoneyFailure(container, failure, logLine, "Retention not released");
+    co_return;
+  }
+  if (!outstanding || cents > *outstanding) {
+    showCadixToast(container, "Release exceeds outstanding retention");
+    co_return;
+  }
+  Future<bool> sending = sendMoneyWrite(
+      container, [retentionId, cents](const CadixFinanceApi& api) { return api.releaseRetention(retentionId, cents); },
+      logLine, "Retention not released");
+  if (!co_await sending) co_return;
+  container.invalidate(cadixProjectRetentionsProvider(projectId));
+  showCadixToast(container, "Retention released");
+}
+
+Future<void> certifyProjectClaim(ProviderContainer& container, std::string projectId, std::string claimId,
+                                 std::int64_t cents) {
+  return runAmountWrite(
+      container,
+      AmountWrite{MoneyWrite::certifyClaim, claimId, "Claim certification failed claim=" + claimId + ": ",
+                  "Claim certified", "Claim not certified"},
+      [claimId, cents](const CadixFinanceApi& api) { return api.certifyClaim(claimId, cents); },
+      [&container, projectId] { container.invalidate(cadixProjectClaimsProvider(projectId)); });
+}
+
+Future<bool> connectProjectLedger(ProviderContainer& container, std::string projectId, std::string provider,
+                                  std::string tenant) {
+  const RunningMoneyWrite running(container, moneyWriteKey(MoneyWrite::connectLedger, projectId));
+  if (!running.started()) co_return false;
+  Future<bool> sending = sendMoneyWrite(
+      container,
+      [projectId, provider, tenant](const CadixFinanceApi& api) {
+        return api.createLedgerConnection(projectId, provider, tenant);
+      },
+      "Ledger connect failed project=" + projectId + ": ", "Could not connect the ledger");
+  if (!co_await sending) co_return false;
+  container.invalidate(cadixFinanceLedgerConnectionsProvider(projectId));
+  container.invalidate(cadixFinanceCompanyLedgerConnectionsProvider);
+  showCadixToast(container, "Ledger connected");
+  co_return true;
+}
+
+Future<void> deleteProjectInvoice(ProviderContainer& container, std::string projectId, std::string invoiceId) {
+  const FinanceClient api = co_await moneyClient(container);
+  co_await api->deleteInvoice(invoiceId);
+  tessarel::logInfo("Deleted invoice " + invoiceId + " from project " + projectId);
+  container.invalidate(cadixProjectInvoicesProvider(ProjectInvoicesKey{"SUPPLIER", projectId}));
+  container.invalidate(cadixFinanceMoneyStateProvider(projectId));
+}
+
+Future<void> deleteProjectPurchaseOrder(ProviderContainer& container, std::string projectId,
+                                        std::string purchaseOrderId) {
+  const FinanceClient api = co_await moneyClient(container);
+  co_await api->deletePurchaseOrder(purchaseOrderId);
+  tessarel::logInfo("Deleted purchase order " + purchaseOrderId + " from project " + projectId);
+  container.invalidate(cadixProjectPurchaseOrdersProvider(projectId));
+  container.invalidate(cadixFinanceMoneyStateProvider(projectId));
+}
+
+Future<void> disconnectProjectLedger(ProviderContainer& container, std::string projectId, std::string connectionId) {
+  const FinanceClient api = co_await moneyClient(container);
+  co_await api->disconnectLedgerConnection(connectionId);
+  tessarel::logInfo("Disconnected ledger " + connectionId + " from project " + projectId);
+  container.invalidate(cadixFinanceLedgerConnectionsProvider(projectId));
+  container.invalidate(cadixFinanceCompanyLedgerConnectionsProvider);
+}
+
+Future<std::vector<CadixFinanceInvoice>> paymentInvoiceChoices(ProviderContainer& container, std::string projectId) {
+  return container.future(cadixFinanceSupplierInvoicesProvider(projectId));
+}
+
+Future<std::optional<CadixFinancePurchaseOrder>> purchaseOrderToEdit(ProviderContainer& container,
+                                                                     std::string projectId,
+                                                                     std::string purchaseOrderId) {
+  Future<std::vector<CadixFinancePurchaseOrder>> reading =
+      container.future(cadixFinancePurchaseOrdersProvider(projectId));
+  const std::vector<CadixFinancePurchaseOrder> orders = co_await reading;
+  const auto found = std::ranges::find(orders, purchaseOrderId, &CadixFinancePurchaseOrder::id);
+  co_return found == orders.end() ? std::nullopt : std::optional<CadixFinancePurchaseOrder>(*found);
+}
+
+void paymentSheetClosed(ProviderContainer& container, const std::string& projectId) {
+  container.invalidate(cadixFinancePaymentsProvider(projectId));
+  container.invalidate(cadixFinanceMoneyStateProvider(projectId));
+}
+
+void purchaseOrderSheetClosed(ProviderContainer& container, const std::string& projectId) {
+  container.invalidate(cadixProjectPurchaseOrdersProvider(projectId));
+  container.invalidate(cadixFinanceMoneyStateProvider(projectId));
+}
+
+}  // namespace cadix
