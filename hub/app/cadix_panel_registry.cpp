@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "hub/features/project_hub/capture/capture_sheet_body.h"
-#include "hub/features/project_hub/log/daily_log_inspector_body.h"
 #include "hub/features/project_hub/invoices/money_record_inspectors.h"
 #include "hub/features/project_hub/invoices/purchase_order_inspector_body.h"
+#include "hub/features/project_hub/log/daily_log_inspector_body.h"
 #include "hub/features/project_hub/project_documents_body.h"
 #include "hub/features/project_hub/variations/variation_inspector_body.h"
 #include "hub/shared/cadix/cadix_primitives.h"
@@ -112,6 +112,7 @@ void ensureCadixPanelsRegistered() {
                           container, static_cast<const DailyLogInspector&>(*request));
                       body->show_all();
                       return static_cast<Gtk::Widget*>(body);
+                    });
   registerPanelBody(panelRegistryKey(PanelKind::purchaseOrder),
                     [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
                        const PanelRequestPtr& request) -> Gtk::Widget* {
