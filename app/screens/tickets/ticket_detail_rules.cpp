@@ -1,18 +1,9 @@
 #include "app/screens/tickets/ticket_detail_rules.h"
 
-#include "shared/src/models/line_item.h"
 #include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/local_date_time_fields.h"
 
 namespace tessarel {
-
-std::shared_ptr<LineItem> findTicket(const std::vector<std::shared_ptr<LineItem>>& tickets,
-                                     const std::string& ticketId) {
-  for (const std::shared_ptr<LineItem>& ticket : tickets) {
-    if (ticket && ticket->id == ticketId) return ticket;
-  }
-  return nullptr;
-}
 
 std::string ticketDateText(const DateTime& moment) {
   const std::optional<LocalDateTimeFields> local = localDateTimeFields(moment);

@@ -21,16 +21,16 @@ inline constexpr double kTicketDetailWideWidth = 1000;
 inline constexpr double kTicketDetailSidebarWidth = 900;
 inline constexpr int kTicketSidebarWidth = 320;
 
+// Whether a window of `width` shows the list beside the ticket, and the body's sidebar beside its main column.
+[[nodiscard]] inline bool ticketDetailIsWide(double width) { return width >= kTicketDetailWideWidth; }
+[[nodiscard]] inline bool ticketSidebarBeside(double width) { return width >= kTicketDetailSidebarWidth; }
+
 // The split of the wide page, in pixels.
 inline constexpr int kTicketSplitDivider = 12;
 inline constexpr double kTicketListMinimum = 320;
 inline constexpr double kTicketListInitial = 380;
 inline constexpr double kTicketListMaximum = 520;
 inline constexpr double kTicketBodyMinimum = 420;
-
-// The first ticket of that id, in list order; none for an unknown id.
-[[nodiscard]] std::shared_ptr<LineItem> findTicket(const std::vector<std::shared_ptr<LineItem>>& tickets,
-                                                   const std::string& ticketId);
 
 // "Mar 5, 2025": the local date's month abbreviation, day and year; the comments' dates and the sidebar's.
 [[nodiscard]] std::string ticketDateText(const DateTime& moment);

@@ -52,6 +52,11 @@ Future<void> postingComment(platform::Ref ref, std::shared_ptr<LineItem> ticket,
       cadix::CadixCommentApi(std::move(client))
           .create(ticket->id.value_or(""), std::move(content), std::move(sender), "createTicketComment");
   std::shared_ptr<Message> comment = co_await creating;
+  // An update that ended meanwhile put the reply's record in the list: the comment goes to the object held now.
+  if (ref.mounted()) {
+    const TicketList* held = ref.container().read(ticketProvider).value();
+    if (std::shared_ptr<LineItem> now = held ? findTicket(*held, ticket->id.value_or("")) : nullptr) ticket = now;
+  }
   std::vector<std::shared_ptr<Message>> messages = ticket->messages;
   messages.push_back(std::move(comment));
   ticket->messages = std::move(messages);
@@ -62,6 +67,14 @@ Future<void> postingComment(platform::Ref ref, std::shared_ptr<LineItem> ticket,
 struct TicketDetailController::Saves {
   std::shared_ptr<FieldQueue> queue;
 };
+
+std::shared_ptr<LineItem> findTicket(const std::vector<std::shared_ptr<LineItem>>& tickets,
+                                     const std::string& ticketId) {
+  for (const std::shared_ptr<LineItem>& ticket : tickets) {
+    if (ticket && ticket->id == ticketId) return ticket;
+  }
+  return nullptr;
+}
 
 std::string ticketPersonName(const User* user) {
   const std::string joined = user ? user->firstName.value_or("") + " " + user->lastName.value_or("") : "";

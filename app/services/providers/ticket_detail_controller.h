@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
@@ -27,6 +28,10 @@ struct TicketDetailState {
   bool postingComment = false;
   bool uploadingAttachment = false;
 };
+
+// The first ticket of that id, in list order; none for an unknown id.
+[[nodiscard]] std::shared_ptr<LineItem> findTicket(const std::vector<std::shared_ptr<LineItem>>& tickets,
+                                                   const std::string& ticketId);
 
 // First and last name joined by a space and trimmed, a missing part counting as empty; "Unknown" without a user or
 // when that is empty. The sender of a comment and the creator a ticket shows.

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "shared/src/models/line_item.h"
-
 namespace tessarel {
 namespace {
 
@@ -46,14 +44,11 @@ TEST(TicketDetailRulesTest, DatesReadAsTheLocalMonthDayAndYear) {
   }
 }
 
-TEST(TicketDetailRulesTest, TheFirstTicketOfAnIdIsFoundAndAnUnknownIdFindsNone) {
-  auto first = std::make_shared<LineItem>(std::string("tk-1"));
-  auto second = std::make_shared<LineItem>(std::string("tk-1"));
-  auto other = std::make_shared<LineItem>(std::string("tk-2"));
-  const std::vector<std::shared_ptr<LineItem>> tickets = {other, first, second};
-  EXPECT_EQ(findTicket(tickets, "tk-1"), first);
-  EXPECT_EQ(findTicket(tickets, "tk-3"), nullptr);
-  EXPECT_EQ(findTicket({}, "tk-1"), nullptr);
+TEST(TicketDetailRulesTest, TheWindowWidthPicksTheLayouts) {
+  EXPECT_TRUE(ticketDetailIsWide(1000));
+  EXPECT_FALSE(ticketDetailIsWide(999.5));
+  EXPECT_TRUE(ticketSidebarBeside(900));
+  EXPECT_FALSE(ticketSidebarBeside(899));
 }
 
 TEST(TicketDetailRulesTest, TheStatusControlOffersFourEntriesInOrder) {

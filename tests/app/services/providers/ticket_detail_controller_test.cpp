@@ -74,6 +74,14 @@ class TicketDetailControllerTest : public test::ProvidersTest {
       bodies.push_back(Json::parse(request->body));
     return bodies;
   }
+  // Comments to the ticket are created as sent once `hold` lets them go.
+  void holdComments(const std::string& id, const test::FakeHold& hold) {
+    backend_.on("POST", "/go-api/pm/issues/" + id + "/comments", [hold](const FakeRequest& request) {
+      Json created = Json::parse(request.body);
+      created["id"] = "cm-held";
+      return FakeResponse{.status = 201, .body = created.dump(), .hold = hold};
+    });
+  }
   static void settle() {
     (void)runLoopUntil([] { return !g_main_context_pending(nullptr); });
   }
@@ -102,6 +110,16 @@ class TicketDetailControllerTest : public test::ProvidersTest {
   std::vector<std::string> toasts_;
   int changes_ = 0;
 };
+
+TEST(TicketDetailControllerRulesTest, TheFirstTicketOfAnIdIsFoundAndAnUnknownIdFindsNone) {
+  auto first = std::make_shared<LineItem>(std::string("tk-1"));
+  auto second = std::make_shared<LineItem>(std::string("tk-1"));
+  auto other = std::make_shared<LineItem>(std::string("tk-2"));
+  const std::vector<std::shared_ptr<LineItem>> tickets = {other, first, second};
+  EXPECT_EQ(findTicket(tickets, "tk-1"), first);
+  EXPECT_EQ(findTicket(tickets, "tk-3"), nullptr);
+  EXPECT_EQ(findTicket({}, "tk-1"), nullptr);
+}
 
 TEST_F(TicketDetailControllerTest, ASubmittedNameIsSavedTrimmedWithASpinnerAndTheStoreRepublishes) {
   TicketDetailController& controller = open("tk-1003");
@@ -291,11 +309,7 @@ TEST_F(TicketDetailControllerTest, BlankCommentsSendNothingAndAFailedPostKeepsTh
 TEST_F(TicketDetailControllerTest, APickedFileIsUploadedLinkedAndRepublishedWhileACommentPosts) {
   TicketDetailController& controller = open("tk-1003");
   test::FakeHold hold;
-  backend_.on("POST", "/go-api/pm/issues/tk-1003/comments", [hold](const FakeRequest& request) {
-    Json created = Json::parse(request.body);
-    created["id"] = "cm-new";
-    return FakeResponse{.status = 201, .body = created.dump(), .hold = hold};
-  });
+  holdComments("tk-1003", hold);
   controller.setCommentText("See the attached export");
   controller.addComment();
   transport_.chosen = {picked("items.xlsx", "sheet")};
@@ -309,6 +323,26 @@ TEST_F(TicketDetailControllerTest, APickedFileIsUploadedLinkedAndRepublishedWhil
   hold.release();
   ASSERT_TRUE(runLoopUntil([&] { return !controller.state().postingComment; }));
   EXPECT_TRUE(toasts_.empty());
+}
+
+TEST_F(TicketDetailControllerTest, ACommentAndAFileThatEndAfterAnUpdateLandOnTheRecordListedNow) {
+  TicketDetailController& controller = open("tk-1003");
+  test::FakeHold hold;
+  holdComments("tk-1003", hold);
+  controller.setCommentText("Held back");
+  controller.addComment();
+  transport_.chosen = {picked("late.csv", "a,b")};
+  controller.addAttachment();
+  ASSERT_TRUE(runLoopUntil([&] { return controller.state().uploadingAttachment; }));
+  const std::shared_ptr<LineItem> before = ticket("tk-1003");
+  controller.updateStatus(ProcessingStatus::inProgress);
+  ASSERT_TRUE(runLoopUntil([&] { return ticket("tk-1003") != before; })) << "the reply's record is listed";
+  hold.release();
+  ASSERT_TRUE(
+      runLoopUntil([&] { return !controller.state().postingComment && !controller.state().uploadingAttachment; }));
+  EXPECT_EQ(ticket("tk-1003")->messages.size(), 1U);
+  EXPECT_EQ(ticket("tk-1003")->attachments.size(), 1U);
+  EXPECT_EQ(ticket("tk-1003")->status, ProcessingStatus::inProgress);
 }
 
 TEST_F(TicketDetailControllerTest, ACancelledPickerShowsNoSpinnerAndAFailedUploadToasts) {
@@ -348,11 +382,7 @@ TEST_F(TicketDetailControllerTest, NameStatusAndDescriptionSaveSideBySide) {
 TEST_F(TicketDetailControllerTest, AClosedBodyHearsNothingButItsWritesReachTheServer) {
   TicketDetailController& controller = open("tk-1002");
   test::FakeHold hold;
-  backend_.on("POST", "/go-api/pm/issues/tk-1002/comments", [hold](const FakeRequest& request) {
-    Json created = Json::parse(request.body);
-    created["id"] = "cm-late";
-    return FakeResponse{.status = 201, .body = created.dump(), .hold = hold};
-  });
+  holdComments("tk-1002", hold);
   backend_.on("PUT", "/go-api/tickets/tk-1002", [hold](const FakeRequest&) {
     return FakeResponse{.status = 400, .body = R"({"message": "no"})", .hold = hold};
   });
