@@ -175,11 +175,16 @@ TicketDetailBody::TicketDetailBody(platform::ProviderContainer& container, std::
   add(column_);
 
   nameField_.set_accepts_tab(false);
+  // Large and semi-bold, as the header's title.
+  Pango::FontDescription titleFont;
+  titleFont.set_absolute_size(theme().textTheme.titleLarge.fontSize * PANGO_SCALE);
+  titleFont.set_weight(Pango::WEIGHT_SEMIBOLD);
+  nameField_.override_font(titleFont);
   nameField_.get_buffer()->set_text(controller_->state().nameText);
   nameField_.get_buffer()->signal_changed().connect([this] {
     if (!syncing_) controller_->setNameText(textOf(nameField_));
   });
-  // The name wraps as a text view does, but Enter submits it; Shift+Enter still breaks the line nowhere.
+  // The name wraps as a text view does, but Enter submits it and never breaks the line.
   nameField_.signal_key_press_event().connect(
       [this](GdkEventKey* event) {
         if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter) return false;
