@@ -139,6 +139,14 @@ TEST_F(TicketsWindowTest, ARowOpensTheTicketBesideItsListAndEveryEditIsThereAfte
   EXPECT_EQ(labelIn("ticket_comment_2", "ticket_comment_content"), "Seen again this morning.");
   EXPECT_EQ(labelIn("ticket_comment_2", "ticket_comment_sender"), "Sam Whitfield");
   EXPECT_EQ(labelIn("ticket_attachment_1", "ticket_attachment_name"), "logo_small.png");
+
+  // The list beside the ticket leads to another one.
+  ASSERT_TRUE(clickOnScreenUntil(
+      [&]() -> Gtk::Widget& { return *test::findWidgetByName(shown("ticket_list_pane"), "ticket_card_tk-1002"); },
+      [&] { return location() == "/tickets/tk-1002"; }))
+      << location();
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("ticket_detail_body") && label("ticket_created_by") == "Priya Nair"; },
+                           kBound));
 }
 
 TEST_F(TicketsWindowTest, ATicketOpenedByItsAddressGoesBackToTheListAndLinksItsAssessment) {
