@@ -215,6 +215,15 @@ TEST_F(TicketDetailScreenTest, AMissingTypeStatusOrDateAndABlockOnlyDescriptionH
   EXPECT_EQ(text("ticket_attachments_empty"), "No attachments");
   EXPECT_EQ(find("ticket_related_assessment"), nullptr);
   window_.reset();
+  (void)store_.update("tickets", "tk-1006", Json{{"status", nullptr}});
+  (void)store_.create("pmFiles", Json{{"id", "pmf-unnamed"}, {"issueId", "tk-1006"}, {"ownerKind", "task"}});
+  test::runUntilComplete(container_.notifier(ticketProvider).refresh());
+  show("tk-1006", 1280);
+  ASSERT_TRUE(waitFor([this] { return find("ticket_detail_body") != nullptr; }));
+  EXPECT_EQ(textIn("ticket_status_dropdown", "ticket_status_badge_label"), "Not Started") << "no status";
+  EXPECT_EQ(textIn("ticket_attachment_0", "ticket_attachment_name"), "Unnamed file");
+  EXPECT_NE(findIn("ticket_attachment_0", "ticket_attachment_icon_insert_drive_file"), nullptr);
+  window_.reset();
   show("tk-1003", 1280);
   ASSERT_TRUE(waitFor([this] { return find("ticket_detail_body") != nullptr; }));
   EXPECT_EQ(text("ticket_updated_date"), "\u2014");
