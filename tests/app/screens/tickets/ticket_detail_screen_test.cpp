@@ -328,5 +328,25 @@ TEST_F(TicketDetailScreenTest, ACommentIsSentFromTheComposerAndShowsAtOnceInAnyT
   shoot("ticket_detail_1280_dark.png");
 }
 
+TEST_F(TicketDetailScreenTest, APageClosedDuringAPostLetsGoOfItsBodyYetTheCommentLands) {
+  show("tk-1002", 1280);
+  ASSERT_TRUE(waitFor([this] { return find("ticket_comment_send") != nullptr; }));
+  test::FakeHold hold;
+  backend_.on("POST", "/go-api/pm/issues/tk-1002/comments", [hold](const test::FakeRequest& request) {
+    Json created = Json::parse(request.body);
+    created["id"] = "cm-closed";
+    return test::FakeResponse{.status = 201, .body = created.dump(), .hold = hold};
+  });
+  type("ticket_comment_field", "Sent as the page closes");
+  press("ticket_comment_send");
+  ASSERT_TRUE(waitFor([&] { return hold.held() == 1; }));
+  test::GoneWatch body(*screen_->body());
+  window_.reset();
+  test::pumpEvents();
+  EXPECT_TRUE(body.gone()) << "the body does not live on for its post";
+  hold.release();
+  ASSERT_TRUE(test::runLoopUntil([this] { return stored("tk-1002")->messages.size() == 2; })) << "the comment lands";
+}
+
 }  // namespace
 }  // namespace tessarel::ticket_detail_screen_test
