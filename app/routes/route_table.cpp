@@ -50,6 +50,7 @@
 #include "app/screens/share/public_record_screen.h"
 #include "app/screens/share/public_report_screen.h"
 #include "app/screens/share/share_resolver_screen.h"
+#include "app/screens/tickets/ticket_detail_screen.h"
 #include "app/screens/tickets/tickets_screen.h"
 #include "app/screens/voice_recording/voice_recording_screen.h"
 #include "app/widgets/layouts/page_app_bar.h"
@@ -536,7 +537,9 @@ std::shared_ptr<platform::Router> authRouter(platform::Ref& ref) {
   config.routes.reserve(18);
   for (Route& route : topLevelRoutes(ref)) config.routes.emplace_back(std::move(route));
   config.routes.emplace_back(shellRoute(ref));
-  config.routes.emplace_back(aboveShell(plain("/tickets/:ticketId", placeholder("TicketDetailScreen"))));
+  config.routes.emplace_back(aboveShell(plain("/tickets/:ticketId", [ref](const RouteState& state) -> Gtk::Widget* {
+    return Gtk::make_managed<TicketDetailScreen>(ref.container(), state.pathParameter("ticketId").value_or(""));
+  })));
   config.redirect = [ref, signedIn](const RouteState& state) -> std::optional<std::string> {
     if (!ref.mounted()) return std::nullopt;
     return authRedirect(state, signedIn, Config::isTest(), ref.container().notifier(pendingDeepLinkProvider));

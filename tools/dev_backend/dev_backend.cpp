@@ -120,6 +120,14 @@ DevBackend::DevBackend(DevBackendOptions options)
     std::string token;
     return bearerOf(request, token) && identity->accessTokenUser(token).has_value();
   };
+  routes_.setSignedInUser([this](const test::FakeRequest& request) -> std::optional<std::string> {
+    std::string token;
+    const std::optional<std::string> email =
+        bearerOf(request, token) ? identityService_->accessTokenUser(token) : std::nullopt;
+    const std::vector<const Json*> users =
+        email ? store_.select("users", {{"email", *email}}) : std::vector<const Json*>{};
+    return users.empty() ? std::nullopt : readString(*users.front(), "id");
+  });
   routes_.serve(rest_, store_, signedIn, [this](const std::string& fileId) { indexing_.start(fileId); });
   serveCadDrawingFiles(rest_, store_, objectStore_, signedIn);
   serveMailbox(rest_, store_, signedIn);

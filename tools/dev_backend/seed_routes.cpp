@@ -117,8 +117,8 @@ struct Outcome {
 class Evaluation {
  public:
   Evaluation(SeedStore& store, const FakeRequest& request, const std::map<std::string, std::string>& parameters,
-             const SeedRoutes::IndexStarted& indexStarted)
-      : store_(store), request_(request), parameters_(parameters), indexStarted_(indexStarted) {
+             const SeedRoutes::IndexStarted& indexStarted, std::optional<std::string> user = std::nullopt)
+      : store_(store), request_(request), parameters_(parameters), indexStarted_(indexStarted), user_(std::move(user)) {
     if (!request.body.empty()) body_ = Json::parse(request.body, nullptr, false);
     if (body_.is_discarded()) body_ = nullptr;
   }
@@ -158,6 +158,7 @@ class Evaluation {
     }
     // The moment of the request, as the backend stamps it.
     if (text == "!now") return nowText();
+    if (text == "~user") return user_ ? seedRef("users", *user_) : Json();
     if (text.starts_with("@")) {
       const Json* field = body_.is_object() ? SeedStore::at(body_, text.substr(1)) : nullptr;
       return field != nullptr ? *field : Json();
@@ -733,6 +734,7 @@ class Evaluation {
   const FakeRequest& request_;
   const std::map<std::string, std::string>& parameters_;
   const SeedRoutes::IndexStarted& indexStarted_;
+  std::optional<std::string> user_;
   Json body_;
 };
 
@@ -819,7 +821,8 @@ test::FakeResponse SeedRoutes::answer(const FakeRequest& request, SeedStore& sto
     if (route->allowedIf && !Evaluation(store, request, parameters, indexStarted).run(*route->allowedIf).body) {
       return errorResponse(403, "Forbidden");
     }
-    Evaluation evaluation(store, request, parameters, indexStarted);
+    Evaluation evaluation(store, request, parameters, indexStarted,
+                          signedInUser_ ? signedInUser_(request) : std::nullopt);
     const Outcome outcome = evaluation.run(route->reply);
     if (!outcome.body) return errorResponse(404, "Not found");
     if (outcome.raw) return *outcome.raw;

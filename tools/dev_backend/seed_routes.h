@@ -76,7 +76,8 @@ namespace tessarel::devbackend {
 //                                         "attachUploads", "attachExisting", "detach" (of the file T), "state",
 //                                         "create", "createPublic", "revoke", "startingPoint",
 //                                         "attachAssessment" or "detachAssessment"
-// A template "@dotted.path" reads a field of the request's JSON body.
+// A template "@dotted.path" reads a field of the request's JSON body; "~user" is a reference to the users record of
+// the request's bearer (setSignedInUser), null without one.
 // Records in replies have their references expanded. A record reply may add "embed": {"field": reply}, evaluated
 // per record ("$id" is the record's id); "status" overrides the status of a success; "priceLineItems": true on a
 // write stores line items with their costs worked out from price, quantity, margin and discount.
@@ -90,6 +91,8 @@ class SeedRoutes {
   using Authorizer = std::function<bool(const test::FakeRequest&)>;
   // Told of each record a "startIndexing" reply queued.
   using IndexStarted = std::function<void(const std::string& id)>;
+  // The id of the users record whose token the request carries; none without a valid one.
+  using SignedInUser = std::function<std::optional<std::string>(const test::FakeRequest&)>;
 
   // Reads every "*.json" file of `routesDir`, in name order. Throws SeedError naming the file and the route for a
   // route that is no object with a method, a path starting "/" and a reply of a known form.
@@ -99,6 +102,8 @@ class SeedRoutes {
   void serve(test::FakeBackend& backend, SeedStore& store, Authorizer authorizer, IndexStarted indexStarted = {}) const;
 
   [[nodiscard]] std::size_t size() const { return routes_.size(); }
+  // Who "~user" names; before serve().
+  void setSignedInUser(SignedInUser signedInUser) { signedInUser_ = std::move(signedInUser); }
 
  private:
   struct Route {
@@ -116,6 +121,7 @@ class SeedRoutes {
                                           const Authorizer& authorizer, const IndexStarted& indexStarted) const;
 
   std::vector<Route> routes_;
+  SignedInUser signedInUser_;
 };
 
 }  // namespace tessarel::devbackend

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/screens/tickets/ticket_list_rules.h"
+#include "app/screens/tickets/ticket_text_field.h"
 #include "app/services/providers/all_assessments_provider.h"
 #include "app/services/providers/ticket_notifier.h"
 #include "app/widgets/context_extensions.h"
@@ -49,46 +50,6 @@ Gtk::Label* sectionLabel(const std::string& text) {
   return label;
 }
 
-// A text view of `minLines` to `maxLines` visible lines with a hint shown while it is empty.
-Gtk::Widget* framedText(Gtk::TextView& view, const std::string& name, const std::string& hint, int minLines,
-                        int maxLines) {
-  view.set_name(name);
-  view.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
-  view.set_left_margin(8);
-  view.set_right_margin(8);
-  view.set_top_margin(6);
-  view.set_bottom_margin(6);
-  view.set_tooltip_text(hint);
-  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  constexpr int kLine = 20;
-  scroller->set_min_content_height(minLines * kLine + 12);
-  scroller->set_max_content_height(maxLines * kLine + 12);
-  scroller->set_propagate_natural_height(true);
-  scroller->add(view);
-  overlay->add(*scroller);
-  auto* placeholder = Gtk::make_managed<Gtk::Label>();
-  placeholder->set_name(name + "_hint");
-  placeholder->set_halign(Gtk::ALIGN_START);
-  placeholder->set_valign(Gtk::ALIGN_START);
-  placeholder->set_margin_start(10);
-  placeholder->set_margin_top(6);
-  followScreenTheme(*placeholder, [placeholder, hint](const ThemeData& theme) {
-    placeholder->set_markup(
-        styledText(hint, theme.textTheme.bodyMedium, theme.colorScheme.onSurface.withOpacity(0.45)));
-  });
-  overlay->add_overlay(*placeholder);
-  overlay->set_overlay_pass_through(*placeholder, true);
-  view.get_buffer()->signal_changed().connect(
-      [placeholder, &view] { placeholder->set_visible(view.get_buffer()->get_text().empty()); });
-  auto* frame = Gtk::make_managed<Gtk::Frame>();
-  frame->add(*overlay);
-  return frame;
-}
-
-std::string textOf(const Gtk::TextView& view) { return view.get_buffer()->get_text(); }
-
 }  // namespace
 
 CreateTicketDialog::CreateTicketDialog(platform::ProviderContainer& container,
@@ -115,7 +76,7 @@ CreateTicketDialog::CreateTicketDialog(platform::ProviderContainer& container,
   column->pack_start(title_, false, false);
 
   column->pack_start(*sectionLabel("Description"), false, false);
-  column->pack_start(*framedText(description_, "create_ticket_description", "Describe the bug\u2026", 3, 6), false,
+  column->pack_start(*hintedTextField(description_, "create_ticket_description", "Describe the bug\u2026", 3, 6), false,
                      false);
 
   column->pack_start(*sectionLabel("Severity"), false, false);
@@ -136,9 +97,9 @@ CreateTicketDialog::CreateTicketDialog(platform::ProviderContainer& container,
   column->pack_start(*stepRow, false, false);
 
   column->pack_start(*sectionLabel("Expected behavior"), false, false);
-  column->pack_start(*framedText(expected_, "create_ticket_expected", "What should happen?", 2, 5), false, false);
+  column->pack_start(*hintedTextField(expected_, "create_ticket_expected", "What should happen?", 2, 5), false, false);
   column->pack_start(*sectionLabel("Actual behavior"), false, false);
-  column->pack_start(*framedText(actual_, "create_ticket_actual", "What actually happened?", 2, 5), false, false);
+  column->pack_start(*hintedTextField(actual_, "create_ticket_actual", "What actually happened?", 2, 5), false, false);
 
   column->pack_start(*sectionLabel("Link assessment (optional)"), false, false);
   assessmentRow_.set_name("create_ticket_assessment_row");

@@ -1,5 +1,8 @@
 #include "app/screens/tickets/ticket_badges.h"
 
+#include <functional>
+#include <utility>
+
 #include "app/screens/tickets/ticket_list_rules.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
@@ -15,7 +18,18 @@ BoxDecoration tintOf(Color color, double tint, BorderRadius radius) {
       .color = color.withOpacity(tint), .border = BoxBorder{color.withOpacity(0.55), 1}, .radius = radius};
 }
 
-void holdLabel(Gtk::Box& box, Gtk::Label& label, const char* name) {
+// How a one-label badge looks: its text in its palette colour, on a tint of it.
+struct LabelBadgeLook {
+  std::string text;
+  std::function<Color(const AppSemanticColors&)> color;
+  int weight = 600;
+  double tint = 0.12;
+  BorderRadius radius;
+};
+
+// Holds `label` in `box` (named `name`, the label "<name>_label") and paints both in the screen's theme while they
+// live.
+void paintLabelBadge(DecoratedBox& box, Gtk::Label& label, const char* name, LabelBadgeLook look) {
   box.set_name(name);
   box.set_halign(Gtk::ALIGN_START);
   box.set_valign(Gtk::ALIGN_CENTER);
@@ -25,6 +39,14 @@ void holdLabel(Gtk::Box& box, Gtk::Label& label, const char* name) {
   label.set_margin_bottom(2);
   label.set_name(std::string(name) + "_label");
   box.pack_start(label, false, false);
+  followScreenTheme(box, [&box, &label, look = std::move(look)](const ThemeData& theme) {
+    const Color color = look.color(semanticColors(theme));
+    TextStyle style = theme.textTheme.labelSmall;
+    style.fontWeight = look.weight;
+    label.set_markup(styledText(look.text, style, color));
+    box.setDecoration(tintOf(color, look.tint, look.radius));
+  });
+  box.show_all();
 }
 
 }  // namespace
@@ -53,28 +75,23 @@ TicketTypeBadge::TicketTypeBadge(std::optional<std::string> type) : DecoratedBox
 }
 
 TicketSeverityPill::TicketSeverityPill(std::string severity) : DecoratedBox(BoxDecoration{}) {
-  holdLabel(*this, label_, "ticket_severity_pill");
-  followScreenTheme(*this, [this, severity](const ThemeData& theme) {
-    const Color color = ticketSeverityColor(severity, semanticColors(theme));
-    TextStyle style = theme.textTheme.labelSmall;
-    style.fontWeight = 700;
-    label_.set_markup(styledText(ticketSeverityLabel(severity), style, color));
-    setDecoration(tintOf(color, 0.15, AppShape::pillBorder));
-  });
-  show_all();
+  paintLabelBadge(
+      *this, label_, "ticket_severity_pill",
+      {.text = ticketSeverityLabel(severity),
+       .color = [severity](const AppSemanticColors& palette) { return ticketSeverityColor(severity, palette); },
+       .weight = 700,
+       .tint = 0.15,
+       .radius = AppShape::pillBorder});
 }
 
 TicketStatusBadge::TicketStatusBadge(ProcessingStatus status) : DecoratedBox(BoxDecoration{}) {
-  holdLabel(*this, label_, "ticket_status_badge");
   set_size_request(-1, 22);
-  followScreenTheme(*this, [this, status](const ThemeData& theme) {
-    const Color color = ticketStatusColor(status, semanticColors(theme));
-    TextStyle style = theme.textTheme.labelSmall;
-    style.fontWeight = 600;
-    label_.set_markup(styledText(ticketStatusLabel(status), style, color));
-    setDecoration(tintOf(color, 0.12, AppShape::smBorder));
-  });
-  show_all();
+  paintLabelBadge(*this, label_, "ticket_status_badge",
+                  {.text = ticketStatusLabel(status),
+                   .color = [status](const AppSemanticColors& palette) { return ticketStatusColor(status, palette); },
+                   .weight = 600,
+                   .tint = 0.12,
+                   .radius = AppShape::smBorder});
 }
 
 }  // namespace tessarel

@@ -1,5 +1,6 @@
 #include "app/services/providers/ticket_notifier.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/services/api/tickets_api.h"
@@ -176,7 +177,18 @@ Future<void> TicketNotifier::attaching(Self self, platform::Ref ref, std::shared
   Client client = co_await reading;
   Future<File> adding = createAttachment(std::move(client), ticket->id.value_or(""), std::move(file));
   File attachment = co_await adding;
-  appendAttachment(*ticket, std::move(attachment));
+  appendAttachment(*ticket, attachment);
+  // An update that ended during the upload listed the reply's record: that one takes the file too, rather than
+  // giving way to this older object and losing what came since (a comment added meanwhile).
+  const auto notifier = self.lock();
+  const TicketList held = heldTickets(notifier);
+  const auto listed =
+      std::find_if(held.begin(), held.end(), [&](const auto& entry) { return entry->id == ticket->id; });
+  if (listed != held.end() && *listed != ticket) {
+    appendAttachment(**listed, attachment);
+    notifier->setState(TicketsValue::data(held));
+    co_return;
+  }
   replaceInList(self, ticket);
 }
 

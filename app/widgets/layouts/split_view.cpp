@@ -95,12 +95,16 @@ std::vector<double> layoutSplitSizes(const std::vector<double>& previous, const 
 }
 
 std::vector<double> dragSplitDivider(const std::vector<double>& start, const std::vector<double>& minimums,
-                                     std::size_t divider, double delta) {
+                                     std::size_t divider, double delta, const std::vector<double>& maximums) {
   std::vector<double> sizes = start;
   if (divider + 1 >= sizes.size() || minimums.size() != sizes.size()) return sizes;
   const double pair = sizes[divider] + sizes[divider + 1];
-  const double lowest = minimums[divider];
-  const double highest = pair - minimums[divider + 1];
+  double lowest = minimums[divider];
+  double highest = pair - minimums[divider + 1];
+  if (maximums.size() == sizes.size()) {
+    if (maximums[divider] > 0) highest = std::min(highest, maximums[divider]);
+    if (maximums[divider + 1] > 0) lowest = std::max(lowest, pair - maximums[divider + 1]);
+  }
   // Two areas whose minimums do not fit beside each other stay as they are.
   if (lowest > highest) return sizes;
   sizes[divider] = std::clamp(sizes[divider] + delta, lowest, highest);
@@ -147,7 +151,7 @@ SplitView::SplitView(std::shared_ptr<SplitViewController> controller, const std:
       });
       divider.drag->signal_drag_update().connect([this, index](double dx, double) {
         if (dragStart_.size() != sizes_.size()) return;
-        sizes_ = dragSplitDivider(dragStart_, minimumSizes(contentWidth()), index, dx);
+        sizes_ = dragSplitDivider(dragStart_, minimumSizes(contentWidth()), index, dx, maximumSizes());
         storeFlexes();
         queue_resize();
       });
@@ -186,7 +190,7 @@ SplitView::~SplitView() {
 void SplitView::dragDivider(std::size_t divider, double delta) {
   if (divider + 1 >= sizes_.size()) return;
   dragBegin_.emit(divider);
-  sizes_ = dragSplitDivider(sizes_, minimumSizes(contentWidth()), divider, delta);
+  sizes_ = dragSplitDivider(sizes_, minimumSizes(contentWidth()), divider, delta, maximumSizes());
   storeFlexes();
   queue_resize();
 }
@@ -238,7 +242,7 @@ void SplitView::on_remove(Gtk::Widget* child) {
 Gtk::SizeRequestMode SplitView::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_CONSTANT_SIZE; }
 
 void SplitView::get_preferred_width_vfunc(int& minimum, int& natural) const {
-  minimum = natural = static_cast<int>(dividers_.size()) * kDividerThickness;
+  minimum = natural = static_cast<int>(dividers_.size()) * thickness();
   for (Gtk::Widget* area : areas_) {
     if (!area || !area->get_visible()) continue;
     int areaMinimum = 0;
@@ -270,14 +274,21 @@ void SplitView::get_preferred_width_for_height_vfunc(int, int& minimum, int& nat
 }
 
 double SplitView::contentWidth() const {
-  const double width = get_allocated_width() - static_cast<double>(dividers_.size()) * kDividerThickness;
+  const double width = get_allocated_width() - static_cast<double>(dividers_.size()) * thickness();
   return std::max(0.0, width);
 }
 
 std::vector<double> SplitView::minimumSizes(double width) const {
   std::vector<double> minimums;
-  for (const SplitArea& area : controller_->areas()) minimums.push_back(area.minimum * width);
+  for (const SplitArea& area : controller_->areas())
+    minimums.push_back(std::max(area.minimum * width, area.minimumWidth));
   return minimums;
+}
+
+std::vector<double> SplitView::maximumSizes() const {
+  std::vector<double> maximums;
+  for (const SplitArea& area : controller_->areas()) maximums.push_back(area.maximumWidth);
+  return maximums;
 }
 
 void SplitView::storeFlexes() { controller_->rememberLayout(sizes_); }
@@ -305,13 +316,12 @@ void SplitView::on_size_allocate(Gtk::Allocation& allocation) {
   for (std::size_t i = 0; i < areas_.size(); ++i) {
     if (i > 0) {
       if (Gtk::EventBox* handle = dividers_[i - 1].handle) {
-        placeChild(*handle, x, allocation.get_y(), kDividerThickness, allocation.get_height());
+        placeChild(*handle, x, allocation.get_y(), thickness(), allocation.get_height());
       }
-      x += kDividerThickness;
+      x += thickness();
     }
     edge += sizes_[i];
-    const int right =
-        allocation.get_x() + static_cast<int>(std::lround(edge)) + static_cast<int>(i) * kDividerThickness;
+    const int right = allocation.get_x() + static_cast<int>(std::lround(edge)) + static_cast<int>(i) * thickness();
     const int areaWidth = std::max(0, right - x);
     if (Gtk::Widget* area = areas_[i]) placeChild(*area, x, allocation.get_y(), areaWidth, allocation.get_height());
     x += areaWidth;

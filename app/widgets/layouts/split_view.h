@@ -19,11 +19,17 @@ namespace tessarel {
 class ResizableDivider;
 struct ColorScheme;
 
+// The dividers' width unless a controller names another.
+inline constexpr int kSplitDividerThickness = 8;
+
 // One area of a split: its share of the split's width and the least share it keeps while the user drags, both as
-// fractions of the width left between the dividers.
+// fractions of the width left between the dividers, and bounds in pixels besides them (0: none). A drag never
+// takes an area past its maximum; width the window gives goes to the last area.
 struct SplitArea {
   double flex = 0;
   double minimum = 0;
+  double minimumWidth = 0;
+  double maximumWidth = 0;
 
   friend bool operator==(const SplitArea&, const SplitArea&) = default;
 };
@@ -34,7 +40,8 @@ struct SplitArea {
 // defaults makes a new controller. Main loop only.
 class SplitViewController {
  public:
-  explicit SplitViewController(std::vector<SplitArea> areas) : areas_(std::move(areas)) {}
+  explicit SplitViewController(std::vector<SplitArea> areas, int dividerThickness = kSplitDividerThickness)
+      : areas_(std::move(areas)), dividerThickness_(dividerThickness) {}
 
   [[nodiscard]] const std::vector<SplitArea>& areas() const { return areas_; }
   // The shares in area order; a list of another length is ignored. The next split view lays out from the shares.
@@ -46,10 +53,13 @@ class SplitViewController {
   // Changes no layout by itself: the split view reads the minimums when it next lays out (queue its resize once).
   // An index past the areas is ignored.
   void setMinimum(std::size_t area, double minimum);
+  // The width of each divider of the split views laid out on it.
+  [[nodiscard]] int dividerThickness() const { return dividerThickness_; }
 
  private:
   std::vector<SplitArea> areas_;
   std::vector<double> sizes_;
+  int dividerThickness_;
 };
 
 // The sizes of a split's areas after its width changed from the sum of `previous` to `total`. Shrinking, the last
@@ -61,10 +71,11 @@ class SplitViewController {
                                                    const std::vector<double>& minimums, double total);
 
 // The sizes after the divider before area `divider` + 1 moved by `delta` pixels from where a drag started with
-// `start`: the two areas beside it trade width, neither going under its minimum.
+// `start`: the two areas beside it trade width, neither going under its minimum nor over its maximum (`maximums`
+// empty, or an entry of 0: none).
 [[nodiscard]] std::vector<double> dragSplitDivider(const std::vector<double>& start,
                                                    const std::vector<double>& minimums, std::size_t divider,
-                                                   double delta);
+                                                   double delta, const std::vector<double>& maximums = {});
 
 // A horizontal split of the widget `areas`, side by side, with a draggable divider between each two (drawn by
 // buildResizableDivider, thick and tinted while dragged or hovered). Each area's content is clipped to its area.
@@ -73,7 +84,7 @@ class SplitViewController {
 // "split_view_divider_<n>". Main loop only.
 class SplitView : public Gtk::Container {
  public:
-  static constexpr int kDividerThickness = 8;
+  static constexpr int kDividerThickness = kSplitDividerThickness;
 
   SplitView(std::shared_ptr<SplitViewController> controller, const std::vector<Gtk::Widget*>& areas,
             const ColorScheme& scheme);
@@ -114,6 +125,8 @@ class SplitView : public Gtk::Container {
 
   [[nodiscard]] double contentWidth() const;
   [[nodiscard]] std::vector<double> minimumSizes(double width) const;
+  [[nodiscard]] std::vector<double> maximumSizes() const;
+  [[nodiscard]] int thickness() const { return controller_->dividerThickness(); }
   void storeFlexes();
 
   std::shared_ptr<SplitViewController> controller_;

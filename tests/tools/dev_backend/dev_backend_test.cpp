@@ -2813,5 +2813,27 @@ TEST(SystemNotificationStreamsTest, BothStreamsSayConnectedBeatEvery25SecondsAnd
   Config::overrideRestBaseUrl(std::nullopt);
 }
 
+TEST_F(DevBackendTest, ATicketCommentKeepsTheTokensUserBesideTheSenderItWasSentAndShowsOnTheTicket) {
+  const auto client = signedInClient();
+  const std::string base = Config::goRestUrl() + "/go-api/";
+  runUntilComplete(client->post(base + "pm/issues/tk-1003/comments", Json{{"content", "Bump"}, {"sender", "Anyone"}}),
+                   kBound);
+  const Json listed = runUntilComplete(client->get(base + "tickets"), kBound).json().value_or(Json());
+  ASSERT_TRUE(listed.is_object()) << listed.dump();
+  const Json tickets = listed.value("tickets", Json::array());
+  const Json* ticket = nullptr;
+  for (const Json& each : tickets) {
+    if (each.value("id", "") == "tk-1003") ticket = &each;
+  }
+  ASSERT_NE(ticket, nullptr);
+  const Json messages = ticket->value("messages", Json::array());
+  ASSERT_EQ(messages.size(), 1U);
+  EXPECT_EQ(messages[0].value("sender", ""), "Anyone");
+  const Json* author = findValue(messages[0], "author");
+  ASSERT_TRUE(author && author->is_object()) << messages[0].dump();
+  EXPECT_EQ(author->value("id", ""), "user-demo");
+  EXPECT_FALSE(ticket->contains("updatedAt")) << "a seeded ticket without an update date";
+}
+
 }  // namespace
 }  // namespace tessarel::devbackend::dev_backend_test

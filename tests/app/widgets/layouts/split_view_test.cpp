@@ -52,6 +52,11 @@ TEST(SplitLayoutTest, ADividerTradesWidthBetweenItsNeighboursAboveTheirMinimums)
   EXPECT_EQ(dragSplitDivider(start, minimums, 2, 10), start) << "no divider after the last area";
   EXPECT_EQ(dragSplitDivider({100, 100}, {150, 150}, 0, 10), (std::vector<double>{100, 100}))
       << "minimums that do not fit leave the areas as they are";
+  const std::vector<double> maximums{520, 0, 0};
+  EXPECT_EQ(dragSplitDivider(start, minimums, 0, 500, maximums), (std::vector<double>{520, 180, 300}))
+      << "stops at the first area's 520";
+  EXPECT_EQ(dragSplitDivider(start, minimums, 0, -150, {0, 350, 0}), (std::vector<double>{350, 350, 300}))
+      << "stops at the second area's 350";
 }
 
 class SplitViewTest : public testing::Test {

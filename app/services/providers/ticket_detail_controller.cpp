@@ -1,0 +1,205 @@
+#include "app/services/providers/ticket_detail_controller.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/core/auth_controller.h"
+#include "app/services/providers/bug_metadata.h"
+#include "app/services/providers/ticket_notifier.h"
+#include "hub/src/cadix_comment_api.h"
+#include "platform/async/owned_work.h"
+#include "platform/async/save_queue.h"
+#include "platform/state/container_ref_provider.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/state_error.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/files/file_picker_lock.h"
+#include "shared/src/files/installed_file_selector.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/models/message.h"
+#include "shared/src/models/user.h"
+#include "shared/src/utils/trim_text.h"
+
+namespace tessarel {
+namespace {
+
+using platform::Future;
+
+// One field of one ticket, as the store's update takes it.
+struct TicketFieldSave {
+  std::shared_ptr<LineItem> ticket;
+  Json fields;
+};
+
+using FieldQueue = platform::SaveQueue<std::string, TicketFieldSave>;
+
+Future<void> savingFields(platform::Ref ref, TicketFieldSave save) {
+  if (!ref.mounted()) throw platform::CancelledError();
+  Future<void> updating = ref.container().notifier(ticketProvider).updateTicket(save.ticket, std::move(save.fields));
+  co_await updating;
+}
+
+// The reply appended to the ticket the store holds; the store is not asked to publish, as the Part of a comment
+// changes only this ticket object.
+Future<void> postingComment(platform::Ref ref, std::shared_ptr<LineItem> ticket, std::string content,
+                            std::string sender) {
+  Future<std::shared_ptr<HttpClientWrapper>> reading = ref.future(httpClientProvider);
+  std::shared_ptr<HttpClientWrapper> client = co_await reading;
+  Future<std::shared_ptr<Message>> creating =
+      cadix::CadixCommentApi(std::move(client))
+          .create(ticket->id.value_or(""), std::move(content), std::move(sender), "createTicketComment");
+  std::shared_ptr<Message> comment = co_await creating;
+  // An update that ended meanwhile put the reply's record in the list: the comment goes to the object held now.
+  if (ref.mounted()) {
+    const TicketList* held = ref.container().read(ticketProvider).value();
+    if (std::shared_ptr<LineItem> now = held ? findTicket(*held, ticket->id.value_or("")) : nullptr) ticket = now;
+  }
+  std::vector<std::shared_ptr<Message>> messages = ticket->messages;
+  messages.push_back(std::move(comment));
+  ticket->messages = std::move(messages);
+}
+
+}  // namespace
+
+struct TicketDetailController::Saves {
+  std::shared_ptr<FieldQueue> queue;
+};
+
+std::shared_ptr<LineItem> findTicket(const std::vector<std::shared_ptr<LineItem>>& tickets,
+                                     const std::string& ticketId) {
+  for (const std::shared_ptr<LineItem>& ticket : tickets) {
+    if (ticket && ticket->id == ticketId) return ticket;
+  }
+  return nullptr;
+}
+
+std::string ticketPersonName(const User* user) {
+  const std::string joined = user ? user->firstName.value_or("") + " " + user->lastName.value_or("") : "";
+  const std::string name(trimText(joined));
+  return name.empty() ? "Unknown" : name;
+}
+
+TicketDetailController::TicketDetailController(platform::ProviderContainer& container, std::shared_ptr<LineItem> ticket)
+    : container_(container), ticket_(std::move(ticket)), saves_(std::make_shared<Saves>()) {
+  state_.nameText = ticket_->name.value_or("");
+  saves_->queue =
+      FieldQueue::create([ref = container.read(platform::containerRefProvider)](
+                             std::string, TicketFieldSave save) { return savingFields(ref, std::move(save)); },
+                         {.name = "ticket field", .describe = [](const std::string& key) { return key; }});
+}
+
+TicketDetailController::~TicketDetailController() {
+  onChanged_ = nullptr;
+  toast_ = nullptr;
+}
+
+void TicketDetailController::changed() const {
+  if (onChanged_) onChanged_();
+}
+
+void TicketDetailController::toast(const std::string& shown, const std::exception_ptr& failure) const {
+  if (toast_) toast_(shown + describeException(failure).text);
+}
+
+void TicketDetailController::adopt(std::shared_ptr<LineItem> ticket) {
+  ticket_ = std::move(ticket);
+  if (!state_.savingName) state_.nameText = ticket_->name.value_or("");
+}
+
+void TicketDetailController::saveName() {
+  const std::string name(trimText(state_.nameText));
+  if (name.empty() || name == ticket_->name.value_or("")) return;
+  state_.savingName = true;
+  changed();
+  Json fields = Json::object();
+  fields["name"] = name;
+  Future<void> saving = saves_->queue->putAndWait(ticket_->id.value_or("") + ":name", {ticket_, std::move(fields)});
+  platform::spawn(scope_, awaitingSave(this, scope_.token(), std::move(saving), true,
+                                       "Failed to update ticket name: ", "Failed to update name: "));
+}
+
+void TicketDetailController::updateStatus(ProcessingStatus status) {
+  Json fields = Json::object();
+  fields["status"] = std::string(status.toJson());
+  Future<void> saving = saves_->queue->putAndWait(ticket_->id.value_or("") + ":status", {ticket_, std::move(fields)});
+  platform::spawn(scope_, awaitingSave(this, scope_.token(), std::move(saving), false,
+                                       "Failed to update ticket status: ", "Failed to update status: "));
+}
+
+void TicketDetailController::saveDescription(const std::string& editedText) {
+  const BugMetadata bugFields = BugMetadata::parse(ticket_->description);
+  Json fields = Json::object();
+  fields["description"] = bugFields.embed(std::string(trimText(editedText)));
+  Future<void> saving =
+      saves_->queue->putAndWait(ticket_->id.value_or("") + ":description", {ticket_, std::move(fields)});
+  platform::spawn(scope_, awaitingSave(this, scope_.token(), std::move(saving), false,
+                                       "Failed to update ticket description: ", "Failed to update description: "));
+}
+
+Future<void> TicketDetailController::awaitingSave(TicketDetailController* self, platform::CancellationToken token,
+                                                  Future<void> save, bool isName, std::string logged,
+                                                  std::string shown) {
+  // The save is the application's once asked for; this only tells the body how it ended.
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(save));
+  if (failure) logError(logged + describeException(failure).text);
+  if (token.isCancelled()) co_return;
+  if (isName) self->state_.savingName = false;
+  if (failure) self->toast(shown, failure);
+  self->changed();
+}
+
+void TicketDetailController::addComment() {
+  if (state_.postingComment) return;
+  std::string content(trimText(state_.commentText));
+  if (content.empty()) return;
+  state_.postingComment = true;
+  changed();
+  const platform::AsyncValue<std::shared_ptr<User>>& auth = container_.read(authControllerProvider);
+  const std::shared_ptr<User>* user = auth.value();
+  platform::spawn(scope_,
+                  posting(this, scope_.token(), std::move(content), ticketPersonName(user ? user->get() : nullptr)));
+}
+
+Future<void> TicketDetailController::posting(TicketDetailController* self, platform::CancellationToken token,
+                                             std::string content, std::string sender) {
+  Future<void> sending = postingComment(self->container_.read(platform::containerRefProvider), self->ticket_,
+                                        std::move(content), std::move(sender));
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(sending));
+  if (failure) logError("Failed to add comment: " + describeException(failure).text);
+  if (token.isCancelled()) co_return;
+  self->state_.postingComment = false;
+  if (failure) {
+    self->toast("Failed to add comment: ", failure);
+  } else {
+    self->state_.commentText.clear();
+  }
+  self->changed();
+}
+
+void TicketDetailController::addAttachment() {
+  if (state_.uploadingAttachment) return;
+  platform::spawn(scope_, attaching(this, scope_.token()));
+}
+
+Future<void> TicketDetailController::attaching(TicketDetailController* self, platform::CancellationToken token) {
+  platform::FileSelectorClient* selector = InstalledFileSelector::get();
+  if (!selector) co_return;
+  Future<std::optional<PlatformFile>> choosing = FilePickerLock::pickFile(*selector, PickFilesOptions{});
+  std::optional<PlatformFile> picked = co_await choosing;
+  if (token.isCancelled() || !picked || self->state_.uploadingAttachment) co_return;
+  self->state_.uploadingAttachment = true;
+  self->changed();
+  // The store's upload is not the body's: leaving the page does not stop it.
+  Future<void> adding = self->container_.notifier(ticketProvider).addAttachment(self->ticket_, std::move(*picked));
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(adding));
+  if (failure) logError("Failed to add attachment: " + describeException(failure).text);
+  if (token.isCancelled()) co_return;
+  self->state_.uploadingAttachment = false;
+  if (failure) self->toast("Failed to add attachment: ", failure);
+  self->changed();
+}
+
+}  // namespace tessarel
