@@ -847,11 +847,11 @@ TEST_F(HttpClientWrapperTest, ASentOnceRequestMakesOneAttemptWithTheClientsToken
   FakeResponse refusing{.status = 401, .body = "expired"};
   refusing.headers.add("Set-Cookie", "AWSALB=a");
   script("PATCH", "/go-api/roles", {refusing, status(503)});
-  const platform::HttpRawResponse refused = test::runUntilComplete(client_->sendOnce(
-      {.method = "PATCH",
-       .url = url("/go-api/roles"),
-       .headers = {{"Authorization", "Bearer stale"}, {"Content-Type", "application/json"}},
-       .body = "{}"}));
+  const platform::HttpRawResponse refused = test::runUntilComplete(
+      client_->sendOnce({.method = "PATCH",
+                         .url = url("/go-api/roles"),
+                         .headers = {{"Authorization", "Bearer stale"}, {"Content-Type", "application/json"}},
+                         .body = "{}"}));
   EXPECT_EQ(refused.statusCode, 401);
   EXPECT_EQ(refused.body, "expired");
   const platform::HttpRawResponse unavailable =
