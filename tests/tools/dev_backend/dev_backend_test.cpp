@@ -613,14 +613,13 @@ TEST_F(DevBackendTest, TheDemosOwnAssessmentsPageByFirstAndOffsetWithoutProjectM
 }
 
 TEST_F(DevBackendTest, DuplicatingCopiesTheRecordForTheUserAndItsLineItemsOnlyWhenAsked) {
-  (void)signedInClient();
-  const std::string token = runUntilComplete(auth->cognito()->session(), kBound).accessToken;
+  const auto client = signedInClient();
   const auto before = backend.store().select("lineItems", {}).size();
-  const PlainHttpPost post = [](platform::HttpRequest request) { return sendPlainHttpRequest(std::move(request)); };
+  const DuplicationPost post = [client](platform::HttpRequest request) { return client->sendOnce(std::move(request)); };
   const Assessment source("asm-1001");
   for (const bool withLineItems : {false, true}) {
     SCOPED_TRACE(withLineItems ? "with line items" : "without");
-    const Json answer = runUntilComplete(duplicateAssessment(source, token, withLineItems, "user-demo", post), kBound);
+    const Json answer = runUntilComplete(duplicateAssessment(source, withLineItems, "user-demo", post), kBound);
     const std::string id = answer.at("assessment").value("id", "");
     const Json* copy = backend.store().find("assessments", id);
     ASSERT_NE(copy, nullptr);
@@ -630,8 +629,11 @@ TEST_F(DevBackendTest, DuplicatingCopiesTheRecordForTheUserAndItsLineItemsOnlyWh
     EXPECT_EQ(copied, withLineItems ? backend.store().select("lineItems", {{"assessment.id", "asm-1001"}}).size() : 0u);
   }
   EXPECT_GT(backend.store().select("lineItems", {}).size(), before);
-  EXPECT_THROW((void)runUntilComplete(duplicateAssessment(source, "not-a-token", false, "user-demo", post), kBound),
-               ApiError);
+  const DuplicationPost forged = [](platform::HttpRequest request) {
+    request.headers.emplace_back("Authorization", "Bearer not-a-token");
+    return HttpClientWrapper::sendUnsigned(std::move(request));
+  };
+  EXPECT_THROW((void)runUntilComplete(duplicateAssessment(source, false, "user-demo", forged), kBound), ApiError);
 }
 
 TEST_F(DevBackendTest, TheWorkspaceFindsARapidAssessmentWithImagesOneWithoutAndTwoTodos) {
@@ -2357,14 +2359,12 @@ TEST_F(DevBackendTest, AnUploadedFileIsRegisteredInTheLibraryListedAndDeleted) {
   EXPECT_EQ(seeded.front(), "Harbourline roof report - 12 Quay St.pdf");
   EXPECT_EQ(seeded.back(), "Gutter survey template.docx");
 
-  // The delete is a plain request with the session's token.
-  auto session = std::make_shared<test::FakeIdentitySession>();
-  session->token = runUntilComplete(auth->cognito()->session(), kBound).accessToken;
-  installIdentitySession(session);
+  // The delete is one attempt on the application's signed-in client.
+  AuthController& controller = signInThroughTheApplication();
+  runUntilComplete(controller.initializeFromSession(), kBound);
   runUntilComplete(UserFilesApi::delete_(*uid), kBound);
   EXPECT_EQ(namesOf(runUntilComplete(files.list(), kBound)).size(), 53u);
   EXPECT_THROW(runUntilComplete(UserFilesApi::delete_(*uid), kBound), std::runtime_error) << "a deleted file is gone";
-  installIdentitySession(nullptr);
 }
 
 // What the files page shows: the library's folders by path, the files of two assessments, every kind and status.

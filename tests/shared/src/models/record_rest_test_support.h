@@ -51,6 +51,13 @@ class SignedInContainer {
 
   // The Authorization header of the user's client.
   [[nodiscard]] std::string bearer() const { return "Bearer " + FakeAuthController::tokenFor(user_, 0); }
+  // The sign-in controller's token fetches so far.
+  [[nodiscard]] std::size_t tokenFetches() { return container.notifier(fakeAuthControllerProvider).calls.size(); }
+  // Signs the user out, which takes the user's client away.
+  void signOut() {
+    container.notifier(fakeAuthControllerProvider).signOut();
+    runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  }
 
  private:
   ScopedFakeAuthSeam seam_;
