@@ -69,7 +69,6 @@
 #include "shared/src/ai/ai_service_interface.h"
 #include "shared/src/ai/rewrite_service.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/plain_http_request.h"
 #include "shared/src/api/records/assessment_duplication.h"
 #include "shared/src/config/config.h"
 #include "shared/src/crm/contacts_api.h"
@@ -554,21 +553,22 @@ TEST_F(DevBackendTest, TheTendersDrawingHasTwoSheetsThreeLayersAndADxfThatOnlyAL
   platform::HttpHeaderList signedIn = fromPage;
   signedIn.emplace_back("Authorization", "Bearer " + token);
   const platform::HttpRawResponse dxf =
-      runUntilComplete(sendPlainHttpRequest({.url = url, .headers = signedIn}), kBound);
+      runUntilComplete(HttpClientWrapper::sendUnsigned({.url = url, .headers = signedIn}), kBound);
   EXPECT_EQ(dxf.statusCode, 200);
   EXPECT_TRUE(dxf.body.starts_with("0\nSECTION\n")) << dxf.body.substr(0, 40);
   EXPECT_EQ(static_cast<std::int64_t>(dxf.body.size()), drawing.dxfBytes);
   EXPECT_EQ(headerOf(dxf, "access-control-allow-origin"), "http://127.0.0.1:47821");
 
   const platform::HttpRawResponse preflight =
-      runUntilComplete(sendPlainHttpRequest({.method = "OPTIONS", .url = url, .headers = fromPage}), kBound);
+      runUntilComplete(HttpClientWrapper::sendUnsigned({.method = "OPTIONS", .url = url, .headers = fromPage}), kBound);
   EXPECT_EQ(preflight.statusCode, 204);
   EXPECT_EQ(headerOf(preflight, "access-control-allow-headers"), "authorization");
 
-  EXPECT_EQ(runUntilComplete(sendPlainHttpRequest({.url = url, .headers = fromPage}), kBound).statusCode, 401);
+  EXPECT_EQ(runUntilComplete(HttpClientWrapper::sendUnsigned({.url = url, .headers = fromPage}), kBound).statusCode,
+            401);
   platform::HttpHeaderList elsewhere{{"Origin", "https://example.invalid"}, {"Authorization", "Bearer " + token}};
   const platform::HttpRawResponse foreign =
-      runUntilComplete(sendPlainHttpRequest({.url = url, .headers = elsewhere}), kBound);
+      runUntilComplete(HttpClientWrapper::sendUnsigned({.url = url, .headers = elsewhere}), kBound);
   EXPECT_EQ(headerOf(foreign, "access-control-allow-origin"), "");
 }
 
@@ -1592,7 +1592,7 @@ TEST_F(DevBackendTest, TheSavedLogosAndTheStormDamageReportsLetterheadLoadWithou
   EXPECT_EQ(report->brandLogo->imageUrl, urls.front());
   for (const std::string& url : urls) {
     SCOPED_TRACE(url);
-    const platform::HttpRawResponse image = runUntilComplete(sendPlainHttpRequest({.url = url}), kBound);
+    const platform::HttpRawResponse image = runUntilComplete(HttpClientWrapper::sendUnsigned({.url = url}), kBound);
     EXPECT_EQ(image.statusCode, 200);
     EXPECT_TRUE(image.body.starts_with("\x89PNG")) << "the logo is no PNG";
   }
@@ -1600,7 +1600,7 @@ TEST_F(DevBackendTest, TheSavedLogosAndTheStormDamageReportsLetterheadLoadWithou
   const std::string other = urls.front();
   const std::string forged =
       other.substr(0, other.find("harbourline.png")) + "harbourline-mono.png" + other.substr(other.find('?'));
-  EXPECT_EQ(runUntilComplete(sendPlainHttpRequest({.url = forged}), kBound).statusCode, 403);
+  EXPECT_EQ(runUntilComplete(HttpClientWrapper::sendUnsigned({.url = forged}), kBound).statusCode, 403);
 }
 
 std::vector<std::string> reportIdsOf(const std::vector<std::shared_ptr<UserRole>>& roles) {
