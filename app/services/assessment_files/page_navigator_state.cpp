@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/page_navigator_state.h"
+#include "app/services/assessment_files/page_navigator_state.h"
 
 #include <stdexcept>
 #include <utility>

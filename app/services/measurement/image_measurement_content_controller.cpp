@@ -1,9 +1,9 @@
-#include "app/screens/assessments/tender/widgets/image_measurement_content_controller.h"
+#include "app/services/measurement/image_measurement_content_controller.h"
 
 #include <utility>
 
-#include "app/screens/assessments/tender/widgets/image_measurement_content_rules.h"
-#include "app/screens/assessments/tender/widgets/page_scale_saves.h"
+#include "app/services/measurement/image_measurement_content_rules.h"
+#include "app/services/measurement/page_scale_saves.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/api_error_code.h"

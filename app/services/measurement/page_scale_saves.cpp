@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/page_scale_saves.h"
+#include "app/services/measurement/page_scale_saves.h"
 
 #include <exception>
 #include <utility>

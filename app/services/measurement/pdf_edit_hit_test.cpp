@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/pdf_edit_hit_test.h"
+#include "app/services/measurement/pdf_edit_hit_test.h"
 
 #include <cmath>
 

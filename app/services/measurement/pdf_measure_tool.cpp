@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/pdf_measure_tool.h"
+#include "app/services/measurement/pdf_measure_tool.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
+#include "app/services/measurement/pdf_measurement_editor_controller.h"
 
 #include <algorithm>
 #include <unordered_set>

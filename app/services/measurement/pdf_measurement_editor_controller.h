@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/screens/assessments/tender/widgets/pdf_measure_tool.h"
+#include "app/services/measurement/pdf_measure_tool.h"
 #include "canvas/src/controllers/helpers/value_notifier.h"
 #include "platform/async/stream.h"
 #include "shared/src/models/annotation.h"

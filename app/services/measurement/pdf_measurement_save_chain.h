@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
+#include "app/services/measurement/pdf_measurement_editor_controller.h"
 #include "app/services/providers/measurement_requests.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"

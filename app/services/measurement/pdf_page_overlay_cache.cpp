@@ -1,8 +1,9 @@
-#include "app/screens/assessments/tender/widgets/pdf_page_overlay_cache.h"
+#include "app/services/measurement/pdf_page_overlay_cache.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "app/services/measurement/measurement_result_body.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -19,10 +20,6 @@ constexpr const char* kAgentSource = "ai_agent";
 
 bool isIndexResult(const ImageMeasurementResult& result) {
   return result.source != kDrawingSource && result.source != kAgentSource;
-}
-
-std::int64_t sortKey(const ImageMeasurementResult& result) {
-  return result.createdAt ? result.createdAt->microsecondsSinceEpoch() : 0;
 }
 
 }  // namespace
@@ -134,13 +131,7 @@ void PdfPageOverlayCache::refresh() {
 
 std::shared_ptr<ImageMeasurementResult> PdfPageOverlayCache::latestResultBySource(const Results& results,
                                                                                   const std::string& source) {
-  std::shared_ptr<ImageMeasurementResult> latest;
-  for (const auto& result : results) {
-    if (!result || result->source != source) continue;
-    // The first of equal times wins, as a stable sort newest first would give.
-    if (!latest || sortKey(*result) > sortKey(*latest)) latest = result;
-  }
-  return latest;
+  return latestBySource(results, source);
 }
 
 PdfPageOverlayData::AnnotationList PdfPageOverlayCache::indexAnnotations(const Results& results) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/tender/widgets/pdf_page_overlay_data.h"
+#include "app/services/measurement/pdf_page_overlay_data.h"
 #include "app/services/providers/measurement_requests.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"

@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/pdf_page_overlay_data.h"
+#include "app/services/measurement/pdf_page_overlay_data.h"
 
 #include <utility>
 

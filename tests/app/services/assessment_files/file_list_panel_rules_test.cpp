@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/file_list_panel_rules.h"
+#include "app/services/assessment_files/file_list_panel_rules.h"
 
 #include <gtest/gtest.h>
 

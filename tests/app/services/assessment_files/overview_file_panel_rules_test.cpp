@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/overview_file_panel_rules.h"
+#include "app/services/assessment_files/overview_file_panel_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/page_thumbnail_loader.h"
+#include "app/services/assessment_files/page_thumbnail_loader.h"
 
 #include <gtest/gtest.h>
 

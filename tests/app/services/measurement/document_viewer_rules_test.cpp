@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/document_viewer_rules.h"
+#include "app/services/measurement/document_viewer_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/image_measurement_content_controller.h"
+#include "app/services/measurement/image_measurement_content_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/pdf_measurement_save_chain.h"
+#include "app/services/measurement/pdf_measurement_save_chain.h"
 
 #include <gtest/gtest.h>
 

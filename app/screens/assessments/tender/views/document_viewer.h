@@ -12,9 +12,9 @@
 #include <set>
 #include <string>
 
-#include "app/screens/assessments/tender/widgets/pdf_page_overlay_cache.h"
-#include "app/screens/assessments/tender/widgets/pdf_page_overlay_data.h"
 #include "app/services/measurement/annotation_links.h"
+#include "app/services/measurement/pdf_page_overlay_cache.h"
+#include "app/services/measurement/pdf_page_overlay_data.h"
 #include "app/services/providers/measurement_requests.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/screens/assessments/tender/views/document_viewer.h"
-#include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
+#include "app/services/measurement/pdf_measurement_editor_controller.h"
 #include "shared/src/config/config.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/linear_annotation.h"
