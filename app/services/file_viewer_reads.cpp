@@ -1,6 +1,7 @@
 #include "app/services/file_viewer_reads.h"
 
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "app/services/api/assessment_images_api.h"
@@ -37,6 +38,17 @@ platform::Future<AssessmentImage> readAssessmentImage(std::string imageId) {
   platform::Future<AssessmentImage> getting = AssessmentImagesApi(client).getById(std::move(imageId));
   AssessmentImage image = co_await getting;
   co_return image;
+}
+
+platform::Future<std::string> fetchWebImageBytes(std::string url, std::size_t maxBytes,
+                                                 platform::CancellationToken cancel) {
+  platform::Future<platform::HttpRawResponse> fetching = HttpClientWrapper::sendUnsigned(
+      {.url = std::move(url), .maxBodyBytes = maxBytes}, {.cancellation = std::move(cancel)});
+  platform::HttpRawResponse response = co_await fetching;
+  if (!platform::isSuccessStatus(response.statusCode)) {
+    throw std::runtime_error("HTTP " + std::to_string(response.statusCode));
+  }
+  co_return std::move(response.body);
 }
 
 }  // namespace tessarel

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+#include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/cad_drawing.h"
@@ -24,5 +26,11 @@ struct LoadedCadDrawing {
 [[nodiscard]] platform::Future<LoadedCadDrawing> readCadDrawing(std::string fileId);
 [[nodiscard]] platform::Future<MsgPreview> readMsgPreview(std::string assessmentId, std::string fileId);
 [[nodiscard]] platform::Future<AssessmentImage> readAssessmentImage(std::string imageId);
+
+// The bytes of a web image a document names, fetched unsigned (HttpClientWrapper::sendUnsigned), so that the user's
+// token never goes to an address a file names; at most `maxBytes`. Fails with "HTTP <status>" for an answer that is
+// no 2xx, with CancelledError once `cancel` is cancelled.
+[[nodiscard]] platform::Future<std::string> fetchWebImageBytes(std::string url, std::size_t maxBytes,
+                                                               platform::CancellationToken cancel);
 
 }  // namespace tessarel

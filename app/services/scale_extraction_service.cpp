@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/http/url_encoding.h"
-#include "shared/src/api/plain_http_request.h"
+#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
 
@@ -15,7 +15,7 @@ constexpr const char* kFailed = "Scale extraction failed";
 
 }  // namespace
 
-platform::Future<ScaleExtractionResult> ScaleExtractionService::extractScale(std::string accessToken,
+platform::Future<ScaleExtractionResult> ScaleExtractionService::extractScale(std::shared_ptr<HttpClientWrapper> client,
                                                                              std::string assessmentId,
                                                                              std::string fileId,
                                                                              std::int64_t pageNumber,
@@ -24,10 +24,9 @@ platform::Future<ScaleExtractionResult> ScaleExtractionService::extractScale(std
       .method = "POST",
       .url = Config::goRestUrl() + "/go-api/assessment/" + platform::encodePathSegment(assessmentId) + "/file/" +
              platform::encodePathSegment(fileId) + "/page/" + std::to_string(pageNumber) + "/extract-scale",
-      .headers = {{"Authorization", "Bearer " + accessToken}},
       .maxBodyBytes = kMaxReplyBytes};
   platform::Future<platform::HttpRawResponse> sending =
-      sendPlainHttpRequest(std::move(request), kTimeLimit, std::move(cancel));
+      client->sendOnce(std::move(request), {.timeLimit = kTimeLimit, .cancellation = std::move(cancel)});
   const platform::HttpRawResponse response = co_await sending;
   if (!platform::isSuccessStatus(response.statusCode)) {
     const std::string status = std::to_string(response.statusCode);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/services/scale_extraction_result.h"
@@ -11,8 +12,10 @@
 
 namespace tessarel {
 
-// Has the backend read the drawing scale off one PDF page. A plain call (sendPlainHttpRequest), not the retrying
-// client: the caller's access token as the one header, one attempt, no token refresh, a time limit on the Clock.
+class HttpClientWrapper;
+
+// Has the backend read the drawing scale off one PDF page. One attempt on the signed-in user's client
+// (HttpClientWrapper::sendOnce): its access token as the one header, no token refresh, a time limit on the Clock.
 // Nothing is logged here; the caller logs a failure. Holds no state; main loop only.
 class ScaleExtractionService {
  public:
@@ -26,8 +29,9 @@ class ScaleExtractionService {
   // "Scale extraction failed: <status> - <body>" (the body's start) with the code "HTTP_<status>" for another
   // status; the decoders' errors for an answer that is no such object; TimeoutError after kTimeLimit; the transport's
   // errors. Cancelling `cancel` ends it with CancelledError.
-  [[nodiscard]] platform::Future<ScaleExtractionResult> extractScale(std::string accessToken, std::string assessmentId,
-                                                                     std::string fileId, std::int64_t pageNumber,
+  [[nodiscard]] platform::Future<ScaleExtractionResult> extractScale(std::shared_ptr<HttpClientWrapper> client,
+                                                                     std::string assessmentId, std::string fileId,
+                                                                     std::int64_t pageNumber,
                                                                      platform::CancellationToken cancel = {}) const;
 };
 

@@ -11,7 +11,6 @@
 #include "app/core/auth_controller_provider_seam.h"
 #include "app/core/backend_environment_runtime_switcher.h"
 #include "app/core/cloud_clients.h"
-#include "app/core/cloud_identity_session.h"
 #include "app/core/cloud_object_storage.h"
 #include "app/core/package_info.h"
 #include "app/core/store_directory.h"
@@ -50,7 +49,6 @@ std::string startupLine() {
 // The services the core reaches through seams, each following the current container and cloud clients.
 void wireServices() {
   AuthControllerProviderSeam::install();
-  installIdentitySession(std::make_shared<CloudIdentitySession>());
   ObjectStorage::install(std::make_shared<CloudObjectStorage>());
 }
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/screens/assessments/tender/widgets/page_thumbnail_loader.h"
 #include "app/services/assessment_files/page_navigator_rules.h"
+#include "app/services/assessment_files/page_thumbnail_loader.h"
 #include "platform/pdf/pdf_document.h"
 #include "tests/support/main_loop_gaps.h"
 #include "tests/support/pdf_fixture.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/screens/assessments/tender/widgets/pdf_measurement_save_chain.h"
+#include "app/services/measurement/pdf_measurement_save_chain.h"
 #include "bench/support/save_bursts.h"
 #include "shared/src/models/linear_annotation.h"
 #include "tests/shared/src/models/record_rest_test_support.h"

@@ -1,7 +1,6 @@
 #include "app/services/api/api_reply.h"
 
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/plain_http_request.h"
 
 namespace tessarel {
 
@@ -25,7 +24,7 @@ platform::Future<HttpResponse> sendPublicGet(std::string url) {
                                 .url = std::move(url),
                                 .headers = {{"Accept", "application/json"}},
                                 .maxBodyBytes = HttpClientWrapper::kMaxReplyBytes};
-  platform::Future<platform::HttpRawResponse> sending = sendPlainHttpRequest(std::move(request));
+  platform::Future<platform::HttpRawResponse> sending = HttpClientWrapper::sendUnsigned(std::move(request));
   HttpResponse response(co_await sending);
   if (const std::exception_ptr error = HttpClientWrapper::handleResponseError(response)) std::rethrow_exception(error);
   co_return response;

@@ -17,9 +17,9 @@ namespace tessarel {
 // Decoding runs after the HTTP client has answered, so its failures (JsonTypeError, FormatError) are never retried
 // and reach the caller as they are.
 
-// A GET of a public page's data: no bearer token (it needs none, and a visitor may have none), one attempt, the
-// plain time limit, replies bounded as the signed-in client bounds them, and a non-2xx status failing with the
-// client's own error for it.
+// A GET of a public page's data: no bearer token (it needs none, and a visitor may have none), one attempt within
+// 30 s (HttpClientWrapper::sendUnsigned), replies bounded as the signed-in client bounds them, and a non-2xx status
+// failing with the client's own error for it.
 [[nodiscard]] platform::Future<HttpResponse> sendPublicGet(std::string url);
 
 // Replies are decoded by HttpResponse::json, replyObject and replyArray (http_response.h).

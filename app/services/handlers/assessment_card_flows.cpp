@@ -5,7 +5,7 @@
 #include "app/core/auth_controller.h"
 #include "app/services/providers/assessment_controller.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/plain_http_request.h"
+#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/user.h"
@@ -33,18 +33,15 @@ class ProgressClose {
 };
 
 platform::Future<void> copyForSignedInUser(platform::Ref ref, std::shared_ptr<Assessment> assessment,
-                                           bool copyLineItems, PlainHttpPost post) {
+                                           bool copyLineItems, DuplicationPost post) {
   const platform::AsyncValue<std::shared_ptr<User>>& auth = ref.read(authControllerProvider);
   const std::shared_ptr<User>* user = auth.value();
   if (!user || !*user || !(*user)->id) throw ApiError(kDuplicateUnauthenticated, "AUTH_ERROR");
   const std::string userId = *(*user)->id;
-  platform::Future<std::string> asking = signedInAccessToken();
-  std::string token = co_await asking;
   if (!post) {
-    post = [](platform::HttpRequest request) { return sendPlainHttpRequest(std::move(request)); };
+    post = [](platform::HttpRequest request) { return sendOnceAsSignedInUser(std::move(request)); };
   }
-  platform::Future<Json> copying =
-      duplicateAssessment(*assessment, std::move(token), copyLineItems, userId, std::move(post));
+  platform::Future<Json> copying = duplicateAssessment(*assessment, copyLineItems, userId, std::move(post));
   (void)co_await copying;
 }
 
@@ -58,7 +55,7 @@ platform::Future<void> archiveAssessment(platform::Ref ref, std::shared_ptr<Asse
 }
 
 platform::Future<void> runAssessmentDuplication(platform::Ref ref, std::shared_ptr<Assessment> assessment,
-                                                AssessmentDuplicationHooks hooks, PlainHttpPost post) {
+                                                AssessmentDuplicationHooks hooks, DuplicationPost post) {
   platform::Future<std::optional<bool>> asking = hooks.askCopyLineItems();
   const std::optional<bool> copyLineItems = co_await asking;
   if (!copyLineItems || hooks.alive.isCancelled()) co_return;

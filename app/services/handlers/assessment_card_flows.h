@@ -40,12 +40,12 @@ struct AssessmentDuplicationHooks {
 };
 
 // Asks, then copies the assessment for the signed-in user (the question's answer as "copyLineItems") with the
-// identity session's token, sent by `post` (a plain request when empty), then reports: `duplicated` and the success
-// toast, or the error toast kAssessmentDuplicateFailedPrefix + the failure. Nothing is sent without an answer.
+// signed-in user's token, sent by `post` (sendOnceAsSignedInUser when empty), then reports: `duplicated` and the
+// success toast, or the error toast kAssessmentDuplicateFailedPrefix + the failure. Nothing is sent without an answer.
 // Never fails.
 [[nodiscard]] platform::Future<void> runAssessmentDuplication(platform::Ref ref, std::shared_ptr<Assessment> assessment,
                                                               AssessmentDuplicationHooks hooks,
-                                                              PlainHttpPost post = {});
+                                                              DuplicationPost post = {});
 
 // How a failed duplication reads after its prefix: a refused copy as "Failed to duplicate assessment: " and the
 // start of the reply's body, anything else by its text.

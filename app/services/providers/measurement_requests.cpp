@@ -6,6 +6,7 @@
 #include "app/services/api/image_measurement_results_api.h"
 #include "app/services/api/pdf_pages_api.h"
 #include "app/services/providers/sent_through_client.h"
+#include "app/services/scale_extraction_service.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/models/image_measurement_result.h"
@@ -45,6 +46,16 @@ platform::Future<std::optional<Json>> readPageReply(platform::ProviderContainer*
     return PdfPagesApi(std::move(http))
         .getPageReply(std::move(assessmentId), std::move(fileId), pageNumber, std::move(operation), retry, timeout,
                       std::move(cancellation));
+  });
+}
+
+platform::Future<ScaleExtractionResult> extractScale(platform::ProviderContainer* container, std::string assessmentId,
+                                                     std::string fileId, int pageNumber,
+                                                     platform::CancellationToken cancel) {
+  return sentThroughClient(container, [assessmentId = std::move(assessmentId), fileId = std::move(fileId), pageNumber,
+                                       cancel = std::move(cancel)](auto http) mutable {
+    return ScaleExtractionService().extractScale(std::move(http), std::move(assessmentId), std::move(fileId),
+                                                 pageNumber, std::move(cancel));
   });
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/services/scale_extraction_result.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
@@ -51,6 +52,11 @@ using Results = std::vector<std::shared_ptr<ImageMeasurementResult>>;
 [[nodiscard]] platform::Future<void> putPageScale(platform::ProviderContainer* container, std::string scaleUrl,
                                                   std::string operation, Json body, RetryConfig retry,
                                                   std::optional<std::chrono::milliseconds> timeout);
+
+// Has the backend read the drawing scale off the page (ScaleExtractionService::extractScale).
+[[nodiscard]] platform::Future<ScaleExtractionResult> extractScale(platform::ProviderContainer* container,
+                                                                   std::string assessmentId, std::string fileId,
+                                                                   int pageNumber, platform::CancellationToken cancel);
 
 // The measurement results of a photo.
 [[nodiscard]] platform::Future<Results> listImageResults(platform::ProviderContainer* container, std::string imageId);

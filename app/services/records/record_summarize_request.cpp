@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "shared/src/api/plain_http_request.h"
 #include "shared/src/config/config.h"
 
 namespace tessarel {
@@ -18,7 +17,7 @@ platform::Future<platform::HttpRawResponse> sendRecordSummarize(platform::HttpTr
                                                                 platform::CancellationToken cancellation) {
   platform::HttpRequest request{.method = "POST",
                                 .url = Config::goRestUrl() + kRecordSummarizePath,
-                                .headers = plainBearerHeaders(token),
+                                .headers = {{"Authorization", "Bearer " + token}, {"Content-Type", "application/json"}},
                                 .body = body.dump(),
                                 .maxBodyBytes = kRecordSummarizeMaxReplyBytes};
   return transport.send(std::move(request), kRecordSummarizeTimeLimit, platform::HttpTimeLimitScope::wholeResponse,

@@ -19,10 +19,10 @@
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/api/plain_http_request.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/mailbox/models/mailbox_message.h"
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
+#include "shared/src/mailbox/providers/mailbox_signed_reads.h"
 #include "shared/src/services/files/file_viewer_item.h"
 #include "shared/src/utils/trim_text.h"
 
@@ -34,9 +34,7 @@ constexpr std::chrono::seconds kAttachmentTimeLimit{30};
 constexpr std::size_t kMaxAttachmentBytes = std::size_t{32} * 1024 * 1024;
 
 platform::Future<platform::HttpRawResponse> fetch(const std::string& url) {
-  platform::HttpRequest request{.method = "GET", .url = url};
-  request.maxBodyBytes = kMaxAttachmentBytes;
-  return sendPlainHttpRequest(std::move(request), kAttachmentTimeLimit);
+  return readSignedMailboxUrl(url, kMaxAttachmentBytes, kAttachmentTimeLimit);
 }
 
 std::runtime_error statusError(int status, const std::string& url) {

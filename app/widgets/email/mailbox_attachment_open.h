@@ -33,10 +33,10 @@ struct MailboxDownloadedAttachment {
   std::string contentType;  // the answer's; empty when it named none
 };
 
-// The attachment by one plain GET of its address (no token, 30 s). An answer outside 2xx (a signed address that
-// expired answers 403) reads the message again through the mailbox and tries its new address once; an unchanged
-// address, a failed read or a second failure fail, and a time-out or another transport failure fails at once, with
-// no read. Fails with MailboxAttachmentMissingError without an address, sending nothing. Logs each failure, the
+// The attachment by one unsigned GET of its address (readSignedMailboxUrl, 30 s). An answer outside 2xx (a signed
+// address that expired answers 403) reads the message again through the mailbox and tries its new address once; an
+// unchanged address, a failed read or a second failure fail, and a time-out or another transport failure fails at once,
+// with no read. Fails with MailboxAttachmentMissingError without an address, sending nothing. Logs each failure, the
 // addresses without their queries.
 [[nodiscard]] platform::Future<MailboxDownloadedAttachment> loadMailboxAttachment(
     platform::ProviderContainer& container, MailboxMessage message, MailboxAttachment attachment);

@@ -15,9 +15,9 @@
 #include "app/widgets/context_extensions.h"
 #include "platform/router/navigator.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/api/plain_http_request.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/mailbox/models/mailbox_message.h"
+#include "shared/src/mailbox/providers/mailbox_signed_reads.h"
 #include "shared/src/services/files/file_viewer_item.h"
 #include "shared/src/utils/trim_text.h"
 
@@ -37,9 +37,8 @@ std::string mailboxTextBodyHtml(const std::string& text) {
 platform::Future<std::string> loadMailboxHtml(MailboxMessage message) {
   if (message.htmlUrl.empty()) co_return mailboxTextBodyHtml(std::string(trimText(message.textBody)));
   // The address is signed for reading the body alone: it is fetched without the user's token or cookies.
-  platform::HttpRequest request{.method = "GET", .url = message.htmlUrl};
-  request.maxBodyBytes = kMaxHtmlBytes;
-  platform::Future<platform::HttpRawResponse> sending = sendPlainHttpRequest(std::move(request), kHtmlTimeLimit);
+  platform::Future<platform::HttpRawResponse> sending =
+      readSignedMailboxUrl(message.htmlUrl, kMaxHtmlBytes, kHtmlTimeLimit);
   const platform::HttpRawResponse response = co_await sending;
   if (!platform::isSuccessStatus(response.statusCode)) {
     throw std::runtime_error("HTTP " + std::to_string(response.statusCode));

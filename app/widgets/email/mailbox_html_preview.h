@@ -15,8 +15,9 @@ struct MailboxMessage;
 // A plain-text body as an HTML page: escaped inside <pre style="white-space:pre-wrap">, so markup in it shows as text.
 [[nodiscard]] std::string mailboxTextBodyHtml(const std::string& text);
 
-// The message's HTML body: one plain GET of its address (no token, no cookies, 15 s); without an address, the trimmed
-// text body as mailboxTextBodyHtml. Fails with the transport's error, or std::runtime_error for an answer outside 2xx.
+// The message's HTML body: one unsigned GET of its address (readSignedMailboxUrl, 15 s); without an address, the
+// trimmed text body as mailboxTextBodyHtml. Fails with the transport's error, or std::runtime_error for an answer
+// outside 2xx.
 [[nodiscard]] platform::Future<std::string> loadMailboxHtml(MailboxMessage message);
 
 // Shows the message's HTML body in "/file-preview", named by its trimmed subject or "Email"; a failure toasts "Failed

@@ -109,6 +109,13 @@ Future<std::shared_ptr<HttpClientWrapper>> readGlobalHttpClient() {
   return container.future(httpClientProvider);
 }
 
+Future<platform::HttpRawResponse> sendOnceAsSignedInUser(platform::HttpRequest request, OnceLimits limits) {
+  Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
+  const std::shared_ptr<HttpClientWrapper> client = co_await reading;
+  Future<platform::HttpRawResponse> sending = client->sendOnce(std::move(request), std::move(limits));
+  co_return co_await sending;
+}
+
 const platform::AsyncNotifierProvider<HttpClientController> httpClientControllerProvider =
     platform::AsyncNotifierProvider<HttpClientController>("httpClientControllerProvider").noRetry();
 

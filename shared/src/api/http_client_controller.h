@@ -57,4 +57,9 @@ extern const platform::FutureProvider<std::shared_ptr<HttpClientWrapper>> httpCl
 // before start-up made it, else as httpClientProvider fails.
 [[nodiscard]] platform::Future<std::shared_ptr<HttpClientWrapper>> readGlobalHttpClient();
 
+// One attempt (HttpClientWrapper::sendOnce) on the client readGlobalHttpClient gives; when there is none its failure
+// passes through and nothing is sent.
+[[nodiscard]] platform::Future<platform::HttpRawResponse> sendOnceAsSignedInUser(platform::HttpRequest request,
+                                                                                 OnceLimits limits = {});
+
 }  // namespace tessarel

@@ -211,6 +211,26 @@ Future<HttpResponse> abortablePost(std::shared_ptr<Core> core, std::string url, 
   co_return readAnswer(*core, std::move(raw));
 }
 
+Future<platform::HttpRawResponse> signedOnce(std::shared_ptr<Core> core, platform::HttpRequest request,
+                                             OnceLimits limits) {
+  Future<std::string> fetching = obtainToken(core);
+  const std::string token = co_await fetching;
+  limits.cancellation.throwIfCancelled();
+  std::erase_if(request.headers, [](const auto& field) { return sameName(field.first, "Authorization"); });
+  request.headers.emplace(request.headers.begin(), "Authorization", "Bearer " + token);
+  Future<platform::HttpRawResponse> sending = core->transport.send(
+      std::move(request), limits.timeLimit, limits.scope, std::move(limits.cancellation), limits.timeoutMessage);
+  co_return co_await sending;
+}
+
+Future<platform::HttpRawResponse> unsignedOnce(platform::HttpRequest request, OnceLimits limits) {
+  // The transport lives in this frame until the answer is in: destroying it would abort the request.
+  platform::HttpTransport transport;
+  Future<platform::HttpRawResponse> sending = transport.send(std::move(request), limits.timeLimit, limits.scope,
+                                                             std::move(limits.cancellation), limits.timeoutMessage);
+  co_return co_await sending;
+}
+
 std::optional<std::string> extractMessage(const Json& value) {
   if (value.is_string()) {
     std::string text(trimText(value.get_ref<const std::string&>()));
@@ -310,6 +330,14 @@ Future<HttpResponse> HttpClientWrapper::multipartPost(std::string url, Multipart
 Future<HttpResponse> HttpClientWrapper::postAbortable(std::string url, CancellationToken abortTrigger,
                                                       std::string jsonBody) {
   return abortablePost(core_, std::move(url), std::move(abortTrigger), std::move(jsonBody));
+}
+
+Future<platform::HttpRawResponse> HttpClientWrapper::sendOnce(platform::HttpRequest request, OnceLimits limits) {
+  return signedOnce(core_, std::move(request), std::move(limits));
+}
+
+Future<platform::HttpRawResponse> HttpClientWrapper::sendUnsigned(platform::HttpRequest request, OnceLimits limits) {
+  return unsignedOnce(std::move(request), std::move(limits));
 }
 
 void HttpClientWrapper::dispose() { core_->transport.close(); }

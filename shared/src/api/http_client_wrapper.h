@@ -53,6 +53,15 @@ using MultipartFile = platform::MultipartFormFile;
 // Called afresh for every attempt, so every attempt uploads freshly read contents.
 using MultipartFilesBuilder = std::function<std::vector<MultipartFile>()>;
 
+// The bounds of a one-attempt call (HttpClientWrapper::sendOnce, sendUnsigned).
+struct OnceLimits {
+  std::chrono::milliseconds timeLimit = std::chrono::seconds(30);
+  platform::HttpTimeLimitScope scope = platform::HttpTimeLimitScope::wholeResponse;
+  platform::CancellationToken cancellation;
+  // The TimeoutError's message.
+  std::string timeoutMessage = "Request timed out";
+};
+
 // The one authenticated client for the backend's REST calls. Every request carries "Authorization: Bearer
 // <token>" and "Content-Type: application/json" and the load balancer's stickiness cookies, is bounded by a time
 // limit, maps every non-2xx status to an ApiError and runs under the retry rule, whose hook refreshes the token
@@ -115,6 +124,19 @@ class HttpClientWrapper {
   // CancelledError, a time-out with TimeoutError, a transport failure with GlibError, all unconverted.
   [[nodiscard]] platform::Future<HttpResponse> postAbortable(std::string url, platform::CancellationToken abortTrigger,
                                                              std::string jsonBody);
+
+  // One attempt of `request` with "Authorization: Bearer <token>" in place of any the caller set, for the calls
+  // whose callers read every status themselves: no retry, no token refresh, no sticky cookies (none sent, none
+  // kept), no status mapping, so the answer comes with whatever status it has. The token is the one the other calls
+  // send (accessToken()); when there is none its failure passes through and nothing is sent. Fails with TimeoutError
+  // past `limits`, GlibError for a transport failure, CancelledError once the limits' token is cancelled.
+  [[nodiscard]] platform::Future<platform::HttpRawResponse> sendOnce(platform::HttpRequest request,
+                                                                     OnceLimits limits = {});
+  // As sendOnce without a user, for addresses that must never see the user's token (a presigned link, an image a
+  // document names) or that a visitor reads: only the caller's headers go out. Needs no client; a transport of its
+  // own lives until the answer is in.
+  [[nodiscard]] static platform::Future<platform::HttpRawResponse> sendUnsigned(platform::HttpRequest request,
+                                                                                OnceLimits limits = {});
 
   // Closes the platform client and its connections; the token and the sticky cookies stay, and the next request
   // opens a new platform client.

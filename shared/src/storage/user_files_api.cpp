@@ -6,8 +6,8 @@
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/api_retry.h"
 #include "shared/src/api/go_api_url.h"
+#include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/plain_http_request.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
@@ -45,11 +45,7 @@ Future<AssessmentFileList> fetchList(std::shared_ptr<HttpClientWrapper> client, 
 
 Future<void> deleteFile(std::string fileId) {
   std::string url = goApiUrl(kUserFilesPath + ("/" + platform::encodePathSegment(fileId)));
-  Future<std::string> fetching = signedInAccessToken();
-  const std::string token = co_await fetching;
-  platform::HttpRequest request{
-      .method = "DELETE", .url = std::move(url), .headers = {{"Authorization", "Bearer " + token}}};
-  Future<platform::HttpRawResponse> deleting = sendPlainHttpRequest(std::move(request));
+  Future<platform::HttpRawResponse> deleting = sendOnceAsSignedInUser({.method = "DELETE", .url = std::move(url)});
   const platform::HttpRawResponse response = co_await deleting;
   if (!platform::isSuccessStatus(response.statusCode)) {
     // Printed as the screens show a plain exception.

@@ -48,9 +48,9 @@ class UserFilesApi {
   [[nodiscard]] platform::Future<AssessmentFileList> listRecordsWithClientDefaults() const;
   // GET "/go-api/user/assessment-files", under "files".
   [[nodiscard]] platform::Future<AssessmentFileList> listAssessmentFiles() const;
-  // DELETE "/go-api/user/files/<id>" as one plain request with the signed-in user's token alone, to the deployment's
-  // base URL, not through the retrying client. Any 2xx is a success; another status fails with "Exception: Server
-  // returned <status>", and without a session the identity error passes and nothing is sent.
+  // DELETE "/go-api/user/files/<id>" in one attempt with the signed-in user's token alone (sendOnceAsSignedInUser),
+  // to the deployment's base URL. Any 2xx is a success; another status fails with "Exception: Server returned
+  // <status>", and without a signed-in client its error passes and nothing is sent.
   [[nodiscard]] static platform::Future<void> delete_(std::string fileId);
   // PATCH "/go-api/user/files/<id>" {"name"}: the stored name; a reply whose "name" is no text is a JsonTypeError.
   [[nodiscard]] platform::Future<std::string> updateName(std::string fileId, std::string name) const;

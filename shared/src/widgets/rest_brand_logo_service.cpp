@@ -4,11 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/http/argument_error.h"
 #include "platform/state/state_error.h"
-#include "shared/src/api/plain_http_request.h"
 #include "shared/src/api/records/brand_logo_api.h"
-#include "shared/src/errors/api_error.h"
 #include "shared/src/files/file_picker_lock.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/files/platform_file.h"
@@ -60,17 +57,7 @@ Future<S3Object> RestBrandLogoService::uploadCompanyLogo(PickedLogoFile file, st
 }
 
 Future<std::vector<std::uint8_t>> RestBrandLogoService::fetchImage(std::string url) {
-  if (!url.starts_with("https://") && !url.starts_with("http://")) {
-    throw platform::ArgumentError(url, "url", "A logo image is fetched over http or https only");
-  }
-  Future<platform::HttpRawResponse> fetching =
-      sendPlainHttpRequest(platform::HttpRequest{.url = std::move(url), .maxBodyBytes = kMaxImageBytes});
-  const platform::HttpRawResponse response = co_await fetching;
-  if (!platform::isSuccessStatus(response.statusCode)) {
-    const std::string status = std::to_string(response.statusCode);
-    throw ApiError("Could not load the logo image: HTTP " + status, "HTTP_" + status);
-  }
-  co_return std::vector<std::uint8_t>(response.body.begin(), response.body.end());
+  return BrandLogoApi::fetchImage(std::move(url));
 }
 
 }  // namespace tessarel

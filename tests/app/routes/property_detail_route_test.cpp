@@ -14,7 +14,6 @@
 #include <fstream>
 #include <string>
 
-#include "app/core/cloud_identity_session.h"
 #include "app/screens/properties/properties_screen.h"
 #include "app/screens/properties/property_detail_screen.h"
 #include "app/services/providers/properties_notifier.h"
@@ -22,7 +21,6 @@
 #include "platform/channels/file_selector_client.h"
 #include "platform/json/json_reader.h"
 #include "plugins/file_selector/file_selector_plugin.h"
-#include "shared/src/api/identity_session.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/models/property.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -38,16 +36,6 @@ using test::runLoopUntil;
 
 class PropertyDetailRouteTest : public test::SignedInWindowTest {
  protected:
-  // The role links are plain requests, which take the session start-up installs.
-  void SetUp() override {
-    SignedInWindowTest::SetUp();
-    installIdentitySession(std::make_shared<CloudIdentitySession>());
-  }
-  void TearDown() override {
-    SignedInWindowTest::TearDown();
-    installIdentitySession(nullptr);
-  }
-
   test::ToastWatch toasts_;
   std::string textOf(const std::string& name) {
     auto* label = dynamic_cast<Gtk::Label*>(find(name));

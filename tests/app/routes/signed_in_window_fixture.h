@@ -18,7 +18,6 @@
 #include "app/core/auth_controller.h"
 #include "app/core/auth_controller_provider_seam.h"
 #include "app/core/cloud_clients.h"
-#include "app/core/cloud_identity_session.h"
 #include "app/core/cloud_object_storage.h"
 #include "app/router/auth_router.h"
 #include "app/routes/route_table.h"
@@ -28,7 +27,6 @@
 #include "platform/state/global_provider_container.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
-#include "shared/src/api/identity_session.h"
 #include "shared/src/config/deployment_settings.h"
 #include "shared/src/storage/object_storage.h"
 #include "shared/src/widgets/chat/global_chat_overlay.h"
@@ -68,8 +66,6 @@ class SignedInWindowTest : public testing::Test {
                      kBound);
     AuthControllerProviderSeam::install();
     ObjectStorage::install(std::make_shared<CloudObjectStorage>());
-    // As start-up does: the plain calls (an invitation, the integration cards) take the session's token.
-    installIdentitySession(std::make_shared<CloudIdentitySession>());
     platform::setGlobalProviderContainer(container_);
     runUntilComplete(container_.notifier(authControllerProvider).initializeFromSession(), kBound);
     ASSERT_TRUE(container_.notifier(authControllerProvider).currentUser());
@@ -80,7 +76,6 @@ class SignedInWindowTest : public testing::Test {
     container_.dispose();
     platform::clearGlobalProviderContainer();
     installAuthControllerSeam(nullptr);
-    installIdentitySession(nullptr);
     ObjectStorage::install(nullptr);
     CloudClients::install(nullptr);
     useBuiltInDeploymentSettings();

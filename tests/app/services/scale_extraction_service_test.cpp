@@ -12,6 +12,7 @@
 #include "platform/http/argument_error.h"
 #include "platform/http/transport_error.h"
 #include "platform/json/json_reader.h"
+#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
 #include "tests/support/fake_backend.h"
@@ -42,7 +43,7 @@ class ScaleExtractionServiceTest : public testing::Test {
       return test::FakeResponse{.status = status, .body = body};
     });
   }
-  platform::Future<ScaleExtractionResult> extract() { return service_.extractScale("secret-token", "A", "F", 1); }
+  platform::Future<ScaleExtractionResult> extract() { return service_.extractScale(client_, "A", "F", 1); }
 
   // The failure's ApiError message, or its kind.
   std::string failureOf(platform::Future<ScaleExtractionResult> running) {
@@ -63,6 +64,10 @@ class ScaleExtractionServiceTest : public testing::Test {
   platform::VirtualClock clock_;
   platform::ScopedClock scoped_;
   test::FakeBackend backend_;
+  // The signed-in user's client, whose token is the one header sent.
+  std::shared_ptr<HttpClientWrapper> client_ = std::make_shared<HttpClientWrapper>(
+      [] { return platform::Future<std::optional<std::string>>::ready("secret-token"); },
+      [] { return platform::Future<std::optional<std::string>>::ready("refreshed-token"); });
   ScaleExtractionService service_;
 };
 
@@ -77,13 +82,14 @@ TEST_F(ScaleExtractionServiceTest, ThePageIsPostedWithoutABodyAndOnlyTheBearerTo
   EXPECT_EQ(sent.body, "");
   EXPECT_EQ(sent.headers.get("Authorization"), "Bearer secret-token");
   EXPECT_FALSE(sent.headers.has("Content-Type"));
+  EXPECT_FALSE(sent.headers.has("Cookie"));
 }
 
 TEST_F(ScaleExtractionServiceTest, IdsAreSentAsOnePathSegmentEachAndAnIdThatIsNoneFailsBeforeSending) {
-  (void)failureOf(service_.extractScale("t", "a/b", "f?x", 12));
+  (void)failureOf(service_.extractScale(client_, "a/b", "f?x", 12));
   ASSERT_EQ(backend_.requests().size(), 1U);
   EXPECT_EQ(backend_.requests().front().rawPath, "/go-api/assessment/a%2Fb/file/f%3Fx/page/12/extract-scale");
-  EXPECT_THROW((void)test::runUntilComplete(service_.extractScale("t", "..", "F", 1)), platform::ArgumentError);
+  EXPECT_THROW((void)test::runUntilComplete(service_.extractScale(client_, "..", "F", 1)), platform::ArgumentError);
   EXPECT_EQ(backend_.requests().size(), 1U);
 }
 
@@ -111,6 +117,7 @@ TEST_F(ScaleExtractionServiceTest, AnswersGiveTheirResultOrTheirFailureAndNothin
        std::nullopt},
       {"a refusal, by its body's length", 404, R"({"error":"no page"})", "Scale extraction failed: HTTP 404 (19 bytes)",
        std::nullopt},
+      {"an expired token, not refreshed", 401, "expired", "Scale extraction failed: HTTP 401 (7 bytes)", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -167,7 +174,7 @@ TEST_F(ScaleExtractionServiceTest, ACancelledCallEndsAsCancelledAndLogsNothing) 
   backend_.on("POST", kPath, [hold](const test::FakeRequest&) { return test::FakeResponse{.hold = hold}; });
   clock_.setAutoAdvance(false);
   auto scope = std::make_unique<platform::CancellationScope>();
-  platform::Future<ScaleExtractionResult> running = service_.extractScale("secret-token", "A", "F", 1, scope->token());
+  platform::Future<ScaleExtractionResult> running = service_.extractScale(client_, "A", "F", 1, scope->token());
   ASSERT_TRUE(test::runLoopUntil([&hold] { return hold.held() == 1; }));
   const std::size_t logged = loggedAboveDebug();
   scope.reset();

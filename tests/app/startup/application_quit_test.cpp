@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "app/screens/assessments/tender/views/document_viewer.h"
-#include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
 #include "app/services/measurement/image_measurement_view_state.h"
+#include "app/services/measurement/pdf_measurement_editor_controller.h"
 #include "canvas/src/controllers/drawables/line_drawable.h"
 #include "canvas/src/controllers/painter_controller.h"
 #include "platform/async/save_queue.h"

@@ -71,7 +71,6 @@
 #include "shared/src/ai/ai_service_interface.h"
 #include "shared/src/ai/rewrite_service.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/plain_http_request.h"
 #include "shared/src/api/records/assessment_duplication.h"
 #include "shared/src/config/config.h"
 #include "shared/src/crm/contacts_api.h"
@@ -557,21 +556,22 @@ TEST_F(DevBackendTest, TheTendersDrawingHasTwoSheetsThreeLayersAndADxfThatOnlyAL
   platform::HttpHeaderList signedIn = fromPage;
   signedIn.emplace_back("Authorization", "Bearer " + token);
   const platform::HttpRawResponse dxf =
-      runUntilComplete(sendPlainHttpRequest({.url = url, .headers = signedIn}), kBound);
+      runUntilComplete(HttpClientWrapper::sendUnsigned({.url = url, .headers = signedIn}), kBound);
   EXPECT_EQ(dxf.statusCode, 200);
   EXPECT_TRUE(dxf.body.starts_with("0\nSECTION\n")) << dxf.body.substr(0, 40);
   EXPECT_EQ(static_cast<std::int64_t>(dxf.body.size()), drawing.dxfBytes);
   EXPECT_EQ(headerOf(dxf, "access-control-allow-origin"), "http://127.0.0.1:47821");
 
   const platform::HttpRawResponse preflight =
-      runUntilComplete(sendPlainHttpRequest({.method = "OPTIONS", .url = url, .headers = fromPage}), kBound);
+      runUntilComplete(HttpClientWrapper::sendUnsigned({.method = "OPTIONS", .url = url, .headers = fromPage}), kBound);
   EXPECT_EQ(preflight.statusCode, 204);
   EXPECT_EQ(headerOf(preflight, "access-control-allow-headers"), "authorization");
 
-  EXPECT_EQ(runUntilComplete(sendPlainHttpRequest({.url = url, .headers = fromPage}), kBound).statusCode, 401);
+  EXPECT_EQ(runUntilComplete(HttpClientWrapper::sendUnsigned({.url = url, .headers = fromPage}), kBound).statusCode,
+            401);
   platform::HttpHeaderList elsewhere{{"Origin", "https://example.invalid"}, {"Authorization", "Bearer " + token}};
   const platform::HttpRawResponse foreign =
-      runUntilComplete(sendPlainHttpRequest({.url = url, .headers = elsewhere}), kBound);
+      runUntilComplete(HttpClientWrapper::sendUnsigned({.url = url, .headers = elsewhere}), kBound);
   EXPECT_EQ(headerOf(foreign, "access-control-allow-origin"), "");
 }
 
@@ -616,14 +616,13 @@ TEST_F(DevBackendTest, TheDemosOwnAssessmentsPageByFirstAndOffsetWithoutProjectM
 }
 
 TEST_F(DevBackendTest, DuplicatingCopiesTheRecordForTheUserAndItsLineItemsOnlyWhenAsked) {
-  (void)signedInClient();
-  const std::string token = runUntilComplete(auth->cognito()->session(), kBound).accessToken;
+  const auto client = signedInClient();
   const auto before = backend.store().select("lineItems", {}).size();
-  const PlainHttpPost post = [](platform::HttpRequest request) { return sendPlainHttpRequest(std::move(request)); };
+  const DuplicationPost post = [client](platform::HttpRequest request) { return client->sendOnce(std::move(request)); };
   const Assessment source("asm-1001");
   for (const bool withLineItems : {false, true}) {
     SCOPED_TRACE(withLineItems ? "with line items" : "without");
-    const Json answer = runUntilComplete(duplicateAssessment(source, token, withLineItems, "user-demo", post), kBound);
+    const Json answer = runUntilComplete(duplicateAssessment(source, withLineItems, "user-demo", post), kBound);
     const std::string id = answer.at("assessment").value("id", "");
     const Json* copy = backend.store().find("assessments", id);
     ASSERT_NE(copy, nullptr);
@@ -633,8 +632,11 @@ TEST_F(DevBackendTest, DuplicatingCopiesTheRecordForTheUserAndItsLineItemsOnlyWh
     EXPECT_EQ(copied, withLineItems ? backend.store().select("lineItems", {{"assessment.id", "asm-1001"}}).size() : 0u);
   }
   EXPECT_GT(backend.store().select("lineItems", {}).size(), before);
-  EXPECT_THROW((void)runUntilComplete(duplicateAssessment(source, "not-a-token", false, "user-demo", post), kBound),
-               ApiError);
+  const DuplicationPost forged = [](platform::HttpRequest request) {
+    request.headers.emplace_back("Authorization", "Bearer not-a-token");
+    return HttpClientWrapper::sendUnsigned(std::move(request));
+  };
+  EXPECT_THROW((void)runUntilComplete(duplicateAssessment(source, false, "user-demo", forged), kBound), ApiError);
 }
 
 TEST_F(DevBackendTest, TheWorkspaceFindsARapidAssessmentWithImagesOneWithoutAndTwoTodos) {
@@ -1757,7 +1759,7 @@ TEST_F(DevBackendTest, TheSavedLogosAndTheStormDamageReportsLetterheadLoadWithou
   EXPECT_EQ(report->brandLogo->imageUrl, urls.front());
   for (const std::string& url : urls) {
     SCOPED_TRACE(url);
-    const platform::HttpRawResponse image = runUntilComplete(sendPlainHttpRequest({.url = url}), kBound);
+    const platform::HttpRawResponse image = runUntilComplete(HttpClientWrapper::sendUnsigned({.url = url}), kBound);
     EXPECT_EQ(image.statusCode, 200);
     EXPECT_TRUE(image.body.starts_with("\x89PNG")) << "the logo is no PNG";
   }
@@ -1765,7 +1767,7 @@ TEST_F(DevBackendTest, TheSavedLogosAndTheStormDamageReportsLetterheadLoadWithou
   const std::string other = urls.front();
   const std::string forged =
       other.substr(0, other.find("harbourline.png")) + "harbourline-mono.png" + other.substr(other.find('?'));
-  EXPECT_EQ(runUntilComplete(sendPlainHttpRequest({.url = forged}), kBound).statusCode, 403);
+  EXPECT_EQ(runUntilComplete(HttpClientWrapper::sendUnsigned({.url = forged}), kBound).statusCode, 403);
 }
 
 std::vector<std::string> reportIdsOf(const std::vector<std::shared_ptr<UserRole>>& roles) {
@@ -2524,14 +2526,12 @@ TEST_F(DevBackendTest, AnUploadedFileIsRegisteredInTheLibraryListedAndDeleted) {
   EXPECT_EQ(seeded.front(), "Harbourline roof report - 12 Quay St.pdf");
   EXPECT_EQ(seeded.back(), "Gutter survey template.docx");
 
-  // The delete is a plain request with the session's token.
-  auto session = std::make_shared<test::FakeIdentitySession>();
-  session->token = runUntilComplete(auth->cognito()->session(), kBound).accessToken;
-  installIdentitySession(session);
+  // The delete is one attempt on the application's signed-in client.
+  AuthController& controller = signInThroughTheApplication();
+  runUntilComplete(controller.initializeFromSession(), kBound);
   runUntilComplete(UserFilesApi::delete_(*uid), kBound);
   EXPECT_EQ(namesOf(runUntilComplete(files.list(), kBound)).size(), 53u);
   EXPECT_THROW(runUntilComplete(UserFilesApi::delete_(*uid), kBound), std::runtime_error) << "a deleted file is gone";
-  installIdentitySession(nullptr);
 }
 
 // What the files page shows: the library's folders by path, the files of two assessments, every kind and status.

@@ -12,7 +12,6 @@
 
 #include "platform/async/clock.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/api/plain_http_request.h"
 #include "shared/src/config/config.h"
 #include "shared/src/services/integrations/integrations_service.h"
 #include "tests/support/fake_backend.h"
@@ -93,9 +92,11 @@ TEST_F(IntegrationsRepliesTest, TheOAuthPageConnectsTheAccountAndSettingsSavesAr
     platform::HttpRequest request{
         .method = std::move(method),
         .url = path.starts_with("http") ? path : Config::goRestUrl() + path,
-        .headers = signedIn ? plainBearerHeaders(kIntegrationsToken) : platform::HttpHeaderList{},
+        .headers = signedIn ? platform::HttpHeaderList{{"Authorization", "Bearer " + std::string(kIntegrationsToken)},
+                                                       {"Content-Type", "application/json"}}
+                            : platform::HttpHeaderList{},
         .body = std::move(body)};
-    return runUntilComplete(sendPlainHttpRequest(std::move(request)), 10s);
+    return runUntilComplete(HttpClientWrapper::sendUnsigned(std::move(request)), 10s);
   };
   const auto start = send("POST", "/go-api/integrations/quickbooks/oauth/start", "", true);
   ASSERT_EQ(start.statusCode, 200) << start.body;

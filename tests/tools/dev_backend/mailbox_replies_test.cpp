@@ -19,7 +19,7 @@
 #include "platform/state/global_provider_container.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
-#include "shared/src/api/plain_http_request.h"
+#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "shared/src/mailbox/models/email_alias_view.h"
 #include "shared/src/mailbox/providers/email_aliases_notifier.h"
@@ -337,8 +337,8 @@ TEST_F(MailboxOnDevBackendTest, TheNotifiersPageThreadMarkBatchAndSendAgainstThe
   runUntilComplete(mailbox.refreshMetadata(), kMailboxBound);
   EXPECT_EQ(state().counts->inboxUnread, unread - 1);
   const std::string html = state().selectedMessage->htmlUrl;
-  const platform::HttpRawResponse page =
-      runUntilComplete(sendPlainHttpRequest(platform::HttpRequest{.method = "GET", .url = html}), kMailboxBound);
+  const platform::HttpRawResponse page = runUntilComplete(
+      HttpClientWrapper::sendUnsigned(platform::HttpRequest{.method = "GET", .url = html}), kMailboxBound);
   EXPECT_EQ(page.statusCode, 200) << "the HTML body is fetched without credentials";
 
   const std::size_t listed = state().messages.size();

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/http/url_encoding.h"
-#include "shared/src/api/plain_http_request.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
@@ -13,7 +12,7 @@ namespace tessarel {
 
 namespace {
 
-platform::Future<Json> sendDuplication(platform::HttpRequest request, PlainHttpPost post) {
+platform::Future<Json> sendDuplication(platform::HttpRequest request, DuplicationPost post) {
   platform::Future<platform::HttpRawResponse> sending = post(std::move(request));
   const platform::HttpRawResponse response = co_await sending;
   co_return readDuplicateAssessmentResponse(response);
@@ -22,13 +21,12 @@ platform::Future<Json> sendDuplication(platform::HttpRequest request, PlainHttpP
 }  // namespace
 
 platform::HttpRequest duplicateAssessmentRequest(const Assessment& assessment, std::string_view baseUrl,
-                                                 std::string_view accessToken, bool copyLineItems,
-                                                 std::string_view userId) {
+                                                 bool copyLineItems, std::string_view userId) {
   platform::HttpRequest request;
   request.method = "POST";
   request.url = std::string(baseUrl) + "/go-api/dgraph/duplicate-assessment/" + platform::encodePathSegment(userId) +
                 "/" + platform::encodePathSegment(assessment.id.value_or(""));
-  request.headers = plainBearerHeaders(accessToken);
+  request.headers = {{"Content-Type", "application/json"}};
   request.body = Json{{"copyLineItems", copyLineItems}}.dump();
   return request;
 }
@@ -44,10 +42,10 @@ Json readDuplicateAssessmentResponse(const platform::HttpRawResponse& response) 
                  "HTTP_" + std::to_string(status), response.body);
 }
 
-platform::Future<Json> duplicateAssessment(const Assessment& assessment, std::string accessToken, bool copyLineItems,
-                                           std::string userId, PlainHttpPost post) {
-  return sendDuplication(
-      duplicateAssessmentRequest(assessment, Config::goRestUrl(), accessToken, copyLineItems, userId), std::move(post));
+platform::Future<Json> duplicateAssessment(const Assessment& assessment, bool copyLineItems, std::string userId,
+                                           DuplicationPost post) {
+  return sendDuplication(duplicateAssessmentRequest(assessment, Config::goRestUrl(), copyLineItems, userId),
+                         std::move(post));
 }
 
 }  // namespace tessarel

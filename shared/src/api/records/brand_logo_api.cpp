@@ -1,9 +1,11 @@
 #include "shared/src/api/records/brand_logo_api.h"
 
+#include "platform/http/argument_error.h"
 #include "platform/http/url_encoding.h"
 #include "platform/json/format_error.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/api_error.h"
 
 namespace tessarel {
 
@@ -67,6 +69,20 @@ Future<void> BrandLogoApi::delete_(std::string logoId) {
   std::shared_ptr<HttpClientWrapper> client = co_await reading;
   Future<HttpResponse> deleting = client->delete_(logoUrl(logoId), std::nullopt, "deleteBrandLogo");
   (void)co_await deleting;
+}
+
+Future<std::vector<std::uint8_t>> BrandLogoApi::fetchImage(std::string url) {
+  if (!url.starts_with("https://") && !url.starts_with("http://")) {
+    throw platform::ArgumentError(url, "url", "A logo image is fetched over http or https only");
+  }
+  Future<platform::HttpRawResponse> fetching =
+      HttpClientWrapper::sendUnsigned(platform::HttpRequest{.url = std::move(url), .maxBodyBytes = kMaxImageBytes});
+  const platform::HttpRawResponse response = co_await fetching;
+  if (!platform::isSuccessStatus(response.statusCode)) {
+    const std::string status = std::to_string(response.statusCode);
+    throw ApiError("Could not load the logo image: HTTP " + status, "HTTP_" + status);
+  }
+  co_return std::vector<std::uint8_t>(response.body.begin(), response.body.end());
 }
 
 }  // namespace tessarel

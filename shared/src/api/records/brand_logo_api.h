@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,13 @@ class BrandLogoApi {
                                                         platform::CancellationToken cancellation = {});
   // DELETE "<id>".
   [[nodiscard]] static platform::Future<void> delete_(std::string logoId);
+
+  // The largest logo image read; a longer answer fails without being read further.
+  static constexpr std::size_t kMaxImageBytes = std::size_t{8} * 1024 * 1024;
+  // GET of a stored logo's image, which carries no credential (its URL is signed by the store or public), so it goes
+  // unsigned and needs no client. ArgumentError for a URL that is not http or https; ApiError "HTTP_<status>" for
+  // an answer that is no 2xx.
+  [[nodiscard]] static platform::Future<std::vector<std::uint8_t>> fetchImage(std::string url);
 };
 
 }  // namespace tessarel

@@ -6,7 +6,7 @@
 #include "platform/http/http_transport.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/go_api_url.h"
-#include "shared/src/api/plain_http_request.h"
+#include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/records/user_api.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/user.h"
@@ -27,6 +27,13 @@ bool holdsUser(const std::shared_ptr<UserRole>& role, const User& user) {
   return role && role->user && role->user->id == user.id;
 }
 
+platform::HttpRequest jsonRequest(std::string method, std::string url, std::optional<std::string> body = {}) {
+  return {.method = std::move(method),
+          .url = std::move(url),
+          .headers = {{"Content-Type", "application/json"}},
+          .body = std::move(body)};
+}
+
 std::string memberRoleUrl(const UserRole& role) {
   return goApiUrl("/go-api/property-user-roles/" + platform::encodePathSegment(role.id.value_or("")));
 }
@@ -39,9 +46,9 @@ platform::Future<void> PropertyApi::addUser(Property& property, User user, Role 
     co_return;
   }
   const Json body{{"userId", jsonOrNull(user.id)}, {"role", role.toJson()}};
-  platform::Future<platform::HttpRawResponse> sending = sendPlainHttpRequestAsSignedInUser(
+  platform::Future<platform::HttpRawResponse> sending = sendOnceAsSignedInUser(jsonRequest(
       "POST", goApiUrl("/go-api/properties/" + platform::encodePathSegment(property.id.value_or("")) + "/user-roles"),
-      body.dump());
+      body.dump()));
   const platform::HttpRawResponse response = co_await sending;
   requireSuccess(response, "add property user");
   if (auto added = readReturnedRole(response, "Property.addUser")) property.userRoles.push_back(std::move(added));
@@ -50,7 +57,7 @@ platform::Future<void> PropertyApi::addUser(Property& property, User user, Role 
 platform::Future<void> PropertyApi::updatePropertyUserRole(std::shared_ptr<UserRole> userRole, Role role) {
   const Json body{{"role", role.toJson()}};
   platform::Future<platform::HttpRawResponse> sending =
-      sendPlainHttpRequestAsSignedInUser("PATCH", memberRoleUrl(*userRole) + "/role", body.dump());
+      sendOnceAsSignedInUser(jsonRequest("PATCH", memberRoleUrl(*userRole) + "/role", body.dump()));
   const platform::HttpRawResponse response = co_await sending;
   requireSuccess(response, "update property user role");
   userRole->role = role;
@@ -65,12 +72,11 @@ platform::Future<void> PropertyApi::deleteUser(Property& property, User user) {
   std::exception_ptr failure;
   std::vector<std::shared_ptr<UserRole>> deleted;
   try {
-    platform::Future<std::string> fetching = signedInAccessToken();
-    const std::string token = co_await fetching;
+    platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
+    const std::shared_ptr<HttpClientWrapper> client = co_await reading;
     for (const auto& member : pending) {
-      platform::HttpRequest request{
-          .method = "DELETE", .url = memberRoleUrl(*member), .headers = plainBearerHeaders(token)};
-      platform::Future<platform::HttpRawResponse> sending = sendPlainHttpRequest(std::move(request));
+      platform::Future<platform::HttpRawResponse> sending =
+          client->sendOnce(jsonRequest("DELETE", memberRoleUrl(*member)));
       const platform::HttpRawResponse response = co_await sending;
       requireSuccess(response, "remove property user");
       deleted.push_back(member);

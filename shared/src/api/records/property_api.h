@@ -11,9 +11,10 @@ namespace tessarel {
 class User;
 class UserRole;
 
-// A property's members: plain requests with the identity session's access token, one attempt each. Any 2xx is
-// success; another status fails with "Failed to <what>: HTTP <status> (<n> bytes)". The property (and the role given)
-// must outlive the returned future, which they change once the answer is in. Main loop only.
+// A property's members: one attempt each on the signed-in user's client (sendOnceAsSignedInUser), whose failure to
+// be read passes through with nothing sent. Any 2xx is success; another status fails with "Failed to <what>: HTTP
+// <status> (<n> bytes)". The property (and the role given) must outlive the returned future, which they change
+// once the answer is in. Main loop only.
 class PropertyApi {
  public:
   PropertyApi() = delete;

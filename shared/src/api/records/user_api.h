@@ -19,8 +19,9 @@ namespace platform {
 struct HttpRawResponse;
 }  // namespace platform
 
-// The role a plain call's 2xx answer returns. A 2xx is success whatever its body, so a body that holds no readable
-// role gives none, logged as a warning under `context`: the caller's list then lacks the role until it is read again.
+// The role a one-attempt call's 2xx answer returns. A 2xx is success whatever its body, so a body that holds no
+// readable role gives none, logged as a warning under `context`: the caller's list then lacks the role until it is read
+// again.
 [[nodiscard]] std::shared_ptr<UserRole> readReturnedRole(const platform::HttpRawResponse& response,
                                                          std::string_view context);
 
@@ -42,9 +43,9 @@ class UserApi {
   // list under "remove"; the answer is merged into `user` when `updateCurrent`, and returned.
   [[nodiscard]] static platform::Future<Json> update(User& user, Json setInput = Json::object(),
                                                      Json removeInput = Json::object(), bool updateCurrent = true);
-  // Invites `user` into `company` as "USER" with a plain request carrying the identity session's token. Does
-  // nothing when the user already holds a role there; fails with StateError "This user already has access to this
-  // entity" for the company itself, and with "Failed to invite user: HTTP <status>" for a refusal. Failures are
+  // Invites `user` into `company` as "USER" in one attempt on the signed-in user's client (sendOnceAsSignedInUser).
+  // Does nothing when the user already holds a role there; fails with StateError "This user already has access to
+  // this entity" for the company itself, and with "Failed to invite user: HTTP <status>" for a refusal. Failures are
   // logged and recorded with the central error handler before they pass on.
   [[nodiscard]] static platform::Future<void> addUser(User& company, User user);
   // Records an activity ("action", "description", ...) and appends it to the user's `activities`; failures are

@@ -6,7 +6,6 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/plain_http_request.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
@@ -72,14 +71,13 @@ platform::Future<void> runConnect(Connection self) {
   logInfo("Starting " + name + " OAuth flow");
   std::exception_ptr failure;
   try {
-    platform::Future<std::optional<std::string>> asking = accountingAccessToken();
-    const std::optional<std::string> token = co_await asking;
-    if (!token) throw std::runtime_error("Not authenticated");
-    platform::HttpRequest request{.method = "POST",
-                                  .url = Config::goRestUrl() + std::string(texts.startPath),
-                                  .headers = plainBearerHeaders(*token)};
-    platform::Future<platform::HttpRawResponse> sending = sendPlainHttpRequest(std::move(request));
-    const platform::HttpRawResponse response = co_await sending;
+    platform::Future<std::optional<platform::HttpRawResponse>> sending =
+        sendAccountingRequest({.method = "POST",
+                               .url = Config::goRestUrl() + std::string(texts.startPath),
+                               .headers = {{"Content-Type", "application/json"}}});
+    const std::optional<platform::HttpRawResponse> sent = co_await sending;
+    if (!sent) throw std::runtime_error("Not authenticated");
+    const platform::HttpRawResponse& response = *sent;
     if (response.statusCode != 200) {
       throw std::runtime_error("Failed to start OAuth flow: " + refusalText(response.statusCode, response.body));
     }
@@ -129,15 +127,14 @@ platform::Future<void> runSave(Connection self) {
   const Json body = self->saveBody();
   std::exception_ptr failure;
   try {
-    platform::Future<std::optional<std::string>> asking = accountingAccessToken();
-    const std::optional<std::string> token = co_await asking;
-    if (!token) throw std::runtime_error("Not authenticated");
-    platform::HttpRequest request{.method = "POST",
-                                  .url = Config::goRestUrl() + std::string(texts.savePath),
-                                  .headers = plainBearerHeaders(*token),
-                                  .body = body.dump()};
-    platform::Future<platform::HttpRawResponse> sending = sendPlainHttpRequest(std::move(request));
-    const platform::HttpRawResponse response = co_await sending;
+    platform::Future<std::optional<platform::HttpRawResponse>> sending =
+        sendAccountingRequest({.method = "POST",
+                               .url = Config::goRestUrl() + std::string(texts.savePath),
+                               .headers = {{"Content-Type", "application/json"}},
+                               .body = body.dump()});
+    const std::optional<platform::HttpRawResponse> sent = co_await sending;
+    if (!sent) throw std::runtime_error("Not authenticated");
+    const platform::HttpRawResponse& response = *sent;
     if (response.statusCode != 200) {
       throw std::runtime_error("Failed to save settings: " + refusalText(response.statusCode, response.body));
     }

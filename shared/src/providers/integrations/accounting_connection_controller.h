@@ -39,10 +39,9 @@ struct AccountingConnectionTexts {
 // The connection of one accounting system as its settings card shows it: connected or not from the shared
 // integrations state, the OAuth connect through the backend and the browser, the saved export defaults with their
 // lookups and search (the export panels' AccountingExportOptionsController), their save and the disconnect. Each
-// request is a plain one with the signed-in user's bearer token to Config::goRestUrl, under the plain helper's time
-// limit. Failures the user must see go to Hooks::onFailure with the context text for the error bar. Once detached
-// (its card went) nothing more is shown and a connect still polling ends at its next check. Main loop only; held by
-// shared_ptr.
+// request is one attempt on the signed-in user's client (sendAccountingRequest) to Config::goRestUrl, within 30 s.
+// Failures the user must see go to Hooks::onFailure with the context text for the error bar. Once detached (its card
+// went) nothing more is shown and a connect still polling ends at its next check. Main loop only; held by shared_ptr.
 class AccountingConnectionController : public std::enable_shared_from_this<AccountingConnectionController> {
  public:
   static constexpr platform::Clock::Duration kPollInterval = std::chrono::seconds(2);

@@ -6,7 +6,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/plain_http_request.h"
+#include "shared/src/api/http_client_controller.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -76,12 +76,15 @@ void logAccountingFailure(std::string_view message, const std::exception_ptr& fa
 
 }  // namespace
 
-platform::Future<std::optional<std::string>> accountingAccessToken() {
-  platform::Future<std::string> asking = signedInAccessToken();
-  const std::exception_ptr failure = co_await platform::failureOf(asking);
-  if (!failure) co_return asking.get();
-  logAccountingFailure("Failed to get access token", failure);
-  co_return std::nullopt;
+platform::Future<std::optional<platform::HttpRawResponse>> sendAccountingRequest(platform::HttpRequest request) {
+  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
+  if (const std::exception_ptr failure = co_await platform::failureOf(reading)) {
+    if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+    logAccountingFailure("Failed to get access token", failure);
+    co_return std::nullopt;
+  }
+  platform::Future<platform::HttpRawResponse> sending = reading.get()->sendOnce(std::move(request));
+  co_return co_await sending;
 }
 
 namespace {
@@ -102,16 +105,11 @@ platform::Future<void> listLoading(AccountingOptions self, bool first) {
   const std::string_view failureMessage = first ? texts.firstFailure : texts.secondFailure;
   std::exception_ptr failure;
   try {
-    platform::Future<std::optional<std::string>> asking = accountingAccessToken();
-    const std::optional<std::string> token = co_await asking;
-    if (!token || !self->attached()) co_return;
-    platform::HttpRequest request{.method = "GET",
-                                  .url = Config::goRestUrl() + std::string(first ? texts.firstPath : texts.secondPath),
-                                  .headers = {{"Authorization", "Bearer " + *token}}};
-    platform::Future<platform::HttpRawResponse> sending = sendPlainHttpRequest(std::move(request));
-    const platform::HttpRawResponse response = co_await sending;
-    if (response.statusCode != 200 || !self->attached()) co_return;
-    self->setList(first, self->readList(first, parseJson(response.body)));
+    platform::Future<std::optional<platform::HttpRawResponse>> sending = sendAccountingRequest(
+        {.method = "GET", .url = Config::goRestUrl() + std::string(first ? texts.firstPath : texts.secondPath)});
+    const std::optional<platform::HttpRawResponse> response = co_await sending;
+    if (!response || response->statusCode != 200 || !self->attached()) co_return;
+    self->setList(first, self->readList(first, parseJson(response->body)));
   } catch (...) {
     failure = std::current_exception();
   }
@@ -143,17 +141,14 @@ platform::Future<void> searching(AccountingOptions self, std::string text) {
   const AccountingExportTexts& texts = self->texts();
   std::exception_ptr failure;
   try {
-    platform::Future<std::optional<std::string>> asking = accountingAccessToken();
-    const std::optional<std::string> token = co_await asking;
-    if (!token || !self->attached()) co_return;
-    platform::HttpRequest request{.method = "POST",
-                                  .url = Config::goRestUrl() + std::string(texts.searchPath),
-                                  .headers = plainBearerHeaders(*token),
-                                  .body = Json{{"query", text}}.dump()};
-    platform::Future<platform::HttpRawResponse> sending = sendPlainHttpRequest(std::move(request));
-    const platform::HttpRawResponse response = co_await sending;
-    if (response.statusCode != 200 || !self->attached()) co_return;
-    self->setSearchResults(self->readSearch(parseJson(response.body)));
+    platform::Future<std::optional<platform::HttpRawResponse>> sending =
+        sendAccountingRequest({.method = "POST",
+                               .url = Config::goRestUrl() + std::string(texts.searchPath),
+                               .headers = {{"Content-Type", "application/json"}},
+                               .body = Json{{"query", text}}.dump()});
+    const std::optional<platform::HttpRawResponse> response = co_await sending;
+    if (!response || response->statusCode != 200 || !self->attached()) co_return;
+    self->setSearchResults(self->readSearch(parseJson(response->body)));
   } catch (...) {
     failure = std::current_exception();
   }

@@ -10,6 +10,7 @@
 
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
+#include "platform/http/http_transport.h"
 #include "platform/json/json_reader.h"
 
 namespace tessarel {
@@ -41,9 +42,10 @@ struct AccountingExportTexts {
 };
 [[nodiscard]] const AccountingExportTexts& accountingExportTexts(AccountingExportKind kind);
 
-// The signed-in user's access token for the plain accounting requests, or none (logged "Failed to get access token")
-// when it cannot be had. A cancellation passes through.
-[[nodiscard]] platform::Future<std::optional<std::string>> accountingAccessToken();
+// One attempt of an accounting request on the signed-in user's client (HttpClientWrapper::sendOnce), or none (logged
+// "Failed to get access token") when there is no client to send it. A cancellation passes through.
+[[nodiscard]] platform::Future<std::optional<platform::HttpRawResponse>> sendAccountingRequest(
+    platform::HttpRequest request);
 
 // One entry of a lookup list or of the search results: the value sent and the text shown.
 struct AccountingChoice {
@@ -56,10 +58,10 @@ struct AccountingChoice {
 [[nodiscard]] const std::vector<AccountingChoice>& accountingGroupByChoices();
 
 // The overrides of one export to Xero, QuickBooks or MYOB: the saved defaults of the integration's default account
-// (announced before the lists load), the two lookup lists and the customer search, each a plain request with the
-// signed-in user's bearer token to Config::goRestUrl. Lookups and searches tell the user nothing: failures are
-// logged, other statuses ignored. Once detached (its panel went) late answers change nothing. Main loop only; held
-// by shared_ptr.
+// (announced before the lists load), the two lookup lists and the customer search, each one attempt on the
+// signed-in user's client (sendAccountingRequest) to Config::goRestUrl. Lookups and searches tell the user nothing:
+// failures are logged, other statuses ignored. Once detached (its panel went) late answers change nothing. Main loop
+// only; held by shared_ptr.
 class AccountingExportOptionsController : public std::enable_shared_from_this<AccountingExportOptionsController> {
  public:
   static constexpr platform::Clock::Duration kSearchDebounce = std::chrono::milliseconds(500);

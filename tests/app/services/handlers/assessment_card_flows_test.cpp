@@ -71,7 +71,7 @@ TEST_F(AssessmentCardFlowsTest, TheAnswerTravelsAsCopyLineItemsAndTheProgressClo
     duplicate(copy);
     ASSERT_FALSE(copies().empty());
     EXPECT_EQ(copies().back().body, copy ? R"({"copyLineItems":true})" : R"({"copyLineItems":false})");
-    EXPECT_EQ(copies().back().headers.get("Authorization"), plainBearer());
+    EXPECT_EQ(copies().back().headers.get("Authorization"), clientBearer());
     EXPECT_EQ(shown_.events, (std::vector<std::string>{"progress", "closed", "duplicated",
                                                        "success: Assessment duplicated successfully"}));
   }

@@ -841,5 +841,93 @@ TEST_F(HttpClientWrapperTest, DisposingClosesThePlatformClientAndTheNextRequestO
   EXPECT_TRUE(client_->hasPlatformClient());
 }
 
+// One attempt
+
+TEST_F(HttpClientWrapperTest, ASentOnceRequestMakesOneAttemptWithTheClientsTokenAndAnswersAnyStatus) {
+  FakeResponse refusing{.status = 401, .body = "expired"};
+  refusing.headers.add("Set-Cookie", "AWSALB=a");
+  script("PATCH", "/go-api/roles", {refusing, status(503)});
+  const platform::HttpRawResponse refused = test::runUntilComplete(
+      client_->sendOnce({.method = "PATCH",
+                         .url = url("/go-api/roles"),
+                         .headers = {{"Authorization", "Bearer stale"}, {"Content-Type", "application/json"}},
+                         .body = "{}"}));
+  EXPECT_EQ(refused.statusCode, 401);
+  EXPECT_EQ(refused.body, "expired");
+  const platform::HttpRawResponse unavailable =
+      test::runUntilComplete(client_->sendOnce({.method = "PATCH", .url = url("/go-api/roles")}));
+  EXPECT_EQ(unavailable.statusCode, 503);
+
+  const auto& requests = backend_.requests();
+  ASSERT_EQ(requests.size(), 2U) << "no retry";
+  EXPECT_EQ(refresherCalls_, 0);
+  EXPECT_EQ(requests[0].headers.get("Authorization"), "Bearer " + *getterToken_);
+  EXPECT_EQ(requests[0].headers.get("Content-Type"), "application/json");
+  EXPECT_EQ(requests[0].body, "{}");
+  EXPECT_FALSE(requests[1].headers.has("Cookie")) << "the stickiness cookie of an answer to it is not kept";
+}
+
+TEST_F(HttpClientWrapperTest, ASentOnceRequestCarriesNoStickinessCookieTheOtherCallsKept) {
+  FakeResponse setting{.status = 200, .body = "{}"};
+  setting.headers.add("Set-Cookie", "AWSALB=a");
+  backend_.on("GET", "/go-api/items", [setting](const FakeRequest&) { return setting; });
+  (void)test::runUntilComplete(client_->get(url("/go-api/items")));
+  (void)test::runUntilComplete(client_->sendOnce({.url = url("/go-api/items")}));
+  ASSERT_EQ(backend_.requests().size(), 2U);
+  EXPECT_FALSE(backend_.requests()[1].headers.has("Cookie"));
+  (void)test::runUntilComplete(client_->get(url("/go-api/items")));
+  EXPECT_EQ(backend_.requests()[2].headers.get("Cookie"), "AWSALB=a");
+}
+
+TEST_F(HttpClientWrapperTest, ASentOnceRequestWithoutATokenFailsAndSendsNothing) {
+  getterToken_.reset();
+  EXPECT_EQ(test::apiFailureOf(client_->sendOnce({.url = url("/go-api/items")}))->code(), "NO_TOKEN");
+  platform::CancellationScope cancelled;
+  cancelled.cancel();
+  getterToken_ = test::makeToken("first");
+  (void)failureOf<platform::CancelledError>(
+      client_->sendOnce({.url = url("/go-api/items")}, {.cancellation = cancelled.token()}));
+  EXPECT_TRUE(backend_.requests().empty());
+}
+
+TEST_F(HttpClientWrapperTest, AOneAttemptToADeadPeerFailsWithATimeoutAfterItsLimit) {
+  backend_.on("POST", "/slow", [](const FakeRequest&) { return FakeResponse{.hold = test::FakeHold()}; });
+  struct Case {
+    const char* what;
+    std::function<Future<platform::HttpRawResponse>()> send;
+    double seconds;
+  };
+  const std::vector<Case> cases{
+      {"signed, default limit", [&] { return client_->sendOnce({.method = "POST", .url = url("/slow")}); }, 30},
+      {"unsigned, default limit",
+       [&] { return HttpClientWrapper::sendUnsigned({.method = "POST", .url = url("/slow")}); }, 30},
+      {"signed, its own limit",
+       [&] {
+         return client_->sendOnce({.method = "POST", .url = url("/slow")},
+                                  {.timeLimit = 120s, .timeoutMessage = "Took too long"});
+       },
+       120},
+  };
+  for (const Case& c : cases) {
+    const auto start = clock_.now();
+    (void)failureOf<platform::TimeoutError>(c.send());
+    EXPECT_EQ(virtualSecondsSince(start), c.seconds) << c.what;
+  }
+}
+
+TEST_F(HttpClientWrapperTest, AnUnsignedRequestSendsOnlyTheCallersHeadersAndNeedsNoClient) {
+  backend_.respond("GET", "/public/page", 404, "gone");
+  client_.reset();
+  const platform::HttpRawResponse answer = test::runUntilComplete(
+      HttpClientWrapper::sendUnsigned({.url = url("/public/page"), .headers = {{"Accept", "application/json"}}}));
+  EXPECT_EQ(answer.statusCode, 404);
+  EXPECT_EQ(answer.body, "gone");
+  const FakeRequest& sent = backend_.requests().at(0);
+  EXPECT_FALSE(sent.headers.has("Authorization"));
+  EXPECT_FALSE(sent.headers.has("Cookie"));
+  EXPECT_EQ(sent.headers.get("Accept"), "application/json");
+  EXPECT_EQ(getterCalls_, 0);
+}
+
 }  // namespace
 }  // namespace tessarel

@@ -1,8 +1,8 @@
 #pragma once
 
 // A signed-in user against the fake backend on loopback, for the tests of the records' own REST calls: the global
-// provider container with the user's HTTP client, the records' base URL pointed at the backend, an identity session
-// with a fixed access token for the plain calls, and virtual time so that retries and time limits take no real time.
+// provider container with the user's HTTP client, the records' base URL pointed at the backend, and virtual time so
+// that retries and time limits take no real time.
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@
 #include "platform/state/global_provider_container.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
-#include "shared/src/api/identity_session.h"
 #include "shared/src/config/config.h"
 #include "tests/shared/src/api/fake_auth_controller.h"
 #include "tests/shared/src/api/http_test_support.h"
@@ -24,20 +23,6 @@
 #include "tests/support/run_loop.h"
 
 namespace tessarel::test {
-
-// The identity session's part: a fixed token, or a failure, counting the asks.
-class FakeIdentitySession final : public IdentitySession {
- public:
-  [[nodiscard]] platform::Future<std::string> accessToken() override {
-    ++asks;
-    if (failure) return platform::Future<std::string>::failed(failure);
-    return platform::Future<std::string>::ready(token);
-  }
-
-  std::string token = "plain-access-token";
-  std::exception_ptr failure;
-  int asks = 0;
-};
 
 // A user signed in through the fake sign-in controller: the container's HTTP client sends the user's token.
 class SignedInContainer {
@@ -51,6 +36,13 @@ class SignedInContainer {
 
   // The Authorization header of the user's client.
   [[nodiscard]] std::string bearer() const { return "Bearer " + FakeAuthController::tokenFor(user_, 0); }
+  // The sign-in controller's token fetches so far.
+  [[nodiscard]] std::size_t tokenFetches() { return container.notifier(fakeAuthControllerProvider).calls.size(); }
+  // Signs the user out, which takes the user's client away.
+  void signOut() {
+    container.notifier(fakeAuthControllerProvider).signOut();
+    runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  }
 
  private:
   ScopedFakeAuthSeam seam_;
@@ -68,18 +60,15 @@ class SignedInBackendTest : public testing::Test {
   SignedInBackendTest() : scoped_(clock_) {
     platform::setGlobalProviderContainer(container_);
     Config::overrideRestBaseUrl(backend_.baseUrl());
-    installIdentitySession(identity_);
   }
 
   ~SignedInBackendTest() override {
-    installIdentitySession(nullptr);
     Config::overrideRestBaseUrl(std::nullopt);
     platform::clearGlobalProviderContainer();
   }
 
   // The bearer token of the user's authenticated client.
   [[nodiscard]] static std::string clientBearer() { return "Bearer " + FakeAuthController::tokenFor("user-a", 0); }
-  [[nodiscard]] std::string plainBearer() const { return "Bearer " + identity_->token; }
 
   // The only request the backend received; fails the test when there are more or none.
   [[nodiscard]] const FakeRequest& onlyRequest() const {
@@ -100,7 +89,6 @@ class SignedInBackendTest : public testing::Test {
   FakeBackend backend_;
   SignedInContainer signedIn_;
   platform::ProviderContainer& container_ = signedIn_.container;
-  std::shared_ptr<FakeIdentitySession> identity_ = std::make_shared<FakeIdentitySession>();
 };
 
 // The message of the failure `future` ends in, of type E.

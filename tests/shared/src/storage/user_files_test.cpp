@@ -18,10 +18,6 @@ namespace {
 
 class UserFilesTest : public UploadTest {
  protected:
-  // Deletes go as plain requests with the identity session's token.
-  UserFilesTest() { installIdentitySession(identity_); }
-  ~UserFilesTest() override { installIdentitySession(nullptr); }
-
   // Keeps the list provider listened to, as a screen would.
   template <class P>
   AssessmentFileList load(const P& provider) {
@@ -41,7 +37,6 @@ class UserFilesTest : public UploadTest {
   }
 
   std::vector<platform::ProviderSubscription> subscriptions_;
-  std::shared_ptr<FakeIdentitySession> identity_ = std::make_shared<FakeIdentitySession>();
 };
 
 TEST_F(UserFilesTest, EachListReadsItsKeySkippingNonObjectsAndTakingNullAsEmpty) {
@@ -192,11 +187,12 @@ TEST_F(UserFilesTest, DeletingDropsTheFileAndTheLastOneLeavesAnEmptyList) {
 
   runUntilComplete(notifier.deleteFile(files[0]));
   EXPECT_EQ(idsOf(*notifier.state().value()), (std::vector<std::string>{"f2"}));
-  // One plain request with the token alone, not the client's.
+  // One attempt with the client's token alone.
   const std::vector<RecordedRequest> deletes = requestsTo("DELETE", "/go-api/user/files/f1");
   ASSERT_EQ(deletes.size(), 1u);
-  EXPECT_EQ(deletes[0].headers.get("Authorization"), "Bearer " + identity_->token);
+  EXPECT_EQ(deletes[0].headers.get("Authorization"), "Bearer " + client_->currentToken().value_or(""));
   EXPECT_FALSE(deletes[0].headers.has("Content-Type"));
+  EXPECT_FALSE(deletes[0].headers.has("Cookie"));
 
   // A refusal is the server's status and keeps the file.
   backend_.respond("DELETE", "/go-api/user/files/f2", 403, R"({"error":"Forbidden"})");

@@ -9,24 +9,22 @@
 #include "app/screens/assessments/tender/views/pdf_annotations_popover.h"
 #include "app/screens/assessments/tender/views/pdf_measure_toolbar.h"
 #include "app/screens/assessments/tender/views/pdf_measurement_edit_overlay.h"
-#include "app/screens/assessments/tender/widgets/document_viewer_rules.h"
-#include "app/screens/assessments/tender/widgets/page_scale_saves.h"
-#include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
-#include "app/screens/assessments/tender/widgets/pdf_measurement_save_chain.h"
 #include "app/screens/assessments/tender/widgets/pdf_page_overlay_painter.h"
 #include "app/screens/assessments/tender/widgets/scale_edit_dialog.h"
 #include "app/screens/assessments/widgets/measurement_views/link_annotation_dialog.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_rename_dialog.h"
+#include "app/services/measurement/document_viewer_rules.h"
+#include "app/services/measurement/page_scale_saves.h"
+#include "app/services/measurement/pdf_measurement_editor_controller.h"
+#include "app/services/measurement/pdf_measurement_save_chain.h"
 #include "app/services/pdf_document_source.h"
 #include "app/services/providers/assessment_detail_providers.h"
+#include "app/services/providers/measurement_requests.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "app/services/providers/tender_assessment_controller.h"
-#include "app/services/scale_extraction_service.h"
 #include "platform/async/owned_work.h"
-#include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
@@ -147,12 +145,6 @@ DocumentViewerServices DocumentViewerServices::from(platform::ProviderContainer&
   platform::ProviderContainer* held = &container;
   DocumentViewerServices services;
   services.container = held;
-  // The signed-in session is read through the auth seam, which takes a Ref of the container.
-  services.accessToken = [held] {
-    return authControllerSeam()
-        .readAuthController(held->read(platform::containerRefProvider))
-        .getAccessToken(false, false);
-  };
   services.clearHighlightedAnnotations = [held, assessmentId] {
     if (!assessmentId.empty()) {
       held->notifier(tenderAssessmentControllerProvider(assessmentId)).clearHighlightedAnnotations();
@@ -838,12 +830,8 @@ platform::Future<void> DocumentViewer::resolveScale(platform::CancellationToken 
   self->updateMeasureToolbar();
   std::exception_ptr failure;
   try {
-    platform::Future<std::string> authorising = self->inputs_.services.accessToken();
-    std::string accessToken = co_await authorising;
-    if (token.isCancelled()) co_return;
-    const ScaleExtractionService service;
-    platform::Future<ScaleExtractionResult> extracting = service.extractScale(
-        std::move(accessToken), self->inputs_.assessmentId, self->editingFileId(), pageNumber, token);
+    platform::Future<ScaleExtractionResult> extracting = measurement_requests::extractScale(
+        self->inputs_.services.container, self->inputs_.assessmentId, self->editingFileId(), pageNumber, token);
     const ScaleExtractionResult result = co_await extracting;
     // Loading another page into the editor has cleared the detecting state already.
     if (token.isCancelled() || !self->editorIsOn(pageNumber)) co_return;

@@ -12,9 +12,9 @@
 #include <set>
 #include <string>
 
-#include "app/screens/assessments/tender/widgets/pdf_page_overlay_cache.h"
-#include "app/screens/assessments/tender/widgets/pdf_page_overlay_data.h"
 #include "app/services/measurement/annotation_links.h"
+#include "app/services/measurement/pdf_page_overlay_cache.h"
+#include "app/services/measurement/pdf_page_overlay_data.h"
 #include "app/services/providers/measurement_requests.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
@@ -39,19 +39,17 @@ struct PdfMeasurementSaveRequest;
 
 // What measure mode asks of the signed-in session; the tender workspace gives them from its provider container.
 struct DocumentViewerServices {
-  // Gives the signed-in user's client: the page record lookups, the saves and the scale PUT. Outlives the viewer's
-  // saves; none sends nothing.
+  // Gives the signed-in user's client: the page record lookups, the scale extraction, the saves and the scale PUT.
+  // Outlives the viewer's saves; none sends nothing.
   platform::ProviderContainer* container = nullptr;
-  // The access token that the scale extraction sends.
-  std::function<platform::Future<std::string>()> accessToken;
   // The tender controller's: measuring starts with nothing highlighted.
   std::function<void()> clearHighlightedAnnotations;
   // The tender controller's, after a measurement was deleted: the highlight without it, the line items again.
   std::function<void(std::set<std::string>)> setHighlightedAnnotations;
   std::function<platform::Future<void>()> refreshLineItems;
 
-  // Each from `container`: the signed-in user's HTTP client and access token, and the tender controller of
-  // `assessmentId`. The container outlives what it is given to.
+  // Each from `container`: the signed-in user's HTTP client and the tender controller of `assessmentId`. The
+  // container outlives what it is given to.
   [[nodiscard]] static DocumentViewerServices from(platform::ProviderContainer& container, std::string assessmentId);
 };
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "app/screens/assessments/tender/widgets/document_viewer_rules.h"
-#include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
 #include "app/screens/assessments/widgets/measurement_views/measurement_color_menu_button.h"
+#include "app/services/measurement/document_viewer_rules.h"
+#include "app/services/measurement/pdf_measurement_editor_controller.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/widgets/icon_button.h"
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "app/screens/assessments/tender/widgets/pdf_measure_tool.h"
+#include "app/services/measurement/pdf_measure_tool.h"
 #include "platform/async/stream.h"
 #include "shared/src/theme/color.h"
 

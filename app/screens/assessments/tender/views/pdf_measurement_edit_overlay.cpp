@@ -6,9 +6,9 @@
 #include <cmath>
 #include <utility>
 
-#include "app/screens/assessments/tender/widgets/pdf_edit_hit_test.h"
 #include "app/screens/assessments/tender/widgets/pdf_edit_overlay_painter.h"
-#include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
+#include "app/services/measurement/pdf_edit_hit_test.h"
+#include "app/services/measurement/pdf_measurement_editor_controller.h"
 #include "platform/pdf/pdf_page_view.h"
 
 namespace tessarel {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
 #include "app/services/measurement/measurement_scale.h"
+#include "app/services/measurement/pdf_measurement_editor_controller.h"
 #include "shared/src/models/linear_annotation.h"
 #include "shared/src/models/rectangle_annotation.h"
 

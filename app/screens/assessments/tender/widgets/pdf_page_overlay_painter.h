@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/tender/widgets/pdf_page_overlay_data.h"
 #include "app/services/measurement/measurement_label_renderer.h"
+#include "app/services/measurement/pdf_page_overlay_data.h"
 #include "shared/src/models/geometry_2d.h"
 #include "shared/src/theme/color.h"
 

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "app/core/cloud_identity_session.h"
 #include "app/routes/route_table.h"
 #include "app/screens/settings/settings_screen.h"
 #include "app/screens/settings/widgets/integration_cards/fergus_integration_settings.h"
@@ -23,7 +22,6 @@
 #include "app/widgets/context_extensions.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/identity_session.h"
 #include "shared/src/models/integration.h"
 #include "shared/src/providers/integrations/integrations_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -76,14 +74,8 @@ TEST(IntegrationCardBadgeTest, TheBadgeCountsEveryAccountOnceOneIsEnabled) {
 
 class IntegrationsSettingsTest : public test::SignedInWindowTest {
  protected:
-  // The cards' plain requests take the session's token.
-  void SetUp() override {
-    SignedInWindowTest::SetUp();
-    installIdentitySession(std::make_shared<CloudIdentitySession>());
-  }
   void TearDown() override {
     window_.reset();
-    installIdentitySession(nullptr);
     SignedInWindowTest::TearDown();
   }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shared/src/api/plain_http_request.h"
+#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
@@ -15,11 +15,9 @@ using test::runUntilComplete;
 
 TEST(AssessmentDuplicationTest, DuplicationPostsToTheUsersCopyEndpoint) {
   const Assessment assessment("a/1");
-  const platform::HttpRequest request = duplicateAssessmentRequest(assessment, "https://api", "tok", false, "u1");
+  const platform::HttpRequest request = duplicateAssessmentRequest(assessment, "https://api", false, "u1");
   EXPECT_EQ(request.url, "https://api/go-api/dgraph/duplicate-assessment/u1/a%2F1");
-  EXPECT_EQ(request.headers, plainBearerHeaders("tok"));
-  EXPECT_EQ(request.headers, (std::vector<std::pair<std::string, std::string>>{{"Authorization", "Bearer tok"},
-                                                                               {"Content-Type", "application/json"}}));
+  EXPECT_EQ(request.headers, (std::vector<std::pair<std::string, std::string>>{{"Content-Type", "application/json"}}));
   EXPECT_EQ(request.body, R"({"copyLineItems":false})");
 }
 
@@ -41,9 +39,8 @@ TEST(AssessmentDuplicationTest, DuplicationSucceedsOnAny2xxAndFailsWithAnApiErro
                    {204, "", Json()}};
   for (const auto& each : succeeded) {
     SCOPED_TRACE(each.status);
-    EXPECT_EQ(
-        test::runUntilComplete(duplicateAssessment(assessment, "tok", true, "u", answering(each.status, each.body))),
-        each.copy);
+    EXPECT_EQ(test::runUntilComplete(duplicateAssessment(assessment, true, "u", answering(each.status, each.body))),
+              each.copy);
   }
   const struct {
     int status;
@@ -55,8 +52,7 @@ TEST(AssessmentDuplicationTest, DuplicationSucceedsOnAny2xxAndFailsWithAnApiErro
   for (const auto& each : failed) {
     SCOPED_TRACE(each.status);
     try {
-      (void)test::runUntilComplete(
-          duplicateAssessment(assessment, "tok", true, "u", answering(each.status, each.body)));
+      (void)test::runUntilComplete(duplicateAssessment(assessment, true, "u", answering(each.status, each.body)));
       ADD_FAILURE() << "succeeded";
     } catch (const ApiError& error) {
       EXPECT_EQ(error.message(), each.message);
@@ -64,8 +60,7 @@ TEST(AssessmentDuplicationTest, DuplicationSucceedsOnAny2xxAndFailsWithAnApiErro
     }
   }
   try {
-    (void)test::runUntilComplete(
-        duplicateAssessment(assessment, "tok", true, "u", answering(500, std::string(5000, 'x'))));
+    (void)test::runUntilComplete(duplicateAssessment(assessment, true, "u", answering(500, std::string(5000, 'x'))));
     ADD_FAILURE() << "succeeded";
   } catch (const ApiError& error) {
     EXPECT_LT(error.message().size(), 200u);
@@ -79,15 +74,15 @@ TEST_F(DuplicationOverHttpTest, TheDuplicationPostCarriesItsOwnHeadersAndAnswers
                   {test::FakeResponse{.status = 200, .body = R"({"id":"a2"})"},
                    test::FakeResponse{.status = 500, .body = "copy failed"}});
   Assessment assessment = Assessment::fromJson(Json::parse(R"({"id":"a1"})"));
-  const platform::HttpRequest request =
-      duplicateAssessmentRequest(assessment, backend_.baseUrl(), "dup-token", true, "u/1");
-  const platform::HttpRawResponse ok = runUntilComplete(sendPlainHttpRequest(request));
+  const platform::HttpRequest request = duplicateAssessmentRequest(assessment, backend_.baseUrl(), true, "u/1");
+  const platform::HttpRawResponse ok = runUntilComplete(sendOnceAsSignedInUser(request));
   EXPECT_EQ(readDuplicateAssessmentResponse(ok)["id"], "a2");
   const test::FakeRequest& sent = onlyRequest();
-  EXPECT_EQ(sent.headers.get("Authorization"), "Bearer dup-token");
+  EXPECT_EQ(sent.headers.get("Authorization"), clientBearer());
+  EXPECT_FALSE(sent.headers.has("Cookie"));
   EXPECT_EQ(sent.headers.get("Content-Type"), "application/json");
   EXPECT_EQ(sent.body, R"({"copyLineItems":true})");
-  const platform::HttpRawResponse refused = runUntilComplete(sendPlainHttpRequest(request));
+  const platform::HttpRawResponse refused = runUntilComplete(sendOnceAsSignedInUser(request));
   EXPECT_EQ(refused.statusCode, 500);
   EXPECT_EQ(backend_.requests().size(), 2U) << "no retry";
   EXPECT_THROW((void)readDuplicateAssessmentResponse(refused), ApiError);

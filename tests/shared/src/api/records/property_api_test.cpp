@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/src/api/records/property_api.h"
+#include "shared/src/errors/auth_required_exception.h"
 #include "shared/src/models/property.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
@@ -42,7 +43,7 @@ class PropertyMembersTest : public test::SignedInBackendTest {
   Property property_{"p/1?"};
 };
 
-TEST_F(PropertyMembersTest, MemberRequestsGoAsPlainRequestsToEncodedPathsWithExactlyTwoHeaders) {
+TEST_F(PropertyMembersTest, MemberRequestsGoAsOneAttemptToEncodedPathsWithExactlyTwoHeaders) {
   backend_.respond("POST", kAddPath, 201, R"({"id":"r4","role":"EDITOR"})");
   backend_.respond("PATCH", "/go-api/property-user-roles/r2/role", 200, "{}");
   runUntilComplete(PropertyApi::addUser(property_, User("u9"), Role::editor));
@@ -55,7 +56,7 @@ TEST_F(PropertyMembersTest, MemberRequestsGoAsPlainRequestsToEncodedPathsWithExa
   EXPECT_EQ(requests[1].method, "PATCH");
   EXPECT_EQ(requests[1].body, R"({"role":"ADMIN"})");
   for (const auto& request : requests) {
-    EXPECT_EQ(request.headers.get("Authorization"), plainBearer());
+    EXPECT_EQ(request.headers.get("Authorization"), clientBearer());
     EXPECT_EQ(request.headers.get("Content-Type"), "application/json");
     EXPECT_FALSE(request.headers.has("Cookie"));
   }
@@ -64,9 +65,10 @@ TEST_F(PropertyMembersTest, MemberRequestsGoAsPlainRequestsToEncodedPathsWithExa
 }
 
 TEST_F(PropertyMembersTest, AddingAUserWhoIsAlreadyAMemberSendsNothing) {
+  const std::size_t fetches = signedIn_.tokenFetches();
   runUntilComplete(PropertyApi::addUser(property_, User("u2"), Role::admin));
   EXPECT_TRUE(backend_.requests().empty());
-  EXPECT_EQ(identity_->asks, 0);
+  EXPECT_EQ(signedIn_.tokenFetches(), fetches);
 }
 
 TEST_F(PropertyMembersTest, AnySuccessStatusIsSuccessEvenWithoutABody) {
@@ -94,12 +96,14 @@ TEST_F(PropertyMembersTest, RefusalsFailWithTheStatusAndTheBodysLengthAndChangeN
 TEST_F(PropertyMembersTest, DeletingAUserDeletesEachOfItsRolesInOrderWithOneTokenAndDropsThem) {
   backend_.respond("DELETE", "/go-api/property-user-roles/r1", 200, "");
   backend_.respond("DELETE", "/go-api/property-user-roles/r3", 204, "");
+  const std::size_t fetches = signedIn_.tokenFetches();
   runUntilComplete(PropertyApi::deleteUser(property_, User("u1")));
   ASSERT_EQ(backend_.requests().size(), 2U);
   EXPECT_EQ(backend_.requests()[0].path, "/go-api/property-user-roles/r1");
   EXPECT_EQ(backend_.requests()[1].path, "/go-api/property-user-roles/r3");
   EXPECT_TRUE(backend_.requests()[1].body.empty());
-  EXPECT_EQ(identity_->asks, 1);
+  for (const auto& request : backend_.requests()) EXPECT_EQ(request.headers.get("Authorization"), clientBearer());
+  EXPECT_EQ(signedIn_.tokenFetches(), fetches) << "the client's token, not one fetch per request";
   EXPECT_EQ(roleIds(), (std::vector<std::string>{"r2"}));
 }
 
@@ -111,11 +115,12 @@ TEST_F(PropertyMembersTest, APartialDeletionDropsOnlyTheRolesTheBackendDeleted) 
   EXPECT_EQ(roleIds(), (std::vector<std::string>{"r2", "r3"}));
 }
 
-TEST_F(PropertyMembersTest, WithoutAUsableSessionTheIdentityErrorPassesAndNothingIsSent) {
-  identity_->failure = std::make_exception_ptr(std::runtime_error("signed out"));
-  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(PropertyApi::deleteUser(property_, User("u1"))), "signed out");
-  EXPECT_EQ(test::failureMessageOf<std::runtime_error>(PropertyApi::addUser(property_, User("u9"), Role::user)),
-            "signed out");
+TEST_F(PropertyMembersTest, WithoutASignedInClientItsErrorPassesAndNothingIsSent) {
+  signedIn_.signOut();
+  constexpr const char* kSignedOut = "AuthRequiredException: Cannot create HTTP client: User not authenticated";
+  EXPECT_EQ(test::failureMessageOf<AuthRequiredException>(PropertyApi::deleteUser(property_, User("u1"))), kSignedOut);
+  EXPECT_EQ(test::failureMessageOf<AuthRequiredException>(PropertyApi::addUser(property_, User("u9"), Role::user)),
+            kSignedOut);
   EXPECT_TRUE(backend_.requests().empty());
   EXPECT_EQ(property_.userRoles.size(), 3U);
 }

@@ -194,12 +194,12 @@ class CompanyInvitationTest : public test::SignedInBackendTest {
   User invitee_{"u2", "a@b.nz"};
 };
 
-TEST_F(CompanyInvitationTest, AnInvitationIsAPlainPostAskingForUserAndAppendsTheReturnedRole) {
+TEST_F(CompanyInvitationTest, AnInvitationIsAOneAttemptPostAskingForUserAndAppendsTheReturnedRole) {
   backend_.respond("POST", "/go-api/user-roles/invite", 201, R"({"id":"r1","role":"USER","status":"PENDING"})");
   runUntilComplete(UserApi::addUser(company_, invitee_));
   const test::FakeRequest& request = onlyRequest();
   EXPECT_EQ(request.body, R"({"entityId":"c1","targetEmail":"a@b.nz","role":"USER"})");
-  EXPECT_EQ(request.headers.get("Authorization"), plainBearer());
+  EXPECT_EQ(request.headers.get("Authorization"), clientBearer());
   EXPECT_EQ(request.headers.get("Content-Type"), "application/json");
   ASSERT_EQ(company_.userRoles.size(), 1U);
   EXPECT_EQ(company_.userRoles[0]->id, "r1");
@@ -231,10 +231,11 @@ TEST_F(CompanyInvitationTest, ARefusalThatEchoesTheRequestLeavesNoneOfItInARecor
 }
 
 TEST_F(CompanyInvitationTest, InvitingTheCompanyItselfFailsWithoutARequest) {
+  const std::size_t fetches = signedIn_.tokenFetches();
   EXPECT_EQ(test::failureMessageOf<platform::StateError>(UserApi::addUser(company_, company_)),
             "This user already has access to this entity");
   EXPECT_TRUE(backend_.requests().empty());
-  EXPECT_EQ(identity_->asks, 0);
+  EXPECT_EQ(signedIn_.tokenFetches(), fetches);
 }
 
 TEST_F(CompanyInvitationTest, ADeadPeerEndsTheInvitationAfterThirtySecondsWithOneAttempt) {

@@ -92,7 +92,7 @@ TEST_F(AccountingConnectionControllerTest, AStartThatGivesNoUsableAddressOpensNo
     EXPECT_FALSE(controller->connecting());
     const test::FakeRequest& start = onlyRequest();
     EXPECT_EQ(start.body, "") << "the start carries no body";
-    EXPECT_EQ(start.headers.get("Authorization"), plainBearer());
+    EXPECT_EQ(start.headers.get("Authorization"), clientBearer());
   }
   EXPECT_EQ(test::logRecords("Failed to connect to Xero").size(), cases.size());
 }

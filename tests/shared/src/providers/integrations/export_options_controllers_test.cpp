@@ -176,7 +176,7 @@ TEST_F(AccountingExportOptionsControllerTest, SavedDefaultsAreAnnouncedBeforeThe
   EXPECT_EQ(controller_->secondList(), (std::vector<AccountingChoice>{{"OUTPUT2", "GST (15.0%)"}}));
   EXPECT_FALSE(controller_->loading());
   for (const test::FakeRequest& request : backend_.requests()) {
-    ASSERT_EQ(request.headers.get("Authorization"), plainBearer());
+    ASSERT_EQ(request.headers.get("Authorization"), clientBearer());
     EXPECT_FALSE(request.headers.has("Content-Type"));
     EXPECT_FALSE(request.headers.has("Cookie"));
   }
@@ -216,7 +216,7 @@ TEST_F(AccountingExportOptionsControllerTest, TheSearchRunsHalfASecondAfterTheLa
   EXPECT_EQ(clock_.now() - start, std::chrono::milliseconds(500));
   const test::FakeRequest& request = onlyRequest();
   EXPECT_EQ(request.body, R"({"query":"Ann "})");
-  EXPECT_EQ(request.headers.get("Authorization"), plainBearer());
+  EXPECT_EQ(request.headers.get("Authorization"), clientBearer());
   EXPECT_EQ(controller_->searchResults(), (std::vector<AccountingChoice>{{"u-1", "Ann Lee"}, {"u-2", "u-2"}}));
   controller_->searchChanged("   ");
   ASSERT_TRUE(test::runLoopUntil([this] { return controller_->searchResults().empty(); }));

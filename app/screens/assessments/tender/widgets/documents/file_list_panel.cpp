@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "app/screens/assessments/tender/widgets/documents/document_panel_parts.h"
-#include "app/screens/assessments/tender/widgets/file_list_panel_rules.h"
+#include "app/services/assessment_files/file_list_panel_rules.h"
 #include "app/services/assessment_files/page_navigator_rules.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"

@@ -5,9 +5,9 @@
 
 #include <utility>
 
-#include "app/screens/assessments/tender/widgets/image_measurement_content_rules.h"
 #include "app/screens/assessments/tender/widgets/scale_edit_dialog.h"
 #include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
+#include "app/services/measurement/image_measurement_content_rules.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/pdf_page.h"

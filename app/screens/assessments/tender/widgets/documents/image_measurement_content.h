@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/screens/assessments/tender/widgets/image_measurement_content_controller.h"
+#include "app/services/measurement/image_measurement_content_controller.h"
 #include "platform/async/cancellation_scope.h"
 
 namespace tessarel {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/tender/widgets/overview_file_panel_rules.h"
+#include "app/services/assessment_files/overview_file_panel_rules.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/widgets/files/state/files_source_action.h"

@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "app/screens/assessments/tender/widgets/documents/document_panel_parts.h"
-#include "app/screens/assessments/tender/widgets/page_navigator_state.h"
-#include "app/screens/assessments/tender/widgets/page_thumbnail_loader.h"
+#include "app/services/assessment_files/page_navigator_state.h"
+#include "app/services/assessment_files/page_thumbnail_loader.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/assessment_file.h"

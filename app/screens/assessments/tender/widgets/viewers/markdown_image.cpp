@@ -11,7 +11,6 @@
 #include "app/services/file_viewer_reads.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
-#include "shared/src/api/plain_http_request.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/s3_object.h"
@@ -51,20 +50,12 @@ std::shared_ptr<const MarkdownImage::Bytes> readResourceBytes(const std::filesys
   return bytes;
 }
 
-// A web image's bytes by a plain client, so that the user's token never goes to an address a file names; fails for
-// an answer that is no 2xx or is past the bound.
 platform::Future<std::shared_ptr<const MarkdownImage::Bytes>> fetchWebImage(std::string url,
                                                                             platform::CancellationToken token) {
-  platform::HttpRequest request;
-  request.url = std::move(url);
-  request.maxBodyBytes = MarkdownImage::kMaxWebImageBytes;
-  platform::Future<platform::HttpRawResponse> fetching =
-      sendPlainHttpRequest(std::move(request), kPlainRequestTimeLimit, std::move(token));
-  platform::HttpRawResponse response = co_await fetching;
-  if (!platform::isSuccessStatus(response.statusCode)) {
-    throw std::runtime_error("HTTP " + std::to_string(response.statusCode));
-  }
-  co_return std::make_shared<const MarkdownImage::Bytes>(response.body.begin(), response.body.end());
+  platform::Future<std::string> fetching =
+      fetchWebImageBytes(std::move(url), MarkdownImage::kMaxWebImageBytes, std::move(token));
+  const std::string body = co_await fetching;
+  co_return std::make_shared<const MarkdownImage::Bytes>(body.begin(), body.end());
 }
 
 // The bytes of a base64 data URL, or none.

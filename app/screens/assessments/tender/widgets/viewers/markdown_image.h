@@ -56,8 +56,8 @@ class WebImageConsent {
 // One image of a markdown file, where it stands in the text, at most `maxWidth` wide: an assessment image ("Missing
 // image reference", "Image not found", "Unable to load image" when its record cannot be read), a data image, or
 // "Unable to display image" for bytes that are no image and for links that may not load. A web image waits behind
-// "Web image not loaded" and a "Load images" button until the file's WebImageConsent is given, then is fetched by a
-// plain client without the user's token, at most kMaxWebImageBytes; a resource image is read from the bundle's
+// "Web image not loaded" and a "Load images" button until the file's WebImageConsent is given, then is fetched
+// without the user's token (fetchWebImageBytes), at most kMaxWebImageBytes; a resource image is read from the bundle's
 // assets (`assetsRoot`, by default the bundle's). Anything that fails to load or decode shows "Unable to display
 // image". Reading and decoding run on the worker pool. Main loop only.
 //

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/screens/assessments/tender/views/document_viewer.h"
-#include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
+#include "app/services/measurement/pdf_measurement_editor_controller.h"
 #include "shared/src/config/config.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/linear_annotation.h"
@@ -90,7 +90,6 @@ class DocumentViewerMeasureTest : public ::testing::Test {
   void show(int pages = 3) {
     inputs_ = {"A", pdfFile(pages), 0, [this](int index) { asked_.push_back(index); }};
     inputs_.services.container = &signedIn_.container;
-    inputs_.services.accessToken = [] { return platform::Future<std::string>::ready("secret-token"); };
     inputs_.services.clearHighlightedAnnotations = [this] { ++cleared_; };
     viewer_ = std::make_unique<DocumentViewer>(inputs_);
     overlay_->add(*viewer_);

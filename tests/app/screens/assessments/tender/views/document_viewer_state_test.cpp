@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/screens/assessments/tender/views/document_viewer.h"
-#include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
+#include "app/services/measurement/pdf_measurement_editor_controller.h"
 #include "app/services/providers/assessment_detail_providers.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"

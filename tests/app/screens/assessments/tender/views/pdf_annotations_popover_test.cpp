@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/screens/assessments/tender/views/document_viewer.h"
-#include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
 #include "app/screens/assessments/widgets/measurement_views/annotation_list_item.h"
+#include "app/services/measurement/pdf_measurement_editor_controller.h"
 #include "shared/src/models/linear_annotation.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "tests/app/screens/assessments/tender/views/document_viewer_measure_fixture.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
+#include "app/services/measurement/pdf_measurement_editor_controller.h"
 #include "platform/pdf/pdf_page_view.h"
 #include "shared/src/models/rectangle_annotation.h"
 #include "tests/support/gtk_test_helpers.h"

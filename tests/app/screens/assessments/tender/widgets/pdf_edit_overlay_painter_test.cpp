@@ -3,7 +3,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include "app/screens/assessments/tender/widgets/pdf_measurement_editor_controller.h"
+#include "app/services/measurement/pdf_measurement_editor_controller.h"
 #include "shared/src/models/rectangle_annotation.h"
 
 namespace tessarel::pdf_edit_overlay_painter_test {

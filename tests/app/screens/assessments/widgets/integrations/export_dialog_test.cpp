@@ -20,7 +20,6 @@
 #include "app/core/auth_controller.h"
 #include "app/core/auth_controller_provider_seam.h"
 #include "app/core/cloud_clients.h"
-#include "app/core/cloud_identity_session.h"
 #include "app/routes/route_table.h"
 #include "app/screens/assessments/export_button.h"
 #include "app/screens/assessments/widgets/integrations/accounting_export_options.h"
@@ -33,7 +32,6 @@
 #include "platform/state/provider_container.h"
 #include "plugins/file_selector/file_selector_plugin.h"
 #include "shared/src/api/auth_controller_seam.h"
-#include "shared/src/api/identity_session.h"
 #include "shared/src/config/deployment_settings.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/models/fergus_records.h"
@@ -53,14 +51,12 @@ using test::runUntilComplete;
 
 using test::kBound;
 
-// The signed-in window of the route tests, with the identity session the plain lookups take their token from and
-// the file selection plugin behind the save dialog.
+// The signed-in window of the route tests, with the file selection plugin behind the save dialog.
 class ExportDialogTest : public test::SignedInWindowTest {
  protected:
   void SetUp() override {
     test::SignedInWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    installIdentitySession(std::make_shared<CloudIdentitySession>());
     host_.registerPlugin(file_selector_plugin_register_with_registrar);
     InstalledFileSelector::install(&selector_);
   }
@@ -68,7 +64,6 @@ class ExportDialogTest : public test::SignedInWindowTest {
     window_.reset();
     runLoopUntil([] { return !g_main_context_pending(nullptr); });
     InstalledFileSelector::install(nullptr);
-    installIdentitySession(nullptr);
     test::SignedInWindowTest::TearDown();
   }
 

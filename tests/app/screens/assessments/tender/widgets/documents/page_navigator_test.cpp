@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/tender/widgets/page_navigator_state.h"
+#include "app/services/assessment_files/page_navigator_state.h"
 #include "platform/async/clock.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"

@@ -1,0 +1,174 @@
+#include "app/services/measurement/image_measurement_content_controller.h"
+
+#include <utility>
+
+#include "app/services/measurement/image_measurement_content_rules.h"
+#include "app/services/measurement/page_scale_saves.h"
+#include "platform/async/owned_work.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/errors/api_error_code.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment_file.h"
+#include "shared/src/models/pdf_page.h"
+#include "shared/src/storage/s3_object_loader.h"
+
+namespace tessarel {
+
+namespace {
+
+// The lookups and the save are asked once: a failure shows (or is logged) rather than being repeated.
+constexpr RetryConfig kOnce{.maxAttempts = 1};
+
+}  // namespace
+
+ImageMeasurementContentController::ImageMeasurementContentController(std::string assessmentId,
+                                                                     std::shared_ptr<AssessmentFile> file,
+                                                                     platform::ProviderContainer* container,
+                                                                     std::function<void()> changed,
+                                                                     std::function<void()> scaleWanted)
+    : assessmentId_(std::move(assessmentId)),
+      file_(std::move(file)),
+      container_(container),
+      changed_(std::move(changed)),
+      scaleWanted_(std::move(scaleWanted)) {}
+
+ImageMeasurementContentController::~ImageMeasurementContentController() { scope_.cancel(); }
+
+void ImageMeasurementContentController::initialize() {
+  if (runScope_) runScope_->cancel();
+  runScope_ = std::make_unique<platform::CancellationScope>(std::initializer_list{scope_.token()});
+  running_ = true;
+  platform::spawn(*runScope_, run(runScope_->token(), this));
+}
+
+void ImageMeasurementContentController::applyScale(double denominator, std::string paperFormat) {
+  scaleDenominator_ = denominator;
+  paperFormat_ = paperFormat;
+  changed_();
+  const std::string text = ImageMeasurementContentRules::scaleText(denominator, paperFormat);
+  savePageScale(
+      {.container = container_,
+       .url = measurement_requests::pageScaleUrl(assessmentId_, fileId(), ImageMeasurementContentRules::kPageNumber),
+       .operation = "saveImageScale",
+       .body = ImageMeasurementContentRules::scaleBody(denominator, paperFormat),
+       .retry = kOnce,
+       .timeout = kCallTimeout,
+       .savedLog = "Saved image scale " + text,
+       .failedLog = "Save image scale failed: "});
+}
+
+ImageMeasurementContentPhase ImageMeasurementContentController::phase() const {
+  if (loading_) return ImageMeasurementContentPhase::loadingImage;
+  if (errorMessage_ || !imageBytes_) return ImageMeasurementContentPhase::failed;
+  if (!pageRecord_) return ImageMeasurementContentPhase::preparing;
+  return ImageMeasurementContentPhase::ready;
+}
+
+std::string ImageMeasurementContentController::fileId() const { return file_ ? file_->id.value_or("") : ""; }
+
+platform::Future<void> ImageMeasurementContentController::run(platform::CancellationToken token,
+                                                              ImageMeasurementContentController* self) {
+  platform::Future<void> image = loadImage(token, self);
+  platform::Future<void> scale = loadSavedScale(token, self);
+  co_await image;
+  co_await scale;
+  if (token.isCancelled()) co_return;
+  platform::Future<void> ensuring = ensurePageRecord(token, self);
+  co_await ensuring;
+  if (token.isCancelled()) co_return;
+  self->running_ = false;
+  if (self->phase() == ImageMeasurementContentPhase::ready && !self->hasScale()) self->scaleWanted_();
+}
+
+platform::Future<void> ImageMeasurementContentController::loadImage(platform::CancellationToken token,
+                                                                    ImageMeasurementContentController* self) {
+  std::shared_ptr<S3Object> object = self->file_ ? self->file_->file : nullptr;
+  if (!object) {
+    self->errorMessage_ = "No image file attached";
+    self->loading_ = false;
+    self->changed_();
+    co_return;
+  }
+  const std::string fileId = self->fileId();
+  try {
+    logInfo("Loading image for measurement: " + object->key);
+    platform::Future<std::shared_ptr<const S3Object::Bytes>> loading = S3ObjectLoader::getBinary(object);
+    std::shared_ptr<const S3Object::Bytes> bytes = co_await loading;
+    if (token.isCancelled()) co_return;
+    self->imageBytes_ = std::move(bytes);
+    self->loading_ = false;
+    self->errorMessage_.reset();
+  } catch (...) {
+    const std::exception_ptr error = std::current_exception();
+    if (token.isCancelled() || platform::isCancellation(error)) co_return;
+    logError("Error loading image for measurement: " + describeException(error).text,
+             {{"fileId", fileId}, {"stackTrace", ""}});
+    self->errorMessage_ = "Failed to load image";
+    self->loading_ = false;
+  }
+  self->changed_();
+}
+
+platform::Future<void> ImageMeasurementContentController::loadSavedScale(platform::CancellationToken token,
+                                                                         ImageMeasurementContentController* self) {
+  std::optional<SavedImageScale> saved;
+  try {
+    platform::Future<std::optional<Json>> asking = measurement_requests::readPageReply(
+        self->container_, self->assessmentId_, self->fileId(), ImageMeasurementContentRules::kPageNumber,
+        "loadImageScale", kOnce, kCallTimeout, token);
+    const std::optional<Json> body = co_await asking;
+    if (token.isCancelled()) co_return;
+    if (body) saved = ImageMeasurementContentRules::savedScaleOf(*body);
+  } catch (...) {
+    // No saved scale: the user is asked for one.
+    co_return;
+  }
+  if (!saved || token.isCancelled()) co_return;
+  logInfo("Loaded saved image scale " +
+          ImageMeasurementContentRules::scaleText(saved->denominator, saved->paperFormat));
+  self->scaleDenominator_ = saved->denominator;
+  self->paperFormat_ = std::move(saved->paperFormat);
+  self->changed_();
+}
+
+platform::Future<void> ImageMeasurementContentController::ensurePageRecord(platform::CancellationToken token,
+                                                                           ImageMeasurementContentController* self) {
+  const std::string fileId = self->fileId();
+  std::shared_ptr<const PDFPage> record;
+  std::exception_ptr failure;
+  try {
+    platform::Future<std::optional<Json>> asking = measurement_requests::readPageReply(
+        self->container_, self->assessmentId_, fileId, ImageMeasurementContentRules::kPageNumber, "loadImagePage",
+        kOnce, kCallTimeout, token);
+    platform::Future<std::exception_ptr> lookup = platform::failureOf(asking);
+    const std::exception_ptr lookupFailure = co_await lookup;
+    if (token.isCancelled()) co_return;
+    if (!lookupFailure) {
+      const std::optional<Json> body = asking.get();
+      record = std::make_shared<const PDFPage>(
+          PDFPage::fromJson(ImageMeasurementContentRules::pageRecordObject(body.value_or(Json()), fileId)));
+    } else if (isNotFoundError(lookupFailure)) {
+      platform::Future<PDFPage> creating =
+          measurement_requests::createPage(self->container_, ImageMeasurementContentRules::createPageBody(fileId));
+      PDFPage created = co_await creating;
+      if (token.isCancelled()) co_return;
+      logInfo("Created PDFPage(0) for image file " + fileId);
+      record = std::make_shared<const PDFPage>(std::move(created));
+    } else {
+      std::rethrow_exception(lookupFailure);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+  if (failure) {
+    logWarning("Failed to ensure PDFPage entity for image: " + describeException(failure).text);
+    // Without its record the image cannot be measured; the user gets "Retry" rather than a spinner that stays.
+    self->errorMessage_ = kPrepareFailed;
+  }
+  self->pageRecord_ = std::move(record);
+  self->changed_();
+}
+
+}  // namespace tessarel
