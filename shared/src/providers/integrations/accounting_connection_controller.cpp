@@ -5,6 +5,7 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
+#include "platform/http/http_transport.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
@@ -78,7 +79,7 @@ platform::Future<void> runConnect(Connection self) {
     const std::optional<platform::HttpRawResponse> sent = co_await sending;
     if (!sent) throw std::runtime_error("Not authenticated");
     const platform::HttpRawResponse& response = *sent;
-    if (response.statusCode != 200) {
+    if (!platform::isSuccessStatus(response.statusCode)) {
       throw std::runtime_error("Failed to start OAuth flow: " + refusalText(response.statusCode, response.body));
     }
     const Json reply = parseJson(response.body);
@@ -135,7 +136,7 @@ platform::Future<void> runSave(Connection self) {
     const std::optional<platform::HttpRawResponse> sent = co_await sending;
     if (!sent) throw std::runtime_error("Not authenticated");
     const platform::HttpRawResponse& response = *sent;
-    if (response.statusCode != 200) {
+    if (!platform::isSuccessStatus(response.statusCode)) {
       throw std::runtime_error("Failed to save settings: " + refusalText(response.statusCode, response.body));
     }
     logInfo(name + " settings saved");

@@ -5,6 +5,7 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
+#include "platform/http/http_transport.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/config/config.h"
@@ -108,7 +109,7 @@ platform::Future<void> listLoading(AccountingOptions self, bool first) {
     platform::Future<std::optional<platform::HttpRawResponse>> sending = sendAccountingRequest(
         {.method = "GET", .url = Config::goRestUrl() + std::string(first ? texts.firstPath : texts.secondPath)});
     const std::optional<platform::HttpRawResponse> response = co_await sending;
-    if (!response || response->statusCode != 200 || !self->attached()) co_return;
+    if (!response || !platform::isSuccessStatus(response->statusCode) || !self->attached()) co_return;
     self->setList(first, self->readList(first, parseJson(response->body)));
   } catch (...) {
     failure = std::current_exception();
@@ -147,7 +148,7 @@ platform::Future<void> searching(AccountingOptions self, std::string text) {
                                .headers = {{"Content-Type", "application/json"}},
                                .body = Json{{"query", text}}.dump()});
     const std::optional<platform::HttpRawResponse> response = co_await sending;
-    if (!response || response->statusCode != 200 || !self->attached()) co_return;
+    if (!response || !platform::isSuccessStatus(response->statusCode) || !self->attached()) co_return;
     self->setSearchResults(self->readSearch(parseJson(response->body)));
   } catch (...) {
     failure = std::current_exception();

@@ -287,7 +287,10 @@ TEST_F(TicketDetailScreenTest, TheDescriptionEditorOpensFromThePencilOrADoubleTa
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->get_buffer()->get_text(),
             "Uploading more than three photos at once stops at 60% on a slow connection.");
-  EXPECT_TRUE(field->has_focus());
+  // The dialog's window gives the field its focus; the display's focus may be another test's window.
+  auto* window = dynamic_cast<Gtk::Window*>(field->get_toplevel());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->get_focus(), field);
   shoot("ticket_detail_edit_description.png");
   press("ticket_description_cancel");
   ASSERT_TRUE(waitFor([this] { return find("ticket_description_dialog") == nullptr; }));

@@ -74,8 +74,8 @@ TEST_F(AccountingConnectionControllerTest, AStartThatGivesNoUsableAddressOpensNo
     const char* shown;
   };
   const std::vector<Case> cases{
-      {201, R"({"authUrl":"https://login.example/a"})",
-       "Failed to connect to Xero | Failed to start OAuth flow: HTTP 201 (37 bytes)"},
+      {404, R"({"authUrl":"https://login.example/a"})",
+       "Failed to connect to Xero | Failed to start OAuth flow: HTTP 404 (37 bytes)"},
       {500, "down", "Failed to connect to Xero | Failed to start OAuth flow: HTTP 500 (4 bytes)"},
       {200, R"({"authUrl":""})", "Failed to connect to Xero | Invalid OAuth URL received"},
       {200, R"({})", "Failed to connect to Xero | Invalid OAuth URL received"},
@@ -95,6 +95,14 @@ TEST_F(AccountingConnectionControllerTest, AStartThatGivesNoUsableAddressOpensNo
     EXPECT_EQ(start.headers.get("Authorization"), clientBearer());
   }
   EXPECT_EQ(test::logRecords("Failed to connect to Xero").size(), cases.size());
+}
+
+TEST_F(AccountingConnectionControllerTest, AnyTwoHundredStartOpensItsAddress) {
+  backend_.respond("POST", kStartPath, 201, R"({"authUrl":"https://login.example/a"})");
+  const auto controller = make(AccountingExportKind::xero);
+  test::runUntilComplete(controller->connect());
+  EXPECT_EQ(launched_, std::vector<std::string>{"https://login.example/a"});
+  EXPECT_TRUE(shown_.empty());
 }
 
 TEST_F(AccountingConnectionControllerTest, ALauncherThatRefusesEndsTheConnect) {
