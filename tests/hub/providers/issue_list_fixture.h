@@ -27,7 +27,8 @@ inline std::shared_ptr<tessarel::User> userWith(const std::string& id) {
   return std::make_shared<tessarel::User>(id, id + "@example.com", "First " + id, "Last");
 }
 
-// The issues in order, each parent linked to its children both ways.
+// The issues in order, each parent holding its children and each child naming its parent by a record of its id
+// alone: a child holding its parent's record as well would make a cycle of owners that is never freed.
 inline SharedIssueList issueList(const std::vector<IssueSpec>& specs) {
   auto list = std::make_shared<IssueList>();
   for (const IssueSpec& spec : specs) {
@@ -42,12 +43,9 @@ inline SharedIssueList issueList(const std::vector<IssueSpec>& specs) {
   for (std::size_t i = 0; i < specs.size(); ++i) {
     if (!specs[i].parent) continue;
     for (const auto& parent : *list) {
-      if (parent->id != specs[i].parent) continue;
-      (*list)[i]->parentLineItem = parent;
-      parent->childLineItems.push_back((*list)[i]);
+      if (parent->id == specs[i].parent) parent->childLineItems.push_back((*list)[i]);
     }
-    if (!(*list)[i]->parentLineItem)
-      (*list)[i]->parentLineItem = std::make_shared<tessarel::LineItem>(*specs[i].parent);
+    (*list)[i]->parentLineItem = std::make_shared<tessarel::LineItem>(*specs[i].parent);
   }
   return list;
 }
