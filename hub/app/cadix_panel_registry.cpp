@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "hub/features/project_hub/capture/capture_sheet_body.h"
-#include "hub/features/project_hub/invoices/money_record_inspectors.h"
-#include "hub/features/project_hub/invoices/purchase_order_inspector_body.h"
-#include "hub/features/project_hub/log/daily_log_inspector_body.h"
+#include "hub/features/project_hub/invoices/money_record_panels.h"
+#include "hub/features/project_hub/invoices/purchase_order_panel_body.h"
+#include "hub/features/project_hub/log/daily_log_panel_body.h"
 #include "hub/features/project_hub/project_documents_body.h"
-#include "hub/features/project_hub/variations/variation_inspector_body.h"
+#include "hub/features/project_hub/variations/variation_panel_body.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 
 namespace cadix {

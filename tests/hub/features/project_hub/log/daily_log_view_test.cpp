@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hub/features/project_hub/log/daily_log_inspector_body.h"
+#include "hub/features/project_hub/log/daily_log_panel_body.h"
 #include "hub/features/project_hub/log/log_entry_form.h"
 #include "hub/models/panel_request.h"
 #include "hub/providers/cadix_daily_logs_provider.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hub/features/project_hub/variations/variation_inspector_body.h"
+#include "hub/features/project_hub/variations/variation_panel_body.h"
 #include "hub/models/panel_request.h"
 #include "hub/providers/cadix_finance_project_providers.h"
 #include "hub/providers/cadix_project_variations_provider.h"

@@ -1,4 +1,4 @@
-#include "hub/features/project_hub/invoices/money_record_inspectors.h"
+#include "hub/features/project_hub/invoices/money_record_panels.h"
 
 #include <gtkmm/label.h>
 #include <gtkmm/separator.h>

@@ -1,4 +1,4 @@
-#include "hub/features/project_hub/invoices/purchase_order_inspector_body.h"
+#include "hub/features/project_hub/invoices/purchase_order_panel_body.h"
 
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>

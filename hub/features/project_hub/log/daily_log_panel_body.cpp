@@ -1,4 +1,4 @@
-#include "hub/features/project_hub/log/daily_log_inspector_body.h"
+#include "hub/features/project_hub/log/daily_log_panel_body.h"
 
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>

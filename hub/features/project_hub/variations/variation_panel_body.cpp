@@ -1,4 +1,4 @@
-#include "hub/features/project_hub/variations/variation_inspector_body.h"
+#include "hub/features/project_hub/variations/variation_panel_body.h"
 
 #include <utility>
 
