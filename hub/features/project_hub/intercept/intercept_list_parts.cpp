@@ -24,13 +24,9 @@ namespace cadix {
 using tessarel::ThemeData;
 
 Gtk::Label* interceptLabel(const std::string& name, std::function<std::string(const ThemeData&)> markup) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_name(name);
-  label->set_xalign(0);
+  Gtk::Label* label = tessarel::makeThemedMarkupLabel(name, std::move(markup));
   label->set_halign(Gtk::ALIGN_START);
   label->set_line_wrap(true);
-  tessarel::followScreenTheme(
-      *label, [label, markup = std::move(markup)](const ThemeData& theme) { label->set_markup(markup(theme)); });
   return label;
 }
 

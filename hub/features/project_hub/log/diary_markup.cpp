@@ -48,13 +48,8 @@ std::string diaryUpper(std::string text) {
 }
 
 Gtk::Label* makeDiaryLabel(const std::string& name, std::function<std::string(const tessarel::ThemeData&)> markup) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_name(name);
-  label->set_xalign(0);
+  Gtk::Label* label = tessarel::makeThemedMarkupLabel(name, std::move(markup));
   label->set_line_wrap(true);
-  tessarel::followScreenTheme(*label, [label, markup = std::move(markup)](const tessarel::ThemeData& theme) {
-    label->set_markup(markup(theme));
-  });
   return label;
 }
 

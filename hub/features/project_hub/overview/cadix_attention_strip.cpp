@@ -24,7 +24,7 @@ namespace {
 using tessarel::ThemeData;
 
 Gtk::Label* titleLabel() {
-  return overviewThemedLabel("attention_title", [](const ThemeData& theme) {
+  return tessarel::makeThemedMarkupLabel("attention_title", [](const ThemeData& theme) {
     return overviewTextMarkup("Needs you", theme.colorScheme.onSurface, theme.textTheme.titleSmall.fontSize, 700);
   });
 }
@@ -50,7 +50,7 @@ CadixAttentionStrip::CadixAttentionStrip(tessarel::platform::ProviderContainer& 
     const std::string text =
         "Attention state unavailable: " +
         (attention.hasError() ? tessarel::describeException(attention.error()->exception).text : std::string());
-    auto* error = overviewThemedLabel("attention_error", [text](const ThemeData& theme) {
+    auto* error = tessarel::makeThemedMarkupLabel("attention_error", [text](const ThemeData& theme) {
       return overviewTextMarkup(text, theme.colorScheme.error, theme.textTheme.bodySmall.fontSize);
     });
     error->set_line_wrap(true);
@@ -79,7 +79,7 @@ CadixAttentionStrip::CadixAttentionStrip(tessarel::platform::ProviderContainer& 
 
   const std::size_t shown = std::min<std::size_t>(response.items.size(), 3);
   if (shown == 0) {
-    auto* empty = overviewThemedLabel("attention_empty", [](const ThemeData& theme) {
+    auto* empty = tessarel::makeThemedMarkupLabel("attention_empty", [](const ThemeData& theme) {
       return overviewTextMarkup("Nothing is waiting for you.", theme.colorScheme.onSurfaceVariant,
                                 theme.textTheme.bodyMedium.fontSize);
     });
@@ -98,30 +98,34 @@ CadixAttentionStrip::CadixAttentionStrip(tessarel::platform::ProviderContainer& 
 Gtk::Widget* CadixAttentionStrip::card(const CadixAttentionItem& item) {
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   const std::string caption = attentionCaption(item);
-  body->pack_start(*overviewThemedLabel("attention_caption",
-                                        [caption](const ThemeData& theme) {
-                                          return overviewMonoMarkup(caption, theme.colorScheme.onSurfaceVariant, 10);
-                                        }),
+  body->pack_start(*tessarel::makeThemedMarkupLabel("attention_caption",
+                                                    [caption](const ThemeData& theme) {
+                                                      return overviewMonoMarkup(caption,
+                                                                                theme.colorScheme.onSurfaceVariant, 10);
+                                                    }),
                    false, false);
-  auto* headline = overviewThemedLabel("attention_headline", [text = item.headline](const ThemeData& theme) {
-    return overviewTextMarkup(text, theme.colorScheme.onSurface, theme.textTheme.titleMedium.fontSize, 600);
-  });
+  auto* headline =
+      tessarel::makeThemedMarkupLabel("attention_headline", [text = item.headline](const ThemeData& theme) {
+        return overviewTextMarkup(text, theme.colorScheme.onSurface, theme.textTheme.titleMedium.fontSize, 600);
+      });
   headline->set_margin_top(7);
   headline->set_line_wrap(true);
   headline->set_lines(2);
   headline->set_ellipsize(Pango::ELLIPSIZE_END);
   body->pack_start(*headline, false, false);
   if (options_.showProjectNames && !item.projectName.empty()) {
-    auto* project = overviewThemedLabel("attention_project", [text = item.projectName](const ThemeData& theme) {
-      return overviewTextMarkup(text, theme.colorScheme.onSurfaceVariant, theme.textTheme.labelMedium.fontSize);
-    });
+    auto* project =
+        tessarel::makeThemedMarkupLabel("attention_project", [text = item.projectName](const ThemeData& theme) {
+          return overviewTextMarkup(text, theme.colorScheme.onSurfaceVariant, theme.textTheme.labelMedium.fontSize);
+        });
     project->set_margin_top(3);
     project->set_ellipsize(Pango::ELLIPSIZE_END);
     body->pack_start(*project, false, false);
   }
-  auto* mechanism = overviewThemedLabel("attention_mechanism", [text = item.mechanism](const ThemeData& theme) {
-    return overviewTextMarkup(text, theme.colorScheme.onSurface, theme.textTheme.bodySmall.fontSize);
-  });
+  auto* mechanism =
+      tessarel::makeThemedMarkupLabel("attention_mechanism", [text = item.mechanism](const ThemeData& theme) {
+        return overviewTextMarkup(text, theme.colorScheme.onSurface, theme.textTheme.bodySmall.fontSize);
+      });
   mechanism->set_margin_top(6);
   mechanism->set_line_wrap(true);
   body->pack_start(*mechanism, false, false);
@@ -136,7 +140,7 @@ Gtk::Widget* CadixAttentionStrip::card(const CadixAttentionItem& item) {
     const CadixAttentionSource& source = item.sources.front();
     const bool opens = cadixAttentionSourceSupported(item, source);
     const std::string text = attentionSourceLabel(source);
-    auto* label = overviewThemedLabel("attention_source_label", [text, opens](const ThemeData& theme) {
+    auto* label = tessarel::makeThemedMarkupLabel("attention_source_label", [text, opens](const ThemeData& theme) {
       return overviewMonoMarkup(text, opens ? tessarel::semanticColors(theme).blue : theme.colorScheme.onSurfaceVariant,
                                 10);
     });

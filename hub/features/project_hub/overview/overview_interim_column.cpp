@@ -21,6 +21,7 @@
 #include "shared/src/models/assessment.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace cadix {
 
@@ -105,7 +106,7 @@ void OverviewInterimColumn::showRail() {
     const std::string text =
         "Scheduled work unavailable: " + tessarel::describeException(value.error()->exception).text;
     auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-    auto* error = overviewThemedLabel("overview_rail_error", [text](const tessarel::ThemeData& theme) {
+    auto* error = tessarel::makeThemedMarkupLabel("overview_rail_error", [text](const tessarel::ThemeData& theme) {
       return overviewTextMarkup(text, theme.colorScheme.onSurfaceVariant, theme.textTheme.bodyMedium.fontSize);
     });
     error->set_line_wrap(true);

@@ -273,22 +273,24 @@ OverviewMetric::OverviewMetric(OverviewMetricOptions options) : Gtk::Box(Gtk::OR
   inner->set_margin_top(14);
   inner->set_margin_bottom(13);
   const std::string label = Glib::ustring(options.label).uppercase();
-  inner->pack_start(*overviewThemedLabel("overview_metric_label",
-                                         [label](const ThemeData& theme) {
-                                           return overviewTextMarkup(label, theme.colorScheme.onSurfaceVariant,
-                                                                     theme.textTheme.labelSmall.fontSize, 700, 1.25);
-                                         }),
+  inner->pack_start(*tessarel::makeThemedMarkupLabel("overview_metric_label",
+                                                     [label](const ThemeData& theme) {
+                                                       return overviewTextMarkup(
+                                                           label, theme.colorScheme.onSurfaceVariant,
+                                                           theme.textTheme.labelSmall.fontSize, 700, 1.25);
+                                                     }),
                     false, false);
-  auto* value = overviewThemedLabel(
+  auto* value = tessarel::makeThemedMarkupLabel(
       "overview_metric_value", [text = options.value, color = options.valueColor](const ThemeData& theme) {
         return overviewMonoMarkup(text, color ? color(theme) : theme.colorScheme.onSurface, 20, 700);
       });
   value->set_ellipsize(Pango::ELLIPSIZE_END);
   value->set_margin_top(6);
   inner->pack_start(*value, false, false);
-  auto* detail = overviewThemedLabel("overview_metric_detail", [text = options.detail](const ThemeData& theme) {
-    return overviewTextMarkup(text, theme.colorScheme.onSurfaceVariant, theme.textTheme.bodySmall.fontSize);
-  });
+  auto* detail =
+      tessarel::makeThemedMarkupLabel("overview_metric_detail", [text = options.detail](const ThemeData& theme) {
+        return overviewTextMarkup(text, theme.colorScheme.onSurfaceVariant, theme.textTheme.bodySmall.fontSize);
+      });
   detail->set_line_wrap(true);
   detail->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   detail->set_lines(2);
@@ -317,15 +319,6 @@ bool OverviewMetric::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->rectangle(width - 1, 0, 1, height);
   cr->fill();
   return true;
-}
-
-Gtk::Label* overviewThemedLabel(const std::string& name, std::function<std::string(const ThemeData&)> markup) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_name(name);
-  label->set_xalign(0);
-  tessarel::followScreenTheme(
-      *label, [label, markup = std::move(markup)](const ThemeData& theme) { label->set_markup(markup(theme)); });
-  return label;
 }
 
 std::string overviewMonoMarkup(const std::string& text, Color color, double pixels, int weight) {

@@ -117,10 +117,6 @@ class OverviewMetric : public Gtk::Box {
   tessarel::Color divider_;
 };
 
-// A left-aligned label named `name` whose markup follows the screen's theme.
-[[nodiscard]] Gtk::Label* overviewThemedLabel(const std::string& name,
-                                              std::function<std::string(const tessarel::ThemeData&)> markup);
-
 // The overview blocks' texts as Pango markup, sized in logical pixels.
 [[nodiscard]] std::string overviewMonoMarkup(const std::string& text, tessarel::Color color, double pixels,
                                              int weight = 400);

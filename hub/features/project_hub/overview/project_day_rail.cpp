@@ -81,7 +81,7 @@ ProjectDayRail::ProjectDayRail(platform::ProviderContainer& container, ProjectDa
   };
   navigation->pack_start(*iconButton("go-previous-symbolic", "Previous day", changeTo(tessarel::addDays(anchor, -1))),
                          false, false);
-  auto* range = overviewThemedLabel("day_rail_range", [anchor](const ThemeData& theme) {
+  auto* range = tessarel::makeThemedMarkupLabel("day_rail_range", [anchor](const ThemeData& theme) {
     return mono(dayRailRangeText(anchor), theme.colorScheme.onSurfaceVariant);
   });
   range->set_xalign(0.5);
@@ -138,7 +138,7 @@ Gtk::Widget* ProjectDayRail::column(const CivilDate& day, const std::vector<std:
   inner->set_margin_bottom(10);
   auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   const std::string title = dayRailColumnTitle(day, today_);
-  auto* titleLabel = overviewThemedLabel("day_rail_column_title", [title](const ThemeData& theme) {
+  auto* titleLabel = tessarel::makeThemedMarkupLabel("day_rail_column_title", [title](const ThemeData& theme) {
     return tessarel::textSpan(title, {.color = theme.colorScheme.onSurface, .weight = 700});
   });
   // Shrinkable, so that three columns side by side fit from 780 px.
@@ -149,16 +149,16 @@ Gtk::Widget* ProjectDayRail::column(const CivilDate& day, const std::vector<std:
   for (const std::size_t index : rows) inner->pack_start(*taskRow(options_.tasks[index]), false, false);
   if (rows.empty()) {
     const std::string empty = dayRailEmptyText(day, today_);
-    inner->pack_start(*overviewThemedLabel("day_rail_empty",
-                                           [empty](const ThemeData& theme) {
-                                             return tessarel::textSpan(empty,
-                                                                       {.color = theme.colorScheme.onSurfaceVariant});
-                                           }),
+    inner->pack_start(*tessarel::makeThemedMarkupLabel("day_rail_empty",
+                                                       [empty](const ThemeData& theme) {
+                                                         return tessarel::textSpan(
+                                                             empty, {.color = theme.colorScheme.onSurfaceVariant});
+                                                       }),
                       false, false);
   }
   inner->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
   const std::string addLabel = dayRailAddLabel(day, today_);
-  auto* addText = overviewThemedLabel("add_task_row_label", [addLabel](const ThemeData& theme) {
+  auto* addText = tessarel::makeThemedMarkupLabel("add_task_row_label", [addLabel](const ThemeData& theme) {
     return tessarel::textSpan("+  " + addLabel, {.color = theme.colorScheme.primary, .weight = 600});
   });
   addText->set_line_wrap(true);
@@ -188,20 +188,20 @@ Gtk::Widget* ProjectDayRail::taskRow(const DayRailTask& row) {
   line->set_name("day_rail_row");
   const bool overdue = row.isOverdue(today_);
   const std::string time = dayRailTimeText(row.time());
-  auto* timeCell = overviewThemedLabel("day_rail_row_time", [time, overdue](const ThemeData& theme) {
+  auto* timeCell = tessarel::makeThemedMarkupLabel("day_rail_row_time", [time, overdue](const ThemeData& theme) {
     return mono(time, overdue ? theme.colorScheme.error : theme.colorScheme.onSurface.withOpacity(0.7));
   });
   timeCell->set_size_request(44, -1);
   line->pack_start(*timeCell, false, false);
   const std::string name = row.task->name.value_or("").empty() ? "Untitled task" : *row.task->name;
-  auto* nameLabel = overviewThemedLabel("day_rail_row_name", [name](const ThemeData& theme) {
+  auto* nameLabel = tessarel::makeThemedMarkupLabel("day_rail_row_name", [name](const ThemeData& theme) {
     return tessarel::textSpan(name, {.color = theme.colorScheme.onSurface, .weight = 600});
   });
   nameLabel->set_ellipsize(Pango::ELLIPSIZE_END);
   line->pack_start(*nameLabel, true, true);
   const std::string slug = row.project->slug.value_or("");
   if (options_.showProject && !slug.empty()) {
-    auto* slugLabel = overviewThemedLabel(
+    auto* slugLabel = tessarel::makeThemedMarkupLabel(
         "day_rail_row_slug", [slug](const ThemeData& theme) { return mono(slug, theme.colorScheme.primary); });
     slugLabel->set_ellipsize(Pango::ELLIPSIZE_END);
     slugLabel->set_max_width_chars(8);

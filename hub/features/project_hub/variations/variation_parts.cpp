@@ -30,15 +30,11 @@ CadixChipVariant chipVariantOf(const std::string& label) {
 }  // namespace
 
 Gtk::Label* variationLabel(const std::string& name, std::function<std::string(const ThemeData&)> markup, bool wrap) {
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_name(name);
-  label->set_xalign(0);
+  Gtk::Label* label = tessarel::makeThemedMarkupLabel(name, std::move(markup));
   if (wrap) {
     label->set_line_wrap(true);
     label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   }
-  tessarel::followScreenTheme(
-      *label, [label, markup = std::move(markup)](const ThemeData& theme) { label->set_markup(markup(theme)); });
   return label;
 }
 
