@@ -1,6 +1,8 @@
 #include "tests/support/sandbox.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -32,7 +34,9 @@ void enterSandbox() {
     return std::string(tmpdir && *tmpdir ? tmpdir : "/tmp");
   }();
   std::string templ = base + "/tessarel-test-XXXXXX";
-  if (!mkdtemp(templ.data())) throw std::runtime_error("cannot create the test sandbox");
+  if (!mkdtemp(templ.data())) {
+    throw std::runtime_error("cannot create the test sandbox in " + base + ": " + std::strerror(errno));
+  }
   sandboxPath() = templ;
   madeSandboxes().push_back(templ);
   const std::filesystem::path root = templ;
