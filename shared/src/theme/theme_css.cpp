@@ -160,6 +160,8 @@ std::string generateThemeCss(const ThemeData& t) {
   s.rule("entry:focus").set("border", border(in.focusedBorder.line));
   s.rule("entry.error").set("border", border(in.errorBorder.line));
   s.rule("entry:disabled").set("border", border(in.disabledBorder.line));
+  // The base theme paints text views white, which the dark scheme's text cannot be read on.
+  s.rule("textview text").set("background-color", t.canvasColor.css()).set("color", cs.onSurface.css());
 
   s.rule("separator")
       .set("background-color", t.dividerTheme.color.css())

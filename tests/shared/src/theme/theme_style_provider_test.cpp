@@ -139,6 +139,26 @@ TEST(ScreenThemeTest, TheViewsRulesParseAndFollowEveryThemeSwitch) {
   (void)ThemeStyleProvider::applyToScreen(before);
 }
 
+TEST(ScreenThemeTest, ATextViewIsDrawnOnTheThemesCanvasInLightAndDark) {
+  TESSAREL_REQUIRE_DISPLAY();
+  const ThemeInputs before = ThemeStyleProvider::screenSheet()->inputs;
+  for (const Brightness brightness : {Brightness::dark, Brightness::light}) {
+    const ThemeSheet& sheet = ThemeStyleProvider::applyToScreen(appThemeInputs(nullptr, brightness));
+    Gtk::Window window;
+    Gtk::TextView text;
+    text.get_buffer()->set_text("Notes");
+    text.set_size_request(200, 80);
+    window.add(text);
+    window.show_all();
+    ASSERT_TRUE(test::waitForPaintedFrame(text));
+    const auto image = test::renderWidget(text);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(test::pixelAt(image, image->get_width() - 4, image->get_height() - 4), sheet.theme.canvasColor.argb)
+        << (brightness == Brightness::dark ? "dark" : "light");
+  }
+  (void)ThemeStyleProvider::applyToScreen(before);
+}
+
 TEST(ScreenThemeTest, AScreenshotOfOneFlatColourOrOfAWidgetNotOnScreenFailsTheTest) {
   TESSAREL_REQUIRE_DISPLAY();
   Gtk::Window window;
