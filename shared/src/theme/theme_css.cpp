@@ -143,6 +143,10 @@ std::string generateThemeCss(const ThemeData& t) {
   s.rule("button:hover")
       .set("background-image", "linear-gradient(" + t.hoverColor.css() + ", " + t.hoverColor.css() + ")");
   s.rule("button.suggested-action").button(t.filledButtonTheme);
+  // Greyed as a whole: the faded text rule alone left a disabled primary button's label on its full fill.
+  s.rule("button.suggested-action:disabled, button.fab:disabled")
+      .set("background-color", cs.onSurface.withOpacity(0.12).css())
+      .set("color", cs.onSurface.withOpacity(0.38).css());
   s.rule("button.outlined").button(t.outlinedButtonTheme);
   s.rule("button.flat").button(t.textButtonTheme);
   s.rule("button.fab").button(t.floatingActionButtonTheme);

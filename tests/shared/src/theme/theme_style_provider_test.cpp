@@ -159,6 +159,30 @@ TEST(ScreenThemeTest, ATextViewIsDrawnOnTheThemesCanvasInLightAndDark) {
   (void)ThemeStyleProvider::applyToScreen(before);
 }
 
+TEST(ScreenThemeTest, ADisabledPrimaryButtonLosesItsFillNotOnlyItsTextColour) {
+  TESSAREL_REQUIRE_DISPLAY();
+  const ThemeInputs before = ThemeStyleProvider::screenSheet()->inputs;
+  for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+    const ThemeSheet& sheet = ThemeStyleProvider::applyToScreen(appThemeInputs(nullptr, brightness));
+    Gtk::Window window;
+    Gtk::Button save("Save");
+    save.get_style_context()->add_class("suggested-action");
+    save.set_sensitive(false);
+    window.add(save);
+    window.show_all();
+    test::pumpEvents();
+    GdkRGBA* fill = nullptr;
+    gtk_style_context_get(save.get_style_context()->gobj(), GTK_STATE_FLAG_INSENSITIVE, "background-color", &fill,
+                          nullptr);
+    ASSERT_NE(fill, nullptr);
+    const Color onSurface = sheet.theme.colorScheme.onSurface;
+    EXPECT_NEAR(fill->alpha, 0.12, 0.01);
+    EXPECT_NEAR(fill->red * 255, onSurface.red(), 1);
+    gdk_rgba_free(fill);
+  }
+  (void)ThemeStyleProvider::applyToScreen(before);
+}
+
 TEST(ScreenThemeTest, AScreenshotOfOneFlatColourOrOfAWidgetNotOnScreenFailsTheTest) {
   TESSAREL_REQUIRE_DISPLAY();
   Gtk::Window window;
