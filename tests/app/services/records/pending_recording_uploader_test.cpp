@@ -16,6 +16,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/storage/s3_client.h"
+#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "shared/src/storage/object_storage.h"
 #include "tests/shared/src/files/log_records.h"
@@ -112,16 +113,20 @@ class PendingRecordingUploaderTest : public testing::Test {
   std::exception_ptr tokenFailure_;
   std::function<void()> onUserAsked_;
   platform::Future<void> ending_;
-  PendingRecordingUploader uploader_{[this] {
-                                       if (tokenFailure_)
-                                         return platform::Future<std::optional<std::string>>::failed(tokenFailure_);
-                                       return platform::Future<std::optional<std::string>>::ready(token_);
-                                     },
-                                     [this] {
-                                       if (onUserAsked_) onUserAsked_();
-                                       return platform::Future<std::optional<std::string>>::ready(user_);
-                                     },
-                                     store_};
+  // The signed-in user's client, whose token getter answers token_ or fails with tokenFailure_.
+  std::shared_ptr<HttpClientWrapper> client_ = std::make_shared<HttpClientWrapper>(
+      [this] {
+        if (tokenFailure_) return platform::Future<std::optional<std::string>>::failed(tokenFailure_);
+        return platform::Future<std::optional<std::string>>::ready(token_);
+      },
+      [] { return platform::Future<std::optional<std::string>>::ready(std::nullopt); });
+  PendingRecordingUploader uploader_{
+      [this] { return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client_); },
+      [this] {
+        if (onUserAsked_) onUserAsked_();
+        return platform::Future<std::optional<std::string>>::ready(user_);
+      },
+      store_};
   std::vector<int> published_;
   platform::Subscription counts_ =
       uploader_.pendingCounts().listen([this](const int& count) { published_.push_back(count); });
