@@ -1,7 +1,7 @@
 #include "app/screens/assessments/tender/widgets/viewers/unsupported_file_viewer.h"
 
-#include "app/screens/assessments/tender/widgets/viewers/file_viewer_dispatch.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
+#include "app/services/assessment_files/file_viewer_dispatch.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/line_icon.h"
