@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/json_request.h"
 #include "shared/src/config/config.h"
 
 namespace tessarel {
@@ -15,11 +16,8 @@ constexpr std::size_t kRecordSummarizeMaxReplyBytes = 1024 * 1024;
 
 platform::Future<platform::HttpRawResponse> sendRecordSummarize(HttpClientWrapper& client, const Json& body,
                                                                 platform::CancellationToken cancellation) {
-  platform::HttpRequest request{.method = "POST",
-                                .url = Config::goRestUrl() + kRecordSummarizePath,
-                                .headers = {{"Content-Type", "application/json"}},
-                                .body = body.dump(),
-                                .maxBodyBytes = kRecordSummarizeMaxReplyBytes};
+  platform::HttpRequest request = jsonRequest("POST", Config::goRestUrl() + kRecordSummarizePath, body.dump());
+  request.maxBodyBytes = kRecordSummarizeMaxReplyBytes;
   return client.sendOnce(std::move(request), {.timeLimit = kRecordSummarizeTimeLimit,
                                               .scope = platform::HttpTimeLimitScope::wholeResponse,
                                               .cancellation = std::move(cancellation),
