@@ -17,6 +17,10 @@ std::string extensionOf(const std::string& text, const char* none) {
 
 SupportedFileType FileViewerDispatch::detectKind(const FileViewerItem& item) {
   if (item.html) return SupportedFileType::html;
+  return storedKind(item);
+}
+
+SupportedFileType FileViewerDispatch::storedKind(const FileViewerItem& item) {
   std::optional<std::string> mime;
   std::optional<std::string> key;
   if (item.s3Object) {
