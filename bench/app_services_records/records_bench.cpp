@@ -38,6 +38,7 @@
 #include "platform/async/clock.h"
 #include "platform/async/worker.h"
 #include "platform/storage/s3_client.h"
+#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
@@ -136,9 +137,12 @@ void BM_DrainPendingRecordings(benchmark::State& state) {
     state.PauseTiming();
     fillQueue(directory, 100, 64 * 1024);
     auto store = std::make_shared<PendingRecordingStore>(directory);
-    PendingRecordingUploader uploader([] { return platform::Future<std::optional<std::string>>::ready("token"); },
-                                      [] { return platform::Future<std::optional<std::string>>::ready("user-1"); },
-                                      store);
+    auto client = std::make_shared<HttpClientWrapper>(
+        [] { return platform::Future<std::optional<std::string>>::ready("token"); },
+        [] { return platform::Future<std::optional<std::string>>::ready(std::nullopt); });
+    PendingRecordingUploader uploader(
+        [client] { return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client); },
+        [] { return platform::Future<std::optional<std::string>>::ready("user-1"); }, store);
     state.ResumeTiming();
     const bench::LoopStallProbe probe;
     if (bench::runLoopUntilReady(uploader.drain()) != 0) state.SkipWithError("recordings were left in the queue");

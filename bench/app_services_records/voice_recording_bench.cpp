@@ -219,7 +219,6 @@ void BM_SixtyMinutesVirtual(benchmark::State& state) {
     installAudioRecorderFactory([wav] { return std::make_unique<WavFileRecorder>(wav); });
     VoiceRecordingServices services{scratch() / "voice_records",
                                     bench::runLoopUntilReady(platform::Preferences::open())};
-    services.accessToken = [] { return platform::Future<std::optional<std::string>>::ready(std::nullopt); };
     services.userId = [] { return platform::Future<std::optional<std::string>>::ready(std::nullopt); };
     services.signedIn = [] { return false; };
     auto notifier = std::make_unique<VoiceRecordingNotifier>(services);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/services/api/api_reply.h"
+#include "app/services/api/go_api_service.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/address.h"
@@ -89,8 +90,7 @@ platform::Future<void> CadixDailyLogApi::remove(std::string id) const {
 }
 
 platform::Future<std::vector<tessarel::Address>> CadixDailyLogApi::searchSiteAddresses(std::string query) const {
-  return addressesOf(client_->get(tessarel::goApiUrl("/go-api/addresses/search?q=" + platform::encodeQueryValue(query)),
-                                  "searchPMSiteAddresses"));
+  return addressesOf(client_->get(tessarel::GoApiService::addressSearchUrl(query), "searchPMSiteAddresses"));
 }
 
 Json CadixDailyLogApi::createBody(const DailyLogWrite& write) {

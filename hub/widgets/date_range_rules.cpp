@@ -87,10 +87,7 @@ bool sameDay(const std::optional<DateTime>& a, const std::optional<DateTime>& b)
   return CalendarDay::of(*a) == CalendarDay::of(*b);
 }
 
-std::string formatLongDate(const CalendarDay& day) {
-  return std::string(tessarel::shortMonthName(day.month)) + " " + std::to_string(day.day) + ", " +
-         std::to_string(day.year);
-}
+std::string formatLongDate(const CalendarDay& day) { return tessarel::monthDayYearText(day.year, day.month, day.day); }
 
 std::string formatShortDate(const CalendarDay& day) {
   std::string text = std::string(tessarel::shortMonthName(day.month)) + " " + std::to_string(day.day);

@@ -8,8 +8,7 @@ namespace tessarel {
 std::string ticketDateText(const DateTime& moment) {
   const std::optional<LocalDateTimeFields> local = localDateTimeFields(moment);
   if (!local) return "\u2014";
-  return std::string(shortMonthName(local->month)) + " " + std::to_string(local->day) + ", " +
-         std::to_string(local->year);
+  return monthDayYearText(local->year, local->month, local->day);
 }
 
 std::string ticketDateText(const std::optional<DateTime>& moment) {

@@ -22,7 +22,7 @@ std::chrono::microseconds elapsedSince(platform::Clock::TimePoint start) {
 platform::Future<std::vector<std::shared_ptr<Address>>> search(std::shared_ptr<HttpClientWrapper> client,
                                                                std::string query) {
   const platform::Clock::TimePoint start = platform::Clock::current().now();
-  const std::string endpoint = goApiUrl("/go-api/addresses/search?q=" + platform::encodeQueryValue(query));
+  const std::string endpoint = GoApiService::addressSearchUrl(query);
   logInfo(kAddressSearchStartedLog, {{"query", query}, {"endpoint", endpoint}});
   std::exception_ptr failure;
   try {
@@ -50,6 +50,10 @@ platform::Future<std::vector<std::shared_ptr<Address>>> search(std::shared_ptr<H
 }  // namespace
 
 GoApiService::GoApiService(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
+
+std::string GoApiService::addressSearchUrl(const std::string& query) {
+  return goApiUrl("/go-api/addresses/search?q=" + platform::encodeQueryValue(query));
+}
 
 platform::Future<std::vector<std::shared_ptr<Address>>> GoApiService::addressSearch(std::string query) {
   return search(client_, std::move(query));

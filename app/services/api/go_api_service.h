@@ -22,6 +22,10 @@ class GoApiService {
  public:
   explicit GoApiService(std::shared_ptr<HttpClientWrapper> client);
 
+  // GET "/go-api/addresses/search?q=…", the query form-encoded: the address search's one address, which the hub's
+  // site address search reads too.
+  [[nodiscard]] static std::string addressSearchUrl(const std::string& query);
+
   // The addresses under "addresses" (absent or null: none); an element that is no object fails the search.
   [[nodiscard]] platform::Future<std::vector<std::shared_ptr<Address>>> addressSearch(std::string query);
 

@@ -50,9 +50,9 @@ std::string formatApprovalDate(const DateTime& value) {
   if (!local) return {};
   const int hour = local->hour;
   const int minute = local->minute;
-  return std::string(shortMonthName(local->month)) + " " + std::to_string(local->day) + ", " +
-         std::to_string(local->year) + " " + std::to_string(hour % 12 == 0 ? 12 : hour % 12) + ":" +
-         (minute < 10 ? "0" : "") + std::to_string(minute) + (hour < 12 ? " AM" : " PM");
+  return monthDayYearText(local->year, local->month, local->day) + " " +
+         std::to_string(hour % 12 == 0 ? 12 : hour % 12) + ":" + (minute < 10 ? "0" : "") + std::to_string(minute) +
+         (hour < 12 ? " AM" : " PM");
 }
 
 // The first and last name of the entry's user that are not empty, joined by a space.

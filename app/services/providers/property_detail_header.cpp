@@ -28,8 +28,7 @@ std::string propertyCostText(std::optional<double> cost) {
 std::string propertyHeaderDateText(const std::optional<DateTime>& date) {
   const std::optional<LocalDateTimeFields> fields = date ? dateTimeFieldsAsRead(*date) : std::nullopt;
   if (!fields) return "Not available";
-  return std::string(shortMonthName(fields->month)) + " " + std::to_string(fields->day) + ", " +
-         std::to_string(fields->year);
+  return monthDayYearText(fields->year, fields->month, fields->day);
 }
 
 platform::Future<double> loadPropertyCost(platform::ProviderContainer& container, std::string propertyId) {

@@ -13,6 +13,7 @@
 #include "platform/async/worker.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/api/http_client_controller.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
@@ -145,16 +146,14 @@ platform::Future<void> AudioUploadNotifier::running(Self self, platform::Ref ref
     co_await uploading;
     logInfo("[AudioUpload] Upload complete");
 
-    platform::Future<std::string> tokening = authControllerSeam().readAuthController(ref).getAccessToken(false, false);
-    const std::string token = co_await tokening;
-    const std::shared_ptr<AudioUploadNotifier> held = self.lock();
-    if (!held) co_return;
+    platform::Future<std::shared_ptr<HttpClientWrapper>> reading = ref.future(httpClientProvider);
+    const std::shared_ptr<HttpClientWrapper> client = co_await reading;
+    if (self.expired()) co_return;
     Json body = Json::object();
     body["s3_bucket"] = Config::bucket();
     body["s3_key_audio"] = key;
     body["user_uid"] = *userId;
-    platform::Future<platform::HttpRawResponse> posting =
-        sendRecordSummarize(held->transport_, token, body, cancellation);
+    platform::Future<platform::HttpRawResponse> posting = sendRecordSummarize(*client, body, cancellation);
     const platform::HttpRawResponse response = co_await posting;
     if (!platform::isSuccessStatus(response.statusCode)) {
       // The backend made no record: reporting it as done would promise one.

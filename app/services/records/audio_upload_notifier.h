@@ -7,7 +7,6 @@
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
-#include "platform/http/http_transport.h"
 #include "platform/state/notifier.h"
 #include "platform/state/notifier_provider.h"
 
@@ -49,8 +48,6 @@ class AudioUploadNotifier : public platform::Notifier<AudioUploadState>,
   [[nodiscard]] static platform::Future<void> running(std::weak_ptr<AudioUploadNotifier> self, platform::Ref ref,
                                                       platform::CancellationToken cancellation);
 
-  // The summarise call's own plain client, which retries nothing.
-  platform::HttpTransport transport_;
   platform::CancellationScope scope_;
 };
 

@@ -12,8 +12,10 @@
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/http_transport.h"
+#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
+#include "shared/src/errors/auth_required_exception.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/storage/object_storage.h"
@@ -21,7 +23,7 @@
 namespace tessarel {
 
 struct PendingRecordingUploader::Core {
-  TextProvider accessToken;
+  HttpClientSource client;
   TextProvider userId;
   std::shared_ptr<PendingRecordingStore> store;
   UploadFile upload;
@@ -32,8 +34,6 @@ struct PendingRecordingUploader::Core {
   platform::StreamController<int> pendingCounts{platform::StreamKind::broadcast};
   std::optional<std::string> lastAssessmentFileUid;
   std::map<std::string, std::optional<std::string>> delivered;
-  // The uploader's own client: its headers are set by hand, and it retries nothing.
-  platform::HttpTransport transport;
   platform::CancellationScope scope;
 };
 
@@ -74,13 +74,34 @@ std::optional<std::string> assessmentFileUidOf(const std::string& body) {
   }
 }
 
-platform::Future<platform::HttpRawResponse> summarizing(std::shared_ptr<Core> core, std::string token, std::string key,
+platform::Future<platform::HttpRawResponse> summarizing(std::shared_ptr<Core> core,
+                                                        std::shared_ptr<HttpClientWrapper> client, std::string key,
                                                         const PendingRecording& entry) {
   Json body = Json::object();
   body["s3_bucket"] = Config::bucket();
   body["s3_key_audio"] = key;
   if (!entry.segments.empty()) body["transcript_json"] = recordingTranscriptJson(entry);
-  return sendRecordSummarize(core->transport, token, body, core->scope.token());
+  return sendRecordSummarize(*client, body, core->scope.token());
+}
+
+// The user's client when it has a token to send; none while nobody is signed in or no token can be had, so that
+// nothing is uploaded for a summarise call that could not be sent.
+platform::Future<std::shared_ptr<HttpClientWrapper>> signedInClient(std::shared_ptr<Core> core) {
+  if (!core->client) co_return nullptr;
+  std::shared_ptr<HttpClientWrapper> client;
+  try {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> reading = core->client();
+    client = co_await reading;
+    platform::Future<std::string> tokening = client->accessToken();
+    const std::string token = co_await tokening;
+    if (token.empty()) co_return nullptr;
+  } catch (const AuthRequiredException&) {
+    co_return nullptr;
+  } catch (const ApiError& error) {
+    if (error.code() != "NO_TOKEN") throw;
+    co_return nullptr;
+  }
+  co_return client;
 }
 
 // What the upload and the summarise call came to: the accepted answer's body, or the failure's text.
@@ -89,13 +110,13 @@ struct Attempt {
   std::string text;
 };
 
-platform::Future<Attempt> attempting(std::shared_ptr<Core> core, std::string token, std::string key,
-                                     PendingRecording entry) {
+platform::Future<Attempt> attempting(std::shared_ptr<Core> core, std::shared_ptr<HttpClientWrapper> client,
+                                     std::string key, PendingRecording entry) {
   std::string failure;
   try {
     platform::Future<void> uploading = core->upload(key, core->store->audioFile(entry), core->scope.token());
     co_await uploading;
-    platform::Future<platform::HttpRawResponse> posting = summarizing(core, token, key, entry);
+    platform::Future<platform::HttpRawResponse> posting = summarizing(core, client, key, entry);
     const platform::HttpRawResponse response = co_await posting;
     if (platform::isSuccessStatus(response.statusCode)) co_return Attempt{true, response.body};
     const std::string refused = "summarize returned " + refusalText(response.statusCode, response.body);
@@ -113,9 +134,12 @@ platform::Future<Attempt> attempting(std::shared_ptr<Core> core, std::string tok
 platform::Future<UploadOutcome> delivering(std::shared_ptr<Core> core, PendingRecording entry) {
   platform::Future<std::optional<std::string>> askingUser = core->userId();
   const std::optional<std::string> user = co_await askingUser;
-  platform::Future<std::optional<std::string>> askingToken = core->accessToken();
-  const std::optional<std::string> token = co_await askingToken;
-  if (!user || user->empty() || !token || token->empty()) {
+  std::shared_ptr<HttpClientWrapper> client;
+  if (user && !user->empty()) {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> asking = signedInClient(core);
+    client = co_await asking;
+  }
+  if (!client) {
     logInfo("[PendingRecordings] Not signed in; deferring " + entry.audioFileName);
     co_return UploadOutcome::notReady;
   }
@@ -130,7 +154,7 @@ platform::Future<UploadOutcome> delivering(std::shared_ptr<Core> core, PendingRe
   const std::string key = "files/" + *user + "/records/" + entry.uuid + "." + entry.extension();
   logInfo("[PendingRecordings] Uploading " + entry.audioFileName + " (" + std::to_string(*size) + " bytes, " +
           std::to_string(entry.durationSec) + "s, attempt " + std::to_string(entry.attempts + 1) + ") to " + key);
-  platform::Future<Attempt> trying = attempting(core, *token, key, entry);
+  platform::Future<Attempt> trying = attempting(core, client, key, entry);
   const Attempt attempt = co_await trying;
   if (!attempt.accepted) {
     platform::Future<PendingRecording> recording = core->store->recordFailure(entry, attempt.text);
@@ -221,10 +245,10 @@ platform::Future<void> uploadToStorage(std::string key, std::filesystem::path fi
 
 }  // namespace
 
-PendingRecordingUploader::PendingRecordingUploader(TextProvider accessToken, TextProvider userId,
+PendingRecordingUploader::PendingRecordingUploader(HttpClientSource client, TextProvider userId,
                                                    std::shared_ptr<PendingRecordingStore> store, UploadFile upload)
     : core_(std::make_shared<Core>()) {
-  core_->accessToken = std::move(accessToken);
+  core_->client = std::move(client);
   core_->userId = std::move(userId);
   core_->store = std::move(store);
   core_->upload = upload ? std::move(upload) : UploadFile(&uploadToStorage);
@@ -253,7 +277,6 @@ void PendingRecordingUploader::dispose() {
   core_->scope.cancel();
   core_->retryTimer.cancel();
   core_->pendingCounts.close();
-  core_->transport.close();
 }
 
 bool PendingRecordingUploader::isDue(const PendingRecording& entry, std::int64_t nowEpoch) {

@@ -13,6 +13,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "platform/async/stream.h"
+#include "shared/src/api/http_client_source.h"
 
 namespace tessarel {
 
@@ -22,10 +23,10 @@ class PendingRecordingStore;
 // "files/<user id>/records/<uuid>.<extension>", then POST "/go-api/records/summarize" asks the backend to make the
 // recording's file, transcript and summary, and only its 2xx takes the recording out of the queue (the queue
 // holds the only copy until the backend confirms it). A failure is counted in the sidecar and retried after 30 s,
-// 1, 2, 4 and from the fifth failure on 8 minutes. The summarise call is sent once on the uploader's own plain client
-// with the bearer set by hand, and is given 60 s: a time-out is a failed attempt like any other, never sent again at
-// once. Passes are single-flight; recordings are delivered one after another. Main loop only; what runs when the
-// uploader is disposed (or destroyed) stops without touching it, and no retry follows.
+// 1, 2, 4 and from the fifth failure on 8 minutes. The summarise call is one attempt on the signed-in user's client
+// (sendRecordSummarize), given 60 s: a time-out is a failed attempt like any other, never sent again at once. Passes
+// are single-flight; recordings are delivered one after another. Main loop only; what runs when the uploader is
+// disposed (or destroyed) stops without touching it, and no retry follows.
 class PendingRecordingUploader {
  public:
   // Answers a text or none; none or empty means nobody is signed in.
@@ -36,7 +37,9 @@ class PendingRecordingUploader {
 
   static constexpr std::chrono::seconds kRetryTimerDelay{30};
 
-  PendingRecordingUploader(TextProvider accessToken, TextProvider userId, std::shared_ptr<PendingRecordingStore> store,
+  // `client` is asked once per recording; without a user, a client or a token the recording waits for the next
+  // pass, and any other failure of it ends the pass.
+  PendingRecordingUploader(HttpClientSource client, TextProvider userId, std::shared_ptr<PendingRecordingStore> store,
                            UploadFile upload = {});
   ~PendingRecordingUploader();
   PendingRecordingUploader(const PendingRecordingUploader&) = delete;
@@ -44,7 +47,7 @@ class PendingRecordingUploader {
 
   // One delivery pass: answers how many recordings are still queued, or -1 at once when a pass is running. After
   // the pass it publishes that count and arms the retry timer when a recording waits for its next attempt (else
-  // it cancels it). A failing token or user-id provider ends the pass with its failure; nothing is published then.
+  // it cancels it). A failing client or user-id provider ends the pass with its failure; nothing is published then.
   [[nodiscard]] platform::Future<int> drain();
   // Completes when the pass running now has ended (delivered, failed or cancelled), at once when none runs; never
   // fails. Its deliveries stay readable in deliveredFileUids() until the next pass starts.
@@ -59,7 +62,7 @@ class PendingRecordingUploader {
   // A recording whose audio had vanished is not among them.
   [[nodiscard]] const std::map<std::string, std::optional<std::string>>& deliveredFileUids() const;
 
-  // Cancels the retry timer and what runs, ends pendingCounts and closes the HTTP client.
+  // Cancels the retry timer and what runs (a summarise call under way is aborted) and ends pendingCounts.
   void dispose();
 
   // Whether `entry` may be tried at `nowEpoch` (seconds): never tried, or its delay has passed since the last try.

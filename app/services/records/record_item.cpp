@@ -154,9 +154,8 @@ std::string RecordItem::displayDate() const {
   const std::optional<LocalDateTimeFields> local = created ? localDateTimeFields(*created) : std::nullopt;
   if (!local) return "Unknown date";
   const int hour = local->hour % 12 == 0 ? 12 : local->hour % 12;
-  return std::string(shortMonthName(local->month)) + " " + std::to_string(local->day) + ", " +
-         std::to_string(local->year) + " \u00b7 " + std::to_string(hour) + ":" + twoDigits(local->minute) +
-         (local->hour < 12 ? " AM" : " PM");
+  return monthDayYearText(local->year, local->month, local->day) + " \u00b7 " + std::to_string(hour) + ":" +
+         twoDigits(local->minute) + (local->hour < 12 ? " AM" : " PM");
 }
 
 std::string RecordItem::displayDuration() const {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/json_request.h"
 #include "shared/src/config/config.h"
 
 namespace tessarel {
@@ -12,16 +14,14 @@ constexpr std::size_t kRecordSummarizeMaxReplyBytes = 1024 * 1024;
 
 }  // namespace
 
-platform::Future<platform::HttpRawResponse> sendRecordSummarize(platform::HttpTransport& transport,
-                                                                const std::string& token, const Json& body,
+platform::Future<platform::HttpRawResponse> sendRecordSummarize(HttpClientWrapper& client, const Json& body,
                                                                 platform::CancellationToken cancellation) {
-  platform::HttpRequest request{.method = "POST",
-                                .url = Config::goRestUrl() + kRecordSummarizePath,
-                                .headers = {{"Authorization", "Bearer " + token}, {"Content-Type", "application/json"}},
-                                .body = body.dump(),
-                                .maxBodyBytes = kRecordSummarizeMaxReplyBytes};
-  return transport.send(std::move(request), kRecordSummarizeTimeLimit, platform::HttpTimeLimitScope::wholeResponse,
-                        std::move(cancellation), "Summarize timed out after 60s");
+  platform::HttpRequest request = jsonRequest("POST", Config::goRestUrl() + kRecordSummarizePath, body.dump());
+  request.maxBodyBytes = kRecordSummarizeMaxReplyBytes;
+  return client.sendOnce(std::move(request), {.timeLimit = kRecordSummarizeTimeLimit,
+                                              .scope = platform::HttpTimeLimitScope::wholeResponse,
+                                              .cancellation = std::move(cancellation),
+                                              .timeoutMessage = "Summarize timed out after 60s"});
 }
 
 }  // namespace tessarel

@@ -73,8 +73,7 @@ struct VoiceRecordingNotifier::Core final : AppLifecycleObserver {
   PendingRecordingUploader& delivery() {
     if (!uploader) {
       (void)queue();
-      uploader =
-          std::make_unique<PendingRecordingUploader>(services.accessToken, services.userId, store, services.upload);
+      uploader = std::make_unique<PendingRecordingUploader>(services.client, services.userId, store, services.upload);
       // The subscription is a member, so it never outlives the core.
       counts = uploader->pendingCounts().listen([this](const int& count) {
         if (disposed || count < 0) return;
@@ -785,13 +784,6 @@ Future<void> recordingWarmUp(std::shared_ptr<RecordingCore> core) {
   }
 }
 
-Future<std::string> recordingSpeechToken(PendingRecordingUploader::TextProvider accessToken) {
-  Future<std::optional<std::string>> asking = accessToken();
-  const std::optional<std::string> token = co_await asking;
-  if (!token || token->empty()) throw recordingBadState("User not authenticated");
-  co_return *token;
-}
-
 void recordingLifecycle(const std::shared_ptr<RecordingCore>& core, AppLifecycleState changed) {
   const VoiceRecordingState& state = core->state;
   logInfo("[VoiceRecording][Lifecycle] " + std::string(appLifecycleStateName(changed)) +
@@ -835,10 +827,7 @@ void recordingWireHooks(const std::shared_ptr<RecordingCore>& core) {
 void recordingFollowSpeech(const std::shared_ptr<RecordingCore>& core) {
   SpeechRecognitionService* speech = core->services.speech.get();
   if (!speech) return;
-  if (!speech->configured() && core->services.accessToken) {
-    speech->configure([accessToken = core->services.accessToken] { return recordingSpeechToken(accessToken); },
-                      core->services.userId);
-  }
+  if (!speech->configured() && core->services.client) speech->configure(core->services.client, core->services.userId);
   std::weak_ptr<RecordingCore> weak = core;
   core->modelStatuses = speech->modelStatusStream().listen([weak](const ModelStatus& status) {
     auto alive = weak.lock();

@@ -22,8 +22,8 @@ struct VoiceRecordingServices {
   // "voice_records" in the application's data directory; its "pending" directory holds the upload queue.
   std::filesystem::path recordingsDirectory;
   platform::Preferences preferences;
-  // The signed-in user's token and id; none when nobody is signed in.
-  PendingRecordingUploader::TextProvider accessToken;
+  // The signed-in user's client and id; the client fails and the id is none when nobody is signed in.
+  HttpClientSource client;
   PendingRecordingUploader::TextProvider userId;
   // Whether a user is signed in now.
   std::function<bool()> signedIn;

@@ -7,26 +7,22 @@
 #include "app/services/platform/recording_keep_awake.h"
 #include "platform/async/owned_work.h"
 #include "platform/prefs/preferences.h"
-#include "platform/state/state_error.h"
 #include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/auth_required_exception.h"
 #include "shared/src/services/speech/speech_recognition.h"
 
 namespace tessarel {
 
 namespace {
 
-// The container while it lives; the notifier may outlast it by a turn.
-const platform::Ref& voiceRecordingRef(const platform::Ref& ref) {
-  if (!ref.mounted()) throw platform::StateError("The voice recording's container is gone");
-  return ref;
-}
-
-platform::Future<std::optional<std::string>> voiceRecordingToken(platform::Ref owner) {
-  if (!owner.mounted() || !hasAuthControllerSeam()) co_return std::nullopt;
-  if (!authControllerSeam().readSignedInUserId(owner)) co_return std::nullopt;
-  platform::Future<std::string> asking =
-      authControllerSeam().readAuthController(voiceRecordingRef(owner)).getAccessToken(false, false);
-  co_return co_await asking;
+// The signed-in user's client; the notifier may outlast its container by a turn, and then nobody is signed in for it.
+platform::Future<std::shared_ptr<HttpClientWrapper>> voiceRecordingClient(const platform::Ref& owner) {
+  if (!owner.mounted()) {
+    return platform::Future<std::shared_ptr<HttpClientWrapper>>::failed(
+        std::make_exception_ptr(AuthRequiredException("The voice recording's container is gone")));
+  }
+  return owner.future(httpClientProvider);
 }
 
 std::optional<std::string> voiceRecordingUserId(const platform::Ref& owner) {
@@ -44,7 +40,7 @@ platform::Future<std::shared_ptr<VoiceRecordingNotifier>> makeVoiceRecordingNoti
       platform::Preferences::defaultPath().parent_path().parent_path() / "com.tessarel.app" / "voice_records",
       preferences};
   const platform::Ref owner = ref;
-  services.accessToken = [owner] { return voiceRecordingToken(owner); };
+  services.client = [owner] { return voiceRecordingClient(owner); };
   services.userId = [owner] {
     return platform::Future<std::optional<std::string>>::ready(voiceRecordingUserId(owner));
   };

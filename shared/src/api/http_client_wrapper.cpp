@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "shared/src/api/api_retry.h"
+#include "shared/src/api/json_request.h"
 #include "shared/src/api/jwt_utils.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
@@ -70,7 +71,7 @@ void addStickyCookieHeader(const Core& core, platform::HttpHeaderList& headers) 
 }
 
 platform::HttpHeaderList jsonHeaders(const Core& core, const std::string& token) {
-  platform::HttpHeaderList headers{{"Authorization", "Bearer " + token}, {"Content-Type", "application/json"}};
+  platform::HttpHeaderList headers{{"Authorization", "Bearer " + token}, {"Content-Type", kJsonContentType}};
   addStickyCookieHeader(core, headers);
   return headers;
 }

@@ -47,6 +47,10 @@ std::string_view shortMonthName(int month) {
   return month >= 1 && month <= 12 ? kMonths[static_cast<std::size_t>(month - 1)] : std::string_view();
 }
 
+std::string monthDayYearText(int year, int month, int day) {
+  return std::string(shortMonthName(month)) + " " + std::to_string(day) + ", " + std::to_string(year);
+}
+
 std::string relativeDaysText(const DateTime& time, const DateTime& now, std::string_view today,
                              std::string_view yesterday) {
   constexpr std::int64_t kMicrosPerDay = 86'400'000'000;

@@ -27,6 +27,8 @@ struct LocalDateTimeFields {
 [[nodiscard]] std::optional<LocalDateTimeFields> dateTimeFieldsAsRead(const DateTime& value);
 // "Jan" .. "Dec" for 1..12.
 [[nodiscard]] std::string_view shortMonthName(int month);
+// "Mar 5, 2025": the month's short name, the day and the year, as the dates of cards, sidebars and pickers read.
+[[nodiscard]] std::string monthDayYearText(int year, int month, int day);
 // "January" .. "December" for 1..12.
 [[nodiscard]] std::string_view fullMonthName(int month);
 

@@ -458,7 +458,6 @@ TEST(VoiceRecordingChildProcess, RecordsUntilKilled) {
   g_setenv("XDG_DATA_HOME", dataHome, TRUE);
   RealRecorderPlugins plugins;
   VoiceRecordingServices services{recordingsDirOfThisProcess(), runUntilComplete(platform::Preferences::open())};
-  services.accessToken = [] { return platform::Future<std::optional<std::string>>::ready(std::nullopt); };
   services.userId = [] { return platform::Future<std::optional<std::string>>::ready(std::nullopt); };
   services.signedIn = [] { return false; };
   VoiceRecordingNotifier notifier(services);

@@ -20,6 +20,7 @@
 #include "platform/http/http_transport.h"
 #include "platform/http/multipart_form.h"
 #include "platform/storage/s3_client.h"
+#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "shared/src/services/speech/audio_transcription_api.h"
 #include "shared/src/services/speech/wav_audio.h"
@@ -99,12 +100,18 @@ class RecordRepliesTest : public testing::Test {
                          provider_};
   std::shared_ptr<PendingRecordingStore> queue_ =
       std::make_shared<PendingRecordingStore>(test::sandboxDir() / "voice_records" / "pending");
-  PendingRecordingUploader uploader_{[] { return platform::Future<std::optional<std::string>>::ready(kToken); },
+  std::shared_ptr<HttpClientWrapper> client_ = std::make_shared<HttpClientWrapper>(
+      [] { return platform::Future<std::optional<std::string>>::ready(kToken); },
+      [] { return platform::Future<std::optional<std::string>>::ready(std::nullopt); });
+  HttpClientSource clientSource_ = [this] {
+    return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client_);
+  };
+  PendingRecordingUploader uploader_{clientSource_,
                                      [] { return platform::Future<std::optional<std::string>>::ready(kUser); }, queue_};
 };
 
 TEST_F(RecordRepliesTest, AHoldIsTranscribedIntoASentenceAndABadFormIsRefused) {
-  const AudioTranscriptionApi api([] { return platform::Future<std::string>::ready(kToken); },
+  const AudioTranscriptionApi api(clientSource_,
                                   [] { return platform::Future<std::optional<std::string>>::ready(kUser); });
   const std::string text = runUntilComplete(api.transcribe(std::vector<float>(8000, 0.1F)), 10s);
   EXPECT_FALSE(text.empty());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/json_request.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
@@ -22,13 +23,11 @@ platform::Future<Json> sendDuplication(platform::HttpRequest request, Duplicatio
 
 platform::HttpRequest duplicateAssessmentRequest(const Assessment& assessment, std::string_view baseUrl,
                                                  bool copyLineItems, std::string_view userId) {
-  platform::HttpRequest request;
-  request.method = "POST";
-  request.url = std::string(baseUrl) + "/go-api/dgraph/duplicate-assessment/" + platform::encodePathSegment(userId) +
-                "/" + platform::encodePathSegment(assessment.id.value_or(""));
-  request.headers = {{"Content-Type", "application/json"}};
-  request.body = Json{{"copyLineItems", copyLineItems}}.dump();
-  return request;
+  return jsonRequest("POST",
+                     std::string(baseUrl) + "/go-api/dgraph/duplicate-assessment/" +
+                         platform::encodePathSegment(userId) + "/" +
+                         platform::encodePathSegment(assessment.id.value_or("")),
+                     Json{{"copyLineItems", copyLineItems}}.dump());
 }
 
 Json readDuplicateAssessmentResponse(const platform::HttpRawResponse& response) {

@@ -7,6 +7,7 @@
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/json_request.h"
 #include "shared/src/api/records/user_api.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/user.h"
@@ -25,13 +26,6 @@ void requireSuccess(const platform::HttpRawResponse& response, std::string_view 
 
 bool holdsUser(const std::shared_ptr<UserRole>& role, const User& user) {
   return role && role->user && role->user->id == user.id;
-}
-
-platform::HttpRequest jsonRequest(std::string method, std::string url, std::optional<std::string> body = {}) {
-  return {.method = std::move(method),
-          .url = std::move(url),
-          .headers = {{"Content-Type", "application/json"}},
-          .body = std::move(body)};
 }
 
 std::string memberRoleUrl(const UserRole& role) {

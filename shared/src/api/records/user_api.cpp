@@ -8,6 +8,7 @@
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/json_request.h"
 #include "shared/src/api/records/default_configs_api.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/api_error_code.h"
@@ -106,10 +107,7 @@ platform::Future<void> UserApi::addUser(User& company, User user) {
   try {
     const Json body{{"entityId", jsonOrNull(company.id)}, {"targetEmail", jsonOrNull(user.email)}, {"role", "USER"}};
     platform::Future<platform::HttpRawResponse> sending =
-        sendOnceAsSignedInUser({.method = "POST",
-                                .url = goApiUrl(kInvitePath),
-                                .headers = {{"Content-Type", "application/json"}},
-                                .body = body.dump()});
+        sendOnceAsSignedInUser(jsonRequest("POST", goApiUrl(kInvitePath), body.dump()));
     const platform::HttpRawResponse response = co_await sending;
     if (!platform::isSuccessStatus(response.statusCode)) {
       const std::string status = std::to_string(response.statusCode);

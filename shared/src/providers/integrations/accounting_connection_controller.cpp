@@ -7,6 +7,7 @@
 #include "platform/async/owned_work.h"
 #include "platform/http/http_transport.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/json_request.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
@@ -73,9 +74,7 @@ platform::Future<void> runConnect(Connection self) {
   std::exception_ptr failure;
   try {
     platform::Future<std::optional<platform::HttpRawResponse>> sending =
-        sendAccountingRequest({.method = "POST",
-                               .url = Config::goRestUrl() + std::string(texts.startPath),
-                               .headers = {{"Content-Type", "application/json"}}});
+        sendAccountingRequest(jsonRequest("POST", Config::goRestUrl() + std::string(texts.startPath)));
     const std::optional<platform::HttpRawResponse> sent = co_await sending;
     if (!sent) throw std::runtime_error("Not authenticated");
     const platform::HttpRawResponse& response = *sent;
@@ -129,10 +128,7 @@ platform::Future<void> runSave(Connection self) {
   std::exception_ptr failure;
   try {
     platform::Future<std::optional<platform::HttpRawResponse>> sending =
-        sendAccountingRequest({.method = "POST",
-                               .url = Config::goRestUrl() + std::string(texts.savePath),
-                               .headers = {{"Content-Type", "application/json"}},
-                               .body = body.dump()});
+        sendAccountingRequest(jsonRequest("POST", Config::goRestUrl() + std::string(texts.savePath), body.dump()));
     const std::optional<platform::HttpRawResponse> sent = co_await sending;
     if (!sent) throw std::runtime_error("Not authenticated");
     const platform::HttpRawResponse& response = *sent;

@@ -8,6 +8,7 @@
 #include "platform/http/http_transport.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/json_request.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -142,11 +143,8 @@ platform::Future<void> searching(AccountingOptions self, std::string text) {
   const AccountingExportTexts& texts = self->texts();
   std::exception_ptr failure;
   try {
-    platform::Future<std::optional<platform::HttpRawResponse>> sending =
-        sendAccountingRequest({.method = "POST",
-                               .url = Config::goRestUrl() + std::string(texts.searchPath),
-                               .headers = {{"Content-Type", "application/json"}},
-                               .body = Json{{"query", text}}.dump()});
+    platform::Future<std::optional<platform::HttpRawResponse>> sending = sendAccountingRequest(
+        jsonRequest("POST", Config::goRestUrl() + std::string(texts.searchPath), Json{{"query", text}}.dump()));
     const std::optional<platform::HttpRawResponse> response = co_await sending;
     if (!response || !platform::isSuccessStatus(response->statusCode) || !self->attached()) co_return;
     self->setSearchResults(self->readSearch(parseJson(response->body)));

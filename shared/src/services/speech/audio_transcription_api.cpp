@@ -6,6 +6,7 @@
 #include "platform/http/http_transport.h"
 #include "platform/http/multipart_form.h"
 #include "platform/json/json_reader.h"
+#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
@@ -16,13 +17,16 @@
 namespace tessarel {
 namespace {
 
-platform::Future<std::string> transcribing(AudioTranscriptionApi::AccessTokenCallback accessToken,
-                                           AudioTranscriptionApi::UserIdCallback userId, std::vector<float> samples) {
+platform::Future<std::string> transcribing(HttpClientSource clientSource, AudioTranscriptionApi::UserIdCallback userId,
+                                           std::vector<float> samples) {
   if (samples.empty()) co_return std::string();
   std::string wav = buildWavBytes(samples);
   samples = {};
-  platform::Future<std::string> fetchingToken = accessToken();
-  const std::string token = co_await fetchingToken;
+  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = clientSource();
+  const std::shared_ptr<HttpClientWrapper> client = co_await reading;
+  // Asked before the request so that its failure reaches the caller rather than the log.
+  platform::Future<std::string> fetchingToken = client->accessToken();
+  (void)co_await fetchingToken;
   const std::string url = Config::goRestUrl() + AudioTranscriptionApi::kPath;
   platform::Future<std::optional<std::string>> fetchingUser = userId();
   const std::optional<std::string> user = co_await fetchingUser;
@@ -34,19 +38,17 @@ platform::Future<std::string> transcribing(AudioTranscriptionApi::AccessTokenCal
       {{"file", "segment.wav", "application/octet-stream", std::move(wav)}});
   platform::HttpRequest request{.method = "POST",
                                 .url = url,
-                                .headers = {{"Authorization", "Bearer " + token},
-                                            {"X-Tessarel-User-UID", trimmedUser},
+                                .headers = {{"X-Tessarel-User-UID", trimmedUser},
                                             {"X-Tessarel-Task-Type", "AUDIO_TRANSCRIPTION"},
                                             {"Content-Type", form.contentType}},
                                 .body = std::move(form.body),
                                 .maxBodyBytes = AudioTranscriptionApi::kMaxReplyBytes};
   std::string failure;
   try {
-    // The transport lives in this frame until the answer is in: destroying it would abort the request.
-    platform::HttpTransport transport;
     platform::Future<platform::HttpRawResponse> sending =
-        transport.send(std::move(request), AudioTranscriptionApi::kHeadTimeLimit, platform::HttpTimeLimitScope::head,
-                       {}, "Transcription timed out");
+        client->sendOnce(std::move(request), {.timeLimit = AudioTranscriptionApi::kHeadTimeLimit,
+                                              .scope = platform::HttpTimeLimitScope::head,
+                                              .timeoutMessage = "Transcription timed out"});
     const platform::HttpRawResponse response = co_await sending;
     if (!platform::isSuccessStatus(response.statusCode)) {
       logError("[TranscriptionApi] Error " + refusalText(response.statusCode, response.body));
@@ -66,11 +68,11 @@ platform::Future<std::string> transcribing(AudioTranscriptionApi::AccessTokenCal
 
 }  // namespace
 
-AudioTranscriptionApi::AudioTranscriptionApi(AccessTokenCallback accessToken, UserIdCallback userId)
-    : accessToken_(std::move(accessToken)), userId_(std::move(userId)) {}
+AudioTranscriptionApi::AudioTranscriptionApi(HttpClientSource client, UserIdCallback userId)
+    : client_(std::move(client)), userId_(std::move(userId)) {}
 
 platform::Future<std::string> AudioTranscriptionApi::transcribe(std::vector<float> samples) const {
-  return transcribing(accessToken_, userId_, std::move(samples));
+  return transcribing(client_, userId_, std::move(samples));
 }
 
 }  // namespace tessarel

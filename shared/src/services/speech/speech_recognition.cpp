@@ -6,6 +6,7 @@
 #include "platform/async/owned_work.h"
 #include "platform/state/state_error.h"
 #include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 
@@ -24,12 +25,11 @@ SpeechRecognitionState SpeechRecognitionNotifier::build() {
   service_ = ref().watch(speechRecognitionServiceProvider);
   if (hasAuthControllerSeam()) {
     const platform::Ref owner = ref();
-    service_->configure(
-        [owner] { return authControllerSeam().readAuthController(mountedRef(owner)).getAccessToken(false, false); },
-        [owner] {
-          return platform::Future<std::optional<std::string>>::ready(
-              authControllerSeam().readSignedInUserId(mountedRef(owner)));
-        });
+    service_->configure([owner] { return mountedRef(owner).future(httpClientProvider); },
+                        [owner] {
+                          return platform::Future<std::optional<std::string>>::ready(
+                              authControllerSeam().readSignedInUserId(mountedRef(owner)));
+                        });
   }
   modelStatus_ = service_->modelStatusStream().listen([this](const ModelStatus& status) {
     const std::string error = status == ModelStatus::error ? service_->lastError() : std::string();

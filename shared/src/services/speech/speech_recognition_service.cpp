@@ -256,9 +256,8 @@ void SpeechRecognitionService::installChannelTransport(platform::ChannelTranspor
   installedChannels() = transport;
 }
 
-void SpeechRecognitionService::configure(AudioTranscriptionApi::AccessTokenCallback accessToken,
-                                         AudioTranscriptionApi::UserIdCallback userId) {
-  core_->transcription = std::make_shared<const AudioTranscriptionApi>(std::move(accessToken), std::move(userId));
+void SpeechRecognitionService::configure(HttpClientSource client, AudioTranscriptionApi::UserIdCallback userId) {
+  core_->transcription = std::make_shared<const AudioTranscriptionApi>(std::move(client), std::move(userId));
 }
 
 bool SpeechRecognitionService::configured() const { return core_->transcription != nullptr; }

@@ -50,7 +50,7 @@ class SpeechRecognitionService {
   static void installChannelTransport(platform::ChannelTransport* transport);
 
   // Replaces the transcription client with one on these callbacks.
-  void configure(AudioTranscriptionApi::AccessTokenCallback accessToken, AudioTranscriptionApi::UserIdCallback userId);
+  void configure(HttpClientSource client, AudioTranscriptionApi::UserIdCallback userId);
   // A transcription client is set.
   [[nodiscard]] virtual bool configured() const;
 

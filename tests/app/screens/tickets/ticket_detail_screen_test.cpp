@@ -21,39 +21,25 @@
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/message.h"
 #include "shared/src/theme/theme_style_provider.h"
-#include "shared/src/widgets/toast.h"
-#include "tests/app/services/providers/providers_test_fixture.h"
+#include "tests/app/screens/tickets/ticket_screens_window_test.h"
 #include "tests/support/gtk_test_helpers.h"
-#include "tools/dev_backend/seed_routes.h"
-#include "tools/dev_backend/seed_store.h"
 
 namespace tessarel::ticket_detail_screen_test {
 namespace {
 
-const std::filesystem::path kSeed(TESSAREL_DEV_BACKEND_SEED);
-
-class TicketDetailScreenTest : public test::ProvidersTest {
+class TicketDetailScreenTest : public test::TicketScreensWindowTest {
  protected:
-  void SetUp() override {
-    TESSAREL_REQUIRE_DISPLAY();
-    routes_.serve(backend_, store_, [](const test::FakeRequest&) { return true; });
-  }
+  // Names find only the controls on show.
+  TicketDetailScreenTest() : TicketScreensWindowTest(true) {}
   void TearDown() override {
-    window_.reset();
-    test::pumpEvents();
+    TicketScreensWindowTest::TearDown();
     (void)ThemeStyleProvider::applyToScreen({});
   }
 
   void show(const std::string& id, int width) {
     watching_ = watch(ticketProvider);
-    window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(width, 900);
-    auto* overlay = Gtk::make_managed<Gtk::Overlay>();
-    installToastHost(*overlay);
     screen_ = Gtk::make_managed<TicketDetailScreen>(container_, id);
-    overlay->add(*screen_);
-    window_->add(*overlay);
-    window_->show_all();
+    showInWindow(*screen_, width);
     ASSERT_TRUE(waitFor([this] { return container_.read(ticketProvider).value() != nullptr; }));
     settle();
   }
@@ -63,33 +49,6 @@ class TicketDetailScreenTest : public test::ProvidersTest {
       settle();
     }
     return condition();
-  }
-  void settle() {
-    for (int turn = 0; turn < 5; ++turn) {
-      test::pumpEvents();
-      if (window_) (void)test::waitForPaintedFrame(*window_);
-    }
-  }
-  [[nodiscard]] Gtk::Widget* find(const std::string& name) const {
-    return window_ ? test::findMappedWidgetByName(*window_, name) : nullptr;
-  }
-  [[nodiscard]] Gtk::Widget* findIn(const std::string& parent, const std::string& name) const {
-    Gtk::Widget* holder = find(parent);
-    return holder ? test::findWidgetByName(*holder, name) : nullptr;
-  }
-  [[nodiscard]] std::string text(const std::string& name) const {
-    auto* label = dynamic_cast<Gtk::Label*>(find(name));
-    return label ? std::string(label->get_text()) : "<none>";
-  }
-  [[nodiscard]] std::string textIn(const std::string& parent, const std::string& name) const {
-    auto* label = dynamic_cast<Gtk::Label*>(findIn(parent, name));
-    return label ? std::string(label->get_text()) : "<none>";
-  }
-  void press(const std::string& name) {
-    auto* button = dynamic_cast<Gtk::Button*>(find(name));
-    ASSERT_NE(button, nullptr) << name;
-    button->clicked();
-    settle();
   }
   // Chooses an entry of the status control's menu.
   void chooseStatus(const std::string& wire) {
@@ -133,12 +92,7 @@ class TicketDetailScreenTest : public test::ProvidersTest {
     }
     return nullptr;
   }
-  void shoot(const std::string& file) { EXPECT_TRUE(test::saveScreenshot(*window_, file)) << file; }
-
-  devbackend::SeedStore store_ = devbackend::SeedStore::load(kSeed / "records");
-  devbackend::SeedRoutes routes_ = devbackend::SeedRoutes::load(kSeed / "routes");
   platform::ProviderSubscription watching_;
-  std::unique_ptr<Gtk::Window> window_;
   TicketDetailScreen* screen_ = nullptr;
 };
 

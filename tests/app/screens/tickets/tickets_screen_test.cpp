@@ -19,39 +19,19 @@
 #include "app/widgets/navigation/mobile_navigation_menu.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/line_item.h"
-#include "shared/src/widgets/toast.h"
-#include "tests/app/services/providers/providers_test_fixture.h"
+#include "tests/app/screens/tickets/ticket_screens_window_test.h"
 #include "tests/support/gtk_test_helpers.h"
-#include "tools/dev_backend/seed_routes.h"
-#include "tools/dev_backend/seed_store.h"
 
 namespace tessarel {
 namespace {
 
-const std::filesystem::path kSeed(TESSAREL_DEV_BACKEND_SEED);
-
-class TicketsScreenTest : public test::ProvidersTest {
+class TicketsScreenTest : public test::TicketScreensWindowTest {
  protected:
-  void SetUp() override {
-    TESSAREL_REQUIRE_DISPLAY();
-    routes_.serve(backend_, store_, [](const test::FakeRequest&) { return true; });
-  }
-  void TearDown() override {
-    window_.reset();
-    test::pumpEvents();
-  }
-
   void show(int width) {
     container_.notifier(activeRouteLocationProvider).setState("/tickets");
     actions_ = watch(pageActionsProvider("/tickets"));
-    window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(width, 900);
-    overlay_ = Gtk::make_managed<Gtk::Overlay>();
-    installToastHost(*overlay_);
     screen_ = Gtk::make_managed<TicketsScreen>(container_);
-    overlay_->add(*screen_);
-    window_->add(*overlay_);
-    window_->show_all();
+    showInWindow(*screen_, width);
     ASSERT_TRUE(waitFor([this] { return !container_.read(ticketProvider).isLoading(); }));
     settle();
   }
@@ -62,37 +42,10 @@ class TicketsScreenTest : public test::ProvidersTest {
     }
     return condition();
   }
-  void settle() {
-    for (int turn = 0; turn < 5; ++turn) {
-      test::pumpEvents();
-      if (window_) (void)test::waitForPaintedFrame(*window_);
-    }
-  }
-  [[nodiscard]] Gtk::Widget* find(const std::string& name) const {
-    return window_ ? test::findWidgetByName(*window_, name) : nullptr;
-  }
-  [[nodiscard]] Gtk::Widget* findIn(const std::string& parent, const std::string& name) const {
-    Gtk::Widget* holder = find(parent);
-    return holder ? test::findWidgetByName(*holder, name) : nullptr;
-  }
-  [[nodiscard]] std::string text(const std::string& name) const {
-    auto* label = window_ ? test::findWidgetAs<Gtk::Label>(*window_, name) : nullptr;
-    return label ? std::string(label->get_text()) : "<none>";
-  }
-  [[nodiscard]] std::string textIn(const std::string& parent, const std::string& name) const {
-    auto* label = dynamic_cast<Gtk::Label*>(findIn(parent, name));
-    return label ? std::string(label->get_text()) : "<none>";
-  }
   [[nodiscard]] bool visible(const std::string& name) const {
     Gtk::Widget* widget = find(name);
     return widget && widget->is_visible() &&
            (widget->get_mapped() || !widget->get_parent() || widget->get_parent()->is_visible());
-  }
-  void press(const std::string& name) {
-    auto* button = window_ ? test::findWidgetAs<Gtk::Button>(*window_, name) : nullptr;
-    ASSERT_NE(button, nullptr) << name;
-    button->clicked();
-    settle();
   }
   void choose(const std::string& name, const std::string& id) {
     auto* combo = window_ ? test::findWidgetAs<Gtk::ComboBoxText>(*window_, name) : nullptr;
@@ -115,12 +68,6 @@ class TicketsScreenTest : public test::ProvidersTest {
     }
     return rows;
   }
-  void shoot(const std::string& file) { EXPECT_TRUE(test::saveScreenshot(*window_, file)) << file; }
-
-  devbackend::SeedStore store_ = devbackend::SeedStore::load(kSeed / "records");
-  devbackend::SeedRoutes routes_ = devbackend::SeedRoutes::load(kSeed / "routes");
-  std::unique_ptr<Gtk::Window> window_;
-  Gtk::Overlay* overlay_ = nullptr;
   TicketsScreen* screen_ = nullptr;
   platform::ProviderSubscription actions_;
 };

@@ -16,7 +16,9 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/storage/s3_client.h"
+#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
+#include "shared/src/errors/auth_required_exception.h"
 #include "shared/src/storage/object_storage.h"
 #include "tests/shared/src/files/log_records.h"
 #include "tests/shared/src/storage/upload_test_support.h"
@@ -112,16 +114,25 @@ class PendingRecordingUploaderTest : public testing::Test {
   std::exception_ptr tokenFailure_;
   std::function<void()> onUserAsked_;
   platform::Future<void> ending_;
-  PendingRecordingUploader uploader_{[this] {
-                                       if (tokenFailure_)
-                                         return platform::Future<std::optional<std::string>>::failed(tokenFailure_);
-                                       return platform::Future<std::optional<std::string>>::ready(token_);
-                                     },
-                                     [this] {
-                                       if (onUserAsked_) onUserAsked_();
-                                       return platform::Future<std::optional<std::string>>::ready(user_);
-                                     },
-                                     store_};
+  // The signed-in user's client, whose token getter answers token_ or fails with tokenFailure_.
+  std::shared_ptr<HttpClientWrapper> client_ = std::make_shared<HttpClientWrapper>(
+      [this] {
+        if (tokenFailure_) return platform::Future<std::optional<std::string>>::failed(tokenFailure_);
+        return platform::Future<std::optional<std::string>>::ready(token_);
+      },
+      [] { return platform::Future<std::optional<std::string>>::ready(std::nullopt); });
+  // Set: the client source fails with it, as it does while nobody is signed in.
+  std::exception_ptr clientFailure_;
+  PendingRecordingUploader uploader_{
+      [this] {
+        if (clientFailure_) return platform::Future<std::shared_ptr<HttpClientWrapper>>::failed(clientFailure_);
+        return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client_);
+      },
+      [this] {
+        if (onUserAsked_) onUserAsked_();
+        return platform::Future<std::optional<std::string>>::ready(user_);
+      },
+      store_};
   std::vector<int> published_;
   platform::Subscription counts_ =
       uploader_.pendingCounts().listen([this](const int& count) { published_.push_back(count); });
@@ -322,6 +333,17 @@ TEST_F(PendingRecordingUploaderTest, WithoutAUserOrATokenNothingIsSentNorCounted
       test::matchingLogRecords({.level = "info", .startsWith = "[PendingRecordings] Not signed in; deferring u-1.m4a"})
           .size(),
       5U);
+}
+
+TEST_F(PendingRecordingUploaderTest, WithoutASignedInClientTheRecordingWaitsAndThePassEndsWell) {
+  queue("u-1");
+  const std::vector<PendingRecording> before = queued();
+  clientFailure_ = std::make_exception_ptr(AuthRequiredException("Cannot create HTTP client: User not authenticated"));
+  EXPECT_EQ(runUntilComplete(uploader_.drain()), 1);
+  EXPECT_EQ(queued(), before) << "attempts unchanged";
+  EXPECT_TRUE(backend_.requests().empty());
+  clientFailure_ = nullptr;
+  EXPECT_EQ(runUntilComplete(uploader_.drain(), 30s), 0) << "delivered once a client is there";
 }
 
 TEST_F(PendingRecordingUploaderTest, AFailingTokenProviderEndsThePassAndTheNextPassRuns) {

@@ -17,6 +17,7 @@
 #include "platform/channels/channel_transport.h"
 #include "platform/channels/native_audio_encoder.h"
 #include "platform/storage/s3_client.h"
+#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "shared/src/services/speech/speech_recognition_service.h"
 #include "shared/src/services/speech/wav_audio.h"
@@ -67,10 +68,7 @@ class VoiceRecordingNotifierTest : public testing::Test {
   VoiceRecordingNotifier& offline(std::shared_ptr<SpeechRecognitionService> speech = nullptr) {
     VoiceRecordingServices services{dir_, prefs_};
     services.speech = std::move(speech);
-    services.accessToken = [this] {
-      return platform::Future<std::optional<std::string>>::ready(online_ ? std::optional<std::string>("token")
-                                                                         : std::nullopt);
-    };
+    services.client = [this] { return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client_); };
     services.userId = [] { return platform::Future<std::optional<std::string>>::ready(std::string("user-1")); };
     services.signedIn = [] { return true; };
     notifier_ = std::make_unique<VoiceRecordingNotifier>(services);
@@ -98,6 +96,12 @@ class VoiceRecordingNotifierTest : public testing::Test {
   fs::path source_ = test::sandboxDir() / "speech.wav";
   platform::Preferences prefs_;
   bool online_ = false;
+  std::shared_ptr<HttpClientWrapper> client_ = std::make_shared<HttpClientWrapper>(
+      [this] {
+        return platform::Future<std::optional<std::string>>::ready(online_ ? std::optional<std::string>("token")
+                                                                           : std::nullopt);
+      },
+      [] { return platform::Future<std::optional<std::string>>::ready(std::nullopt); });
   test::FakeBackend backend_;
   test::FakeObjectStore objects_{backend_, test::kStoreRegion};
   test::FakeCredentialsProvider credentials_{test::storeCredentials()};

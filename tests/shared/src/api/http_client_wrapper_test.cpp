@@ -15,6 +15,7 @@
 #include "platform/json/format_error.h"
 #include "shared/src/api/api_retry.h"
 #include "shared/src/api/centralized_error_handler.h"
+#include "shared/src/api/json_request.h"
 #include "shared/src/errors/api_error.h"
 #include "tests/shared/src/api/http_test_support.h"
 #include "tests/support/fake_backend.h"
@@ -877,6 +878,19 @@ TEST_F(HttpClientWrapperTest, ASentOnceRequestCarriesNoStickinessCookieTheOtherC
   EXPECT_FALSE(backend_.requests()[1].headers.has("Cookie"));
   (void)test::runUntilComplete(client_->get(url("/go-api/items")));
   EXPECT_EQ(backend_.requests()[2].headers.get("Cookie"), "AWSALB=a");
+}
+
+TEST_F(HttpClientWrapperTest, AJsonRequestSentOnceCarriesTheJsonContentTypeAndItsBodyAsItStands) {
+  (void)test::runUntilComplete(client_->sendOnce(jsonRequest("POST", url("/go-api/items"), R"({"a": 1})")));
+  (void)test::runUntilComplete(client_->sendOnce(jsonRequest("DELETE", url("/go-api/items/1"))));
+  const auto& requests = backend_.requests();
+  ASSERT_EQ(requests.size(), 2U);
+  EXPECT_EQ(requests[0].method, "POST");
+  EXPECT_EQ(requests[0].headers.get("Content-Type"), "application/json");
+  EXPECT_EQ(requests[0].body, R"({"a": 1})");
+  EXPECT_EQ(requests[1].method, "DELETE");
+  EXPECT_EQ(requests[1].headers.get("Content-Type"), "application/json");
+  EXPECT_TRUE(requests[1].body.empty()) << "no body without one";
 }
 
 TEST_F(HttpClientWrapperTest, ASentOnceRequestWithoutATokenFailsAndSendsNothing) {

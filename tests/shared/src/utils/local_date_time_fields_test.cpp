@@ -22,5 +22,11 @@ TEST(LocalDateTimeFieldsTest, AnInstantReadsInTheLocalZoneAndMonthsHaveEnglishSh
   EXPECT_EQ(shortMonthName(13), "");
 }
 
+TEST(LocalDateTimeFieldsTest, ADateReadsAsItsShortMonthDayAndYear) {
+  EXPECT_EQ(monthDayYearText(2025, 3, 5), "Mar 5, 2025");
+  EXPECT_EQ(monthDayYearText(2024, 12, 31), "Dec 31, 2024");
+  EXPECT_EQ(monthDayYearText(1999, 1, 1), "Jan 1, 1999");
+}
+
 }  // namespace
 }  // namespace tessarel::local_date_time_fields_test

@@ -13,6 +13,7 @@
 #include "platform/channels/audio_recorder_client.h"
 #include "platform/channels/channel_transport.h"
 #include "platform/http/transport_error.h"
+#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "shared/src/services/speech/channel_audio_recorder.h"
 #include "tests/shared/src/files/log_records.h"
@@ -53,8 +54,9 @@ class SpeechRecognitionServiceTest : public testing::Test {
           return std::make_unique<test::CountingRecorder>(test::sandboxDir() / "heard.wav", counts);
         },
         &channels_);
-    service->configure([] { return platform::Future<std::string>::ready("token-of-user-7"); },
-                       [user] { return platform::Future<std::optional<std::string>>::ready(user); });
+    service->configure(
+        [client = client_] { return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client); },
+        [user] { return platform::Future<std::optional<std::string>>::ready(user); });
     return service;
   }
 
@@ -69,6 +71,9 @@ class SpeechRecognitionServiceTest : public testing::Test {
   platform::VirtualClock clock_;
   platform::ScopedClock scoped_;
   test::FakeBackend backend_;
+  std::shared_ptr<HttpClientWrapper> client_ = std::make_shared<HttpClientWrapper>(
+      [] { return platform::Future<std::optional<std::string>>::ready("token-of-user-7"); },
+      [] { return platform::Future<std::optional<std::string>>::ready(std::nullopt); });
   test::ScriptedChannels channels_;
   std::shared_ptr<test::CountingRecorder::Counts> counts_ = std::make_shared<test::CountingRecorder::Counts>();
 };

@@ -9,6 +9,7 @@
 
 #include "platform/async/clock.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
 #include "shared/src/config/config.h"
 #include "tests/shared/src/api/fake_auth_controller.h"
 #include "tests/shared/src/files/log_records.h"
@@ -63,11 +64,15 @@ TEST_F(SpeechRecognitionNotifierTest, ASignedInUsersHoldIsTranscribedWithTheirTo
   EXPECT_FALSE(state().isListening);
   EXPECT_EQ(state().segments, segments);
   ASSERT_EQ(backend_.requests().size(), 1U);
-  EXPECT_EQ(backend_.requests().front().headers.get("Authorization"),
-            "Bearer " + test::FakeAuthController::tokenFor("user-1", 0));
+  // The token the user's client holds (it refreshes one past its expiry on the test's clock).
+  const std::optional<std::string> token = runUntilComplete(container_.future(httpClientProvider))->currentToken();
+  ASSERT_TRUE(token);
+  EXPECT_EQ(*token, test::FakeAuthController::tokenFor(
+                        "user-1", container_.notifier(test::fakeAuthControllerProvider).refreshes));
+  EXPECT_EQ(backend_.requests().front().headers.get("Authorization"), "Bearer " + *token);
   EXPECT_EQ(backend_.requests().front().headers.get("X-Tessarel-User-UID"), "user-1");
   for (const auto& record : AppLoggingService::instance().bufferedRecords()) {
-    EXPECT_EQ(record.dump().find(test::FakeAuthController::tokenFor("user-1", 0)), std::string::npos);
+    EXPECT_EQ(record.dump().find(*token), std::string::npos);
   }
 }
 
@@ -81,7 +86,8 @@ TEST_F(SpeechRecognitionNotifierTest, WhenNobodyIsSignedInTheStopStoresWhyAndGiv
   clock_.advance(600ms);
   container_.notifier(test::fakeAuthControllerProvider).signOut();
   EXPECT_TRUE(runUntilComplete(speech.stopListening()).empty());
-  EXPECT_EQ(state().errorMessage, "No user") << "the token callback's failure";
+  EXPECT_EQ(state().errorMessage, "AuthRequiredException: Cannot create HTTP client: User not authenticated")
+      << "the client's failure";
   EXPECT_TRUE(backend_.requests().empty());
 }
 

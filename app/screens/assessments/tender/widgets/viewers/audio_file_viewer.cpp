@@ -2,9 +2,9 @@
 
 #include <gtkmm/button.h>
 
-#include "app/screens/assessments/tender/widgets/viewers/audio_preview_file.h"
-#include "app/screens/assessments/tender/widgets/viewers/file_viewer_dispatch.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
+#include "app/services/assessment_files/audio_preview_file.h"
+#include "app/services/assessment_files/file_viewer_dispatch.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
 #include "shared/src/files/error_text.h"

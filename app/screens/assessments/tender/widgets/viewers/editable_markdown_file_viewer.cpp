@@ -2,8 +2,8 @@
 
 #include <glib.h>
 
-#include "app/screens/assessments/tender/widgets/viewers/file_viewer_text.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
+#include "app/services/assessment_files/file_viewer_text.h"
 #include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
 #include "app/widgets/markdown_editor/markdown_rich_editor.h"
 #include "platform/async/owned_work.h"

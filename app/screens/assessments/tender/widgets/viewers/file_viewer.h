@@ -8,7 +8,7 @@
 #include <gtkmm/box.h>
 
 #include "app/screens/assessments/tender/widgets/viewers/cad_drawing_viewer.h"
-#include "app/screens/assessments/tender/widgets/viewers/file_viewer_dispatch.h"
+#include "app/services/assessment_files/file_viewer_dispatch.h"
 #include "shared/src/services/files/file_viewer_item.h"
 
 namespace tessarel {

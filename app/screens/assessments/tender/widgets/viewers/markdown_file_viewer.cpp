@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/screens/assessments/tender/widgets/viewers/file_viewer_text.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
+#include "app/services/assessment_files/file_viewer_text.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/widgets/box_children.h"
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "app/screens/assessments/tender/widgets/viewers/markdown_image_source.h"
+#include "app/services/assessment_files/markdown_image_source.h"
 #include "app/services/file_viewer_reads.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"

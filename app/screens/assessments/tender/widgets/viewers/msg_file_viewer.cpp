@@ -3,7 +3,7 @@
 #include <gtkmm/grid.h>
 
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
-#include "app/screens/assessments/tender/widgets/viewers/msg_preview_display.h"
+#include "app/services/assessment_files/msg_preview_display.h"
 #include "app/services/file_viewer_reads.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/files/error_text.h"

@@ -1,8 +1,7 @@
 #include "app/screens/assessments/tender/widgets/viewers/unsupported_file_viewer.h"
 
-#include "app/screens/assessments/tender/widgets/viewers/file_viewer_dispatch.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
-#include "shared/src/models/s3_object.h"
+#include "app/services/assessment_files/file_viewer_dispatch.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/material_icon.h"
@@ -10,19 +9,6 @@
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
-namespace {
-
-SupportedFileType kindOf(const FileViewerItem& item) {
-  std::optional<std::string> mime;
-  std::optional<std::string> key;
-  if (item.s3Object) {
-    mime = item.s3Object->contentType;
-    key = item.s3Object->key;
-  }
-  return FileTypeUtils::detect(item.name, mime, key);
-}
-
-}  // namespace
 
 UnsupportedFileViewer::UnsupportedFileViewer(FileViewerItem item, std::function<void()> onDownload)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
@@ -31,7 +17,7 @@ UnsupportedFileViewer::UnsupportedFileViewer(FileViewerItem item, std::function<
       iconBox_(BoxDecoration{}),
       extensionBox_(BoxDecoration{}) {
   set_name("unsupported_file_viewer");
-  const SupportedFileType kind = kindOf(item_);
+  const SupportedFileType kind = FileViewerDispatch::storedKind(item_);
   const std::string extension = FileViewerDispatch::unsupportedExtension(item_);
   pack_start(
       *Gtk::make_managed<FileViewerToolbar>(FileViewerToolbar::Fields{item_.id, item_.name, "File", kind, extension}),

@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/viewers/file_viewer_dispatch.h"
+#include "app/services/assessment_files/file_viewer_dispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +61,7 @@ TEST(FileViewerDispatchTest, InlineHtmlIsHtmlWhateverTheNameOrStoredObjectSays) 
   FileViewerItem item = itemNamed("x.pdf", "plans/x.pdf", "application/pdf");
   item.html = "<p>hi</p>";
   EXPECT_EQ(FileViewerDispatch::detectKind(item), SupportedFileType::html);
+  EXPECT_EQ(FileViewerDispatch::storedKind(item), SupportedFileType::pdf) << "the stored file's own type";
 }
 
 TEST(FileViewerDispatchTest, TheStoredObjectsTypeAndKeyTakePartInDetection) {

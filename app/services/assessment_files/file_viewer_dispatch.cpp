@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/viewers/file_viewer_dispatch.h"
+#include "app/services/assessment_files/file_viewer_dispatch.h"
 
 #include "shared/src/models/s3_object.h"
 #include "shared/src/services/files/file_viewer_item.h"
@@ -17,6 +17,10 @@ std::string extensionOf(const std::string& text, const char* none) {
 
 SupportedFileType FileViewerDispatch::detectKind(const FileViewerItem& item) {
   if (item.html) return SupportedFileType::html;
+  return storedKind(item);
+}
+
+SupportedFileType FileViewerDispatch::storedKind(const FileViewerItem& item) {
   std::optional<std::string> mime;
   std::optional<std::string> key;
   if (item.s3Object) {

@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/viewers/markdown_image_source.h"
+#include "app/services/assessment_files/markdown_image_source.h"
 
 #include <algorithm>
 

@@ -32,6 +32,9 @@ class FileViewerDispatch {
   // An item with inline HTML is html whatever its name; else what FileTypeUtils detects from the item's name and
   // its stored object's content type and key.
   [[nodiscard]] static SupportedFileType detectKind(const FileViewerItem& item);
+  // What FileTypeUtils detects from the item's name and its stored object's content type and key, inline HTML or
+  // not: the type a stored file's own viewer names.
+  [[nodiscard]] static SupportedFileType storedKind(const FileViewerItem& item);
   // The viewer of `kind`; `mode` changes only markdown.
   [[nodiscard]] static FileViewerChoice viewerFor(SupportedFileType kind, FileViewerMarkdownMode mode);
   // The unsupported view's extension: of the stored object's key, else the item's name, lower-cased after the last

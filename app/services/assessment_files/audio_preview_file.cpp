@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/viewers/audio_preview_file.h"
+#include "app/services/assessment_files/audio_preview_file.h"
 
 #include <functional>
 

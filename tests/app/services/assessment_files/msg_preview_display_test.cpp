@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/viewers/msg_preview_display.h"
+#include "app/services/assessment_files/msg_preview_display.h"
 
 #include <gtest/gtest.h>
 

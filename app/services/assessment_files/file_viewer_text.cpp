@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/viewers/file_viewer_text.h"
+#include "app/services/assessment_files/file_viewer_text.h"
 
 #include <exception>
 #include <memory>
