@@ -101,8 +101,7 @@ void invalidateAfterProposalUndo(platform::ProviderContainer& container, const s
 
 std::shared_ptr<ProposalReviewController> ProposalReviewController::create(platform::ProviderContainer& container,
                                                                            InterceptSheet request) {
-  std::shared_ptr<ProposalReviewController> controller(
-      new ProposalReviewController(container, std::move(request)));
+  std::shared_ptr<ProposalReviewController> controller(new ProposalReviewController(container, std::move(request)));
   controller->watch();
   return controller;
 }
@@ -266,8 +265,8 @@ Future<void> ProposalReviewController::send(ProposalGesture gesture, ProposalDec
   return flow;
 }
 
-Future<void> ProposalReviewController::deciding(std::shared_ptr<ProposalReviewController> self,
-                                                ProposalGesture gesture, ProposalDecisionInput input) {
+Future<void> ProposalReviewController::deciding(std::shared_ptr<ProposalReviewController> self, ProposalGesture gesture,
+                                                ProposalDecisionInput input) {
   std::exception_ptr failure;
   try {
     Future<std::shared_ptr<CadixProposalsApi>> reading = self->container_.future(cadixProposalsApiProvider);
@@ -370,8 +369,8 @@ void ProposalReviewController::arm() {
   const std::optional<ProposalGesture> decided = decidedGesture();
   // A proposal lapses once now is past its expiry, so the redraw comes a millisecond after it.
   if (!decided && shown->expiresAt && shown->expiresAt->microsecondsSinceEpoch() >= now.microsecondsSinceEpoch()) {
-    lapse_ = platform::Clock::current().timer(delayUntil(shown->expiresAt->microsecondsSinceEpoch() + 1000, now),
-                                              redraw);
+    lapse_ =
+        platform::Clock::current().timer(delayUntil(shown->expiresAt->microsecondsSinceEpoch() + 1000, now), redraw);
   }
   const std::optional<tessarel::DateTime> start = proposalUndoStart(*shown, decidedAt_);
   if (decided && *decided != ProposalGesture::reject && withinProposalUndoWindow(start, now)) {

@@ -48,8 +48,12 @@ class ProposalReviewControllerTest : public test::FinanceProviderTest {
     tzset();
     tessarel::test::useTelemetryInThisTest();
     clock_.setAutoAdvance(false);
-    proposal = tessarel::Json{{"id", "p 1"},      {"subjectType", "LINE_ITEM"},     {"subjectUid", "task-3001-roof"},
-                              {"field", "cost"},  {"proposedValue", R"({"cents": 5})"}, {"state", "PROPOSED"},
+    proposal = tessarel::Json{{"id", "p 1"},
+                              {"subjectType", "LINE_ITEM"},
+                              {"subjectUid", "task-3001-roof"},
+                              {"field", "cost"},
+                              {"proposedValue", R"({"cents": 5})"},
+                              {"state", "PROPOSED"},
                               {"policyOutcome", "QUEUED"}};
     backend_.on("GET", kProposals, [this](const test::FakeRequest&) {
       return test::FakeResponse{.body = tessarel::Json::array({proposal, {{"id", "p 2"}}}).dump()};
@@ -57,9 +61,8 @@ class ProposalReviewControllerTest : public test::FinanceProviderTest {
     for (const char* path : {kDecision, kUndo}) {
       backend_.on("POST", path, [this](const test::FakeRequest& request) {
         bodies.push_back(request.body);
-        return test::FakeResponse{.status = status,
-                                  .body = status == 200 ? R"({"id": "p 1"})" : R"({"message": "refused"})",
-                                  .hold = hold};
+        return test::FakeResponse{
+            .status = status, .body = status == 200 ? R"({"id": "p 1"})" : R"({"message": "refused"})", .hold = hold};
       });
     }
     answer("/go-api/pm/projects", R"([{"id": "prj 1", "currencySymbol": " NZ$ "}])");
@@ -95,7 +98,8 @@ class ProposalReviewControllerTest : public test::FinanceProviderTest {
     for (const DayRailScope audience : {DayRailScope::mine, DayRailScope::team}) {
       const std::string who = audience == DayRailScope::mine ? "mine" : "team";
       watchReloads("attention/project/" + who, cadixAttentionProvider({.projectId = kProject, .scope = audience}));
-      watchReloads("attention/portfolio/" + who, cadixAttentionProvider({.projectId = std::nullopt, .scope = audience}));
+      watchReloads("attention/portfolio/" + who,
+                   cadixAttentionProvider({.projectId = std::nullopt, .scope = audience}));
     }
     tessarel::test::runLoopUntil([this] {
       const auto& overrides = container_.read(cadixOverridesProvider(kProject));
@@ -356,8 +360,8 @@ TEST_F(ProposalReviewControllerTest, UndoPostsWithoutABodyAndReloadsAllSix) {
   EXPECT_EQ(backend_.requests().back().rawPath, "/go-api/pm/proposals/p%201/undo");
   EXPECT_FALSE(controller->undoInFlight());
   EXPECT_EQ(controller->status(), Status::open);
-  EXPECT_EQ(*toast(), (CadixToastEvent{"Decision reversed",
-                                       "the project is back where it was, and the draft is open again"}));
+  EXPECT_EQ(*toast(),
+            (CadixToastEvent{"Decision reversed", "the project is back where it was, and the draft is open again"}));
   tessarel::test::pumpEvents();
   for (const char* name : {"proposals", "issues", "awaiting", "overrideCount", "overrides", "cascade",
                            "attention/project/mine", "attention/portfolio/team"}) {
@@ -385,9 +389,9 @@ TEST_F(ProposalReviewControllerTest, RecordedDecisionsOpenDecided) {
   EXPECT_FALSE(overridden->withinUndoWindow()) << "no decision record, so no start";
 
   proposal["state"] = "SET";
-  proposal["decision"] = {{"gesture", "approve"},
-                          {"decidedAt", tessarel::DateTime::fromMicrosecondsSinceEpoch(nowMicros() - 10 * kSecond, true)
-                                            .toIso8601Utc()}};
+  proposal["decision"] = {
+      {"gesture", "approve"},
+      {"decidedAt", tessarel::DateTime::fromMicrosecondsSinceEpoch(nowMicros() - 10 * kSecond, true).toIso8601Utc()}};
   invalidateProjectProposals(container_, kProject);
   tessarel::test::runLoopUntil([&] { return overridden->decidedGesture() == ProposalGesture::approve; });
   EXPECT_TRUE(overridden->undoPossible());
