@@ -210,6 +210,15 @@ TEST_F(ProposalReviewControllerTest, AFailedCallLogsAndSaysWhyUnderTheBlocks) {
   EXPECT_FALSE(toast());
 }
 
+TEST_F(ProposalReviewControllerTest, ADecisionThatFailsOnTheServerIsNotSentAgain) {
+  clock_.setAutoAdvance(true);
+  status = 500;
+  auto controller = loadedController();
+  runUntilComplete(controller->commit(ProposalGesture::approve));
+  EXPECT_EQ(bodies.size(), 1u);
+  EXPECT_TRUE(controller->error());
+}
+
 TEST_F(ProposalReviewControllerTest, ASheetClosedMidRequestStillInvalidatesAndShowsNothing) {
   auto controller = loadedController();
   watchFeeds();

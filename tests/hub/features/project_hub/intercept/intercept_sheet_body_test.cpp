@@ -301,7 +301,7 @@ TEST_F(InterceptSheetBodyTest, ABareProposalShowsItsStandInsAndAFailedCascadeBlo
 }
 
 TEST_F(InterceptSheetBodyTest, ABlockedProposalKeepsApproveAndAdjustOffWithItsReason) {
-  showLoaded("p2");
+  showLoaded("p2", 800);
   EXPECT_FALSE(enabled("cadix_gesture_primary"));
   EXPECT_FALSE(enabled("cadix_gesture_adjust"));
   EXPECT_TRUE(enabled("cadix_gesture_intercept"));
@@ -316,6 +316,41 @@ TEST_F(InterceptSheetBodyTest, ABlockedProposalKeepsApproveAndAdjustOffWithItsRe
   test::pumpEvents();
   test::pressKeyInWindow(window_, GDK_KEY_i);
   ASSERT_TRUE(settle([this] { return find("intercept_capture_form") != nullptr; }));
+  screenshot("intercept_sheet_intercept_form_800_light");
+}
+
+TEST_F(InterceptSheetBodyTest, HeldSuppressedLapsedAndDeadLetteredProposalsCanOnlyBeInterceptedOrRejected) {
+  const struct {
+    const char* label;
+    const char* state;
+    const char* outcome;
+    int expiresIn;
+    const char* reason;
+  } cases[] = {
+      {"held", "PROPOSED", "BLOCKED", 3600, "A hold point blocks this draft: HP-2"},
+      {"suppressed", "PROPOSED", "SUPPRESSED", 3600, "A standing override already overruled this draft: HP-2"},
+      {"lapsed", "PROPOSED", "QUEUED", -60,
+       "This draft lapsed and is no longer safe to commit — re-run the job for a current reading."},
+      {"dead-lettered", "DEAD_LETTERED", "DEAD_LETTERED", 3600,
+       "This draft never reached the queue — its envelope could not be routed to anything that could apply it: "
+       "HP-2"},
+  };
+  showLoaded();
+  for (const auto& row : cases) {
+    proposals[0]["state"] = row.state;
+    proposals[0]["policyOutcome"] = row.outcome;
+    proposals[0]["policyReason"] = "HP-2";
+    proposals[0]["expiresAt"] = isoFromNow(row.expiresIn);
+    invalidateProjectProposals(container_, "prj-1");
+    ASSERT_TRUE(settle([this, &row] {
+      return texts("cadix_gesture_blocked_reason") == std::vector<std::string>{row.reason};
+    })) << row.label
+        << ": " << ::testing::PrintToString(texts("cadix_gesture_blocked_reason"));
+    EXPECT_FALSE(enabled("cadix_gesture_primary")) << row.label;
+    EXPECT_FALSE(enabled("cadix_gesture_adjust")) << row.label;
+    EXPECT_TRUE(enabled("cadix_gesture_intercept")) << row.label;
+    EXPECT_TRUE(enabled("cadix_gesture_reject")) << row.label;
+  }
 }
 
 TEST_F(InterceptSheetBodyTest, ApproveByKeyShowsTheStampAndTheUndoClosesAtThreeHundredSeconds) {
@@ -345,13 +380,14 @@ TEST_F(InterceptSheetBodyTest, ApproveByKeyShowsTheStampAndTheUndoClosesAtThreeH
 }
 
 TEST_F(InterceptSheetBodyTest, RejectSaysNothingWasWrittenAndOffersNoUndo) {
-  showLoaded();
+  showLoaded("p1", 800);
   click("cadix_gesture_reject");
   ASSERT_TRUE(settle([this] { return find("intercept_committed_status") != nullptr; }));
   EXPECT_EQ(writes, std::vector<std::string>{R"(/go-api/pm/proposals/p1/decision {"gesture":"REJECT"})"});
   EXPECT_TRUE(contains(texts("intercept_committed_status"), "nothing was written, so there is nothing to undo"));
   EXPECT_EQ(find("proposal_undo"), nullptr);
   EXPECT_EQ(toast(), (CadixToastEvent{"Rejected — the model tries again from the same information", ""}));
+  screenshot("intercept_sheet_rejected_800_light");
 }
 
 TEST_F(InterceptSheetBodyTest, AFailedCallShowsItsErrorAndCancelWaitsForTheGesture) {
