@@ -41,23 +41,10 @@ using test::FakeResponse;
 constexpr const char* kProposals = "/go-api/pm/projects/prj-1/proposals";
 constexpr std::int64_t kSecond = 1'000'000;
 
-void collectTexts(Gtk::Widget& root, std::vector<std::string>& texts) {
-  if (auto* label = dynamic_cast<Gtk::Label*>(&root)) {
-    if (!label->get_text().empty()) texts.emplace_back(label->get_text());
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) collectTexts(*child, texts);
-  }
-}
-
-std::vector<std::string> textsOf(Gtk::Widget* root) {
-  std::vector<std::string> texts;
-  if (root) collectTexts(*root, texts);
-  return texts;
-}
+std::vector<std::string> textsOf(Gtk::Widget* root) { return test::labelTextsUnder(root); }
 
 bool contains(const std::vector<std::string>& texts, const std::string& text) {
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
+  return test::labelTextsHold(texts, text);
 }
 
 // Project prj-1 (symbol NZ$) on the fake backend, in Auckland, in virtual time that moves only when a test moves
