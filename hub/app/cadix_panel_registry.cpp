@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "hub/features/project_hub/capture/capture_sheet_body.h"
+#include "hub/features/project_hub/intercept/intercept_sheet_body.h"
 #include "hub/features/project_hub/invoices/money_record_panels.h"
 #include "hub/features/project_hub/invoices/purchase_order_panel_body.h"
 #include "hub/features/project_hub/log/daily_log_panel_body.h"
@@ -130,6 +131,12 @@ void ensureCadixPanelsRegistered() {
                        const PanelRequestPtr& request) -> Gtk::Widget* {
                       return Gtk::make_managed<RetentionInspectorBody>(
                           container, std::static_pointer_cast<const RetentionInspector>(request));
+                    });
+  registerPanelBody(panelRegistryKey(PanelKind::intercept),
+                    [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
+                       const PanelRequestPtr& request) -> Gtk::Widget* {
+                      return Gtk::make_managed<InterceptSheetBody>(container,
+                                                                   static_cast<const InterceptSheet&>(*request));
                     });
 }
 

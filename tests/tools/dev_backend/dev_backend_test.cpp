@@ -860,7 +860,7 @@ TEST_F(DevBackendTest, TheAttentionFeedServesEachActionOneNotAllowedAndEachProje
   cadix::CadixAttentionApi api(signedInClient());
   const cadix::CadixAttentionResponse portfolio =
       runUntilComplete(api.list(std::nullopt, cadix::DayRailScope::team), kBound);
-  EXPECT_EQ(portfolio.total, 5);
+  EXPECT_EQ(portfolio.total, 6);
   std::vector<std::string> labels;
   std::vector<bool> supported;
   for (const cadix::CadixAttentionItem& item : portfolio.items) {
@@ -868,13 +868,14 @@ TEST_F(DevBackendTest, TheAttentionFeedServesEachActionOneNotAllowedAndEachProje
     labels.push_back(cadix::cadixAttentionActionLabel(item));
   }
   EXPECT_EQ(labels, (std::vector<std::string>{"Correct programme dates", "Open task", "Review proposal", "Open task",
-                                              "Review proposal"}));
-  EXPECT_EQ(supported, (std::vector<bool>{true, true, true, true, false})) << "the last is not in allowedActions";
+                                              "Review proposal", "Review proposal"}));
+  EXPECT_EQ(supported, (std::vector<bool>{true, true, true, true, false, true}))
+      << "the fifth is not in allowedActions";
 
   const cadix::CadixAttentionResponse project =
       runUntilComplete(api.list(std::string("prj-3001"), cadix::DayRailScope::mine), kBound);
-  ASSERT_EQ(project.items.size(), 3u);
-  EXPECT_EQ(project.total, 3);
+  ASSERT_EQ(project.items.size(), 4u);
+  EXPECT_EQ(project.total, 4);
   EXPECT_EQ(project.items[0].sources.size(), 2u);
   ASSERT_EQ(project.items[1].sources.size(), 1u);
   EXPECT_TRUE(cadix::cadixAttentionSourceSupported(project.items[1], project.items[1].sources[0])) << "a daily log";
@@ -1077,7 +1078,12 @@ TEST_F(DevBackendTest, TheAgentsProposalsDecideAndUndoTheirCommittedCostAndPrevi
                 "reading.",
                 "prop-3001-order: This draft never reached the queue — its envelope could not be routed to anything "
                 "that could apply it: no handler applies purchase-order lines on this project",
-                "prop-3001-stain: This draft has already been decided."}));
+                "prop-3001-stain: This draft has already been decided.", "prop-3001-supplier: ", "prop-3001-note: "}));
+  const auto listed = runUntilComplete(proposals.listProposals("prj-3001"), kBound);
+  EXPECT_EQ(listed[1].proposedValue, R"({"cost": 96000})") << "the field's own member";
+  EXPECT_EQ(listed[6].proposedValue, R"("Harbour Roofing Pty Ltd")") << "a JSON string";
+  EXPECT_EQ(listed[6].sources.size(), 2u);
+  EXPECT_TRUE(listed[7].reasoning.empty() && listed[7].sources.empty() && !listed[7].confidence) << "a bare one";
 
   const Json before = issueCostOf(client, "task-3001-2");
   (void)runUntilComplete(proposals.decide("prop-3001-ridge", cadix::ProposalGesture::approve), kBound);

@@ -1,12 +1,13 @@
 #pragma once
 
 // What the shared views' tests share: GTK up before a fixture's widgets are made, pointer clicks delivered to a
-// widget, and the toplevel windows a view opens.
+// widget, the toplevel windows a view opens and the texts a view shows.
 
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,6 +70,26 @@ inline Gtk::Window* findToplevel(const std::string& name) {
     if (window->get_name() == name && window->get_visible()) return window;
   }
   return nullptr;
+}
+
+// The texts of the labels under `root` (itself included), in tree order, the empty ones left out; none for null.
+inline std::vector<std::string> labelTextsUnder(Gtk::Widget* root) {
+  std::vector<std::string> texts;
+  if (!root) return texts;
+  if (auto* label = dynamic_cast<Gtk::Label*>(root); label && !label->get_text().empty()) {
+    texts.emplace_back(label->get_text());
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      for (std::string& text : labelTextsUnder(child)) texts.push_back(std::move(text));
+    }
+  }
+  return texts;
+}
+
+// Whether `texts` holds `text` whole.
+inline bool labelTextsHold(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
 }  // namespace tessarel::test

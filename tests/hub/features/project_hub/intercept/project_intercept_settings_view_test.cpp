@@ -56,23 +56,10 @@ constexpr const char* kOverrides = R"([
   {"id": "o3", "premiseText": "Old crane rate", "scope": "", "stale": true, "fireCount": 0}])";
 
 // The labels' texts under `root`, in tree order.
-void collectTexts(Gtk::Widget& root, std::vector<std::string>& texts) {
-  if (auto* label = dynamic_cast<Gtk::Label*>(&root)) {
-    if (!label->get_text().empty()) texts.emplace_back(label->get_text());
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) collectTexts(*child, texts);
-  }
-}
-
-std::vector<std::string> textsOf(Gtk::Widget* root) {
-  std::vector<std::string> texts;
-  if (root) collectTexts(*root, texts);
-  return texts;
-}
+std::vector<std::string> textsOf(Gtk::Widget* root) { return test::labelTextsUnder(root); }
 
 bool contains(const std::vector<std::string>& texts, const std::string& text) {
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
+  return test::labelTextsHold(texts, text);
 }
 
 // The outermost scrolled window under `root`: the section frame's.

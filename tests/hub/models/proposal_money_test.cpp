@@ -1,4 +1,4 @@
-#include "hub/shared/cadix/proposal_money.h"
+#include "hub/models/proposal_money.h"
 
 #include <gtest/gtest.h>
 

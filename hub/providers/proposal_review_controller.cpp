@@ -1,0 +1,382 @@
+#include "hub/providers/proposal_review_controller.h"
+
+#include <exception>
+#include <utility>
+
+#include "hub/models/proposal_money.h"
+#include "hub/models/proposals/cadix_intercept_format.h"
+#include "hub/models/proposals/proposal_review_rules.h"
+#include "hub/providers/cadix_attention_provider.h"
+#include "hub/providers/cadix_cascade_providers.h"
+#include "hub/providers/cadix_counters.h"
+#include "hub/providers/cadix_intercept_providers.h"
+#include "hub/providers/cadix_proposal_providers.h"
+#include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/panel_controller.h"
+#include "hub/providers/project_notifier.h"
+#include "hub/src/cadix_proposals_api.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/save_scope.h"
+#include "platform/state/async_value.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment.h"
+#include "shared/src/utils/trim_text.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+using platform::Future;
+
+constexpr const char* kUndoAvailable = "undo available for 5 minutes";
+
+tessarel::DateTime nowUtc() {
+  return tessarel::DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true);
+}
+
+std::string trimmed(const std::string& text) { return std::string(tessarel::trimUnicodeSpace(text)); }
+
+// A timer's delay to reach `micros` from `now`, rounded up to whole milliseconds so it never fires early.
+platform::Clock::Duration delayUntil(std::int64_t micros, const tessarel::DateTime& now) {
+  const std::int64_t left = micros - now.microsecondsSinceEpoch();
+  return platform::Clock::Duration((left + 999) / 1000);
+}
+
+std::string failurePrefix(ProposalGesture gesture) {
+  switch (gesture) {
+    case ProposalGesture::adjust:
+      return "Could not record the adjustment — ";
+    case ProposalGesture::intercept:
+      return "Could not apply the override — ";
+    case ProposalGesture::approve:
+    case ProposalGesture::reject:
+      break;
+  }
+  return "Could not record the call — ";
+}
+
+CadixToastEvent successToast(ProposalGesture gesture) {
+  switch (gesture) {
+    case ProposalGesture::approve:
+      return {"Approved — the model’s reading stands", kUndoAvailable};
+    case ProposalGesture::adjust:
+      return {"Adjusted — your value is now the record", kUndoAvailable};
+    case ProposalGesture::intercept:
+      return {"Override applied — everything downstream rebuilt", kUndoAvailable};
+    case ProposalGesture::reject:
+      break;
+  }
+  return {"Rejected — the model tries again from the same information", ""};
+}
+
+void invalidateDecisionFeeds(platform::ProviderContainer& container, const std::string& projectId,
+                             const std::string& proposalId) {
+  invalidateProjectProposals(container, projectId);
+  invalidateCommittedProjectData(container, projectId);
+  container.invalidateFamily(cadixAttentionProvider);
+  container.invalidate(cadixAwaitingProvider);
+  container.invalidate(cadixCascadePreviewProvider(proposalId));
+}
+
+void invalidateOverrides(platform::ProviderContainer& container, const std::string& projectId) {
+  container.invalidate(cadixOverrideCountProvider);
+  container.invalidate(cadixOverridesProvider(projectId));
+}
+
+}  // namespace
+
+void invalidateAfterProposalDecision(platform::ProviderContainer& container, const std::string& projectId,
+                                     const std::string& proposalId, ProposalGesture gesture) {
+  invalidateDecisionFeeds(container, projectId, proposalId);
+  if (gesture == ProposalGesture::intercept) invalidateOverrides(container, projectId);
+}
+
+void invalidateAfterProposalUndo(platform::ProviderContainer& container, const std::string& projectId,
+                                 const std::string& proposalId) {
+  invalidateDecisionFeeds(container, projectId, proposalId);
+  invalidateOverrides(container, projectId);
+}
+
+std::shared_ptr<ProposalReviewController> ProposalReviewController::create(platform::ProviderContainer& container,
+                                                                           InterceptSheet request) {
+  std::shared_ptr<ProposalReviewController> controller(new ProposalReviewController(container, std::move(request)));
+  controller->watch();
+  return controller;
+}
+
+ProposalReviewController::ProposalReviewController(platform::ProviderContainer& container, InterceptSheet request)
+    : container_(container), request_(std::move(request)) {}
+
+void ProposalReviewController::watch() {
+  // Without a project there is nothing to look the proposal up in, so nothing is fetched.
+  if (request_.projectId.empty()) return;
+  const std::weak_ptr<ProposalReviewController> weak = weak_from_this();
+  const auto follow = [weak](const auto&, const auto&) {
+    if (const std::shared_ptr<ProposalReviewController> self = weak.lock()) self->changed();
+  };
+  proposals_ = container_.listen(proposalProvider(request_.projectId), follow);
+  projects_ = container_.listen(projectProvider, follow);
+  arm();
+}
+
+void ProposalReviewController::detach() {
+  shown_ = false;
+  changed_ = nullptr;
+  proposals_ = {};
+  projects_ = {};
+  lapse_.cancel();
+  undoCloses_.cancel();
+}
+
+ProposalReviewController::Status ProposalReviewController::status() const {
+  if (request_.projectId.empty()) return Status::noProject;
+  const auto& proposals = container_.read(proposalProvider(request_.projectId));
+  if (proposals.hasError()) return Status::failed;
+  if (!proposals.value()) return Status::loading;
+  if (!proposal()) return Status::gone;
+  return decidedGesture() ? Status::decided : Status::open;
+}
+
+std::string ProposalReviewController::loadError() const {
+  if (request_.projectId.empty()) return {};
+  const auto& proposals = container_.read(proposalProvider(request_.projectId));
+  if (!proposals.error()) return {};
+  return tessarel::describeException(proposals.error()->exception).text;
+}
+
+const Proposal* ProposalReviewController::proposal() const {
+  if (request_.projectId.empty()) return nullptr;
+  const auto& proposals = container_.read(proposalProvider(request_.projectId));
+  if (!proposals.value() || proposals.hasError()) return nullptr;
+  for (const Proposal& listed : *proposals.value()) {
+    if (listed.id == request_.proposalId) return &listed;
+  }
+  return nullptr;
+}
+
+std::string ProposalReviewController::currencySymbol() const {
+  const auto& projects = container_.read(projectProvider);
+  if (projects.value() && !projects.hasError()) {
+    for (const auto& project : *projects.value()) {
+      if (project && project->id == request_.projectId) return cadixCurrencySymbol(project.get());
+    }
+  }
+  return cadixCurrencySymbol(nullptr);
+}
+
+void ProposalReviewController::toggleAdjust() {
+  adjustOpen_ = !adjustOpen_;
+  if (adjustOpen_) {
+    interceptOpen_ = false;
+    if (const Proposal* shown = proposal(); shown && adjustedText.empty()) adjustedText = adjustedValuePrefill(*shown);
+  }
+  changed();
+}
+
+void ProposalReviewController::toggleIntercept() {
+  interceptOpen_ = !interceptOpen_;
+  if (interceptOpen_) {
+    adjustOpen_ = false;
+    if (const Proposal* shown = proposal(); shown && structuredPremiseText.empty()) {
+      structuredPremiseText = shown->subjectType + ":" + shown->subjectUid;
+    }
+  }
+  changed();
+}
+
+void ProposalReviewController::chooseScope(int index) {
+  if (index < 0 || index >= static_cast<int>(proposalScopeChoices().size())) return;
+  scopeIndex_ = index;
+  changed();
+}
+
+void ProposalReviewController::chooseLifetime(OverrideDuration lifetime) {
+  lifetime_ = lifetime;
+  changed();
+}
+
+bool ProposalReviewController::adjustIsMoney() const {
+  const Proposal* shown = proposal();
+  return shown && proposedMoneyCents(shown->field, shown->proposedValue).has_value();
+}
+
+std::optional<ProposalGesture> ProposalReviewController::decidedGesture() const {
+  if (decidedHere_) return decidedHere_;
+  const Proposal* shown = proposal();
+  return shown ? recordedProposalGesture(*shown) : std::nullopt;
+}
+
+bool ProposalReviewController::withinUndoWindow() const {
+  const Proposal* shown = proposal();
+  if (!shown) return false;
+  return withinProposalUndoWindow(proposalUndoStart(*shown, decidedAt_), nowUtc());
+}
+
+bool ProposalReviewController::undoPossible() const {
+  const std::optional<ProposalGesture> gesture = decidedGesture();
+  return gesture && *gesture != ProposalGesture::reject && withinUndoWindow() && !undoInFlight_;
+}
+
+Future<void> ProposalReviewController::commit(ProposalGesture gesture) {
+  if (gestureInFlight_) return Future<void>::ready();
+  return send(gesture, {});
+}
+
+Future<void> ProposalReviewController::commitAdjust() {
+  if (gestureInFlight_) return Future<void>::ready();
+  const Proposal* shown = proposal();
+  if (!shown) return Future<void>::ready();
+  AdjustedValuePayload payload = adjustedValuePayload(*shown, adjustedText);
+  if (!payload.payload) {
+    refuse(std::move(payload.error));
+    return Future<void>::ready();
+  }
+  return send(ProposalGesture::adjust, ProposalDecisionInput{.adjustedValue = std::move(*payload.payload)});
+}
+
+Future<void> ProposalReviewController::commitIntercept() {
+  if (gestureInFlight_) return Future<void>::ready();
+  const std::string premise = trimmed(premiseText);
+  const std::string structured = trimmed(structuredPremiseText);
+  if (premise.empty()) {
+    refuse("Say what you know — the premise is the point.");
+    return Future<void>::ready();
+  }
+  if (structured.empty()) {
+    refuse("The structured premise cannot be empty.");
+    return Future<void>::ready();
+  }
+  return send(ProposalGesture::intercept,
+              ProposalDecisionInput{.premiseText = premise,
+                                    .structuredPremise = structured,
+                                    .scope = proposalScopeChoices()[static_cast<std::size_t>(scopeIndex_)].wire,
+                                    .overrideExpiresAt = expiryFrom(lifetime_, nowUtc()),
+                                    .releaseCondition = trimmed(releaseConditionText)});
+}
+
+Future<void> ProposalReviewController::send(ProposalGesture gesture, ProposalDecisionInput input) {
+  gestureInFlight_ = gesture;
+  error_.reset();
+  changed();
+  Future<void> flow = deciding(shared_from_this(), gesture, std::move(input));
+  platform::SaveScope::application().run("Decide proposal " + request_.proposalId, flow);
+  return flow;
+}
+
+Future<void> ProposalReviewController::deciding(std::shared_ptr<ProposalReviewController> self, ProposalGesture gesture,
+                                                ProposalDecisionInput input) {
+  std::exception_ptr failure;
+  try {
+    Future<std::shared_ptr<CadixProposalsApi>> reading = self->container_.future(cadixProposalsApiProvider);
+    const std::shared_ptr<CadixProposalsApi> api = co_await reading;
+    Future<tessarel::Json> sending = api->decide(self->request_.proposalId, gesture, std::move(input));
+    (void)co_await sending;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  if (failure) {
+    const std::string text = tessarel::describeException(failure).text;
+    tessarel::logError("Proposal " + std::string(wireValue(gesture)) + " failed for " + self->request_.proposalId +
+                       ": " + text);
+    if (!self->shown_) co_return;
+    self->gestureInFlight_.reset();
+    self->refuse(failurePrefix(gesture) + text);
+    co_return;
+  }
+  invalidateAfterProposalDecision(self->container_, self->request_.projectId, self->request_.proposalId, gesture);
+  if (!self->shown_) co_return;
+  self->gestureInFlight_.reset();
+  self->decidedHere_ = gesture;
+  self->decidedAt_ = nowUtc();
+  self->adjustOpen_ = false;
+  self->interceptOpen_ = false;
+  self->changed();
+  CadixToastEvent toast = successToast(gesture);
+  showCadixToast(self->container_, std::move(toast.title), std::move(toast.subtitle));
+}
+
+Future<void> ProposalReviewController::undo() {
+  if (undoInFlight_) return Future<void>::ready();
+  undoInFlight_ = true;
+  error_.reset();
+  changed();
+  Future<void> flow = undoing(shared_from_this());
+  platform::SaveScope::application().run("Undo the decision on proposal " + request_.proposalId, flow);
+  return flow;
+}
+
+Future<void> ProposalReviewController::undoing(std::shared_ptr<ProposalReviewController> self) {
+  std::exception_ptr failure;
+  try {
+    Future<std::shared_ptr<CadixProposalsApi>> reading = self->container_.future(cadixProposalsApiProvider);
+    const std::shared_ptr<CadixProposalsApi> api = co_await reading;
+    Future<void> sending = api->undo(self->request_.proposalId);
+    co_await sending;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  if (failure) {
+    tessarel::logError("Proposal undo failed for " + self->request_.proposalId + ": " +
+                       tessarel::describeException(failure).text);
+    if (!self->shown_) co_return;
+    self->undoInFlight_ = false;
+    self->refuse("Could not reverse the decision — the undo window may have passed.");
+    co_return;
+  }
+  invalidateAfterProposalUndo(self->container_, self->request_.projectId, self->request_.proposalId);
+  if (!self->shown_) co_return;
+  self->undoInFlight_ = false;
+  self->decidedHere_.reset();
+  self->decidedAt_.reset();
+  self->changed();
+  showCadixToast(self->container_, "Decision reversed",
+                 "the project is back where it was, and the draft is open again");
+}
+
+void ProposalReviewController::close() { container_.notifier(panelControllerProvider).closeSheet(); }
+
+void ProposalReviewController::cancel() {
+  if (gestureInFlight_) return;
+  close();
+}
+
+void ProposalReviewController::refuse(std::string error) {
+  error_ = std::move(error);
+  changed();
+}
+
+void ProposalReviewController::changed() {
+  arm();
+  if (changed_) changed_();
+}
+
+// Committability and the undo window depend on the time, so a timer redraws the sheet at the instant either turns.
+void ProposalReviewController::arm() {
+  lapse_.cancel();
+  undoCloses_.cancel();
+  if (!shown_) return;
+  const Proposal* shown = proposal();
+  if (!shown) return;
+  const tessarel::DateTime now = nowUtc();
+  const std::weak_ptr<ProposalReviewController> weak = weak_from_this();
+  const auto redraw = [weak] {
+    if (const std::shared_ptr<ProposalReviewController> self = weak.lock()) self->changed();
+  };
+  const std::optional<ProposalGesture> decided = decidedGesture();
+  // A proposal lapses once now is past its expiry, so the redraw comes a millisecond after it.
+  if (!decided && shown->expiresAt && shown->expiresAt->microsecondsSinceEpoch() >= now.microsecondsSinceEpoch()) {
+    lapse_ =
+        platform::Clock::current().timer(delayUntil(shown->expiresAt->microsecondsSinceEpoch() + 1000, now), redraw);
+  }
+  const std::optional<tessarel::DateTime> start = proposalUndoStart(*shown, decidedAt_);
+  if (decided && *decided != ProposalGesture::reject && withinProposalUndoWindow(start, now)) {
+    undoCloses_ = platform::Clock::current().timer(
+        delayUntil(start->microsecondsSinceEpoch() + kProposalUndoSeconds * 1'000'000, now), redraw);
+  }
+}
+
+}  // namespace cadix

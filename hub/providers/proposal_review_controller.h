@@ -1,0 +1,132 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "hub/models/panel_request.h"
+#include "hub/models/proposal.h"
+#include "hub/models/proposals/cadix_intercept_records.h"
+#include "platform/async/clock.h"
+#include "platform/async/future.h"
+#include "platform/state/provider_subscription.h"
+#include "shared/src/utils/date_time.h"
+
+namespace tessarel::platform {
+class ProviderContainer;
+}
+
+namespace cadix {
+
+struct ProposalDecisionInput;
+
+// What a decision or an undo on a proposal can change, reloaded from the server: the project's proposals, its
+// committed data, every attention feed, the awaiting counts and the proposal's cascade preview (which a decision
+// makes stale); after an intercept also the active-override count and the project's override register. An undo
+// reloads all of them, whatever was decided. Main loop only.
+void invalidateAfterProposalDecision(tessarel::platform::ProviderContainer& container, const std::string& projectId,
+                                     const std::string& proposalId, ProposalGesture gesture);
+void invalidateAfterProposalUndo(tessarel::platform::ProviderContainer& container, const std::string& projectId,
+                                 const std::string& proposalId);
+
+// The state and the requests of the proposal review sheet: which proposal it shows and in what state, the two
+// forms and their typed texts, the gesture or undo in flight, the call made here and the error under the blocks.
+// It watches the project's proposals and the project list while it is shown (none without a project), and redraws
+// by itself when the proposal lapses or the undo window closes (timers on the Clock, cancelled by detach()).
+// Decisions and undos run in the application's saves scope: a sheet closed meanwhile still gets the invalidations
+// but no state change and no toast. Holds no view. Main loop only; the container outlives it.
+class ProposalReviewController : public std::enable_shared_from_this<ProposalReviewController> {
+ public:
+  enum class Status { noProject, loading, failed, gone, open, decided };
+
+  static std::shared_ptr<ProposalReviewController> create(tessarel::platform::ProviderContainer& container,
+                                                          InterceptSheet request);
+
+  [[nodiscard]] const InterceptSheet& request() const { return request_; }
+  // Runs after every change of what the sheet shows, the providers' included.
+  void onChanged(std::function<void()> changed) { changed_ = std::move(changed); }
+  // The sheet went.
+  void detach();
+
+  [[nodiscard]] Status status() const;
+  // The proposal list's error, for `failed`.
+  [[nodiscard]] std::string loadError() const;
+  // The request's proposal in the list, or null; valid until the next change.
+  [[nodiscard]] const Proposal* proposal() const;
+  // The project's symbol, "$" while the list is not there.
+  [[nodiscard]] std::string currencySymbol() const;
+
+  // The texts of the two forms, kept while they close and open again.
+  std::string adjustedText;
+  std::string premiseText;
+  std::string structuredPremiseText;
+  std::string releaseConditionText;
+
+  [[nodiscard]] bool adjustOpen() const { return adjustOpen_; }
+  [[nodiscard]] bool interceptOpen() const { return interceptOpen_; }
+  // Opening one form closes the other; the adjust form starts with the proposed value, the intercept form's
+  // structured premise with "SUBJECT_TYPE:uid", each only while its field is empty.
+  void toggleAdjust();
+  void toggleIntercept();
+  // An index of proposalScopeChoices(), 1 ("PROJECT") at first.
+  [[nodiscard]] int scopeIndex() const { return scopeIndex_; }
+  void chooseScope(int index);
+  [[nodiscard]] OverrideDuration lifetime() const { return lifetime_; }
+  void chooseLifetime(OverrideDuration lifetime);
+
+  [[nodiscard]] const std::optional<ProposalGesture>& gestureInFlight() const { return gestureInFlight_; }
+  [[nodiscard]] bool idle() const { return !gestureInFlight_; }
+  [[nodiscard]] bool adjustIsMoney() const;
+  // The call made here, else the one the proposal records; none while it is open.
+  [[nodiscard]] std::optional<ProposalGesture> decidedGesture() const;
+  [[nodiscard]] bool withinUndoWindow() const;
+  [[nodiscard]] bool undoInFlight() const { return undoInFlight_; }
+  // Not a rejection, the window open, no undo running.
+  [[nodiscard]] bool undoPossible() const;
+  [[nodiscard]] const std::optional<std::string>& error() const { return error_; }
+
+  // Approve or reject: sends the bare gesture. Refused while a gesture is in flight. Never fails.
+  [[nodiscard]] tessarel::platform::Future<void> commit(ProposalGesture gesture);
+  // Sends the adjusted value, or sets the error and sends nothing. Never fails.
+  [[nodiscard]] tessarel::platform::Future<void> commitAdjust();
+  // Sends the premise as an override, or sets the error and sends nothing. Never fails.
+  [[nodiscard]] tessarel::platform::Future<void> commitIntercept();
+  // Reverses the decision; refused while one runs. Never fails.
+  [[nodiscard]] tessarel::platform::Future<void> undo();
+  // The close icon and "Close": always.
+  void close();
+  // "Cancel": not while a gesture is in flight.
+  void cancel();
+
+ private:
+  ProposalReviewController(tessarel::platform::ProviderContainer& container, InterceptSheet request);
+  void watch();
+  [[nodiscard]] tessarel::platform::Future<void> send(ProposalGesture gesture, ProposalDecisionInput input);
+  static tessarel::platform::Future<void> deciding(std::shared_ptr<ProposalReviewController> self,
+                                                   ProposalGesture gesture, ProposalDecisionInput input);
+  static tessarel::platform::Future<void> undoing(std::shared_ptr<ProposalReviewController> self);
+  void refuse(std::string error);
+  void changed();
+  void arm();
+
+  tessarel::platform::ProviderContainer& container_;
+  InterceptSheet request_;
+  bool adjustOpen_ = false;
+  bool interceptOpen_ = false;
+  bool undoInFlight_ = false;
+  int scopeIndex_ = 1;
+  OverrideDuration lifetime_ = OverrideDuration::untilReleased;
+  std::optional<ProposalGesture> gestureInFlight_;
+  std::optional<ProposalGesture> decidedHere_;
+  std::optional<tessarel::DateTime> decidedAt_;
+  std::optional<std::string> error_;
+  bool shown_ = true;
+  std::function<void()> changed_;
+  tessarel::platform::ProviderSubscription proposals_;
+  tessarel::platform::ProviderSubscription projects_;
+  tessarel::platform::Timer lapse_;
+  tessarel::platform::Timer undoCloses_;
+};
+
+}  // namespace cadix
