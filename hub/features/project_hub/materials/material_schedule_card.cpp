@@ -204,6 +204,7 @@ void MaterialScheduleCard::rebuild() {
           Gtk::make_managed<CadixChip>(materialScheduleCountText(schedule),
                                        schedule.needOrdering > 0 ? CadixChipVariant::warn : CadixChipVariant::mute);
       chip->set_name("material_schedule_count");
+      chip->set_valign(Gtk::ALIGN_CENTER);
       afterTitle.push_back(chip);
       table = true;
       content->pack_start(*scheduleHeader(), false, false);

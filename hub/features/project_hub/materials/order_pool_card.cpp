@@ -109,6 +109,7 @@ void OrderPoolCard::rebuild() {
   } else {
     auto* chip = Gtk::make_managed<CadixChip>("ASSEMBLED FROM SCHEDULE", CadixChipVariant::ai);
     chip->set_name("order_pool_chip");
+    chip->set_valign(Gtk::ALIGN_CENTER);
     afterTitle.push_back(chip);
     if (pool.value()->groups.empty()) {
       content->pack_start(*materialMutedText("order_pool_empty", kPoolEmpty), false, false);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,8 @@
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 #include "tests/support/screen_window.h"
+#include "tools/dev_backend/seed_routes.h"
+#include "tools/dev_backend/seed_store.h"
 
 namespace cadix::materials_view_test {
 namespace {
@@ -357,6 +360,53 @@ TEST_F(MaterialsViewTest, TheSectionDrawsAt1280And800InEitherTheme) {
     window_.reset();
     test::pumpEvents();
   }
+}
+
+// The demo project as scripts/run serves it: the development backend's seed and routes, on the same 10 March.
+class MaterialsSeedTest : public MaterialsViewTest {
+ protected:
+  MaterialsSeedTest() {
+    routes_.serve(backend_, store_, [](const FakeRequest&) { return true; });
+  }
+
+  const std::filesystem::path seed_{TESSAREL_DEV_BACKEND_SEED};
+  tessarel::devbackend::SeedStore store_ = tessarel::devbackend::SeedStore::load(seed_ / "records");
+  tessarel::devbackend::SeedRoutes routes_ = tessarel::devbackend::SeedRoutes::load(seed_ / "routes");
+};
+
+TEST_F(MaterialsSeedTest, TheDemoProjectsScheduleReadsEveryStateAndAConsolidationOrdersItsMaterial) {
+  auto* section = Gtk::make_managed<MaterialsView>(container_, "prj-3001");
+  window_ = test::showInWindow(*section, 1280, 1500);
+  ASSERT_TRUE(until([&] {
+    return chip("material_row_mat-3001-battens", "material_status_chip") == "ORDERED" &&
+           chip("material_row_mat-3001-pvc", "material_required_chip") == "IN 3D" &&
+           find("pool_group_pool-colorbond-sheet") != nullptr;
+  }));
+  const struct {
+    const char* id;
+    const char* status;
+    const char* required;
+  } rows[] = {
+      {"mat-3001-sheet", "ORDER NOW", "LATE"},         {"prod-3001-screws", "ORDER NOW", "<none>"},
+      {"mat-3001-gib", "ORDER SOON", "TODAY"},         {"prod-3001-compound", "ORDER SOON", "<none>"},
+      {"mat-3001-pvc", "ORDER SOON", "IN 3D"},         {"mat-3001-flashing", "ORDER SOON", "IN 7D"},
+      {"mat-3001-insulation", "SCHEDULED", "<none>"},  {"mat-3001-sealant", "SCHEDULED", "<none>"},
+      {"mat-3001-battens", "ORDERED", "<none>"},       {"prod-3001-hangers", "ORDER NOW", "LATE"},
+      {"prod-3001-leaf-guard", "SCHEDULED", "<none>"},
+  };
+  for (const auto& row : rows) {
+    const std::string within = std::string("material_row_") + row.id;
+    EXPECT_EQ(chip(within, "material_status_chip"), row.status) << row.id;
+    EXPECT_EQ(chip(within, "material_required_chip"), row.required) << row.id;
+  }
+  EXPECT_EQ(chip("material_schedule_card", "material_schedule_count"), "11 ITEMS \u00b7 4 NEED ORDERING");
+  EXPECT_EQ(text("material_row_mat-3001-gib", "material_row_detail"), "Metro Building Supplies \u00b7 pack 6");
+  EXPECT_EQ(text("material_row_mat-3001-sealant", "material_row_detail"), "Selleys") << "no JSON: the brand";
+  screenshot("materials_view_seed_1280");
+  press("pool_consolidate_pool-colorbond-sheet");
+  ASSERT_TRUE(until([&] { return chip("material_row_mat-3001-sheet", "material_status_chip") == "ORDERED"; }));
+  ASSERT_TRUE(toast());
+  EXPECT_EQ(toast()->title, "Consolidated Colorbond roof sheet 0.42 BMT");
 }
 
 }  // namespace
