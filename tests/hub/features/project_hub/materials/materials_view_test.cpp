@@ -293,7 +293,11 @@ TEST_F(MaterialsViewTest, ThePoolShowsItsLoadingEmptinessAndFailure) {
   poolHold->release();
   ASSERT_TRUE(until([&] { return poolShown(); }));
   poolHold.reset();
-  poolBody = R"({"groups": [], "supplierGroups": {}})";
+  poolBody = R"({"groups": [{"groupKey": "g-sheet", "materialName": "Colorbond sheet", "lines": []}]})";
+  container_.invalidate(cadixOrderPoolProvider({.projectId = "p1"}));
+  ASSERT_TRUE(until([&] { return poolShown() && find("pool_supplier_totals") == nullptr; }))
+      << "no strip without supplier totals";
+  poolBody = R"({"groups": [], "supplierGroups": {"Metro": 100}})";
   container_.invalidate(cadixOrderPoolProvider({.projectId = "p1"}));
   ASSERT_TRUE(until([&] { return find("order_pool_empty") != nullptr; }));
   EXPECT_EQ(text("order_pool_card", "order_pool_empty"),
