@@ -9,6 +9,7 @@
 #include "hub/features/project_hub/intercept/project_intercept_settings_view.h"
 #include "hub/features/project_hub/invoices/project_invoices_view.h"
 #include "hub/features/project_hub/log/daily_log_view.h"
+#include "hub/features/project_hub/materials/materials_view.h"
 #include "hub/features/project_hub/overview/overview_interim_column.h"
 #include "hub/features/project_hub/variations/variations_view.h"
 #include "hub/models/cadix_scope.h"
@@ -112,6 +113,8 @@ void ProjectTab::showSection(const CadixScope& scope) {
     shown = Gtk::make_managed<DailyLogView>(container_, *scope.projectId);
   } else if (scope.projectId && scope.section.id == "invoices") {
     shown = Gtk::make_managed<ProjectInvoicesView>(container_, *scope.projectId);
+  } else if (scope.projectId && scope.section.id == "materials") {
+    shown = Gtk::make_managed<MaterialsView>(container_, *scope.projectId);
   } else if (scope.section.id == "overview") {
     interim_ = Gtk::make_managed<OverviewInterimColumn>(container_, scope.projectId, scope.dayRailScope);
     auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);

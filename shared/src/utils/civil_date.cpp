@@ -35,6 +35,16 @@ CivilDate localDate(const DateTime& instant) {
       std::chrono::sys_time<std::chrono::microseconds>{std::chrono::microseconds{instant.microsecondsSinceEpoch()}})};
 }
 
+CivilDate dateAsRead(const DateTime& instant) {
+  if (!instant.isUtc()) return localDate(instant);
+  return CivilDate{std::chrono::floor<std::chrono::days>(
+      std::chrono::sys_time<std::chrono::microseconds>{std::chrono::microseconds{instant.microsecondsSinceEpoch()}})};
+}
+
+int daysBetween(const CivilDate& from, const CivilDate& to) {
+  return static_cast<int>((std::chrono::sys_days{to} - std::chrono::sys_days{from}).count());
+}
+
 DateTime localMidnight(const CivilDate& date) {
   const int year = static_cast<int>(date.year());
   const int month = static_cast<int>(static_cast<unsigned>(date.month()));

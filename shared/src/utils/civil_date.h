@@ -19,6 +19,11 @@ using CivilDate = std::chrono::year_month_day;
 [[nodiscard]] int isoWeekday(const CivilDate& date);
 // The local calendar date of `instant`.
 [[nodiscard]] CivilDate localDate(const DateTime& instant);
+// The calendar date `instant` carries as it was read: its UTC date for a time read with a zone designator or
+// offset, its local date otherwise.
+[[nodiscard]] CivilDate dateAsRead(const DateTime& instant);
+// The calendar days from `from` to `to`, negative when `to` is earlier; daylight saving plays no part.
+[[nodiscard]] int daysBetween(const CivilDate& from, const CivilDate& to);
 // Local midnight of `date`, or the first local time after it where midnight falls in a daylight-saving gap.
 [[nodiscard]] DateTime localMidnight(const CivilDate& date);
 // "31/7/2026": day, month and year without leading zeros.

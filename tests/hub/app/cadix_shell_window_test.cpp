@@ -549,6 +549,17 @@ TEST_F(CadixShellWindowTest, AProjectsInterceptSectionShowsItsSettingsView) {
   EXPECT_TRUE(shown("HoldPointList"));
 }
 
+TEST_F(CadixShellWindowTest, AProjectsMaterialsSectionShowsItsScheduleAndOrderPool) {
+  answer("/go-api/pm/projects/p1/issues",
+         R"([{"id": "m1", "name": "Gib board", "lineItemType": "MATERIAL", "requiredBy": "2000-01-01"}])");
+  answer("/go-api/pm/projects/p1/purchase-orders", "[]");
+  answer("/go-api/pm/order-pool", R"({"groups": [{"groupKey": "g1", "materialName": "Gib board", "lines": []}]})");
+  open("/cadix/projects/p1/materials", 1280);
+  ASSERT_TRUE(test::runLoopUntil([this] { return shown("MaterialsView") && shown("material_row_m1"); }));
+  EXPECT_EQ(labelText(find("MaterialsView"), "cadix_view_frame_eyebrow"), "SECTION 04 \u2014 MATERIALS & PROCUREMENT");
+  ASSERT_TRUE(test::runLoopUntil([this] { return shown("pool_consolidate_g1"); }));
+}
+
 TEST_F(CadixShellWindowTest, TheVariationRegisterRaisesApprovesAndInspectsByNameWithTheInspectorDocked) {
   std::string variations = R"([
     {"id": "v1", "title": "Extra downpipe on the west side", "status": "PENDING", "costDelta": 94000,

@@ -45,6 +45,7 @@
 #include "app/services/api/properties_api.h"
 #include "app/services/api/report_templates_api.h"
 #include "app/services/api/reports_api.h"
+#include "hub/models/material_extra.h"
 #include "hub/models/project_money_records.h"
 #include "hub/models/project_variation.h"
 #include "hub/src/cadix_attachment_api.h"
@@ -103,6 +104,7 @@
 #include "shared/src/storage/file_upload_service.h"
 #include "shared/src/storage/user_files_api.h"
 #include "shared/src/storage/user_files_notifier.h"
+#include "shared/src/utils/civil_date.h"
 #include "shared/src/utils/date_time.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/fake_backend.h"
@@ -1120,13 +1122,58 @@ TEST_F(DevBackendTest, TheAgentsProposalsDecideAndUndoTheirCommittedCostAndPrevi
   EXPECT_TRUE(runUntilComplete(cascade.preview("prop-3001-labour"), kBound).empty());
 }
 
+// Section 04 of prj-3001: materials due from yesterday to beyond a week out, one on a purchase order already, and a
+// pool group whose consolidation raises the purchase order that holds its material.
+TEST_F(DevBackendTest, TheDemoProjectsMaterialsAreDueOnRelativeDaysAndConsolidatingRaisesTheirOrder) {
+  const auto client = signedInClient();
+  const auto jsonAt = [&client](const std::string& path) {
+    const HttpResponse response = runUntilComplete(client->get(Config::goRestUrl() + path), kBound);
+    return response.json().value_or(Json());
+  };
+  const cadix::MaterialExtras extras = cadix::materialExtrasFromJson(jsonAt("/go-api/pm/projects/prj-3001/issues"));
+  const CivilDate today = localDate(DateTime::fromMicrosecondsSinceEpoch(g_get_real_time(), false));
+  const std::map<std::string, int> due = {{"mat-3001-sheet", -1},     {"mat-3001-gib", 0},
+                                          {"mat-3001-pvc", 3},        {"mat-3001-flashing", 7},
+                                          {"mat-3001-insulation", 8}, {"prod-3001-hangers", -2}};
+  for (const auto& [id, days] : due) {
+    ASSERT_TRUE(extras.contains(id) && extras.at(id).requiredBy) << id;
+    EXPECT_EQ(daysBetween(today, dateAsRead(*extras.at(id).requiredBy)), days) << id;
+  }
+  EXPECT_EQ(extras.at("mat-3001-sheet").purchaseQuantity, 26);
+  EXPECT_EQ(extras.at("mat-3001-gib").purchaseQuantity, 10) << "a purchase quantity written as text";
+  EXPECT_FALSE(extras.contains("mat-3001-sealant"));
+  const auto orderedIds = [&jsonAt] {
+    std::set<std::string> ids;
+    for (const Json& order : jsonAt("/go-api/pm/projects/prj-3001/purchase-orders")) {
+      const Json* lines = readArray(order, "lines");
+      for (const Json& line : lines ? *lines : Json::array()) {
+        const Json* lineItem = readObject(line, "lineItem");
+        if (lineItem) ids.insert(readString(*lineItem, "id").value_or(""));
+      }
+    }
+    return ids;
+  };
+  EXPECT_TRUE(orderedIds().contains("mat-3001-battens"));
+  EXPECT_FALSE(orderedIds().contains("mat-3001-sheet"));
+  const Json pool = jsonAt("/go-api/pm/order-pool?projectId=prj-3001");
+  EXPECT_EQ(cadix::CadixOrderPool::fromJson(pool).groups.size(), 3u);
+  EXPECT_EQ(cadix::CadixOrderPool::fromJson(pool).supplierGroups.size(), 3u);
+  const HttpResponse consolidated =
+      runUntilComplete(client->post(Config::goRestUrl() + "/go-api/pm/order-pool/consolidate",
+                                    Json{{"groupKey", "pool-colorbond-sheet"}}),
+                       kBound);
+  EXPECT_EQ(cadix::CadixOrderPoolGroup::fromJson(replyObject(consolidated, "group")).materialName,
+            "Colorbond roof sheet 0.42 BMT");
+  EXPECT_TRUE(orderedIds().contains("mat-3001-sheet"));
+}
+
 TEST_F(DevBackendTest, TheOrderPoolReportsRatePatternsAndBackCostChartServeTheFinanceCentre) {
   const auto client = signedInClient();
   const auto objectAt = [&client](const std::string& path) {
     return replyObject(runUntilComplete(client->get(Config::goRestUrl() + path), kBound), path);
   };
   const cadix::CadixOrderPool company = cadix::CadixOrderPool::fromJson(objectAt("/go-api/finance/order-pool"));
-  ASSERT_EQ(company.groups.size(), 2u);
+  ASSERT_EQ(company.groups.size(), 3u);
   EXPECT_EQ(company.groups[0].projectIds, (std::vector<std::string>{"prj-3001", "prj-3002"}));
   EXPECT_EQ(company.supplierGroups.size(), 2u);
   EXPECT_EQ(cadix::CadixOrderPool::fromJson(objectAt("/go-api/pm/order-pool?projectId=prj-3002")).groups.size(), 0u);
@@ -1179,7 +1226,7 @@ TEST_F(DevBackendTest, EveryFinanceReadOfTheTwoAustralianProjectsDecodesFromTheS
 
   const auto orders =
       financeListOf<cadix::CadixFinancePurchaseOrder>(client, "/go-api/finance/projects/prj-3001/purchase-orders");
-  ASSERT_EQ(orders.size(), 6u);
+  ASSERT_EQ(orders.size(), 7u);
   EXPECT_EQ(orders[1].supplierName, "Hills Scaffold Hire");
   const auto invoices =
       financeListOf<cadix::CadixFinanceInvoice>(client, "/go-api/finance/projects/prj-3001/supplier-invoices");

@@ -1,7 +1,6 @@
 #include "hub/features/project_hub/invoices/project_money_rules.h"
 
 #include <array>
-#include <cmath>
 #include <utility>
 
 #include "shared/src/models/model_text.h"
@@ -114,11 +113,6 @@ std::string purchaseOrderLineDetail(const ProjectPurchaseOrderLine& line) {
   detail = joined(detail, line.status);
   if (!line.description.empty()) detail = joined(detail, line.lineItemName);
   return detail;
-}
-
-std::string formatQuantity(double quantity) {
-  if (quantity == std::round(quantity)) return tessarel::formatFixed(quantity, 0);
-  return tessarel::formatFixed(quantity, 2);
 }
 
 std::string signedMoneyText(std::int64_t cents, const std::optional<std::string>& currency) {

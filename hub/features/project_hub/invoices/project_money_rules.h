@@ -8,6 +8,7 @@
 
 #include "hub/models/project_money_records.h"
 #include "hub/shared/cadix/cadix_theme.h"
+#include "hub/utils/quantity_text.h"
 #include "platform/state/async_value.h"
 #include "shared/src/utils/date_time.h"
 
@@ -58,8 +59,6 @@ struct CadixChipLook {
 [[nodiscard]] std::string purchaseOrderLineTitle(const ProjectPurchaseOrderLine& line);
 // Cost type, quantity with its unit, status and (under a description) the line item's name, " · " between; may be "".
 [[nodiscard]] std::string purchaseOrderLineDetail(const ProjectPurchaseOrderLine& line);
-// A whole quantity without decimals ("3"), any other with exactly two ("2.50").
-[[nodiscard]] std::string formatQuantity(double quantity);
 
 // The money text with "+" before a positive amount; the formatter's own minus for a negative one.
 [[nodiscard]] std::string signedMoneyText(std::int64_t cents, const std::optional<std::string>& currency);

@@ -40,5 +40,23 @@ TEST(CivilDateTest, ReadsAndWritesLocalDatesInTheProcesssZone) {
   EXPECT_EQ(localMidnight(civilDate(2026, 6, 1)).toIso8601Utc(), "2026-05-31T12:00:00.000Z");
 }
 
+TEST(CivilDateTest, ReadsTheDateAValueCarriesInTheZoneItWasWrittenIn) {
+  setenv("TZ", "Pacific/Auckland", 1);
+  // 23:00 UTC is the next day in Auckland, but a value written in UTC keeps its UTC date.
+  EXPECT_EQ(dateAsRead(DateTime::parse("2026-05-31T23:00:00Z")), civilDate(2026, 5, 31));
+  EXPECT_EQ(dateAsRead(DateTime::parse("2026-05-31T23:00:00+12:00")), civilDate(2026, 5, 31));
+  EXPECT_EQ(dateAsRead(DateTime::parse("2026-05-31T23:30:00")), civilDate(2026, 5, 31));
+  EXPECT_EQ(dateAsRead(DateTime::parse("2026-06-01")), civilDate(2026, 6, 1));
+}
+
+TEST(CivilDateTest, CountsCalendarDaysAcrossADaylightSavingChange) {
+  setenv("TZ", "Pacific/Auckland", 1);
+  // Daylight time starts on 27 Sep 2026: that local day is 23 hours long, and still one day.
+  EXPECT_EQ(daysBetween(civilDate(2026, 9, 22), civilDate(2026, 9, 30)), 8);
+  EXPECT_EQ(daysBetween(civilDate(2026, 9, 30), civilDate(2026, 9, 22)), -8);
+  EXPECT_EQ(daysBetween(civilDate(2026, 12, 31), civilDate(2027, 1, 1)), 1);
+  EXPECT_EQ(daysBetween(civilDate(2026, 3, 1), civilDate(2026, 3, 1)), 0);
+}
+
 }  // namespace
 }  // namespace tessarel

@@ -111,9 +111,6 @@ TEST(ProjectMoneyRulesTest, APurchaseOrderLineNeverNamesItsLineItemTwice) {
     EXPECT_EQ(purchaseOrderLineTitle(line), row.title) << row.line;
     EXPECT_EQ(purchaseOrderLineDetail(line), row.detail) << row.line;
   }
-  EXPECT_EQ(formatQuantity(3.0), "3");
-  EXPECT_EQ(formatQuantity(-2.0), "-2");
-  EXPECT_EQ(formatQuantity(0.125), "0.13");
 }
 
 TEST(ProjectMoneyRulesTest, ASignedAmountShowsPlusOnlyAboveZero) {

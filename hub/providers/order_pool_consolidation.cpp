@@ -1,0 +1,96 @@
+#include "hub/providers/order_pool_consolidation.h"
+
+#include <exception>
+#include <utility>
+
+#include "hub/providers/cadix_finance_advanced_providers.h"
+#include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/material_providers.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/save_scope.h"
+#include "platform/json/format_error.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/go_api_url.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/money.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+using platform::Future;
+using tessarel::Json;
+
+}  // namespace
+
+Future<CadixOrderPoolGroup> postOrderPoolConsolidation(platform::ProviderContainer& container, std::string groupKey) {
+  Future<std::shared_ptr<tessarel::HttpClientWrapper>> reading = container.future(tessarel::httpClientProvider);
+  const std::shared_ptr<tessarel::HttpClientWrapper> client = co_await reading;
+  Json body = {{"groupKey", std::move(groupKey)}};
+  Future<tessarel::HttpResponse> posting = client->post(tessarel::goApiUrl("/go-api/pm/order-pool/consolidate"),
+                                                        std::move(body), "consolidateCadixOrderPool");
+  const tessarel::HttpResponse response = co_await posting;
+  const std::optional<Json> reply = response.json();
+  if (!reply || !reply->is_object()) throw tessarel::FormatError("Consolidation returned no group");
+  co_return CadixOrderPoolGroup::fromJson(*reply);
+}
+
+ConsolidationToastText consolidationToastText(const CadixOrderPoolGroup& group,
+                                              const std::optional<std::string>& currency) {
+  return {.title = "Consolidated " + (group.materialName.empty() ? std::string("order group") : group.materialName),
+          .subtitle = std::to_string(group.lines.size()) + " lines \u00b7 " +
+                      tessarel::Money::format(group.totalCents, currency)};
+}
+
+std::shared_ptr<OrderPoolConsolidation> OrderPoolConsolidation::create(platform::ProviderContainer& container,
+                                                                       std::string projectId) {
+  return std::shared_ptr<OrderPoolConsolidation>(new OrderPoolConsolidation(container, std::move(projectId)));
+}
+
+OrderPoolConsolidation::OrderPoolConsolidation(platform::ProviderContainer& container, std::string projectId)
+    : container_(container), projectId_(std::move(projectId)) {}
+
+std::string OrderPoolConsolidation::buttonLabel(const std::string& groupKey) const {
+  return running(groupKey) ? "Consolidating\u2026" : "Consolidate";
+}
+
+void OrderPoolConsolidation::changed() const {
+  if (changed_) changed_();
+}
+
+Future<void> OrderPoolConsolidation::consolidate(std::string groupKey, std::optional<std::string> currency) {
+  if (running(groupKey)) return Future<void>::ready();
+  running_.insert(groupKey);
+  changed();
+  Future<void> flow = consolidating(shared_from_this(), groupKey, std::move(currency));
+  platform::SaveScope::application().run("Consolidate order pool group " + groupKey, flow);
+  return flow;
+}
+
+Future<void> OrderPoolConsolidation::consolidating(std::shared_ptr<OrderPoolConsolidation> self, std::string groupKey,
+                                                   std::optional<std::string> currency) {
+  std::exception_ptr failure;
+  try {
+    Future<CadixOrderPoolGroup> posting = postOrderPoolConsolidation(self->container_, groupKey);
+    const CadixOrderPoolGroup group = co_await posting;
+    const ConsolidationToastText toast = consolidationToastText(group, currency);
+    showCadixToast(self->container_, toast.title, toast.subtitle);
+    self->container_.invalidate(cadixOrderPoolProvider(CadixOrderPoolKey{.projectId = self->projectId_}));
+    self->container_.invalidate(materialOrderedProvider(self->projectId_));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  self->running_.erase(groupKey);
+  if (failure) {
+    if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+    const std::string text = tessarel::describeException(failure).text;
+    tessarel::logError("Order pool consolidation failed group=" + groupKey + ": " + text);
+    showCadixToast(self->container_, "Consolidation failed", text);
+  }
+  self->changed();
+}
+
+}  // namespace cadix

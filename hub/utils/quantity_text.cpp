@@ -1,0 +1,14 @@
+#include "hub/utils/quantity_text.h"
+
+#include <cmath>
+
+#include "shared/src/utils/number_text.h"
+
+namespace cadix {
+
+std::string formatQuantity(double quantity) {
+  if (quantity == std::round(quantity)) return tessarel::formatFixed(quantity, 0);
+  return tessarel::formatFixed(quantity, 2);
+}
+
+}  // namespace cadix
