@@ -4,6 +4,7 @@
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
 #include <gtkmm/separator.h>
+#include <gtkmm/spinner.h>
 
 #include <algorithm>
 #include <cmath>
@@ -319,6 +320,15 @@ bool OverviewMetric::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->rectangle(width - 1, 0, 1, height);
   cr->fill();
   return true;
+}
+
+Gtk::Widget* makeOverviewSpinner(const std::string& name, int size) {
+  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+  spinner->set_name(name);
+  spinner->set_size_request(size, size);
+  spinner->set_halign(Gtk::ALIGN_CENTER);
+  spinner->start();
+  return spinner;
 }
 
 Gtk::Label* makeOverviewMutedText(const std::string& name, const std::string& text) {

@@ -129,6 +129,9 @@ class OverviewMetric : public Gtk::Box {
   tessarel::Color divider_;
 };
 
+// A managed, running spinner named `name`, `size` px square and centred across: the overview blocks' loading row.
+[[nodiscard]] Gtk::Widget* makeOverviewSpinner(const std::string& name, int size = 18);
+
 // A managed, wrapping label named `name`: `text` in the muted colour and the body size of the screen's theme.
 [[nodiscard]] Gtk::Label* makeOverviewMutedText(const std::string& name, const std::string& text);
 

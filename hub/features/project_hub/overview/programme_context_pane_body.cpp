@@ -2,7 +2,6 @@
 
 #include <gtkmm/image.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/spinner.h>
 
 #include <algorithm>
 #include <optional>
@@ -65,13 +64,8 @@ void ProgrammeContextPaneBody::rebuild() {
     const auto& projects = container_.read(projectProvider);
     Gtk::Widget* shown = nullptr;
     if (projects.isLoading()) {
-      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-      spinner->set_name("programme_loading");
-      spinner->set_size_request(24, 24);
-      spinner->set_halign(Gtk::ALIGN_CENTER);
-      spinner->set_valign(Gtk::ALIGN_CENTER);
+      Gtk::Widget* spinner = makeOverviewSpinner("programme_loading", 24);
       spinner->set_margin_top(40);
-      spinner->start();
       shown = spinner;
     } else {
       const std::string text =

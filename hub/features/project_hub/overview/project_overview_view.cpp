@@ -1,7 +1,6 @@
 #include "hub/features/project_hub/overview/project_overview_view.h"
 
 #include <gtkmm/label.h>
-#include <gtkmm/spinner.h>
 
 #include <memory>
 #include <optional>
@@ -149,12 +148,7 @@ void ProjectOverviewView::showDatum() {
   OverviewSheetOptions options{.title = kDatumTitle};
   if (!project) {
     if (projects.isLoading()) {
-      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-      spinner->set_name("overview_datum_loading");
-      spinner->set_size_request(18, 18);
-      spinner->set_halign(Gtk::ALIGN_CENTER);
-      spinner->start();
-      body->pack_start(*spinner, false, false);
+      body->pack_start(*makeOverviewSpinner("overview_datum_loading"), false, false);
     } else {
       body->pack_start(*makeOverviewMutedText("overview_datum_text", "Project details unavailable."), false, false);
     }
