@@ -60,7 +60,8 @@ class ProgrammeContextPaneBodyTest : public test::SignedInBackendTest, protected
   }
 
   Json listed() const {
-    Json project = {{"id", present ? "prj-3001" : "prj-9"}, {"name", "Storm repairs — 14 Kurrajong St"}};
+    Json project = {{"id", present ? "prj-3001" : "prj-9"}};
+    if (named) project["name"] = "Storm repairs — 14 Kurrajong St";
     if (stored.updatedAt) project["updatedAt"] = *stored.updatedAt;
     if (stored.commencement) project["commencementDate"] = *stored.commencement;
     if (stored.completion) project["contractCompletionDate"] = *stored.completion;
@@ -140,6 +141,7 @@ class ProgrammeContextPaneBodyTest : public test::SignedInBackendTest, protected
   tessarel::platform::VirtualClock today_{tessarel::DateTime::local(2026, 3, 12, 9).microsecondsSinceEpoch() / 1000};
   tessarel::platform::ScopedClock onToday_{today_};
   bool present = true;
+  bool named = true;
   bool listFails = false;
   int answer = 200;
   std::optional<test::FakeHold> hold;
@@ -164,6 +166,8 @@ TEST_F(ProgrammeContextPaneBodyTest, ASpinnerThenEmptyFieldsWithTheFocusInCommen
   EXPECT_FALSE(entry(kStart).get_editable());
   EXPECT_EQ(find(std::string(kStart) + "_pick")->get_tooltip_text(), "Choose Commencement date");
   EXPECT_EQ(find(std::string(kEnd) + "_pick")->get_tooltip_text(), "Choose Contract completion date");
+  EXPECT_EQ(buttonText("programme_cancel"), "Cancel");
+  EXPECT_EQ(buttonText("programme_save"), "Set programme dates");
   test::saveScreenshot(*window_, "programme_pane_empty.png");
 
   pressSave();
@@ -237,18 +241,27 @@ TEST_F(ProgrammeContextPaneBodyTest, InvertedDatesAndFailuresShowTheirSnackBarAn
   test::saveScreenshot(*window_, "programme_pane_conflict.png");
 }
 
-TEST_F(ProgrammeContextPaneBodyTest, WithoutTheProjectThePaneSaysItIsUnavailable) {
-  present = false;
+TEST_F(ProgrammeContextPaneBodyTest, WithoutTheProjectThePaneSaysItIsUnavailableAndWithoutANameItIsUntitled) {
+  listFails = true;
   show();
-  ASSERT_TRUE(test::runLoopUntil([this] { return find("programme_unavailable") != nullptr; }));
-  EXPECT_EQ(text("programme_unavailable"), "Project unavailable.");
+  ASSERT_TRUE(test::runLoopUntil([this] { return text("programme_unavailable").starts_with("Project unavailable: "); }))
+      << text("programme_unavailable");
+  settle();
+  test::saveScreenshot(*window_, "programme_pane_list_failed.png");
+
+  listFails = false;
+  present = false;
+  container_.invalidate(projectProvider);
+  ASSERT_TRUE(test::runLoopUntil([this] { return text("programme_unavailable") == "Project unavailable."; }));
   settle();
   test::saveScreenshot(*window_, "programme_pane_unavailable.png");
 
-  listFails = true;
+  present = true;
+  named = false;
   container_.invalidate(projectProvider);
-  ASSERT_TRUE(test::runLoopUntil([this] { return text("programme_unavailable").starts_with("Project unavailable: "); }))
-      << text("programme_unavailable");
+  ASSERT_TRUE(test::runLoopUntil([this] { return formShown(); }));
+  EXPECT_EQ(text("programme_title"), "Untitled project");
+  EXPECT_EQ(find("programme_unavailable"), nullptr);
 }
 
 TEST_F(ProgrammeContextPaneBodyTest, APaneClosedDuringTheSaveShowsNothingMoreAndTheSaveLands) {
