@@ -188,8 +188,16 @@ TEST_F(ProgrammeContextPaneBodyTest, PickedEqualDatesSaveWhileEverythingIsDisabl
   show();
   ASSERT_TRUE(test::runLoopUntil([this] { return fieldText(kStart) == "2026-03-02"; }));
   ASSERT_TRUE(test::runLoopUntil([this] { return focused(kEnd); })) << "the first empty field";
+  // A press on the field itself opens the calendar too; cancelled, it changes nothing.
+  ASSERT_TRUE(test::clickInWindow(*find(kStart)));
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("programme_calendar") != nullptr; }));
+  dynamic_cast<Gtk::Button&>(*find("programme_date_cancel")).clicked();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("programme_calendar") == nullptr; }));
+  EXPECT_FALSE(body_->controller().edited());
+  EXPECT_EQ(fieldText(kStart), "2026-03-02");
   pick(kEnd, 3, 2);
   EXPECT_EQ(entry(kEnd).get_text(), "2026-03-02");
+  EXPECT_TRUE(body_->controller().edited());
   pressSave();
   ASSERT_TRUE(test::runLoopUntil([this] { return hold->held() == 1; }));
   settle();
