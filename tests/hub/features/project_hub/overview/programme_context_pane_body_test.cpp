@@ -15,6 +15,7 @@
 #include "hub/providers/project_notifier.h"
 #include "platform/async/clock.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -287,6 +288,23 @@ TEST_F(ProgrammeContextPaneBodyTest, APaneClosedDuringTheSaveShowsNothingMoreAnd
   test::pumpEvents();
   EXPECT_EQ(sent.size(), 1u);
   EXPECT_FALSE(container_.read(cadixToastProvider).has_value());
+}
+
+TEST_F(ProgrammeContextPaneBodyTest, APaneGoneWhileItsCalendarIsOpenTakesNoPick) {
+  stored = {"2026-03-02", "2026-03-31"};
+  show();
+  ASSERT_TRUE(test::runLoopUntil([this] { return fieldText(kEnd) == "2026-03-31"; }));
+  ASSERT_TRUE(test::clickInWindow(*find(std::string(kEnd) + "_pick")));
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("programme_calendar") != nullptr; }));
+  const std::weak_ptr<ProgrammeBaselineController> controller = body_->controller().shared_from_this();
+  // The panel host drops the body; the calendar stays on the overlay above it.
+  tessarel::discardChild(dynamic_cast<Gtk::Container&>(*body_->get_parent()), *body_);
+  ASSERT_TRUE(test::runLoopUntil([&controller] { return controller.expired(); }));
+  dynamic_cast<Gtk::Button&>(*find("programme_date_ok")).clicked();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("programme_calendar") == nullptr; }));
+  test::pumpEvents();
+  EXPECT_EQ(find("ProgrammeContextPaneBody"), nullptr);
+  EXPECT_TRUE(sent.empty());
 }
 
 }  // namespace
