@@ -16,6 +16,7 @@ class ProviderContainer;
 namespace cadix {
 
 class OverviewInterimColumn;
+struct ProgrammeDates;
 
 // Section 01 of a project: "Where the job stands", with "Documents" ("overview_documents") opening the project's
 // documents, then the programme and cost datum, the day rail and the attention strip. The datum sheet follows the
@@ -38,7 +39,7 @@ class ProjectOverviewView : public Gtk::Box {
   void showDatum();
   void openPane();
   // The valid datum's line and marks.
-  void addDatumProper(Gtk::Box& body, const struct ProgrammeDates& dates);
+  void addDatumProper(Gtk::Box& body, const ProgrammeDates& dates);
 
   tessarel::platform::ProviderContainer& container_;
   std::string projectId_;
