@@ -12,6 +12,7 @@
 #include "hub/features/project_hub/invoices/money_record_panels.h"
 #include "hub/features/project_hub/invoices/purchase_order_panel_body.h"
 #include "hub/features/project_hub/log/daily_log_panel_body.h"
+#include "hub/features/project_hub/overview/programme_context_pane_body.h"
 #include "hub/features/project_hub/project_documents_body.h"
 #include "hub/features/project_hub/variations/variation_panel_body.h"
 #include "hub/shared/cadix/cadix_primitives.h"
@@ -137,6 +138,14 @@ void ensureCadixPanelsRegistered() {
                        const PanelRequestPtr& request) -> Gtk::Widget* {
                       return Gtk::make_managed<InterceptSheetBody>(container,
                                                                    static_cast<const InterceptSheet&>(*request));
+                    });
+  registerPanelBody(panelRegistryKey(PanelKind::programme),
+                    [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
+                       const PanelRequestPtr& request) -> Gtk::Widget* {
+                      auto* body = Gtk::make_managed<ProgrammeContextPaneBody>(
+                          container, std::static_pointer_cast<const ProgrammeContextPane>(request));
+                      body->show();
+                      return body;
                     });
 }
 

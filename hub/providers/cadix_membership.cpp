@@ -3,6 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "hub/providers/project_notifier.h"
+#include "platform/state/async_value.h"
+#include "platform/state/provider.h"
+#include "platform/state/ref.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/user.h"
@@ -16,5 +20,16 @@ CadixProjectMembership cadixProjectMembership(const tessarel::platform::Ref& ref
   const tessarel::User user(*userId);
   return CadixProjectMembership::of(project, &user);
 }
+
+const tessarel::platform::ProviderFamily<bool, std::string> cadixCanManageProjectProvider =
+    tessarel::platform::ProviderFamily<bool, std::string>(
+        "cadixCanManageProjectProvider", [](tessarel::platform::Ref& ref, const std::string& projectId) {
+          const auto* projects = ref.watch(projectProvider).value();
+          if (!projects) return false;
+          for (const auto& project : *projects) {
+            if (project && project->id == projectId) return cadixProjectMembership(ref, *project).canManage();
+          }
+          return false;
+        });
 
 }  // namespace cadix

@@ -11,6 +11,7 @@
 #include "hub/features/project_hub/log/daily_log_view.h"
 #include "hub/features/project_hub/materials/materials_view.h"
 #include "hub/features/project_hub/overview/overview_interim_column.h"
+#include "hub/features/project_hub/overview/project_overview_view.h"
 #include "hub/features/project_hub/variations/variations_view.h"
 #include "hub/models/cadix_scope.h"
 #include "hub/shared/cadix/cadix_navigation.h"
@@ -97,10 +98,12 @@ void ProjectTab::showSection(const CadixScope& scope) {
   const std::string key = scope.projectId.value_or("-") + "/" + std::string(scope.section.id);
   if (key == shownKey_) {
     if (interim_) interim_->setScope(scope.dayRailScope);
+    if (overview_) overview_->setScope(scope.dayRailScope);
     return;
   }
   shownKey_ = key;
   interim_ = nullptr;
+  overview_ = nullptr;
   const std::string view = cadixSectionViewName(scope);
   Gtk::Widget* shown = nullptr;
   if (scope.projectId && scope.section.id == "flow") {
@@ -115,6 +118,9 @@ void ProjectTab::showSection(const CadixScope& scope) {
     shown = Gtk::make_managed<ProjectInvoicesView>(container_, *scope.projectId);
   } else if (scope.projectId && scope.section.id == "materials") {
     shown = Gtk::make_managed<MaterialsView>(container_, *scope.projectId);
+  } else if (scope.projectId && scope.section.id == "overview") {
+    overview_ = Gtk::make_managed<ProjectOverviewView>(container_, *scope.projectId, scope.dayRailScope);
+    shown = overview_;
   } else if (scope.section.id == "overview") {
     interim_ = Gtk::make_managed<OverviewInterimColumn>(container_, scope.projectId, scope.dayRailScope);
     auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);

@@ -16,6 +16,7 @@ namespace cadix {
 
 struct CadixScope;
 class OverviewInterimColumn;
+class ProjectOverviewView;
 
 // The page of the project branch: the portfolio without a project, else one numbered section of the project, as
 // the router's location says on every build (the tab keeps no section of its own, so a deep link or Back shows the
@@ -52,6 +53,7 @@ class ProjectTab : public Gtk::Box {
   std::string shownKey_;
   // The overview section's column while it is shown, told of a change of "who".
   OverviewInterimColumn* interim_ = nullptr;
+  ProjectOverviewView* overview_ = nullptr;
   bool narrow_ = false;
   bool left_ = false;
   tessarel::platform::CancellationScope scope_;

@@ -1,6 +1,7 @@
 // The project and finance hub as a signed-in user meets it against the development backend: its landing from the
 // sidebar, reached from a quote, and the stand-alone module's sign-out.
 
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
@@ -252,6 +253,26 @@ TEST_F(CadixSignedInTest, TheEmptySeededProjectOpensItsTaskFlow) {
         return chat && chat->active && chat->sessionKey == "prj-3004";
       },
       kBound));
+}
+
+TEST_F(CadixSignedInTest, TheStormRepairsProgrammePaneOpensFromTheAddressAndFromTheOverviewsButton) {
+  show("/cadix/projects/prj-3001?pane=programme:prj-3001", false, 1450);
+  Gtk::Widget& pane = shown("ProgrammeContextPaneBody");
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        auto* field = test::findWidgetAs<Gtk::Entry>(pane, "programme_contract_completion_date");
+        return field && !std::string(field->get_text()).empty();
+      },
+      kBound));
+  EXPECT_EQ(labelText(pane, "programme_title"), "Storm repairs \u2014 14 Kurrajong St, North Parramatta");
+  EXPECT_EQ(labelText(shown("overview_datum_chip"), "cadix_chip_label"), "+7 DAYS SLIP");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_programme_pane_signed_in_1450"));
+  click("programme_cancel");
+  ASSERT_TRUE(runLoopUntil([&] { return location() == "/cadix/projects/prj-3001"; }, kBound)) << location();
+  click("overview_edit_programme");
+  ASSERT_TRUE(runLoopUntil([&] { return location() == "/cadix/projects/prj-3001?pane=programme:prj-3001"; }, kBound))
+      << location();
+  shown("ProgrammeContextPaneBody");
 }
 
 TEST_F(CadixSignedInTest, TheRailsInterceptEntryShowsTheSeededProjectsDialsHoldPointsAndOverrides) {

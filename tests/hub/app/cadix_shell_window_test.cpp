@@ -434,9 +434,11 @@ TEST_F(CadixShellWindowTest, TheProjectTabShowsThePortfolioOrTheProjectsSectionT
       {"/cadix/projects/-", "PortfolioOverviewView", "SECTION 01 \u2014 OVERVIEW",
        "Open a project to work in this section, or use All projects scopes where supported."},
       {"/cadix/projects/p1", "ProjectOverviewView", "SECTION 01 \u2014 OVERVIEW",
-       "This section is being wired in the current build phase."},
+       "Programme and cost read from the same datum. Left of today is recorded fact; right of today is scheduled or "
+       "forecast work."},
       {"/cadix/projects/p1/nonsense", "ProjectOverviewView", "SECTION 01 \u2014 OVERVIEW",
-       "This section is being wired in the current build phase."},
+       "Programme and cost read from the same datum. Left of today is recorded fact; right of today is scheduled or "
+       "forecast work."},
       {"/cadix/projects/p1/schedule", "ScheduleView", "SECTION 03 \u2014 SCHEDULE",
        "This section is being wired in the current build phase."},
       {"/cadix/projects/p1/flow", "FlowView", "SECTION 02 \u2014 TASK FLOW",

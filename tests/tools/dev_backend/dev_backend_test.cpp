@@ -983,7 +983,7 @@ TEST_F(DevBackendTest, EveryHubReadDecodesFromTheSeed) {
   const auto managed = std::ranges::find_if(projects, [](const auto& p) { return p->id == "prj-3002"; });
   ASSERT_NE(managed, projects.end());
   const auto manager = std::ranges::find_if((*managed)->userRoles, [](const auto& role) {
-    return role->role == Role::manager && role->user && role->user->id == "user-demo";
+    return role->role == Role::user && role->user && role->user->id == "user-demo";
   });
   ASSERT_NE(manager, (*managed)->userRoles.end());
   EXPECT_EQ((*manager)->status, UserRoleStatus::active);
@@ -1592,6 +1592,9 @@ TEST_F(DevBackendTest, HubProjectWritesStarLocateAndRebaseAndAStaleBaselineIsACo
                        kBound);
   ASSERT_TRUE(rebased->commencementDate);
   EXPECT_EQ(cadix::localDateOnly(*rebased->commencementDate), "2025-03-01");
+  ASSERT_TRUE(rebased->updatedAt);
+  EXPECT_GT(rebased->updatedAt->microsecondsSinceEpoch(), before->updatedAt->microsecondsSinceEpoch())
+      << "a baseline write moves the version on";
   try {
     (void)runUntilComplete(api.updateProgrammeBaseline("prj-3002", DateTime::local(2025, 3, 2, 9, 0),
                                                        DateTime::local(2025, 7, 1, 17, 0), before->updatedAt),
@@ -1607,6 +1610,42 @@ TEST_F(DevBackendTest, HubProjectWritesStarLocateAndRebaseAndAStaleBaselineIsACo
   EXPECT_EQ(created->userRoles.size(), 1u) << "the creator owns it";
   runUntilComplete(api.remove(*created->id), kBound);
   EXPECT_EQ(runUntilComplete(api.list(), kBound).size(), 5u);
+}
+
+// The overview's three programme datums: a slipping one the demo account manages, none where it is a user, and
+// an inverted one.
+TEST_F(DevBackendTest, TheHubProjectsSeedASlippingAnUndatedAndAnInvertedProgramme) {
+  const auto projects = runUntilComplete(cadix::CadixProjectApi(signedInClient()).list(), kBound);
+  const auto byId = [&projects](const std::string& id) {
+    const auto found = std::ranges::find_if(projects, [&id](const auto& project) { return project->id == id; });
+    if (found == projects.end()) throw std::runtime_error("no " + id);
+    return *found;
+  };
+  const auto demoRole = [](const auto& project) {
+    for (const auto& role : project->userRoles) {
+      if (role->user && role->user->id == "user-demo" && role->status == UserRoleStatus::active) return role->role;
+    }
+    return std::optional<Role>();
+  };
+  const auto storm = byId("prj-3001");
+  ASSERT_TRUE(storm->commencementDate && storm->contractCompletionDate && storm->forecastCompletionDate);
+  EXPECT_LT(storm->commencementDate->microsecondsSinceEpoch(), storm->contractCompletionDate->microsecondsSinceEpoch());
+  EXPECT_GT(storm->forecastCompletionDate->microsecondsSinceEpoch(),
+            storm->contractCompletionDate->microsecondsSinceEpoch())
+      << "the forecast slips";
+  EXPECT_EQ(demoRole(storm), Role::manager);
+
+  const auto fitOut = byId("prj-3002");
+  EXPECT_FALSE(fitOut->commencementDate);
+  EXPECT_FALSE(fitOut->contractCompletionDate);
+  EXPECT_EQ(demoRole(fitOut), Role::user);
+
+  const auto bathroom = byId("prj-3004");
+  EXPECT_EQ(bathroom->name, "Bathroom refit \u2014 3 Wattle Ave, Epping");
+  ASSERT_TRUE(bathroom->commencementDate && bathroom->contractCompletionDate);
+  EXPECT_LT(bathroom->contractCompletionDate->microsecondsSinceEpoch(),
+            bathroom->commencementDate->microsecondsSinceEpoch())
+      << "completion before commencement";
 }
 
 TEST_F(DevBackendTest, HubIssueDetailCustomFieldAndCompanyWritesRoundTrip) {

@@ -2,7 +2,6 @@
 
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
-#include <gtkmm/spinner.h>
 
 #include <algorithm>
 #include <functional>
@@ -37,11 +36,7 @@ CadixAttentionStrip::CadixAttentionStrip(tessarel::platform::ProviderContainer& 
   set_name("cadix_attention_strip");
   const auto& attention = options_.attention;
   if (attention.isLoading()) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_name("attention_loading");
-    spinner->set_size_request(18, 18);
-    spinner->set_halign(Gtk::ALIGN_CENTER);
-    spinner->start();
+    Gtk::Widget* spinner = makeOverviewSpinner("attention_loading");
     pack_start(*Gtk::make_managed<OverviewSheet>(*spinner, OverviewSheetOptions{.title = "Needs you"}), false, false);
     return;
   }

@@ -6,19 +6,15 @@
 
 #include "hub/features/project_hub/overview/cadix_attention_strip.h"
 #include "hub/features/project_hub/overview/overview_sheet.h"
-#include "hub/features/project_hub/overview/project_cost_section.h"
 #include "hub/features/project_hub/overview/project_day_rail.h"
 #include "hub/providers/cadix_attention_provider.h"
-#include "hub/providers/cadix_finance_project_providers.h"
 #include "hub/providers/day_rail_providers.h"
-#include "hub/providers/project_notifier.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 #include "platform/async/clock.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
-#include "shared/src/models/assessment.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -27,8 +23,6 @@ namespace cadix {
 
 namespace platform = tessarel::platform;
 using RailValue = platform::AsyncValue<std::vector<DayRailTask>>;
-using MoneyValue = platform::AsyncValue<CadixFinanceMoneyState>;
-using ProjectsValue = platform::AsyncValue<ProjectNotifier::Projects>;
 using AttentionValue = platform::AsyncValue<CadixAttentionResponse>;
 
 OverviewInterimColumn::OverviewInterimColumn(platform::ProviderContainer& container,
@@ -40,15 +34,8 @@ OverviewInterimColumn::OverviewInterimColumn(platform::ProviderContainer& contai
       anchor_(tessarel::localDate(
           tessarel::DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true))) {
   set_name("overview_interim_column");
-  pack_start(costHolder_, false, false);
   pack_start(holder_, false, false);
   pack_start(attentionHolder_, false, false);
-  if (projectId_) {
-    platform::bindProvider(costHolder_, container_, cadixFinanceMoneyStateProvider(*projectId_),
-                           [this](const MoneyValue&) { costLater_.request(); });
-    platform::bindProvider(costHolder_, container_, projectProvider,
-                           [this](const ProjectsValue&) { costLater_.request(); });
-  }
   bind();
 }
 
@@ -71,21 +58,6 @@ void OverviewInterimColumn::bind() {
                          [this](const AttentionValue&) { showAttention(); });
 }
 
-void OverviewInterimColumn::showCost() {
-  const MoneyValue& money = container_.read(cadixFinanceMoneyStateProvider(*projectId_));
-  std::optional<std::int64_t> contractSum;
-  if (const auto* projects = container_.read(projectProvider).value()) {
-    for (const auto& project : *projects) {
-      if (project && project->id == projectId_) contractSum = project->contractSumCents;
-    }
-  }
-  tessarel::discardChildren(costHolder_);
-  costHolder_.pack_start(*Gtk::make_managed<OverviewSheet>(*Gtk::make_managed<ProjectCostSection>(money, contractSum),
-                                                           OverviewSheetOptions{}),
-                         false, false);
-  costHolder_.show_all();
-}
-
 void OverviewInterimColumn::showAttention() {
   const CadixAttentionKey key{projectId_, scope_};
   tessarel::discardChildren(attentionHolder_);
@@ -106,11 +78,7 @@ void OverviewInterimColumn::showRail() {
     const std::string text =
         "Scheduled work unavailable: " + tessarel::describeException(value.error()->exception).text;
     auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-    auto* error = tessarel::makeThemedMarkupLabel("overview_rail_error", [text](const tessarel::ThemeData& theme) {
-      return overviewTextMarkup(text, theme.colorScheme.onSurfaceVariant, theme.textTheme.bodyMedium.fontSize);
-    });
-    error->set_line_wrap(true);
-    body->pack_start(*error, false, false);
+    body->pack_start(*makeOverviewMutedText("overview_rail_error", text), false, false);
     auto* retry = Gtk::make_managed<CadixButton>("Retry", [this] { retryDayRail(container_, projectId_); });
     retry->set_name("overview_rail_retry");
     retry->set_halign(Gtk::ALIGN_START);

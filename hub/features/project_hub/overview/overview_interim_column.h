@@ -16,10 +16,10 @@ class ProviderContainer;
 
 namespace cadix {
 
-// Until the overviews come, the overview section's column: a project's cost section, then the day rail and the
-// attention strip of the project (or of the portfolio without one), each rebuilt alone when its own providers
-// change. Keeps the anchor day across scope changes, starting at today. Named "overview_interim_column". Main loop
-// only; `container` outlives it.
+// The overview section's column of the day rail and the attention strip of a project (below its datum) or, until
+// the portfolio overview comes, of the portfolio, each rebuilt alone when its own provider changes. Keeps the anchor
+// day across scope changes, starting at today. Named "overview_interim_column". Main loop only; `container` outlives
+// it.
 class OverviewInterimColumn : public Gtk::Box {
  public:
   OverviewInterimColumn(tessarel::platform::ProviderContainer& container, std::optional<std::string> projectId,
@@ -30,7 +30,6 @@ class OverviewInterimColumn : public Gtk::Box {
 
  private:
   void bind();
-  void showCost();
   void showRail();
   void showAttention();
 
@@ -38,14 +37,11 @@ class OverviewInterimColumn : public Gtk::Box {
   std::optional<std::string> projectId_;
   DayRailScope scope_;
   tessarel::CivilDate anchor_;
-  Gtk::Box costHolder_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box holder_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box attentionHolder_{Gtk::ORIENTATION_VERTICAL, 0};
   tessarel::platform::CancellationScope work_;
   // A press of the rail's day buttons rebuilds the rail after the press, not inside its own handler.
   tessarel::platform::CoalescedLater rebuildLater_{work_, [this] { showRail(); }};
-  // The money state and the project list (for the contract sum) change apart; one rebuild serves both.
-  tessarel::platform::CoalescedLater costLater_{work_, [this] { showCost(); }};
 };
 
 }  // namespace cadix

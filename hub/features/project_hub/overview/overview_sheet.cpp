@@ -4,6 +4,7 @@
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
 #include <gtkmm/separator.h>
+#include <gtkmm/spinner.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/wrap_box.h"
@@ -24,10 +26,6 @@ using tessarel::ThemeData;
 
 // Pango points of a size given in logical pixels.
 constexpr double kPointsPerPixel = 0.75;
-
-void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color color) {
-  cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, color.opacity());
-}
 
 // The header's first part (title and chips) and its actions, side by side from 560 px of header width (its
 // insets included), the actions wrapped under the first part below.
@@ -157,7 +155,7 @@ bool OverviewSheet::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   };
   cr->save();
   cr->set_line_width(1.5);
-  setSource(cr, tick_);
+  tessarel::setColorSource(cr, tick_);
   tick(rect.x - 1, rect.y - 1, 1);
   tick(rect.x + rect.width + 1, rect.y + rect.height + 1, -1);
   cr->stroke();
@@ -171,7 +169,8 @@ int overviewMetricColumns(int width) {
   return 1;
 }
 
-OverviewMetricGrid::OverviewMetricGrid(const std::vector<Gtk::Widget*>& tiles) {
+OverviewMetricGrid::OverviewMetricGrid(const std::vector<Gtk::Widget*>& tiles, OverviewGridLayout layout)
+    : layout_(layout) {
   set_name("overview_metric_grid");
   set_has_window(false);
   set_redraw_on_allocate(false);
@@ -204,7 +203,7 @@ void OverviewMetricGrid::on_remove(Gtk::Widget* child) {
 }
 
 std::vector<int> OverviewMetricGrid::rowHeights(int width) const {
-  const auto columns = static_cast<std::size_t>(overviewMetricColumns(width));
+  const auto columns = static_cast<std::size_t>(layout_.columns(width));
   std::vector<int> heights;
   for (std::size_t i = 0; i < tiles_.size(); ++i) {
     const int column = static_cast<int>(i % columns);
@@ -232,8 +231,9 @@ void OverviewMetricGrid::get_preferred_width_vfunc(int& minimum, int& natural) c
 }
 
 void OverviewMetricGrid::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
-  int total = 0;
-  for (const int height : rowHeights(width)) total += height;
+  const std::vector<int> heights = rowHeights(width);
+  int total = heights.empty() ? 0 : layout_.rowSpacing * static_cast<int>(heights.size() - 1);
+  for (const int height : heights) total += height;
   minimum = natural = total;
 }
 
@@ -251,13 +251,14 @@ void OverviewMetricGrid::get_preferred_width_for_height_vfunc(int, int& minimum,
 void OverviewMetricGrid::on_size_allocate(Gtk::Allocation& allocation) {
   set_allocation(allocation);
   const int width = allocation.get_width();
-  const int columns = overviewMetricColumns(width);
+  const int columns = layout_.columns(width);
+  allocatedColumns_ = columns;
   const std::vector<int> heights = rowHeights(width);
   int top = allocation.get_y();
   for (std::size_t i = 0; i < tiles_.size(); ++i) {
     const int column = static_cast<int>(i) % columns;
     const std::size_t row = i / static_cast<std::size_t>(columns);
-    if (column == 0 && row > 0) top += heights[row - 1];
+    if (column == 0 && row > 0) top += heights[row - 1] + layout_.rowSpacing;
     const int left = column * width / columns;
     Gtk::Allocation place(allocation.get_x() + left, top, (column + 1) * width / columns - left, heights[row]);
     tiles_[i]->size_allocate(place);
@@ -314,11 +315,28 @@ bool OverviewMetric::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   Gtk::Box::on_draw(cr);
   const double width = get_allocated_width();
   const double height = get_allocated_height();
-  setSource(cr, divider_);
+  tessarel::setColorSource(cr, divider_);
   cr->rectangle(0, 0, width, 1);
   cr->rectangle(width - 1, 0, 1, height);
   cr->fill();
   return true;
+}
+
+Gtk::Widget* makeOverviewSpinner(const std::string& name, int size) {
+  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+  spinner->set_name(name);
+  spinner->set_size_request(size, size);
+  spinner->set_halign(Gtk::ALIGN_CENTER);
+  spinner->start();
+  return spinner;
+}
+
+Gtk::Label* makeOverviewMutedText(const std::string& name, const std::string& text) {
+  auto* label = tessarel::makeThemedMarkupLabel(name, [text](const ThemeData& theme) {
+    return overviewTextMarkup(text, theme.colorScheme.onSurfaceVariant, theme.textTheme.bodyMedium.fontSize);
+  });
+  label->set_line_wrap(true);
+  return label;
 }
 
 std::string overviewMonoMarkup(const std::string& text, Color color, double pixels, int weight) {

@@ -58,11 +58,21 @@ class OverviewSheet : public tessarel::DecoratedBox {
 // Columns of the metric grid at `width`: 4 from 760 px, 2 from 420 px, else 1.
 [[nodiscard]] int overviewMetricColumns(int width);
 
-// Tiles at a width of width / columns each, wrapped in the order added, no gaps. Named "overview_metric_grid".
+// How a metric grid wraps: its columns at a width, and the gap between its rows.
+struct OverviewGridLayout {
+  int (*columns)(int width) = overviewMetricColumns;
+  int rowSpacing = 0;
+};
+
+// Tiles at a width of width / columns each, wrapped in the order added, with no gaps beside them. Named
+// "overview_metric_grid".
 class OverviewMetricGrid : public Gtk::Container {
  public:
   // Managed; the grid takes them.
-  explicit OverviewMetricGrid(const std::vector<Gtk::Widget*>& tiles);
+  explicit OverviewMetricGrid(const std::vector<Gtk::Widget*>& tiles, OverviewGridLayout layout = {});
+
+  // The columns of the last allocation; 0 before the first.
+  [[nodiscard]] int columns() const { return allocatedColumns_; }
   ~OverviewMetricGrid() override;
 
  protected:
@@ -82,6 +92,8 @@ class OverviewMetricGrid : public Gtk::Container {
   [[nodiscard]] std::vector<int> rowHeights(int width) const;
 
   std::vector<Gtk::Widget*> tiles_;
+  OverviewGridLayout layout_;
+  int allocatedColumns_ = 0;
 };
 
 // A colour taken from the theme each time it changes.
@@ -116,6 +128,12 @@ class OverviewMetric : public Gtk::Box {
   std::optional<double> barFill_;
   tessarel::Color divider_;
 };
+
+// A managed, running spinner named `name`, `size` px square and centred across: the overview blocks' loading row.
+[[nodiscard]] Gtk::Widget* makeOverviewSpinner(const std::string& name, int size = 18);
+
+// A managed, wrapping label named `name`: `text` in the muted colour and the body size of the screen's theme.
+[[nodiscard]] Gtk::Label* makeOverviewMutedText(const std::string& name, const std::string& text);
 
 // The overview blocks' texts as Pango markup, sized in logical pixels.
 [[nodiscard]] std::string overviewMonoMarkup(const std::string& text, tessarel::Color color, double pixels,

@@ -2,7 +2,6 @@
 
 #include <gtkmm/label.h>
 #include <gtkmm/separator.h>
-#include <gtkmm/spinner.h>
 
 #include <string>
 #include <vector>
@@ -25,12 +24,7 @@ ProjectCostSection::ProjectCostSection(const tessarel::platform::AsyncValue<Cadi
   pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
   Gtk::Widget* content = nullptr;
   if (moneyState.isLoading() && !moneyState.hasValue()) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_name("cost_section_loading");
-    spinner->set_size_request(18, 18);
-    spinner->set_halign(Gtk::ALIGN_CENTER);
-    spinner->start();
-    content = spinner;
+    content = makeOverviewSpinner("cost_section_loading");
   } else if (moneyState.hasError() && !moneyState.isLoading()) {
     const std::string text =
         "Cost state unavailable: " + tessarel::describeException(moneyState.error()->exception).text;

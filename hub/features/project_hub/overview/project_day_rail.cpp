@@ -4,7 +4,6 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/separator.h>
-#include <gtkmm/spinner.h>
 
 #include <memory>
 #include <utility>
@@ -93,13 +92,9 @@ ProjectDayRail::ProjectDayRail(platform::ProviderContainer& container, ProjectDa
   body->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
 
   if (options_.loading) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_name("day_rail_loading");
-    spinner->set_size_request(20, 20);
-    spinner->set_halign(Gtk::ALIGN_CENTER);
+    Gtk::Widget* spinner = makeOverviewSpinner("day_rail_loading", 20);
     spinner->set_margin_top(24);
     spinner->set_margin_bottom(24);
-    spinner->start();
     body->pack_start(*spinner, false, false);
   } else {
     columns_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
