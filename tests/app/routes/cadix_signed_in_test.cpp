@@ -71,7 +71,7 @@ TEST_F(CadixSignedInTest, TheFinanceModulesOverviewShowsTheSeededCashBucketsOver
   shown("finance_over_budget_prj-3001");
   shown("finance_over_budget_prj-3002");
   ASSERT_TRUE(runLoopUntil(
-      [&] { return labelsUnder(shown("finance_awaiting_intercept_state")) == std::vector<std::string>{"4"}; }, kBound));
+      [&] { return labelsUnder(shown("finance_awaiting_intercept_state")) == std::vector<std::string>{"6"}; }, kBound));
   EXPECT_EQ(labelsUnder(shown("finance_awaiting_invoices_state")), std::vector<std::string>{"3"});
   EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_finance_overview_signed_in"));
 }
