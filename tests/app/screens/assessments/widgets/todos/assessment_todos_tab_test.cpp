@@ -104,6 +104,13 @@ class AssessmentTodosViewsTest : public test::QuoteDialogsTest {
         test::runLoopUntil([this] { return find("assessment_todos_title") || find("assessment_todos_error"); }));
     settle();
     ASSERT_TRUE(test::waitForPaintedFrame(*overlay_));
+    // The tab picks its layout from its width in a rebuild it schedules when allocated, which under load can come
+    // after the first painted frame.
+    ASSERT_TRUE(test::runLoopUntil([this] {
+      const bool wide = tab_->get_allocated_width() >= AssessmentTodosTab::kOneRowPanelWidth;
+      return !find("assessment_todos_complete_value") || wide == !find("assessment_todos_done_count");
+    }));
+    ASSERT_TRUE(test::waitForPaintedFrame(*overlay_));
   }
   // The names of the widgets under `root` that start with `prefix`, in the order they are laid out.
   std::vector<std::string> namesStartingWith(const std::string& prefix) {
