@@ -76,6 +76,17 @@ class FinanceSectionsWindowTest : public CadixModuleWindowTest {
     ASSERT_NE(button, nullptr) << root << " " << name;
     button->clicked();
   }
+  // The first button under `root`, depth first: the hub error block's Retry.
+  static Gtk::Button* firstButton(Gtk::Widget* root) {
+    if (!root) return nullptr;
+    if (auto* button = dynamic_cast<Gtk::Button*>(root)) return button;
+    if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
+      for (Gtk::Widget* child : container->get_children()) {
+        if (Gtk::Button* found = firstButton(child)) return found;
+      }
+    }
+    return nullptr;
+  }
   void screenshots(const std::string& prefix) {
     screenshot(prefix + "_1280_light");
     window_->resize(800, 1100);
@@ -288,6 +299,36 @@ TEST_F(FinanceSectionsWindowTest, BackcostSwitchesProjectsAndShowsLinesInvoicesT
   auto* view = dynamic_cast<BackcostView*>(find("BackcostView"));
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->selected(), 2);
+}
+
+TEST_F(FinanceSectionsWindowTest, EachSectionShowsItsEmptyAndFailedStatesAndRetriesInPlace) {
+  poolBody = R"({"groups": [], "supplierGroups": {}})";
+  open("/cadix/finance/pool");
+  ASSERT_TRUE(waitFor("cadix_hub_empty"));
+  EXPECT_EQ(textOf("cadix_hub_empty_title"), "Nothing is sitting in order pools");
+
+  unsigned reportsStatus = 500;
+  int reportGets = 0;
+  backend_.on("GET", "/go-api/finance/reports", [&](const FakeRequest&) {
+    ++reportGets;
+    return FakeResponse{.status = reportsStatus, .body = reportsStatus == 200 ? R"({"reports": []})" : "{}"};
+  });
+  router_->go("/cadix/finance/reports");
+  ASSERT_TRUE(test::runLoopUntil([&] { return textOf("cadix_hub_error_message").starts_with("Reports could not"); },
+                                 std::chrono::seconds(60)));
+  reportsStatus = 200;
+  Gtk::Button* retry = firstButton(find("cadix_hub_error"));
+  ASSERT_NE(retry, nullptr);
+  retry->clicked();
+  ASSERT_TRUE(waitFor("cadix_hub_empty"));
+  EXPECT_EQ(textOf("cadix_hub_empty_title"), "No reports drafted yet");
+
+  answer("/go-api/finance/projects/p1/back-cost", "");
+  answer("/go-api/finance/back-cost/patterns", R"({"patterns": []})");
+  router_->go("/cadix/finance/backcost");
+  ASSERT_TRUE(waitFor("backcost_no_patterns"));
+  ASSERT_TRUE(waitFor("backcost_empty"));
+  EXPECT_EQ(textOf("backcost_no_patterns").substr(0, 32), "No rate patterns detected yet. A");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "hub/features/finance_hub/backcost/backcost_rules.h"
 #include "hub/features/finance_hub/category_bar_row.h"
+#include "hub/features/finance_hub/finance_holder_placeholder.h"
 #include "hub/features/finance_hub/finance_markup.h"
 #include "hub/models/cadix_finance_analysis.h"
 #include "hub/models/cadix_finance_json.h"
@@ -105,16 +106,10 @@ class ProjectBackCostCard : public HolderCard {
  private:
   void rebuild() {
     const auto& detail = container_.read(backCostDetailProvider(projectId_));
-    Gtk::Widget* body = nullptr;
-    if (detail.hasError() && !detail.isLoading()) {
-      body = Gtk::make_managed<CadixHubError>("Back-cost could not be loaded: " + detail.error()->message(),
-                                              [this] { container_.invalidate(backCostDetailProvider(projectId_)); });
-    } else if (!detail.hasValue()) {
-      body = Gtk::make_managed<CadixHubLoading>("Back-cost");
-    } else if (detail.value()->costTypes.empty()) {
-      body = mutedText("backcost_empty", kNoLines);
-    } else {
-      body = lines(*detail.value());
+    Gtk::Widget* body = financeHolderPlaceholder(detail, "Back-cost could not be loaded: ", "Back-cost",
+                                                 [this] { container_.invalidate(backCostDetailProvider(projectId_)); });
+    if (!body) {
+      body = detail.value()->costTypes.empty() ? mutedText("backcost_empty", kNoLines) : lines(*detail.value());
     }
     auto* chip = Gtk::make_managed<CadixChip>("BACKCOST", CadixChipVariant::set);
     chip->set_name("backcost_chip");
@@ -249,15 +244,10 @@ class RatePatternsCard : public HolderCard {
  private:
   void rebuild() {
     const auto& patterns = container_.read(cadixRatePatternsProvider);
-    Gtk::Widget* body = nullptr;
-    if (patterns.hasError() && !patterns.isLoading()) {
-      body = Gtk::make_managed<CadixHubError>("Rate patterns could not be loaded: " + patterns.error()->message(),
-                                              [this] { container_.invalidate(cadixRatePatternsProvider); });
-    } else if (!patterns.hasValue()) {
-      body = Gtk::make_managed<CadixHubLoading>("Rate patterns");
-    } else if (patterns.value()->empty()) {
-      body = mutedText("backcost_no_patterns", kNoPatterns);
-    } else {
+    Gtk::Widget* body = financeHolderPlaceholder(patterns, "Rate patterns could not be loaded: ", "Rate patterns",
+                                                 [this] { container_.invalidate(cadixRatePatternsProvider); });
+    if (!body && patterns.value()->empty()) body = mutedText("backcost_no_patterns", kNoPatterns);
+    if (!body) {
       auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
       bool first = true;
       for (const CadixRatePattern& pattern : *patterns.value()) {
@@ -320,13 +310,10 @@ BackcostView::BackcostView(platform::ProviderContainer& container)
 void BackcostView::rebuild() {
   const auto& projects = container_.read(projectProvider);
   tessarel::discardChildren(*holder_);
-  if (projects.hasError() && !projects.isLoading()) {
-    holder_->pack_start(
-        *Gtk::make_managed<CadixHubError>("Projects could not be loaded: " + projects.error()->message(),
-                                          [this] { (void)container_.notifier(projectProvider).refresh(); }),
-        false, false);
-  } else if (!projects.hasValue()) {
-    holder_->pack_start(*Gtk::make_managed<CadixHubLoading>("Loading projects"), false, false);
+  if (Gtk::Widget* placeholder =
+          financeHolderPlaceholder(projects, "Projects could not be loaded: ", "Loading projects",
+                                   [this] { (void)container_.notifier(projectProvider).refresh(); })) {
+    holder_->pack_start(*placeholder, false, false);
   } else if (projects.value()->empty()) {
     holder_->pack_start(
         *Gtk::make_managed<CadixHubEmpty>(

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "hub/features/finance_hub/finance_holder_placeholder.h"
 #include "hub/features/finance_hub/finance_markup.h"
 #include "hub/features/finance_hub/order_pool/order_pool_rules.h"
 #include "hub/models/cadix_finance_analysis.h"
@@ -180,18 +181,15 @@ OrderPoolView::~OrderPoolView() {
 
 void OrderPoolView::rebuild() {
   const auto& pool = container_.read(cadixOrderPoolProvider(CadixOrderPoolKey{}));
-  Gtk::Widget* shown = nullptr;
-  if (pool.hasError() && !pool.isLoading()) {
-    shown = Gtk::make_managed<CadixHubError>("The order pool could not be loaded: " + pool.error()->message(), [this] {
-      container_.invalidate(cadixOrderPoolProvider(CadixOrderPoolKey{}));
-    });
-  } else if (!pool.hasValue()) {
-    shown = Gtk::make_managed<CadixHubLoading>("Loading the order pool");
-  } else if (pool.value()->groups.empty() && pool.value()->supplierGroups.empty()) {
+  Gtk::Widget* shown =
+      financeHolderPlaceholder(pool, "The order pool could not be loaded: ", "Loading the order pool",
+                               [this] { container_.invalidate(cadixOrderPoolProvider(CadixOrderPoolKey{})); });
+  if (!shown && pool.value()->groups.empty() && pool.value()->supplierGroups.empty()) {
     shown = Gtk::make_managed<CadixHubEmpty>("Nothing is sitting in order pools",
                                              "When projects release material lines to be bought, they gather here "
                                              "so the same material across jobs can become one order.");
-  } else {
+  }
+  if (!shown) {
     forgetUnlisted(*pool.value());
     shown = poolBody(*pool.value());
   }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "hub/features/finance_hub/finance_holder_placeholder.h"
 #include "hub/features/finance_hub/finance_markup.h"
 #include "hub/features/finance_hub/reports/reports_rules.h"
 #include "hub/models/cadix_finance_analysis.h"
@@ -178,17 +179,14 @@ ReportsView::~ReportsView() {
 
 void ReportsView::rebuild() {
   const auto& reports = container_.read(cadixFinanceReportsProvider);
-  Gtk::Widget* shown = nullptr;
-  if (reports.hasError() && !reports.isLoading()) {
-    shown = Gtk::make_managed<CadixHubError>("Reports could not be loaded: " + reports.error()->message(),
-                                             [this] { container_.invalidate(cadixFinanceReportsProvider); });
-  } else if (!reports.hasValue()) {
-    shown = Gtk::make_managed<CadixHubLoading>("Loading reports");
-  } else if (reports.value()->empty()) {
+  Gtk::Widget* shown = financeHolderPlaceholder(reports, "Reports could not be loaded: ", "Loading reports",
+                                                [this] { container_.invalidate(cadixFinanceReportsProvider); });
+  if (!shown && reports.value()->empty()) {
     shown = Gtk::make_managed<CadixHubEmpty>(
         "No reports drafted yet",
         "When the model drafts a financial or performance report it lands here, waiting on your name.");
-  } else {
+  }
+  if (!shown) {
     const std::string currency = container_.read(financeHubCurrencyProvider);
     auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
     list->set_name("reports_list");
