@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "hub/models/cadix_toast_event.h"
@@ -96,6 +98,43 @@ class ReportIssueAction : public FinanceCardAction {
   std::string failureLog(const std::string& error) const override;
 
   std::string reportId_;
+};
+
+// The actions of a section's cards by subject id (a group key, a report id), made on first use and told to call
+// `changed` when one starts or ends. A subject no longer listed lets its action go, and so does the set when it goes:
+// an answer still to come then shows nothing. A is one of the actions above. Main loop only.
+template <class A>
+class FinanceCardActionSet {
+ public:
+  FinanceCardActionSet(tessarel::platform::ProviderContainer& container, std::function<void()> changed)
+      : container_(container), changed_(std::move(changed)) {}
+  FinanceCardActionSet(const FinanceCardActionSet&) = delete;
+  FinanceCardActionSet& operator=(const FinanceCardActionSet&) = delete;
+  ~FinanceCardActionSet() {
+    for (const auto& [id, action] : actions_) action->detach(this);
+  }
+
+  [[nodiscard]] std::shared_ptr<A> operator[](const std::string& id) {
+    std::shared_ptr<A>& action = actions_[id];
+    if (!action) {
+      action = A::create(container_, id);
+      action->onChanged(this, changed_);
+    }
+    return action;
+  }
+
+  void keepOnly(const std::set<std::string>& listed) {
+    std::erase_if(actions_, [this, &listed](const auto& entry) {
+      if (listed.contains(entry.first)) return false;
+      entry.second->detach(this);
+      return true;
+    });
+  }
+
+ private:
+  tessarel::platform::ProviderContainer& container_;
+  std::function<void()> changed_;
+  std::map<std::string, std::shared_ptr<A>> actions_;
 };
 
 }  // namespace cadix

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,28 @@ TEST_F(FinanceCardActionsTest, ACardGoneBeforeTheAnswerShowsNothingAndIsNotCalle
   EXPECT_EQ(calls, 0);
   EXPECT_FALSE(toast());
   EXPECT_EQ(reloads, (std::vector<std::string>{"pool", "orders p1", "money p1"}));
+}
+
+TEST_F(FinanceCardActionsTest, ASetKeepsOneActionPerSubjectAndLetsGoOfThoseNoLongerListed) {
+  answer("POST", kIssue, R"({"id": "rep/1", "title": "T"})");
+  answer("POST", "/go-api/finance/reports/rep2/issue", R"({"id": "rep2", "title": "Second"})");
+  int changes = 0;
+  auto set = std::make_unique<FinanceCardActionSet<ReportIssueAction>>(container_, [&changes] { ++changes; });
+  EXPECT_EQ((*set)["rep/1"], (*set)["rep/1"]) << "one action per report";
+  auto dropped = (*set)["rep/1"]->issue();
+  set->keepOnly({"rep2"});
+  runUntilComplete(dropped);
+  EXPECT_FALSE(toast()) << "the report no longer listed shows nothing";
+  runUntilComplete((*set)["rep2"]->issue());
+  ASSERT_TRUE(toast());
+  EXPECT_EQ(toast()->title, "Approved & issued \u2014 Second");
+
+  auto last = (*set)["rep2"]->issue();
+  const int before = changes;
+  set.reset();
+  runUntilComplete(last);
+  EXPECT_EQ(changes, before) << "a set that went is not called back";
+  EXPECT_EQ(posts("/go-api/finance/reports/rep2/issue"), 2);
 }
 
 TEST_F(FinanceCardActionsTest, IssuingPostsWithoutABodyOnceAndToastsTheTitleTheServerReturns) {

@@ -175,10 +175,6 @@ OrderPoolView::OrderPoolView(platform::ProviderContainer& container)
   frame->show_all();
 }
 
-OrderPoolView::~OrderPoolView() {
-  for (const auto& [key, action] : actions_) action->detach(this);
-}
-
 void OrderPoolView::rebuild() {
   const auto& pool = container_.read(cadixOrderPoolProvider(CadixOrderPoolKey{}));
   Gtk::Widget* shown =
@@ -288,7 +284,7 @@ Gtk::Widget* OrderPoolView::groupCard(const CadixOrderPoolGroup& group, const st
   totalLabel->set_valign(Gtk::ALIGN_CENTER);
   trailing.push_back(totalLabel);
   if (consolidatable) {
-    std::shared_ptr<OrderPoolConsolidateAction> action = actionFor(group.groupKey);
+    std::shared_ptr<OrderPoolConsolidateAction> action = actions_[group.groupKey];
     auto* button = Gtk::make_managed<CadixButton>(
         action->label(), [action] { (void)action->consolidate(); },
         CadixButtonOptions{.kind = CadixButtonKind::primary, .enabled = !action->running()});
@@ -318,24 +314,11 @@ void OrderPoolView::toggle(const std::string& groupKey) {
   rebuildLater_.request();
 }
 
-std::shared_ptr<OrderPoolConsolidateAction> OrderPoolView::actionFor(const std::string& groupKey) {
-  std::shared_ptr<OrderPoolConsolidateAction>& action = actions_[groupKey];
-  if (!action) {
-    action = OrderPoolConsolidateAction::create(container_, groupKey);
-    action->onChanged(this, [this] { rebuildLater_.request(); });
-  }
-  return action;
-}
-
 void OrderPoolView::forgetUnlisted(const CadixOrderPool& pool) {
   std::set<std::string> listed;
   for (const CadixOrderPoolGroup& group : pool.groups) listed.insert(group.groupKey);
   // A group gone from the pool takes its card's state with it: its answer, when one comes, shows nothing.
-  std::erase_if(actions_, [this, &listed](const auto& entry) {
-    if (listed.contains(entry.first)) return false;
-    entry.second->detach(this);
-    return true;
-  });
+  actions_.keepOnly(listed);
   std::erase_if(open_, [&listed](const auto& entry) { return !listed.contains(entry.first); });
 }
 

@@ -3,9 +3,9 @@
 #include <gtkmm/box.h>
 
 #include <map>
-#include <memory>
 #include <string>
 
+#include "hub/providers/finance_card_actions.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 
@@ -17,7 +17,6 @@ namespace cadix {
 
 struct CadixOrderPool;
 struct CadixOrderPoolGroup;
-class OrderPoolConsolidateAction;
 
 // Section 05 of the finance centre: the company's order pool, a summary, one card per material group
 // ("pool_group_" + the group key) and the spend per supplier. A group on two or more projects can be consolidated
@@ -28,23 +27,21 @@ class OrderPoolConsolidateAction;
 class OrderPoolView : public Gtk::Box {
  public:
   explicit OrderPoolView(tessarel::platform::ProviderContainer& container);
-  ~OrderPoolView() override;
 
  private:
   void rebuild();
   [[nodiscard]] Gtk::Widget* poolBody(const CadixOrderPool& pool);
   [[nodiscard]] Gtk::Widget* groupCard(const CadixOrderPoolGroup& group, const std::string& currency);
   void toggle(const std::string& groupKey);
-  // The action of a consolidatable group, made on first sight and kept while the group is listed.
-  [[nodiscard]] std::shared_ptr<OrderPoolConsolidateAction> actionFor(const std::string& groupKey);
   void forgetUnlisted(const CadixOrderPool& pool);
 
   tessarel::platform::ProviderContainer& container_;
   Gtk::Box* holder_ = nullptr;
   std::map<std::string, bool> open_;
-  std::map<std::string, std::shared_ptr<OrderPoolConsolidateAction>> actions_;
   tessarel::platform::CancellationScope scope_;
   tessarel::platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
+  // Kept while their groups are listed. Last, so that it goes first: no action calls back into a view being torn down.
+  FinanceCardActionSet<OrderPoolConsolidateAction> actions_{container_, [this] { rebuildLater_.request(); }};
 };
 
 }  // namespace cadix

@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/separator.h>
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -173,10 +174,6 @@ ReportsView::ReportsView(platform::ProviderContainer& container)
   frame->show_all();
 }
 
-ReportsView::~ReportsView() {
-  for (const auto& [id, action] : actions_) action->detach(this);
-}
-
 void ReportsView::rebuild() {
   const auto& reports = container_.read(cadixFinanceReportsProvider);
   Gtk::Widget* shown = financeHolderPlaceholder(reports, "Reports could not be loaded: ", "Loading reports",
@@ -190,16 +187,13 @@ void ReportsView::rebuild() {
     const std::string currency = container_.read(financeHubCurrencyProvider);
     auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
     list->set_name("reports_list");
-    std::map<std::string, std::shared_ptr<ReportIssueAction>> kept;
+    std::set<std::string> drafts;
     for (const CadixFinanceReport& report : reportsInShownOrder(*reports.value())) {
-      if (reportIsDraft(report)) kept[report.id] = actionFor(report.id);
+      if (reportIsDraft(report)) drafts.insert(report.id);
       list->pack_start(*reportCard(report, currency), false, false);
     }
     // A report no longer listed as a draft lets its card's action go: an answer still to come shows nothing.
-    for (const auto& [id, action] : actions_) {
-      if (!kept.contains(id)) action->detach(this);
-    }
-    actions_ = std::move(kept);
+    actions_.keepOnly(drafts);
     shown = list;
   }
   tessarel::discardChildren(*holder_);
@@ -220,7 +214,7 @@ Gtk::Widget* ReportsView::reportCard(const CadixFinanceReport& report, const std
   }
   content->pack_start(*figures(report, currency), false, false);
   if (draft) {
-    std::shared_ptr<ReportIssueAction> action = actionFor(report.id);
+    std::shared_ptr<ReportIssueAction> action = actions_[report.id];
     auto* gesture = Gtk::make_managed<CadixGestureGroup>(CadixGesture{.primaryLabel = "Approve & issue",
                                                                       .onApprove = [action] { (void)action->issue(); },
                                                                       .enabled = !action->running()},
@@ -242,15 +236,6 @@ Gtk::Widget* ReportsView::reportCard(const CadixFinanceReport& report, const std
                                            *content, draft ? std::nullopt : std::optional<std::string>("ISSUED"));
   card->set_name("report_card_" + report.id);
   return card;
-}
-
-std::shared_ptr<ReportIssueAction> ReportsView::actionFor(const std::string& reportId) {
-  auto found = actions_.find(reportId);
-  if (found != actions_.end()) return found->second;
-  std::shared_ptr<ReportIssueAction> action = ReportIssueAction::create(container_, reportId);
-  action->onChanged(this, [this] { rebuildLater_.request(); });
-  actions_[reportId] = action;
-  return action;
 }
 
 }  // namespace cadix

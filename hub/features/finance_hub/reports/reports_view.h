@@ -2,10 +2,9 @@
 
 #include <gtkmm/box.h>
 
-#include <map>
-#include <memory>
 #include <string>
 
+#include "hub/providers/finance_card_actions.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 
@@ -16,7 +15,6 @@ class ProviderContainer;
 namespace cadix {
 
 struct CadixFinanceReport;
-class ReportIssueAction;
 
 // Section 08 of the finance centre: the reports the backend drafted, drafts first, one card per report
 // ("report_card_" + the id) with its figures; a draft is issued from its card's gesture row. A card keeps its running
@@ -25,18 +23,17 @@ class ReportIssueAction;
 class ReportsView : public Gtk::Box {
  public:
   explicit ReportsView(tessarel::platform::ProviderContainer& container);
-  ~ReportsView() override;
 
  private:
   void rebuild();
   [[nodiscard]] Gtk::Widget* reportCard(const CadixFinanceReport& report, const std::string& currency);
-  [[nodiscard]] std::shared_ptr<ReportIssueAction> actionFor(const std::string& reportId);
 
   tessarel::platform::ProviderContainer& container_;
   Gtk::Box* holder_ = nullptr;
-  std::map<std::string, std::shared_ptr<ReportIssueAction>> actions_;
   tessarel::platform::CancellationScope scope_;
   tessarel::platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
+  // Kept while their reports are listed as drafts. Last, so that it goes first.
+  FinanceCardActionSet<ReportIssueAction> actions_{container_, [this] { rebuildLater_.request(); }};
 };
 
 }  // namespace cadix
