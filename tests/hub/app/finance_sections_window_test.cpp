@@ -50,7 +50,7 @@ class FinanceSectionsWindowTest : public CadixModuleWindowTest {
     for (const char* id : {"p1", "p2", "p3"}) answer(std::string("/go-api/pm/projects/") + id + "/overrides", "[]");
     backend_.on("GET", "/go-api/finance/order-pool", [this](const FakeRequest&) {
       ++poolGets;
-      return FakeResponse{.status = 200, .body = poolBody};
+      return FakeResponse{.status = 200, .body = poolBody, .hold = poolHold};
     });
   }
 
@@ -99,6 +99,7 @@ class FinanceSectionsWindowTest : public CadixModuleWindowTest {
 
   std::string poolBody = kPool;
   int poolGets = 0;
+  std::optional<test::FakeHold> poolHold;
 };
 
 TEST_F(FinanceSectionsWindowTest, ThePoolShowsItsGroupsAndSuppliersAndConsolidatesAGroupAcrossProjects) {
@@ -150,13 +151,20 @@ TEST_F(FinanceSectionsWindowTest, ThePoolShowsItsGroupsAndSuppliersAndConsolidat
   EXPECT_EQ(textsIn("pool_group_sheet", "pool_group_consolidate").at(0), "Consolidating\u2026");
   press("pool_group_sheet", "pool_group_consolidate");
   settle();
-  const int getsBefore = poolGets;
+  poolHold.emplace();
   hold.release();
   ASSERT_TRUE(test::runLoopUntil([&] { return toastTitle() == "Prepared Roof sheet"; }));
   EXPECT_EQ(toastSubtitle(), "1 draft purchase order created across 2 jobs.");
   EXPECT_EQ(posts, std::vector<std::string>{R"({"groupKey":"sheet"})"});
-  ASSERT_TRUE(test::runLoopUntil([&] { return poolGets > getsBefore; }));
+  ASSERT_TRUE(test::runLoopUntil([&] { return poolHold->held() == 1; })) << "the pool is fetched again";
   settle();
+  EXPECT_NE(find("pool_group_sheet"), nullptr) << "the refresh keeps the pool on screen";
+  EXPECT_EQ(find("cadix_hub_loading"), nullptr);
+  const int getsBefore = poolGets;
+  poolHold->release();
+  ASSERT_TRUE(test::runLoopUntil([&] { return poolHold->held() == 0; }));
+  settle();
+  EXPECT_EQ(poolGets, getsBefore) << "one refresh";
   EXPECT_EQ(textsIn("pool_group_sheet", "pool_group_consolidate").at(0), "Consolidate");
   EXPECT_NE(under("pool_group_board", "pool_group_note"), nullptr) << "the opened card stays open";
 }
