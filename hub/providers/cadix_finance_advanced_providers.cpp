@@ -21,7 +21,6 @@ using platform::Future;
 using platform::FutureProvider;
 using platform::FutureProviderFamily;
 using platform::Ref;
-using tessarel::FormatError;
 using tessarel::HttpClientWrapper;
 using tessarel::HttpResponse;
 using tessarel::Json;
@@ -51,15 +50,12 @@ FutureProvider<T> boundProvider(std::string name, Call call) {
   return FutureProvider<T>(std::move(name), [call](Ref& ref) { return viaFinanceApi<T>(ref, call); });
 }
 
-// The decoded reply of a request sent on the shared client once it is there; none for an empty body. A body that is
-// no JSON is a FormatError.
-Future<std::optional<Json>> sendForJson(Ref ref, std::string method, std::string path, std::optional<Json> body,
-                                        std::string operationName) {
+// The decoded reply of a GET sent on the shared client once it is there; none for an empty body. A body that is no
+// JSON is a FormatError.
+Future<std::optional<Json>> getJson(Ref ref, std::string path, std::string operationName) {
   Future<std::shared_ptr<HttpClientWrapper>> reading = ref.watchFuture(tessarel::httpClientProvider);
   std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  Future<HttpResponse> sending = method == "POST"
-                                     ? client->post(tessarel::goApiUrl(path), std::move(body), std::move(operationName))
-                                     : client->get(tessarel::goApiUrl(path), std::move(operationName));
+  Future<HttpResponse> sending = client->get(tessarel::goApiUrl(path), std::move(operationName));
   const HttpResponse response = co_await sending;
   co_return response.json();
 }
@@ -68,34 +64,15 @@ Future<CadixOrderPool> loadOrderPool(Ref ref, CadixOrderPoolKey key) {
   const bool forProject = key.projectId && !key.projectId->empty();
   std::string path = forProject ? "/go-api/pm/order-pool" + platform::queryString({{"projectId", *key.projectId}})
                                 : std::string("/go-api/finance/order-pool");
-  Future<std::optional<Json>> reading = sendForJson(ref, "GET", std::move(path), std::nullopt, "getCadixOrderPool");
+  Future<std::optional<Json>> reading = getJson(ref, std::move(path), "getCadixOrderPool");
   const std::optional<Json> reply = co_await reading;
   co_return reply ? CadixOrderPool::fromJson(*reply) : CadixOrderPool{};
-}
-
-Future<CadixOrderPoolGroup> consolidate(Ref ref, std::string groupKey) {
-  Json body = {{"groupKey", std::move(groupKey)}};
-  Future<std::optional<Json>> reading =
-      sendForJson(ref, "POST", "/go-api/pm/order-pool/consolidate", std::move(body), "consolidateCadixOrderPool");
-  const std::optional<Json> reply = co_await reading;
-  if (!reply || !reply->is_object()) throw FormatError("Consolidation returned no group");
-  co_return CadixOrderPoolGroup::fromJson(*reply);
-}
-
-Future<CadixFinanceReport> issueReport(Ref ref, std::string reportId) {
-  Future<std::optional<Json>> reading =
-      sendForJson(ref, "POST", "/go-api/finance/reports/" + platform::encodePathSegment(reportId) + "/issue",
-                  std::nullopt, "issueCadixFinanceReport");
-  const std::optional<Json> reply = co_await reading;
-  if (!reply || !reply->is_object()) throw FormatError("Report issue returned no body");
-  co_return CadixFinanceReport::fromJson(*reply);
 }
 
 // The object elements of the array under `key` of an object reply; any other shape is an empty list.
 template <class T>
 Future<std::vector<T>> loadListUnder(Ref ref, std::string path, std::string key, std::string operationName) {
-  Future<std::optional<Json>> reading =
-      sendForJson(ref, "GET", std::move(path), std::nullopt, std::move(operationName));
+  Future<std::optional<Json>> reading = getJson(ref, std::move(path), std::move(operationName));
   const std::optional<Json> reply = co_await reading;
   if (!reply || !reply->is_object()) co_return std::vector<T>{};
   const Json* list = tessarel::findValue(*reply, key);
@@ -107,11 +84,19 @@ Future<std::vector<CadixFinanceBackCostChartEntry>> loadBackCostChart(Ref ref, s
   // them nor fails with them.
   ref.watchFuture(cadixFinanceSupplierInvoicesProvider(projectId)).dropFailure();
   Future<std::optional<Json>> reading =
-      sendForJson(ref, "GET", "/go-api/finance/projects/" + platform::encodePathSegment(projectId) + "/back-cost",
-                  std::nullopt, "cadixFinanceBackCostChart");
+      getJson(ref, "/go-api/finance/projects/" + platform::encodePathSegment(projectId) + "/back-cost",
+              "cadixFinanceBackCostChart");
   const std::optional<Json> reply = co_await reading;
   if (!reply || !reply->is_object()) co_return std::vector<CadixFinanceBackCostChartEntry>{};
   co_return financeObjectsUnder<CadixFinanceBackCostChartEntry>(*reply, "costTypes");
+}
+
+Future<BackCostDetail> loadBackCostDetail(Ref ref, std::string projectId) {
+  Future<std::optional<Json>> reading =
+      getJson(ref, "/go-api/finance/projects/" + platform::encodePathSegment(projectId) + "/back-cost",
+              "getCadixFinanceBackCostDetail");
+  const std::optional<Json> reply = co_await reading;
+  co_return reply ? BackCostDetail::fromJson(*reply) : BackCostDetail{};
 }
 
 }  // namespace
@@ -222,19 +207,10 @@ const CadixFinanceByText<std::vector<CadixFinanceBackCostChartEntry>> cadixFinan
         [](Ref& ref, const std::string& projectId) { return loadBackCostChart(ref, projectId); })
         .autoDispose(false);
 
-const CadixFinanceByText<CadixOrderPoolGroup> cadixOrderPoolConsolidateProvider =
-    CadixFinanceByText<CadixOrderPoolGroup>(
-        "cadixOrderPoolConsolidateProvider",
-        [](Ref& ref, const std::string& groupKey) { return consolidate(ref, groupKey); })
-        .autoDispose(false)
-        .noRetry();
-
-const CadixFinanceByText<CadixFinanceReport> cadixFinanceReportIssueProvider =
-    CadixFinanceByText<CadixFinanceReport>(
-        "cadixFinanceReportIssueProvider",
-        [](Ref& ref, const std::string& reportId) { return issueReport(ref, reportId); })
-        .autoDispose(false)
-        .noRetry();
+const CadixFinanceByText<BackCostDetail> backCostDetailProvider =
+    CadixFinanceByText<BackCostDetail>("backCostDetailProvider", [](Ref& ref, const std::string& projectId) {
+      return loadBackCostDetail(ref, projectId);
+    }).autoDispose(false);
 
 void invalidateCadixFinanceAdvanced(platform::ProviderContainer& container, const std::string& projectId) {
   container.invalidate(cadixFinanceApprovalRoutesProvider(projectId));

@@ -10,6 +10,7 @@
 #include "hub/models/cadix_finance_approval.h"
 #include "hub/models/cadix_finance_ledger.h"
 #include "hub/models/cadix_finance_records.h"
+#include "hub/models/finance/back_cost_detail.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/provider_family.h"
 
@@ -108,15 +109,9 @@ extern const tessarel::platform::FutureProvider<std::vector<CadixRatePattern>> c
 // The back cost by cost type, as the backend computed it. Watches the project's supplier invoices, so it is
 // fetched again whenever they are invalidated while something watches it.
 extern const CadixFinanceByText<std::vector<CadixFinanceBackCostChartEntry>> cadixFinanceBackCostChartProvider;
-
-// One-shot actions: a view reads the member's future once (never watches it) and invalidates that key afterwards,
-// so that a later action posts again; until then a read gives the cached result or error and sends nothing. A
-// failure is not retried (the write may have happened). A reply that is no object fails with "Consolidation
-// returned no group" or "Report issue returned no body".
-// Keyed by group key.
-extern const CadixFinanceByText<CadixOrderPoolGroup> cadixOrderPoolConsolidateProvider;
-// Keyed by report id.
-extern const CadixFinanceByText<CadixFinanceReport> cadixFinanceReportIssueProvider;
+// The back-cost section's own read of the same path, "getCadixFinanceBackCostDetail": an empty body or a reply that
+// is no object is the empty detail.
+extern const CadixFinanceByText<BackCostDetail> backCostDetailProvider;
 
 // After the approval panel refreshes or an inbox invoice changes: marks the project's approval routes, forecast,
 // back cost, variations, retentions, claims, ledger connections and cash flow stale, in this order. Company-wide

@@ -5,6 +5,7 @@
 #include "app/services/api/api_reply.h"
 #include "hub/models/cadix_finance_json.h"
 #include "platform/http/url_encoding.h"
+#include "platform/json/format_error.h"
 #include "shared/src/api/http_client_wrapper.h"
 
 namespace cadix {
@@ -57,6 +58,15 @@ Future<std::vector<T>> financeListReply(Future<HttpResponse> sending, std::optio
   if (!body) co_return std::vector<T>{};
   const Json* list = envelope && body->is_object() ? tessarel::findValue(*body, *envelope) : &*body;
   co_return financeObjects<T>(list);
+}
+
+// The reply object read by T::fromJson; an empty body or another kind fails with `missing`.
+template <class T>
+Future<T> financeCommandReply(Future<HttpResponse> sending, std::string missing) {
+  const HttpResponse response = co_await sending;
+  const std::optional<Json> body = response.json();
+  if (!body || !body->is_object()) throw tessarel::FormatError(missing);
+  co_return T::fromJson(*body);
 }
 
 }  // namespace
@@ -253,6 +263,22 @@ Future<std::vector<CadixFinanceLedgerSyncRecord>> CadixFinanceApi::ledgerSyncSta
 Future<std::vector<CadixFinanceProjectInvoice>> CadixFinanceApi::apInbox() const {
   return financeListReply<CadixFinanceProjectInvoice>(
       client_->get(tessarel::goApiUrl("/go-api/pm/ap-inbox"), "cadixFinanceApInbox"), "items");
+}
+
+// ---- The order pool and finance reports.
+
+Future<CadixOrderPoolGroup> CadixFinanceApi::consolidateOrderPool(std::string groupKey) const {
+  Json body = {{"groupKey", std::move(groupKey)}};
+  return financeCommandReply<CadixOrderPoolGroup>(client_->post(tessarel::goApiUrl("/go-api/pm/order-pool/consolidate"),
+                                                                std::move(body), "consolidateCadixOrderPool"),
+                                                  "Consolidation returned no group");
+}
+
+Future<CadixFinanceReport> CadixFinanceApi::issueReport(std::string reportId) const {
+  return financeCommandReply<CadixFinanceReport>(
+      client_->post(tessarel::goApiUrl("/go-api/finance/reports/" + platform::encodePathSegment(reportId) + "/issue"),
+                    std::nullopt, "issueCadixFinanceReport"),
+      "Report issue returned no body");
 }
 
 // ---- Purchase orders and payments.

@@ -113,6 +113,14 @@ class CadixFinanceApi {
   // Envelope key "items".
   [[nodiscard]] tessarel::platform::Future<std::vector<CadixFinanceProjectInvoice>> apInbox() const;
 
+  // ---- The company's order pool and finance reports. Each is a command the caller sends once per press; the
+  // reply is what the server made of it, and a reply that is no object fails with a FormatError.
+
+  // {"groupKey": as given}. The group after consolidation; "Consolidation returned no group" otherwise.
+  [[nodiscard]] tessarel::platform::Future<CadixOrderPoolGroup> consolidateOrderPool(std::string groupKey) const;
+  // No body. The issued report; "Report issue returned no body" otherwise.
+  [[nodiscard]] tessarel::platform::Future<CadixFinanceReport> issueReport(std::string reportId) const;
+
   // ---- Purchase orders and payments.
 
   [[nodiscard]] tessarel::platform::Future<tessarel::Json> createPurchaseOrder(

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "shared/src/models/money.h"
 #include "shared/src/utils/number_text.h"
@@ -66,6 +68,89 @@ std::optional<double> categoryVariance(std::int64_t actual, std::int64_t quote) 
 std::string categoryVarianceText(std::int64_t actual, std::int64_t quote) {
   const std::optional<double> variance = categoryVariance(actual, quote);
   return variance ? cadixSignedPct(*variance) + " vs quote" : "no quote";
+}
+
+}  // namespace cadix
+
+namespace cadix {
+namespace {
+
+using Wide = __int128;
+
+// The decimal `text` of formatDouble as digits × 10^-scale, or none when it is no plain decimal.
+struct DecimalParts {
+  bool negative = false;
+  Wide digits = 0;
+  int scale = 0;
+};
+
+std::optional<DecimalParts> decimalParts(std::string_view text) {
+  DecimalParts parts;
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) parts.negative = text[at++] == '-';
+  bool seenPoint = false;
+  bool seenDigit = false;
+  for (; at < text.size() && text[at] != 'e' && text[at] != 'E'; ++at) {
+    const char c = text[at];
+    if (c == '.' && !seenPoint) {
+      seenPoint = true;
+    } else if (c >= '0' && c <= '9') {
+      // Shortest forms hold at most 17 significant digits, well inside 128 bits.
+      parts.digits = parts.digits * 10 + (c - '0');
+      seenDigit = true;
+      if (seenPoint) ++parts.scale;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!seenDigit) return std::nullopt;
+  if (at < text.size()) {
+    const std::optional<std::int64_t> exponent = tessarel::parseDecimalInt(text.substr(at + 1));
+    if (!exponent || *exponent > 400 || *exponent < -400) return std::nullopt;
+    parts.scale -= static_cast<int>(*exponent);
+  }
+  return parts;
+}
+
+std::int64_t clampToInt64(Wide value) {
+  if (value > static_cast<Wide>(std::numeric_limits<std::int64_t>::max())) {
+    return std::numeric_limits<std::int64_t>::max();
+  }
+  if (value < static_cast<Wide>(std::numeric_limits<std::int64_t>::min())) {
+    return std::numeric_limits<std::int64_t>::min();
+  }
+  return static_cast<std::int64_t>(value);
+}
+
+}  // namespace
+
+std::int64_t cadixLineAmountCents(double quantity, std::int64_t unitPriceCents) {
+  if (!std::isfinite(quantity) || quantity == 0 || unitPriceCents == 0) return 0;
+  const std::optional<DecimalParts> parts = decimalParts(tessarel::formatDouble(quantity));
+  if (!parts) return 0;
+  const bool negative = parts->negative != (unitPriceCents < 0);
+  const Wide price = unitPriceCents < 0 ? -static_cast<Wide>(unitPriceCents) : static_cast<Wide>(unitPriceCents);
+  // Above this the product has left 64 bits whatever the scale still divides.
+  constexpr Wide kCeiling = static_cast<Wide>(1) << 100;
+  Wide product = parts->digits * price;
+  int scale = parts->scale;
+  for (; scale < 0; ++scale) {
+    product *= 10;
+    if (product > kCeiling) break;
+  }
+  if (scale < 0) return negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+  if (scale > 38) return 0;
+  Wide divisor = 1;
+  for (int i = 0; i < scale; ++i) divisor *= 10;
+  const Wide remainder = product % divisor;
+  const Wide whole = product / divisor + (remainder >= divisor - remainder ? 1 : 0);
+  return clampToInt64(negative ? -whole : whole);
+}
+
+std::string cadixQuantityText(double quantity) {
+  std::string text = tessarel::formatDouble(quantity);
+  if (text.ends_with(".0")) text.resize(text.size() - 2);
+  return text;
 }
 
 }  // namespace cadix

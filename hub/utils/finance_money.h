@@ -39,3 +39,16 @@ namespace cadix {
 [[nodiscard]] std::string categoryVarianceText(std::int64_t actual, std::int64_t quote);
 
 }  // namespace cadix
+
+namespace cadix {
+
+// Quantity × unit price in cents, on the quantity's shortest decimal form (what the user or server wrote, not its
+// binary neighbour), multiplied in integers and rounded once, halves away from zero: 2.675 × 100 gives 268, 0.5 × 3
+// gives 2. A quantity that is no finite number gives 0; a product outside 64 bits is held at the nearest limit.
+[[nodiscard]] std::int64_t cadixLineAmountCents(double quantity, std::int64_t unitPriceCents);
+
+// A quantity in its shortest decimal form, whole numbers without a point: 3 gives "3", 5.5 "5.5", 0.1 + 0.2
+// "0.30000000000000004".
+[[nodiscard]] std::string cadixQuantityText(double quantity);
+
+}  // namespace cadix

@@ -455,6 +455,13 @@ class Evaluation {
         }
         (void)store_.create(readString(*also, "create").value_or(""), std::move(linked));
       }
+      // "thenSet": fields stored once the answer is made, so that only later requests see them (a consolidation
+      // that reports itself as already prepared from its second press on).
+      if (const Json* later = readObject(reply, "thenSet"); later != nullptr && updated.status == 200) {
+        Json after = Json::object();
+        for (const auto& [key, value] : later->items()) after[key] = resolve(value, record);
+        (void)store_.update(target, id, after);
+      }
       return updated;
     }
     if (const auto collection = readString(reply, "proposalDecision")) {

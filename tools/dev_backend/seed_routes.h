@@ -43,7 +43,9 @@ namespace tessarel::devbackend {
 //                                         may have no body); "expect": {"bodyKey": "field"} refuses with 409 a
 //                                         body whose moment under bodyKey is not the stored field's; "orIn": C2
 //                                         updates the record of C2 when C has none of that id; "refs":
-//                                         {"field": C2} stores a body field {"id": ...} as a reference into C2
+//                                         {"field": C2} stores a body field {"id": ...} as a reference into C2;
+//                                         "thenSet": {"field": T} sets fields after the answer is made, for the
+//                                         requests that follow
 //   {"setRemoveUpdate": C, "id": T, "refs": {"field": C2}}
 //                                         applies an issue update body {"set", "remove"} (issue_update_replies.h)
 //                                         and answers the whole record

@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "hub/features/finance_hub/backcost/backcost_view.h"
 #include "hub/features/finance_hub/finance_overview_view.h"
+#include "hub/features/finance_hub/order_pool/order_pool_view.h"
+#include "hub/features/finance_hub/reports/reports_view.h"
 #include "hub/models/cadix_scope.h"
 #include "hub/models/cadix_section.h"
 #include "hub/shared/cadix/cadix_navigation.h"
@@ -48,8 +51,18 @@ void FinanceTab::show(const CadixScope& scope) {
   shownSection_ = std::string(section.id);
   shownView_ = std::string(*view);
   tessarel::discardChildren(*this);
-  Gtk::Widget* shown =
-      section.id == "overview" ? Gtk::make_managed<FinanceOverviewView>(container_) : pendingSection(section, *view);
+  Gtk::Widget* shown = nullptr;
+  if (section.id == "overview") {
+    shown = Gtk::make_managed<FinanceOverviewView>(container_);
+  } else if (section.id == "pool") {
+    shown = Gtk::make_managed<OrderPoolView>(container_);
+  } else if (section.id == "reports") {
+    shown = Gtk::make_managed<ReportsView>(container_);
+  } else if (section.id == "backcost") {
+    shown = Gtk::make_managed<BackcostView>(container_);
+  } else {
+    shown = pendingSection(section, *view);
+  }
   pack_start(*shown, true, true);
   shown->show_all();
 }

@@ -14,11 +14,11 @@ class ProviderContainer;
 
 namespace cadix {
 
-// The finance module's tab: the view of the section its location names. The overview is built here; the other
-// sections show their frame around the pending card until their views arrive. It reads the scope when mapped and
-// again at each reread(), which its module shell calls after every move, as the tab's page stays while its section
-// changes. An id without a view is a programming error: it is reported through the soft assertion and the overview
-// is shown. Named "FinanceTab". Main loop only.
+// The finance module's tab: the view of the section its location names. The overview, order pool, reports and
+// back-cost views are built here; the other sections show their frame around the pending card until their views
+// arrive. It reads the scope when mapped and again at each reread(), which its module shell calls after every move,
+// as the tab's page stays while its section changes. An id without a view is a programming error: it is reported
+// through the soft assertion and the overview is shown. Named "FinanceTab". Main loop only.
 class FinanceTab : public Gtk::Box {
  public:
   explicit FinanceTab(tessarel::platform::ProviderContainer& container);

@@ -11,7 +11,6 @@
 namespace cadix::finance_advanced_providers_test {
 namespace {
 
-using tessarel::FormatError;
 using tessarel::JsonTypeError;
 
 constexpr const char* kFinance = "/go-api/finance/projects/p1";
@@ -53,8 +52,6 @@ TEST_F(CadixFinanceAdvancedProvidersTest, EachBoundProviderIsKeyedAndAsksItsCall
       {cadixFinanceLedgerConnectionsProvider("p1").name(), "cadixFinanceLedgerConnectionsProvider(p1)"},
       {cadixFinanceLedgerSyncStatusProvider("inv1").name(), "cadixFinanceLedgerSyncStatusProvider(inv1)"},
       {cadixOrderPoolProvider({}).name(), "cadixOrderPoolProvider(company)"},
-      {cadixOrderPoolConsolidateProvider("g1").name(), "cadixOrderPoolConsolidateProvider(g1)"},
-      {cadixFinanceReportIssueProvider("rep1").name(), "cadixFinanceReportIssueProvider(rep1)"},
       {cadixFinanceBackCostChartProvider("p1").name(), "cadixFinanceBackCostChartProvider(p1)"},
   };
   for (const auto& row : names) EXPECT_EQ(row.name, row.expected);
@@ -70,33 +67,6 @@ TEST_F(CadixFinanceAdvancedProvidersTest, TheOrderPoolIsTheCompanysWithoutAProje
   EXPECT_EQ(sent(), (std::vector<std::string>{"GET /go-api/finance/order-pool", "GET /go-api/finance/order-pool",
                                               "GET /go-api/pm/order-pool?projectId=p1",
                                               "GET /go-api/pm/order-pool?projectId=p+1%26x%3D2"}));
-}
-
-TEST_F(CadixFinanceAdvancedProvidersTest, AOneShotActionPostsOnceUntilItsKeyIsInvalidated) {
-  answer("POST", "/go-api/pm/order-pool/consolidate", R"({"groupKey": "g1", "createdPurchaseOrders": 2})");
-  EXPECT_EQ(loaded(cadixOrderPoolConsolidateProvider("g1")).createdPurchaseOrders, 2);
-  EXPECT_EQ(loaded(cadixOrderPoolConsolidateProvider("g1")).createdPurchaseOrders, 2);
-  ASSERT_EQ(backend_.requests().size(), 1u);
-  EXPECT_EQ(backend_.requests()[0].body, R"({"groupKey":"g1"})");
-  container_.invalidate(cadixOrderPoolConsolidateProvider("g1"));
-  (void)loaded(cadixOrderPoolConsolidateProvider("g1"));
-  EXPECT_EQ(backend_.requests().size(), 2u);
-
-  answer("POST", "/go-api/finance/reports/rep1/issue", R"({"id": "rep1", "status": "ISSUED"})");
-  EXPECT_EQ(loaded(cadixFinanceReportIssueProvider("rep1")).status, "ISSUED");
-  EXPECT_EQ(backend_.requests().back().body, "");
-}
-
-TEST_F(CadixFinanceAdvancedProvidersTest, ActionsWhoseReplyIsNoObjectFailWithTheirMessageAndAreNotRetried) {
-  answer("POST", "/go-api/pm/order-pool/consolidate", "[]");
-  answer("POST", "/go-api/finance/reports/rep1/issue", "");
-  EXPECT_EQ(tessarel::test::failureMessageOf<FormatError>(container_.future(cadixOrderPoolConsolidateProvider("g1"))),
-            "Consolidation returned no group");
-  EXPECT_EQ(tessarel::test::failureMessageOf<FormatError>(container_.future(cadixFinanceReportIssueProvider("rep1"))),
-            "Report issue returned no body");
-  clock_.advance(std::chrono::seconds(60));
-  tessarel::test::pumpEvents();
-  EXPECT_EQ(backend_.requests().size(), 2u);
 }
 
 TEST_F(CadixFinanceAdvancedProvidersTest, ReportsAndPatternsMustSitUnderTheirKeys) {
@@ -136,6 +106,24 @@ TEST_F(CadixFinanceAdvancedProvidersTest, TheBackCostChartReadsCostTypesAnArrayO
   EXPECT_EQ(
       tessarel::test::failureOf<JsonTypeError>(container_.future(cadixFinanceBackCostChartProvider("p1"))).field(),
       "costTypes");
+}
+
+TEST_F(CadixFinanceAdvancedProvidersTest, TheBackCostDetailIsReadByProjectAndAnEmptyOrOtherReplyIsTheEmptyDetail) {
+  const std::string path = "/go-api/finance/projects/p%201/back-cost";
+  answer(path, R"({"costTypes": [{"costType": "LABOUR", "budget": 99.9}], "displayScale": 1000})");
+  const BackCostDetail detail = loaded(backCostDetailProvider("p 1"));
+  ASSERT_EQ(detail.costTypes.size(), 1u);
+  EXPECT_EQ(detail.costTypes[0].budget, 99);
+  EXPECT_EQ(detail.displayScale, 1000);
+  EXPECT_EQ(backCostDetailProvider("p 1").name(), "backCostDetailProvider(p 1)");
+  for (const char* body : {"", "[]", "null"}) {
+    answer(path, body);
+    container_.invalidate(backCostDetailProvider("p 1"));
+    const BackCostDetail empty = loaded(backCostDetailProvider("p 1"));
+    EXPECT_TRUE(empty.costTypes.empty()) << body;
+    EXPECT_EQ(empty.displayScale, 100) << body;
+  }
+  EXPECT_EQ(sent().front(), "GET " + path);
 }
 
 TEST_F(CadixFinanceAdvancedProvidersTest, InvalidatingSupplierInvoicesRefetchesAWatchedChartOnce) {

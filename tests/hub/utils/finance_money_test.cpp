@@ -87,5 +87,35 @@ TEST(FinanceMoneyTest, TheVarianceColumnReadsNoQuoteWithoutOneAndTheActualBarIsR
   }
 }
 
+TEST(FinanceMoneyTest, ALineAmountMultipliesTheQuantitysDecimalFormInIntegersAndRoundsOnce) {
+  const struct {
+    const char* label;
+    double quantity;
+    std::int64_t unitPriceCents;
+    std::int64_t cents;
+  } cases[] = {
+      {"whole quantity", 3, 333, 999},
+      {"a half cent rounds away from zero", 0.5, 3, 2},
+      {"a negative half cent rounds away from zero", -0.5, 3, -2},
+      {"a credit price", 0.5, -3, -2},
+      {"2.675 is read as written, not as its binary neighbour", 2.675, 100, 268},
+      {"1.005 as written", 1.005, 100, 101},
+      {"just under a half", 0.49, 1, 0},
+      {"a large exponent form", 1.5e-7, 1000000000, 150},
+      {"nothing ordered", 0, 500, 0},
+      {"not a number", std::nan(""), 500, 0},
+      {"too large holds at the limit", 1e30, 100, INT64_MAX},
+      {"too large and negative holds at the limit", -1e30, 100, INT64_MIN},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(cadixLineAmountCents(row.quantity, row.unitPriceCents), row.cents) << row.label;
+  }
+}
+
+TEST(FinanceMoneyTest, AQuantityReadsInItsShortestFormWithoutAPointWhenWhole) {
+  const std::pair<double, const char*> cases[] = {{3, "3"}, {5.5, "5.5"}, {0, "0"}, {-2, "-2"}, {2.675, "2.675"}};
+  for (const auto& [quantity, text] : cases) EXPECT_EQ(cadixQuantityText(quantity), text) << text;
+}
+
 }  // namespace
 }  // namespace cadix

@@ -46,6 +46,7 @@
 #include "app/services/api/report_templates_api.h"
 #include "app/services/api/reports_api.h"
 #include "hub/models/material_extra.h"
+#include "hub/models/finance/back_cost_detail.h"
 #include "hub/models/project_money_records.h"
 #include "hub/models/project_variation.h"
 #include "hub/src/cadix_attachment_api.h"
@@ -1175,20 +1176,44 @@ TEST_F(DevBackendTest, TheOrderPoolReportsRatePatternsAndBackCostChartServeTheFi
   const cadix::CadixOrderPool company = cadix::CadixOrderPool::fromJson(objectAt("/go-api/finance/order-pool"));
   ASSERT_EQ(company.groups.size(), 3u);
   EXPECT_EQ(company.groups[0].projectIds, (std::vector<std::string>{"prj-3001", "prj-3002"}));
-  EXPECT_EQ(company.supplierGroups.size(), 2u);
+  ASSERT_EQ(company.supplierGroups.size(), 3u);
+  EXPECT_EQ(company.supplierGroups[2].first, "") << "a supplier without a name";
+  EXPECT_EQ(company.groups[1].projectIds.size(), 1u) << "a group on one project";
   EXPECT_EQ(cadix::CadixOrderPool::fromJson(objectAt("/go-api/pm/order-pool?projectId=prj-3002")).groups.size(), 0u);
-  const HttpResponse consolidated = runUntilComplete(
-      client->post(Config::goRestUrl() + "/go-api/pm/order-pool/consolidate", Json{{"groupKey", "pool-plasterboard"}}),
-      kBound);
-  EXPECT_TRUE(cadix::CadixOrderPoolGroup::fromJson(replyObject(consolidated, "group")).alreadyConsolidated);
+  const auto consolidate = [&client] {
+    const HttpResponse reply = runUntilComplete(client->post(Config::goRestUrl() + "/go-api/pm/order-pool/consolidate",
+                                                             Json{{"groupKey", "pool-colorbond-sheet"}}),
+                                                kBound);
+    return cadix::CadixOrderPoolGroup::fromJson(replyObject(reply, "group"));
+  };
+  const cadix::CadixOrderPoolGroup first = consolidate();
+  EXPECT_FALSE(first.alreadyConsolidated);
+  EXPECT_EQ(first.createdPurchaseOrders, 1);
+  EXPECT_TRUE(consolidate().alreadyConsolidated) << "a second consolidation finds the first";
+  EXPECT_TRUE(cadix::CadixOrderPool::fromJson(objectAt("/go-api/finance/order-pool")).groups[0].alreadyConsolidated);
+  const Json orders = replyArray(
+      runUntilComplete(client->get(Config::goRestUrl() + "/go-api/finance/projects/prj-3001/purchase-orders"), kBound),
+      "orders");
+  std::size_t drafts = 0;
+  for (const Json& order : orders) drafts += tessarel::readString(order, "reference") == "PO-3001-POOL-1" ? 1 : 0;
+  EXPECT_EQ(drafts, 2u) << "each consolidation leaves a draft purchase order";
 
   const Json reports = objectAt("/go-api/finance/reports");
-  ASSERT_EQ(reports["reports"].size(), 2u);
+  ASSERT_EQ(reports["reports"].size(), 3u);
   EXPECT_EQ(cadix::CadixFinanceReport::fromJson(reports["reports"][1]).figures.size(), 3u);
+  const cadix::CadixFinanceReport blankDraft = cadix::CadixFinanceReport::fromJson(reports["reports"][2]);
+  EXPECT_EQ(blankDraft.status, "draft");
+  EXPECT_TRUE(blankDraft.figures.empty());
   const HttpResponse issued =
       runUntilComplete(client->post(Config::goRestUrl() + "/go-api/finance/reports/rep-2025-03/issue"), kBound);
   EXPECT_EQ(cadix::CadixFinanceReport::fromJson(replyObject(issued, "report")).status, "ISSUED");
-  EXPECT_EQ(objectAt("/go-api/finance/back-cost/patterns")["patterns"].size(), 2u);
+  EXPECT_EQ(cadix::CadixFinanceReport::fromJson(objectAt("/go-api/finance/reports")["reports"][1]).status, "ISSUED");
+  std::vector<double> overruns;
+  const Json patterns = objectAt("/go-api/finance/back-cost/patterns");
+  for (const Json& pattern : patterns["patterns"]) {
+    overruns.push_back(cadix::CadixRatePattern::fromJson(pattern).averageOverrunPct);
+  }
+  EXPECT_EQ(overruns, (std::vector<double>{8.0, 7.99, 0, -12.34}));
 
   const Json chart = objectAt("/go-api/finance/projects/prj-3001/back-cost");
   std::size_t withInvoices = 0;
@@ -1196,6 +1221,20 @@ TEST_F(DevBackendTest, TheOrderPoolReportsRatePatternsAndBackCostChartServeTheFi
     if (!cadix::CadixFinanceBackCostChartEntry::fromJson(entry).invoices.empty()) ++withInvoices;
   }
   EXPECT_GT(withInvoices, 0u);
+  const cadix::BackCostDetail detail = cadix::BackCostDetail::fromJson(chart);
+  bool unallocated = false;
+  bool credit = false;
+  bool blankNumber = false;
+  for (const cadix::BackCostLine& line : detail.costTypes) {
+    unallocated = unallocated || !line.costType;
+    for (const cadix::BackCostInvoice& invoice : line.invoices) {
+      credit = credit || invoice.amount < 0;
+      blankNumber = blankNumber || invoice.invoiceNumber == " ";
+    }
+  }
+  EXPECT_TRUE(unallocated);
+  EXPECT_TRUE(credit);
+  EXPECT_TRUE(blankNumber);
 }
 
 TEST_F(DevBackendTest, EveryFinanceReadOfTheTwoAustralianProjectsDecodesFromTheSeedAndWritesAnswerObjects) {

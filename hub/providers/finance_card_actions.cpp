@@ -1,0 +1,139 @@
+#include "hub/providers/finance_card_actions.h"
+
+#include <exception>
+#include <utility>
+
+#include "hub/models/cadix_finance_analysis.h"
+#include "hub/providers/cadix_finance_advanced_providers.h"
+#include "hub/providers/cadix_finance_project_providers.h"
+#include "hub/providers/cadix_toast_notifier.h"
+#include "hub/src/cadix_finance_api.h"
+#include "hub/src/cadix_finance_api_provider.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/save_scope.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+using platform::Future;
+
+}  // namespace
+
+void FinanceCardAction::onChanged(const void* owner, std::function<void()> changed) {
+  owner_ = owner;
+  changed_ = std::move(changed);
+}
+
+void FinanceCardAction::detach(const void* owner) {
+  if (owner != owner_) return;
+  owner_ = nullptr;
+  changed_ = nullptr;
+}
+
+void FinanceCardAction::changed() const {
+  if (changed_) changed_();
+}
+
+void FinanceCardAction::toastIfShown(CadixToastEvent toast) const {
+  if (owner_) showCadixToast(container_, std::move(toast.title), std::move(toast.subtitle));
+}
+
+Future<void> FinanceCardAction::start(std::string what) {
+  if (running_) return Future<void>::ready();
+  running_ = true;
+  changed();
+  Future<void> started = flow(shared_from_this());
+  platform::SaveScope::application().run(std::move(what), started);
+  return started;
+}
+
+Future<void> FinanceCardAction::flow(std::shared_ptr<FinanceCardAction> self) {
+  std::exception_ptr failure;
+  try {
+    Future<void> performing = self->perform();
+    co_await performing;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  self->running_ = false;
+  if (failure) {
+    if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+    const std::string text = tessarel::describeException(failure).text;
+    tessarel::logError(self->failureLog(text));
+    self->toastIfShown(self->failureToast(text));
+  }
+  self->changed();
+}
+
+CadixToastEvent orderPoolConsolidatedToast(const CadixOrderPoolGroup& group) {
+  if (group.alreadyConsolidated) {
+    return {"Consolidation already prepared", "The existing draft purchase orders are ready for review."};
+  }
+  const std::int64_t orders = group.createdPurchaseOrders;
+  return {"Prepared " + group.materialName, std::to_string(orders) + " draft purchase order" +
+                                                (orders == 1 ? "" : "s") + " created across " +
+                                                std::to_string(group.projectIds.size()) + " jobs."};
+}
+
+std::shared_ptr<OrderPoolConsolidateAction> OrderPoolConsolidateAction::create(platform::ProviderContainer& container,
+                                                                               std::string groupKey) {
+  return std::shared_ptr<OrderPoolConsolidateAction>(new OrderPoolConsolidateAction(container, std::move(groupKey)));
+}
+
+OrderPoolConsolidateAction::OrderPoolConsolidateAction(platform::ProviderContainer& container, std::string groupKey)
+    : FinanceCardAction(container), groupKey_(std::move(groupKey)) {}
+
+std::string OrderPoolConsolidateAction::label() const { return running() ? "Consolidating\u2026" : "Consolidate"; }
+
+Future<void> OrderPoolConsolidateAction::perform() {
+  Future<std::shared_ptr<CadixFinanceApi>> reading = container_.future(cadixFinanceApiProvider);
+  const std::shared_ptr<CadixFinanceApi> api = co_await reading;
+  Future<CadixOrderPoolGroup> posting = api->consolidateOrderPool(groupKey_);
+  const CadixOrderPoolGroup group = co_await posting;
+  tessarel::logInfo("Order-pool consolidate done for " + groupKey_ + ": " +
+                    std::to_string(group.createdPurchaseOrders) + " draft purchase orders");
+  container_.invalidate(cadixOrderPoolProvider(CadixOrderPoolKey{}));
+  for (const std::string& projectId : group.projectIds) {
+    container_.invalidate(cadixFinancePurchaseOrdersProvider(projectId));
+    container_.invalidate(cadixFinanceMoneyStateProvider(projectId));
+  }
+  toastIfShown(orderPoolConsolidatedToast(group));
+}
+
+CadixToastEvent OrderPoolConsolidateAction::failureToast(const std::string& error) const {
+  return {"Consolidation failed", error};
+}
+
+std::string OrderPoolConsolidateAction::failureLog(const std::string& error) const {
+  return "Order-pool consolidate failed for " + groupKey_ + ": " + error;
+}
+
+std::shared_ptr<ReportIssueAction> ReportIssueAction::create(platform::ProviderContainer& container,
+                                                             std::string reportId) {
+  return std::shared_ptr<ReportIssueAction>(new ReportIssueAction(container, std::move(reportId)));
+}
+
+ReportIssueAction::ReportIssueAction(platform::ProviderContainer& container, std::string reportId)
+    : FinanceCardAction(container), reportId_(std::move(reportId)) {}
+
+Future<void> ReportIssueAction::perform() {
+  Future<std::shared_ptr<CadixFinanceApi>> reading = container_.future(cadixFinanceApiProvider);
+  const std::shared_ptr<CadixFinanceApi> api = co_await reading;
+  Future<CadixFinanceReport> posting = api->issueReport(reportId_);
+  const CadixFinanceReport report = co_await posting;
+  tessarel::logInfo("Report issued: " + reportId_);
+  container_.invalidate(cadixFinanceReportsProvider);
+  toastIfShown({"Approved & issued \u2014 " + report.title, "The report now carries your name."});
+}
+
+CadixToastEvent ReportIssueAction::failureToast(const std::string& error) const { return {"Report not issued", error}; }
+
+std::string ReportIssueAction::failureLog(const std::string& error) const {
+  return "Report issue failed for " + reportId_ + ": " + error;
+}
+
+}  // namespace cadix
