@@ -53,7 +53,7 @@ Gtk::Widget* supplierStrip(const CadixOrderPool& pool, const std::optional<std::
 Gtk::Widget* lineRow(const CadixOrderPoolLine& line, const std::optional<std::string>& currency) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   row->set_name("pool_line_" + line.lineItemId);
-  Gtk::Label* name = materialBodyLabel("pool_line_name", poolLineName(line), true);
+  Gtk::Label* name = materialBodyLabel("pool_line_name", poolCardLineName(line), true);
   name->set_ellipsize(Pango::ELLIPSIZE_END);
   row->pack_start(*name, true, true);
   row->pack_end(*materialMonoLabel("pool_line_amount", poolLineAmount(line, currency)), false, false);

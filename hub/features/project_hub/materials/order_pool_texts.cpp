@@ -15,7 +15,7 @@ std::string poolGroupMeta(const CadixOrderPoolGroup& group) {
   return meta;
 }
 
-std::string poolLineName(const CadixOrderPoolLine& line) { return line.name.empty() ? line.lineItemId : line.name; }
+std::string poolCardLineName(const CadixOrderPoolLine& line) { return line.name.empty() ? line.lineItemId : line.name; }
 
 std::string poolLineAmount(const CadixOrderPoolLine& line, const std::optional<std::string>& currency) {
   return formatQuantity(line.quantity) + (line.unit.empty() ? "" : " " + line.unit) + " @ " +

@@ -14,7 +14,7 @@ namespace cadix {
 // "3 LINES", and " · 2 PROJECTS" when the group spans two or more projects.
 [[nodiscard]] std::string poolGroupMeta(const CadixOrderPoolGroup& group);
 // The line's name, or its line-item id without one.
-[[nodiscard]] std::string poolLineName(const CadixOrderPoolLine& line);
+[[nodiscard]] std::string poolCardLineName(const CadixOrderPoolLine& line);
 // "3 @ $38.60", "2.50 m @ $38.60": the quantity whole or with two decimals, the unit when there is one.
 [[nodiscard]] std::string poolLineAmount(const CadixOrderPoolLine& line, const std::optional<std::string>& currency);
 // "Harbour Roofing Co · $1,286.40".

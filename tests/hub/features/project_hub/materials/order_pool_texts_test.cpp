@@ -40,7 +40,7 @@ TEST(OrderPoolTextsTest, ALineShowsItsQuantityUnitAndPriceOrItsIdWithoutAName) {
   };
   for (const auto& c : cases) {
     const CadixOrderPoolLine line = CadixOrderPoolLine::fromJson(Json::parse(c.line));
-    EXPECT_EQ(poolLineName(line), c.name) << c.line;
+    EXPECT_EQ(poolCardLineName(line), c.name) << c.line;
     EXPECT_EQ(poolLineAmount(line, "AUD"), c.amount) << c.line;
   }
   EXPECT_EQ(poolSupplierTotal("Metro", 100000, "AUD"), "Metro \u00b7 A$1,000.00");
