@@ -6,13 +6,11 @@
 #include "hub/providers/cadix_finance_advanced_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/material_providers.h"
+#include "hub/src/cadix_finance_api.h"
+#include "hub/src/cadix_finance_api_provider.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/save_scope.h"
-#include "platform/json/format_error.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/go_api_url.h"
-#include "shared/src/api/http_client_controller.h"
-#include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/money.h"
@@ -22,21 +20,8 @@ namespace {
 
 namespace platform = tessarel::platform;
 using platform::Future;
-using tessarel::Json;
 
 }  // namespace
-
-Future<CadixOrderPoolGroup> postOrderPoolConsolidation(platform::ProviderContainer& container, std::string groupKey) {
-  Future<std::shared_ptr<tessarel::HttpClientWrapper>> reading = container.future(tessarel::httpClientProvider);
-  const std::shared_ptr<tessarel::HttpClientWrapper> client = co_await reading;
-  Json body = {{"groupKey", std::move(groupKey)}};
-  Future<tessarel::HttpResponse> posting = client->post(tessarel::goApiUrl("/go-api/pm/order-pool/consolidate"),
-                                                        std::move(body), "consolidateCadixOrderPool");
-  const tessarel::HttpResponse response = co_await posting;
-  const std::optional<Json> reply = response.json();
-  if (!reply || !reply->is_object()) throw tessarel::FormatError("Consolidation returned no group");
-  co_return CadixOrderPoolGroup::fromJson(*reply);
-}
 
 ConsolidationToastText consolidationToastText(const CadixOrderPoolGroup& group,
                                               const std::optional<std::string>& currency) {
@@ -74,7 +59,10 @@ Future<void> OrderPoolConsolidation::consolidating(std::shared_ptr<OrderPoolCons
                                                    std::optional<std::string> currency) {
   std::exception_ptr failure;
   try {
-    Future<CadixOrderPoolGroup> posting = postOrderPoolConsolidation(self->container_, groupKey);
+    // One POST per press, never from a cache, so a press after a failure posts again.
+    Future<std::shared_ptr<CadixFinanceApi>> reading = self->container_.future(cadixFinanceApiProvider);
+    const std::shared_ptr<CadixFinanceApi> api = co_await reading;
+    Future<CadixOrderPoolGroup> posting = api->consolidateOrderPool(groupKey);
     const CadixOrderPoolGroup group = co_await posting;
     const ConsolidationToastText toast = consolidationToastText(group, currency);
     showCadixToast(self->container_, toast.title, toast.subtitle);

@@ -15,13 +15,6 @@ class ProviderContainer;
 
 namespace cadix {
 
-// One consolidation of an order pool group: POST "/go-api/pm/order-pool/consolidate" {"groupKey": …} on the shared
-// HTTP client, once per call and never from a cache, so a press after a failure posts again. A reply that is no
-// object fails with "Consolidation returned no group". Like every POST it is repeated only when it surely did no
-// work (HttpClientWrapper), never after a time-out.
-[[nodiscard]] tessarel::platform::Future<CadixOrderPoolGroup> postOrderPoolConsolidation(
-    tessarel::platform::ProviderContainer& container, std::string groupKey);
-
 // A project's order pool card's consolidations: the set of group keys whose consolidation runs, any number of
 // different keys at once and one request per key. A success toasts "Consolidated <material>" (or "order group")
 // with "<n> lines · <total>" in the currency given, then reloads the project's pool and its ordered set (the server
