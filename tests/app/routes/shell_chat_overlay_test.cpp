@@ -75,7 +75,10 @@ TEST_F(ShellChatOverlayTest, OnTheDashboardAndTheReportsHubTheChatIsHiddenOrItsB
           },
           kBound))
           << page.location << " holds the window at " << window_->get_allocated_width() << " for " << width;
-      ASSERT_TRUE(test::waitForPaintedFrame(shown(page.mark)));
+      // The page lays its parts out anew once the width holds: a mark rebuilt meanwhile is found again.
+      bool painted = false;
+      for (int look = 0; look < 5 && !painted; ++look) painted = test::waitForPaintedFrame(shown(page.mark));
+      ASSERT_TRUE(painted) << page.location << " at " << width;
       std::vector<FloatingChatPanel*> panels;
       drawnPanels(*window_, panels);
       for (FloatingChatPanel* panel : panels) {
@@ -219,7 +222,13 @@ TEST_F(ShellChatOverlayTest, TheBubbleCoversNoneOfTheWorkspaceAtAnyWidth) {
     EXPECT_TRUE(test::saveScreenshot(*window_, "chat_bubble_workspace_" + std::to_string(width)));
     // Over the bubble's column, at the totals' foot.
     const int x = bubble.get_x() + bubble.get_width() / 2 - bar.get_x();
-    ASSERT_TRUE(test::clickOnScreen(*total, x, total->get_allocated_height() - 8));
+    // The page may lay the bar out anew once more for this width: then it is found again.
+    bool clicked = test::clickOnScreen(*total, x, total->get_allocated_height() - 8);
+    for (int look = 0; look < 5 && !clicked; ++look) {
+      ASSERT_TRUE(runLoopUntil(settled, kBound)) << width;
+      clicked = test::clickOnScreen(*total, x, total->get_allocated_height() - 8);
+    }
+    ASSERT_TRUE(clicked) << width;
     EXPECT_EQ(panel->shape(), ChatPanelShape::bubble) << "the click at the totals' corner opened the chat at " << width;
     if (!minimised()) {
       ASSERT_TRUE(clickOnScreenUntil("chat_panel_minimize_button", minimised));
