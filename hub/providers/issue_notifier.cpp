@@ -8,6 +8,7 @@
 
 #include "hub/providers/cadix_attention_provider.h"
 #include "hub/providers/cadix_task_providers.h"
+#include "hub/providers/issue_write_queue.h"
 #include "hub/src/cadix_issue_api.h"
 #include "platform/state/async_notifier_provider.h"
 #include "platform/state/async_value.h"
@@ -61,6 +62,8 @@ std::optional<std::string> parentIdOf(const tessarel::LineItem& issue) {
 }
 
 Json parentReference(const std::string& id) { return Json{{"parentLineItem", {{"id", id}}}}; }
+
+IssueWriteQueue& writeQueueOf(const platform::Ref& ref) { return *ref.container().read(issueWriteQueueProvider); }
 
 }  // namespace
 
@@ -127,8 +130,17 @@ Future<Issue> IssueNotifier::creating(Self self, platform::Ref ref, std::string 
 }
 
 Future<void> IssueNotifier::updateIssue(Issue issue, Json fields, std::optional<Json> removeInput) {
-  return updating(weak_from_this(), ref(), projectId_, std::move(issue), std::move(fields), std::move(removeInput),
-                  "updatePMIssue");
+  return queuedUpdate(weak_from_this(), ref(), projectId_, std::move(issue), std::move(fields), std::move(removeInput),
+                      "updatePMIssue");
+}
+
+Future<void> IssueNotifier::queuedUpdate(Self self, platform::Ref ref, std::string projectId, Issue issue,
+                                         std::optional<Json> set, std::optional<Json> remove,
+                                         std::string operationName) {
+  const std::string issueId = issue->id.value_or("");
+  return writeQueueOf(ref).run(issueId, [self, ref, projectId, issue, set, remove, operationName] {
+    return updating(self, ref, projectId, issue, set, remove, operationName);
+  });
 }
 
 Future<void> IssueNotifier::updating(Self self, platform::Ref ref, std::string projectId, Issue issue,
@@ -173,8 +185,8 @@ Future<void> IssueNotifier::reorderIssue(Issue moved, Issue target, IssueDropPos
 Future<void> IssueNotifier::reordering(Self self, platform::Ref ref, std::string projectId, Issue moved,
                                        IssueReorderPlan plan) {
   for (const IssueReorderPlan::KeyWrite& write : plan.keyWrites) {
-    Future<void> writing =
-        updating(self, ref, projectId, write.issue, Json{{"orderKey", write.orderKey}}, std::nullopt, "updatePMIssue");
+    Future<void> writing = queuedUpdate(self, ref, projectId, write.issue, Json{{"orderKey", write.orderKey}},
+                                        std::nullopt, "updatePMIssue");
     co_await writing;
     if (!mountedOf(self)) co_return;
   }
@@ -185,12 +197,14 @@ Future<void> IssueNotifier::reordering(Self self, platform::Ref ref, std::string
   std::optional<Json> remove;
   if (oldParent) remove = parentReference(*oldParent);
   Future<void> moving =
-      updating(self, ref, projectId, moved, std::move(set), std::move(remove), "reorderPMIssueParent");
+      queuedUpdate(self, ref, projectId, moved, std::move(set), std::move(remove), "reorderPMIssueParent");
   co_await moving;
 }
 
 Future<void> IssueNotifier::reparentIssue(Issue issue, Issue newParent) {
-  return reparenting(weak_from_this(), ref(), projectId_, std::move(issue), std::move(newParent));
+  const std::string issueId = issue->id.value_or("");
+  return writeQueueOf(ref()).run(issueId, [self = weak_from_this(), ref = ref(), projectId = projectId_, issue,
+                                           newParent] { return reparenting(self, ref, projectId, issue, newParent); });
 }
 
 Future<void> IssueNotifier::reparenting(Self self, platform::Ref ref, std::string projectId, Issue issue,
