@@ -57,10 +57,6 @@ void invalidateTaskLists(platform::ProviderContainer& container) {
   container.invalidate(todaysTasksProvider);
 }
 
-std::optional<std::string> parentIdOf(const tessarel::LineItem& issue) {
-  return issue.parentLineItem ? issue.parentLineItem->id : std::nullopt;
-}
-
 Json parentReference(const std::string& id) { return Json{{"parentLineItem", {{"id", id}}}}; }
 
 IssueWriteQueue& writeQueueOf(const platform::Ref& ref) { return *ref.container().read(issueWriteQueueProvider); }
