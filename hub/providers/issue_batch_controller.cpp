@@ -8,6 +8,7 @@
 #include "hub/providers/issue_write_queue.h"
 #include "hub/src/cadix_issue_api.h"
 #include "platform/async/bounded_fan_out.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
@@ -74,8 +75,17 @@ Future<std::optional<IssueBatchOutcome>> runGuarded(platform::Ref ref, std::shar
     failure = std::current_exception();
   }
   for (const std::string& projectId : projectIds) {
-    Future<void> reloading = ref.container().notifier(issueProvider(projectId)).refresh();
-    co_await reloading;
+    std::exception_ptr reloadFailure;
+    try {
+      Future<void> reloading = ref.container().notifier(issueProvider(projectId)).reload();
+      co_await reloading;
+    } catch (...) {
+      reloadFailure = std::current_exception();
+    }
+    // The list keeps what it held; the batch's own outcome is what the user is told.
+    if (reloadFailure && !platform::isCancellation(reloadFailure)) {
+      tessarel::logError("Reloading issues after a batch failed: " + tessarel::describeException(reloadFailure).text);
+    }
   }
   *running = false;
   const std::string count = std::to_string(items.size());

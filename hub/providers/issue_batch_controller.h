@@ -41,10 +41,10 @@ struct IssueBatchOutcome {
 };
 
 // The selection bar's two bulk actions. One batch at a time: while one runs, another does nothing. After either
-// outcome the project lists of the touched issues are fetched again (before the outcome is given), so the list shows
-// what the backend holds. Failures are logged here ("Batch delete failed: ", "Batch status update failed: ").
-// The requests run on when the owner goes; only the outcome is then not delivered to anybody. Main loop only;
-// `container` outlives this.
+// outcome the project lists of the touched issues are fetched again (before the outcome is given; the held lists stay
+// on show meanwhile), so the list shows what the backend holds. Failures are logged here ("Batch delete failed: ",
+// "Batch status update failed: "). The requests run on when the owner goes; only the outcome is then not delivered to
+// anybody. Main loop only; `container` outlives this.
 class IssueBatchController {
  public:
   // The project whose list holds an issue.

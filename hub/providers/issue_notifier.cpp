@@ -88,6 +88,14 @@ Future<void> IssueNotifier::reloading(Self self, platform::Ref ref, std::string 
   if (auto notifier = mountedOf(self)) notifier->setState(IssuesValue::error({failure, {}}));
 }
 
+Future<void> IssueNotifier::reload() { return reloadingQuietly(weak_from_this(), ref(), projectId_); }
+
+Future<void> IssueNotifier::reloadingQuietly(Self self, platform::Ref ref, std::string projectId) {
+  Future<Issues> loading = load(ref, std::move(projectId));
+  Issues issues = co_await loading;
+  if (auto notifier = mountedOf(self)) notifier->setState(IssuesValue::data(std::move(issues)));
+}
+
 Future<Issue> IssueNotifier::createIssue(std::string name, Issue parent, std::shared_ptr<tessarel::Assessment> project,
                                          std::optional<tessarel::DateTime> timeEnd,
                                          std::optional<tessarel::DateTime> timeStart, IssueCreateOptions options) {

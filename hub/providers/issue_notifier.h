@@ -49,6 +49,9 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
   [[nodiscard]] tessarel::platform::Future<Issues> build() override;
   // Loading, then the list or the error; never fails.
   [[nodiscard]] tessarel::platform::Future<void> refresh();
+  // Fetches again while the held list stays on show, then holds the new one; a failure keeps the held list and
+  // reaches the caller.
+  [[nodiscard]] tessarel::platform::Future<void> reload();
 
   // POSTs to the given project's path (callers pass that project's notifier); appends the issue and invalidates
   // the attention feed.
@@ -76,6 +79,8 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
   [[nodiscard]] static tessarel::platform::Future<Issues> load(tessarel::platform::Ref ref, std::string projectId);
   [[nodiscard]] static tessarel::platform::Future<void> reloading(Self self, tessarel::platform::Ref ref,
                                                                   std::string projectId);
+  [[nodiscard]] static tessarel::platform::Future<void> reloadingQuietly(Self self, tessarel::platform::Ref ref,
+                                                                         std::string projectId);
   [[nodiscard]] static tessarel::platform::Future<Issue> creating(Self self, tessarel::platform::Ref ref,
                                                                   std::string projectId, tessarel::Json body);
   [[nodiscard]] static tessarel::platform::Future<void> updating(Self self, tessarel::platform::Ref ref,

@@ -211,6 +211,100 @@ TEST_F(ListTabTest, AWideListFiltersSelectsAndOpensAndResizesThePane) {
   EXPECT_NE(find("pane_B"), nullptr) << "the same issue shows again";
 }
 
+// The backend answers the selection bar's per-issue DELETE and PUT; its list then leaves deleted issues out and shows
+// the new statuses.
+class ListTabBatchTest : public ListTabTest {
+ protected:
+  ListTabBatchTest() {
+    listed = tessarel::Json::parse(kIssues);
+    backend_.on("GET", "/go-api/pm/projects/p1/issues",
+                [this](const FakeRequest&) { return FakeResponse{.status = 200, .body = listed.dump()}; });
+    for (const char* method : {"DELETE", "PUT"}) {
+      backend_.onPrefix(method, "/go-api/pm/issues/", [this](const FakeRequest& request) {
+        const std::string id = request.path.substr(std::string("/go-api/pm/issues/").size());
+        writes.push_back(request.method + " " + id + (request.body.empty() ? "" : " " + request.body));
+        for (auto entry = listed.begin(); entry != listed.end(); ++entry) {
+          if ((*entry)["id"] != id) continue;
+          if (request.method == "DELETE") {
+            listed.erase(entry);
+          } else {
+            (*entry)["status"] = tessarel::Json::parse(request.body)["set"]["status"];
+          }
+          break;
+        }
+        return FakeResponse{.status = 200, .body = "{}"};
+      });
+    }
+  }
+  void press(const std::string& name) {
+    auto* button = dynamic_cast<Gtk::Button*>(find(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->clicked();
+    test::runPendingEvents();
+  }
+  [[nodiscard]] std::size_t listReads() const { return backend_.requestCount("GET", "/go-api/pm/projects/p1/issues"); }
+
+  tessarel::Json listed;
+  std::vector<std::string> writes;
+};
+
+TEST_F(ListTabBatchTest, DeleteAsksFirstACancelKeepsTheSelectionAndAConfirmedDeleteReloadsTheList) {
+  test::ToastWatch toasts;
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  longPress("B");
+  press("selection_delete");
+  ASSERT_TRUE(settle("selection_delete_card"));
+  EXPECT_EQ(test::labelTextOf(*window_, "selection_delete_title"), "Delete 1 task?");
+  EXPECT_EQ(test::labelTextOf(*window_, "selection_delete_message"),
+            "This will move the selected tasks to the trash. You can restore them later.");
+  settleLayout();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_1280_delete_dialog"));
+  press("selection_delete_cancel");
+  settleLayout();
+  EXPECT_TRUE(writes.empty());
+  EXPECT_EQ(test::labelTextOf(*window_, "selection_count"), "1 selected") << "a cancel keeps the selection";
+
+  const std::size_t readsBefore = listReads();
+  press("selection_delete");
+  ASSERT_TRUE(settle("selection_delete_confirm"));
+  press("selection_delete_confirm");
+  EXPECT_TRUE(toasts.saw("Deleted 1 tasks", std::chrono::seconds(10)));
+  EXPECT_EQ(writes, (std::vector<std::string>{"DELETE B"}));
+  EXPECT_EQ(listReads(), readsBefore + 1);
+  settleLayout();
+  EXPECT_EQ(find("task_selection_bar"), nullptr) << "selection mode ends";
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"E", "S", "T", "U"}));
+}
+
+TEST_F(ListTabBatchTest, SetStatusSendsOnePutPerSelectedIssueAndADismissedPickerKeepsTheSelection) {
+  test::ToastWatch toasts;
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  longPress("B");
+  clickCard("U");
+  ASSERT_EQ(test::labelTextOf(*window_, "selection_count"), "2 selected");
+  press("selection_set_status");
+  ASSERT_TRUE(settle("status_picker_option_SUCCEEDED"));
+  auto* barrier = find("overlay_dialog_barrier");
+  ASSERT_NE(barrier, nullptr);
+  test::clickAt(*barrier);
+  settleLayout();
+  EXPECT_TRUE(writes.empty());
+  EXPECT_EQ(test::labelTextOf(*window_, "selection_count"), "2 selected");
+
+  press("selection_set_status");
+  ASSERT_TRUE(settle("status_picker_option_SUCCEEDED"));
+  press("status_picker_option_SUCCEEDED");
+  EXPECT_TRUE(toasts.saw("Updated 2 tasks", std::chrono::seconds(10)));
+  EXPECT_EQ(writes, (std::vector<std::string>{R"(PUT B {"set":{"status":"SUCCEEDED"}})",
+                                              R"(PUT U {"set":{"status":"SUCCEEDED"}})"}));
+  settleLayout();
+  EXPECT_EQ(find("task_selection_bar"), nullptr);
+}
+
 TEST_F(ListTabTest, ANarrowListPutsTheChipsUnderTheFieldAndOpensNoPane) {
   open(800);
   ASSERT_TRUE(settle("issue_list_p1"));
