@@ -5,11 +5,14 @@
 
 #include "hub/features/project_hub/list/issue_detail_pane.h"
 #include "hub/features/project_hub/list/issue_tree_view.h"
+#include "hub/providers/issue_tree_moves.h"
 #include "hub/widgets/issue_badges.h"
 #include "hub/widgets/issue_pickers.h"
 #include "hub/widgets/issue_tree_views.h"
 #include "hub/widgets/task_filter_bar.h"
 #include "hub/widgets/task_selection_bar.h"
+#include "platform/state/container_ref_provider.h"
+#include "platform/state/provider_container.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/box_children.h"
@@ -49,7 +52,27 @@ HierarchicalIssueView::HierarchicalIssueView(const std::string& key, SharedIssue
   main_.pack_start(paneSlot_, Gtk::PACK_SHRINK);
   main_.set_no_show_all(true);
   pack_start(main_, true, true);
-  if (options_.container) batch_ = std::make_unique<IssueBatchController>(*options_.container, options_.projectIdFor);
+  if (options_.container) {
+    batch_ = std::make_unique<IssueBatchController>(*options_.container, options_.projectIdFor);
+    tree_->setDrops(IssueTreeDrops{
+        .onReorder =
+            [this](std::shared_ptr<tessarel::LineItem> dragged, std::shared_ptr<tessarel::LineItem> target,
+                   IssueDropPosition position) {
+              const std::string projectId = options_.projectIdFor(*dragged);
+              tessarel::platform::spawn(
+                  scope_, reportMove(this, scope_.token(),
+                                     moveIssueBeside(options_.container->read(tessarel::platform::containerRefProvider),
+                                                     projectId, std::move(dragged), std::move(target), position)));
+            },
+        .onReparent =
+            [this](std::shared_ptr<tessarel::LineItem> dragged, std::shared_ptr<tessarel::LineItem> parent) {
+              const std::string projectId = options_.projectIdFor(*dragged);
+              tessarel::platform::spawn(
+                  scope_, reportMove(this, scope_.token(),
+                                     moveIssueUnder(options_.container->read(tessarel::platform::containerRefProvider),
+                                                    projectId, std::move(dragged), std::move(parent))));
+            }});
+  }
   rebuild();
 }
 
@@ -247,6 +270,14 @@ tessarel::platform::Future<void> HierarchicalIssueView::settingStatus(Hierarchic
   const std::optional<IssueBatchOutcome> outcome = co_await running;
   if (alive.isCancelled()) co_return;
   self->finishBatch(outcome);
+}
+
+tessarel::platform::Future<void> HierarchicalIssueView::reportMove(
+    HierarchicalIssueView* self, tessarel::platform::CancellationToken alive,
+    tessarel::platform::Future<std::optional<std::string>> moving) {
+  const std::optional<std::string> failure = co_await moving;
+  if (alive.isCancelled() || !failure) co_return;
+  (void)tessarel::showToast(*self, *failure, {.severity = tessarel::UserNotificationSeverity::error});
 }
 
 void HierarchicalIssueView::finishBatch(const std::optional<IssueBatchOutcome>& outcome) {

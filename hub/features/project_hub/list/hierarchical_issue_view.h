@@ -67,6 +67,10 @@ class HierarchicalIssueView : public Gtk::Box {
   [[nodiscard]] static tessarel::platform::Future<void> deleting(HierarchicalIssueView* self,
                                                                  tessarel::platform::CancellationToken alive,
                                                                  IssueList items);
+  // The toast of a drop that failed, while the view lives.
+  [[nodiscard]] static tessarel::platform::Future<void> reportMove(
+      HierarchicalIssueView* self, tessarel::platform::CancellationToken alive,
+      tessarel::platform::Future<std::optional<std::string>> moving);
   [[nodiscard]] static tessarel::platform::Future<void> settingStatus(HierarchicalIssueView* self,
                                                                       tessarel::platform::CancellationToken alive,
                                                                       Gtk::Widget* anchor);

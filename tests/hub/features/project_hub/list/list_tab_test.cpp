@@ -11,6 +11,7 @@
 #include "hub/features/project_hub/list/filtered_issues_view.h"
 #include "hub/features/project_hub/list/hierarchical_issue_view.h"
 #include "hub/features/project_hub/list/issue_tree_view.h"
+#include "hub/widgets/issue_tree_views.h"
 #include "hub/widgets/task_filter_bar.h"
 #include "hub/widgets/task_selection_bar.h"
 #include "shared/src/models/line_item.h"
@@ -213,6 +214,8 @@ TEST_F(ListTabTest, AWideListFiltersSelectsAndOpensAndResizesThePane) {
 
 // The backend answers the selection bar's per-issue DELETE and PUT; its list then leaves deleted issues out and shows
 // the new statuses.
+constexpr const char* kFailedReorder = "Failed to reorder task: ApiError: stale order (code: HTTP_409)";
+
 class ListTabBatchTest : public ListTabTest {
  protected:
   ListTabBatchTest() {
@@ -235,6 +238,30 @@ class ListTabBatchTest : public ListTabTest {
         return FakeResponse{.status = 200, .body = "{}"};
       });
     }
+    backend_.onPrefix("PUT", "/go-api/pm/projects/p1/issues/", [this](const FakeRequest& request) {
+      const std::string id = request.path.substr(std::string("/go-api/pm/projects/p1/issues/").size());
+      writes.push_back("PUT " + id + " " + request.body);
+      if (failMoves) return FakeResponse{.status = 409, .body = R"({"message": "stale order"})"};
+      for (tessarel::Json& entry : listed) {
+        if (entry["id"] != id) continue;
+        const tessarel::Json body = tessarel::Json::parse(request.body);
+        if (body.contains("remove")) {
+          for (const auto& [key, value] : body["remove"].items()) entry.erase(key);
+        }
+        if (body.contains("set")) entry.update(body["set"]);
+        return FakeResponse{.status = 200, .body = entry.dump()};
+      }
+      return FakeResponse{.status = 404, .body = "{}"};
+    });
+  }
+  [[nodiscard]] IssueTreeRowView* rowView(const std::string& id) {
+    return dynamic_cast<IssueTreeRowView*>(boundRow(id));
+  }
+  [[nodiscard]] std::shared_ptr<tessarel::LineItem> issue(const std::string& id) {
+    for (const auto& entry : *tab_->issueView()->state().issues()) {
+      if (entry->id == id) return entry;
+    }
+    return nullptr;
   }
   void press(const std::string& name) {
     auto* button = dynamic_cast<Gtk::Button*>(find(name));
@@ -246,7 +273,72 @@ class ListTabBatchTest : public ListTabTest {
 
   tessarel::Json listed;
   std::vector<std::string> writes;
+  bool failMoves = false;
 };
+
+TEST_F(ListTabBatchTest, DraggingOntoARowsMiddleMakesASubtaskAndItsOwnSubtreeRefusesEveryDrop) {
+  test::ToastWatch toasts;
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  ASSERT_NE(find("drag_U"), nullptr) << "outside selection mode each row has its handle";
+  IssueTreeRowView* task = rowView("T");
+  ASSERT_NE(task, nullptr);
+  const double height = task->get_allocated_height();
+  ASSERT_GT(height, 0);
+  EXPECT_EQ(task->dragMotion(issue("E"), height / 2), std::nullopt) << "an ancestor onto its own subtree";
+  EXPECT_TRUE(task->refusesDragOver());
+  EXPECT_EQ(task->dragMotion(issue("U"), height / 2), IssueDropIntent::above)
+      << "a row under 48 px has no middle: its centre lies in the upper band";
+  EXPECT_EQ(task->dragMotion(issue("U"), 2), IssueDropIntent::above);
+  settleLayout();
+  EXPECT_NE(find("insertion_line_top"), nullptr);
+  task->dragLeave();
+
+  IssueTreeRowView* bug = rowView("B");
+  ASSERT_NE(bug, nullptr);
+  EXPECT_EQ(bug->dragMotion(issue("U"), bug->get_allocated_height() - 1), IssueDropIntent::below);
+  EXPECT_EQ(bug->dragMotion(issue("B"), 2), std::nullopt) << "itself";
+  bug->dragLeave();
+
+  IssueTreeRowView loose;
+  EXPECT_EQ(loose.dragMotion(issue("U"), 5), std::nullopt) << "a row given no drop actions takes nothing";
+  const IssueTreeRowView::Actions takesAll{.canReorder = [](const tessarel::LineItem&) { return true; },
+                                           .canReparent = [](const tessarel::LineItem&) { return true; },
+                                           .onReparent =
+                                               [this](std::shared_ptr<tessarel::LineItem> dragged) {
+                                                 writes.push_back("reparent " + dragged->id.value_or(""));
+                                               }};
+  loose.show(IssueTreeRow{.issue = issue("S"), .root = issue("E")}, false, false, false, takesAll);
+  EXPECT_EQ(loose.dragMotion(issue("B"), 5), IssueDropIntent::makeSubtask) << "a row not laid out yet";
+
+  // A card as tall as the wide layout's two lines has a middle band: STORY S takes BUG B as a sub-task.
+  IssueTreeRowView tall;
+  tall.show(IssueTreeRow{.issue = issue("S"), .depth = 1, .root = issue("E")}, false, false, false, takesAll);
+  tall.set_size_request(-1, 100);
+  auto tallWindow = test::showInWindow(tall, 1280, 100);
+  for (int i = 0; i < 4; ++i) {
+    test::runPendingEvents();
+    (void)test::waitForPaintedFrame(*tallWindow, std::chrono::milliseconds(500));
+  }
+  EXPECT_EQ(tall.dragMotion(issue("B"), 50), IssueDropIntent::makeSubtask);
+  test::runPendingEvents();
+  (void)test::waitForPaintedFrame(*tallWindow, std::chrono::milliseconds(500));
+  EXPECT_NE(test::findMappedWidgetByName(*tallWindow, "drop_badge"), nullptr);
+  EXPECT_TRUE(test::saveScreenshot(*tallWindow, "list_tab_1280_make_subtask"));
+  EXPECT_TRUE(tall.dragDrop(issue("B"), 50));
+  EXPECT_EQ(writes, (std::vector<std::string>{"reparent B"}));
+  EXPECT_EQ(tall.dropIntent(), std::nullopt) << "a drop clears the intent";
+  tallWindow.reset();
+
+  failMoves = true;
+  writes.clear();
+  IssueTreeRowView* unplanned = rowView("U");
+  ASSERT_NE(unplanned, nullptr);
+  EXPECT_TRUE(unplanned->dragDrop(issue("T"), 2));
+  ASSERT_TRUE(test::runLoopUntil([this] { return !writes.empty(); }));
+  EXPECT_TRUE(toasts.saw(kFailedReorder, std::chrono::seconds(10)));
+}
 
 TEST_F(ListTabBatchTest, DeleteAsksFirstACancelKeepsTheSelectionAndAConfirmedDeleteReloadsTheList) {
   test::ToastWatch toasts;
