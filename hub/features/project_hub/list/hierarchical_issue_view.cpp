@@ -54,6 +54,7 @@ HierarchicalIssueView::HierarchicalIssueView(const std::string& key, SharedIssue
   pack_start(main_, true, true);
   if (options_.container) {
     batch_ = std::make_unique<IssueBatchController>(*options_.container, options_.projectIdFor);
+    tree_->setEditing(options_.container);
     tree_->setDrops(IssueTreeDrops{
         .onReorder =
             [this](std::shared_ptr<tessarel::LineItem> dragged, std::shared_ptr<tessarel::LineItem> target,

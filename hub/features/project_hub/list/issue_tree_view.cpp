@@ -10,12 +10,14 @@
 #include "hub/providers/issue_list_view_state.h"
 #include "hub/shared/cadix/cadix_config_scope.h"
 #include "hub/widgets/issue_badges.h"
+#include "hub/widgets/issue_card.h"
 #include "hub/widgets/issue_row_views.h"
 #include "hub/widgets/issue_tree_views.h"
 #include "hub/widgets/issue_type_style.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/models/user.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
@@ -35,6 +37,12 @@ constexpr int kIndent = 20;
 constexpr double kCornerRadius = 12;
 
 const ThemeData& rowTheme() { return tessarel::ThemeStyleProvider::currentTheme(); }
+
+std::string assigneeKey(const tessarel::LineItem& issue) {
+  std::string key;
+  for (const auto& user : issue.assignedUser) key += (user && user->id ? *user->id : "-") + ",";
+  return key;
+}
 
 bool darkTheme(const ThemeData& theme) { return theme.brightness == tessarel::Brightness::dark; }
 
@@ -69,10 +77,25 @@ BorderRadius pieceCorners(IssueCardPiece piece) {
 class IssueRowCard : public Gtk::EventBox {
  public:
   IssueRowCard(const IssueTreeRow& row, bool active, std::function<void()> onToggle, std::function<void()> onOpen,
-               std::shared_ptr<bool> longPressed)
+               std::shared_ptr<bool> longPressed, tessarel::platform::ProviderContainer* editing,
+               const std::string& projectId)
       : onOpen_(std::move(onOpen)), longPressed_(std::move(longPressed)) {
     set_name("issue_row_card");
     set_visible_window(false);
+    if (active) set_state_flags(Gtk::STATE_FLAG_SELECTED, false);
+    if (editing) {
+      auto* card = Gtk::make_managed<IssueCard>(*editing, IssueCardOptions{.issue = row.issue,
+                                                                           .projectId = projectId,
+                                                                           .depth = row.depth,
+                                                                           .hasChildren = row.hasChildren,
+                                                                           .isExpanded = row.expanded,
+                                                                           .onToggleExpanded = std::move(onToggle)});
+      card->set_margin_top(8);
+      card->set_margin_bottom(8);
+      card->set_margin_end(10);
+      add(*card);
+      return;
+    }
     const tessarel::LineItem& issue = *row.issue;
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     line->set_margin_top(8);
@@ -247,7 +270,8 @@ void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool se
     body->pack_start(*divider, Gtk::PACK_SHRINK);
   }
   auto longPressed = std::make_shared<bool>(false);
-  auto* card = Gtk::make_managed<IssueRowCard>(row, active, actions.onToggleExpand, actions.onOpen, longPressed);
+  auto* card = Gtk::make_managed<IssueRowCard>(row, active, actions.onToggleExpand, actions.onOpen, longPressed,
+                                               selectionMode ? nullptr : actions.editing, actions.projectId);
   auto* tile = Gtk::make_managed<SelectableIssueTile>(
       *card, SelectableIssueTile::Options{.selectionMode = selectionMode,
                                           .selected = selected,
@@ -325,7 +349,9 @@ std::string IssueTreeView::contentOf(std::size_t index) const {
          (state_.selectionMode() ? "m" : "-") + (state_.isSelected(id) ? "s" : "-") +
          (navigation_.activeIssueId == id ? "a" : "-") + "|" + row.root->lineItemType.value_or("") + "|" +
          std::string(issue.status ? issue.status->toJson() : "") + "|" + issue.name.value_or("") + "|" +
-         issue.description.value_or("") + "|" + issue.lineItemType.value_or("");
+         issue.description.value_or("") + "|" + issue.lineItemType.value_or("") + "|" + issue.priority.value_or("") +
+         "|" + (issue.timeStart ? issue.timeStart->toIso8601Utc() : "") + "|" +
+         (issue.timeEnd ? issue.timeEnd->toIso8601Utc() : "") + "|" + assigneeKey(issue);
 }
 
 std::unique_ptr<Gtk::Widget> IssueTreeView::create(int) { return std::make_unique<IssueTreeRowView>(); }
@@ -352,7 +378,9 @@ void IssueTreeView::bind(Gtk::Widget& widget, std::size_t index) {
                                     .onOpen =
                                         [this, issue] {
                                           if (auto held = issue.lock()) open(*held);
-                                        }};
+                                        },
+                                    .editing = editing_,
+                                    .projectId = projectOf(*row.issue)};
   if (drops_.onReorder && drops_.onReparent && !state_.selectionMode()) {
     // The rules ask the whole list, so an ancestor the filters hide still counts.
     auto rules = std::make_shared<IssueDropRules>(state_.issues());

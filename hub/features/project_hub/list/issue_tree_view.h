@@ -15,7 +15,10 @@
 
 namespace tessarel {
 class DecoratedBox;
+namespace platform {
+class ProviderContainer;
 }
+}  // namespace tessarel
 
 namespace cadix {
 
@@ -61,6 +64,9 @@ class IssueTreeRowView : public Gtk::Box {
     std::function<bool(const tessarel::LineItem& dragged)> canReparent;
     std::function<void(std::shared_ptr<tessarel::LineItem> dragged, IssueDropPosition position)> onReorder;
     std::function<void(std::shared_ptr<tessarel::LineItem> dragged)> onReparent;
+    // Given, outside selection mode the row's card is the editable one, saving for `projectId`.
+    tessarel::platform::ProviderContainer* editing = nullptr;
+    std::string projectId;
   };
 
   IssueTreeRowView();
@@ -108,6 +114,8 @@ class IssueTreeView : public Gtk::ScrolledWindow, private tessarel::RecyclingRow
   // The rows, the selection or the navigation changed.
   void refresh(IssueTreeNavigation navigation);
   void setDrops(IssueTreeDrops drops) { drops_ = std::move(drops); }
+  // The rows' cards edit their issues through `container`'s issue state.
+  void setEditing(tessarel::platform::ProviderContainer* container) { editing_ = container; }
 
   [[nodiscard]] tessarel::RecyclingRowList& rows() { return list_; }
 
@@ -127,6 +135,7 @@ class IssueTreeView : public Gtk::ScrolledWindow, private tessarel::RecyclingRow
   std::function<void()> changed_;
   IssueTreeNavigation navigation_;
   IssueTreeDrops drops_;
+  tessarel::platform::ProviderContainer* editing_ = nullptr;
   tessarel::RecyclingRowList list_;
 };
 

@@ -11,11 +11,13 @@
 #include "hub/features/project_hub/list/filtered_issues_view.h"
 #include "hub/features/project_hub/list/hierarchical_issue_view.h"
 #include "hub/features/project_hub/list/issue_tree_view.h"
+#include "hub/widgets/issue_card.h"
 #include "hub/widgets/issue_tree_views.h"
 #include "hub/widgets/task_filter_bar.h"
 #include "hub/widgets/task_selection_bar.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
+#include "shared/src/utils/civil_date.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
@@ -288,8 +290,9 @@ TEST_F(ListTabBatchTest, DraggingOntoARowsMiddleMakesASubtaskAndItsOwnSubtreeRef
   ASSERT_GT(height, 0);
   EXPECT_EQ(task->dragMotion(issue("E"), height / 2), std::nullopt) << "an ancestor onto its own subtree";
   EXPECT_TRUE(task->refusesDragOver());
-  EXPECT_EQ(task->dragMotion(issue("U"), height / 2), IssueDropIntent::above)
-      << "a row under 48 px has no middle: its centre lies in the upper band";
+  EXPECT_EQ(task->dragMotion(issue("U"), height / 2),
+            height > 48 ? IssueDropIntent::makeSubtask : IssueDropIntent::above)
+      << "a TASK takes a TASK in the middle of a row taller than its two bands";
   EXPECT_EQ(task->dragMotion(issue("U"), 2), IssueDropIntent::above);
   settleLayout();
   EXPECT_NE(find("insertion_line_top"), nullptr);
@@ -338,6 +341,67 @@ TEST_F(ListTabBatchTest, DraggingOntoARowsMiddleMakesASubtaskAndItsOwnSubtreeRef
   EXPECT_TRUE(unplanned->dragDrop(issue("T"), 2));
   ASSERT_TRUE(test::runLoopUntil([this] { return !writes.empty(); }));
   EXPECT_TRUE(toasts.saw(kFailedReorder, std::chrono::seconds(10)));
+}
+
+TEST_F(ListTabBatchTest, TheCardsPickersAndPostponeMenuSaveTheirChoiceAndAFailureRestoresTheOldValue) {
+  test::ToastWatch toasts;
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  const auto tapIn = [this](const std::string& id, const std::string& control) {
+    Gtk::Widget* row = boundRow(id);
+    ASSERT_NE(row, nullptr) << id;
+    Gtk::Widget* widget = test::findWidgetByName(*row, control);
+    ASSERT_NE(widget, nullptr) << control;
+    test::clickAt(*widget, 4, 4);
+    test::runPendingEvents();
+  };
+  ASSERT_NE(find("issue_card_B"), nullptr);
+  tapIn("B", "issue_card_status");
+  ASSERT_TRUE(settle("status_picker_option_SUCCEEDED"));
+  press("status_picker_option_SUCCEEDED");
+  ASSERT_TRUE(test::runLoopUntil([this] { return !writes.empty(); }));
+  EXPECT_EQ(writes, (std::vector<std::string>{R"(PUT B {"set":{"status":"SUCCEEDED"}})"}));
+  settleLayout();
+  EXPECT_EQ(boundRow("B"), nullptr) << "a status the filters leave out takes the row away";
+
+  writes.clear();
+  tapIn("U", "postpone_menu_button");
+  ASSERT_TRUE(settle("postpone_option_7"));
+  press("postpone_option_7");
+  ASSERT_TRUE(test::runLoopUntil([this] { return !writes.empty(); }));
+  const auto today =
+      tessarel::localDate(tessarel::DateTime::fromMicrosecondsSinceEpoch(clock_.wallMillis() * 1000, true));
+  EXPECT_EQ(writes,
+            (std::vector<std::string>{R"(PUT U {"set":{"timeEnd":")" +
+                                      tessarel::localMidnight(tessarel::addDays(today, 7)).toIso8601Utc() + R"("}})"}));
+
+  failMoves = true;
+  writes.clear();
+  tapIn("T", "issue_card_status");
+  ASSERT_TRUE(settle("status_picker_option_IN_PROGRESS"));
+  press("status_picker_option_IN_PROGRESS");
+  EXPECT_TRUE(toasts.saw("Failed to update task: ApiError: stale order (code: HTTP_409)", std::chrono::seconds(10)));
+  EXPECT_EQ(issue("T")->status, tessarel::ProcessingStatus::notStarted) << "the old value is back";
+  settleLayout();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_1280_cards"));
+}
+
+TEST_F(ListTabBatchTest, ANarrowListShowsCompactCards) {
+  open(600);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  auto* card = dynamic_cast<IssueCard*>(find("issue_card_B"));
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->layout(), IssueCardLayout::compact);
+  EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_600_compact"));
+}
+
+TEST(IssueCardLayoutTest, TheWidthInsideTheCardPicksTheLayout) {
+  EXPECT_EQ(issueCardLayoutFor(559), IssueCardLayout::compact);
+  EXPECT_EQ(issueCardLayoutFor(560), IssueCardLayout::wide);
+  EXPECT_EQ(issueCardLayoutFor(1199), IssueCardLayout::wide);
+  EXPECT_EQ(issueCardLayoutFor(1200), IssueCardLayout::wideInline);
 }
 
 TEST_F(ListTabBatchTest, DeleteAsksFirstACancelKeepsTheSelectionAndAConfirmedDeleteReloadsTheList) {
