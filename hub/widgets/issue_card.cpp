@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "hub/providers/issue_card_controller.h"
+#include "hub/services/timer_notifier.h"
+#include "hub/utils/issue_rollup.h"
 #include "hub/widgets/assignee_avatars.h"
 #include "hub/widgets/date_range_editor.h"
 #include "hub/widgets/date_range_rules.h"
@@ -15,6 +17,9 @@
 #include "hub/widgets/issue_pickers.h"
 #include "hub/widgets/issue_row_views.h"
 #include "hub/widgets/postpone_menu_button.h"
+#include "hub/widgets/progress_chip.h"
+#include "hub/widgets/timer_controls.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_data.h"
@@ -64,6 +69,13 @@ IssueCard::IssueCard(platform::ProviderContainer& container, IssueCardOptions op
   set_name("issue_card_" + options_.issue->id.value_or(""));
   controller_->setErrorToast([this](const std::string& text) {
     (void)tessarel::showToast(*this, text, {.severity = tessarel::UserNotificationSeverity::error});
+  });
+  // Only whether the one running timer is this issue's counts, so other ticks rebuild nothing.
+  tessarel::platform::bindProvider(*this, container_, timerProvider, [this](const TimerState& state) {
+    const bool mine = timerRunsFor(state, options_.issue->id);
+    if (mine == timerMine_) return;
+    timerMine_ = mine;
+    if (layout_ == IssueCardLayout::compact) rebuildLater_.request();
   });
   build();
 }
@@ -140,6 +152,20 @@ void IssueCard::build() {
   assigneeAnchor_ = assignees;
   Gtk::Widget* creator = issue.createdBy ? Gtk::make_managed<CreatedByAvatar>(issue.createdBy.get()) : nullptr;
 
+  const bool container = tessarel::LineItemType::fromString(issue.lineItemType).isAgileContainer();
+  Gtk::Widget* timerSlot = nullptr;
+  if (!compact && container) {
+    timerSlot = Gtk::make_managed<ProgressChip>(IssueRollup::of(issue));
+  } else if (!container && (!compact || timerMine_)) {
+    auto* slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    slot->set_name("issue_card_timer");
+    slot->pack_start(*Gtk::make_managed<TimerDisplay>(container_, options_.issue), Gtk::PACK_SHRINK);
+    if (!compact)
+      slot->pack_start(*Gtk::make_managed<TimerControls>(container_, options_.issue, true), Gtk::PACK_SHRINK);
+    timerSlot = slot;
+  }
+  if (timerSlot) timerSlot->set_valign(Gtk::ALIGN_CENTER);
+
   pack_start(*first, Gtk::PACK_SHRINK);
   if (!compact) {
     if (layout_ == IssueCardLayout::wideInline) {
@@ -150,6 +176,7 @@ void IssueCard::build() {
     }
     if (creator) first->pack_start(*creator, Gtk::PACK_SHRINK);
     first->pack_start(*assignees, Gtk::PACK_SHRINK);
+    if (timerSlot) first->pack_start(*timerSlot, Gtk::PACK_SHRINK);
     if (layout_ == IssueCardLayout::wide && issue.updatedAt) {
       auto* second = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
       second->set_margin_start(kLineIndent);
@@ -157,6 +184,7 @@ void IssueCard::build() {
       pack_start(*second, Gtk::PACK_SHRINK);
     }
   } else {
+    if (timerSlot) first->pack_start(*timerSlot, Gtk::PACK_SHRINK);
     auto* second = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     second->set_margin_start(kLineIndent);
     second->pack_start(*status, Gtk::PACK_SHRINK);

@@ -37,12 +37,13 @@ enum class IssueCardLayout { compact, wide, wideInline };
 [[nodiscard]] IssueCardLayout issueCardLayoutFor(double innerWidth);
 
 // The editable content of an issue's row: chevron, type tile, name block, dates, postpone menu, status pill,
-// priority badge, creator and assignees, laid out wide on one line (and the update time) or compact on three. Each
-// control opens its picker and saves the choice through IssueCardController; a click elsewhere is left to the row.
-// It picks its layout from the width left inside a 2 px border and its depth's inset (16 × depth + 16 on the left, 12
-// on the right) and rebuilds when that changes. Named "issue_card_" + id; the controls
-// "issue_card_type", "issue_card_status", "priority_badge", "date_range_chip", "postpone_menu_button",
-// "issue_card_assignees". Main loop only; `container` outlives it.
+// priority badge, creator and assignees, and the timer slot (a container's progress chip when wide, nothing when
+// compact; a task's time and toggle when wide, its time only while its timer runs when compact), laid out wide on one
+// line (and the update time) or compact on three. Each control opens its picker and saves the choice through
+// IssueCardController; a click elsewhere is left to the row. It picks its layout from the width left inside a 2 px
+// border and its depth's inset (16 × depth + 16 on the left, 12 on the right) and rebuilds when that changes. Named
+// "issue_card_" + id; the controls "issue_card_type", "issue_card_status", "priority_badge", "date_range_chip",
+// "postpone_menu_button", "issue_card_assignees". Main loop only; `container` outlives it.
 class IssueCard : public Gtk::Box {
  public:
   IssueCard(tessarel::platform::ProviderContainer& container, IssueCardOptions options);
@@ -74,6 +75,7 @@ class IssueCard : public Gtk::Box {
   IssueCardOptions options_;
   std::unique_ptr<IssueCardController> controller_;
   IssueCardLayout layout_ = IssueCardLayout::wide;
+  bool timerMine_ = false;
   Gtk::Widget* statusAnchor_ = nullptr;
   Gtk::Widget* priorityAnchor_ = nullptr;
   Gtk::Widget* typeAnchor_ = nullptr;

@@ -357,6 +357,14 @@ TEST_F(ListTabBatchTest, TheCardsPickersAndPostponeMenuSaveTheirChoiceAndAFailur
     test::runPendingEvents();
   };
   ASSERT_NE(find("issue_card_B"), nullptr);
+  const auto inCard = [this](const std::string& id, const std::string& name) {
+    Gtk::Widget* card = find("issue_card_" + id);
+    return card ? test::findWidgetByName(*card, name) : nullptr;
+  };
+  EXPECT_NE(inCard("E", "progress_chip"), nullptr) << "a container shows its progress when wide";
+  EXPECT_EQ(inCard("E", "timer_toggle_E"), nullptr);
+  EXPECT_NE(inCard("B", "timer_toggle_B"), nullptr) << "a task its time and toggle";
+  EXPECT_NE(inCard("B", "timer_display_B"), nullptr);
   tapIn("B", "issue_card_status");
   ASSERT_TRUE(settle("status_picker_option_SUCCEEDED"));
   press("status_picker_option_SUCCEEDED");
@@ -394,6 +402,10 @@ TEST_F(ListTabBatchTest, ANarrowListShowsCompactCards) {
   auto* card = dynamic_cast<IssueCard*>(find("issue_card_B"));
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->layout(), IssueCardLayout::compact);
+  EXPECT_EQ(test::findWidgetByName(*card, "timer_display_B"), nullptr) << "no time while its timer is idle";
+  Gtk::Widget* epic = find("issue_card_E");
+  ASSERT_NE(epic, nullptr);
+  EXPECT_EQ(test::findWidgetByName(*epic, "progress_chip"), nullptr) << "no progress when compact";
   EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_600_compact"));
 }
 
