@@ -186,7 +186,8 @@ void HierarchicalIssueView::rebuild() {
     navigation.activeIssueId = state_.paneIssueId();
   }
   if (!none) {
-    tree_->show_all();
+    // Not show_all: that would show the rows the list keeps hidden in its pools.
+    tree_->show();
     tree_->refresh(std::move(navigation));
   }
 

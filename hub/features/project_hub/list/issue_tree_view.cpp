@@ -322,6 +322,7 @@ IssueTreeView::IssueTreeView(IssueListViewState& state,
   list_.set_margin_start(12);
   list_.set_margin_end(12);
   add(list_);
+  list_.show();
   list_.setRowCount(state_.tree().rows().size());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -384,6 +385,16 @@ TEST_F(ListTabBatchTest, TheCardsPickersAndPostponeMenuSaveTheirChoiceAndAFailur
             (std::vector<std::string>{R"(PUT U {"set":{"timeEnd":")" +
                                       tessarel::localMidnight(tessarel::addDays(today, 7)).toIso8601Utc() + R"("}})"}));
 
+  settleLayout();
+  int shownU = 0;
+  std::function<void(Gtk::Widget&)> count = [&](Gtk::Widget& widget) {
+    if (widget.get_name() == "issue_U" && widget.get_mapped()) ++shownU;
+    if (auto* inside = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : inside->get_children()) count(*child);
+    }
+  };
+  count(tab_->issueView()->treeView().rows());
+  EXPECT_EQ(shownU, 1) << "a row the list put back in its pool stays hidden when the view rebuilds";
   failMoves = true;
   writes.clear();
   tapIn("T", "issue_card_status");
