@@ -12,10 +12,13 @@
 #include "hub/features/project_hub/list/filtered_issues_view.h"
 #include "hub/features/project_hub/list/hierarchical_issue_view.h"
 #include "hub/features/project_hub/list/issue_tree_view.h"
+#include "hub/shared/cadix/cadix_config_scope.h"
 #include "hub/widgets/issue_card.h"
 #include "hub/widgets/issue_tree_views.h"
 #include "hub/widgets/task_filter_bar.h"
 #include "hub/widgets/task_selection_bar.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
 #include "shared/src/utils/civil_date.h"
@@ -482,6 +485,30 @@ TEST_F(ListTabBatchTest, SetStatusSendsOnePutPerSelectedIssueAndADismissedPicker
                                               R"(PUT U {"set":{"status":"SUCCEEDED"}})"}));
   settleLayout();
   EXPECT_EQ(find("task_selection_bar"), nullptr);
+}
+
+TEST_F(ListTabTest, ANarrowListPushesTheIssuesOwnPageUnderTheModulesBasePath) {
+  tessarel::platform::RouterConfig config;
+  const auto cadixConfig = std::make_shared<const CadixConfig>(CadixConfig{.basePath = "/cadix", .embedded = true});
+  config.notFound = [this, cadixConfig](const tessarel::platform::RouteState& state) -> Gtk::Widget* {
+    auto* scope = Gtk::make_managed<CadixConfigScope>(cadixConfig);
+    if (state.location.rfind("/cadix/list", 0) == 0) {
+      auto* tab = Gtk::make_managed<ListTab>(container_, "p1");
+      tab_ = tab;
+      scope->pack_start(*tab, true, true);
+    }
+    return scope;
+  };
+  auto router = tessarel::platform::Router::create(std::move(config));
+  router->start("/cadix/list");
+  auto* view = Gtk::make_managed<tessarel::platform::RouterView>(router);
+  window_ = test::showInWindow(*view, 800, 900);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  clickCard("B");
+  ASSERT_TRUE(test::runLoopUntil([&router] { return router->location() != "/cadix/list"; }));
+  EXPECT_EQ(router->location(), "/cadix/projects/p1/issues/B");
+  EXPECT_TRUE(router->canPop()) << "pushed, so back returns to the list";
 }
 
 TEST_F(ListTabTest, ANarrowListPutsTheChipsUnderTheFieldAndOpensNoPane) {
