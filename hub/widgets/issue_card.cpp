@@ -27,6 +27,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
+#include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/toast.h"
 
 namespace cadix {
@@ -68,7 +69,9 @@ IssueCard::IssueCard(platform::ProviderContainer& container, IssueCardOptions op
       controller_(std::make_unique<IssueCardController>(container_, options_.issue, options_.projectId)) {
   set_name("issue_card_" + options_.issue->id.value_or(""));
   controller_->setErrorToast([this](const std::string& text) {
-    (void)tessarel::showToast(*this, text, {.severity = tessarel::UserNotificationSeverity::error});
+    // Past the row's own overlay (its drop marks), so that without a toast host the bar spans the window.
+    Gtk::Widget* place = tessarel::detail::outermostOverlay(*this);
+    (void)tessarel::showToast(place ? *place : *this, text, {.severity = tessarel::UserNotificationSeverity::error});
   });
   // Only whether the one running timer is this issue's counts, so other ticks rebuild nothing.
   tessarel::platform::bindProvider(*this, container_, timerProvider, [this](const TimerState& state) {
