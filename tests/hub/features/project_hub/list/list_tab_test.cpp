@@ -247,7 +247,7 @@ class ListTabBatchTest : public ListTabTest {
     backend_.onPrefix("PUT", "/go-api/pm/projects/p1/issues/", [this](const FakeRequest& request) {
       const std::string id = request.path.substr(std::string("/go-api/pm/projects/p1/issues/").size());
       writes.push_back("PUT " + id + " " + request.body);
-      if (failMoves) return FakeResponse{.status = 409, .body = R"({"message": "stale order"})"};
+      if (failMoves) return FakeResponse{.status = 409, .body = R"({"message": "stale order"})", .hold = writeHold};
       for (tessarel::Json& entry : listed) {
         if (entry["id"] != id) continue;
         const tessarel::Json body = tessarel::Json::parse(request.body);
@@ -280,6 +280,7 @@ class ListTabBatchTest : public ListTabTest {
   tessarel::Json listed;
   std::vector<std::string> writes;
   bool failMoves = false;
+  std::optional<test::FakeHold> writeHold;
 };
 
 TEST_F(ListTabBatchTest, DraggingOntoARowsMiddleMakesASubtaskAndItsOwnSubtreeRefusesEveryDrop) {
@@ -407,6 +408,33 @@ TEST_F(ListTabBatchTest, TheCardsPickersAndPostponeMenuSaveTheirChoiceAndAFailur
   EXPECT_EQ(issue("T")->status, tessarel::ProcessingStatus::notStarted) << "the old value is back";
   settleLayout();
   EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_1280_cards"));
+}
+
+TEST_F(ListTabBatchTest, ACardDestroyedWhileItsWriteRunsLeavesTheWriteToEndAndShowsNothing) {
+  test::ToastWatch toasts;
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  failMoves = true;
+  writeHold.emplace();
+  Gtk::Widget* row = boundRow("T");
+  ASSERT_NE(row, nullptr);
+  Gtk::Widget* pill = test::findWidgetByName(*row, "issue_card_status");
+  ASSERT_NE(pill, nullptr);
+  test::clickAt(*pill, 4, 4);
+  ASSERT_TRUE(settle("status_picker_option_IN_PROGRESS"));
+  press("status_picker_option_IN_PROGRESS");
+  ASSERT_TRUE(test::runLoopUntil([this] { return writeHold->held() == 1; }));
+  const std::shared_ptr<tessarel::LineItem> task = issue("T");
+  window_.reset();
+  tab_ = nullptr;
+  writeHold->release();
+  test::runUntilIdle();
+  EXPECT_EQ(writes, (std::vector<std::string>{R"(PUT T {"set":{"status":"IN_PROGRESS"}})"}));
+  EXPECT_FALSE(
+      toasts.saw("Failed to update task: ApiError: stale order (code: HTTP_409)", std::chrono::milliseconds(200)));
+  EXPECT_EQ(task->status, tessarel::ProcessingStatus::notStarted)
+      << "the failed value is put back on the issue even with no card to show it";
 }
 
 TEST_F(ListTabBatchTest, ANarrowListShowsCompactCards) {
