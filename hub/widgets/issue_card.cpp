@@ -57,6 +57,10 @@ Gtk::EventBox* tappable(Gtk::Widget& inside, const std::string& name, std::funct
 
 }  // namespace
 
+tessarel::Color rowHoverBackground(const tessarel::ThemeData& theme) {
+  return withAlpha(theme.colorScheme.primary, theme.brightness == tessarel::Brightness::dark ? 72 : 44);
+}
+
 IssueCardLayout issueCardLayoutFor(double innerWidth) {
   if (innerWidth < kWideFrom) return IssueCardLayout::compact;
   return innerWidth < kInlineFrom ? IssueCardLayout::wide : IssueCardLayout::wideInline;

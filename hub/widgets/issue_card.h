@@ -12,6 +12,8 @@
 
 namespace tessarel {
 class LineItem;
+struct ThemeData;
+struct Color;
 namespace platform {
 class ProviderContainer;
 }
@@ -31,6 +33,9 @@ struct IssueCardOptions {
 };
 
 enum class IssueCardLayout { compact, wide, wideInline };
+
+// The hover background of the draggable issue rows: the primary colour at α 72 in a dark theme, 44 in a light one.
+[[nodiscard]] tessarel::Color rowHoverBackground(const tessarel::ThemeData& theme);
 
 // The layout for the width left inside the card's border and inset: below 560 compact, below 1200 wide with the
 // update time on a second line, else wide with it inline.

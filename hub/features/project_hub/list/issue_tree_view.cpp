@@ -217,27 +217,42 @@ void IssueTreeRowView::showIntent(std::optional<IssueDropIntent> intent, bool re
   if (intent == intent_ && refused == refused_) return;
   intent_ = intent;
   refused_ = refused;
+  applyLook();
+}
+
+void IssueTreeRowView::setHovered(bool hovered) {
+  if (hovered == hovered_ && (hovered || !intent_)) return;
+  hovered_ = hovered;
+  if (!hovered) intent_.reset();
+  applyLook();
+}
+
+void IssueTreeRowView::applyLook() {
   if (!piece_) return;
   const ThemeData& theme = rowTheme();
-  const bool subtask = intent == IssueDropIntent::makeSubtask;
+  const bool subtask = intent_ == IssueDropIntent::makeSubtask;
   BoxDecoration look{.color = face_, .radius = corners_};
   if (subtask) {
     look.color = withAlpha(theme.colorScheme.primaryContainer, 70).over(face_);
     look.border = tessarel::BoxBorder{.color = theme.colorScheme.primary, .width = 1.5};
-  } else if (refused) {
+  } else if (refused_) {
     look.border = tessarel::BoxBorder{.color = withAlpha(theme.colorScheme.error, 140), .width = 1.2};
+  } else if (hovered_) {
+    look.color = rowHoverBackground(theme).over(face_);
+    look.border = tessarel::BoxBorder{.color = withAlpha(theme.colorScheme.primary, 140), .width = 1};
   }
   piece_->setDecoration(look);
-  top_->set_visible(intent == IssueDropIntent::above);
-  bottom_->set_visible(intent == IssueDropIntent::below);
+  top_->set_visible(intent_ == IssueDropIntent::above);
+  bottom_->set_visible(intent_ == IssueDropIntent::below);
   badge_->set_visible(subtask);
-  if (handle_) handle_->setShownFully(intent.has_value());
+  if (handle_) handle_->setShownFully(intent_.has_value() || hovered_);
 }
 
 void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool selected, bool active, Actions actions) {
   tessarel::discardChildren(*this);
   intent_.reset();
   refused_ = false;
+  hovered_ = false;
   handle_ = nullptr;
   if (selectionMode) {
     actions.canReorder = nullptr;
@@ -309,7 +324,24 @@ void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool se
     mark->hide();
     mark->set_no_show_all(true);
   }
-  pack_start(*overlay, Gtk::PACK_SHRINK);
+  if (actions_.canReorder) {
+    // The pointer over a draggable row shows its handle and the hover look.
+    auto* hover = Gtk::make_managed<Gtk::EventBox>();
+    hover->set_visible_window(false);
+    hover->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+    hover->add(*overlay);
+    hover->signal_enter_notify_event().connect([this](GdkEventCrossing*) {
+      setHovered(true);
+      return false;
+    });
+    hover->signal_leave_notify_event().connect([this](GdkEventCrossing* event) {
+      if (event->detail != GDK_NOTIFY_INFERIOR) setHovered(false);
+      return false;
+    });
+    pack_start(*hover, Gtk::PACK_SHRINK);
+  } else {
+    pack_start(*overlay, Gtk::PACK_SHRINK);
+  }
   show_all();
 }
 

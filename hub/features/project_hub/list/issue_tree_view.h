@@ -78,6 +78,10 @@ class IssueTreeRowView : public Gtk::Box {
   // True when the drop was taken.
   bool dragDrop(const std::shared_ptr<tessarel::LineItem>& dragged, double y);
   void dragLeave();
+  // The pointer came over the row or left it; leaving also drops the intent.
+  void setHovered(bool hovered);
+  [[nodiscard]] bool hovered() const { return hovered_; }
+  [[nodiscard]] const DragHandle* handle() const { return handle_; }
   [[nodiscard]] const std::optional<IssueDropIntent>& dropIntent() const { return intent_; }
   [[nodiscard]] bool refusesDragOver() const { return refused_; }
 
@@ -90,10 +94,12 @@ class IssueTreeRowView : public Gtk::Box {
   [[nodiscard]] static std::shared_ptr<tessarel::LineItem> draggedOf(const Glib::RefPtr<Gdk::DragContext>& context);
   [[nodiscard]] std::optional<IssueDropIntent> intentFor(const tessarel::LineItem& dragged, double y) const;
   void showIntent(std::optional<IssueDropIntent> intent, bool refused);
+  void applyLook();
 
   Actions actions_;
   std::optional<IssueDropIntent> intent_;
   bool refused_ = false;
+  bool hovered_ = false;
   tessarel::DecoratedBox* piece_ = nullptr;
   tessarel::Color face_;
   tessarel::BorderRadius corners_;

@@ -13,6 +13,7 @@
 #include "hub/features/project_hub/list/hierarchical_issue_view.h"
 #include "hub/features/project_hub/list/issue_tree_view.h"
 #include "hub/shared/cadix/cadix_config_scope.h"
+#include "hub/widgets/issue_badges.h"
 #include "hub/widgets/issue_card.h"
 #include "hub/widgets/issue_tree_views.h"
 #include "hub/widgets/task_filter_bar.h"
@@ -21,6 +22,8 @@
 #include "platform/router/router_view.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/civil_date.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
@@ -305,6 +308,12 @@ TEST_F(ListTabBatchTest, DraggingOntoARowsMiddleMakesASubtaskAndItsOwnSubtreeRef
 
   IssueTreeRowView* bug = rowView("B");
   ASSERT_NE(bug, nullptr);
+  ASSERT_NE(bug->handle(), nullptr);
+  bug->setHovered(false);
+  EXPECT_EQ(bug->handle()->iconOpacity(), 0.18) << "faint without the pointer";
+  bug->setHovered(true);
+  EXPECT_EQ(bug->handle()->iconOpacity(), 1.0);
+  bug->setHovered(false);
   EXPECT_EQ(bug->dragMotion(issue("U"), bug->get_allocated_height() - 1), IssueDropIntent::below);
   EXPECT_EQ(bug->dragMotion(issue("B"), 2), std::nullopt) << "itself";
   bug->dragLeave();
@@ -449,6 +458,15 @@ TEST_F(ListTabBatchTest, ANarrowListShowsCompactCards) {
   ASSERT_NE(epic, nullptr);
   EXPECT_EQ(test::findWidgetByName(*epic, "progress_chip"), nullptr) << "no progress when compact";
   EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_600_compact"));
+}
+
+TEST(IssueCardLayoutTest, TheRowHoverBackgroundIsThePrimaryColourFainterInALightTheme) {
+  tessarel::ThemeData light = tessarel::ThemeStyleProvider::currentTheme();
+  light.brightness = tessarel::Brightness::light;
+  tessarel::ThemeData dark = light;
+  dark.brightness = tessarel::Brightness::dark;
+  EXPECT_EQ(rowHoverBackground(light), cadix::withAlpha(light.colorScheme.primary, 44));
+  EXPECT_EQ(rowHoverBackground(dark), cadix::withAlpha(dark.colorScheme.primary, 72));
 }
 
 TEST(IssueCardLayoutTest, TheWidthInsideTheCardPicksTheLayout) {
