@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -355,6 +356,28 @@ TEST_F(ListTabBatchTest, DraggingOntoARowsMiddleMakesASubtaskAndItsOwnSubtreeRef
   EXPECT_TRUE(unplanned->dragDrop(issue("T"), 2));
   ASSERT_TRUE(test::runLoopUntil([this] { return !writes.empty(); }));
   EXPECT_TRUE(toasts.saw(kFailedReorder, std::chrono::seconds(10)));
+}
+
+TEST_F(ListTabBatchTest, ARealDragFromAHandleToTheLowerBandOfAnotherRowMovesTheIssueBelowIt) {
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  window_->get_window()->raise();
+  Gtk::Widget* handle = find("drag_U");
+  IssueTreeRowView* target = rowView("B");
+  ASSERT_TRUE(handle && target);
+  const int lower = target->get_allocated_height() - 4;
+  ASSERT_TRUE(test::holdOnScreen(*handle, 8, 8));
+  ASSERT_TRUE(test::moveOnScreen(*handle, 8, -12));
+  ASSERT_TRUE(test::moveOnScreen(*target, 300, lower - 6));
+  ASSERT_TRUE(test::moveOnScreen(*target, 320, lower));
+  EXPECT_EQ(target->dropIntent(), IssueDropIntent::below) << "the row shows the drop it would take";
+  ASSERT_TRUE(test::releaseOnScreen(*target, 320, lower));
+  const auto movedU = [this] {
+    return std::ranges::any_of(writes, [](const std::string& write) { return write.starts_with("PUT U "); });
+  };
+  EXPECT_TRUE(test::runLoopUntil(movedU, std::chrono::seconds(5)))
+      << "the unkeyed siblings are renumbered, U among them";
 }
 
 TEST_F(ListTabBatchTest, TheCardsPickersAndPostponeMenuSaveTheirChoiceAndAFailureRestoresTheOldValue) {
