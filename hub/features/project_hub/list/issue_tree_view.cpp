@@ -266,13 +266,15 @@ void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool se
   const bool dark = darkTheme(theme);
   Color face = theme.colorScheme.surfaceContainerLow;
   if (row.hasChildren) face = withAlpha(depthAccent(theme, row.depth), dark ? 34 : 16).over(face);
-  if (active) face = withAlpha(theme.colorScheme.primary, 24).over(face);
+  if (active) face = withAlpha(theme.colorScheme.primary, 28).over(face);
   auto* piece =
       Gtk::make_managed<tessarel::DecoratedBox>(BoxDecoration{.color = face, .radius = pieceCorners(row.piece)});
   piece->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
   piece->set_name("issue_card_piece");
+  // The issue open in the pane is marked by a primary bar over the card's own colour.
   auto* bar = Gtk::make_managed<tessarel::DecoratedBox>(BoxDecoration{
-      .color = withAlpha(IssueTypeStyle::colorFor(row.root->lineItemType.value_or("TASK")), 170),
+      .color = active ? theme.colorScheme.primary
+                      : withAlpha(IssueTypeStyle::colorFor(row.root->lineItemType.value_or("TASK")), 170),
       .radius = pieceCorners(row.piece) == BorderRadius{} ? BorderRadius{} : BorderRadius::circular(1.5)});
   bar->set_name("issue_card_bar");
   bar->set_size_request(3, -1);

@@ -26,6 +26,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/civil_date.h"
+#include "shared/src/widgets/decorated_box.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
@@ -194,6 +195,13 @@ TEST_F(ListTabTest, AWideListFiltersSelectsAndOpensAndResizesThePane) {
 
   clickCard("B");
   ASSERT_TRUE(settle("pane_B"));
+  settleLayout();
+  {
+    auto* bar = dynamic_cast<tessarel::DecoratedBox*>(test::findWidgetByName(*boundRow("B"), "issue_card_bar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->decoration().color, tessarel::ThemeStyleProvider::currentTheme().colorScheme.primary)
+        << "the pane's issue is marked in the primary colour";
+  }
   settleLayout();
   EXPECT_EQ(test::labelTextOf(*window_, "pane_issue_name"), "Leak in bay 2");
   EXPECT_EQ(find("pane_holder")->get_allocated_width(), 480);
