@@ -244,6 +244,7 @@ class ListTabBatchTest : public ListTabTest {
       backend_.onPrefix(method, "/go-api/pm/issues/", [this](const FakeRequest& request) {
         const std::string id = request.path.substr(std::string("/go-api/pm/issues/").size());
         writes.push_back(request.method + " " + id + (request.body.empty() ? "" : " " + request.body));
+        if (id == refusing) return FakeResponse{.status = 409, .body = R"({"message": "locked"})"};
         for (auto entry = listed.begin(); entry != listed.end(); ++entry) {
           if ((*entry)["id"] != id) continue;
           if (request.method == "DELETE") {
@@ -293,6 +294,7 @@ class ListTabBatchTest : public ListTabTest {
   std::vector<std::string> writes;
   bool failMoves = false;
   std::optional<test::FakeHold> writeHold;
+  std::string refusing;
 };
 
 TEST_F(ListTabBatchTest, DraggingOntoARowsMiddleMakesASubtaskAndItsOwnSubtreeRefusesEveryDrop) {
@@ -535,6 +537,26 @@ TEST_F(ListTabBatchTest, DeleteAsksFirstACancelKeepsTheSelectionAndAConfirmedDel
   settleLayout();
   EXPECT_EQ(find("task_selection_bar"), nullptr) << "selection mode ends";
   EXPECT_EQ(shownRows(), (std::vector<std::string>{"E", "S", "T", "U"}));
+}
+
+TEST_F(ListTabBatchTest, ADeleteTheBackendRefusesForOneIssueSaysSoReloadsAndEndsSelectionMode) {
+  test::ToastWatch toasts;
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  longPress("B");
+  clickCard("U");
+  refusing = "U";
+  const std::size_t readsBefore = listReads();
+  press("selection_delete");
+  ASSERT_TRUE(settle("selection_delete_confirm"));
+  EXPECT_EQ(test::labelTextOf(*window_, "selection_delete_title"), "Delete 2 tasks?");
+  press("selection_delete_confirm");
+  EXPECT_TRUE(toasts.saw("Failed to delete tasks: ApiError: locked (code: HTTP_409)", std::chrono::seconds(10)));
+  EXPECT_EQ(listReads(), readsBefore + 1) << "the list is fetched again after a failure too";
+  settleLayout();
+  EXPECT_EQ(find("task_selection_bar"), nullptr);
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"E", "S", "T", "U"})) << "B went; U stayed";
 }
 
 TEST_F(ListTabBatchTest, SetStatusSendsOnePutPerSelectedIssueAndADismissedPickerKeepsTheSelection) {
