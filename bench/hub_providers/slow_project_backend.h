@@ -28,13 +28,14 @@ constexpr guint kAnswerAfterMs = 100;
 inline int inFlight = 0;
 inline int maxInFlight = 0;
 
-inline test::FakeResponse after100Ms(std::string body, unsigned status) {
+// Answers after `delayMs`, counting the answers held at once.
+inline test::FakeResponse answerAfter(guint delayMs, std::string body, unsigned status) {
   ++inFlight;
   maxInFlight = std::max(maxInFlight, inFlight);
   test::FakeHold hold;
   auto* held = new test::FakeHold(hold);
   g_timeout_add(
-      kAnswerAfterMs,
+      delayMs,
       [](gpointer data) {
         auto* owned = static_cast<test::FakeHold*>(data);
         --inFlight;
@@ -44,6 +45,10 @@ inline test::FakeResponse after100Ms(std::string body, unsigned status) {
       },
       held);
   return test::FakeResponse{.status = status, .body = std::move(body), .hold = hold};
+}
+
+inline test::FakeResponse after100Ms(std::string body, unsigned status) {
+  return answerAfter(kAnswerAfterMs, std::move(body), status);
 }
 
 inline std::string slowProjectsReply() {

@@ -8,6 +8,7 @@
 
 #include "hub/providers/cadix_task_providers.h"
 #include "hub/providers/issue_notifier.h"
+#include "hub/providers/issue_write_queue.h"
 #include "hub/src/cadix_issue_api.h"
 #include "platform/state/async_notifier_provider.h"
 #include "platform/state/async_value.h"
@@ -64,7 +65,12 @@ Future<void> IssueDetailNotifier::updateField(Json fields, std::optional<Json> r
   const IssueValue& current = state();
   const Issue* held = current.isLoading() || current.hasError() ? nullptr : current.value();
   if (!held || !*held) return Future<void>::ready();
-  return updating(weak_from_this(), ref(), *held, std::move(fields), std::move(removeInput));
+  const std::string issueId = (*held)->id.value_or("");
+  return ref()
+      .container()
+      .read(issueWriteQueueProvider)
+      ->run(issueId, [self = weak_from_this(), ref = ref(), issue = *held, fields = std::move(fields),
+                      remove = std::move(removeInput)] { return updating(self, ref, issue, fields, remove); });
 }
 
 Future<void> IssueDetailNotifier::updating(Self self, platform::Ref ref, Issue held, Json set,

@@ -18,8 +18,8 @@ namespace cadix {
 // One issue for the detail views, by id, on the project-independent path. A write holds the reply (notifying even
 // when it compares equal), makes every project's issue list refetch, and the parent's detail too; a change of
 // status, priority or assignees also the task lists (dates do not count here). Failures reach the caller with the
-// held issue unchanged. Main loop only; each call takes the current HTTP client; after disposal an answer changes
-// nothing.
+// held issue unchanged. Writes wait behind the issue's earlier ones (IssueWriteQueue). Main loop only; each call takes
+// the current HTTP client; after disposal an answer changes nothing.
 class IssueDetailNotifier : public tessarel::platform::AsyncNotifier<std::shared_ptr<tessarel::LineItem>>,
                             public std::enable_shared_from_this<IssueDetailNotifier> {
  public:

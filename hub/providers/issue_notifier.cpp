@@ -8,6 +8,7 @@
 
 #include "hub/providers/cadix_attention_provider.h"
 #include "hub/providers/cadix_task_providers.h"
+#include "hub/providers/issue_write_queue.h"
 #include "hub/src/cadix_issue_api.h"
 #include "platform/state/async_notifier_provider.h"
 #include "platform/state/async_value.h"
@@ -56,11 +57,9 @@ void invalidateTaskLists(platform::ProviderContainer& container) {
   container.invalidate(todaysTasksProvider);
 }
 
-std::optional<std::string> parentIdOf(const tessarel::LineItem& issue) {
-  return issue.parentLineItem ? issue.parentLineItem->id : std::nullopt;
-}
-
 Json parentReference(const std::string& id) { return Json{{"parentLineItem", {{"id", id}}}}; }
+
+IssueWriteQueue& writeQueueOf(const platform::Ref& ref) { return *ref.container().read(issueWriteQueueProvider); }
 
 }  // namespace
 
@@ -87,6 +86,14 @@ Future<void> IssueNotifier::reloading(Self self, platform::Ref ref, std::string 
     failure = std::current_exception();
   }
   if (auto notifier = mountedOf(self)) notifier->setState(IssuesValue::error({failure, {}}));
+}
+
+Future<void> IssueNotifier::reload() { return reloadingQuietly(weak_from_this(), ref(), projectId_); }
+
+Future<void> IssueNotifier::reloadingQuietly(Self self, platform::Ref ref, std::string projectId) {
+  Future<Issues> loading = load(ref, std::move(projectId));
+  Issues issues = co_await loading;
+  if (auto notifier = mountedOf(self)) notifier->setState(IssuesValue::data(std::move(issues)));
 }
 
 Future<Issue> IssueNotifier::createIssue(std::string name, Issue parent, std::shared_ptr<tessarel::Assessment> project,
@@ -127,8 +134,17 @@ Future<Issue> IssueNotifier::creating(Self self, platform::Ref ref, std::string 
 }
 
 Future<void> IssueNotifier::updateIssue(Issue issue, Json fields, std::optional<Json> removeInput) {
-  return updating(weak_from_this(), ref(), projectId_, std::move(issue), std::move(fields), std::move(removeInput),
-                  "updatePMIssue");
+  return queuedUpdate(weak_from_this(), ref(), projectId_, std::move(issue), std::move(fields), std::move(removeInput),
+                      "updatePMIssue");
+}
+
+Future<void> IssueNotifier::queuedUpdate(Self self, platform::Ref ref, std::string projectId, Issue issue,
+                                         std::optional<Json> set, std::optional<Json> remove,
+                                         std::string operationName) {
+  const std::string issueId = issue->id.value_or("");
+  return writeQueueOf(ref).run(issueId, [self, ref, projectId, issue, set, remove, operationName] {
+    return updating(self, ref, projectId, issue, set, remove, operationName);
+  });
 }
 
 Future<void> IssueNotifier::updating(Self self, platform::Ref ref, std::string projectId, Issue issue,
@@ -173,8 +189,8 @@ Future<void> IssueNotifier::reorderIssue(Issue moved, Issue target, IssueDropPos
 Future<void> IssueNotifier::reordering(Self self, platform::Ref ref, std::string projectId, Issue moved,
                                        IssueReorderPlan plan) {
   for (const IssueReorderPlan::KeyWrite& write : plan.keyWrites) {
-    Future<void> writing =
-        updating(self, ref, projectId, write.issue, Json{{"orderKey", write.orderKey}}, std::nullopt, "updatePMIssue");
+    Future<void> writing = queuedUpdate(self, ref, projectId, write.issue, Json{{"orderKey", write.orderKey}},
+                                        std::nullopt, "updatePMIssue");
     co_await writing;
     if (!mountedOf(self)) co_return;
   }
@@ -185,12 +201,14 @@ Future<void> IssueNotifier::reordering(Self self, platform::Ref ref, std::string
   std::optional<Json> remove;
   if (oldParent) remove = parentReference(*oldParent);
   Future<void> moving =
-      updating(self, ref, projectId, moved, std::move(set), std::move(remove), "reorderPMIssueParent");
+      queuedUpdate(self, ref, projectId, moved, std::move(set), std::move(remove), "reorderPMIssueParent");
   co_await moving;
 }
 
 Future<void> IssueNotifier::reparentIssue(Issue issue, Issue newParent) {
-  return reparenting(weak_from_this(), ref(), projectId_, std::move(issue), std::move(newParent));
+  const std::string issueId = issue->id.value_or("");
+  return writeQueueOf(ref()).run(issueId, [self = weak_from_this(), ref = ref(), projectId = projectId_, issue,
+                                           newParent] { return reparenting(self, ref, projectId, issue, newParent); });
 }
 
 Future<void> IssueNotifier::reparenting(Self self, platform::Ref ref, std::string projectId, Issue issue,

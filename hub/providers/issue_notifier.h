@@ -35,9 +35,9 @@ struct IssueCreateOptions {
 // The issues of one project, in the server's order with created ones appended. Writes change the list only after
 // the server answered (no loading state, nothing optimistic); while no list is held they start from an empty one.
 // A reply is merged into the issue object the caller passed, by the reply's own members, and replaces the held
-// issue with its id. Failures reach the caller unchanged with the list and the object as they were; a renumbering
-// that fails stops there, keys already written staying written. Main loop only; each call takes the current HTTP
-// client; after disposal an answer changes nothing.
+// issue with its id. Every write of an issue waits for its earlier ones (IssueWriteQueue). Failures reach the caller
+// unchanged with the list and the object as they were; a renumbering that fails stops there, keys already written
+// staying written. Main loop only; each call takes the current HTTP client; after disposal an answer changes nothing.
 class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::shared_ptr<tessarel::LineItem>>>,
                       public std::enable_shared_from_this<IssueNotifier> {
  public:
@@ -49,6 +49,9 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
   [[nodiscard]] tessarel::platform::Future<Issues> build() override;
   // Loading, then the list or the error; never fails.
   [[nodiscard]] tessarel::platform::Future<void> refresh();
+  // Fetches again while the held list stays on show, then holds the new one; a failure keeps the held list and
+  // reaches the caller.
+  [[nodiscard]] tessarel::platform::Future<void> reload();
 
   // POSTs to the given project's path (callers pass that project's notifier); appends the issue and invalidates
   // the attention feed.
@@ -76,6 +79,8 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
   [[nodiscard]] static tessarel::platform::Future<Issues> load(tessarel::platform::Ref ref, std::string projectId);
   [[nodiscard]] static tessarel::platform::Future<void> reloading(Self self, tessarel::platform::Ref ref,
                                                                   std::string projectId);
+  [[nodiscard]] static tessarel::platform::Future<void> reloadingQuietly(Self self, tessarel::platform::Ref ref,
+                                                                         std::string projectId);
   [[nodiscard]] static tessarel::platform::Future<Issue> creating(Self self, tessarel::platform::Ref ref,
                                                                   std::string projectId, tessarel::Json body);
   [[nodiscard]] static tessarel::platform::Future<void> updating(Self self, tessarel::platform::Ref ref,
@@ -83,6 +88,12 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
                                                                  std::optional<tessarel::Json> set,
                                                                  std::optional<tessarel::Json> remove,
                                                                  std::string operationName);
+  // updating, behind the issue's earlier writes.
+  [[nodiscard]] static tessarel::platform::Future<void> queuedUpdate(Self self, tessarel::platform::Ref ref,
+                                                                     std::string projectId, Issue issue,
+                                                                     std::optional<tessarel::Json> set,
+                                                                     std::optional<tessarel::Json> remove,
+                                                                     std::string operationName);
   [[nodiscard]] static tessarel::platform::Future<void> deleting(Self self, tessarel::platform::Ref ref,
                                                                  std::string projectId, std::string issueId);
   [[nodiscard]] static tessarel::platform::Future<void> reordering(Self self, tessarel::platform::Ref ref,

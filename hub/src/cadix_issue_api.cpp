@@ -82,4 +82,17 @@ platform::Future<IssueReply> updateIssueDetail(std::shared_ptr<tessarel::HttpCli
                              std::move(operationName), std::move(body)));
 }
 
+platform::Future<void> batchDeleteIssue(std::shared_ptr<tessarel::HttpClientWrapper> client, std::string issueId) {
+  return tessarel::emptyReply(
+      client->delete_(tessarel::goApiUrl("/go-api/pm/issues/" + platform::encodePathSegment(issueId)), std::nullopt,
+                      "batchDeletePMIssue"));
+}
+
+platform::Future<void> batchUpdateIssueStatus(std::shared_ptr<tessarel::HttpClientWrapper> client, std::string issueId,
+                                              std::string statusWireValue) {
+  return tessarel::emptyReply(
+      client->put(tessarel::goApiUrl("/go-api/pm/issues/" + platform::encodePathSegment(issueId)),
+                  "batchUpdatePMIssueStatus", issueUpdateBody(Json{{"status", statusWireValue}}, std::nullopt)));
+}
+
 }  // namespace cadix

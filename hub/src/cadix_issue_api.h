@@ -65,5 +65,11 @@ class CadixIssueApi {
 [[nodiscard]] tessarel::platform::Future<IssueReply> updateIssueDetail(
     std::shared_ptr<tessarel::HttpClientWrapper> client, std::string issueId, tessarel::Json body,
     std::string operationName = "updatePMIssueDetail");
+// The selection bar's per-issue requests on that path; their replies are not read. DELETE, "batchDeletePMIssue".
+[[nodiscard]] tessarel::platform::Future<void> batchDeleteIssue(std::shared_ptr<tessarel::HttpClientWrapper> client,
+                                                                std::string issueId);
+// PUT {"set": {"status": wire value}}, "batchUpdatePMIssueStatus".
+[[nodiscard]] tessarel::platform::Future<void> batchUpdateIssueStatus(
+    std::shared_ptr<tessarel::HttpClientWrapper> client, std::string issueId, std::string statusWireValue);
 
 }  // namespace cadix

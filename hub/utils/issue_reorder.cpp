@@ -13,10 +13,6 @@ using Issues = std::vector<std::shared_ptr<LineItem>>;
 
 constexpr std::int64_t kKeyStep = 1000;
 
-std::optional<std::string> parentIdOf(const LineItem& issue) {
-  return issue.parentLineItem ? issue.parentLineItem->id : std::nullopt;
-}
-
 std::optional<std::string> effectiveParent(const LineItem& issue, const std::unordered_set<std::string>& ids) {
   std::optional<std::string> parent = parentIdOf(issue);
   return parent && ids.contains(*parent) ? parent : std::nullopt;
@@ -50,6 +46,10 @@ std::ptrdiff_t indexOf(const Issues& issues, const std::optional<std::string>& i
 }
 
 }  // namespace
+
+std::optional<std::string> parentIdOf(const LineItem& issue) {
+  return issue.parentLineItem ? issue.parentLineItem->id : std::nullopt;
+}
 
 std::optional<std::string> effectiveParentId(const LineItem& issue, const Issues& issues) {
   return effectiveParent(issue, idsOf(issues));

@@ -29,6 +29,8 @@ struct IssueReorderPlan {
   std::optional<std::string> parentId;
 };
 
+// The id of the issue's parent link, wherever that parent lives.
+[[nodiscard]] std::optional<std::string> parentIdOf(const tessarel::LineItem& issue);
 // The id of the issue's parent when that parent is among `issues`, else none: an issue whose parent lives elsewhere
 // or is not loaded counts as top-level.
 [[nodiscard]] std::optional<std::string> effectiveParentId(

@@ -13,6 +13,7 @@
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/drop_band.h"
 #include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -33,10 +34,16 @@ constexpr int kHandleWidth = 22;
 }  // namespace
 
 IssueDropIntent issueDropIntentAt(double y, double rowHeight) {
-  if (rowHeight <= 0) return IssueDropIntent::makeSubtask;
-  const double band = std::clamp(rowHeight * 0.25, 24.0, 44.0);
-  if (y <= band) return IssueDropIntent::above;
-  if (y >= rowHeight - band) return IssueDropIntent::below;
+  // No minimum middle: a row of 48 px or less takes no sub-task.
+  constexpr tessarel::DropBandRule kIssueBands{.fraction = 0.25, .minimum = 24, .maximum = 44};
+  switch (tessarel::dropBandAt(rowHeight, y, kIssueBands)) {
+    case tessarel::DropBand::upper:
+      return IssueDropIntent::above;
+    case tessarel::DropBand::lower:
+      return IssueDropIntent::below;
+    case tessarel::DropBand::middle:
+      break;
+  }
   return IssueDropIntent::makeSubtask;
 }
 

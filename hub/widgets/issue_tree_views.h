@@ -45,6 +45,8 @@ class DragHandle : public Gtk::EventBox {
   DragHandle(std::shared_ptr<tessarel::LineItem> issue, bool shownFully);
 
   void setShownFully(bool shownFully);
+  // The dragged issue: a drop target reads it from the drag's source.
+  [[nodiscard]] const std::shared_ptr<tessarel::LineItem>& issue() const { return issue_; }
   // Where the face is heading: 1 shown fully, else 0.18; the change takes 120 ms.
   [[nodiscard]] double iconOpacity() const { return shownFully_ ? 1.0 : 0.18; }
   // What the face shows now.

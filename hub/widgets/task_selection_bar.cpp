@@ -25,10 +25,11 @@ TaskSelectionBar::TaskSelectionBar(std::size_t count, TaskSelectionBarActions ac
     const char* action;
     bool enabled;
   };
+  const bool acting = count > 0 && !actions_.busy;
   const Control controls[] = {{"selection_cancel", "close", "Cancel", true},
                               {"selection_select_all", "select_all", "Select all", true},
-                              {"selection_set_status", "label_outline", "Set status", count > 0},
-                              {"selection_delete", "delete_outline", "Delete", count > 0}};
+                              {"selection_set_status", "label_outline", "Set status", acting},
+                              {"selection_delete", "delete_outline", "Delete", acting}};
   std::vector<std::pair<Gtk::Label*, const char*>> glyphs;
   for (const Control& control : controls) {
     auto* glyph = Gtk::make_managed<Gtk::Label>();

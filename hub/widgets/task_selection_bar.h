@@ -16,6 +16,8 @@ struct TaskSelectionBarActions {
   std::function<void(Gtk::Widget&)> onSetStatus;
   std::function<void()> onDelete;
   std::function<void()> onSelectAll;
+  // While a batch runs: "Set status" and "Delete" stay off.
+  bool busy = false;
 };
 
 // Selection mode's bar on the primary container colour: "selection_cancel", the count ("n selected",

@@ -81,6 +81,16 @@ bool holdOnScreen(Gtk::Widget& widget, int x, int y) {
   return true;
 }
 
+bool moveOnScreen(Gtk::Widget& widget, int x, int y) {
+  if (!pointerOver(widget, x, y)) return false;
+  // A drag answers each step through the server: give the replies a moment to arrive.
+  for (int round = 0; round < 5; ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    pumpEvents();
+  }
+  return true;
+}
+
 bool releaseOnScreen(Gtk::Widget& widget, int x, int y) {
   Display* server = pointerOver(widget, x, y);
   if (!server) return false;

@@ -21,6 +21,8 @@ bool clickOnScreen(Gtk::Widget& widget);
 // holding; `releaseOnScreen` moves it to its point, which may be of another widget, and lifts the button there.
 bool holdOnScreen(Gtk::Widget& widget, int x, int y);
 bool releaseOnScreen(Gtk::Widget& widget, int x, int y);
+// Moves the pointer to the point (x, y) of `widget` with whatever button is held, as a drag's step.
+bool moveOnScreen(Gtk::Widget& widget, int x, int y);
 
 // Turns the wheel by `notches` over the point (x, y) of `widget`: down for a positive count, up for a negative one.
 bool scrollOnScreen(Gtk::Widget& widget, int x, int y, int notches);

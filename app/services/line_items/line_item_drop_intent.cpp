@@ -1,8 +1,7 @@
 #include "app/services/line_items/line_item_drop_intent.h"
 
-#include <algorithm>
-
 #include "shared/src/models/model_text.h"
+#include "shared/src/utils/drop_band.h"
 
 namespace tessarel {
 
@@ -24,17 +23,27 @@ std::string toString(LineItemDropIntent intent) {
 
 bool lineItemUsesTouchDropZones(int rowWidth) { return rowWidth < kLineItemTouchDropZoneWidth; }
 
+namespace {
+
+// The touch zones are wider; both keep a middle of at least 24 px.
+constexpr DropBandRule kDesktopBands{.fraction = 0.25, .minimum = 24, .maximum = 44, .minimumMiddle = 24};
+constexpr DropBandRule kTouchBands{.fraction = 0.4, .minimum = 44, .maximum = 96, .minimumMiddle = 24};
+
+}  // namespace
+
 double lineItemDropEdge(double height, bool touch) {
-  double edge = touch ? std::clamp(0.4 * height, 44.0, 96.0) : std::clamp(0.25 * height, 24.0, 44.0);
-  double middleKept = std::clamp((height - 24) / 2, 0.0, std::max(0.0, height / 2));
-  return std::min(edge, middleKept);
+  return dropBandHeight(height, touch ? kTouchBands : kDesktopBands);
 }
 
 LineItemDropIntent lineItemDropIntentAt(std::optional<double> height, double y, bool touch) {
-  if (!height) return LineItemDropIntent::makeChild;
-  double edge = lineItemDropEdge(*height, touch);
-  if (y <= edge) return LineItemDropIntent::above;
-  if (y >= *height - edge) return LineItemDropIntent::below;
+  switch (dropBandAt(height, y, touch ? kTouchBands : kDesktopBands)) {
+    case DropBand::upper:
+      return LineItemDropIntent::above;
+    case DropBand::lower:
+      return LineItemDropIntent::below;
+    case DropBand::middle:
+      break;
+  }
   return LineItemDropIntent::makeChild;
 }
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hub/providers/cadix_attention_provider.h"
 #include "hub/providers/cadix_task_providers.h"
+#include "hub/providers/issue_detail_notifier.h"
+#include "hub/providers/issue_write_queue.h"
 #include "hub/providers/project_notifier.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
@@ -57,7 +60,7 @@ class IssueNotifierTest : public tessarel::test::SignedInBackendTest {
           for (const auto& [key, value] : body["remove"].items()) stored->erase(key);
         }
         if (body.contains("set")) stored->update(body["set"]);
-        return FakeResponse{.status = 200, .body = stored->dump()};
+        return FakeResponse{.status = 200, .body = stored->dump(), .hold = std::exchange(holdNext, std::nullopt)};
       });
     }
   }
@@ -115,6 +118,8 @@ class IssueNotifierTest : public tessarel::test::SignedInBackendTest {
 
   Json listed = Json::array();
   std::string failing;
+  // Holds the next PUT's answer back.
+  std::optional<tessarel::test::FakeHold> holdNext;
 };
 
 TEST_F(IssueNotifierTest, CreateSendsItsKeysInOrderWithTheSignedInUserByDefault) {
@@ -238,6 +243,64 @@ TEST_F(IssueNotifierTest, DeleteDropsTheIssueOnItsEncodedPath) {
   tessarel::test::runUntilComplete(notifier().deleteIssue(held("a/b")));
   EXPECT_EQ(container_.read(issueProvider("p/1")).value()->size(), 1u);
   EXPECT_EQ(backend_.requests().back().rawPath, std::string(kIssues) + "/a%2Fb");
+}
+
+TEST_F(IssueNotifierTest, WritesOfOneIssueGoOneAtATimeInOrderSoASlowOlderAnswerCannotLandOverANewerEdit) {
+  listed = Json::array({issueJson("i1", 1000), issueJson("i2", 2000)});
+  (void)loaded();
+  tessarel::test::FakeHold slow;
+  holdNext = slow;
+  auto older = notifier().updateIssue(held("i1"), Json{{"name", "Older"}});
+  ASSERT_TRUE(tessarel::test::runLoopUntil([&slow] { return slow.held() == 1; }));
+  auto newer = notifier().updateIssue(held("i1"), Json{{"name", "Newer"}});
+  auto other = notifier().updateIssue(held("i2"), Json{{"name", "Beside"}});
+  tessarel::test::runUntilComplete(std::move(other));
+  EXPECT_EQ(puts(), (std::vector<std::string>{R"(i1 {"set":{"name":"Older"}})", R"(i2 {"set":{"name":"Beside"}})"}))
+      << "another issue does not wait; the same one does";
+  EXPECT_TRUE(container_.read(issueWriteQueueProvider)->busy("i1"));
+
+  slow.release();
+  tessarel::test::runUntilComplete(std::move(older));
+  tessarel::test::runUntilComplete(std::move(newer));
+  EXPECT_EQ(puts().back(), R"(i1 {"set":{"name":"Newer"}})");
+  EXPECT_EQ(held("i1")->name, "Newer");
+}
+
+TEST_F(IssueNotifierTest, AFailedWriteFailsOnlyItsCallerAndTheNextWriteCarriesOnlyItsOwnChange) {
+  listed = Json::array({issueJson("i1", 1000)});
+  (void)loaded();
+  failing = "i1";
+  EXPECT_EQ(
+      tessarel::test::failureOf<tessarel::ApiError>(notifier().updateIssue(held("i1"), Json{{"name", "X"}})).code(),
+      "HTTP_409");
+  failing.clear();
+  backend_.clearRequests();
+  tessarel::test::runUntilComplete(notifier().updateIssue(held("i1"), Json{{"status", "SUCCEEDED"}}));
+  EXPECT_EQ(puts(), (std::vector<std::string>{R"(i1 {"set":{"status":"SUCCEEDED"}})"}));
+}
+
+TEST_F(IssueNotifierTest, TheDetailsWritesWaitBehindTheListsWritesOfTheSameIssue) {
+  listed = Json::array({issueJson("i1", 1000)});
+  (void)loaded();
+  backend_.on("GET", "/go-api/pm/issues/i1",
+              [this](const FakeRequest&) { return FakeResponse{.status = 200, .body = listed[0].dump()}; });
+  std::vector<std::string> detailPuts;
+  backend_.on("PUT", "/go-api/pm/issues/i1", [this, &detailPuts](const FakeRequest& request) {
+    detailPuts.push_back(request.body);
+    return FakeResponse{.status = 200, .body = listed[0].dump()};
+  });
+  (void)tessarel::test::runUntilComplete(container_.future(issueDetailProvider("i1")));
+  tessarel::test::FakeHold slow;
+  holdNext = slow;
+  auto fromList = notifier().updateIssue(held("i1"), Json{{"name", "First"}});
+  ASSERT_TRUE(tessarel::test::runLoopUntil([&slow] { return slow.held() == 1; }));
+  auto fromDetail = container_.notifier(issueDetailProvider("i1")).updateField(Json{{"name", "Second"}});
+  tessarel::test::runUntilIdle();
+  EXPECT_TRUE(detailPuts.empty());
+  slow.release();
+  tessarel::test::runUntilComplete(std::move(fromList));
+  tessarel::test::runUntilComplete(std::move(fromDetail));
+  EXPECT_EQ(detailPuts, (std::vector<std::string>{R"({"set":{"name":"Second"}})"}));
 }
 
 }  // namespace

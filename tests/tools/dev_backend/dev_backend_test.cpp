@@ -955,6 +955,36 @@ TEST_F(DevBackendTest, IssueWritesApplyTheSetAndRemoveBodyAndAnswerTheWholeIssue
   EXPECT_TRUE(std::ranges::any_of(issues, [](const auto& issue) { return issue->id == "task-3001-roof"; }));
 }
 
+TEST_F(DevBackendTest, TheSelectionBarsBatchWritesOnTheIssuePathKeepOrderKeysAndParents) {
+  const auto client = signedInClient();
+  const cadix::CadixIssueApi api(client, "prj-1002");
+  const auto find = [](const auto& issues, const std::string& id) {
+    const auto found = std::ranges::find_if(issues, [&id](const auto& issue) { return issue->id == id; });
+    return found == issues.end() ? nullptr : *found;
+  };
+  const auto seeded = runUntilComplete(api.list(), kBound);
+  const auto first = find(seeded, "task-1002-tiling-a");
+  const auto second = find(seeded, "task-1002-tiling-b");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->orderKey, 1000);
+  EXPECT_EQ(second->orderKey, 1001) << "siblings with no whole key between them";
+  const auto lateStart = find(seeded, "task-1002-late-start");
+  ASSERT_TRUE(lateStart && lateStart->timeStart && lateStart->timeEnd);
+  EXPECT_GT(lateStart->timeStart->microsecondsSinceEpoch(), lateStart->timeEnd->microsecondsSinceEpoch());
+  EXPECT_TRUE(find(seeded, "task-1002-due-today") && find(seeded, "task-1002-overdue") && find(seeded, "bug-1002-1"));
+
+  runUntilComplete(cadix::batchUpdateIssueStatus(client, "task-1002-tiling-b", "SUCCEEDED"), kBound);
+  runUntilComplete(cadix::batchDeleteIssue(client, "task-1002-due-today"), kBound);
+  const auto after = runUntilComplete(api.list(), kBound);
+  const auto changed = find(after, "task-1002-tiling-b");
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->status, ProcessingStatus::succeeded);
+  EXPECT_EQ(changed->orderKey, 1001);
+  ASSERT_TRUE(changed->parentLineItem);
+  EXPECT_EQ(changed->parentLineItem->id, "task-1002-tiling");
+  EXPECT_FALSE(find(after, "task-1002-due-today"));
+}
+
 // Every read of the hub's stores, decoded by the clients the stores use.
 TEST_F(DevBackendTest, EveryHubReadDecodesFromTheSeed) {
   const auto client = signedInClient();

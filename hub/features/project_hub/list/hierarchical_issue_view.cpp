@@ -1,18 +1,25 @@
 #include "hub/features/project_hub/list/hierarchical_issue_view.h"
 
+#include <string>
 #include <utility>
 
 #include "hub/features/project_hub/list/issue_detail_pane.h"
 #include "hub/features/project_hub/list/issue_tree_view.h"
+#include "hub/providers/issue_tree_moves.h"
 #include "hub/widgets/issue_badges.h"
+#include "hub/widgets/issue_pickers.h"
 #include "hub/widgets/issue_tree_views.h"
 #include "hub/widgets/task_filter_bar.h"
 #include "hub/widgets/task_selection_bar.h"
+#include "platform/state/container_ref_provider.h"
+#include "platform/state/provider_container.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
+#include "shared/src/widgets/toast.h"
 
 namespace cadix {
 
@@ -45,6 +52,28 @@ HierarchicalIssueView::HierarchicalIssueView(const std::string& key, SharedIssue
   main_.pack_start(paneSlot_, Gtk::PACK_SHRINK);
   main_.set_no_show_all(true);
   pack_start(main_, true, true);
+  if (options_.container) {
+    batch_ = std::make_unique<IssueBatchController>(*options_.container, options_.projectIdFor);
+    tree_->setEditing(options_.container);
+    tree_->setDrops(IssueTreeDrops{
+        .onReorder =
+            [this](std::shared_ptr<tessarel::LineItem> dragged, std::shared_ptr<tessarel::LineItem> target,
+                   IssueDropPosition position) {
+              const std::string projectId = options_.projectIdFor(*dragged);
+              tessarel::platform::spawn(
+                  scope_, reportMove(this, scope_.token(),
+                                     moveIssueBeside(options_.container->read(tessarel::platform::containerRefProvider),
+                                                     projectId, std::move(dragged), std::move(target), position)));
+            },
+        .onReparent =
+            [this](std::shared_ptr<tessarel::LineItem> dragged, std::shared_ptr<tessarel::LineItem> parent) {
+              const std::string projectId = options_.projectIdFor(*dragged);
+              tessarel::platform::spawn(
+                  scope_, reportMove(this, scope_.token(),
+                                     moveIssueUnder(options_.container->read(tessarel::platform::containerRefProvider),
+                                                    projectId, std::move(dragged), std::move(parent))));
+            }});
+  }
   rebuild();
 }
 
@@ -78,17 +107,21 @@ void HierarchicalIssueView::rebuild() {
 
   tessarel::discardChildren(selectionSlot_);
   if (state_.selectionMode()) {
-    auto* bar = Gtk::make_managed<TaskSelectionBar>(state_.selectedIds().size(),
-                                                    TaskSelectionBarActions{.onCancel =
-                                                                                [this] {
-                                                                                  state_.exitSelection();
-                                                                                  rebuildLater_.request();
-                                                                                },
-                                                                            .onSelectAll =
-                                                                                [this] {
-                                                                                  state_.selectAll();
-                                                                                  rebuildLater_.request();
-                                                                                }});
+    auto* bar = Gtk::make_managed<TaskSelectionBar>(
+        state_.selectedIds().size(),
+        TaskSelectionBarActions{.onCancel =
+                                    [this] {
+                                      state_.exitSelection();
+                                      rebuildLater_.request();
+                                    },
+                                .onSetStatus = [this](Gtk::Widget& anchor) { setSelectedStatus(anchor); },
+                                .onDelete = [this] { deleteSelected(); },
+                                .onSelectAll =
+                                    [this] {
+                                      state_.selectAll();
+                                      rebuildLater_.request();
+                                    },
+                                .busy = batch_ && batch_->running()});
     selectionSlot_.pack_start(*bar, Gtk::PACK_SHRINK);
     bar->show();
   }
@@ -153,7 +186,8 @@ void HierarchicalIssueView::rebuild() {
     navigation.activeIssueId = state_.paneIssueId();
   }
   if (!none) {
-    tree_->show_all();
+    // Not show_all: that would show the rows the list keeps hidden in its pools.
+    tree_->show();
     tree_->refresh(std::move(navigation));
   }
 
@@ -188,6 +222,73 @@ void HierarchicalIssueView::rebuild() {
     if (children.size() == 2) children[1]->set_size_request(static_cast<int>(*paneWidth), -1);
     paneSlot_.show_all();
   }
+}
+
+void HierarchicalIssueView::deleteSelected() {
+  IssueList items = state_.selectedItems();
+  if (!batch_ || batch_->running() || items.empty()) return;
+  tessarel::platform::spawn(scope_, deleting(this, scope_.token(), std::move(items)));
+}
+
+tessarel::platform::Future<void> HierarchicalIssueView::deleting(HierarchicalIssueView* self,
+                                                                 tessarel::platform::CancellationToken alive,
+                                                                 IssueList items) {
+  const std::size_t count = items.size();
+  tessarel::platform::Future<bool> asking = tessarel::confirm(
+      *self,
+      tessarel::ConfirmOptions{.title = "Delete " + std::to_string(count) + (count == 1 ? " task?" : " tasks?"),
+                               .message = "This will move the selected tasks to the trash. You can restore them later.",
+                               .icon = "user-trash-symbolic",
+                               .confirmLabel = "Delete",
+                               .cancelLabel = "Cancel",
+                               .filledConfirm = true,
+                               .name = "selection_delete"});
+  const bool confirmed = co_await asking;
+  if (alive.isCancelled() || !confirmed || self->batch_->running()) co_return;
+  tessarel::platform::Future<std::optional<IssueBatchOutcome>> running = self->batch_->deleteIssues(std::move(items));
+  self->rebuildLater_.request();
+  const std::optional<IssueBatchOutcome> outcome = co_await running;
+  if (alive.isCancelled()) co_return;
+  self->finishBatch(outcome);
+}
+
+void HierarchicalIssueView::setSelectedStatus(Gtk::Widget& anchor) {
+  if (!batch_ || batch_->running()) return;
+  tessarel::platform::spawn(scope_, settingStatus(this, scope_.token(), &anchor));
+}
+
+tessarel::platform::Future<void> HierarchicalIssueView::settingStatus(HierarchicalIssueView* self,
+                                                                      tessarel::platform::CancellationToken alive,
+                                                                      Gtk::Widget* anchor) {
+  tessarel::platform::Future<std::optional<tessarel::ProcessingStatus>> picking =
+      showStatusPicker(*anchor, std::nullopt);
+  const std::optional<tessarel::ProcessingStatus> status = co_await picking;
+  if (alive.isCancelled() || !status) co_return;
+  IssueList items = self->state_.selectedItems();
+  if (items.empty() || self->batch_->running()) co_return;
+  tessarel::platform::Future<std::optional<IssueBatchOutcome>> running =
+      self->batch_->setStatus(std::move(items), *status);
+  self->rebuildLater_.request();
+  const std::optional<IssueBatchOutcome> outcome = co_await running;
+  if (alive.isCancelled()) co_return;
+  self->finishBatch(outcome);
+}
+
+tessarel::platform::Future<void> HierarchicalIssueView::reportMove(
+    HierarchicalIssueView* self, tessarel::platform::CancellationToken alive,
+    tessarel::platform::Future<std::optional<std::string>> moving) {
+  const std::optional<std::string> failure = co_await moving;
+  if (alive.isCancelled() || !failure) co_return;
+  (void)tessarel::showToast(*self, *failure, {.severity = tessarel::UserNotificationSeverity::error});
+}
+
+void HierarchicalIssueView::finishBatch(const std::optional<IssueBatchOutcome>& outcome) {
+  if (!outcome) return;
+  (void)tessarel::showToast(*this, outcome->message,
+                            {.severity = outcome->failed ? tessarel::UserNotificationSeverity::error
+                                                         : tessarel::UserNotificationSeverity::success});
+  state_.exitSelection();
+  rebuildLater_.request();
 }
 
 }  // namespace cadix

@@ -5,15 +5,22 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "hub/providers/issue_batch_controller.h"
 #include "hub/providers/issue_list_view_state.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 
+namespace tessarel::platform {
+class ProviderContainer;
+}
+
 namespace cadix {
 
 class ExpandCollapseBar;
+class IssueBatchController;
 class FilteredEmptyState;
 class IssueTreeView;
 class ResizablePaneDivider;
@@ -26,11 +33,14 @@ struct HierarchicalIssueViewOptions {
   std::function<void()> onRefresh;
   SortOrder initialSortOrder = SortOrder::updatedAtNewest;
   std::string searchHint = "Search tasks";
+  // The selection bar's "Set status" and "Delete" act only with one.
+  tessarel::platform::ProviderContainer* container = nullptr;
 };
 
 // The List tab's forest with its filter bar, its expand and collapse bar and, in selection mode, the selection bar;
 // "No issues yet" alone for an empty list. From 900 px wide and outside selection mode a row opens its issue in a
-// side pane beside the list, behind a 14 px divider that resizes it. Named by `key`. Main loop only.
+// side pane beside the list, behind a 14 px divider that resizes it. The selection bar's batches run on when the view
+// goes; their outcome then shows nowhere. Named by `key`. Main loop only.
 class HierarchicalIssueView : public Gtk::Box {
  public:
   HierarchicalIssueView(const std::string& key, SharedIssueList issues, HierarchicalIssueViewOptions options);
@@ -49,6 +59,21 @@ class HierarchicalIssueView : public Gtk::Box {
  private:
   void rebuild();
   [[nodiscard]] double layoutWidth() const;
+  void deleteSelected();
+  void setSelectedStatus(Gtk::Widget& anchor);
+  // The toast of a batch that ended, and the end of selection mode.
+  void finishBatch(const std::optional<IssueBatchOutcome>& outcome);
+
+  [[nodiscard]] static tessarel::platform::Future<void> deleting(HierarchicalIssueView* self,
+                                                                 tessarel::platform::CancellationToken alive,
+                                                                 IssueList items);
+  // The toast of a drop that failed, while the view lives.
+  [[nodiscard]] static tessarel::platform::Future<void> reportMove(
+      HierarchicalIssueView* self, tessarel::platform::CancellationToken alive,
+      tessarel::platform::Future<std::optional<std::string>> moving);
+  [[nodiscard]] static tessarel::platform::Future<void> settingStatus(HierarchicalIssueView* self,
+                                                                      tessarel::platform::CancellationToken alive,
+                                                                      Gtk::Widget* anchor);
 
   HierarchicalIssueViewOptions options_;
   IssueListViewState state_;
@@ -61,6 +86,7 @@ class HierarchicalIssueView : public Gtk::Box {
   std::unique_ptr<TaskFilterBar> filterBar_;
   std::unique_ptr<IssueTreeView> tree_;
   std::unique_ptr<FilteredEmptyState> filteredEmpty_;
+  std::unique_ptr<IssueBatchController> batch_;
   std::string paneShownFor_;
   int width_ = 0;
   tessarel::platform::CancellationScope scope_;

@@ -2,18 +2,22 @@
 
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 
 #include <utility>
 
+#include "hub/providers/issue_drop_rules.h"
 #include "hub/providers/issue_list_view_state.h"
 #include "hub/shared/cadix/cadix_config_scope.h"
 #include "hub/widgets/issue_badges.h"
+#include "hub/widgets/issue_card.h"
 #include "hub/widgets/issue_row_views.h"
 #include "hub/widgets/issue_tree_views.h"
 #include "hub/widgets/issue_type_style.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/models/user.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
@@ -33,6 +37,12 @@ constexpr int kIndent = 20;
 constexpr double kCornerRadius = 12;
 
 const ThemeData& rowTheme() { return tessarel::ThemeStyleProvider::currentTheme(); }
+
+std::string assigneeKey(const tessarel::LineItem& issue) {
+  std::string key;
+  for (const auto& user : issue.assignedUser) key += (user && user->id ? *user->id : "-") + ",";
+  return key;
+}
 
 bool darkTheme(const ThemeData& theme) { return theme.brightness == tessarel::Brightness::dark; }
 
@@ -67,10 +77,25 @@ BorderRadius pieceCorners(IssueCardPiece piece) {
 class IssueRowCard : public Gtk::EventBox {
  public:
   IssueRowCard(const IssueTreeRow& row, bool active, std::function<void()> onToggle, std::function<void()> onOpen,
-               std::shared_ptr<bool> longPressed)
+               std::shared_ptr<bool> longPressed, tessarel::platform::ProviderContainer* editing,
+               const std::string& projectId)
       : onOpen_(std::move(onOpen)), longPressed_(std::move(longPressed)) {
     set_name("issue_row_card");
     set_visible_window(false);
+    if (active) set_state_flags(Gtk::STATE_FLAG_SELECTED, false);
+    if (editing) {
+      auto* card = Gtk::make_managed<IssueCard>(*editing, IssueCardOptions{.issue = row.issue,
+                                                                           .projectId = projectId,
+                                                                           .depth = row.depth,
+                                                                           .hasChildren = row.hasChildren,
+                                                                           .isExpanded = row.expanded,
+                                                                           .onToggleExpanded = std::move(onToggle)});
+      card->set_margin_top(8);
+      card->set_margin_bottom(8);
+      card->set_margin_end(10);
+      add(*card);
+      return;
+    }
     const tessarel::LineItem& issue = *row.issue;
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     line->set_margin_top(8);
@@ -128,10 +153,112 @@ class IssueRowCard : public Gtk::EventBox {
 
 }  // namespace
 
-IssueTreeRowView::IssueTreeRowView() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {}
+IssueTreeRowView::IssueTreeRowView() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
+  drag_dest_set({Gtk::TargetEntry(kIssueDragTarget, Gtk::TARGET_SAME_APP)}, Gtk::DestDefaults(0), Gdk::ACTION_MOVE);
+}
+
+std::shared_ptr<tessarel::LineItem> IssueTreeRowView::draggedOf(const Glib::RefPtr<Gdk::DragContext>& context) {
+  GtkWidget* source = gtk_drag_get_source_widget(context->gobj());
+  if (!source) return nullptr;
+  auto* handle = dynamic_cast<DragHandle*>(Glib::wrap(source));
+  return handle ? handle->issue() : nullptr;
+}
+
+std::optional<IssueDropIntent> IssueTreeRowView::intentFor(const tessarel::LineItem& dragged, double y) const {
+  const bool reorder = actions_.canReorder && actions_.canReorder(dragged);
+  const bool reparent = actions_.canReparent && actions_.canReparent(dragged);
+  // A row that has not been laid out takes a sub-task.
+  const double height = get_realized() ? get_allocated_height() : 0;
+  return acceptedDropIntent(y, height, reorder, reparent);
+}
+
+std::optional<IssueDropIntent> IssueTreeRowView::dragMotion(const std::shared_ptr<tessarel::LineItem>& dragged,
+                                                            double y) {
+  if (!dragged || !actions_.canReorder) return std::nullopt;
+  const std::optional<IssueDropIntent> intent = intentFor(*dragged, y);
+  showIntent(intent, !intent);
+  return intent;
+}
+
+bool IssueTreeRowView::dragDrop(const std::shared_ptr<tessarel::LineItem>& dragged, double y) {
+  if (!dragged || !actions_.canReorder) return false;
+  const std::optional<IssueDropIntent> intent = intentFor(*dragged, y);
+  showIntent(std::nullopt, false);
+  if (!intent) return false;
+  if (*intent == IssueDropIntent::makeSubtask) {
+    if (actions_.onReparent) actions_.onReparent(dragged);
+  } else if (actions_.onReorder) {
+    actions_.onReorder(dragged,
+                       *intent == IssueDropIntent::above ? IssueDropPosition::above : IssueDropPosition::below);
+  }
+  return true;
+}
+
+void IssueTreeRowView::dragLeave() { showIntent(std::nullopt, false); }
+
+bool IssueTreeRowView::on_drag_motion(const Glib::RefPtr<Gdk::DragContext>& context, int, int y, guint time) {
+  const std::shared_ptr<tessarel::LineItem> dragged = draggedOf(context);
+  if (!dragged) return false;
+  const std::optional<IssueDropIntent> intent = dragMotion(dragged, y);
+  context->drag_status(intent ? Gdk::ACTION_MOVE : Gdk::DragAction(0), time);
+  return true;
+}
+
+bool IssueTreeRowView::on_drag_drop(const Glib::RefPtr<Gdk::DragContext>& context, int, int y, guint time) {
+  const std::shared_ptr<tessarel::LineItem> dragged = draggedOf(context);
+  if (!dragged) return false;
+  context->drag_finish(dragDrop(dragged, y), false, time);
+  return true;
+}
+
+void IssueTreeRowView::on_drag_leave(const Glib::RefPtr<Gdk::DragContext>&, guint) { dragLeave(); }
+
+void IssueTreeRowView::showIntent(std::optional<IssueDropIntent> intent, bool refused) {
+  if (intent == intent_ && refused == refused_) return;
+  intent_ = intent;
+  refused_ = refused;
+  applyLook();
+}
+
+void IssueTreeRowView::setHovered(bool hovered) {
+  if (hovered == hovered_ && (hovered || !intent_)) return;
+  hovered_ = hovered;
+  if (!hovered) intent_.reset();
+  applyLook();
+}
+
+void IssueTreeRowView::applyLook() {
+  if (!piece_) return;
+  const ThemeData& theme = rowTheme();
+  const bool subtask = intent_ == IssueDropIntent::makeSubtask;
+  BoxDecoration look{.color = face_, .radius = corners_};
+  if (subtask) {
+    look.color = withAlpha(theme.colorScheme.primaryContainer, 70).over(face_);
+    look.border = tessarel::BoxBorder{.color = theme.colorScheme.primary, .width = 1.5};
+  } else if (refused_) {
+    look.border = tessarel::BoxBorder{.color = withAlpha(theme.colorScheme.error, 140), .width = 1.2};
+  } else if (hovered_) {
+    look.color = rowHoverBackground(theme).over(face_);
+    look.border = tessarel::BoxBorder{.color = withAlpha(theme.colorScheme.primary, 140), .width = 1};
+  }
+  piece_->setDecoration(look);
+  top_->set_visible(intent_ == IssueDropIntent::above);
+  bottom_->set_visible(intent_ == IssueDropIntent::below);
+  badge_->set_visible(subtask);
+  if (handle_) handle_->setShownFully(intent_.has_value() || hovered_);
+}
 
 void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool selected, bool active, Actions actions) {
   tessarel::discardChildren(*this);
+  intent_.reset();
+  refused_ = false;
+  hovered_ = false;
+  handle_ = nullptr;
+  if (selectionMode) {
+    actions.canReorder = nullptr;
+    actions.canReparent = nullptr;
+  }
+  actions_ = actions;
   const ThemeData& theme = rowTheme();
   const std::string id = row.issue->id.value_or("");
   set_name("issue_" + id);
@@ -139,13 +266,15 @@ void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool se
   const bool dark = darkTheme(theme);
   Color face = theme.colorScheme.surfaceContainerLow;
   if (row.hasChildren) face = withAlpha(depthAccent(theme, row.depth), dark ? 34 : 16).over(face);
-  if (active) face = withAlpha(theme.colorScheme.primary, 24).over(face);
+  if (active) face = withAlpha(theme.colorScheme.primary, 28).over(face);
   auto* piece =
       Gtk::make_managed<tessarel::DecoratedBox>(BoxDecoration{.color = face, .radius = pieceCorners(row.piece)});
   piece->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
   piece->set_name("issue_card_piece");
+  // The issue open in the pane is marked by a primary bar over the card's own colour.
   auto* bar = Gtk::make_managed<tessarel::DecoratedBox>(BoxDecoration{
-      .color = withAlpha(IssueTypeStyle::colorFor(row.root->lineItemType.value_or("TASK")), 170),
+      .color = active ? theme.colorScheme.primary
+                      : withAlpha(IssueTypeStyle::colorFor(row.root->lineItemType.value_or("TASK")), 170),
       .radius = pieceCorners(row.piece) == BorderRadius{} ? BorderRadius{} : BorderRadius::circular(1.5)});
   bar->set_name("issue_card_bar");
   bar->set_size_request(3, -1);
@@ -158,7 +287,8 @@ void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool se
     body->pack_start(*divider, Gtk::PACK_SHRINK);
   }
   auto longPressed = std::make_shared<bool>(false);
-  auto* card = Gtk::make_managed<IssueRowCard>(row, active, actions.onToggleExpand, actions.onOpen, longPressed);
+  auto* card = Gtk::make_managed<IssueRowCard>(row, active, actions.onToggleExpand, actions.onOpen, longPressed,
+                                               selectionMode ? nullptr : actions.editing, actions.projectId);
   auto* tile = Gtk::make_managed<SelectableIssueTile>(
       *card, SelectableIssueTile::Options{.selectionMode = selectionMode,
                                           .selected = selected,
@@ -168,9 +298,52 @@ void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool se
                                             if (enter) enter();
                                           }});
   tile->set_margin_start(4 + row.depth * kIndent);
-  body->pack_start(*tile, Gtk::PACK_SHRINK);
+  if (actions_.canReorder) {
+    auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+    handle_ = Gtk::make_managed<DragHandle>(row.issue, false);
+    handle_->set_name("drag_" + id);
+    line->pack_start(*handle_, Gtk::PACK_SHRINK);
+    line->pack_start(*tile, true, true);
+    body->pack_start(*line, Gtk::PACK_SHRINK);
+  } else {
+    body->pack_start(*tile, Gtk::PACK_SHRINK);
+  }
   piece->pack_start(*body, true, true);
-  pack_start(*piece, Gtk::PACK_SHRINK);
+  piece_ = piece;
+  face_ = face;
+  corners_ = pieceCorners(row.piece);
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  overlay->add(*piece);
+  top_ = Gtk::make_managed<InsertionLine>(true);
+  bottom_ = Gtk::make_managed<InsertionLine>(false);
+  badge_ = Gtk::make_managed<DropBadge>();
+  badge_->set_margin_end(12);
+  for (Gtk::Widget* mark : std::initializer_list<Gtk::Widget*>{top_, bottom_, badge_}) {
+    overlay->add_overlay(*mark);
+    overlay->set_overlay_pass_through(*mark, true);
+    // Its insides are shown now, so that showing the mark alone later brings them along.
+    mark->show_all();
+    mark->hide();
+    mark->set_no_show_all(true);
+  }
+  if (actions_.canReorder) {
+    // The pointer over a draggable row shows its handle and the hover look.
+    auto* hover = Gtk::make_managed<Gtk::EventBox>();
+    hover->set_visible_window(false);
+    hover->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+    hover->add(*overlay);
+    hover->signal_enter_notify_event().connect([this](GdkEventCrossing*) {
+      setHovered(true);
+      return false;
+    });
+    hover->signal_leave_notify_event().connect([this](GdkEventCrossing* event) {
+      if (event->detail != GDK_NOTIFY_INFERIOR) setHovered(false);
+      return false;
+    });
+    pack_start(*hover, Gtk::PACK_SHRINK);
+  } else {
+    pack_start(*overlay, Gtk::PACK_SHRINK);
+  }
   show_all();
 }
 
@@ -183,6 +356,7 @@ IssueTreeView::IssueTreeView(IssueListViewState& state,
   list_.set_margin_start(12);
   list_.set_margin_end(12);
   add(list_);
+  list_.show();
   list_.setRowCount(state_.tree().rows().size());
 }
 
@@ -210,7 +384,9 @@ std::string IssueTreeView::contentOf(std::size_t index) const {
          (state_.selectionMode() ? "m" : "-") + (state_.isSelected(id) ? "s" : "-") +
          (navigation_.activeIssueId == id ? "a" : "-") + "|" + row.root->lineItemType.value_or("") + "|" +
          std::string(issue.status ? issue.status->toJson() : "") + "|" + issue.name.value_or("") + "|" +
-         issue.description.value_or("") + "|" + issue.lineItemType.value_or("");
+         issue.description.value_or("") + "|" + issue.lineItemType.value_or("") + "|" + issue.priority.value_or("") +
+         "|" + (issue.timeStart ? issue.timeStart->toIso8601Utc() : "") + "|" +
+         (issue.timeEnd ? issue.timeEnd->toIso8601Utc() : "") + "|" + assigneeKey(issue);
 }
 
 std::unique_ptr<Gtk::Widget> IssueTreeView::create(int) { return std::make_unique<IssueTreeRowView>(); }
@@ -219,27 +395,51 @@ void IssueTreeView::bind(Gtk::Widget& widget, std::size_t index) {
   const IssueTreeRow row = state_.tree().rows()[index];
   const std::string id = row.issue->id.value_or("");
   std::weak_ptr<tessarel::LineItem> issue = row.issue;
+  IssueTreeRowView::Actions actions{.onToggleExpand =
+                                        [this, id] {
+                                          state_.tree().toggleExpanded(id);
+                                          changed_();
+                                        },
+                                    .onToggleSelection =
+                                        [this, id] {
+                                          state_.toggleSelection(id);
+                                          changed_();
+                                        },
+                                    .onEnterSelection =
+                                        [this, id] {
+                                          state_.enterSelection(id);
+                                          changed_();
+                                        },
+                                    .onOpen =
+                                        [this, issue] {
+                                          if (auto held = issue.lock()) open(*held);
+                                        },
+                                    .editing = editing_,
+                                    .projectId = projectOf(*row.issue)};
+  if (drops_.onReorder && drops_.onReparent && !state_.selectionMode()) {
+    // The rules ask the whole list, so an ancestor the filters hide still counts.
+    auto rules = std::make_shared<IssueDropRules>(state_.issues());
+    actions.canReorder = [this, rules, issue](const tessarel::LineItem& dragged) {
+      auto target = issue.lock();
+      return target && rules->canReorder(dragged, *target, projectOf(dragged) == projectOf(*target));
+    };
+    actions.canReparent = [rules, issue](const tessarel::LineItem& dragged) {
+      auto target = issue.lock();
+      return target && rules->canReparent(dragged, *target);
+    };
+    actions.onReorder = [this, issue](std::shared_ptr<tessarel::LineItem> dragged, IssueDropPosition position) {
+      if (auto target = issue.lock()) drops_.onReorder(std::move(dragged), target, position);
+    };
+    actions.onReparent = [this, issue](std::shared_ptr<tessarel::LineItem> dragged) {
+      if (auto target = issue.lock()) drops_.onReparent(std::move(dragged), target);
+    };
+  }
   static_cast<IssueTreeRowView&>(widget).show(row, state_.selectionMode(), state_.isSelected(id),
-                                              navigation_.activeIssueId == id,
-                                              IssueTreeRowView::Actions{.onToggleExpand =
-                                                                            [this, id] {
-                                                                              state_.tree().toggleExpanded(id);
-                                                                              changed_();
-                                                                            },
-                                                                        .onToggleSelection =
-                                                                            [this, id] {
-                                                                              state_.toggleSelection(id);
-                                                                              changed_();
-                                                                            },
-                                                                        .onEnterSelection =
-                                                                            [this, id] {
-                                                                              state_.enterSelection(id);
-                                                                              changed_();
-                                                                            },
-                                                                        .onOpen =
-                                                                            [this, issue] {
-                                                                              if (auto held = issue.lock()) open(*held);
-                                                                            }});
+                                              navigation_.activeIssueId == id, std::move(actions));
+}
+
+std::string IssueTreeView::projectOf(const tessarel::LineItem& issue) const {
+  return projectIdFor_ ? projectIdFor_(issue) : std::string();
 }
 
 int IssueTreeView::estimateHeight(std::size_t index, int) const {

@@ -8,11 +8,35 @@
 #include <string>
 
 #include "hub/providers/issue_tree.h"
+#include "hub/utils/issue_reorder.h"
+#include "shared/src/theme/app_shape.h"
+#include "shared/src/theme/color.h"
 #include "shared/src/widgets/recycling_row_list.h"
+
+namespace tessarel {
+class DecoratedBox;
+namespace platform {
+class ProviderContainer;
+}
+}  // namespace tessarel
 
 namespace cadix {
 
+class DragHandle;
+class DropBadge;
+class InsertionLine;
 class IssueListViewState;
+enum class IssueDropIntent;
+
+// What the tree does with a drop; none in selection mode, where rows are not dragged. The handlers are started, not
+// awaited: a drop runs to its end whatever becomes of the row.
+struct IssueTreeDrops {
+  std::function<void(std::shared_ptr<tessarel::LineItem> dragged, std::shared_ptr<tessarel::LineItem> target,
+                     IssueDropPosition position)>
+      onReorder;
+  std::function<void(std::shared_ptr<tessarel::LineItem> dragged, std::shared_ptr<tessarel::LineItem> newParent)>
+      onReparent;
+};
 
 // Opens an issue (id, project id) in the list's side pane; while none is given, a row opens the issue's own page.
 struct IssueTreeNavigation {
@@ -23,6 +47,11 @@ struct IssueTreeNavigation {
 // One row of the forest: its piece of the root's card (the card's corners, its 3 px bar in the root type's colour at
 // α 170, the 1 px divider above all but its first row), indented by depth, holding the issue's SelectableIssueTile
 // over the read-only issue card (chevron, type tile, name block, status pill). Named "issue_" + id.
+//
+// Outside selection mode the row is dragged by a handle at its left and takes drops of the tree's own drag target:
+// its upper and lower bands place the dragged issue beside it, its middle makes it a sub-task, each only where the
+// checks allow ("insertion_line_top", "insertion_line_bottom", the "drop_badge" with "Make subtask"). The dragged
+// issue comes from the drag's source handle. Binding another issue resets the intent.
 class IssueTreeRowView : public Gtk::Box {
  public:
   struct Actions {
@@ -30,10 +59,54 @@ class IssueTreeRowView : public Gtk::Box {
     std::function<void()> onToggleSelection;
     std::function<void()> onEnterSelection;
     std::function<void()> onOpen;
+    // Empty: the row is neither dragged nor a drop target.
+    std::function<bool(const tessarel::LineItem& dragged)> canReorder;
+    std::function<bool(const tessarel::LineItem& dragged)> canReparent;
+    std::function<void(std::shared_ptr<tessarel::LineItem> dragged, IssueDropPosition position)> onReorder;
+    std::function<void(std::shared_ptr<tessarel::LineItem> dragged)> onReparent;
+    // Given, outside selection mode the row's card is the editable one, saving for `projectId`.
+    tessarel::platform::ProviderContainer* editing = nullptr;
+    std::string projectId;
   };
 
   IssueTreeRowView();
   void show(const IssueTreeRow& row, bool selectionMode, bool selected, bool active, Actions actions);
+
+  // What a drag of `dragged` at `y` px below the row's top does: the intent shown, none when refused. GTK's motion
+  // and drop handlers call these; tests call them without a pointer grab.
+  std::optional<IssueDropIntent> dragMotion(const std::shared_ptr<tessarel::LineItem>& dragged, double y);
+  // True when the drop was taken.
+  bool dragDrop(const std::shared_ptr<tessarel::LineItem>& dragged, double y);
+  void dragLeave();
+  // The pointer came over the row or left it; leaving also drops the intent.
+  void setHovered(bool hovered);
+  [[nodiscard]] bool hovered() const { return hovered_; }
+  [[nodiscard]] const DragHandle* handle() const { return handle_; }
+  [[nodiscard]] const std::optional<IssueDropIntent>& dropIntent() const { return intent_; }
+  [[nodiscard]] bool refusesDragOver() const { return refused_; }
+
+ protected:
+  bool on_drag_motion(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y, guint time) override;
+  bool on_drag_drop(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y, guint time) override;
+  void on_drag_leave(const Glib::RefPtr<Gdk::DragContext>& context, guint time) override;
+
+ private:
+  [[nodiscard]] static std::shared_ptr<tessarel::LineItem> draggedOf(const Glib::RefPtr<Gdk::DragContext>& context);
+  [[nodiscard]] std::optional<IssueDropIntent> intentFor(const tessarel::LineItem& dragged, double y) const;
+  void showIntent(std::optional<IssueDropIntent> intent, bool refused);
+  void applyLook();
+
+  Actions actions_;
+  std::optional<IssueDropIntent> intent_;
+  bool refused_ = false;
+  bool hovered_ = false;
+  tessarel::DecoratedBox* piece_ = nullptr;
+  tessarel::Color face_;
+  tessarel::BorderRadius corners_;
+  InsertionLine* top_ = nullptr;
+  InsertionLine* bottom_ = nullptr;
+  DropBadge* badge_ = nullptr;
+  DragHandle* handle_ = nullptr;
 };
 
 // The forest over the state's filtered list: one recycling list of rows, so only the rows in view have widgets.
@@ -46,6 +119,9 @@ class IssueTreeView : public Gtk::ScrolledWindow, private tessarel::RecyclingRow
 
   // The rows, the selection or the navigation changed.
   void refresh(IssueTreeNavigation navigation);
+  void setDrops(IssueTreeDrops drops) { drops_ = std::move(drops); }
+  // The rows' cards edit their issues through `container`'s issue state.
+  void setEditing(tessarel::platform::ProviderContainer* container) { editing_ = container; }
 
   [[nodiscard]] tessarel::RecyclingRowList& rows() { return list_; }
 
@@ -58,11 +134,14 @@ class IssueTreeView : public Gtk::ScrolledWindow, private tessarel::RecyclingRow
   [[nodiscard]] int estimateHeight(std::size_t index, int width) const override;
 
   void open(const tessarel::LineItem& issue);
+  [[nodiscard]] std::string projectOf(const tessarel::LineItem& issue) const;
 
   IssueListViewState& state_;
   std::function<std::string(const tessarel::LineItem&)> projectIdFor_;
   std::function<void()> changed_;
   IssueTreeNavigation navigation_;
+  IssueTreeDrops drops_;
+  tessarel::platform::ProviderContainer* editing_ = nullptr;
   tessarel::RecyclingRowList list_;
 };
 

@@ -51,7 +51,8 @@ void ListTab::showList(SharedIssueList issues, const std::string& key) {
   view_ = Gtk::make_managed<HierarchicalIssueView>(
       key, std::move(issues),
       HierarchicalIssueViewOptions{.projectIdFor = [id = projectId_](const tessarel::LineItem&) { return id; },
-                                   .onRefresh = [this] { refresh(); }});
+                                   .onRefresh = [this] { refresh(); },
+                                   .container = &container_});
   pack_start(*view_, true, true);
   view_->show();
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,10 +13,20 @@
 #include "hub/features/project_hub/list/filtered_issues_view.h"
 #include "hub/features/project_hub/list/hierarchical_issue_view.h"
 #include "hub/features/project_hub/list/issue_tree_view.h"
+#include "hub/shared/cadix/cadix_config_scope.h"
+#include "hub/widgets/issue_badges.h"
+#include "hub/widgets/issue_card.h"
+#include "hub/widgets/issue_tree_views.h"
 #include "hub/widgets/task_filter_bar.h"
 #include "hub/widgets/task_selection_bar.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/civil_date.h"
+#include "shared/src/widgets/decorated_box.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
@@ -184,6 +196,13 @@ TEST_F(ListTabTest, AWideListFiltersSelectsAndOpensAndResizesThePane) {
   clickCard("B");
   ASSERT_TRUE(settle("pane_B"));
   settleLayout();
+  {
+    auto* bar = dynamic_cast<tessarel::DecoratedBox*>(test::findWidgetByName(*boundRow("B"), "issue_card_bar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->decoration().color, tessarel::ThemeStyleProvider::currentTheme().colorScheme.primary)
+        << "the pane's issue is marked in the primary colour";
+  }
+  settleLayout();
   EXPECT_EQ(test::labelTextOf(*window_, "pane_issue_name"), "Leak in bay 2");
   EXPECT_EQ(find("pane_holder")->get_allocated_width(), 480);
   auto* divider = find("resizable_pane_divider");
@@ -209,6 +228,386 @@ TEST_F(ListTabTest, AWideListFiltersSelectsAndOpensAndResizesThePane) {
   settleLayout();
   EXPECT_EQ(find("task_selection_bar"), nullptr);
   EXPECT_NE(find("pane_B"), nullptr) << "the same issue shows again";
+}
+
+// The backend answers the selection bar's per-issue DELETE and PUT; its list then leaves deleted issues out and shows
+// the new statuses.
+constexpr const char* kFailedReorder = "Failed to reorder task: ApiError: stale order (code: HTTP_409)";
+
+class ListTabBatchTest : public ListTabTest {
+ protected:
+  ListTabBatchTest() {
+    listed = tessarel::Json::parse(kIssues);
+    backend_.on("GET", "/go-api/pm/projects/p1/issues",
+                [this](const FakeRequest&) { return FakeResponse{.status = 200, .body = listed.dump()}; });
+    for (const char* method : {"DELETE", "PUT"}) {
+      backend_.onPrefix(method, "/go-api/pm/issues/", [this](const FakeRequest& request) {
+        const std::string id = request.path.substr(std::string("/go-api/pm/issues/").size());
+        writes.push_back(request.method + " " + id + (request.body.empty() ? "" : " " + request.body));
+        if (id == refusing) return FakeResponse{.status = 409, .body = R"({"message": "locked"})"};
+        for (auto entry = listed.begin(); entry != listed.end(); ++entry) {
+          if ((*entry)["id"] != id) continue;
+          if (request.method == "DELETE") {
+            listed.erase(entry);
+          } else {
+            (*entry)["status"] = tessarel::Json::parse(request.body)["set"]["status"];
+          }
+          break;
+        }
+        return FakeResponse{.status = 200, .body = "{}"};
+      });
+    }
+    backend_.onPrefix("PUT", "/go-api/pm/projects/p1/issues/", [this](const FakeRequest& request) {
+      const std::string id = request.path.substr(std::string("/go-api/pm/projects/p1/issues/").size());
+      writes.push_back("PUT " + id + " " + request.body);
+      if (failMoves) return FakeResponse{.status = 409, .body = R"({"message": "stale order"})", .hold = writeHold};
+      for (tessarel::Json& entry : listed) {
+        if (entry["id"] != id) continue;
+        const tessarel::Json body = tessarel::Json::parse(request.body);
+        if (body.contains("remove")) {
+          for (const auto& [key, value] : body["remove"].items()) entry.erase(key);
+        }
+        if (body.contains("set")) entry.update(body["set"]);
+        return FakeResponse{.status = 200, .body = entry.dump()};
+      }
+      return FakeResponse{.status = 404, .body = "{}"};
+    });
+  }
+  [[nodiscard]] IssueTreeRowView* rowView(const std::string& id) {
+    return dynamic_cast<IssueTreeRowView*>(boundRow(id));
+  }
+  [[nodiscard]] std::shared_ptr<tessarel::LineItem> issue(const std::string& id) {
+    for (const auto& entry : *tab_->issueView()->state().issues()) {
+      if (entry->id == id) return entry;
+    }
+    return nullptr;
+  }
+  void press(const std::string& name) {
+    auto* button = dynamic_cast<Gtk::Button*>(find(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->clicked();
+    test::runPendingEvents();
+  }
+  [[nodiscard]] std::size_t listReads() const { return backend_.requestCount("GET", "/go-api/pm/projects/p1/issues"); }
+
+  tessarel::Json listed;
+  std::vector<std::string> writes;
+  bool failMoves = false;
+  std::optional<test::FakeHold> writeHold;
+  std::string refusing;
+};
+
+TEST_F(ListTabBatchTest, DraggingOntoARowsMiddleMakesASubtaskAndItsOwnSubtreeRefusesEveryDrop) {
+  test::ToastWatch toasts;
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  ASSERT_NE(find("drag_U"), nullptr) << "outside selection mode each row has its handle";
+  IssueTreeRowView* task = rowView("T");
+  ASSERT_NE(task, nullptr);
+  const double height = task->get_allocated_height();
+  ASSERT_GT(height, 0);
+  EXPECT_EQ(task->dragMotion(issue("E"), height / 2), std::nullopt) << "an ancestor onto its own subtree";
+  EXPECT_TRUE(task->refusesDragOver());
+  EXPECT_EQ(task->dragMotion(issue("U"), height / 2),
+            height > 48 ? IssueDropIntent::makeSubtask : IssueDropIntent::above)
+      << "a TASK takes a TASK in the middle of a row taller than its two bands";
+  EXPECT_EQ(task->dragMotion(issue("U"), 2), IssueDropIntent::above);
+  settleLayout();
+  EXPECT_NE(find("insertion_line_top"), nullptr);
+  task->dragLeave();
+
+  IssueTreeRowView* bug = rowView("B");
+  ASSERT_NE(bug, nullptr);
+  ASSERT_NE(bug->handle(), nullptr);
+  bug->setHovered(false);
+  EXPECT_EQ(bug->handle()->iconOpacity(), 0.18) << "faint without the pointer";
+  bug->setHovered(true);
+  EXPECT_EQ(bug->handle()->iconOpacity(), 1.0);
+  bug->setHovered(false);
+  EXPECT_EQ(bug->dragMotion(issue("U"), bug->get_allocated_height() - 1), IssueDropIntent::below);
+  EXPECT_EQ(bug->dragMotion(issue("B"), 2), std::nullopt) << "itself";
+  bug->dragLeave();
+
+  IssueTreeRowView loose;
+  EXPECT_EQ(loose.dragMotion(issue("U"), 5), std::nullopt) << "a row given no drop actions takes nothing";
+  const IssueTreeRowView::Actions takesAll{.canReorder = [](const tessarel::LineItem&) { return true; },
+                                           .canReparent = [](const tessarel::LineItem&) { return true; },
+                                           .onReparent =
+                                               [this](std::shared_ptr<tessarel::LineItem> dragged) {
+                                                 writes.push_back("reparent " + dragged->id.value_or(""));
+                                               }};
+  loose.show(IssueTreeRow{.issue = issue("S"), .root = issue("E")}, false, false, false, takesAll);
+  EXPECT_EQ(loose.dragMotion(issue("B"), 5), IssueDropIntent::makeSubtask) << "a row not laid out yet";
+
+  // A card as tall as the wide layout's two lines has a middle band: STORY S takes BUG B as a sub-task.
+  IssueTreeRowView tall;
+  tall.show(IssueTreeRow{.issue = issue("S"), .depth = 1, .root = issue("E")}, false, false, false, takesAll);
+  tall.set_size_request(-1, 100);
+  auto tallWindow = test::showInWindow(tall, 1280, 100);
+  for (int i = 0; i < 4; ++i) {
+    test::runPendingEvents();
+    (void)test::waitForPaintedFrame(*tallWindow, std::chrono::milliseconds(500));
+  }
+  EXPECT_EQ(tall.dragMotion(issue("B"), 50), IssueDropIntent::makeSubtask);
+  test::runPendingEvents();
+  (void)test::waitForPaintedFrame(*tallWindow, std::chrono::milliseconds(500));
+  EXPECT_NE(test::findMappedWidgetByName(*tallWindow, "drop_badge"), nullptr);
+  EXPECT_TRUE(test::saveScreenshot(*tallWindow, "list_tab_1280_make_subtask"));
+  EXPECT_TRUE(tall.dragDrop(issue("B"), 50));
+  EXPECT_EQ(writes, (std::vector<std::string>{"reparent B"}));
+  EXPECT_EQ(tall.dropIntent(), std::nullopt) << "a drop clears the intent";
+  tallWindow.reset();
+
+  failMoves = true;
+  writes.clear();
+  IssueTreeRowView* unplanned = rowView("U");
+  ASSERT_NE(unplanned, nullptr);
+  EXPECT_TRUE(unplanned->dragDrop(issue("T"), 2));
+  ASSERT_TRUE(test::runLoopUntil([this] { return !writes.empty(); }));
+  EXPECT_TRUE(toasts.saw(kFailedReorder, std::chrono::seconds(10)));
+}
+
+TEST_F(ListTabBatchTest, ARealDragFromAHandleToTheLowerBandOfAnotherRowMovesTheIssueBelowIt) {
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  window_->get_window()->raise();
+  Gtk::Widget* handle = find("drag_U");
+  IssueTreeRowView* target = rowView("B");
+  ASSERT_TRUE(handle && target);
+  const int lower = target->get_allocated_height() - 4;
+  ASSERT_TRUE(test::holdOnScreen(*handle, 8, 8));
+  ASSERT_TRUE(test::moveOnScreen(*handle, 8, -12));
+  ASSERT_TRUE(test::moveOnScreen(*target, 300, lower - 6));
+  ASSERT_TRUE(test::moveOnScreen(*target, 320, lower));
+  EXPECT_EQ(target->dropIntent(), IssueDropIntent::below) << "the row shows the drop it would take";
+  ASSERT_TRUE(test::releaseOnScreen(*target, 320, lower));
+  const auto movedU = [this] {
+    return std::ranges::any_of(writes, [](const std::string& write) { return write.starts_with("PUT U "); });
+  };
+  EXPECT_TRUE(test::runLoopUntil(movedU, std::chrono::seconds(5)))
+      << "the unkeyed siblings are renumbered, U among them";
+}
+
+TEST_F(ListTabBatchTest, TheCardsPickersAndPostponeMenuSaveTheirChoiceAndAFailureRestoresTheOldValue) {
+  test::ToastWatch toasts;
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  const auto tapIn = [this](const std::string& id, const std::string& control) {
+    Gtk::Widget* row = boundRow(id);
+    ASSERT_NE(row, nullptr) << id;
+    Gtk::Widget* widget = test::findWidgetByName(*row, control);
+    ASSERT_NE(widget, nullptr) << control;
+    test::clickAt(*widget, 4, 4);
+    test::runPendingEvents();
+  };
+  ASSERT_NE(find("issue_card_B"), nullptr);
+  const auto inCard = [this](const std::string& id, const std::string& name) {
+    Gtk::Widget* card = find("issue_card_" + id);
+    return card ? test::findWidgetByName(*card, name) : nullptr;
+  };
+  EXPECT_NE(inCard("E", "progress_chip"), nullptr) << "a container shows its progress when wide";
+  EXPECT_EQ(inCard("E", "timer_toggle_E"), nullptr);
+  EXPECT_NE(inCard("B", "timer_toggle_B"), nullptr) << "a task its time and toggle";
+  EXPECT_NE(inCard("B", "timer_display_B"), nullptr);
+  tapIn("B", "issue_card_status");
+  ASSERT_TRUE(settle("status_picker_option_SUCCEEDED"));
+  press("status_picker_option_SUCCEEDED");
+  ASSERT_TRUE(test::runLoopUntil([this] { return !writes.empty(); }));
+  EXPECT_EQ(writes, (std::vector<std::string>{R"(PUT B {"set":{"status":"SUCCEEDED"}})"}));
+  settleLayout();
+  EXPECT_EQ(boundRow("B"), nullptr) << "a status the filters leave out takes the row away";
+
+  writes.clear();
+  tapIn("U", "postpone_menu_button");
+  ASSERT_TRUE(settle("postpone_option_7"));
+  press("postpone_option_7");
+  ASSERT_TRUE(test::runLoopUntil([this] { return !writes.empty(); }));
+  const auto today =
+      tessarel::localDate(tessarel::DateTime::fromMicrosecondsSinceEpoch(clock_.wallMillis() * 1000, true));
+  EXPECT_EQ(writes,
+            (std::vector<std::string>{R"(PUT U {"set":{"timeEnd":")" +
+                                      tessarel::localMidnight(tessarel::addDays(today, 7)).toIso8601Utc() + R"("}})"}));
+
+  settleLayout();
+  int shownU = 0;
+  std::function<void(Gtk::Widget&)> count = [&](Gtk::Widget& widget) {
+    if (widget.get_name() == "issue_U" && widget.get_mapped()) ++shownU;
+    if (auto* inside = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : inside->get_children()) count(*child);
+    }
+  };
+  count(tab_->issueView()->treeView().rows());
+  EXPECT_EQ(shownU, 1) << "a row the list put back in its pool stays hidden when the view rebuilds";
+  failMoves = true;
+  writes.clear();
+  tapIn("T", "issue_card_status");
+  ASSERT_TRUE(settle("status_picker_option_IN_PROGRESS"));
+  press("status_picker_option_IN_PROGRESS");
+  EXPECT_TRUE(toasts.saw("Failed to update task: ApiError: stale order (code: HTTP_409)", std::chrono::seconds(10)));
+  EXPECT_EQ(issue("T")->status, tessarel::ProcessingStatus::notStarted) << "the old value is back";
+  settleLayout();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_1280_cards"));
+}
+
+TEST_F(ListTabBatchTest, ACardDestroyedWhileItsWriteRunsLeavesTheWriteToEndAndShowsNothing) {
+  test::ToastWatch toasts;
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  failMoves = true;
+  writeHold.emplace();
+  Gtk::Widget* row = boundRow("T");
+  ASSERT_NE(row, nullptr);
+  Gtk::Widget* pill = test::findWidgetByName(*row, "issue_card_status");
+  ASSERT_NE(pill, nullptr);
+  test::clickAt(*pill, 4, 4);
+  ASSERT_TRUE(settle("status_picker_option_IN_PROGRESS"));
+  press("status_picker_option_IN_PROGRESS");
+  ASSERT_TRUE(test::runLoopUntil([this] { return writeHold->held() == 1; }));
+  const std::shared_ptr<tessarel::LineItem> task = issue("T");
+  window_.reset();
+  tab_ = nullptr;
+  writeHold->release();
+  test::runUntilIdle();
+  EXPECT_EQ(writes, (std::vector<std::string>{R"(PUT T {"set":{"status":"IN_PROGRESS"}})"}));
+  EXPECT_FALSE(
+      toasts.saw("Failed to update task: ApiError: stale order (code: HTTP_409)", std::chrono::milliseconds(200)));
+  EXPECT_EQ(task->status, tessarel::ProcessingStatus::notStarted)
+      << "the failed value is put back on the issue even with no card to show it";
+}
+
+TEST_F(ListTabBatchTest, ANarrowListShowsCompactCards) {
+  open(600);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  auto* card = dynamic_cast<IssueCard*>(find("issue_card_B"));
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->layout(), IssueCardLayout::compact);
+  EXPECT_EQ(test::findWidgetByName(*card, "timer_display_B"), nullptr) << "no time while its timer is idle";
+  Gtk::Widget* epic = find("issue_card_E");
+  ASSERT_NE(epic, nullptr);
+  EXPECT_EQ(test::findWidgetByName(*epic, "progress_chip"), nullptr) << "no progress when compact";
+  EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_600_compact"));
+}
+
+TEST(IssueCardLayoutTest, TheRowHoverBackgroundIsThePrimaryColourFainterInALightTheme) {
+  tessarel::ThemeData light = tessarel::ThemeStyleProvider::currentTheme();
+  light.brightness = tessarel::Brightness::light;
+  tessarel::ThemeData dark = light;
+  dark.brightness = tessarel::Brightness::dark;
+  EXPECT_EQ(rowHoverBackground(light), cadix::withAlpha(light.colorScheme.primary, 44));
+  EXPECT_EQ(rowHoverBackground(dark), cadix::withAlpha(dark.colorScheme.primary, 72));
+}
+
+TEST(IssueCardLayoutTest, TheWidthInsideTheCardPicksTheLayout) {
+  EXPECT_EQ(issueCardLayoutFor(559), IssueCardLayout::compact);
+  EXPECT_EQ(issueCardLayoutFor(560), IssueCardLayout::wide);
+  EXPECT_EQ(issueCardLayoutFor(1199), IssueCardLayout::wide);
+  EXPECT_EQ(issueCardLayoutFor(1200), IssueCardLayout::wideInline);
+}
+
+TEST_F(ListTabBatchTest, DeleteAsksFirstACancelKeepsTheSelectionAndAConfirmedDeleteReloadsTheList) {
+  test::ToastWatch toasts;
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  longPress("B");
+  press("selection_delete");
+  ASSERT_TRUE(settle("selection_delete_card"));
+  EXPECT_EQ(test::labelTextOf(*window_, "selection_delete_title"), "Delete 1 task?");
+  EXPECT_EQ(test::labelTextOf(*window_, "selection_delete_message"),
+            "This will move the selected tasks to the trash. You can restore them later.");
+  settleLayout();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_1280_delete_dialog"));
+  press("selection_delete_cancel");
+  settleLayout();
+  EXPECT_TRUE(writes.empty());
+  EXPECT_EQ(test::labelTextOf(*window_, "selection_count"), "1 selected") << "a cancel keeps the selection";
+
+  const std::size_t readsBefore = listReads();
+  press("selection_delete");
+  ASSERT_TRUE(settle("selection_delete_confirm"));
+  press("selection_delete_confirm");
+  EXPECT_TRUE(toasts.saw("Deleted 1 tasks", std::chrono::seconds(10)));
+  EXPECT_EQ(writes, (std::vector<std::string>{"DELETE B"}));
+  EXPECT_EQ(listReads(), readsBefore + 1);
+  settleLayout();
+  EXPECT_EQ(find("task_selection_bar"), nullptr) << "selection mode ends";
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"E", "S", "T", "U"}));
+}
+
+TEST_F(ListTabBatchTest, ADeleteTheBackendRefusesForOneIssueSaysSoReloadsAndEndsSelectionMode) {
+  test::ToastWatch toasts;
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  longPress("B");
+  clickCard("U");
+  refusing = "U";
+  const std::size_t readsBefore = listReads();
+  press("selection_delete");
+  ASSERT_TRUE(settle("selection_delete_confirm"));
+  EXPECT_EQ(test::labelTextOf(*window_, "selection_delete_title"), "Delete 2 tasks?");
+  press("selection_delete_confirm");
+  EXPECT_TRUE(toasts.saw("Failed to delete tasks: ApiError: locked (code: HTTP_409)", std::chrono::seconds(10)));
+  EXPECT_EQ(listReads(), readsBefore + 1) << "the list is fetched again after a failure too";
+  settleLayout();
+  EXPECT_EQ(find("task_selection_bar"), nullptr);
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"E", "S", "T", "U"})) << "B went; U stayed";
+}
+
+TEST_F(ListTabBatchTest, SetStatusSendsOnePutPerSelectedIssueAndADismissedPickerKeepsTheSelection) {
+  test::ToastWatch toasts;
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  longPress("B");
+  clickCard("U");
+  ASSERT_EQ(test::labelTextOf(*window_, "selection_count"), "2 selected");
+  press("selection_set_status");
+  ASSERT_TRUE(settle("status_picker_option_SUCCEEDED"));
+  auto* barrier = find("overlay_dialog_barrier");
+  ASSERT_NE(barrier, nullptr);
+  test::clickAt(*barrier);
+  settleLayout();
+  EXPECT_TRUE(writes.empty());
+  EXPECT_EQ(test::labelTextOf(*window_, "selection_count"), "2 selected");
+
+  press("selection_set_status");
+  ASSERT_TRUE(settle("status_picker_option_SUCCEEDED"));
+  press("status_picker_option_SUCCEEDED");
+  EXPECT_TRUE(toasts.saw("Updated 2 tasks", std::chrono::seconds(10)));
+  EXPECT_EQ(writes, (std::vector<std::string>{R"(PUT B {"set":{"status":"SUCCEEDED"}})",
+                                              R"(PUT U {"set":{"status":"SUCCEEDED"}})"}));
+  settleLayout();
+  EXPECT_EQ(find("task_selection_bar"), nullptr);
+}
+
+TEST_F(ListTabTest, ANarrowListPushesTheIssuesOwnPageUnderTheModulesBasePath) {
+  tessarel::platform::RouterConfig config;
+  const auto cadixConfig = std::make_shared<const CadixConfig>(CadixConfig{.basePath = "/cadix", .embedded = true});
+  config.notFound = [this, cadixConfig](const tessarel::platform::RouteState& state) -> Gtk::Widget* {
+    auto* scope = Gtk::make_managed<CadixConfigScope>(cadixConfig);
+    if (state.location.rfind("/cadix/list", 0) == 0) {
+      auto* tab = Gtk::make_managed<ListTab>(container_, "p1");
+      tab_ = tab;
+      scope->pack_start(*tab, true, true);
+    }
+    return scope;
+  };
+  auto router = tessarel::platform::Router::create(std::move(config));
+  router->start("/cadix/list");
+  auto* view = Gtk::make_managed<tessarel::platform::RouterView>(router);
+  window_ = test::showInWindow(*view, 800, 900);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  clickCard("B");
+  ASSERT_TRUE(test::runLoopUntil([&router] { return router->location() != "/cadix/list"; }));
+  EXPECT_EQ(router->location(), "/cadix/projects/p1/issues/B");
+  EXPECT_TRUE(router->canPop()) << "pushed, so back returns to the list";
 }
 
 TEST_F(ListTabTest, ANarrowListPutsTheChipsUnderTheFieldAndOpensNoPane) {

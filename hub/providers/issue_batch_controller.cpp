@@ -1,0 +1,132 @@
+#include "hub/providers/issue_batch_controller.h"
+
+#include <exception>
+#include <set>
+#include <utility>
+
+#include "hub/providers/issue_notifier.h"
+#include "hub/providers/issue_write_queue.h"
+#include "hub/src/cadix_issue_api.h"
+#include "platform/async/bounded_fan_out.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/clock.h"
+#include "platform/state/container_ref_provider.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/utils/date_time.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+using platform::Future;
+using Client = std::shared_ptr<tessarel::HttpClientWrapper>;
+using Issue = std::shared_ptr<tessarel::LineItem>;
+
+enum class BatchKind { remove, status };
+
+Future<void> sendOne(Client client, BatchKind kind, Issue issue, std::string status, std::string stamp) {
+  const std::string id = issue->id.value_or("");
+  if (kind == BatchKind::remove) {
+    Future<void> deleting = batchDeleteIssue(std::move(client), id);
+    co_await deleting;
+    issue->deletedAt = tessarel::DateTime::parse(stamp);
+  } else {
+    Future<void> updating = batchUpdateIssueStatus(std::move(client), id, status);
+    co_await updating;
+    issue->status = tessarel::ProcessingStatus::fromString(status);
+  }
+}
+
+Future<void> runBatch(platform::Ref ref, BatchIssues issues, BatchKind kind, std::string status) {
+  Future<Client> reading = ref.future(tessarel::httpClientProvider);
+  Client client = co_await reading;
+  std::shared_ptr<IssueWriteQueue> queue = ref.container().read(issueWriteQueueProvider);
+  const std::string stamp =
+      tessarel::DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true)
+          .toIso8601Utc();
+  Future<std::vector<platform::FanOutOutcome<bool>>> sending = platform::boundedFanOut<bool>(
+      issues.size(), kIssueBatchInFlight, [client, queue, issues, kind, status, stamp](std::size_t index) {
+        return [](Future<void> written) -> Future<bool> {
+          co_await written;
+          co_return true;
+        }(queue->run(issues[index]->id.value_or(""), [client, kind, issue = issues[index], status, stamp] {
+                 return sendOne(client, kind, issue, status, stamp);
+               }));
+      });
+  const std::vector<platform::FanOutOutcome<bool>> outcomes = co_await sending;
+  for (const platform::FanOutOutcome<bool>& outcome : outcomes) {
+    if (outcome.error) std::rethrow_exception(outcome.error);
+  }
+}
+
+Future<std::optional<IssueBatchOutcome>> runGuarded(platform::Ref ref, std::shared_ptr<bool> running, BatchIssues items,
+                                                    BatchKind kind, std::string status,
+                                                    std::set<std::string> projectIds) {
+  *running = true;
+  std::exception_ptr failure;
+  try {
+    Future<void> sending = runBatch(ref, items, kind, status);
+    co_await sending;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  for (const std::string& projectId : projectIds) {
+    std::exception_ptr reloadFailure;
+    try {
+      Future<void> reloading = ref.container().notifier(issueProvider(projectId)).reload();
+      co_await reloading;
+    } catch (...) {
+      reloadFailure = std::current_exception();
+    }
+    // The list keeps what it held; the batch's own outcome is what the user is told.
+    if (reloadFailure && !platform::isCancellation(reloadFailure)) {
+      tessarel::logError("Reloading issues after a batch failed: " + tessarel::describeException(reloadFailure).text);
+    }
+  }
+  *running = false;
+  const std::string count = std::to_string(items.size());
+  if (!failure) {
+    co_return IssueBatchOutcome{.message = (kind == BatchKind::remove ? "Deleted " : "Updated ") + count + " tasks"};
+  }
+  const std::string error = tessarel::describeException(failure).text;
+  tessarel::logError((kind == BatchKind::remove ? "Batch delete failed: " : "Batch status update failed: ") + error);
+  co_return IssueBatchOutcome{
+      .message = (kind == BatchKind::remove ? "Failed to delete tasks: " : "Failed to update tasks: ") + error,
+      .failed = true};
+}
+
+}  // namespace
+
+Future<void> batchDeleteTasks(platform::Ref ref, BatchIssues issues) {
+  return runBatch(std::move(ref), std::move(issues), BatchKind::remove, {});
+}
+
+Future<void> batchUpdateTaskStatus(platform::Ref ref, BatchIssues issues, tessarel::ProcessingStatus status) {
+  return runBatch(std::move(ref), std::move(issues), BatchKind::status, std::string(status.toJson()));
+}
+
+IssueBatchController::IssueBatchController(platform::ProviderContainer& container, ProjectIdFor projectIdFor)
+    : container_(container), projectIdFor_(std::move(projectIdFor)) {}
+
+Future<std::optional<IssueBatchOutcome>> IssueBatchController::deleteIssues(BatchIssues items) {
+  if (items.empty() || *running_) return Future<std::optional<IssueBatchOutcome>>::ready(std::nullopt);
+  std::set<std::string> projectIds;
+  for (const Issue& item : items) projectIds.insert(projectIdFor_(*item));
+  return runGuarded(container_.read(platform::containerRefProvider), running_, std::move(items), BatchKind::remove, {},
+                    std::move(projectIds));
+}
+
+Future<std::optional<IssueBatchOutcome>> IssueBatchController::setStatus(BatchIssues items,
+                                                                         tessarel::ProcessingStatus status) {
+  if (items.empty() || *running_) return Future<std::optional<IssueBatchOutcome>>::ready(std::nullopt);
+  std::set<std::string> projectIds;
+  for (const Issue& item : items) projectIds.insert(projectIdFor_(*item));
+  return runGuarded(container_.read(platform::containerRefProvider), running_, std::move(items), BatchKind::status,
+                    std::string(status.toJson()), std::move(projectIds));
+}
+
+}  // namespace cadix

@@ -1,0 +1,245 @@
+#include "hub/widgets/issue_card.h"
+
+#include <gtkmm/eventbox.h>
+#include <gtkmm/label.h>
+
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+#include "hub/providers/issue_card_controller.h"
+#include "hub/services/timer_notifier.h"
+#include "hub/utils/issue_rollup.h"
+#include "hub/widgets/assignee_avatars.h"
+#include "hub/widgets/date_range_editor.h"
+#include "hub/widgets/date_range_rules.h"
+#include "hub/widgets/issue_badges.h"
+#include "hub/widgets/issue_pickers.h"
+#include "hub/widgets/issue_row_views.h"
+#include "hub/widgets/postpone_menu_button.h"
+#include "hub/widgets/progress_chip.h"
+#include "hub/widgets/timer_controls.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/models/user.h"
+#include "shared/src/theme/theme_data.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/material_icon.h"
+#include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/toast.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+
+constexpr double kWideFrom = 560;
+constexpr double kInlineFrom = 1200;
+constexpr int kLineIndent = 50;
+constexpr double kBorder = 2;
+
+// A control that takes its own clicks, so that the row under it does not open the issue.
+Gtk::EventBox* tappable(Gtk::Widget& inside, const std::string& name, std::function<void()> onTap) {
+  auto* box = Gtk::make_managed<Gtk::EventBox>();
+  box->set_name(name);
+  box->set_visible_window(false);
+  box->set_valign(Gtk::ALIGN_CENTER);
+  box->add(inside);
+  box->signal_button_release_event().connect([onTap = std::move(onTap)](GdkEventButton* event) {
+    if (event->button != 1) return false;
+    if (onTap) onTap();
+    return true;
+  });
+  return box;
+}
+
+}  // namespace
+
+tessarel::Color rowHoverBackground(const tessarel::ThemeData& theme) {
+  return withAlpha(theme.colorScheme.primary, theme.brightness == tessarel::Brightness::dark ? 72 : 44);
+}
+
+IssueCardLayout issueCardLayoutFor(double innerWidth) {
+  if (innerWidth < kWideFrom) return IssueCardLayout::compact;
+  return innerWidth < kInlineFrom ? IssueCardLayout::wide : IssueCardLayout::wideInline;
+}
+
+IssueCard::IssueCard(platform::ProviderContainer& container, IssueCardOptions options)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4),
+      container_(container),
+      options_(std::move(options)),
+      controller_(std::make_unique<IssueCardController>(container_, options_.issue, options_.projectId)) {
+  set_name("issue_card_" + options_.issue->id.value_or(""));
+  controller_->setErrorToast([this](const std::string& text) {
+    // Past the row's own overlay (its drop marks), so that without a toast host the bar spans the window.
+    Gtk::Widget* place = tessarel::detail::outermostOverlay(*this);
+    (void)tessarel::showToast(place ? *place : *this, text, {.severity = tessarel::UserNotificationSeverity::error});
+  });
+  // Only whether the one running timer is this issue's counts, so other ticks rebuild nothing.
+  tessarel::platform::bindProvider(*this, container_, timerProvider, [this](const TimerState& state) {
+    const bool mine = timerRunsFor(state, options_.issue->id);
+    if (mine == timerMine_) return;
+    timerMine_ = mine;
+    if (layout_ == IssueCardLayout::compact) rebuildLater_.request();
+  });
+  build();
+}
+
+IssueCard::~IssueCard() = default;
+
+void IssueCard::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Box::on_size_allocate(allocation);
+  const double inside = allocation.get_width() - kBorder - (16.0 * options_.depth + 16) - 12;
+  const IssueCardLayout wanted = issueCardLayoutFor(inside);
+  if (wanted != layout_) {
+    layout_ = wanted;
+    rebuildLater_.request();
+  }
+}
+
+void IssueCard::showChange() { rebuildLater_.request(); }
+
+void IssueCard::follow(platform::Future<void> writing) {
+  showChange();
+  platform::spawn(
+      scope_,
+      [](IssueCard* self, platform::CancellationToken alive, platform::Future<void> written) -> platform::Future<void> {
+        co_await written;
+        if (!alive.isCancelled()) self->showChange();
+      }(this, scope_.token(), std::move(writing)));
+}
+
+void IssueCard::build() {
+  tessarel::discardChildren(*this);
+  const tessarel::LineItem& issue = *options_.issue;
+  const tessarel::ThemeData& theme = tessarel::ThemeStyleProvider::currentTheme();
+  const bool compact = layout_ == IssueCardLayout::compact;
+
+  auto* first = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto* chevron = Gtk::make_managed<Gtk::Label>();
+  chevron->set_size_request(16, 16);
+  if (options_.hasChildren && options_.onToggleExpanded) {
+    chevron->set_markup(tessarel::materialIconMarkup(options_.isExpanded ? "expand_more" : "chevron_right", 16,
+                                                     theme.colorScheme.onSurfaceVariant));
+    first->pack_start(*tappable(*chevron, "issue_card_chevron", options_.onToggleExpanded), Gtk::PACK_SHRINK);
+  } else {
+    first->pack_start(*chevron, Gtk::PACK_SHRINK);
+  }
+  auto* type =
+      Gtk::make_managed<TypeIconTile>(tessarel::LineItemType::fromString(issue.lineItemType), std::function<void()>{});
+  auto* typeTap =
+      tappable(*type, "issue_card_type", [this] { platform::spawn(scope_, pickType(this, scope_.token())); });
+  typeAnchor_ = typeTap;
+  first->pack_start(*typeTap, Gtk::PACK_SHRINK);
+  auto* name = Gtk::make_managed<IssueNameBlock>(issue);
+  name->set_valign(Gtk::ALIGN_CENTER);
+  first->pack_start(*name, true, true);
+
+  auto* dates = Gtk::make_managed<DateRangeChip>(issue.timeStart, issue.timeEnd, [this](DateRangeEditResult result) {
+    DateRangeUpdatePayload payload = dateRangeUpdatePayload(result);
+    platform::Future<void> saving =
+        controller_->saveDates(std::move(payload.set), std::move(payload.remove), result.start, result.end);
+    follow(saving);
+    return saving;
+  });
+  auto* postpone = Gtk::make_managed<PostponeMenuButton>([this](int days) { follow(controller_->postpone(days)); });
+  auto* pill = Gtk::make_managed<StatusPill>(issue.status, StatusPill::colorFor(theme, issue.status));
+  auto* status =
+      tappable(*pill, "issue_card_status", [this] { platform::spawn(scope_, pickStatus(this, scope_.token())); });
+  statusAnchor_ = status;
+  auto* priority = Gtk::make_managed<PriorityBadge>(
+      issue.priority, 10, [this] { platform::spawn(scope_, pickPriority(this, scope_.token())); });
+  priority->set_valign(Gtk::ALIGN_CENTER);
+  priorityAnchor_ = priority;
+  auto* stack = Gtk::make_managed<AssigneeAvatarStack>(issue.assignedUser, 11);
+  auto* assignees = tappable(*stack, "issue_card_assignees",
+                             [this] { platform::spawn(scope_, pickAssignees(this, scope_.token())); });
+  assigneeAnchor_ = assignees;
+  Gtk::Widget* creator = issue.createdBy ? Gtk::make_managed<CreatedByAvatar>(issue.createdBy.get()) : nullptr;
+
+  const bool container = tessarel::LineItemType::fromString(issue.lineItemType).isAgileContainer();
+  Gtk::Widget* timerSlot = nullptr;
+  if (!compact && container) {
+    timerSlot = Gtk::make_managed<ProgressChip>(IssueRollup::of(issue));
+  } else if (!container && (!compact || timerMine_)) {
+    auto* slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    slot->set_name("issue_card_timer");
+    slot->pack_start(*Gtk::make_managed<TimerDisplay>(container_, options_.issue), Gtk::PACK_SHRINK);
+    if (!compact)
+      slot->pack_start(*Gtk::make_managed<TimerControls>(container_, options_.issue, true), Gtk::PACK_SHRINK);
+    timerSlot = slot;
+  }
+  if (timerSlot) timerSlot->set_valign(Gtk::ALIGN_CENTER);
+
+  pack_start(*first, Gtk::PACK_SHRINK);
+  if (!compact) {
+    if (layout_ == IssueCardLayout::wideInline) {
+      first->pack_start(*Gtk::make_managed<UpdatedAtLabel>(issue.updatedAt), Gtk::PACK_SHRINK);
+    }
+    for (Gtk::Widget* control : std::initializer_list<Gtk::Widget*>{dates, postpone, status, priority}) {
+      first->pack_start(*control, Gtk::PACK_SHRINK);
+    }
+    if (creator) first->pack_start(*creator, Gtk::PACK_SHRINK);
+    first->pack_start(*assignees, Gtk::PACK_SHRINK);
+    if (timerSlot) first->pack_start(*timerSlot, Gtk::PACK_SHRINK);
+    if (layout_ == IssueCardLayout::wide && issue.updatedAt) {
+      auto* second = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+      second->set_margin_start(kLineIndent);
+      second->pack_start(*Gtk::make_managed<UpdatedAtLabel>(issue.updatedAt), Gtk::PACK_SHRINK);
+      pack_start(*second, Gtk::PACK_SHRINK);
+    }
+  } else {
+    if (timerSlot) first->pack_start(*timerSlot, Gtk::PACK_SHRINK);
+    auto* second = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    second->set_margin_start(kLineIndent);
+    second->pack_start(*status, Gtk::PACK_SHRINK);
+    second->pack_start(*priority, Gtk::PACK_SHRINK);
+    second->pack_start(*dates, Gtk::PACK_SHRINK);
+    pack_start(*second, Gtk::PACK_SHRINK);
+    auto* third = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    third->set_margin_start(kLineIndent);
+    if (creator) third->pack_start(*creator, Gtk::PACK_SHRINK);
+    third->pack_start(*assignees, Gtk::PACK_SHRINK);
+    third->pack_start(*Gtk::make_managed<UpdatedAtLabel>(issue.updatedAt, true), true, true);
+    third->pack_start(*postpone, Gtk::PACK_SHRINK);
+    pack_start(*third, Gtk::PACK_SHRINK);
+  }
+  show_all();
+}
+
+platform::Future<void> IssueCard::pickStatus(IssueCard* self, platform::CancellationToken alive) {
+  platform::Future<std::optional<tessarel::ProcessingStatus>> picking =
+      showStatusPicker(*self->statusAnchor_, self->options_.issue->status);
+  const std::optional<tessarel::ProcessingStatus> status = co_await picking;
+  if (alive.isCancelled() || !status) co_return;
+  self->follow(self->controller_->setStatus(*status));
+}
+
+platform::Future<void> IssueCard::pickPriority(IssueCard* self, platform::CancellationToken alive) {
+  platform::Future<std::optional<PriorityPickerResult>> picking =
+      showPriorityPicker(*self->priorityAnchor_, self->options_.issue->priority);
+  const std::optional<PriorityPickerResult> picked = co_await picking;
+  if (alive.isCancelled() || !picked) co_return;
+  self->follow(self->controller_->setPriority(picked->priority));
+}
+
+platform::Future<void> IssueCard::pickType(IssueCard* self, platform::CancellationToken alive) {
+  platform::Future<std::optional<tessarel::LineItemType>> picking =
+      showTypePicker(*self->typeAnchor_, tessarel::LineItemType::fromString(self->options_.issue->lineItemType),
+                     self->controller_->parentType());
+  const std::optional<tessarel::LineItemType> type = co_await picking;
+  if (alive.isCancelled() || !type) co_return;
+  self->follow(self->controller_->setType(*type));
+}
+
+platform::Future<void> IssueCard::pickAssignees(IssueCard* self, platform::CancellationToken alive) {
+  platform::Future<std::optional<PickedUsers>> picking =
+      showUserPicker(*self->assigneeAnchor_, self->container_, self->options_.issue->assignedUser);
+  const std::optional<PickedUsers> picked = co_await picking;
+  if (alive.isCancelled() || !picked) co_return;
+  self->follow(self->controller_->setAssignees(picked->users));
+}
+
+}  // namespace cadix

@@ -1,0 +1,153 @@
+#include "hub/providers/issue_batch_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hub/providers/issue_notifier.h"
+#include "shared/src/models/line_item.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
+#include "tests/support/gtk_test_helpers.h"
+
+namespace cadix::issue_batch_controller_test {
+namespace {
+
+using tessarel::Json;
+using tessarel::ProcessingStatus;
+using tessarel::test::FakeHold;
+using tessarel::test::FakeRequest;
+using tessarel::test::FakeResponse;
+
+constexpr const char* kListPath = "/go-api/pm/projects/p1/issues";
+constexpr const char* kIssuePath = "/go-api/pm/issues/";
+
+// Project "p1" whose issues the backend keeps: a PUT on the project-independent path sets the status it carries, a
+// DELETE drops the issue; `failing` answers 500 on every try, and `hold`, when set, holds every answer back.
+class IssueBatchControllerTest : public tessarel::test::SignedInBackendTest {
+ protected:
+  IssueBatchControllerTest() {
+    backend_.on("GET", kListPath,
+                [this](const FakeRequest&) { return FakeResponse{.status = 200, .body = listed.dump()}; });
+    for (const char* method : {"PUT", "DELETE"}) {
+      backend_.onPrefix(method, kIssuePath, [this](const FakeRequest& request) {
+        const std::string id = request.path.substr(std::string(kIssuePath).size());
+        FakeResponse response{.status = 200, .body = "{}", .hold = hold};
+        if (failing == id) {
+          response.status = 500;
+          response.body = R"({"message": "storage down"})";
+          return response;
+        }
+        for (auto entry = listed.begin(); entry != listed.end(); ++entry) {
+          if ((*entry)["id"] != id) continue;
+          if (request.method == "DELETE") {
+            listed.erase(entry);
+            response.status = 204;
+            response.body.clear();
+          } else {
+            (*entry)["status"] = Json::parse(request.body)["set"]["status"];
+          }
+          break;
+        }
+        return response;
+      });
+    }
+  }
+
+  void list(int count) {
+    listed = Json::array();
+    for (int i = 1; i <= count; ++i) {
+      listed.push_back({{"id", "i" + std::to_string(i)}, {"name", "Issue"}, {"status", "BACKLOG"}});
+    }
+  }
+  IssueNotifier::Issues loaded() { return tessarel::test::runUntilComplete(container_.future(issueProvider("p1"))); }
+  std::vector<std::string> sent(const std::string& method) const {
+    std::vector<std::string> lines;
+    for (const FakeRequest& request : backend_.requests()) {
+      if (request.method == method) lines.push_back(request.path + (request.body.empty() ? "" : " " + request.body));
+    }
+    return lines;
+  }
+  std::size_t listReads() const { return backend_.requestCount("GET", kListPath); }
+  std::vector<std::string> heldStatuses() {
+    std::vector<std::string> statuses;
+    for (const auto& issue : *container_.read(issueProvider("p1")).value()) {
+      statuses.push_back(*issue->id + " " + std::string(issue->status.value_or(ProcessingStatus::backlog).toJson()));
+    }
+    return statuses;
+  }
+
+  IssueBatchController controller{container_, [](const tessarel::LineItem&) { return std::string("p1"); }};
+  Json listed = Json::array();
+  std::string failing;
+  std::optional<FakeHold> hold;
+};
+
+TEST_F(IssueBatchControllerTest, ThreeStatusChangesSendThreePutsOnTheIssuePathAndReloadTheList) {
+  list(3);
+  const IssueNotifier::Issues issues = loaded();
+  backend_.clearRequests();
+  const std::optional<IssueBatchOutcome> outcome =
+      tessarel::test::runUntilComplete(controller.setStatus(issues, ProcessingStatus::succeeded));
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->message, "Updated 3 tasks");
+  EXPECT_FALSE(outcome->failed);
+  EXPECT_EQ(sent("PUT"), (std::vector<std::string>{R"(/go-api/pm/issues/i1 {"set":{"status":"SUCCEEDED"}})",
+                                                   R"(/go-api/pm/issues/i2 {"set":{"status":"SUCCEEDED"}})",
+                                                   R"(/go-api/pm/issues/i3 {"set":{"status":"SUCCEEDED"}})"}));
+  EXPECT_EQ(listReads(), 1u);
+  EXPECT_EQ(heldStatuses(), (std::vector<std::string>{"i1 SUCCEEDED", "i2 SUCCEEDED", "i3 SUCCEEDED"}));
+}
+
+TEST_F(IssueBatchControllerTest, OneIssueFailingEveryTryFailsTheBatchYetTheOthersChangeAndTheListIsFetchedAgain) {
+  list(3);
+  const IssueNotifier::Issues issues = loaded();
+  failing = "i2";
+  backend_.clearRequests();
+  const std::optional<IssueBatchOutcome> outcome =
+      tessarel::test::runUntilComplete(controller.setStatus(issues, ProcessingStatus::succeeded));
+  ASSERT_TRUE(outcome);
+  EXPECT_TRUE(outcome->failed);
+  EXPECT_EQ(outcome->message.rfind("Failed to update tasks: ", 0), 0u) << outcome->message;
+  EXPECT_GT(outcome->message.size(), std::string("Failed to update tasks: ").size()) << "the error follows";
+  EXPECT_GT(backend_.requestCount("PUT", "/go-api/pm/issues/i2"), 1u) << "a PUT keeps the client's retries";
+  EXPECT_EQ(listReads(), 1u);
+  EXPECT_EQ(heldStatuses(), (std::vector<std::string>{"i1 SUCCEEDED", "i2 BACKLOG", "i3 SUCCEEDED"}));
+}
+
+TEST_F(IssueBatchControllerTest, AtMostEightRequestsAreInFlightAndASecondPressDuringTheBatchSendsNothing) {
+  list(20);
+  const IssueNotifier::Issues issues = loaded();
+  hold.emplace();
+  backend_.clearRequests();
+  auto running = controller.deleteIssues(issues);
+  ASSERT_TRUE(tessarel::test::runLoopUntil([this] { return hold->held() == kIssueBatchInFlight; }));
+  tessarel::test::runUntilIdle();
+  EXPECT_EQ(sent("DELETE").size(), kIssueBatchInFlight);
+  EXPECT_TRUE(controller.running());
+
+  const std::optional<IssueBatchOutcome> second =
+      tessarel::test::runUntilComplete(controller.setStatus(issues, ProcessingStatus::succeeded));
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(sent("PUT").empty());
+
+  hold->release();
+  const std::optional<IssueBatchOutcome> outcome = tessarel::test::runUntilComplete(std::move(running));
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->message, "Deleted 20 tasks");
+  EXPECT_EQ(sent("DELETE").size(), 20u);
+  EXPECT_EQ(sent("DELETE").front(), "/go-api/pm/issues/i1");
+  EXPECT_TRUE(issues.front()->deletedAt) << "a deleted issue carries the batch's stamp";
+  EXPECT_EQ(issues.front()->deletedAt, issues.back()->deletedAt);
+  EXPECT_TRUE(heldStatuses().empty());
+  EXPECT_FALSE(controller.running());
+}
+
+TEST_F(IssueBatchControllerTest, AnEmptySelectionSendsNothing) {
+  EXPECT_FALSE(tessarel::test::runUntilComplete(controller.deleteIssues({})));
+  EXPECT_TRUE(backend_.requests().empty());
+}
+
+}  // namespace
+}  // namespace cadix::issue_batch_controller_test
