@@ -13,10 +13,6 @@ namespace {
 using tessarel::CivilDate;
 using tessarel::ProcessingStatus;
 
-int daysFrom(const CivilDate& from, const CivilDate& to) {
-  return static_cast<int>((std::chrono::sys_days{to} - std::chrono::sys_days{from}).count());
-}
-
 std::string_view weekdayAbbreviation(const CivilDate& day) {
   static constexpr std::array<std::string_view, 7> kWeekdays = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
   return kWeekdays[static_cast<std::size_t>(tessarel::isoWeekday(day) - 1)];
@@ -40,7 +36,7 @@ std::string dayRailRangeText(const CivilDate& anchor) {
 }
 
 std::string dayRailColumnTitle(const CivilDate& day, const CivilDate& today) {
-  const int offset = daysFrom(today, day);
+  const int offset = tessarel::daysBetween(today, day);
   std::string label;
   if (offset == -1) {
     label = "Yesterday";

@@ -23,10 +23,6 @@ std::string dayText(const CivilDate& day) { return formatCadixDayYear(tessarel::
 
 }  // namespace
 
-int programmeDayCount(const CivilDate& from, const CivilDate& to) {
-  return static_cast<int>((std::chrono::sys_days{to} - std::chrono::sys_days{from}).count());
-}
-
 ProgrammeDates ProgrammeDates::of(const tessarel::Assessment& project) {
   return ProgrammeDates{.commencement = dateOf(project.commencementDate),
                         .contractCompletion = dateOf(project.contractCompletionDate),
@@ -44,15 +40,15 @@ ProgrammeFigures programmeFigures(const ProgrammeDates& dates, const CivilDate& 
   const CivilDate commencement = dates.commencement.value_or(today);
   const CivilDate contract = dates.contractCompletion.value_or(commencement);
   ProgrammeFigures figures;
-  figures.elapsed = programmeDayCount(commencement, today);
-  figures.total = programmeDayCount(commencement, contract);
+  figures.elapsed = tessarel::daysBetween(commencement, today);
+  figures.total = tessarel::daysBetween(commencement, contract);
   if (figures.total > 0) {
     const double share = std::clamp(100.0 * figures.elapsed / figures.total, 0.0, 100.0);
     figures.percent = static_cast<int>(std::lround(share));
   }
   figures.projectDay = figures.elapsed >= 0 ? figures.elapsed + 1 : 0;
   const std::optional<CivilDate> reference = dates.actualCompletion ? dates.actualCompletion : dates.forecastCompletion;
-  figures.delay = reference ? programmeDayCount(contract, *reference) : 0;
+  figures.delay = reference ? tessarel::daysBetween(contract, *reference) : 0;
   figures.scaleEnd = contract;
   for (const auto& other : {dates.forecastCompletion, dates.actualCompletion}) {
     if (other && *other > figures.scaleEnd) figures.scaleEnd = *other;
@@ -100,9 +96,9 @@ int programmeMarksPerRow(int width) {
 
 std::optional<double> programmeLineFraction(const CivilDate& commencement, const CivilDate& scaleEnd,
                                             const CivilDate& day) {
-  const int total = programmeDayCount(commencement, scaleEnd);
+  const int total = tessarel::daysBetween(commencement, scaleEnd);
   if (total <= 0) return std::nullopt;
-  return std::clamp(static_cast<double>(programmeDayCount(commencement, day)) / total, 0.0, 1.0);
+  return std::clamp(static_cast<double>(tessarel::daysBetween(commencement, day)) / total, 0.0, 1.0);
 }
 
 CivilDate programmeToday() {

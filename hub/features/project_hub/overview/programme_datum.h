@@ -16,9 +16,6 @@ class Assessment;
 // clocks does not shorten.
 namespace cadix {
 
-// Calendar days from `from` to `to`, negative when `to` is earlier.
-[[nodiscard]] int programmeDayCount(const tessarel::CivilDate& from, const tessarel::CivilDate& to);
-
 // The project's programme dates, each its local calendar date.
 struct ProgrammeDates {
   std::optional<tessarel::CivilDate> commencement;

@@ -47,7 +47,7 @@ void ProgrammeDatumLine::setInput(const ProgrammeDatumLineInput& input) {
 bool ProgrammeDatumLine::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   if (!input_) return true;
   const ProgrammeDatumLineInput& in = *input_;
-  if (programmeDayCount(in.commencement, in.scaleEnd) <= 0) return true;
+  if (tessarel::daysBetween(in.commencement, in.scaleEnd) <= 0) return true;
   const double width = get_allocated_width();
   const double height = get_allocated_height();
   const double y = height / 2;
