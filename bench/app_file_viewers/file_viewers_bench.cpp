@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_loader.h"
+#include "shared/src/widgets/files/spreadsheet_loader.h"
 #include "bench/support/synthetic_photo.h"
 #include "platform/async/worker.h"
 #include "shared/src/files/zip_archive.h"

@@ -13,7 +13,7 @@
 #include <gtkmm/spinner.h>
 #include <gtkmm/stack.h>
 
-#include "app/screens/assessments/tender/widgets/viewers/image_zoom.h"
+#include "shared/src/widgets/files/image_zoom.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/services/files/file_viewer_item.h"

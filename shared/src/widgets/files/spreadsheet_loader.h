@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_readers.h"
+#include "shared/src/widgets/files/spreadsheet_readers.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/files/xlsx_reader.h"

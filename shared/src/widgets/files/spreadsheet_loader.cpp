@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_loader.h"
+#include "shared/src/widgets/files/spreadsheet_loader.h"
 
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
