@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "shared/src/widgets/files/spreadsheet_readers.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/files/xlsx_reader.h"
+#include "shared/src/widgets/files/spreadsheet_readers.h"
 
 namespace tessarel {
 

@@ -13,10 +13,10 @@
 #include <gtkmm/spinner.h>
 #include <gtkmm/stack.h>
 
-#include "shared/src/widgets/files/image_zoom.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/services/files/file_viewer_item.h"
+#include "shared/src/widgets/files/image_zoom.h"
 
 namespace tessarel {
 
