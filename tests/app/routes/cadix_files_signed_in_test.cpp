@@ -9,6 +9,8 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,14 +23,17 @@
 #include "hub/screens/spreadsheet_preview.h"
 #include "hub/screens/user_files_screen.h"
 #include "platform/channels/file_selector_client.h"
+#include "platform/pdf/pdf_page_view.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/models/s3_object.h"
 #include "shared/src/storage/user_files_notifier.h"
 #include "shared/src/widgets/files/files_view.h"
 #include "shared/src/widgets/files/image_canvas.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/app/services/providers/chosen_files_transport.h"
 #include "tests/support/sandbox.h"
+#include "tools/dev_backend/seed_store.h"
 
 namespace tessarel::cadix_files_signed_in_test {
 namespace {
@@ -253,6 +258,8 @@ TEST_F(CadixFilesSignedInTest, AFileOfAFolderOpensItsPreviewAndBackReturns) {
   ASSERT_TRUE(runLoopUntil([this] { return labelText(find("file_preview_zoom")) == "125%"; }, kBound))
       << labelText(find("file_preview_zoom"));
   EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_file_preview_pdf_1280"));
+  auto* pdf = findAs<cadix::PdfPreview>("file_preview_pdf");
+  ASSERT_TRUE(runLoopUntil([&] { return pdf->viewer()->rendersInFlight() == 0; }, kBound));
   closePreview();
   shown("user_files_screen");
 }
@@ -383,6 +390,98 @@ TEST_F(CadixFilesSignedInTest, WithoutAStoredObjectEachPreviewSaysSoAndTheDownlo
     EXPECT_FALSE(find("file_preview_download")->get_sensitive()) << c.name;
     closePreview();
   }
+}
+
+std::string sandboxFile(const std::string& name, const std::string& bytes) {
+  const std::filesystem::path path = test::sandboxDir() / "cadix_upload" / name;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path.string();
+}
+
+std::size_t filesUnder(devbackend::SeedStore& store, const std::string& path) {
+  return store.select("userFiles", {{"path", Json(path)}}).size();
+}
+
+TEST_F(CadixFilesSignedInTest, AnUploadInAPathFolderGoesIntoThatFolderAndSaysHowManyWent) {
+  test::ChosenFilesTransport transport;
+  platform::FileSelectorClient selector(transport);
+  useSelector(selector);
+  transport.chosen = {sandboxFile("Gutter photo notes.pdf", "%PDF-1.4 notes"),
+                      sandboxFile("Downpipe detail.pdf", "%PDF-1.4 detail")};
+  openFiles();
+  openFolder(kSamples, [this] { return screen().navigation().level() == cadix::UserFilesLevel::pathFolder; });
+  const std::size_t before = filesUnder(backend_.store(), kSamples);
+  press("files_upload_button");
+  ASSERT_TRUE(runLoopUntil([this] { return toast() == "Uploaded 2 files"; }, kBound)) << toast();
+  EXPECT_EQ(filesUnder(backend_.store(), kSamples), before + 2) << "the folder's name as the files' folder";
+  ASSERT_TRUE(runLoopUntil([this] { return tileOf("Downpipe detail.pdf") != nullptr; }, kBound));
+
+  transport.chosen = {sandboxFile("Ridge notes.pdf", "%PDF-1.4 ridge")};
+  openFolder("Files", [this] { return screen().navigation().level() == cadix::UserFilesLevel::root; });
+  press("files_upload_button");
+  ASSERT_TRUE(runLoopUntil([this] { return toast() == "Uploaded 1 file"; }, kBound)) << toast();
+}
+
+// Files held in memory, as a file's view hands them over: the edge cases of each preview.
+FilePreviewItem held(const std::string& name, const std::string& contentType, const std::string& bytes) {
+  FilePreviewItem item{.fileId = "held-" + name, .name = name};
+  item.s3Object = std::make_shared<S3Object>("s3-held-" + name, "bucket", "uploads/" + name);
+  item.s3Object->contentType = contentType;
+  auto held = std::make_shared<const S3Object::Bytes>(bytes.begin(), bytes.end());
+  if (bytes.empty()) {
+    // Held empty bytes count as none held: an empty file comes as a finished load.
+    platform::Completer<std::shared_ptr<const S3Object::Bytes>> load;
+    item.s3Object->pendingLoad = load.future();
+    load.complete(held);
+  } else {
+    item.s3Object->bytes = held;
+  }
+  return item;
+}
+
+TEST_F(CadixFilesSignedInTest, EmptyAndBrokenFilesShowTheirPreviewsOwnTexts) {
+  preview(held("blank.html", "text/html", " \n\t \n"));
+  EXPECT_EQ(labelText(&shown("file_preview_empty")), "No content available.");
+  EXPECT_EQ(find("file_preview_retry"), nullptr);
+  closePreview();
+
+  preview(held("empty.md", "text/markdown", ""));
+  settle();
+  EXPECT_EQ(find("file_preview_markdown_view"), nullptr) << "an empty page";
+  EXPECT_EQ(find("file_preview_error"), nullptr);
+  closePreview();
+
+  preview(held("empty.docx", "", ""));
+  EXPECT_EQ(labelText(&shown("file_preview_empty")), "No document content found");
+  closePreview();
+
+  preview(held("broken.pdf", "application/pdf", "%PDF-1.4 this is no document"));
+  EXPECT_EQ(labelText(&shown("file_preview_error_text")), "Unable to display this PDF");
+  shown("file_preview_retry");
+  EXPECT_FALSE(laidOut("file_preview_page_bar")) << "no page bar after an error";
+  closePreview();
+
+  preview(seeded("ufile-001"));
+  ASSERT_TRUE(runLoopUntil([this] { return labelText(find("file_preview_page")) == "Page 1 of 1"; }, kBound));
+  EXPECT_FALSE(find("file_preview_previous_page")->get_sensitive());
+  EXPECT_FALSE(find("file_preview_next_page")->get_sensitive());
+  auto* pdf = findAs<cadix::PdfPreview>("file_preview_pdf");
+  ASSERT_TRUE(runLoopUntil([&] { return pdf->viewer() && pdf->viewer()->isReady(); }, kBound));
+  // What a wheel turn with Control does: the viewer zooms, and the percentage follows.
+  pdf->viewer()->zoomAboutCentre(2.0);
+  ASSERT_TRUE(runLoopUntil([this] { return labelText(find("file_preview_zoom")) == "200%"; }, kBound))
+      << labelText(find("file_preview_zoom"));
+  for (int i = 0; i < 10; ++i) {
+    press("file_preview_zoom_in");
+    settle();
+  }
+  EXPECT_EQ(labelText(find("file_preview_zoom")), "400%");
+  press("file_preview_fit");
+  ASSERT_TRUE(runLoopUntil([this] { return labelText(find("file_preview_zoom")) == "100%"; }, kBound));
+  // A page still rendering on the pool when the process ends would meet a torn-down engine.
+  ASSERT_TRUE(runLoopUntil([&] { return pdf->viewer()->rendersInFlight() == 0; }, kBound));
+  closePreview();
 }
 
 }  // namespace
