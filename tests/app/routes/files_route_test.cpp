@@ -42,21 +42,8 @@ namespace {
 using test::kBound;
 using test::runLoopUntil;
 
-// Depth-first, the first widget under `root` (itself included) that `matches`.
-Gtk::Widget* firstWidget(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& matches) {
-  if (matches(root)) return &root;
-  auto* container = dynamic_cast<Gtk::Container*>(&root);
-  if (!container) return nullptr;
-  for (Gtk::Widget* child : container->get_children()) {
-    if (Gtk::Widget* found = firstWidget(*child, matches)) return found;
-  }
-  return nullptr;
-}
-
-std::string labelText(Gtk::Widget* widget) {
-  auto* label = dynamic_cast<Gtk::Label*>(widget);
-  return label ? std::string(label->get_text()) : std::string();
-}
+using test::firstWidget;
+using test::labelText;
 
 class FilesRouteTest : public test::SignedInWindowTest {
  protected:
