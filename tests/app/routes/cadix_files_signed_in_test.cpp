@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "app/widgets/html_summary_view.h"
+#include "app/widgets/interactive_html/interactive_html_view.h"
 #include "hub/models/file_preview_item.h"
 #include "hub/screens/file_preview_screen.h"
 #include "hub/screens/file_previews.h"
@@ -24,6 +26,7 @@
 #include "hub/screens/user_files_screen.h"
 #include "platform/channels/file_selector_client.h"
 #include "platform/pdf/pdf_page_view.h"
+#include "platform/webview/web_view.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
@@ -279,8 +282,7 @@ TEST_F(CadixFilesSignedInTest, TextWordAndHtmlFilesShowInTheirViews) {
     std::string shot;
   } cases[] = {{"ufile-010", "file_preview_markdown_view", "markdown"},
                {"ufile-012", "file_preview_markdown_view", "text"},
-               {"ufile-004", "docx_document_view", "docx"},
-               {"ufile-pv-03", "file_preview_html_view", "html"}};
+               {"ufile-004", "docx_document_view", "docx"}};
   for (const auto& c : cases) {
     preview(seeded(c.id));
     shown(c.view);
@@ -469,6 +471,27 @@ TEST_F(CadixFilesSignedInTest, EmptyAndBrokenFilesShowTheirPreviewsOwnTexts) {
   // A page still rendering on the pool when the process ends would meet a torn-down engine.
   ASSERT_TRUE(runLoopUntil([&] { return pdf->viewer()->rendersInFlight() == 0; }, kBound));
   closePreview();
+}
+
+TEST_F(CadixFilesSignedInTest, StoredHtmlShowsInTheSandboxedFrame) {
+  preview(seeded("ufile-pv-03"));
+  auto* view = findAs<HtmlSummaryView>("file_preview_html_view");
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(runLoopUntil([&] { return view->interactive() && view->interactive()->webView(); }, kBound));
+  platform::WebView* web = view->interactive()->webView();
+  std::string title;
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        title = test::runUntilComplete(web->callFunction("return document.title;", {}), kBound);
+        return title != "\"\"";
+      },
+      kBound));
+  // The stored page goes into the sandboxed frame of the interactive form (scripts off, no remote loads, links
+  // inert), whose own page is the one titled here.
+  EXPECT_EQ(view->form(), HtmlSummaryForm::Interactive);
+  EXPECT_GT(view->get_allocated_height(), 400) << "the page fills the preview";
+  settle();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_file_preview_html_1280"));
 }
 
 }  // namespace
