@@ -8,6 +8,7 @@
 #include "hub/providers/file_preview_rules.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 #include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/line_icon.h"
@@ -102,10 +103,7 @@ Gtk::Widget* makeErrorPreview(const std::string& message, std::function<void()> 
   auto* iconSlot = Gtk::make_managed<Gtk::Box>();
   iconSlot->set_halign(Gtk::ALIGN_CENTER);
   tessarel::followScreenTheme(*iconSlot, [iconSlot](const ThemeData& theme) {
-    for (Gtk::Widget* old : iconSlot->get_children()) {
-      iconSlot->remove(*old);
-      delete old;
-    }
+    tessarel::discardChildren(*iconSlot);
     Gtk::Image* icon = tessarel::makeSymbolicIcon("dialog-error-symbolic", 48, theme.colorScheme.error);
     iconSlot->pack_start(*icon, false, false);
     icon->show();
