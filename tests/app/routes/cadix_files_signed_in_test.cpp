@@ -494,5 +494,22 @@ TEST_F(CadixFilesSignedInTest, StoredHtmlShowsInTheSandboxedFrame) {
   EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_file_preview_html_1280"));
 }
 
+TEST_F(CadixFilesSignedInTest, APreviewClosedWhileItsFileLoadsTakesNothingFromTheLateBytes) {
+  for (const char* name : {"late.xlsx", "late.pdf", "late.png", "late.md"}) {
+    FilePreviewItem item{.fileId = std::string("pending-") + name, .name = name};
+    item.s3Object = std::make_shared<S3Object>("s3-pending", "bucket", std::string("uploads/") + name);
+    platform::Completer<std::shared_ptr<const S3Object::Bytes>> load;
+    item.s3Object->pendingLoad = load.future();
+    preview(item);
+    shown("file_preview_loading");
+    closePreview();
+    const std::string text = "a,b\n1,2\n";
+    load.complete(std::make_shared<const S3Object::Bytes>(text.begin(), text.end()));
+    settle();
+    EXPECT_EQ(find("file_preview_screen"), nullptr) << name;
+    EXPECT_EQ(location(), "/cadix/projects") << name;
+  }
+}
+
 }  // namespace
 }  // namespace tessarel::cadix_files_signed_in_test
