@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_loader.h"
 #include "bench/support/synthetic_photo.h"
 #include "platform/async/worker.h"
 #include "shared/src/files/zip_archive.h"
 #include "shared/src/widgets/brand_logo_image.h"
+#include "shared/src/widgets/files/spreadsheet_loader.h"
 
 namespace {
 

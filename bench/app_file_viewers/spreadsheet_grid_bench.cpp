@@ -18,8 +18,8 @@
 #include <memory>
 #include <string>
 
-#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_grid.h"
-#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_readers.h"
+#include "shared/src/widgets/files/spreadsheet_grid.h"
+#include "shared/src/widgets/files/spreadsheet_readers.h"
 
 namespace {
 

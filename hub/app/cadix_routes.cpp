@@ -9,6 +9,8 @@
 #include "hub/features/finance_hub/finance_tab.h"
 #include "hub/features/project_hub/project_tab.h"
 #include "hub/models/file_preview_item.h"
+#include "hub/screens/file_preview_screen.h"
+#include "hub/screens/user_files_screen.h"
 #include "platform/router/router_view.h"
 
 namespace cadix {
@@ -82,7 +84,7 @@ Route filePreview(std::string path, tessarel::platform::ProviderContainer& conta
       [portfolio](const RouteState& state) -> Gtk::Widget* {
         const std::shared_ptr<FilePreviewItem> item = previewItemOf(state);
         if (!item) return portfolio(state);
-        return tessarel::makeRoutePlaceholder("FilePreviewScreen", state, {{"file", item->name}});
+        return Gtk::make_managed<FilePreviewScreen>(*item);
       },
       [](const RouteState& state) -> std::string { return previewItemOf(state) ? "FilePreviewScreen" : "ProjectTab"; });
 }
@@ -125,7 +127,10 @@ Route shellRoute(const std::shared_ptr<const CadixConfig>& config, tessarel::pla
       page(under(at, "/projects"), projectTab(container), fixedKey("ProjectTab")),
       page(under(at, "/projects/-/:section"), projectTab(container), fixedKey("ProjectTab")),
       project,
-      page(under(at, "/files"), screen("UserFilesScreen"), fixedKey("UserFilesScreen")),
+      page(
+          under(at, "/files"),
+          [&container](const RouteState&) -> Gtk::Widget* { return Gtk::make_managed<UserFilesScreen>(container); },
+          fixedKey("UserFilesScreen")),
       page(under(at, "/crm"), screen("CrmScreen"), fixedKey("CrmScreen")),
       filePreview(under(at, "/file-preview"), container),
   };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/digest/sha256.h"
+#include "shared/src/files/zip_archive.h"
 #include "tools/dev_backend/seed_documents.h"
 
 namespace tessarel::devbackend {
@@ -165,6 +166,21 @@ std::string renderDocument(const Json& spec) {
   return pdf;
 }
 
+// An archive of the entries as written, stored without compression.
+std::string renderArchive(const Json& spec) {
+  const Json* listed = readArray(spec, "entries");
+  if (listed == nullptr) throw SeedError("A seed archive needs \"entries\"");
+  std::vector<ZipArchiveEntry> entries;
+  for (const Json& entry : *listed) {
+    const std::optional<std::string> name = entry.is_object() ? readString(entry, "name") : std::nullopt;
+    if (!name) throw SeedError("A seed archive entry needs a \"name\"");
+    const std::string text = readString(entry, "text").value_or("");
+    entries.push_back({*name, false, {text.begin(), text.end()}});
+  }
+  const std::vector<std::uint8_t> bytes = ZipArchive::encode(entries, 0);
+  return {bytes.begin(), bytes.end()};
+}
+
 }  // namespace
 
 std::string renderSeedObject(const Json& spec) {
@@ -173,6 +189,7 @@ std::string renderSeedObject(const Json& spec) {
   if (format == "pdf") return renderDocument(spec);
   if (format == "jpeg") return renderPhoto(spec);
   if (format == "text") return renderText(spec);
+  if (format == "zip") return renderArchive(spec);
   if (format == "xlsx") return renderWorkbook(spec);
   if (format == "docx") return renderWordDocument(spec);
   if (format == "wav") return renderTone(spec);

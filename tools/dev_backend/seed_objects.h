@@ -21,6 +21,8 @@ namespace tessarel::devbackend {
 //    "lines": [text]}
 //   {"format": "pdf", "colors": ["#band"], "title": text, "lines": [text]}
 //   {"format": "text", "lines": [text]}   UTF-8, each line ended by a line feed
+//   {"format": "zip", "entries": [{"name": path, "text": text}, ...]}   an archive of those entries as given, for
+//     office files that a strict reader refuses
 // An object with "signedUrl": true is one the backend hands out by URL (a brand logo's image): its record gets a
 // "url" that a client fetches without credentials.
 struct SeedStorage {

@@ -29,20 +29,8 @@ namespace {
 using test::kBound;
 using test::runLoopUntil;
 
-Gtk::Widget* firstWidget(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& matches) {
-  if (matches(root)) return &root;
-  auto* container = dynamic_cast<Gtk::Container*>(&root);
-  if (!container) return nullptr;
-  for (Gtk::Widget* child : container->get_children()) {
-    if (Gtk::Widget* found = firstWidget(*child, matches)) return found;
-  }
-  return nullptr;
-}
-
-std::string labelText(Gtk::Widget* widget) {
-  auto* label = dynamic_cast<Gtk::Label*>(widget);
-  return label ? std::string(label->get_text()) : std::string();
-}
+using test::firstWidget;
+using test::labelText;
 
 std::string sandboxFile(const std::string& name, const std::string& bytes) {
   const std::filesystem::path path = test::sandboxDir() / "assessment_files_tab" / name;

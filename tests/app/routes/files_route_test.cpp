@@ -42,21 +42,8 @@ namespace {
 using test::kBound;
 using test::runLoopUntil;
 
-// Depth-first, the first widget under `root` (itself included) that `matches`.
-Gtk::Widget* firstWidget(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& matches) {
-  if (matches(root)) return &root;
-  auto* container = dynamic_cast<Gtk::Container*>(&root);
-  if (!container) return nullptr;
-  for (Gtk::Widget* child : container->get_children()) {
-    if (Gtk::Widget* found = firstWidget(*child, matches)) return found;
-  }
-  return nullptr;
-}
-
-std::string labelText(Gtk::Widget* widget) {
-  auto* label = dynamic_cast<Gtk::Label*>(widget);
-  return label ? std::string(label->get_text()) : std::string();
-}
+using test::firstWidget;
+using test::labelText;
 
 class FilesRouteTest : public test::SignedInWindowTest {
  protected:
@@ -150,7 +137,7 @@ TEST_F(FilesRouteTest, TheShellsFilesItemShowsTheLibrarysFoldersAndFilesAtEachWi
   }
   EXPECT_EQ(view().listing().page.folders.size(), 0u) << "the panel takes the folders";
   ASSERT_TRUE(view().data().allEntries);
-  EXPECT_EQ(view().data().allEntries->size(), 53u);
+  EXPECT_EQ(view().data().allEntries->size(), 65u);
   EXPECT_EQ(tileOf("Invoices"), nullptr);
   EXPECT_EQ(tileOf("INV-2025-118.pdf"), nullptr) << "a folder's files stay in it";
   EXPECT_TRUE(test::saveScreenshot(*window_, "files_route_1280_list"));
@@ -520,7 +507,7 @@ TEST_F(FilesRouteTest, AnUploadFromTheRootAsksItsFolderAndStoresThePickedFilesTh
   };
   ASSERT_TRUE(runLoopUntil([&] { return suggestions().count("Assessments") == 1; }, kBound))
       << "every folder while the field is empty";
-  EXPECT_EQ(suggestions().size(), 5u) << testing::PrintToString(suggestions());
+  EXPECT_EQ(suggestions().size(), 6u) << testing::PrintToString(suggestions());
   settle();
   EXPECT_LE(find("files_upload_suggestions")->get_allocated_height(), 150) << "five folders scroll within 150 px";
   EXPECT_EQ(labelText(find("files_upload_title")), "Upload File");

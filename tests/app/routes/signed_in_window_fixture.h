@@ -41,6 +41,23 @@ namespace tessarel::test {
 inline constexpr auto kBound = std::chrono::seconds(60);
 inline constexpr const char* kWorkspace = "/assessments/asm-1001";
 
+// Depth-first, the first widget under `root` (itself included) that `matches`.
+inline Gtk::Widget* firstWidget(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& matches) {
+  if (matches(root)) return &root;
+  auto* container = dynamic_cast<Gtk::Container*>(&root);
+  if (!container) return nullptr;
+  for (Gtk::Widget* child : container->get_children()) {
+    if (Gtk::Widget* found = firstWidget(*child, matches)) return found;
+  }
+  return nullptr;
+}
+
+// The text of a label; "" for anything else.
+inline std::string labelText(Gtk::Widget* widget) {
+  auto* label = dynamic_cast<Gtk::Label*>(widget);
+  return label ? std::string(label->get_text()) : std::string();
+}
+
 inline bool pushedPageSliding(Gtk::Widget& widget) {
   if (auto* stack = dynamic_cast<Gtk::Stack*>(&widget); stack && stack->get_transition_running()) return true;
   auto* container = dynamic_cast<Gtk::Container*>(&widget);

@@ -249,16 +249,13 @@ TEST_F(CadixShellWindowTest, AFilePreviewShowsThePushedItemAndWithoutOneThePortf
   ASSERT_TRUE(test::runLoopUntil([this] { return shown("ProjectTab"); }));
   auto item = std::make_shared<FilePreviewItem>(FilePreviewItem{.fileId = "f1", .name = "bathroom-layout.pdf"});
   router_->push("/cadix/file-preview", item);
-  ASSERT_TRUE(test::runLoopUntil([this] { return shown("FilePreviewScreen"); }));
-  bool named = false;
-  for (Gtk::Widget* line : dynamic_cast<Gtk::Box*>(find("FilePreviewScreen"))->get_children()) {
-    auto* label = dynamic_cast<Gtk::Label*>(line);
-    if (label && label->get_text() == "file: bathroom-layout.pdf") named = true;
-  }
-  EXPECT_TRUE(named);
+  ASSERT_TRUE(test::runLoopUntil([this] { return shown("file_preview_screen"); }));
+  auto* heading = dynamic_cast<Gtk::Label*>(find("file_preview_heading"));
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(heading->get_text(), "bathroom-layout.pdf");
   EXPECT_TRUE(shown("cadix_rail")) << "the preview is a page of the module's shell";
   router_->pop();
-  ASSERT_TRUE(test::runLoopUntil([this] { return find("FilePreviewScreen") == nullptr; }));
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("file_preview_screen") == nullptr; }));
   EXPECT_EQ(router_->location(), "/cadix/projects");
 
   // A reload carries no item, and a payload of another kind is none either.
@@ -266,7 +263,7 @@ TEST_F(CadixShellWindowTest, AFilePreviewShowsThePushedItemAndWithoutOneThePortf
     router_->go("/cadix/file-preview", payload);
     settle();
     EXPECT_TRUE(shown("ProjectTab"));
-    EXPECT_EQ(find("FilePreviewScreen"), nullptr);
+    EXPECT_EQ(find("file_preview_screen"), nullptr);
   }
 }
 

@@ -2683,7 +2683,7 @@ TEST_F(DevBackendTest, AnUploadedFileIsRegisteredInTheLibraryListedAndDeleted) {
   EXPECT_EQ(stored->value("folder", ""), "report-templates");
   EXPECT_EQ(stored->value("s3_key", ""), "user-files/gutter-survey.docx");
   const std::vector<std::string> seeded = namesOf(runUntilComplete(files.list(), kBound));
-  ASSERT_EQ(seeded.size(), 54u);
+  ASSERT_EQ(seeded.size(), 66u);
   EXPECT_EQ(seeded.front(), "Harbourline roof report - 12 Quay St.pdf");
   EXPECT_EQ(seeded.back(), "Gutter survey template.docx");
 
@@ -2691,7 +2691,7 @@ TEST_F(DevBackendTest, AnUploadedFileIsRegisteredInTheLibraryListedAndDeleted) {
   AuthController& controller = signInThroughTheApplication();
   runUntilComplete(controller.initializeFromSession(), kBound);
   runUntilComplete(UserFilesApi::delete_(*uid), kBound);
-  EXPECT_EQ(namesOf(runUntilComplete(files.list(), kBound)).size(), 53u);
+  EXPECT_EQ(namesOf(runUntilComplete(files.list(), kBound)).size(), 65u);
   EXPECT_THROW(runUntilComplete(UserFilesApi::delete_(*uid), kBound), std::runtime_error) << "a deleted file is gone";
 }
 
@@ -2699,7 +2699,7 @@ TEST_F(DevBackendTest, AnUploadedFileIsRegisteredInTheLibraryListedAndDeleted) {
 TEST_F(DevBackendTest, TheLibraryHoldsFoldersAssessmentFilesEachKindAndAThumbnailAttachedToALibraryPdf) {
   std::shared_ptr<HttpClientWrapper> client = signedInClient();
   const AssessmentFileList library = runUntilComplete(UserFilesApi(client).list(), kBound);
-  ASSERT_EQ(library.size(), 53u);
+  ASSERT_EQ(library.size(), 65u);
   std::map<std::string, int> byPath;
   std::set<std::string> assessments;
   std::set<std::string> statuses;
@@ -2708,7 +2708,9 @@ TEST_F(DevBackendTest, TheLibraryHoldsFoldersAssessmentFilesEachKindAndAThumbnai
   for (const auto& file : library) {
     if (file->path) ++byPath[*file->path];
     if (file->assessmentId) {
-      EXPECT_TRUE(file->assessmentName && !file->assessmentName->empty()) << *file->assessmentId;
+      // One project has no name, which the module's files name by its id.
+      EXPECT_EQ(file->assessmentName && !file->assessmentName->empty(), *file->assessmentId != "asm-1003")
+          << *file->assessmentId;
       assessments.insert(*file->assessmentId);
     }
     if (file->status) statuses.insert(std::string(file->status->toJson()));
@@ -2716,8 +2718,9 @@ TEST_F(DevBackendTest, TheLibraryHoldsFoldersAssessmentFilesEachKindAndAThumbnai
     if (userCanManageFile(*file, std::string("user-demo"))) ++owned;
   }
   EXPECT_EQ(byPath,
-            (std::map<std::string, int>{{"Invoices", 12}, {"Plans/2024", 6}, {"Plans/2024/", 2}, {"rate-book", 3}}));
-  EXPECT_EQ(assessments, (std::set<std::string>{"asm-1001", "asm-1002"}));
+            (std::map<std::string, int>{
+                {"Invoices", 12}, {"Plans/2024", 6}, {"Plans/2024/", 2}, {"Preview samples", 11}, {"rate-book", 3}}));
+  EXPECT_EQ(assessments, (std::set<std::string>{"asm-1001", "asm-1002", "asm-1003"}));
   EXPECT_TRUE(statuses.count("INDEXING") && statuses.count("ERRORED")) << testing::PrintToString(statuses);
   for (const char* type : {"image/png", "application/pdf", "image/vnd.dxf", "audio/wav"}) {
     EXPECT_TRUE(types.count(type)) << type;

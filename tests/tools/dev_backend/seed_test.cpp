@@ -63,7 +63,7 @@ TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
                                                           {"todos", 32},
                                                           {"damageItems", 13},
                                                           {"lineItems", 88},
-                                                          {"s3Objects", 117},
+                                                          {"s3Objects", 129},
                                                           {"reports", 9},
                                                           {"reportTemplates", 5},
                                                           {"reportSnippets", 4},

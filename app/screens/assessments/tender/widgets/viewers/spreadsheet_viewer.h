@@ -12,8 +12,8 @@
 #include <gtkmm/spinner.h>
 #include <gtkmm/stack.h>
 
-#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_grid.h"
-#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_loader.h"
+#include "shared/src/widgets/files/spreadsheet_grid.h"
+#include "shared/src/widgets/files/spreadsheet_loader.h"
 
 namespace tessarel {
 

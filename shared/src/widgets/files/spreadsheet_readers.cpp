@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_readers.h"
+#include "shared/src/widgets/files/spreadsheet_readers.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_readers.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/files/xlsx_reader.h"
+#include "shared/src/widgets/files/spreadsheet_readers.h"
 
 namespace tessarel {
 
@@ -42,7 +42,19 @@ class SpreadsheetLoader {
     std::function<void()> onChanged;
   };
 
+  // What differs between the hosts of the loader; the defaults are the application's viewer's.
+  struct Options {
+    std::string missingFileText = "No file attached";
+    std::string logPrefix = "Error loading spreadsheet: ";
+    // CSV by the file's detected kind (name, content type and key), so that a content-addressed key without an
+    // extension is CSV too; else by the key's ".csv".
+    bool csvByKind = false;
+    // Put before the text of the raw reader's failure.
+    std::string rawFailurePrefix;
+  };
+
   explicit SpreadsheetLoader(Callbacks callbacks);
+  SpreadsheetLoader(Callbacks callbacks, Options options);
   ~SpreadsheetLoader();
   SpreadsheetLoader(const SpreadsheetLoader&) = delete;
   SpreadsheetLoader& operator=(const SpreadsheetLoader&) = delete;
@@ -66,8 +78,10 @@ class SpreadsheetLoader {
   [[nodiscard]] std::optional<std::string> chip(std::size_t selectedPage) const;
 
   // The readers' decision, run on a worker: CSV, else the workbook reader, then the repair and the reader again,
-  // and the raw reader as the last resort. Throws what the last reader threw; a FileBoundError at once.
-  [[nodiscard]] static SpreadsheetContent decode(std::shared_ptr<const Bytes> bytes, bool isCsv);
+  // and the raw reader as the last resort. Throws what the last reader threw (the raw reader's text after
+  // `rawFailurePrefix`); a FileBoundError at once.
+  [[nodiscard]] static SpreadsheetContent decode(std::shared_ptr<const Bytes> bytes, bool isCsv,
+                                                 const std::string& rawFailurePrefix = {});
 
  private:
   static platform::Future<void> run(SpreadsheetLoader* self, platform::CancellationToken token,
@@ -75,6 +89,7 @@ class SpreadsheetLoader {
   void fail(const std::string& error, const std::string& fileId);
 
   Callbacks callbacks_;
+  Options options_;
   std::shared_ptr<AssessmentFile> file_;
   bool loading_ = true;
   std::optional<std::string> error_;

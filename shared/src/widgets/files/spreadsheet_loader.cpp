@@ -1,4 +1,6 @@
-#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_loader.h"
+#include "shared/src/widgets/files/spreadsheet_loader.h"
+
+#include <stdexcept>
 
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
@@ -7,6 +9,7 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
+#include "shared/src/services/files/file_type_utils.h"
 #include "shared/src/storage/s3_object_loader.h"
 #include "shared/src/utils/ascii_lower_case.h"
 
@@ -16,11 +19,13 @@ namespace {
 struct DecodeJob {
   std::shared_ptr<const SpreadsheetReaders::Bytes> bytes;
   bool isCsv = false;
+  std::string rawFailurePrefix;
 };
 
 // Held by pointer: a future's awaiter gets a copy of its value, and a sheet's rows are many.
 std::shared_ptr<SpreadsheetContent> decodeJob(DecodeJob job) {
-  return std::make_shared<SpreadsheetContent>(SpreadsheetLoader::decode(std::move(job.bytes), job.isCsv));
+  return std::make_shared<SpreadsheetContent>(
+      SpreadsheetLoader::decode(std::move(job.bytes), job.isCsv, job.rawFailurePrefix));
 }
 
 SpreadsheetContent fromRaw(SpreadsheetReaders::Sheets sheets, std::vector<std::string> warnings) {
@@ -35,11 +40,15 @@ const SpreadsheetReaders::Rows kNoRows;
 
 }  // namespace
 
-SpreadsheetLoader::SpreadsheetLoader(Callbacks callbacks) : callbacks_(std::move(callbacks)) {}
+SpreadsheetLoader::SpreadsheetLoader(Callbacks callbacks) : SpreadsheetLoader(std::move(callbacks), Options()) {}
+
+SpreadsheetLoader::SpreadsheetLoader(Callbacks callbacks, Options options)
+    : callbacks_(std::move(callbacks)), options_(std::move(options)) {}
 
 SpreadsheetLoader::~SpreadsheetLoader() = default;
 
-SpreadsheetContent SpreadsheetLoader::decode(std::shared_ptr<const Bytes> bytes, bool isCsv) {
+SpreadsheetContent SpreadsheetLoader::decode(std::shared_ptr<const Bytes> bytes, bool isCsv,
+                                             const std::string& rawFailurePrefix) {
   if (isCsv) {
     SpreadsheetContent content;
     content.isCsv = true;
@@ -76,7 +85,14 @@ SpreadsheetContent SpreadsheetLoader::decode(std::shared_ptr<const Bytes> bytes,
     }
   }
   warnings.emplace_back("Spreadsheet reader failed, reading the cell values from the workbook XML");
-  return fromRaw(SpreadsheetReaders::loadExcelRaw(*bytes), std::move(warnings));
+  if (rawFailurePrefix.empty()) return fromRaw(SpreadsheetReaders::loadExcelRaw(*bytes), std::move(warnings));
+  try {
+    return fromRaw(SpreadsheetReaders::loadExcelRaw(*bytes), std::move(warnings));
+  } catch (const FileBoundError&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw std::runtime_error(rawFailurePrefix + error.what());
+  }
 }
 
 void SpreadsheetLoader::setFile(std::shared_ptr<AssessmentFile> file) {
@@ -91,7 +107,7 @@ void SpreadsheetLoader::reload() {
   error_.reset();
   if (!file_ || !file_->file) {
     loading_ = false;
-    error_ = "No file attached";
+    error_ = options_.missingFileText;
     if (callbacks_.onChanged) callbacks_.onChanged();
     return;
   }
@@ -104,14 +120,17 @@ platform::Future<void> SpreadsheetLoader::run(SpreadsheetLoader* self, platform:
                                               std::shared_ptr<AssessmentFile> file, std::uint64_t generation) {
   const std::shared_ptr<S3Object> object = file->file;
   const std::string fileId = object->id.value_or("unknown");
-  const bool isCsv = lowerCaseAscii(object->key).ends_with(".csv");
+  const bool isCsv = self->options_.csvByKind
+                         ? FileTypeUtils::detect(file->name, object->contentType, object->key) == SupportedFileType::csv
+                         : lowerCaseAscii(object->key).ends_with(".csv");
+  const std::string rawFailurePrefix = self->options_.rawFailurePrefix;
   SpreadsheetContent content;
   try {
     platform::Future<std::shared_ptr<const Bytes>> fetching = S3ObjectLoader::getBinary(object);
     std::shared_ptr<const Bytes> bytes = co_await fetching;
     if (token.isCancelled() || self->generation_ != generation) co_return;
     platform::Future<std::shared_ptr<SpreadsheetContent>> decoding =
-        platform::runOnWorker(&decodeJob, DecodeJob{bytes, isCsv});
+        platform::runOnWorker(&decodeJob, DecodeJob{bytes, isCsv, rawFailurePrefix});
     std::shared_ptr<SpreadsheetContent> decoded = co_await decoding;
     content = std::move(*decoded);
   } catch (const platform::CancelledError&) {
@@ -141,7 +160,7 @@ platform::Future<void> SpreadsheetLoader::run(SpreadsheetLoader* self, platform:
 }
 
 void SpreadsheetLoader::fail(const std::string& error, const std::string& fileId) {
-  logError("Error loading spreadsheet: " + error, {{"fileId", fileId}, {"stackTrace", ""}});
+  logError(options_.logPrefix + error, {{"fileId", fileId}, {"stackTrace", ""}});
   error_ = "Failed to load spreadsheet: " + error;
   loading_ = false;
   if (callbacks_.onChanged) callbacks_.onChanged();

@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_grid.h"
+#include "shared/src/widgets/files/spreadsheet_grid.h"
 
 namespace tessarel {
 

@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/viewers/spreadsheet_loader.h"
+#include "shared/src/widgets/files/spreadsheet_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +188,80 @@ TEST(SpreadsheetLoaderTest, ALoaderDestroyedMidDownloadReportsNothingAfterwards)
   test::runLoopUntil([] { return false; }, std::chrono::milliseconds(50));
   EXPECT_EQ(reports.changes, changes);
   EXPECT_TRUE(reports.totals.empty());
+}
+
+// The module's preview: CSV by the detected kind, its own texts, and the raw reader's failure after "Exception: ".
+SpreadsheetLoader::Options previewOptions() {
+  return {.missingFileText = "No spreadsheet file attached",
+          .logPrefix = "Error loading spreadsheet preview: ",
+          .csvByKind = true,
+          .rawFailurePrefix = "Exception: "};
+}
+
+std::shared_ptr<AssessmentFile> typedFile(const std::string& name, const std::string& key, const std::string& type,
+                                          Bytes bytes) {
+  std::shared_ptr<AssessmentFile> file = fileWith("f1", key, std::move(bytes));
+  file->name = name;
+  file->file->contentType = type;
+  return file;
+}
+
+TEST(SpreadsheetLoaderTest, ByKindAContentAddressedSemicolonCsvSplitsOnSemicolonsAndKeepsItsAccentWhole) {
+  Reports reports;
+  SpreadsheetLoader loader(recordingInto(reports), previewOptions());
+  loader.setFile(
+      typedFile("rates.csv", "content/sha256/4f2a", "text/plain", bytesOf("Item;Rate\n\nCaf\xC3\xA9;12\n;\n")));
+  settle(loader);
+  EXPECT_FALSE(loader.error());
+  EXPECT_TRUE(loader.isCsv());
+  EXPECT_EQ(loader.currentSheetData(0), (LoaderRows{{"Item", "Rate"}, {"Caf\xC3\xA9", "12"}}));
+}
+
+TEST(SpreadsheetLoaderTest, ByKindTheRawReadersFailuresReadAfterExceptionAndAMissingObjectHasItsOwnText) {
+  struct Case {
+    std::string label;
+    Bytes bytes;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"no sheet left", XlsxFixture().part("xl/workbook.xml", "<workbook/>").bytes(),
+       "Failed to load spreadsheet: Exception: No readable sheets found in XLSX"},
+      {"no workbook part", XlsxFixture().part("xl/styles.xml", "<a/>").bytes(),
+       "Failed to load spreadsheet: Exception: Invalid XLSX: missing workbook.xml"},
+      {"a sheet that climbs out of its folder",
+       XlsxFixture()
+           .part("xl/workbook.xml", "<workbook><sheets><sheet name=\"Up\" r:id=\"r1\"/></sheets></workbook>")
+           .part("xl/_rels/workbook.xml.rels",
+                 "<Relationships><Relationship Id=\"r1\" Target=\"../up.xml\"/></Relationships>")
+           .part("up.xml", "<worksheet><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>")
+           .bytes(),
+       "Failed to load spreadsheet: Exception: No readable sheets found in XLSX"},
+  };
+  for (const Case& c : cases) {
+    Reports reports;
+    SpreadsheetLoader loader(recordingInto(reports), previewOptions());
+    loader.setFile(typedFile("book.xlsx", "content/sha256/77", "application/octet-stream", c.bytes));
+    settle(loader);
+    EXPECT_EQ(loader.error(), c.error) << c.label;
+  }
+  Reports reports;
+  SpreadsheetLoader loader(recordingInto(reports), previewOptions());
+  auto file = std::make_shared<AssessmentFile>(nullptr, "f2", "book.xlsx");
+  loader.setFile(file);
+  EXPECT_EQ(loader.error(), "No spreadsheet file attached");
+}
+
+TEST(SpreadsheetLoaderTest, ByKindTheRawReaderPutsRowsOneAndFiveSideBySide) {
+  Reports reports;
+  SpreadsheetLoader loader(recordingInto(reports), previewOptions());
+  // Without the styles' declared part the workbook reader refuses it; the raw reader reads it.
+  const std::string rows = "<row r=\"1\"><c r=\"A1\"><v>a</v></c></row><row r=\"5\"><c r=\"A5\"><v>e</v></c></row>";
+  XlsxFixture fixture = XlsxFixture::workbook({{"One", rows}});
+  fixture.part("[Content_Types].xml", "<Types><broken");
+  loader.setFile(typedFile("book.xlsx", "uploads/book.xlsx", "", fixture.bytes()));
+  settle(loader);
+  ASSERT_FALSE(loader.error()) << *loader.error();
+  EXPECT_EQ(loader.currentSheetData(0), (LoaderRows{{"a"}, {"e"}}));
 }
 
 }  // namespace

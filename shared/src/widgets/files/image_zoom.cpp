@@ -1,4 +1,4 @@
-#include "app/screens/assessments/tender/widgets/viewers/image_zoom.h"
+#include "shared/src/widgets/files/image_zoom.h"
 
 #include <algorithm>
 
