@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "hub/features/finance_hub/cadix_finance_forms.h"
+#include "hub/features/redesign/finance/finance_forms/cadix_finance_forms.h"
 #include "hub/features/project_hub/invoices/ledger_connect_card.h"
 #include "hub/features/project_hub/invoices/money_view_parts.h"
 #include "hub/features/project_hub/invoices/project_money_rules.h"

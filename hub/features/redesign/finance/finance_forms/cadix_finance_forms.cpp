@@ -1,4 +1,4 @@
-#include "hub/features/finance_hub/cadix_finance_forms.h"
+#include "hub/features/redesign/finance/finance_forms/cadix_finance_forms.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
