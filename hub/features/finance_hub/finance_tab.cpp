@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "hub/features/finance_hub/finance_overview_view.h"
+#include "hub/features/finance_hub/invoices_in/invoices_in_view.h"
 #include "hub/models/cadix_scope.h"
 #include "hub/models/cadix_section.h"
 #include "hub/shared/cadix/cadix_navigation.h"
@@ -48,8 +49,9 @@ void FinanceTab::show(const CadixScope& scope) {
   shownSection_ = std::string(section.id);
   shownView_ = std::string(*view);
   tessarel::discardChildren(*this);
-  Gtk::Widget* shown =
-      section.id == "overview" ? Gtk::make_managed<FinanceOverviewView>(container_) : pendingSection(section, *view);
+  Gtk::Widget* shown = section.id == "overview"   ? Gtk::make_managed<FinanceOverviewView>(container_)
+                       : section.id == "invoices" ? Gtk::make_managed<InvoicesInView>(container_)
+                                                  : pendingSection(section, *view);
   pack_start(*shown, true, true);
   shown->show_all();
 }

@@ -78,6 +78,14 @@ platform::Future<void> CadixFinanceForms::createPayment(Gtk::Widget& context, st
                          " invoices of project " + projectId + ".");
 }
 
+platform::Future<void> CadixFinanceForms::createInvoice(Gtk::Widget& context, std::string projectId,
+                                                        std::string currencyCode,
+                                                        std::vector<CadixFinancePurchaseOrder> purchaseOrders) {
+  return showStandIn(context, "New invoice",
+                     "An invoice in " + currencyCode + " for project " + projectId + ", with " +
+                         std::to_string(purchaseOrders.size()) + " purchase orders to match.");
+}
+
 platform::Future<void> CadixFinanceForms::createOrEditPurchaseOrder(Gtk::Widget& context, std::string projectId,
                                                                     std::string currencyCode,
                                                                     std::optional<CadixFinancePurchaseOrder> existing) {

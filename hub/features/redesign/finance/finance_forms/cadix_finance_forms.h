@@ -22,6 +22,10 @@ class CadixFinanceForms {
   [[nodiscard]] static tessarel::platform::Future<void> createPayment(Gtk::Widget& context, std::string projectId,
                                                                       std::string currencyCode,
                                                                       std::vector<CadixFinanceInvoice> invoices);
+  // A supplier invoice, or another kind, booked on the project; `purchaseOrders` are those it may be matched to.
+  [[nodiscard]] static tessarel::platform::Future<void> createInvoice(
+      Gtk::Widget& context, std::string projectId, std::string currencyCode,
+      std::vector<CadixFinancePurchaseOrder> purchaseOrders);
   // A new order without `existing`, else an edit of it.
   [[nodiscard]] static tessarel::platform::Future<void> createOrEditPurchaseOrder(
       Gtk::Widget& context, std::string projectId, std::string currencyCode,
