@@ -1209,7 +1209,8 @@ TEST_F(DevBackendTest, EveryFinanceReadOfTheTwoAustralianProjectsDecodesFromTheS
   const auto receivables = runUntilComplete(api.arRegister(), kBound);
   EXPECT_EQ(receivables.buckets.size(), 5u);
   EXPECT_FALSE(receivables.items.empty());
-  EXPECT_EQ(runUntilComplete(api.apInbox(), kBound).size(), 3u);
+  EXPECT_EQ(runUntilComplete(api.apInbox(), kBound).size(), 10u)
+      << "three waiting on approval and the seven match-queue seeds";
   const auto centre = runUntilComplete(api.commandCenter(), kBound);
   EXPECT_EQ(centre.projectsOverBudget.size(), 2u);
   EXPECT_EQ(centre.overdueAr.value, 2300000);
