@@ -143,7 +143,7 @@ TEST_F(InvoicesInWindowTest, TheDraftCardListsTheProjectsAndStartsADraftOnTheCho
   EXPECT_EQ(buttonText("invoice_dropzone_project"), "p2  \u25be") << "a blank name reads as the id";
   ASSERT_TRUE(sensitive("invoice_dropzone_new_draft"));
   static_cast<Gtk::Button*>(find("invoice_dropzone_new_draft"))->clicked();
-  ASSERT_TRUE(waitFor("cadix_finance_form_stand_in"));
+  ASSERT_TRUE(waitFor("cadix_finance_form_sheet"));
   EXPECT_EQ(requestsTo("/go-api/finance/projects/p2/purchase-orders"), 1);
   screenshot("invoices_in_new_invoice_sheet_1280");
 }

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/json/json_reader.h"
+#include "tests/hub/app/cadix_module_window_test.h"
+#include "tests/support/run_loop.h"
+
+namespace cadix::finance_forms_window_test {
+namespace {
+
+namespace test = tessarel::test;
+using tessarel::Json;
+using test::FakeRequest;
+using test::FakeResponse;
+
+// A project's money section in a window, whose sheets save against the fake backend.
+class FinanceFormsWindowTest : public CadixModuleWindowTest {
+ protected:
+  FinanceFormsWindowTest() { setenv("TZ", "Pacific/Auckland", 1); }
+
+  void SetUp() override {
+    CadixModuleWindowTest::SetUp();
+    if (IsSkipped()) return;
+    answer("/go-api/pm/awaiting", "{}");
+    answer("/go-api/companies", R"({"userRoles": []})");
+    answer("/go-api/pm/projects", R"([{"id": "p1", "name": "Kurrajong St"}])");
+    for (const char* path :
+         {"/go-api/pm/projects/p1/overrides", "/go-api/pm/projects/p1/proposals", "/go-api/pm/projects/p1/claims",
+          "/go-api/pm/projects/p1/retentions", "/go-api/pm/projects/p1/ledger-connections"}) {
+      answer(path, "[]");
+    }
+    answer(
+        "/go-api/pm/projects/p1/invoices",
+        R"([{"id": "i1", "invoiceNumber": "INV-1", "invoiceType": "SUPPLIER", "status": "RECEIVED", "total": 10000}])");
+    answer("/go-api/finance/projects/p1/money-state", R"({"projectId": "p1", "currency": "NZD"})");
+    answer("/go-api/pm/projects/p1/purchase-orders",
+           R"([{"id": "po1", "reference": "PO-7", "supplierName": "Acme Roofing", "amount": 250000}])");
+    answer("/go-api/finance/projects/p1/purchase-orders",
+           R"([{"id": "po1", "reference": "PO-7", "supplierName": "Acme Roofing", "amount": 250000}])");
+    answer("/go-api/finance/projects/p1/supplier-invoices",
+           R"([{"id": "i1", "invoiceNumber": "INV-1", "invoiceType": "SUPPLIER", "total": 10000, "amountPaid": 2500},
+               {"id": "i2", "invoiceNumber": "INV-2", "invoiceType": "SUPPLIER", "total": 500}])");
+    answer("/go-api/pm/projects/p1/issues", R"([{"id": "li-1", "name": "Crane hire", "costType": "PLANT"},
+        {"id": "li-2", "name": "Roof", "locked": true}])");
+    answer("/go-api/marketing/contacts", R"({"items": [], "total": 0, "offset": 0, "limit": 100})");
+    for (const char* path : {"/go-api/finance/projects/p1/payments", "/go-api/finance/projects/p1/purchase-orders"}) {
+      backend_.on("POST", path, [this](const FakeRequest& request) {
+        writes.push_back(request.method + " " + request.path + " " + request.body);
+        return FakeResponse{
+            .status = writeStatus, .body = writeStatus < 300 ? "{}" : R"({"message": "ledger closed"})", .hold = hold};
+      });
+    }
+    backend_.on("PUT", "/go-api/pm/purchase-orders/po1", [this](const FakeRequest& request) {
+      writes.push_back(request.method + " " + request.path + " " + request.body);
+      return FakeResponse{.status = 200, .body = "{}"};
+    });
+  }
+
+  bool press(const std::string& name) {
+    auto* button = dynamic_cast<Gtk::Button*>(find(name));
+    if (!button) return false;
+    button->clicked();
+    settle();
+    return true;
+  }
+  // A primary-button release on `name`, as a tap on a row delivers it.
+  bool tap(const std::string& name) {
+    Gtk::Widget* widget = find(name);
+    if (!widget) return false;
+    GdkEventButton release{};
+    release.type = GDK_BUTTON_RELEASE;
+    release.button = 1;
+    widget->event(reinterpret_cast<GdkEvent*>(&release));
+    settle();
+    return true;
+  }
+  bool type(const std::string& name, const std::string& text) {
+    auto* entry = dynamic_cast<Gtk::Entry*>(find(name));
+    if (!entry) return false;
+    entry->set_text(text);
+    settle();
+    return true;
+  }
+  std::string activeId(const std::string& name) {
+    auto* combo = dynamic_cast<Gtk::ComboBoxText*>(find(name));
+    return combo ? std::string(combo->get_active_id()) : std::string("<none>");
+  }
+  bool choose(const std::string& name, const std::string& id) {
+    auto* combo = dynamic_cast<Gtk::ComboBoxText*>(find(name));
+    if (!combo) return false;
+    combo->set_active_id(id);
+    settle();
+    return true;
+  }
+  bool visible(const std::string& name) {
+    Gtk::Widget* widget = find(name);
+    return widget && widget->is_visible();
+  }
+  // The texts of the form's message bar so far.
+  std::string errorBar() { return textOf("finance_form_error_text"); }
+
+  std::vector<std::string> writes;
+  unsigned writeStatus = 200;
+  test::FakeHold hold;
+};
+
+TEST_F(FinanceFormsWindowTest, APaymentStartsOnTheFirstInvoiceRefusesBadAmountsAndKeepsTheSheetOnFailure) {
+  hold.release();
+  open("/cadix/projects/p1/invoices", 1280, 1400);
+  ASSERT_TRUE(waitFor("invoices_record_payment"));
+  ASSERT_TRUE(press("invoices_record_payment"));
+  ASSERT_TRUE(waitFor("payment_form"));
+  EXPECT_EQ(activeId("payment_invoice_field"), "i1");
+  EXPECT_EQ(activeId("payment_method_field"), "BANK_TRANSFER");
+  for (const char* refused : {"0", "0.00", "-1", "abc", ""}) {
+    SCOPED_TRACE(refused);
+    ASSERT_TRUE(type("payment_amount_field", refused));
+    ASSERT_TRUE(press("finance_form_save"));
+    EXPECT_EQ(textOf("payment_amount_field_error"), "Enter a valid amount");
+  }
+  ASSERT_TRUE(type("payment_amount_field", "75.01"));
+  ASSERT_TRUE(press("finance_form_save"));
+  EXPECT_EQ(textOf("payment_amount_field_error"), "Enter at most NZ$75.00") << "no more than the unpaid rest";
+  EXPECT_TRUE(writes.empty());
+
+  writeStatus = 409;
+  ASSERT_TRUE(type("payment_amount_field", "0.01"));
+  ASSERT_TRUE(type("payment_reference_field", "EFT 1"));
+  ASSERT_TRUE(press("finance_form_save"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return !errorBar().empty(); }));
+  EXPECT_TRUE(errorBar().starts_with("Could not record payment: ")) << errorBar();
+  EXPECT_NE(find("payment_form"), nullptr) << "the sheet stays as typed";
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(find("payment_amount_field"))->get_text(), "0.01");
+  screenshot("finance_form_payment_failed_1280");
+
+  writeStatus = 200;
+  ASSERT_TRUE(press("finance_form_save"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return find("payment_form") == nullptr; }));
+  ASSERT_EQ(writes.size(), 2u);
+  const Json body = Json::parse(writes[1].substr(writes[1].find('{')));
+  EXPECT_EQ(body["invoiceId"], "i1");
+  EXPECT_EQ(body["amount"], 1);
+  EXPECT_EQ(body["method"], "BANK_TRANSFER");
+  EXPECT_EQ(body["reference"], "EFT 1");
+  EXPECT_EQ(body["status"], "SUCCEEDED");
+}
+
+TEST_F(FinanceFormsWindowTest, ASecondSaveWhileTheFirstRunsSendsNothing) {
+  open("/cadix/projects/p1/invoices", 1280, 1400);
+  ASSERT_TRUE(waitFor("invoices_record_payment"));
+  ASSERT_TRUE(press("invoices_record_payment"));
+  ASSERT_TRUE(waitFor("payment_form"));
+  ASSERT_TRUE(type("payment_amount_field", "10"));
+  ASSERT_TRUE(press("finance_form_save"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }));
+  EXPECT_FALSE(find("finance_form_save")->get_sensitive());
+  dynamic_cast<Gtk::Button*>(find("finance_form_save"))->clicked();
+  settle();
+  hold.release();
+  ASSERT_TRUE(test::runLoopUntil([&] { return find("payment_form") == nullptr; }));
+  EXPECT_EQ(writes.size(), 1u);
+}
+
+TEST_F(FinanceFormsWindowTest, ANewOrderTotalsItsLinesNeedsABudgetLineAndSendsAFreeTextSupplier) {
+  hold.release();
+  open("/cadix/projects/p1/invoices", 1280, 1400);
+  ASSERT_TRUE(waitFor("purchase_orders_new"));
+  ASSERT_TRUE(press("purchase_orders_new"));
+  ASSERT_TRUE(waitFor("finance_line_0"));
+  EXPECT_EQ(find("finance_line_remove_0"), nullptr) << "one line cannot be removed";
+  ASSERT_TRUE(type("finance_line_quantity_0", "2.5"));
+  ASSERT_TRUE(type("finance_line_unit_price_0", "1.01"));
+  EXPECT_EQ(textOf("finance_form_total"), "NZ$2.53");
+  ASSERT_TRUE(type("finance_line_quantity_0", "abc"));
+  EXPECT_EQ(textOf("finance_form_total"), "NZ$0.00");
+  ASSERT_TRUE(type("finance_line_quantity_0", "2.5"));
+  ASSERT_TRUE(type("po_reference_field", " PO-1001 "));
+  ASSERT_TRUE(type("po_supplier_field", "Free Text Ltd"));
+  ASSERT_TRUE(press("finance_form_save"));
+  EXPECT_TRUE(visible("finance_line_budget_0_error")) << "a line without a budget line";
+  EXPECT_EQ(textOf("finance_line_budget_0_error"), "Required");
+  EXPECT_TRUE(writes.empty());
+  ASSERT_TRUE(choose("finance_line_budget_0", "li-1"));
+  EXPECT_EQ(activeId("finance_line_cost_type_0"), "PLANT") << "the budget line's cost type";
+  ASSERT_TRUE(press("finance_line_add"));
+  ASSERT_TRUE(waitFor("finance_line_remove_1"));
+  EXPECT_NE(find("finance_line_remove_0"), nullptr);
+  ASSERT_TRUE(press("finance_line_remove_1"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return find("finance_line_1") == nullptr; }));
+  screenshot("finance_form_new_purchase_order_1280");
+  ASSERT_TRUE(press("finance_form_save"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return find("purchase_order_form") == nullptr; }));
+  ASSERT_EQ(writes.size(), 1u);
+  const Json body = Json::parse(writes[0].substr(writes[0].find('{')));
+  EXPECT_EQ(body["reference"], "PO-1001");
+  EXPECT_EQ(body["supplierName"], "Free Text Ltd");
+  EXPECT_FALSE(body.contains("supplierId"));
+  ASSERT_EQ(body["lines"].size(), 1u);
+  EXPECT_EQ(body["lines"][0]["lineItemId"], "li-1");
+  EXPECT_EQ(body["lines"][0]["costType"], "PLANT");
+  EXPECT_EQ(body["lines"][0]["quantity"], 2.5);
+  EXPECT_EQ(body["lines"][0]["unitPrice"], 101);
+}
+
+TEST_F(FinanceFormsWindowTest, NoBudgetLinesKeepSaveOffAndAnEditSendsOnlyTheHeader) {
+  answer("/go-api/pm/projects/p1/issues", "[]");
+  open("/cadix/projects/p1/invoices", 1280, 1400);
+  ASSERT_TRUE(waitFor("purchase_orders_new"));
+  ASSERT_TRUE(press("purchase_orders_new"));
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    return textOf("finance_lines_state") ==
+           "This project has no budget lines yet. Add line items to the project before creating cost documents.";
+  }));
+  EXPECT_FALSE(find("finance_form_save")->get_sensitive());
+  test::clickAt(*find("overlay_dialog_barrier"), 5, 5);
+  ASSERT_TRUE(test::runLoopUntil([&] { return find("purchase_order_form") == nullptr; }));
+
+  ASSERT_TRUE(tap("po_edit_po1"));
+  ASSERT_TRUE(waitFor("purchase_order_form"));
+  EXPECT_EQ(textOf("finance_form_title"), "Edit purchase order");
+  EXPECT_EQ(textOf("finance_form_total"), "NZ$2,500.00");
+  EXPECT_TRUE(find("finance_form_save")->get_sensitive());
+  EXPECT_EQ(find("finance_lines"), nullptr);
+  screenshot("finance_form_edit_purchase_order_800");
+  ASSERT_TRUE(press("finance_form_save"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return find("purchase_order_form") == nullptr; }));
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0], R"(PUT /go-api/pm/purchase-orders/po1 {"reference":"PO-7","supplierName":"Acme Roofing"})");
+}
+
+}  // namespace
+}  // namespace cadix::finance_forms_window_test
