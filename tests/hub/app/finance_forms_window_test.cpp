@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "hub/features/redesign/finance/finance_forms/cadix_finance_forms.h"
+#include "platform/async/owned_work.h"
 #include "platform/json/json_reader.h"
 #include "tests/hub/app/cadix_module_window_test.h"
+#include "tests/shared/src/crm/persisted_contacts.h"
 #include "tests/support/run_loop.h"
 
 namespace cadix::finance_forms_window_test {
@@ -230,6 +233,123 @@ TEST_F(FinanceFormsWindowTest, NoBudgetLinesKeepSaveOffAndAnEditSendsOnlyTheHead
   ASSERT_TRUE(test::runLoopUntil([&] { return find("purchase_order_form") == nullptr; }));
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0], R"(PUT /go-api/pm/purchase-orders/po1 {"reference":"PO-7","supplierName":"Acme Roofing"})");
+}
+
+class InvoiceFormWindowTest : public FinanceFormsWindowTest {
+ protected:
+  void SetUp() override {
+    FinanceFormsWindowTest::SetUp();
+    if (IsSkipped()) return;
+    answer("/go-api/marketing/contacts",
+           tessarel::test::persistedContactPage(
+               R"([{"uid": "c-1", "displayName": "Bo", "companyName": "Acme Roofing"}])"));
+    backend_.on("POST", "/go-api/marketing/contacts", [this](const FakeRequest& request) {
+      contactBodies.push_back(request.body);
+      if (contactStatus >= 300) return FakeResponse{.status = contactStatus, .body = R"({"message": "no"})"};
+      const Json sent = Json::parse(request.body);
+      return FakeResponse{
+          .status = 201,
+          .body = Json{{"contact",
+                        tessarel::test::persistedContact(Json{
+                            {"uid", "c-new"}, {"displayName", sent["displayName"]}, {"category", sent["category"]}})}}
+                      .dump()};
+    });
+    open("/cadix/projects/p1/invoices", 1280, 1400);
+    EXPECT_TRUE(waitFor("ProjectInvoicesView"));
+    CadixFinancePurchaseOrder order;
+    order.id = "po1";
+    order.reference = "PO-7";
+    order.amount = 250000;
+    sheet_ = std::make_unique<tessarel::platform::Future<void>>(
+        CadixFinanceForms::createInvoice(*find("ProjectInvoicesView"), "p1", "NZD", {order}));
+    EXPECT_TRUE(waitFor("invoice_form"));
+  }
+
+  // Shows the picker's suggestions for what is typed, as focusing the field does.
+  void suggest(const std::string& text) {
+    auto* entry = dynamic_cast<Gtk::Entry*>(find("invoice_contact_field"));
+    ASSERT_NE(entry, nullptr);
+    entry->set_text(text);
+    GdkEventFocus focus{};
+    focus.type = GDK_FOCUS_CHANGE;
+    focus.in = 1;
+    entry->event(reinterpret_cast<GdkEvent*>(&focus));
+    settle();
+  }
+  std::vector<std::string> suggestions() {
+    std::vector<std::string> seen;
+    for (int i = 0; find("invoice_contact_option_" + std::to_string(i)); ++i) {
+      const std::vector<std::string> texts = textsUnder("invoice_contact_option_" + std::to_string(i));
+      seen.push_back(texts.empty() ? "" : texts.front());
+    }
+    return seen;
+  }
+  bool activate(int option) {
+    auto* row = dynamic_cast<Gtk::ListBoxRow*>(find("invoice_contact_option_" + std::to_string(option)));
+    if (!row) return false;
+    row->activate();
+    settle();
+    return true;
+  }
+
+  std::unique_ptr<tessarel::platform::Future<void>> sheet_;
+  std::vector<std::string> contactBodies;
+  unsigned contactStatus = 201;
+};
+
+TEST_F(InvoiceFormWindowTest, ThePickerOffersToCreateOnlyWhatNoNameEqualsAndDropsAPickOnTyping) {
+  suggest("  acme ROOFING ");
+  EXPECT_EQ(suggestions(), (std::vector<std::string>{"Bo"}));
+  suggest("Acme");
+  EXPECT_EQ(suggestions(), (std::vector<std::string>{"Bo", "Add \"Acme\" as a new supplier"}));
+  ASSERT_TRUE(activate(0));
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(find("invoice_contact_field"))->get_text(), "Bo");
+  ASSERT_TRUE(type("invoice_contact_field", "Bob"));
+  ASSERT_TRUE(type("invoice_number_field", "INV-9"));
+  ASSERT_TRUE(press("finance_form_save"));
+  EXPECT_EQ(textOf("invoice_contact_error"), "Pick a supplier from the suggestions, or add a new one")
+      << "typing after a pick dropped it";
+
+  suggest("Ace Hire");
+  ASSERT_EQ(suggestions().back(), "Add \"Ace Hire\" as a new supplier");
+  contactStatus = 500;
+  ASSERT_TRUE(activate(static_cast<int>(suggestions().size()) - 1));
+  ASSERT_TRUE(test::runLoopUntil([&] { return !errorBar().empty(); }));
+  EXPECT_TRUE(errorBar().starts_with("Could not create contact: ")) << errorBar();
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(find("invoice_contact_field"))->get_text(), "Ace Hire") << "the text stays";
+  EXPECT_TRUE(find("invoice_contact_field")->get_sensitive());
+  contactStatus = 201;
+  suggest("Ace Hire");
+  ASSERT_TRUE(activate(static_cast<int>(suggestions().size()) - 1));
+  ASSERT_TRUE(test::runLoopUntil([&] { return contactBodies.size() == 2u; }));
+  settle();
+  EXPECT_EQ(Json::parse(contactBodies[1]), (Json{{"displayName", "Ace Hire"}, {"category", "SUPPLIER"}}));
+}
+
+TEST_F(InvoiceFormWindowTest, ChangingTheTypeClearsTheContactAndTheCaptionAndDueDateFollowTheChoices) {
+  suggest("Bo");
+  ASSERT_TRUE(activate(0));
+  ASSERT_TRUE(choose("invoice_type_field", "CUSTOMER"));
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(find("invoice_contact_field"))->get_text(), "");
+  EXPECT_EQ(textsUnder("invoice_contact").front(), "Client (optional)");
+  ASSERT_TRUE(choose("invoice_purchase_order_field", "po1"));
+  EXPECT_TRUE(visible("finance_form_footnote"));
+  EXPECT_EQ(textOf("finance_form_footnote"), "PO amount: NZ$2,500.00 \u00b7 ref PO-7");
+  ASSERT_TRUE(choose("invoice_purchase_order_field", ""));
+  EXPECT_FALSE(visible("finance_form_footnote"));
+  EXPECT_EQ(dynamic_cast<Gtk::Button*>(find("invoice_due_date"))->get_label(), "Due date (optional)");
+  ASSERT_TRUE(press("invoice_due_date"));
+  ASSERT_TRUE(waitFor("invoice_due_date_ok"));
+  ASSERT_TRUE(press("invoice_due_date_ok"));
+  ASSERT_TRUE(test::runLoopUntil(
+      [&] { return dynamic_cast<Gtk::Button*>(find("invoice_due_date"))->get_label().find("Due 20") == 0; }));
+  screenshot("finance_form_new_invoice_1280");
+  ASSERT_TRUE(press("invoice_due_date"));
+  ASSERT_TRUE(waitFor("invoice_due_date_cancel"));
+  ASSERT_TRUE(press("invoice_due_date_cancel"));
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    return dynamic_cast<Gtk::Button*>(find("invoice_due_date"))->get_label() == "Due date (optional)";
+  })) << "dismissing the picker clears the date";
 }
 
 }  // namespace
