@@ -48,7 +48,7 @@ class FinanceFormsWindowTest : public CadixModuleWindowTest {
            R"([{"id": "i1", "invoiceNumber": "INV-1", "invoiceType": "SUPPLIER", "total": 10000, "amountPaid": 2500},
                {"id": "i2", "invoiceNumber": "INV-2", "invoiceType": "SUPPLIER", "total": 500}])");
     answer("/go-api/pm/projects/p1/issues", R"([{"id": "li-1", "name": "Crane hire", "costType": "PLANT"},
-        {"id": "li-2", "name": "Roof", "locked": true}])");
+        {"id": "li-2", "name": "Roof", "isLocked": true}])");
     answer("/go-api/marketing/contacts", R"({"items": [], "total": 0, "offset": 0, "limit": 100})");
     for (const char* path : {"/go-api/finance/projects/p1/payments", "/go-api/finance/projects/p1/purchase-orders"}) {
       backend_.on("POST", path, [this](const FakeRequest& request) {
