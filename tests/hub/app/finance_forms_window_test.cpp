@@ -10,6 +10,7 @@
 #include "platform/json/json_reader.h"
 #include "tests/hub/app/cadix_module_window_test.h"
 #include "tests/shared/src/crm/persisted_contacts.h"
+#include "tests/shared/src/files/log_records.h"
 #include "tests/support/run_loop.h"
 
 namespace cadix::finance_forms_window_test {
@@ -233,6 +234,46 @@ TEST_F(FinanceFormsWindowTest, NoBudgetLinesKeepSaveOffAndAnEditSendsOnlyTheHead
   ASSERT_TRUE(test::runLoopUntil([&] { return find("purchase_order_form") == nullptr; }));
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0], R"(PUT /go-api/pm/purchase-orders/po1 {"reference":"PO-7","supplierName":"Acme Roofing"})");
+}
+
+TEST_F(FinanceFormsWindowTest, ASheetClosedWhileSavingStillRefreshesTheProjectAndSaysNothing) {
+  test::startRecordingLogs();
+  open("/cadix/projects/p1/invoices", 1280, 1400);
+  ASSERT_TRUE(waitFor("invoices_record_payment"));
+  ASSERT_TRUE(press("invoices_record_payment"));
+  ASSERT_TRUE(waitFor("payment_form"));
+  ASSERT_TRUE(type("payment_amount_field", "10"));
+  ASSERT_TRUE(press("finance_form_save"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }));
+  test::clickAt(*find("overlay_dialog_barrier"), 5, 5);
+  ASSERT_TRUE(test::runLoopUntil([&] { return find("payment_form") == nullptr; }));
+  hold.release();
+  const auto finished = [] {
+    for (const std::string& line : test::logLines()) {
+      if (line == "info Recorded payment on invoice i1") return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(test::runLoopUntil(finished)) << "the write and its refresh end without their sheet";
+  settle();
+  EXPECT_EQ(writes.size(), 1u);
+  EXPECT_EQ(errorBar(), "");
+}
+
+TEST_F(FinanceFormsWindowTest, BudgetLinesThatFailToLoadSayWhyOfferRetryAndKeepSaveOff) {
+  hold.release();
+  answer("/go-api/pm/projects/p1/issues", R"({"message": "down"})", 404);
+  open("/cadix/projects/p1/invoices", 1280, 1400);
+  ASSERT_TRUE(waitFor("purchase_orders_new"));
+  ASSERT_TRUE(press("purchase_orders_new"));
+  ASSERT_TRUE(waitFor("finance_lines_retry"));
+  EXPECT_TRUE(textOf("finance_lines_state").starts_with("Could not load budget lines: "))
+      << textOf("finance_lines_state");
+  EXPECT_FALSE(find("finance_form_save")->get_sensitive());
+  answer("/go-api/pm/projects/p1/issues", R"([{"id": "li-1", "name": "Crane hire"}])");
+  ASSERT_TRUE(press("finance_lines_retry"));
+  ASSERT_TRUE(waitFor("finance_line_0"));
+  EXPECT_TRUE(find("finance_form_save")->get_sensitive());
 }
 
 class InvoiceFormWindowTest : public FinanceFormsWindowTest {
