@@ -64,24 +64,6 @@ class FinanceFormsWindowTest : public CadixModuleWindowTest {
     });
   }
 
-  bool press(const std::string& name) {
-    auto* button = dynamic_cast<Gtk::Button*>(find(name));
-    if (!button) return false;
-    button->clicked();
-    settle();
-    return true;
-  }
-  // A primary-button release on `name`, as a tap on a row delivers it.
-  bool tap(const std::string& name) {
-    Gtk::Widget* widget = find(name);
-    if (!widget) return false;
-    GdkEventButton release{};
-    release.type = GDK_BUTTON_RELEASE;
-    release.button = 1;
-    widget->event(reinterpret_cast<GdkEvent*>(&release));
-    settle();
-    return true;
-  }
   bool type(const std::string& name, const std::string& text) {
     auto* entry = dynamic_cast<Gtk::Entry*>(find(name));
     if (!entry) return false;

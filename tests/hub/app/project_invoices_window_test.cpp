@@ -101,24 +101,6 @@ class ProjectInvoicesWindowTest : public CadixModuleWindowTest {
     }
     return false;
   }
-  // A primary-button release on the widget `name`, as a tap on a row or a link delivers it.
-  bool tap(const std::string& name) {
-    Gtk::Widget* widget = find(name);
-    if (!widget) return false;
-    GdkEventButton release{};
-    release.type = GDK_BUTTON_RELEASE;
-    release.button = 1;
-    widget->event(reinterpret_cast<GdkEvent*>(&release));
-    settle();
-    return true;
-  }
-  bool press(const std::string& name) {
-    auto* button = dynamic_cast<Gtk::Button*>(find(name));
-    if (!button) return false;
-    button->clicked();
-    settle();
-    return true;
-  }
   // Types `text` into the amount dialog and confirms it.
   bool enterAmount(const std::string& text) {
     if (!waitFor("money_amount_entry")) return false;
