@@ -2839,6 +2839,21 @@ TEST_F(DevBackendTest, ATicketCommentKeepsTheTokensUserBesideTheSenderItWasSentA
   EXPECT_FALSE(ticket->contains("updatedAt")) << "a seeded ticket without an update date";
 }
 
+// The HTTP status `call` failed with, 0 when it succeeded.
+int failureStatus(platform::Future<Json> call) {
+  try {
+    (void)runUntilComplete(std::move(call), kBound);
+    return 0;
+  } catch (const ServerError& error) {
+    return error.statusCode();
+  } catch (const ValidationError&) {
+    return 400;
+  } catch (const ApiError& error) {
+    const std::string code = error.code().value_or("");
+    return code.starts_with("HTTP_") ? std::stoi(code.substr(5)) : -1;
+  }
+}
+
 TEST_F(DevBackendTest, TheMatchQueueReadsWithItsVerdictsFilingMovesTheMailboxInvoiceAndPaymentsSpanThreeProjects) {
   const auto client = signedInClient();
   const cadix::CadixFinanceApi api(client);
@@ -2865,6 +2880,11 @@ TEST_F(DevBackendTest, TheMatchQueueReadsWithItsVerdictsFilingMovesTheMailboxInv
   for (const auto& c : cases) EXPECT_EQ(cadix::assessApMatch(find(before, c.id)), c.verdict) << c.id;
   EXPECT_EQ(find(before, "inv-3003-s2").currency, "USD");
 
+  EXPECT_EQ(failureStatus(api.recaptureInvoiceOcr("inv-mail-1")), 404) << "not filed yet";
+  EXPECT_EQ(failureStatus(api.recaptureInvoiceOcr("inv-3003-s3")), 400) << "no PDF";
+  EXPECT_EQ(failureStatus(api.updateInvoice("inv-3002-s3", Json{{"status", "POSTED"}})), 409) << "route pending";
+  EXPECT_EQ(failureStatus(api.updateInvoice("inv-3002-s3", Json{{"status", "REJECTED"}})), 0);
+  EXPECT_EQ(failureStatus(api.recaptureInvoiceOcr("inv-3002-s2")), 0);
   runUntilComplete(api.assignInvoiceProject("inv-mail-1", "prj-3002"), kBound);
   EXPECT_EQ(find(queue(), "inv-mail-1").projectId, "prj-3002");
 
