@@ -147,6 +147,11 @@ Future<void> FinanceFormController::createPayment(platform::ProviderContainer& c
              Request{.write = Write::createPayment, .projectId = std::move(projectId), .payment = std::move(input)});
 }
 
+void FinanceFormController::reloadContacts(platform::ProviderContainer& container) {
+  container.notifier(tessarel::contactsControllerProvider).invalidateReads();
+  container.invalidate(cadixFinanceContactsProvider);
+}
+
 Future<tessarel::Contact> FinanceFormController::quickCreateContact(platform::ProviderContainer& container,
                                                                     std::string name,
                                                                     tessarel::ContactCategory category,

@@ -36,6 +36,8 @@ class FinanceFormController {
   [[nodiscard]] static tessarel::platform::Future<void> createPayment(tessarel::platform::ProviderContainer& container,
                                                                       std::string projectId,
                                                                       CadixFinancePaymentInput input);
+  // Drops the cached contacts, failed ones included, so that the pickers read them again.
+  static void reloadContacts(tessarel::platform::ProviderContainer& container);
   // {"displayName": name, "category": its wire value}; `noun` names the contact in the log lines.
   [[nodiscard]] static tessarel::platform::Future<tessarel::Contact> quickCreateContact(
       tessarel::platform::ProviderContainer& container, std::string name, tessarel::ContactCategory category,

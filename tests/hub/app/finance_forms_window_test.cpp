@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hub/features/redesign/finance/finance_forms/cadix_finance_forms.h"
+#include "hub/providers/cadix_finance_project_providers.h"
 #include "platform/async/owned_work.h"
 #include "platform/json/json_reader.h"
 #include "tests/hub/app/cadix_module_window_test.h"
@@ -258,6 +259,24 @@ TEST_F(FinanceFormsWindowTest, BudgetLinesThatFailToLoadSayWhyOfferRetryAndKeepS
   EXPECT_TRUE(find("finance_form_save")->get_sensitive());
 }
 
+TEST_F(FinanceFormsWindowTest, ContactsThatFailToLoadSayWhyAndRetryReadsThemAgain) {
+  hold.release();
+  answer("/go-api/marketing/contacts", R"({"message": "down"})", 404);
+  open("/cadix/projects/p1/invoices", 1280, 1400);
+  ASSERT_TRUE(waitFor("purchase_orders_new"));
+  ASSERT_TRUE(press("purchase_orders_new"));
+  ASSERT_TRUE(waitFor("po_supplier_retry"));
+  EXPECT_TRUE(textOf("po_supplier_status_text").starts_with("Could not load contacts: "))
+      << textOf("po_supplier_status_text");
+  answer("/go-api/marketing/contacts", R"({"items": [], "total": 0, "offset": 0, "limit": 100})");
+  ASSERT_TRUE(press("po_supplier_retry"));
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    return textOf("po_supplier_status_text") ==
+           "No contacts yet \u2014 type a name to keep it as free text, or add it to your contacts from the "
+           "suggestions.";
+  }));
+}
+
 class InvoiceFormWindowTest : public FinanceFormsWindowTest {
  protected:
   void SetUp() override {
@@ -373,6 +392,26 @@ TEST_F(InvoiceFormWindowTest, ChangingTheTypeClearsTheContactAndTheCaptionAndDue
   ASSERT_TRUE(test::runLoopUntil([&] {
     return dynamic_cast<Gtk::Button*>(find("invoice_due_date"))->get_label() == "Due date (optional)";
   })) << "dismissing the picker clears the date";
+}
+
+TEST_F(InvoiceFormWindowTest, ArrowsMoveThroughTheSuggestionsAndEnterPicksTheHighlightedOne) {
+  suggest("o");
+  ASSERT_EQ(suggestions(), (std::vector<std::string>{"Bo", "Add \"o\" as a new supplier"}));
+  auto* entry = dynamic_cast<Gtk::Entry*>(find("invoice_contact_field"));
+  const auto key = [&](guint keyval) {
+    GdkEventKey event{};
+    event.type = GDK_KEY_PRESS;
+    event.keyval = keyval;
+    event.window = entry->get_window()->gobj();
+    entry->event(reinterpret_cast<GdkEvent*>(&event));
+    settle();
+  };
+  key(GDK_KEY_Down);
+  key(GDK_KEY_Down);
+  key(GDK_KEY_Up);
+  key(GDK_KEY_Return);
+  EXPECT_EQ(entry->get_text(), "Bo") << "the first row, highlighted again after down, down, up";
+  EXPECT_TRUE(contactBodies.empty());
 }
 
 }  // namespace

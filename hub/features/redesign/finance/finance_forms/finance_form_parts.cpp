@@ -396,7 +396,7 @@ void FinanceContactPicker::refreshStatus() {
     auto* retry = Gtk::make_managed<Gtk::Button>("Retry");
     retry->set_name(options_.name + "_retry");
     retry->set_relief(Gtk::RELIEF_NONE);
-    retry->signal_clicked().connect([this] { container_.invalidate(cadixFinanceContactsProvider); });
+    retry->signal_clicked().connect([this] { FinanceFormController::reloadContacts(container_); });
     status_.pack_start(*line, true, true);
     status_.pack_start(*retry, false, false);
     status_.show_all();
