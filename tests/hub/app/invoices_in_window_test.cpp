@@ -53,6 +53,23 @@ class InvoicesInWindowTest : public CadixModuleWindowTest {
     return texts.empty() ? std::string() : texts.front();
   }
 
+  // Picks the project in the draft card's open menu as a click does: the menu closes, then the item acts.
+  bool chooseDraftProject(const std::string& id) {
+    Gtk::Widget* entry = nullptr;
+    const bool shown = test::runLoopUntil([&] {
+      for (Gtk::Window* toplevel : Gtk::Window::list_toplevels()) {
+        if (!entry) entry = test::findWidgetByName(*toplevel, "invoice_dropzone_project_" + id);
+      }
+      return entry != nullptr;
+    });
+    auto* menu = shown ? dynamic_cast<Gtk::Menu*>(entry->get_parent()) : nullptr;
+    if (!menu) return false;
+    menu->popdown();
+    static_cast<Gtk::MenuItem*>(entry)->activate();
+    settle();
+    return true;
+  }
+
   std::vector<std::string> puts;
   test::FakeHold hold;
 };
@@ -127,25 +144,45 @@ TEST_F(InvoicesInWindowTest, TheDraftCardListsTheProjectsAndStartsADraftOnTheCho
   EXPECT_EQ(buttonText("invoice_dropzone_project"), "Choose a project  \u25be");
   static_cast<Gtk::Button*>(find("invoice_dropzone_project"))->clicked();
   settle();
-  Gtk::Widget* entry = nullptr;
-  ASSERT_TRUE(test::runLoopUntil([&] {
-    for (Gtk::Window* toplevel : Gtk::Window::list_toplevels()) {
-      if (!entry) entry = test::findWidgetByName(*toplevel, "invoice_dropzone_project_p2");
-    }
-    return entry != nullptr;
-  }));
-  // As a click does: the menu closes, then the item acts.
-  auto* menu = dynamic_cast<Gtk::Menu*>(entry->get_parent());
-  ASSERT_NE(menu, nullptr);
-  menu->popdown();
-  static_cast<Gtk::MenuItem*>(entry)->activate();
-  settle();
+  ASSERT_TRUE(chooseDraftProject("p2"));
   EXPECT_EQ(buttonText("invoice_dropzone_project"), "p2  \u25be") << "a blank name reads as the id";
   ASSERT_TRUE(sensitive("invoice_dropzone_new_draft"));
   static_cast<Gtk::Button*>(find("invoice_dropzone_new_draft"))->clicked();
   ASSERT_TRUE(waitFor("cadix_finance_form_sheet"));
   EXPECT_EQ(requestsTo("/go-api/finance/projects/p2/purchase-orders"), 1);
   screenshot("invoices_in_new_invoice_sheet_1280");
+}
+
+TEST_F(InvoicesInWindowTest, ASectionLeftWhileTheOrdersLoadOpensNoSheet) {
+  test::FakeHold orders;
+  backend_.on("GET", "/go-api/finance/projects/p1/purchase-orders",
+              [orders](const test::FakeRequest&) { return test::FakeResponse{.body = "[]", .hold = orders}; });
+  open("/cadix/finance/invoices");
+  ASSERT_TRUE(waitFor("invoice_dropzone_project"));
+  static_cast<Gtk::Button*>(find("invoice_dropzone_project"))->clicked();
+  settle();
+  ASSERT_TRUE(chooseDraftProject("p1"));
+  static_cast<Gtk::Button*>(find("invoice_dropzone_new_draft"))->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return orders.held() == 1; }));
+  router_->go("/cadix/finance");
+  ASSERT_TRUE(test::runLoopUntil([&] { return find("InvoicesInView") == nullptr; }));
+  orders.release();
+  settle();
+  EXPECT_EQ(find("cadix_finance_form_sheet"), nullptr);
+}
+
+TEST_F(InvoicesInWindowTest, ACardRebuiltWhilePostingStillEndsItsPostAndToasts) {
+  open("/cadix/finance/invoices");
+  ASSERT_TRUE(waitFor("ap_match_post_v1"));
+  static_cast<Gtk::Button*>(find("ap_match_post_v1"))->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }));
+  container_.invalidate(cadixApInboxMatchProvider);
+  ASSERT_TRUE(test::runLoopUntil([&] { return buttonText("ap_match_post_v1") == "Post"; }))
+      << "the card for the fetched list starts idle";
+  hold.release();
+  ASSERT_TRUE(test::runLoopUntil([&] { return container_.read(cadixToastProvider).has_value(); }));
+  EXPECT_EQ(container_.read(cadixToastProvider)->title, "Invoice posted");
+  EXPECT_EQ(puts.size(), 1u);
 }
 
 }  // namespace
