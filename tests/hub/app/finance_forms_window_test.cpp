@@ -243,33 +243,27 @@ TEST_F(FinanceFormsWindowTest, ASheetClosedWhileSavingStillRefreshesTheProjectAn
   EXPECT_EQ(errorBar(), "");
 }
 
-TEST_F(FinanceFormsWindowTest, BudgetLinesThatFailToLoadSayWhyOfferRetryAndKeepSaveOff) {
+TEST_F(FinanceFormsWindowTest, BudgetLinesAndContactsThatFailToLoadSayWhyAndRetryReadsThemAgain) {
   hold.release();
   answer("/go-api/pm/projects/p1/issues", R"({"message": "down"})", 404);
-  open("/cadix/projects/p1/invoices", 1280, 1400);
-  ASSERT_TRUE(waitFor("purchase_orders_new"));
-  ASSERT_TRUE(press("purchase_orders_new"));
-  ASSERT_TRUE(waitFor("finance_lines_retry"));
-  EXPECT_TRUE(textOf("finance_lines_state").starts_with("Could not load budget lines: "))
-      << textOf("finance_lines_state");
-  EXPECT_FALSE(find("finance_form_save")->get_sensitive());
-  answer("/go-api/pm/projects/p1/issues", R"([{"id": "li-1", "name": "Crane hire"}])");
-  ASSERT_TRUE(press("finance_lines_retry"));
-  ASSERT_TRUE(waitFor("finance_line_0"));
-  EXPECT_TRUE(find("finance_form_save")->get_sensitive());
-}
-
-TEST_F(FinanceFormsWindowTest, ContactsThatFailToLoadSayWhyAndRetryReadsThemAgain) {
-  hold.release();
   answer("/go-api/marketing/contacts", R"({"message": "down"})", 404);
   open("/cadix/projects/p1/invoices", 1280, 1400);
   ASSERT_TRUE(waitFor("purchase_orders_new"));
   ASSERT_TRUE(press("purchase_orders_new"));
+  ASSERT_TRUE(waitFor("finance_lines_retry"));
   ASSERT_TRUE(waitFor("po_supplier_retry"));
+  EXPECT_TRUE(textOf("finance_lines_state").starts_with("Could not load budget lines: "))
+      << textOf("finance_lines_state");
   EXPECT_TRUE(textOf("po_supplier_status_text").starts_with("Could not load contacts: "))
       << textOf("po_supplier_status_text");
+  EXPECT_FALSE(find("finance_form_save")->get_sensitive());
+
+  answer("/go-api/pm/projects/p1/issues", R"([{"id": "li-1", "name": "Crane hire"}])");
   answer("/go-api/marketing/contacts", R"({"items": [], "total": 0, "offset": 0, "limit": 100})");
+  ASSERT_TRUE(press("finance_lines_retry"));
   ASSERT_TRUE(press("po_supplier_retry"));
+  ASSERT_TRUE(waitFor("finance_line_0"));
+  EXPECT_TRUE(find("finance_form_save")->get_sensitive());
   ASSERT_TRUE(test::runLoopUntil([&] {
     return textOf("po_supplier_status_text") ==
            "No contacts yet \u2014 type a name to keep it as free text, or add it to your contacts from the "
