@@ -23,6 +23,7 @@ constexpr const char* kQueue = R"({"items": [
    "projectName": "Kauri Ridge", "supplier": {"name": "Metro Building Supplies"},
    "purchaseOrder": {"id": "po-7", "reference": "", "amount": 50000}},
   {"id": "m1", "invoiceNumber": "INV-8", "total": 10000, "matchedAmount": 10000, "projectId": "p1", "status": "POSTED",
+   "supplier": {"id": "c-2", "businessName": "Named elsewhere"},
    "financeLines": [{"costType": "LABOUR"}]}]})";
 
 class InvoicesInWindowTest : public CadixModuleWindowTest {
@@ -94,6 +95,9 @@ TEST_F(InvoicesInWindowTest, TheQueueShowsEachInvoiceWithItsChipsNotesAndTheActi
   EXPECT_EQ(textOf("ap_match_variance_v1"), "Invoice is A$-30.00 under the PO po-7 it was checked against.");
   EXPECT_EQ(textOf("ap_match_total_u1"), "NZ$410.00") << "without a code of its own, the company's";
   EXPECT_EQ(find("ap_match_file_v1"), nullptr);
+  const std::vector<std::string> matched = textsUnder("ap_match_card_m1");
+  EXPECT_NE(std::find(matched.begin(), matched.end(), "Unknown supplier"), matched.end())
+      << "a supplier without a name";
   EXPECT_EQ(textsUnder("ap_match_chips_m1"), (std::vector<std::string>{"p1", "MATCHED", "POSTED"}));
   screenshot("invoices_in_queue_1280");
   window_->resize(800, 1100);

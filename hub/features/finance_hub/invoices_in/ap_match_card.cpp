@@ -110,7 +110,9 @@ void ApMatchCard::rebuild() {
   dot->set_margin_top(6);
   header->pack_start(*dot, false, false);
   auto* names = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  const std::string supplier = invoice.supplier ? invoice.supplier->name : std::string("Unknown supplier");
+  // A supplier object without a name would leave the card's heading blank.
+  const std::string supplier =
+      invoice.supplier && !invoice.supplier->name.empty() ? invoice.supplier->name : std::string("Unknown supplier");
   if (invoice.supplier && !invoice.supplier->id.empty()) {
     auto* link = Gtk::make_managed<Gtk::EventBox>();
     link->set_name("ap_match_supplier_" + id);
