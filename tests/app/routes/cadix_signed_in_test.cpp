@@ -15,6 +15,7 @@
 
 #include "app/core/auth_controller.h"
 #include "hub/app/cadix_routes.h"
+#include "hub/providers/cadix_finance_project_providers.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
@@ -146,6 +147,38 @@ TEST_F(CadixSignedInTest, TheDemoProjectsNewPurchaseOrderSavesAndShowsInItsRegis
         return std::find(texts.begin(), texts.end(), "PO-3001-900") != texts.end();
       },
       kBound));
+}
+
+TEST_F(CadixSignedInTest, TheDemoProjectsOrderEditAndPaymentSaveAndShow) {
+  show("/cadix/projects/prj-3001/invoices");
+  click("po_edit_po-3001-1");
+  shown("purchase_order_form");
+  findAs<Gtk::Entry>("po_reference_field")->set_text("PO-3001-001-R");
+  press("finance_form_save");
+  ASSERT_TRUE(runLoopUntil([&] { return find("purchase_order_form") == nullptr; }, kBound));
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        const std::vector<std::string> texts = labelsUnder(shown("purchase_orders_card"));
+        return std::find(texts.begin(), texts.end(), "PO-3001-001-R") != texts.end();
+      },
+      kBound));
+
+  const std::size_t before =
+      test::runUntilComplete(container_.future(cadix::cadixFinancePaymentsProvider("prj-3001")), kBound).size();
+  press("invoices_record_payment");
+  shown("payment_form");
+  // The first seeded invoice is paid in full, so no amount is accepted on it.
+  findAs<Gtk::ComboBoxText>("payment_invoice_field")->set_active_id("inv-3001-s2");
+  findAs<Gtk::Entry>("payment_amount_field")->set_text("0.01");
+  press("finance_form_save");
+  ASSERT_TRUE(runLoopUntil([&] { return find("payment_form") == nullptr; }, kBound));
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        const auto& payments = container_.read(cadix::cadixFinancePaymentsProvider("prj-3001"));
+        return payments.value() && !payments.isLoading() && payments.value()->size() == before + 1;
+      },
+      kBound))
+      << "the recorded payment is in the project's payments";
 }
 
 TEST_F(CadixSignedInTest, TheAcceptedQuotesViewProjectOpensItsProjectInTheHub) {
