@@ -55,23 +55,13 @@ void BM_OpenProposalsOf50Projects(benchmark::State& state) {
   state.counters["max_in_flight"] = maxInFlight;
 }
 
-platform::Future<void> readInTurn(std::shared_ptr<HttpClientWrapper> client, std::string base) {
-  for (int i = 0; i < kProjects; ++i) {
-    auto proposals = client->get(base + "/go-api/pm/projects/prj-" + std::to_string(i) + "/proposals");
-    try {
-      (void)co_await proposals;
-    } catch (const std::exception&) {
-    }
-  }
-}
-
 void BM_SequentialProposalReads(benchmark::State& state) {
   SignedIn signedIn;
   const auto client = signedIn.httpClient();
   double longest = 0;
   for (auto _ : state) {
     const auto start = Steady::now();
-    bench::runLoopUntilReady(readInTurn(client, signedIn.backend.baseUrl()));
+    bench::runLoopUntilReady(bench::readProjectsInTurn(client, signedIn.backend.baseUrl(), "/proposals"));
     longest = std::max(longest, millisecondsSince(start));
   }
   state.counters["max_load_ms"] = longest;

@@ -86,6 +86,19 @@ struct SlowProjectBackend {
   }
 };
 
+// Every project's `tail` ("/proposals") one after another through `client`, each reply only awaited: what reading
+// them in turn costs.
+inline platform::Future<void> readProjectsInTurn(std::shared_ptr<HttpClientWrapper> client, std::string base,
+                                                 std::string tail) {
+  for (int i = 0; i < kSlowProjects; ++i) {
+    auto reading = client->get(base + "/go-api/pm/projects/prj-" + std::to_string(i) + tail);
+    try {
+      (void)co_await reading;
+    } catch (const std::exception&) {
+    }
+  }
+}
+
 inline double millisecondsSince(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
 }

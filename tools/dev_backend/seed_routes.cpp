@@ -363,7 +363,39 @@ class Evaluation {
     return {200, Json{{"linked", linking}}};
   }
 
+  // "refuse": [{"in": collection, "id": ":id", "whenBody": {...}, "whenRecord": {...}, "status": 409, "error": "…"}]:
+  // the first rule whose body keys and stored-record fields all hold the values given (null: missing or null)
+  // answers its status and error instead of the reply, as the backend refuses what it will not do.
+  std::optional<Outcome> refusal(const Json& reply, const Json* record) const {
+    const Json* rules = readArray(reply, "refuse");
+    if (rules == nullptr) return std::nullopt;
+    for (const Json& rule : *rules) {
+      if (!rule.is_object()) continue;
+      bool holds = true;
+      if (const Json* whenBody = readObject(rule, "whenBody")) {
+        for (const auto& [key, wanted] : whenBody->items()) {
+          const Json* given = body_.is_object() ? findValue(body_, key) : nullptr;
+          holds = holds && (given != nullptr ? *given == wanted : wanted.is_null());
+        }
+      }
+      if (const Json* whenRecord = readObject(rule, "whenRecord")) {
+        const auto collection = readString(rule, "in");
+        const Json* stored = collection ? store_.find(*collection, idOf(rule, record)) : nullptr;
+        for (const auto& [field, wanted] : whenRecord->items()) {
+          const Json* current = stored != nullptr ? SeedStore::at(*stored, field) : nullptr;
+          holds = holds && (current != nullptr && !current->is_null() ? *current == wanted : wanted.is_null());
+        }
+      }
+      if (!holds) continue;
+      const Json* status = findValue(rule, "status");
+      return Outcome{status != nullptr && status->is_number_unsigned() ? status->get<unsigned>() : 409u,
+                     Json{{"error", readString(rule, "error").value_or("Refused")}}};
+    }
+    return std::nullopt;
+  }
+
   Outcome evaluate(const Json& reply, const Json* record) {
+    if (const std::optional<Outcome> refused = refusal(reply, record)) return *refused;
     if (const Json* value = findValue(reply, "value")) return {200, *value};
     if (const Json* field = findValue(reply, "field")) return {200, resolve(*field, record)};
     if (const auto collection = readString(reply, "record")) {

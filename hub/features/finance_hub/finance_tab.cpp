@@ -4,6 +4,7 @@
 
 #include "hub/features/finance_hub/backcost/backcost_view.h"
 #include "hub/features/finance_hub/finance_overview_view.h"
+#include "hub/features/finance_hub/invoices_in/invoices_in_view.h"
 #include "hub/features/finance_hub/order_pool/order_pool_view.h"
 #include "hub/features/finance_hub/reports/reports_view.h"
 #include "hub/models/cadix_scope.h"
@@ -54,6 +55,8 @@ void FinanceTab::show(const CadixScope& scope) {
   Gtk::Widget* shown = nullptr;
   if (section.id == "overview") {
     shown = Gtk::make_managed<FinanceOverviewView>(container_);
+  } else if (section.id == "invoices") {
+    shown = Gtk::make_managed<InvoicesInView>(container_);
   } else if (section.id == "pool") {
     shown = Gtk::make_managed<OrderPoolView>(container_);
   } else if (section.id == "reports") {

@@ -1,6 +1,7 @@
 // The project and finance hub as a signed-in user meets it against the development backend: its landing from the
 // sidebar, reached from a quote, and the stand-alone module's sign-out.
 
+#include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
@@ -14,6 +15,7 @@
 
 #include "app/core/auth_controller.h"
 #include "hub/app/cadix_routes.h"
+#include "hub/providers/cadix_finance_project_providers.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
@@ -72,7 +74,7 @@ TEST_F(CadixSignedInTest, TheFinanceModulesOverviewShowsTheSeededCashBucketsOver
   shown("finance_over_budget_prj-3002");
   ASSERT_TRUE(runLoopUntil(
       [&] { return labelsUnder(shown("finance_awaiting_intercept_state")) == std::vector<std::string>{"6"}; }, kBound));
-  EXPECT_EQ(labelsUnder(shown("finance_awaiting_invoices_state")), std::vector<std::string>{"3"});
+  EXPECT_EQ(labelsUnder(shown("finance_awaiting_invoices_state")), std::vector<std::string>{"10"});
   EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_finance_overview_signed_in"));
 }
 
@@ -88,6 +90,95 @@ TEST_F(CadixSignedInTest, TheDemoProjectsInvoicesSectionShowsTheSeededMoney) {
   shown("retention_row_ret-3001-3");
   EXPECT_EQ(test::findWidgetByName(*window_, "retention_row_ret-3001-5"), nullptr);
   EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_invoices_signed_in"));
+}
+
+// The item of an open pop-up menu, picked as a click does: the menu closes, then the item acts.
+bool pickMenuItem(const std::string& name) {
+  Gtk::Widget* item = nullptr;
+  const bool shown = runLoopUntil(
+      [&] {
+        for (Gtk::Window* toplevel : Gtk::Window::list_toplevels()) {
+          if (!item) item = test::findWidgetByName(*toplevel, name);
+        }
+        return item != nullptr;
+      },
+      kBound);
+  auto* menu = shown ? dynamic_cast<Gtk::Menu*>(item->get_parent()) : nullptr;
+  if (!menu) return false;
+  menu->popdown();
+  static_cast<Gtk::MenuItem*>(item)->activate();
+  return true;
+}
+
+TEST_F(CadixSignedInTest, TheInvoicesInQueueShowsTheSeededInvoicesAndFilingMovesTheMailboxCapture) {
+  show("/cadix/finance/invoices");
+  shown("InvoicesInView");
+  EXPECT_EQ(labelsUnder(shown("ap_match_chips_inv-mail-1")).front(), "UNASSIGNED");
+  const std::vector<std::string> under = labelsUnder(shown("ap_match_chips_inv-3002-s4"));
+  ASSERT_EQ(under.size(), 4u);
+  EXPECT_EQ(under[1], "PO linked");
+  EXPECT_TRUE(under[2].starts_with("VARIANCE ") && under[2].ends_with("$-300.00")) << under[2];
+  EXPECT_EQ(under[3], "RECEIVED");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_invoices_in_signed_in"));
+  press("ap_match_file_inv-mail-1");
+  ASSERT_TRUE(pickMenuItem("ap_match_file_to_prj-3002"));
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        Gtk::Widget* chips = find("ap_match_chips_inv-mail-1");
+        return chips && labelsUnder(*chips).front() == "prj-3002";
+      },
+      kBound));
+}
+
+TEST_F(CadixSignedInTest, TheDemoProjectsNewPurchaseOrderSavesAndShowsInItsRegister) {
+  show("/cadix/projects/prj-3001/invoices");
+  press("purchase_orders_new");
+  shown("purchase_order_form");
+  ASSERT_TRUE(runLoopUntil([&] { return find("finance_line_budget_0") != nullptr; }, kBound));
+  findAs<Gtk::Entry>("po_reference_field")->set_text("PO-3001-900");
+  findAs<Gtk::Entry>("po_supplier_field")->set_text("Free Text Ltd");
+  findAs<Gtk::ComboBoxText>("finance_line_budget_0")->set_active_id("task-3001-roof");
+  findAs<Gtk::Entry>("finance_line_unit_price_0")->set_text("120.50");
+  press("finance_form_save");
+  ASSERT_TRUE(runLoopUntil([&] { return find("purchase_order_form") == nullptr; }, kBound));
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        const std::vector<std::string> texts = labelsUnder(shown("purchase_orders_card"));
+        return std::find(texts.begin(), texts.end(), "PO-3001-900") != texts.end();
+      },
+      kBound));
+}
+
+TEST_F(CadixSignedInTest, TheDemoProjectsOrderEditAndPaymentSaveAndShow) {
+  show("/cadix/projects/prj-3001/invoices");
+  click("po_edit_po-3001-1");
+  shown("purchase_order_form");
+  findAs<Gtk::Entry>("po_reference_field")->set_text("PO-3001-001-R");
+  press("finance_form_save");
+  ASSERT_TRUE(runLoopUntil([&] { return find("purchase_order_form") == nullptr; }, kBound));
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        const std::vector<std::string> texts = labelsUnder(shown("purchase_orders_card"));
+        return std::find(texts.begin(), texts.end(), "PO-3001-001-R") != texts.end();
+      },
+      kBound));
+
+  const std::size_t before =
+      test::runUntilComplete(container_.future(cadix::cadixFinancePaymentsProvider("prj-3001")), kBound).size();
+  press("invoices_record_payment");
+  shown("payment_form");
+  // The first seeded invoice is paid in full, so no amount is accepted on it.
+  findAs<Gtk::ComboBoxText>("payment_invoice_field")->set_active_id("inv-3001-s2");
+  findAs<Gtk::Entry>("payment_amount_field")->set_text("0.01");
+  press("finance_form_save");
+  ASSERT_TRUE(runLoopUntil([&] { return find("payment_form") == nullptr; }, kBound));
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        const auto& payments = container_.read(cadix::cadixFinancePaymentsProvider("prj-3001"));
+        return payments.value() && !payments.isLoading() && payments.value()->size() == before + 1;
+      },
+      kBound))
+      << "the recorded payment is in the project's payments";
 }
 
 TEST_F(CadixSignedInTest, TheAcceptedQuotesViewProjectOpensItsProjectInTheHub) {

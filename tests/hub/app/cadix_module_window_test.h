@@ -91,6 +91,25 @@ class CadixModuleWindowTest : public tessarel::test::SignedInBackendTest, protec
   bool waitFor(const std::string& name) {
     return tessarel::test::runLoopUntil([&] { return find(name) != nullptr; }) && (settle(), true);
   }
+  // A primary-button release on the widget `name`, as a tap on a row or a link delivers it.
+  bool tap(const std::string& name) {
+    Gtk::Widget* widget = find(name);
+    if (!widget) return false;
+    GdkEventButton release{};
+    release.type = GDK_BUTTON_RELEASE;
+    release.button = 1;
+    widget->event(reinterpret_cast<GdkEvent*>(&release));
+    settle();
+    return true;
+  }
+  // A click on the button `name`.
+  bool press(const std::string& name) {
+    auto* button = dynamic_cast<Gtk::Button*>(find(name));
+    if (!button) return false;
+    button->clicked();
+    settle();
+    return true;
+  }
   std::string location() const { return router_->location(); }
   void screenshot(const std::string& name) {
     ASSERT_TRUE(tessarel::test::waitForPaintedFrame(*window_));

@@ -176,7 +176,7 @@ TEST_F(FinanceOverviewWindowTest, TheAwaitingRowsAndTheOverBudgetChipsOpenTheirP
   ASSERT_NE(tab, nullptr);
   EXPECT_EQ(tab->shownView(), "InvoicesInView");
   EXPECT_EQ(textOf("cadix_view_frame_eyebrow"), "SECTION 04 \u2014 INVOICES IN");
-  EXPECT_NE(find("cadix_view_pending"), nullptr);
+  EXPECT_EQ(find("cadix_view_pending"), nullptr);
 
   router_->go("/cadix/finance");
   ASSERT_TRUE(waitFor("finance_awaiting_intercept_state"));

@@ -101,24 +101,6 @@ class ProjectInvoicesWindowTest : public CadixModuleWindowTest {
     }
     return false;
   }
-  // A primary-button release on the widget `name`, as a tap on a row or a link delivers it.
-  bool tap(const std::string& name) {
-    Gtk::Widget* widget = find(name);
-    if (!widget) return false;
-    GdkEventButton release{};
-    release.type = GDK_BUTTON_RELEASE;
-    release.button = 1;
-    widget->event(reinterpret_cast<GdkEvent*>(&release));
-    settle();
-    return true;
-  }
-  bool press(const std::string& name) {
-    auto* button = dynamic_cast<Gtk::Button*>(find(name));
-    if (!button) return false;
-    button->clicked();
-    settle();
-    return true;
-  }
   // Types `text` into the amount dialog and confirms it.
   bool enterAmount(const std::string& text) {
     if (!waitFor("money_amount_entry")) return false;
@@ -211,18 +193,20 @@ TEST_F(ProjectInvoicesWindowTest, EveryActionOfTheSectionSendsItsRequest) {
 
   const std::size_t moneyReads = sentTo("GET", "/go-api/finance/projects/p1/money-state").size();
   ASSERT_TRUE(press("invoices_record_payment"));
-  ASSERT_TRUE(waitFor("cadix_finance_form_stand_in"));
-  EXPECT_TRUE(shows("cadix_finance_form_stand_in", "Record payment"));
-  ASSERT_TRUE(press("cadix_finance_form_close"));
-  ASSERT_TRUE(waitGone("cadix_finance_form_stand_in"));
+  ASSERT_TRUE(waitFor("cadix_finance_form_sheet"));
+  EXPECT_TRUE(shows("cadix_finance_form_sheet", "Record payment"));
+  ASSERT_NE(find("overlay_dialog_barrier"), nullptr);
+  test::clickAt(*find("overlay_dialog_barrier"), 5, 5);
+  ASSERT_TRUE(waitGone("cadix_finance_form_sheet"));
   ASSERT_TRUE(
       test::runLoopUntil([&] { return sentTo("GET", "/go-api/finance/projects/p1/money-state").size() > moneyReads; }));
 
   ASSERT_TRUE(tap("po_edit_po1"));
-  ASSERT_TRUE(waitFor("cadix_finance_form_stand_in"));
-  EXPECT_TRUE(shows("cadix_finance_form_stand_in", "Edit purchase order"));
-  ASSERT_TRUE(press("cadix_finance_form_close"));
-  ASSERT_TRUE(waitGone("cadix_finance_form_stand_in"));
+  ASSERT_TRUE(waitFor("cadix_finance_form_sheet"));
+  EXPECT_TRUE(shows("cadix_finance_form_sheet", "Edit purchase order"));
+  ASSERT_NE(find("overlay_dialog_barrier"), nullptr);
+  test::clickAt(*find("overlay_dialog_barrier"), 5, 5);
+  ASSERT_TRUE(waitGone("cadix_finance_form_sheet"));
 
   ASSERT_TRUE(press("retention_hold"));
   ASSERT_TRUE(enterAmount("2.5"));
@@ -316,7 +300,7 @@ TEST_F(ProjectInvoicesWindowTest, ASectionLeftWhileThePaymentChoicesLoadOpensNoS
   ASSERT_TRUE(waitGone("ProjectInvoicesView"));
   hold.release();
   settle();
-  EXPECT_EQ(find("cadix_finance_form_stand_in"), nullptr);
+  EXPECT_EQ(find("cadix_finance_form_sheet"), nullptr);
   EXPECT_EQ(toastTitle(), "");
 }
 

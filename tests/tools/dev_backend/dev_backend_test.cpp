@@ -45,7 +45,10 @@
 #include "app/services/api/properties_api.h"
 #include "app/services/api/report_templates_api.h"
 #include "app/services/api/reports_api.h"
+#include "hub/models/finance/ap_inbox_match.h"
+#include "hub/models/finance/ap_match_assessment.h"
 #include "hub/models/finance/back_cost_detail.h"
+#include "hub/models/finance/company_payment.h"
 #include "hub/models/material_extra.h"
 #include "hub/models/project_money_records.h"
 #include "hub/models/project_variation.h"
@@ -1331,7 +1334,8 @@ TEST_F(DevBackendTest, EveryFinanceReadOfTheTwoAustralianProjectsDecodesFromTheS
   const auto receivables = runUntilComplete(api.arRegister(), kBound);
   EXPECT_EQ(receivables.buckets.size(), 5u);
   EXPECT_FALSE(receivables.items.empty());
-  EXPECT_EQ(runUntilComplete(api.apInbox(), kBound).size(), 3u);
+  EXPECT_EQ(runUntilComplete(api.apInbox(), kBound).size(), 10u)
+      << "three waiting on approval and the seven match-queue seeds";
   const auto centre = runUntilComplete(api.commandCenter(), kBound);
   EXPECT_EQ(centre.projectsOverBudget.size(), 2u);
   EXPECT_EQ(centre.overdueAr.value, 2300000);
@@ -2997,6 +3001,64 @@ TEST_F(DevBackendTest, ATicketCommentKeepsTheTokensUserBesideTheSenderItWasSentA
   ASSERT_TRUE(author && author->is_object()) << messages[0].dump();
   EXPECT_EQ(author->value("id", ""), "user-demo");
   EXPECT_FALSE(ticket->contains("updatedAt")) << "a seeded ticket without an update date";
+}
+
+// The HTTP status `call` failed with, 0 when it succeeded.
+int failureStatus(platform::Future<Json> call) {
+  try {
+    (void)runUntilComplete(std::move(call), kBound);
+    return 0;
+  } catch (const ServerError& error) {
+    return error.statusCode();
+  } catch (const ValidationError&) {
+    return 400;
+  } catch (const ApiError& error) {
+    const std::string code = error.code().value_or("");
+    return code.starts_with("HTTP_") ? std::stoi(code.substr(5)) : -1;
+  }
+}
+
+TEST_F(DevBackendTest, TheMatchQueueReadsWithItsVerdictsFilingMovesTheMailboxInvoiceAndPaymentsSpanThreeProjects) {
+  const auto client = signedInClient();
+  const cadix::CadixFinanceApi api(client);
+  const auto queue = [&] {
+    const HttpResponse reply = runUntilComplete(client->get(Config::goRestUrl() + "/go-api/pm/ap-inbox"), kBound);
+    const Json body = replyObject(reply, "inbox");
+    return cadix::apInboxMatchesOf(findValue(body, "items"));
+  };
+  const auto find = [](const std::vector<cadix::ApInboxMatch>& invoices, const std::string& id) {
+    const auto found = std::ranges::find_if(invoices, [&](const auto& invoice) { return invoice.id == id; });
+    return found == invoices.end() ? cadix::ApInboxMatch{} : *found;
+  };
+  const std::vector<cadix::ApInboxMatch> before = queue();
+  EXPECT_FALSE(find(before, "inv-mail-1").isAssigned());
+  const struct {
+    const char* id;
+    cadix::MatchAssessment verdict;
+  } cases[] = {
+      {"inv-3002-s2", {cadix::ApMatchVerdict::matched, "2 lines", 0}},
+      {"inv-3002-s3", {cadix::ApMatchVerdict::variance, "PO PO-3002-007", 32000}},
+      {"inv-3002-s4", {cadix::ApMatchVerdict::variance, "PO po-3002-8", -30000}},
+      {"inv-3003-s1", {cadix::ApMatchVerdict::noData, "no match data", std::nullopt}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cadix::assessApMatch(find(before, c.id)), c.verdict) << c.id;
+  EXPECT_EQ(find(before, "inv-3003-s2").currency, "USD");
+
+  EXPECT_EQ(failureStatus(api.recaptureInvoiceOcr("inv-mail-1")), 404) << "not filed yet";
+  EXPECT_EQ(failureStatus(api.recaptureInvoiceOcr("inv-3003-s3")), 400) << "no PDF";
+  EXPECT_EQ(failureStatus(api.updateInvoice("inv-3002-s3", Json{{"status", "POSTED"}})), 409) << "route pending";
+  EXPECT_EQ(failureStatus(api.updateInvoice("inv-3002-s3", Json{{"status", "REJECTED"}})), 0);
+  EXPECT_EQ(failureStatus(api.recaptureInvoiceOcr("inv-3002-s2")), 0);
+  runUntilComplete(api.assignInvoiceProject("inv-mail-1", "prj-3002"), kBound);
+  EXPECT_EQ(find(queue(), "inv-mail-1").projectId, "prj-3002");
+
+  std::size_t payments = 0;
+  for (const char* id : {"prj-3001", "prj-3002", "prj-3003"}) {
+    const HttpResponse reply =
+        runUntilComplete(client->get(Config::goRestUrl() + "/go-api/pm/projects/" + id + "/payments"), kBound);
+    payments += replyArray(reply, "payments").size();
+  }
+  EXPECT_EQ(payments, 15u);
 }
 
 }  // namespace

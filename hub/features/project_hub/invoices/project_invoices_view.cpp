@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "hub/features/finance_hub/cadix_finance_forms.h"
 #include "hub/features/project_hub/invoices/ledger_connect_card.h"
 #include "hub/features/project_hub/invoices/money_view_parts.h"
 #include "hub/features/project_hub/invoices/project_money_rules.h"
 #include "hub/features/project_hub/invoices/retentions_claims_card.h"
+#include "hub/features/redesign/finance/finance_forms/cadix_finance_forms.h"
 #include "hub/models/panel_request.h"
 #include "hub/providers/cadix_finance_project_providers.h"
 #include "hub/providers/cadix_project_money_providers.h"

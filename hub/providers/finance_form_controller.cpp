@@ -1,0 +1,164 @@
+#include "hub/providers/finance_form_controller.h"
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "hub/providers/cadix_finance_project_providers.h"
+#include "hub/providers/company_payments_providers.h"
+#include "hub/src/cadix_finance_api.h"
+#include "hub/src/cadix_finance_api_provider.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/save_scope.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/crm/contacts_provider.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+using platform::Future;
+using tessarel::Json;
+
+enum class Write { createOrder, updateOrder, createInvoice, createPayment };
+
+struct Request {
+  Write write;
+  std::string projectId;
+  std::string id;
+  Json fields;
+  std::optional<CadixFinancePurchaseOrderInput> order;
+  std::optional<CadixFinanceInvoiceInput> invoice;
+  std::optional<CadixFinancePaymentInput> payment;
+};
+
+const char* failureLine(Write write) {
+  switch (write) {
+    case Write::createOrder:
+      return "Failed to create purchase order: ";
+    case Write::updateOrder:
+      return "Failed to update purchase order: ";
+    case Write::createInvoice:
+      return "Failed to create invoice: ";
+    case Write::createPayment:
+      break;
+  }
+  return "Failed to record payment: ";
+}
+
+Future<void> writing(platform::ProviderContainer* container, Request request) {
+  try {
+    Future<std::shared_ptr<CadixFinanceApi>> reading = container->future(cadixFinanceApiProvider);
+    const std::shared_ptr<CadixFinanceApi> api = co_await reading;
+    std::string done;
+    switch (request.write) {
+      case Write::createOrder: {
+        done = "Created purchase order " + request.order->reference;
+        Future<Json> sending = api->createPurchaseOrder(request.projectId, *request.order);
+        (void)co_await sending;
+        break;
+      }
+      case Write::updateOrder: {
+        done = "Updated purchase order " + request.id;
+        Future<Json> sending = api->updatePurchaseOrder(request.id, request.fields);
+        (void)co_await sending;
+        break;
+      }
+      case Write::createInvoice: {
+        done = "Created invoice " + request.invoice->invoiceNumber;
+        Future<Json> sending = api->createInvoice(request.projectId, *request.invoice);
+        (void)co_await sending;
+        break;
+      }
+      case Write::createPayment: {
+        done = "Recorded payment on invoice " + request.payment->invoiceId;
+        Future<Json> sending = api->createPayment(request.projectId, *request.payment);
+        (void)co_await sending;
+        break;
+      }
+    }
+    if (request.write == Write::createPayment) {
+      invalidateAfterPaymentWrite(*container, request.projectId);
+    } else {
+      invalidateCadixFinanceProject(*container, request.projectId);
+    }
+    tessarel::logInfo(done);
+  } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    if (!platform::isCancellation(failure)) {
+      tessarel::logError(failureLine(request.write) + tessarel::describeException(failure).text);
+    }
+    std::rethrow_exception(failure);
+  }
+}
+
+Future<void> run(platform::ProviderContainer& container, Request request) {
+  const std::string what = failureLine(request.write);
+  Future<void> flow = writing(&container, std::move(request));
+  platform::SaveScope::application().run("Finance form: " + what, flow);
+  return flow;
+}
+
+Future<tessarel::Contact> creatingContact(platform::ProviderContainer* container, std::string name,
+                                          tessarel::ContactCategory category, std::string noun) {
+  try {
+    Future<tessarel::Contact> creating = container->notifier(tessarel::contactsControllerProvider)
+                                             .create(Json{{"displayName", name}, {"category", category.toJson()}});
+    tessarel::Contact contact = co_await creating;
+    tessarel::logInfo("Quick-created " + noun + " contact \"" + financeContactLabel(contact) + "\"");
+    co_return contact;
+  } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    if (!platform::isCancellation(failure)) {
+      tessarel::logError("Failed to quick-create " + noun + " contact: " + tessarel::describeException(failure).text);
+    }
+    std::rethrow_exception(failure);
+  }
+}
+
+}  // namespace
+
+Future<void> FinanceFormController::createPurchaseOrder(platform::ProviderContainer& container, std::string projectId,
+                                                        CadixFinancePurchaseOrderInput input) {
+  return run(container,
+             Request{.write = Write::createOrder, .projectId = std::move(projectId), .order = std::move(input)});
+}
+
+Future<void> FinanceFormController::updatePurchaseOrder(platform::ProviderContainer& container, std::string projectId,
+                                                        std::string purchaseOrderId, Json fields) {
+  return run(container, Request{.write = Write::updateOrder,
+                                .projectId = std::move(projectId),
+                                .id = std::move(purchaseOrderId),
+                                .fields = std::move(fields)});
+}
+
+Future<void> FinanceFormController::createInvoice(platform::ProviderContainer& container, std::string projectId,
+                                                  CadixFinanceInvoiceInput input) {
+  return run(container,
+             Request{.write = Write::createInvoice, .projectId = std::move(projectId), .invoice = std::move(input)});
+}
+
+Future<void> FinanceFormController::createPayment(platform::ProviderContainer& container, std::string projectId,
+                                                  CadixFinancePaymentInput input) {
+  return run(container,
+             Request{.write = Write::createPayment, .projectId = std::move(projectId), .payment = std::move(input)});
+}
+
+void FinanceFormController::reloadContacts(platform::ProviderContainer& container) {
+  container.notifier(tessarel::contactsControllerProvider).invalidateReads();
+  container.invalidate(cadixFinanceContactsProvider);
+}
+
+Future<tessarel::Contact> FinanceFormController::quickCreateContact(platform::ProviderContainer& container,
+                                                                    std::string name,
+                                                                    tessarel::ContactCategory category,
+                                                                    std::string noun) {
+  Future<tessarel::Contact> flow = creatingContact(&container, std::move(name), category, std::move(noun));
+  platform::SaveScope::application().run("Quick-create contact", flow);
+  return flow;
+}
+
+}  // namespace cadix
