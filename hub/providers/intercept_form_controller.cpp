@@ -19,8 +19,6 @@ using platform::Future;
 const std::vector<std::string> kSubjectTypes{"SUPPLIER", "JOB", "INVOICE"};
 const std::vector<std::string> kScopes{"ONCE", "PROJECT", "ALWAYS"};
 
-std::string trimmed(const std::string& text) { return std::string(tessarel::trimUnicodeSpace(text)); }
-
 }  // namespace
 
 std::shared_ptr<InterceptFormController> InterceptFormController::create(platform::ProviderContainer& container,
@@ -73,8 +71,8 @@ std::string InterceptFormController::submitLabel() const {
 
 Future<void> InterceptFormController::submit() {
   if (busy_) return Future<void>::ready();
-  const std::string first = trimmed(firstText);
-  const std::string second = trimmed(secondText);
+  const std::string first = std::string(tessarel::trimUnicodeSpace(firstText));
+  const std::string second = std::string(tessarel::trimUnicodeSpace(secondText));
   const std::string chosen = choices()[static_cast<std::size_t>(choice_)];
   if (kind_ == Kind::holdPoint) {
     if (first.empty() || second.empty()) {

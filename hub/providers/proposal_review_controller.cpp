@@ -36,8 +36,6 @@ tessarel::DateTime nowUtc() {
   return tessarel::DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true);
 }
 
-std::string trimmed(const std::string& text) { return std::string(tessarel::trimUnicodeSpace(text)); }
-
 // A timer's delay to reach `micros` from `now`, rounded up to whole milliseconds so it never fires early.
 platform::Clock::Duration delayUntil(std::int64_t micros, const tessarel::DateTime& now) {
   const std::int64_t left = micros - now.microsecondsSinceEpoch();
@@ -238,8 +236,8 @@ Future<void> ProposalReviewController::commitAdjust() {
 
 Future<void> ProposalReviewController::commitIntercept() {
   if (gestureInFlight_) return Future<void>::ready();
-  const std::string premise = trimmed(premiseText);
-  const std::string structured = trimmed(structuredPremiseText);
+  const std::string premise = std::string(tessarel::trimUnicodeSpace(premiseText));
+  const std::string structured = std::string(tessarel::trimUnicodeSpace(structuredPremiseText));
   if (premise.empty()) {
     refuse("Say what you know — the premise is the point.");
     return Future<void>::ready();
@@ -253,7 +251,7 @@ Future<void> ProposalReviewController::commitIntercept() {
                                     .structuredPremise = structured,
                                     .scope = proposalScopeChoices()[static_cast<std::size_t>(scopeIndex_)].wire,
                                     .overrideExpiresAt = expiryFrom(lifetime_, nowUtc()),
-                                    .releaseCondition = trimmed(releaseConditionText)});
+                                    .releaseCondition = std::string(tessarel::trimUnicodeSpace(releaseConditionText))});
 }
 
 Future<void> ProposalReviewController::send(ProposalGesture gesture, ProposalDecisionInput input) {
