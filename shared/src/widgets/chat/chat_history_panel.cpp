@@ -582,8 +582,15 @@ void ChatHistoryPanel::scrollTo(Pane pane, Gtk::Widget& target, double alignment
   ScrollGlide& glide = pane == Pane::user ? userGlide_ : transcriptGlide_;
   glide.target = &target;
   glide.alignment = alignment;
+  (pane == Pane::user ? userEndHold_ : transcriptEndHold_).release();
   glide.from = scroll->get_vadjustment()->get_value();
   (pane == Pane::user ? userScrollAnimation_ : transcriptScrollAnimation_).start();
+}
+
+ChatHistoryPanel::~ChatHistoryPanel() {
+  // The lists' adjustments go with the children, after the holds would be.
+  userEndHold_.release();
+  transcriptEndHold_.release();
 }
 
 void ChatHistoryPanel::jumpTo(Pane pane, bool end) {
@@ -591,7 +598,15 @@ void ChatHistoryPanel::jumpTo(Pane pane, bool end) {
   Gtk::ScrolledWindow* scroll = pane == Pane::user ? userScroll_ : transcriptScroll_;
   if (!scroll) return;
   const Glib::RefPtr<Gtk::Adjustment> adjustment = scroll->get_vadjustment();
+  EndHold& hold = pane == Pane::user ? userEndHold_ : transcriptEndHold_;
+  hold.release();
   adjustment->set_value(end ? adjustment->get_upper() - adjustment->get_page_size() : adjustment->get_lower());
+  if (!end) return;
+  Gtk::Adjustment* raw = adjustment.get();
+  hold.grown = adjustment->signal_changed().connect([raw] { raw->set_value(raw->get_upper() - raw->get_page_size()); });
+  hold.moved = adjustment->signal_value_changed().connect([raw, &hold] {
+    if (raw->get_value() + raw->get_page_size() < raw->get_upper() - 0.5) hold.release();
+  });
 }
 
 void ChatHistoryPanel::stepScroll(Pane pane, double progress) {

@@ -44,6 +44,7 @@ class ChatHistoryPanel : public Gtk::Box {
  public:
   ChatHistoryPanel(platform::ProviderContainer& container, ChatHistoryPanelOptions options,
                    std::function<void()> onClose);
+  ~ChatHistoryPanel() override;
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
@@ -73,7 +74,8 @@ class ChatHistoryPanel : public Gtk::Box {
   void stepHighlight(double progress);
   // Glides the pane's list until `target` sits at `alignment` of its height (0 top, 0.5 centred).
   void scrollTo(Pane pane, Gtk::Widget& target, double alignment);
-  // Puts the pane's list at its start or its end at once.
+  // Puts the pane's list at its start or its end at once; at its end it stays there while the list still grows
+  // (its rows are measured over the next frames) until the list is moved otherwise.
   void jumpTo(Pane pane, bool end);
   void stepScroll(Pane pane, double progress);
 
@@ -119,6 +121,16 @@ class ChatHistoryPanel : public Gtk::Box {
   ScrollGlide transcriptGlide_;
   FrameAnimation userScrollAnimation_;
   FrameAnimation transcriptScrollAnimation_;
+  struct EndHold {
+    sigc::connection grown;
+    sigc::connection moved;
+    void release() {
+      grown.disconnect();
+      moved.disconnect();
+    }
+  };
+  EndHold userEndHold_;
+  EndHold transcriptEndHold_;
   // How strongly each index entry shows the highlight now, and where it stood when it set off for the selected one;
   // by message id, so that it carries over an index page that is rebuilt while it moves.
   std::map<std::string, double> highlight_;
