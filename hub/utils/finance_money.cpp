@@ -125,9 +125,14 @@ std::int64_t clampToInt64(Wide value) {
 }  // namespace
 
 std::int64_t cadixLineAmountCents(double quantity, std::int64_t unitPriceCents) {
-  if (!std::isfinite(quantity) || quantity == 0 || unitPriceCents == 0) return 0;
-  const std::optional<DecimalParts> parts = decimalParts(tessarel::formatDouble(quantity));
-  if (!parts) return 0;
+  if (!std::isfinite(quantity)) return 0;
+  return cadixDecimalTimesCents(tessarel::formatDouble(quantity), unitPriceCents);
+}
+
+std::int64_t cadixDecimalTimesCents(std::string_view quantity, std::int64_t unitPriceCents) {
+  if (unitPriceCents == 0) return 0;
+  const std::optional<DecimalParts> parts = decimalParts(quantity);
+  if (!parts || parts->digits == 0) return 0;
   const bool negative = parts->negative != (unitPriceCents < 0);
   const Wide price = unitPriceCents < 0 ? -static_cast<Wide>(unitPriceCents) : static_cast<Wide>(unitPriceCents);
   // Above this the product has left 64 bits whatever the scale still divides.

@@ -46,6 +46,8 @@ namespace cadix {
 // binary neighbour), multiplied in integers and rounded once, halves away from zero: 2.675 × 100 gives 268, 0.5 × 3
 // gives 2. A quantity that is no finite number gives 0; a product outside 64 bits is held at the nearest limit.
 [[nodiscard]] std::int64_t cadixLineAmountCents(double quantity, std::int64_t unitPriceCents);
+// The same product for a quantity written as a plain decimal ("2.5", "-3", "1e2"): 0 when it is none.
+[[nodiscard]] std::int64_t cadixDecimalTimesCents(std::string_view quantity, std::int64_t unitPriceCents);
 
 // A quantity in its shortest decimal form, whole numbers without a point: 3 gives "3", 5.5 "5.5", 0.1 + 0.2
 // "0.30000000000000004".

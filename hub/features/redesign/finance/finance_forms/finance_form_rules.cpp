@@ -6,6 +6,7 @@
 
 #include "hub/models/cadix_finance_json.h"
 #include "hub/providers/cadix_finance_project_providers.h"
+#include "hub/utils/finance_money.h"
 #include "shared/src/models/money.h"
 #include "shared/src/utils/local_date_time_fields.h"
 #include "shared/src/utils/trim_text.h"
@@ -105,14 +106,8 @@ std::optional<double> financeQuantity(std::string_view text) {
 }
 
 std::int64_t financeLineAmountCents(std::string_view quantity, std::string_view unitPrice) {
-  const std::optional<Decimal> amount = decimalOf(quantity);
-  if (!amount) return 0;
-  const __int128 product = amount->digits * financeCentsOrZero(unitPrice);
-  __int128 scale = 1;
-  for (int i = 0; i < amount->scale; ++i) scale *= 10;
-  const __int128 magnitude = product < 0 ? -product : product;
-  const __int128 rounded = (magnitude + scale / 2) / scale;
-  return static_cast<std::int64_t>(product < 0 ? -rounded : rounded);
+  if (!decimalOf(quantity)) return 0;
+  return cadixDecimalTimesCents(tessarel::trimText(quantity), financeCentsOrZero(unitPrice));
 }
 
 std::int64_t financeCentsOrZero(std::string_view text) {
