@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "hub/features/finance_hub/cash_datum_timeline.h"
-#include "hub/features/finance_hub/finance_markup.h"
 #include "hub/features/finance_hub/finance_overview_rules.h"
 #include "hub/models/cadix_section.h"
 #include "hub/providers/cadix_finance_advanced_providers.h"
@@ -24,6 +23,7 @@
 #include "hub/shared/cadix/cadix_navigation.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 #include "hub/shared/cadix/cadix_view_frame.h"
+#include "hub/shared/cadix/finance_markup.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"

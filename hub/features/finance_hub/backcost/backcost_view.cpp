@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "hub/features/finance_hub/backcost/backcost_rules.h"
-#include "hub/features/finance_hub/category_bar_row.h"
-#include "hub/features/finance_hub/finance_holder_placeholder.h"
-#include "hub/features/finance_hub/finance_markup.h"
 #include "hub/models/cadix_finance_analysis.h"
 #include "hub/models/cadix_finance_json.h"
 #include "hub/providers/cadix_finance_advanced_providers.h"
 #include "hub/providers/project_notifier.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 #include "hub/shared/cadix/cadix_view_frame.h"
+#include "hub/shared/cadix/category_bar_row.h"
+#include "hub/shared/cadix/finance_holder_placeholder.h"
+#include "hub/shared/cadix/finance_markup.h"
 #include "hub/utils/finance_money.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"

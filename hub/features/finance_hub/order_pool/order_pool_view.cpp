@@ -10,8 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "hub/features/finance_hub/finance_holder_placeholder.h"
-#include "hub/features/finance_hub/finance_markup.h"
 #include "hub/features/finance_hub/order_pool/order_pool_rules.h"
 #include "hub/models/cadix_finance_analysis.h"
 #include "hub/providers/cadix_finance_advanced_providers.h"
@@ -20,6 +18,8 @@
 #include "hub/providers/project_notifier.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 #include "hub/shared/cadix/cadix_view_frame.h"
+#include "hub/shared/cadix/finance_holder_placeholder.h"
+#include "hub/shared/cadix/finance_markup.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/money.h"

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "hub/features/finance_hub/finance_markup.h"
+#include "hub/shared/cadix/finance_markup.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/theme_follower.h"

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "hub/features/finance_hub/finance_markup.h"
 #include "hub/features/project_hub/materials/material_parts.h"
 #include "hub/features/project_hub/materials/order_pool_texts.h"
 #include "hub/providers/cadix_finance_advanced_providers.h"
 #include "hub/providers/order_pool_consolidation.h"
 #include "hub/shared/cadix/cadix_primitives.h"
+#include "hub/shared/cadix/finance_markup.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/logging/string_logging_extension.h"

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "hub/features/finance_hub/finance_markup.h"
 #include "hub/features/project_hub/flow/flow_functions.h"
 #include "hub/shared/cadix/cadix_primitives.h"
+#include "hub/shared/cadix/finance_markup.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/utils/local_date_time_fields.h"
 #include "shared/src/widgets/styled_markup.h"

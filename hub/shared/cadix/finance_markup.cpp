@@ -1,4 +1,4 @@
-#include "hub/features/finance_hub/finance_markup.h"
+#include "hub/shared/cadix/finance_markup.h"
 
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/theme/theme_data.h"

@@ -1,4 +1,4 @@
-#include "hub/features/finance_hub/finance_holder_placeholder.h"
+#include "hub/shared/cadix/finance_holder_placeholder.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
-#include "hub/features/finance_hub/category_bar_row.h"
+#include "hub/shared/cadix/category_bar_row.h"
 
 #include <gtkmm/label.h>
 
 #include <utility>
 
-#include "hub/features/finance_hub/finance_markup.h"
+#include "hub/shared/cadix/finance_markup.h"
 #include "hub/utils/finance_money.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/app_theme.h"

@@ -1,4 +1,4 @@
-#include "hub/features/finance_hub/category_bar_row.h"
+#include "hub/shared/cadix/category_bar_row.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
