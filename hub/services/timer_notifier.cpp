@@ -6,6 +6,7 @@
 
 #include "hub/providers/issue_detail_notifier.h"
 #include "hub/providers/issue_notifier.h"
+#include "hub/providers/issue_write_queue.h"
 #include "hub/services/timer_service.h"
 #include "hub/src/cadix_issue_api.h"
 #include "platform/async/cancellation.h"
@@ -23,6 +24,7 @@ namespace platform = tessarel::platform;
 using platform::Future;
 using tessarel::Json;
 using tessarel::ProcessingStatus;
+using Issue = TimerNotifier::Issue;
 
 bool startsWork(const std::optional<ProcessingStatus>& status) {
   return !status || *status == ProcessingStatus::notStarted || *status == ProcessingStatus::queued ||
@@ -34,6 +36,20 @@ constexpr std::int64_t kSaveEverySeconds = 60;
 std::shared_ptr<TimerNotifier> mountedOf(const std::weak_ptr<TimerNotifier>& self) {
   auto notifier = self.lock();
   return notifier && notifier->mounted() ? notifier : nullptr;
+}
+
+// A timer write waits behind the issue's other writes (a card edit, a re-order), as they wait behind it.
+Future<void> queued(const platform::Ref& ref, const Issue& issue, IssueWriteQueue::Send send) {
+  return ref.container().read(issueWriteQueueProvider)->run(issue->id.value_or(""), std::move(send));
+}
+
+Future<void> ended(Future<Issue> writing) { co_await writing; }
+
+// The status write's answer merged into the issue, which reads as in progress after it.
+Future<void> movedToWork(Future<IssueReply> moving, Issue issue) {
+  const IssueReply moved = co_await moving;
+  issue->updateFromJson(moved.json);
+  issue->status = ProcessingStatus::inProgress;
 }
 
 }  // namespace
@@ -50,14 +66,14 @@ Future<void> TimerNotifier::starting(Self self, platform::Ref ref, Issue issue) 
   }
   Future<TimerService> reading = tessarel::readApiOverClient<TimerService>(ref);
   const TimerService service = co_await reading;
-  Future<Issue> startingTimer = service.startTimer(issue);
+  Future<void> startingTimer = queued(ref, issue, [service, issue] { return ended(service.startTimer(issue)); });
   co_await startingTimer;
   if (startsWork(issue->status)) {
     try {
-      Future<IssueReply> moving = service.updateIssue(issue, Json{{"status", "IN_PROGRESS"}});
-      const IssueReply moved = co_await moving;
-      issue->updateFromJson(moved.json);
-      issue->status = ProcessingStatus::inProgress;
+      Future<void> moving = queued(ref, issue, [service, issue] {
+        return movedToWork(service.updateIssue(issue, Json{{"status", "IN_PROGRESS"}}), issue);
+      });
+      co_await moving;
     } catch (const platform::CancelledError&) {
       throw;
     } catch (...) {
@@ -96,7 +112,8 @@ Future<void> TimerNotifier::saving(Self self, platform::Ref ref, Issue issue, do
   try {
     Future<TimerService> reading = tessarel::readApiOverClient<TimerService>(ref);
     const TimerService service = co_await reading;
-    Future<void> writing = service.updateElapsed(issue, seconds);
+    Future<void> writing =
+        queued(ref, issue, [service, issue, seconds] { return service.updateElapsed(issue, seconds); });
     co_await writing;
   } catch (const platform::CancelledError&) {
   } catch (const std::exception& error) {
@@ -120,7 +137,8 @@ Future<void> TimerNotifier::stoppingCurrent(Self self, platform::Ref ref) {
   notifier.reset();
   Future<TimerService> reading = tessarel::readApiOverClient<TimerService>(ref);
   const TimerService service = co_await reading;
-  Future<Issue> stopping = service.stopTimerWithTotal(issue, total);
+  Future<void> stopping =
+      queued(ref, issue, [service, issue, total] { return ended(service.stopTimerWithTotal(issue, total)); });
   co_await stopping;
   notifier = mountedOf(self);
   if (!notifier) co_return;
@@ -142,7 +160,7 @@ Future<void> TimerNotifier::reset(Issue issue) {
 Future<void> TimerNotifier::resetting(platform::Ref ref, Issue issue) {
   Future<TimerService> reading = tessarel::readApiOverClient<TimerService>(ref);
   const TimerService service = co_await reading;
-  Future<Issue> resettingTimer = service.resetTimer(std::move(issue));
+  Future<void> resettingTimer = queued(ref, issue, [service, issue] { return ended(service.resetTimer(issue)); });
   co_await resettingTimer;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hub/providers/issue_detail_notifier.h"
+#include "hub/providers/issue_write_queue.h"
 #include "hub/services/timer_service.h"
 #include "shared/src/models/line_item.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
@@ -87,6 +88,21 @@ TEST_F(TimerNotifierTest, StartingAnotherIssueStopsAndSavesTheRunningOneFirst) {
   EXPECT_EQ(state(), (TimerState{"b/1", 0, 0.0}));
   EXPECT_EQ(b->status, tessarel::ProcessingStatus::inProgress);
   EXPECT_EQ(a->isTimerRunning, false);
+}
+
+TEST_F(TimerNotifierTest, ATimerWriteWaitsBehindTheIssuesOtherWrites) {
+  const auto a = issueOf("a", "IN_PROGRESS", 10.0);
+  tessarel::test::runUntilComplete(timer().start(a));
+  const tessarel::platform::Completer<void> edit;
+  tessarel::platform::Future<void> editing =
+      container_.read(issueWriteQueueProvider)->run("a", [edit] { return edit.future(); });
+  tessarel::platform::Future<void> stopping = timer().stop(a);
+  tessarel::test::runUntilIdle();
+  EXPECT_EQ(puts().size(), 1u) << "the stop waits while an edit of the issue runs";
+  edit.complete();
+  tessarel::test::runUntilComplete(editing);
+  tessarel::test::runUntilComplete(stopping);
+  EXPECT_EQ(puts().back(), R"(a {"set":{"isTimerRunning":false,"timeSpent":10.0}})");
 }
 
 TEST_F(TimerNotifierTest, TheSaveEverySixtySecondsSendsTheBasePlusTheCountedSeconds) {
