@@ -1,5 +1,7 @@
 #include "hub/providers/site_location_search.h"
 
+#include "platform/async/owned_work.h"
+
 #include <exception>
 #include <utility>
 
@@ -97,9 +99,9 @@ void SiteLocationSearch::search(std::string query) {
   message_.reset();
   changed();
   const std::int64_t generation = ++generation_;
-  Future<void> running = searching(
-      weak_from_this(), sendSearch(container_.future(tessarel::httpClientProvider), std::move(query)), generation);
-  (void)running;
+  platform::spawn(
+      scope_, searching(weak_from_this(), sendSearch(container_.future(tessarel::httpClientProvider), std::move(query)),
+                        generation));
 }
 
 Future<void> SiteLocationSearch::searching(std::weak_ptr<SiteLocationSearch> self, Future<Addresses> reply,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
 #include "shared/src/models/address.h"
@@ -74,6 +75,7 @@ class SiteLocationSearch : public std::enable_shared_from_this<SiteLocationSearc
   std::string query_;
   tessarel::platform::Timer debounce_;
   std::int64_t generation_ = 0;
+  tessarel::platform::CancellationScope scope_;
   std::vector<tessarel::Address> results_;
   bool searching_ = false;
   bool saving_ = false;

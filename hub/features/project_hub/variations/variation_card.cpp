@@ -10,7 +10,9 @@
 #include "hub/shared/cadix/cadix_gesture_group.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 #include "hub/shared/cadix/cadix_proposal_card.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/theme/box_decoration.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/decorated_box.h"
@@ -120,13 +122,11 @@ Gtk::Widget* VariationCard::linesTable(const std::optional<std::string>& currenc
 }
 
 CadixGesture VariationCard::gesture() {
-  return CadixGesture{.primaryLabel = controller_->approveLabel(),
-                      .onApprove =
-                          [this] {
-                            tessarel::platform::Future<void> approving = controller_->approve();
-                            (void)approving;
-                          },
-                      .enabled = !controller_->approving()};
+  return CadixGesture{
+      .primaryLabel = controller_->approveLabel(),
+      .onApprove =
+          [this] { tessarel::platform::spawn(tessarel::platform::widgetScope(*this), controller_->approve()); },
+      .enabled = !controller_->approving()};
 }
 
 void VariationCard::showApproving() {

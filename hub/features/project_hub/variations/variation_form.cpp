@@ -6,6 +6,7 @@
 #include "hub/providers/variation_raise_controller.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_data.h"
 
 namespace cadix {
@@ -55,9 +56,8 @@ VariationForm::VariationForm(tessarel::platform::ProviderContainer& container, s
   raise_ = Gtk::make_managed<CadixButton>(
       controller_->saveLabel(),
       [this] {
-        tessarel::platform::Future<void> saving =
-            controller_->save(title_.get_text(), cost_.get_text(), revenue_.get_text());
-        (void)saving;
+        tessarel::platform::spawn(tessarel::platform::widgetScope(*this),
+                                  controller_->save(title_.get_text(), cost_.get_text(), revenue_.get_text()));
       },
       CadixButtonOptions{.kind = CadixButtonKind::primary});
   raise_->set_name("variation_raise");
