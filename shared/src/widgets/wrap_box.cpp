@@ -35,40 +35,11 @@ std::vector<WrapBoxSlot> wrapBoxLayout(const std::vector<int>& widths, const std
   return slots;
 }
 
-WrapBox::WrapBox(int spacing, int rowSpacing) : spacing_(spacing), rowSpacing_(rowSpacing) {
-  set_has_window(false);
-  set_redraw_on_allocate(false);
-}
-
-WrapBox::~WrapBox() {
-  for (Gtk::Widget* child : std::vector<Gtk::Widget*>(children_)) child->unparent();
-}
-
-GType WrapBox::child_type_vfunc() const { return Gtk::Widget::get_type(); }
-
-void WrapBox::forall_vfunc(gboolean, GtkCallback callback, gpointer callbackData) {
-  // A copy: the callback may remove the child it is given.
-  for (Gtk::Widget* child : std::vector<Gtk::Widget*>(children_)) callback(child->gobj(), callbackData);
-}
-
-void WrapBox::on_add(Gtk::Widget* child) {
-  children_.push_back(child);
-  child->set_parent(*this);
-  queue_resize();
-}
-
-void WrapBox::on_remove(Gtk::Widget* child) {
-  const auto found = std::find(children_.begin(), children_.end(), child);
-  if (found == children_.end()) return;
-  const bool visible = child->get_visible();
-  children_.erase(found);
-  child->unparent();
-  if (visible) queue_resize();
-}
+WrapBox::WrapBox(int spacing, int rowSpacing) : spacing_(spacing), rowSpacing_(rowSpacing) {}
 
 std::vector<Gtk::Widget*> WrapBox::shown() const {
   std::vector<Gtk::Widget*> visible;
-  for (Gtk::Widget* child : children_) {
+  for (Gtk::Widget* child : children()) {
     if (child->get_visible()) visible.push_back(child);
   }
   return visible;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <gtkmm/container.h>
-
 #include <vector>
+
+#include "shared/src/widgets/child_list_container.h"
 
 namespace tessarel {
 
@@ -21,16 +21,11 @@ struct WrapBoxSlot {
 // A row of children that wraps onto further rows where the width runs out, each child at its natural size and the
 // rows packed to the start: unlike a flow box, whose cells line up in columns and share out a row's spare width.
 // Children are added with add() and taken by remove(). Main loop only.
-class WrapBox : public Gtk::Container {
+class WrapBox : public ChildListContainer {
  public:
   WrapBox(int spacing, int rowSpacing);
-  ~WrapBox() override;
 
  protected:
-  GType child_type_vfunc() const override;
-  void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer callbackData) override;
-  void on_add(Gtk::Widget* child) override;
-  void on_remove(Gtk::Widget* child) override;
   Gtk::SizeRequestMode get_request_mode_vfunc() const override;
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;
   void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
@@ -44,7 +39,6 @@ class WrapBox : public Gtk::Container {
 
   int spacing_;
   int rowSpacing_;
-  std::vector<Gtk::Widget*> children_;
 };
 
 }  // namespace tessarel

@@ -172,45 +172,18 @@ int overviewMetricColumns(int width) {
 OverviewMetricGrid::OverviewMetricGrid(const std::vector<Gtk::Widget*>& tiles, OverviewGridLayout layout)
     : layout_(layout) {
   set_name("overview_metric_grid");
-  set_has_window(false);
-  set_redraw_on_allocate(false);
   for (Gtk::Widget* tile : tiles) add(*tile);
-}
-
-OverviewMetricGrid::~OverviewMetricGrid() {
-  for (Gtk::Widget* tile : std::vector<Gtk::Widget*>(tiles_)) tile->unparent();
-}
-
-GType OverviewMetricGrid::child_type_vfunc() const { return Gtk::Widget::get_type(); }
-
-void OverviewMetricGrid::forall_vfunc(gboolean, GtkCallback callback, gpointer callbackData) {
-  // A copy: the callback may remove the tile it is given.
-  for (Gtk::Widget* tile : std::vector<Gtk::Widget*>(tiles_)) callback(tile->gobj(), callbackData);
-}
-
-void OverviewMetricGrid::on_add(Gtk::Widget* child) {
-  tiles_.push_back(child);
-  child->set_parent(*this);
-  queue_resize();
-}
-
-void OverviewMetricGrid::on_remove(Gtk::Widget* child) {
-  const auto found = std::find(tiles_.begin(), tiles_.end(), child);
-  if (found == tiles_.end()) return;
-  tiles_.erase(found);
-  child->unparent();
-  queue_resize();
 }
 
 std::vector<int> OverviewMetricGrid::rowHeights(int width) const {
   const auto columns = static_cast<std::size_t>(layout_.columns(width));
   std::vector<int> heights;
-  for (std::size_t i = 0; i < tiles_.size(); ++i) {
+  for (std::size_t i = 0; i < children().size(); ++i) {
     const int column = static_cast<int>(i % columns);
     const int tileWidth = (column + 1) * width / static_cast<int>(columns) - column * width / static_cast<int>(columns);
     int minimum = 0;
     int natural = 0;
-    tiles_[i]->get_preferred_height_for_width(std::max(tileWidth, 1), minimum, natural);
+    children()[i]->get_preferred_height_for_width(std::max(tileWidth, 1), minimum, natural);
     if (column == 0) heights.push_back(0);
     heights.back() = std::max(heights.back(), natural);
   }
@@ -221,7 +194,7 @@ Gtk::SizeRequestMode OverviewMetricGrid::get_request_mode_vfunc() const { return
 
 void OverviewMetricGrid::get_preferred_width_vfunc(int& minimum, int& natural) const {
   minimum = 0;
-  for (Gtk::Widget* tile : tiles_) {
+  for (Gtk::Widget* tile : children()) {
     int tileMinimum = 0;
     int tileNatural = 0;
     tile->get_preferred_width(tileMinimum, tileNatural);
@@ -255,13 +228,13 @@ void OverviewMetricGrid::on_size_allocate(Gtk::Allocation& allocation) {
   allocatedColumns_ = columns;
   const std::vector<int> heights = rowHeights(width);
   int top = allocation.get_y();
-  for (std::size_t i = 0; i < tiles_.size(); ++i) {
+  for (std::size_t i = 0; i < children().size(); ++i) {
     const int column = static_cast<int>(i) % columns;
     const std::size_t row = i / static_cast<std::size_t>(columns);
     if (column == 0 && row > 0) top += heights[row - 1] + layout_.rowSpacing;
     const int left = column * width / columns;
     Gtk::Allocation place(allocation.get_x() + left, top, (column + 1) * width / columns - left, heights[row]);
-    tiles_[i]->size_allocate(place);
+    children()[i]->size_allocate(place);
   }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtkmm/box.h>
-#include <gtkmm/container.h>
 
 #include <functional>
 #include <optional>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "shared/src/theme/color.h"
+#include "shared/src/widgets/child_list_container.h"
 #include "shared/src/widgets/decorated_box.h"
 
 namespace Gtk {
@@ -66,20 +66,15 @@ struct OverviewGridLayout {
 
 // Tiles at a width of width / columns each, wrapped in the order added, with no gaps beside them. Named
 // "overview_metric_grid".
-class OverviewMetricGrid : public Gtk::Container {
+class OverviewMetricGrid : public tessarel::ChildListContainer {
  public:
   // Managed; the grid takes them.
   explicit OverviewMetricGrid(const std::vector<Gtk::Widget*>& tiles, OverviewGridLayout layout = {});
 
   // The columns of the last allocation; 0 before the first.
   [[nodiscard]] int columns() const { return allocatedColumns_; }
-  ~OverviewMetricGrid() override;
 
  protected:
-  GType child_type_vfunc() const override;
-  void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer callbackData) override;
-  void on_add(Gtk::Widget* child) override;
-  void on_remove(Gtk::Widget* child) override;
   Gtk::SizeRequestMode get_request_mode_vfunc() const override;
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;
   void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
@@ -91,7 +86,6 @@ class OverviewMetricGrid : public Gtk::Container {
   // The height of each row of tiles at `width`.
   [[nodiscard]] std::vector<int> rowHeights(int width) const;
 
-  std::vector<Gtk::Widget*> tiles_;
   OverviewGridLayout layout_;
   int allocatedColumns_ = 0;
 };
