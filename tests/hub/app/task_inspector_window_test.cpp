@@ -350,6 +350,24 @@ TEST_F(TaskInspectorWindowTest, AFailedWriteSaysUpdateFailedAndTheFieldShowsTheS
   EXPECT_EQ(nameField()->get_text(), "Pour slab") << "an emptied name restores the stored one";
 }
 
+TEST_F(TaskInspectorWindowTest, AWriteThatFailsAfterTheInspectorClosedIsLoggedAndShowsNothing) {
+  inspect("t");
+  writesFail = true;
+  backend_.clearRequests();
+  nameField()->set_text("Pour deck");
+  nameField()->activate();
+  container_.notifier(panelControllerProvider).closeInspector();
+  ASSERT_TRUE(test::runLoopUntil([this] {
+    const auto lines = test::bufferedLogMessages();
+    return std::ranges::any_of(lines,
+                               [](const std::string& line) { return line.starts_with("Task update failed for t: "); });
+  }));
+  settle();
+  EXPECT_FALSE(find("TaskInspectorBody"));
+  EXPECT_FALSE(writes().empty()) << "the write that started went out";
+  EXPECT_FALSE(toast()) << "no toast for a body that is gone";
+}
+
 TEST_F(TaskInspectorWindowTest, AFocusedFieldKeepsWhatIsTypedWhenANewVersionArrives) {
   inspect("t");
   window_->present();
@@ -376,12 +394,12 @@ TEST_F(TaskInspectorWindowTest, TheEndOfAnInProgressTaskThatEndedYesterdayIsMark
 }
 
 TEST_F(TaskInspectorWindowTest, ALinkRowOpensThatTasksInspectorOnTopAndTheDownstreamShowsTheWaitingTask) {
-  inspect("t");
-  ASSERT_NE(find("task_inspector_upstream_row_a"), nullptr);
+  open("/cadix/projects/p1/flow?inspect=task:p1:c,task:p1:x,task:p1:t");
+  ASSERT_TRUE(waitFor("task_inspector_upstream_row_a"));
   test::clickAt(*find("task_inspector_upstream_row_a"));
-  ASSERT_TRUE(test::runLoopUntil([this] { return container_.read(panelControllerProvider).inspector.size() == 2; }));
+  ASSERT_TRUE(test::runLoopUntil([this] { return location().ends_with("task:p1:a"); })) << location();
   settle();
-  EXPECT_EQ(container_.read(panelControllerProvider).inspector.back()->urlToken(), "task:p1:a");
+  EXPECT_EQ(location(), "/cadix/projects/p1/flow?inspect=task:p1:x,task:p1:t,task:p1:a") << "the oldest of four went";
   ASSERT_TRUE(waitFor("task_inspector_downstream_row_t"));
   EXPECT_EQ(textOf("task_inspector_downstream_row_t_label"), "Pour slab")
       << "A's downstream lists the task waiting on it";

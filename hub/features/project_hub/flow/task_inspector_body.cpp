@@ -51,30 +51,30 @@ constexpr int kDescriptionLineHeight = 18;
 const ThemeData& inspectorTheme() { return tessarel::ThemeStyleProvider::currentTheme(); }
 
 // Shows `box` (which the body keeps out of a show_all from above) and everything in it.
-void showWithChildren(Gtk::Box& box) {
+void showInspectorPart(Gtk::Box& box) {
   for (Gtk::Widget* child : box.get_children()) child->show_all();
   box.show();
 }
 
-std::string upperCased(const std::string& text) { return Glib::ustring(text).uppercase(); }
+std::string inspectorUpperCased(const std::string& text) { return Glib::ustring(text).uppercase(); }
 
 Gtk::Label* inspectorSectionLabel(const std::string& text) {
   const ThemeData& theme = inspectorTheme();
   auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup(financeEyebrowMarkup(theme, upperCased(text), theme.colorScheme.onSurfaceVariant));
+  label->set_markup(financeEyebrowMarkup(theme, inspectorUpperCased(text), theme.colorScheme.onSurfaceVariant));
   label->set_xalign(0);
   label->set_margin_top(8);
   return label;
 }
 
-Gtk::Label* iconLabel(const char* icon, int size, tessarel::Color color) {
+Gtk::Label* inspectorIcon(const char* icon, int size, tessarel::Color color) {
   auto* label = Gtk::make_managed<Gtk::Label>();
   label->set_markup(tessarel::materialIconMarkup(icon, size, color));
   return label;
 }
 
 // A flat button around `content`, named `name`.
-Gtk::Button* flatButton(const std::string& name, Gtk::Widget& content, const std::string& tooltip = {}) {
+Gtk::Button* inspectorFlatButton(const std::string& name, Gtk::Widget& content, const std::string& tooltip = {}) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
   button->set_relief(Gtk::RELIEF_NONE);
@@ -85,13 +85,14 @@ Gtk::Button* flatButton(const std::string& name, Gtk::Widget& content, const std
 }
 
 // A date row: "START" or "END" in a fixed column, the date box and, while set, "Clear date".
-Gtk::Widget* dateRow(const std::string& label, const std::string& name, const std::optional<tessarel::DateTime>& date,
-                     bool overdue, std::function<void()> onTap, std::function<void()> onClear) {
+Gtk::Widget* inspectorDateRow(const std::string& label, const std::string& name,
+                              const std::optional<tessarel::DateTime>& date, bool overdue, std::function<void()> onTap,
+                              std::function<void()> onClear) {
   const ThemeData& theme = inspectorTheme();
   const tessarel::Color ink = overdue ? theme.colorScheme.error : theme.colorScheme.onSurface;
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* caption = Gtk::make_managed<Gtk::Label>();
-  caption->set_markup(financeMonoMarkup(upperCased(label), theme.colorScheme.onSurfaceVariant, 10, 600, 1.0));
+  caption->set_markup(financeMonoMarkup(inspectorUpperCased(label), theme.colorScheme.onSurfaceVariant, 10, 600, 1.0));
   caption->set_xalign(0);
   caption->set_size_request(48, -1);
   row->pack_start(*caption, Gtk::PACK_SHRINK);
@@ -100,7 +101,7 @@ Gtk::Widget* dateRow(const std::string& label, const std::string& name, const st
   content->set_margin_end(8);
   content->set_margin_top(4);
   content->set_margin_bottom(4);
-  content->pack_start(*iconLabel("calendar_today", 14, overdue ? ink : theme.colorScheme.onSurfaceVariant),
+  content->pack_start(*inspectorIcon("calendar_today", 14, overdue ? ink : theme.colorScheme.onSurfaceVariant),
                       Gtk::PACK_SHRINK);
   auto* text = Gtk::make_managed<Gtk::Label>();
   text->set_name(name + "_label");
@@ -110,13 +111,13 @@ Gtk::Widget* dateRow(const std::string& label, const std::string& name, const st
       tessarel::BoxDecoration{.border = tessarel::BoxBorder{overdue ? ink : theme.colorScheme.outlineVariant, 1},
                               .radius = tessarel::AppShape::xsBorder});
   box->add(*content);
-  auto* tap = flatButton(name, *box);
+  auto* tap = inspectorFlatButton(name, *box);
   if (overdue) tap->get_style_context()->add_class("task_inspector_overdue");
   tap->signal_clicked().connect(std::move(onTap));
   row->pack_start(*tap, Gtk::PACK_SHRINK);
   if (date) {
-    auto* clear =
-        flatButton(name + "_clear", *iconLabel("close", 14, theme.colorScheme.onSurfaceVariant), "Clear date");
+    auto* clear = inspectorFlatButton(name + "_clear", *inspectorIcon("close", 14, theme.colorScheme.onSurfaceVariant),
+                                      "Clear date");
     clear->signal_clicked().connect(std::move(onClear));
     row->pack_start(*clear, Gtk::PACK_SHRINK);
   }
@@ -124,7 +125,7 @@ Gtk::Widget* dateRow(const std::string& label, const std::string& name, const st
 }
 
 // An assignee: the initials, the name (else the e-mail, else "user") and the mark that removes them.
-Gtk::Widget* assigneeChip(const tessarel::User& user, std::function<void()> onRemove) {
+Gtk::Widget* inspectorAssigneeChip(const tessarel::User& user, std::function<void()> onRemove) {
   const ThemeData& theme = inspectorTheme();
   const std::string id = user.id.value_or("");
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
@@ -139,8 +140,9 @@ Gtk::Widget* assigneeChip(const tessarel::User& user, std::function<void()> onRe
   name->set_markup(
       tessarel::styledText(userDisplayName(&user, "user"), theme.textTheme.bodySmall, theme.colorScheme.onSurface));
   content->pack_start(*name, Gtk::PACK_SHRINK);
-  auto* remove = flatButton("task_inspector_assignee_remove_" + id,
-                            *iconLabel("close", 12, theme.colorScheme.onSurfaceVariant), "Remove assignee");
+  auto* remove =
+      inspectorFlatButton("task_inspector_assignee_remove_" + id,
+                          *inspectorIcon("close", 12, theme.colorScheme.onSurfaceVariant), "Remove assignee");
   remove->signal_clicked().connect(std::move(onRemove));
   content->pack_start(*remove, Gtk::PACK_SHRINK);
   auto* chip = Gtk::make_managed<tessarel::DecoratedBox>(
@@ -151,15 +153,15 @@ Gtk::Widget* assigneeChip(const tessarel::User& user, std::function<void()> onRe
 }
 
 // A button with an icon and a short upper-case text in the primary colour.
-Gtk::Button* addControl(const std::string& name, const char* icon, const std::string& text,
-                        const std::string& tooltip) {
+Gtk::Button* inspectorAddControl(const std::string& name, const char* icon, const std::string& text,
+                                 const std::string& tooltip) {
   const ThemeData& theme = inspectorTheme();
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  content->pack_start(*iconLabel(icon, 14, theme.colorScheme.primary), Gtk::PACK_SHRINK);
+  content->pack_start(*inspectorIcon(icon, 14, theme.colorScheme.primary), Gtk::PACK_SHRINK);
   auto* label = Gtk::make_managed<Gtk::Label>();
   label->set_markup(financeMonoMarkup(text, theme.colorScheme.primary, 10, 600, 0.8));
   content->pack_start(*label, Gtk::PACK_SHRINK);
-  return flatButton(name, *content, tooltip);
+  return inspectorFlatButton(name, *content, tooltip);
 }
 
 }  // namespace
@@ -258,7 +260,7 @@ void TaskInspectorBody::rebuild() {
   const bool busy = controller_.busy();
   form_.set_opacity(busy ? 0.6 : 1.0);
   form_.set_sensitive(!busy);
-  showWithChildren(form_);
+  showInspectorPart(form_);
   descriptionHint_.set_visible(description_.get_buffer()->size() == 0);
 }
 
@@ -282,7 +284,7 @@ void TaskInspectorBody::showState(bool loading) {
     retry->set_halign(Gtk::ALIGN_CENTER);
     state_.pack_start(*retry, Gtk::PACK_SHRINK);
   }
-  showWithChildren(state_);
+  showInspectorPart(state_);
 }
 
 void TaskInspectorBody::syncFields(const tessarel::LineItem& task) {
@@ -355,7 +357,7 @@ void TaskInspectorBody::buildSections(const InspectedTask& task) {
   status->set_name("task_inspector_status");
   statusRow->add(*status);
   if (segment < 0 && task->status) {
-    auto* current = Gtk::make_managed<CadixChip>("CURRENTLY: " + upperCased(statusLabel(*task->status)),
+    auto* current = Gtk::make_managed<CadixChip>("CURRENTLY: " + inspectorUpperCased(statusLabel(*task->status)),
                                                  statusChipVariant(*task->status));
     current->set_name("task_inspector_status_current");
     current->set_valign(Gtk::ALIGN_CENTER);
@@ -374,11 +376,12 @@ void TaskInspectorBody::buildSections(const InspectedTask& task) {
       financeMonoMarkup(task->priority.value_or("No priority"),
                         task->priority ? theme.colorScheme.onSurface : theme.colorScheme.onSurfaceVariant, 11, 600));
   priorityContent->pack_start(*priorityText, Gtk::PACK_SHRINK);
-  priorityContent->pack_start(*iconLabel("arrow_drop_down", 16, theme.colorScheme.onSurfaceVariant), Gtk::PACK_SHRINK);
+  priorityContent->pack_start(*inspectorIcon("arrow_drop_down", 16, theme.colorScheme.onSurfaceVariant),
+                              Gtk::PACK_SHRINK);
   auto* priorityChip = Gtk::make_managed<tessarel::DecoratedBox>(
       tessarel::BoxDecoration{.color = theme.colorScheme.surfaceContainerHighest, .radius = cadixChromeRadius(theme)});
   priorityChip->add(*priorityContent);
-  auto* priority = flatButton("task_inspector_priority", *priorityChip, "Set priority");
+  auto* priority = inspectorFlatButton("task_inspector_priority", *priorityChip, "Set priority");
   priority->set_halign(Gtk::ALIGN_START);
   priority->signal_clicked().connect(
       [this, task, priority] { platform::spawn(scope_, pickingPriority(this, scope_.token(), task, priority)); });
@@ -389,7 +392,7 @@ void TaskInspectorBody::buildSections(const InspectedTask& task) {
   assignees->set_name("task_inspector_assignees");
   for (const auto& user : task->assignedUser) {
     if (!user) continue;
-    assignees->add(*assigneeChip(*user, [this, task, id = user->id] {
+    assignees->add(*inspectorAssigneeChip(*user, [this, task, id = user->id] {
       TaskInspectorController::Users left;
       for (const auto& other : task->assignedUser) {
         if (other && other->id != id) left.push_back(other);
@@ -397,7 +400,7 @@ void TaskInspectorBody::buildSections(const InspectedTask& task) {
       platform::spawn(scope_, controller_.setAssignees(task, std::move(left)));
     }));
   }
-  auto* add = addControl("task_inspector_assignee_add", "add", "ADD", "Add assignee");
+  auto* add = inspectorAddControl("task_inspector_assignee_add", "add", "ADD", "Add assignee");
   add->signal_clicked().connect(
       [this, task, add] { platform::spawn(scope_, pickingAssignee(this, scope_.token(), task, add)); });
   assignees->add(*add);
@@ -405,12 +408,13 @@ void TaskInspectorBody::buildSections(const InspectedTask& task) {
 
   sections_.pack_start(*inspectorSectionLabel("Dates"), Gtk::PACK_SHRINK);
   const auto editDates = [this, task] { platform::spawn(scope_, editingDates(this, scope_.token(), task)); };
-  sections_.pack_start(*dateRow("Start", "task_inspector_start_date", task->timeStart, false, editDates,
-                                [this, task] { platform::spawn(scope_, controller_.clearStart(task)); }),
+  sections_.pack_start(*inspectorDateRow("Start", "task_inspector_start_date", task->timeStart, false, editDates,
+                                         [this, task] { platform::spawn(scope_, controller_.clearStart(task)); }),
                        Gtk::PACK_SHRINK);
-  sections_.pack_start(*dateRow("End", "task_inspector_end_date", task->timeEnd, isTaskOverdue(*task, startOfToday()),
-                                editDates, [this, task] { platform::spawn(scope_, controller_.clearEnd(task)); }),
-                       Gtk::PACK_SHRINK);
+  sections_.pack_start(
+      *inspectorDateRow("End", "task_inspector_end_date", task->timeEnd, isTaskOverdue(*task, startOfToday()),
+                        editDates, [this, task] { platform::spawn(scope_, controller_.clearEnd(task)); }),
+      Gtk::PACK_SHRINK);
 
   const auto open = [this](const std::string& id) { openTask(id); };
   sections_.pack_start(*inspectorSectionLabel("Blocked by (upstream)"), Gtk::PACK_SHRINK);

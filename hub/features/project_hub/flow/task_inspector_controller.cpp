@@ -32,12 +32,12 @@ using Live = TaskInspectorController::Live;
 
 std::string inspectedIdOf(const tessarel::LineItem& task) { return task.id.value_or(""); }
 
-bool listsUpstream(const tessarel::LineItem& task, const std::string& upstreamId) {
+bool listsUpstreamTask(const tessarel::LineItem& task, const std::string& upstreamId) {
   return std::ranges::any_of(task.dependencyLineItems,
                              [&upstreamId](const InspectedTask& link) { return link && link->id == upstreamId; });
 }
 
-void sortByTaskName(InspectedTasks& tasks) {
+void sortInspectedByName(InspectedTasks& tasks) {
   std::ranges::stable_sort(tasks, [](const InspectedTask& a, const InspectedTask& b) {
     return taskNameOrUntitled(*a) < taskNameOrUntitled(*b);
   });
@@ -45,36 +45,39 @@ void sortByTaskName(InspectedTasks& tasks) {
 
 // Every task that waits on `rootId`, directly or through others. The links may form cycles already (another client
 // wrote them), so each id is walked once.
-std::set<std::string> waitingOn(const std::string& rootId, const InspectedTasks& projectTasks) {
+std::set<std::string> tasksWaitingOn(const std::string& rootId, const InspectedTasks& projectTasks) {
   std::set<std::string> found;
   std::vector<std::string> pending{rootId};
   while (!pending.empty()) {
     const std::string upstream = std::move(pending.back());
     pending.pop_back();
     for (const InspectedTask& candidate : projectTasks) {
-      if (!candidate || !candidate->id || !listsUpstream(*candidate, upstream)) continue;
+      if (!candidate || !candidate->id || !listsUpstreamTask(*candidate, upstream)) continue;
       if (found.insert(*candidate->id).second) pending.push_back(*candidate->id);
     }
   }
   return found;
 }
 
-std::string failureText(const std::exception_ptr& failure) { return tessarel::describeException(failure).text; }
+std::string inspectorFailureText(const std::exception_ptr& failure) {
+  return tessarel::describeException(failure).text;
+}
 
-Future<void> writing(platform::Ref ref, std::string projectId, InspectedTask task, Json set, std::optional<Json> remove,
-                     std::weak_ptr<Live> live) {
+Future<void> inspectorWriting(platform::Ref ref, std::string projectId, InspectedTask task, Json set,
+                              std::optional<Json> remove, std::weak_ptr<Live> live) {
   Future<void> sending = ref.container().notifier(issueProvider(projectId)).updateIssue(task, set, remove);
   const std::exception_ptr failure = co_await platform::failureOf(std::move(sending));
   if (!failure) co_return;
-  tessarel::logError("Task update failed for " + inspectedIdOf(*task) + ": " + failureText(failure));
+  tessarel::logError("Task update failed for " + inspectedIdOf(*task) + ": " + inspectorFailureText(failure));
   const std::shared_ptr<Live> alive = live.lock();
   if (!alive) co_return;
   showCadixToast(ref.container(), TaskInspectorController::kUpdateFailed, TaskInspectorController::kUpdateFailedDetail);
   if (alive->onChange) alive->onChange();
 }
 
-Future<void> changingStatus(platform::Ref ref, std::string projectId, InspectedTask task, ProcessingStatus status,
-                            std::optional<ProcessingStatus> old, std::weak_ptr<Live> live) {
+Future<void> inspectorChangingStatus(platform::Ref ref, std::string projectId, InspectedTask task,
+                                     ProcessingStatus status, std::optional<ProcessingStatus> old,
+                                     std::weak_ptr<Live> live) {
   Future<void> sending = ref.container()
                              .notifier(issueProvider(projectId))
                              .updateIssue(task, Json{{"status", std::string(status.toJson())}});
@@ -84,27 +87,27 @@ Future<void> changingStatus(platform::Ref ref, std::string projectId, InspectedT
     co_return;
   }
   task->status = old;
-  tessarel::logError("Status change failed for " + inspectedIdOf(*task) + ": " + failureText(failure));
+  tessarel::logError("Status change failed for " + inspectedIdOf(*task) + ": " + inspectorFailureText(failure));
   const std::shared_ptr<Live> alive = live.lock();
   if (!alive) co_return;
   showCadixToast(ref.container(), TaskInspectorController::kStatusFailed);
   if (alive->onChange) alive->onChange();
 }
 
-void setBusy(Live& live, bool busy) {
+void setInspectorBusy(Live& live, bool busy) {
   live.busy = busy;
   if (live.onChange) live.onChange();
 }
 
-Future<void> deleting(platform::Ref ref, std::string projectId, InspectedTask task, std::weak_ptr<Live> live) {
+Future<void> inspectorDeleting(platform::Ref ref, std::string projectId, InspectedTask task, std::weak_ptr<Live> live) {
   Future<void> sending = ref.container().notifier(issueProvider(projectId)).deleteIssue(task);
   const std::exception_ptr failure = co_await platform::failureOf(std::move(sending));
   const std::string name = taskNameOrUntitled(*task);
   if (failure) {
-    tessarel::logError("Task delete failed for " + inspectedIdOf(*task) + ": " + failureText(failure));
+    tessarel::logError("Task delete failed for " + inspectedIdOf(*task) + ": " + inspectorFailureText(failure));
     const std::shared_ptr<Live> alive = live.lock();
     if (!alive) co_return;
-    setBusy(*alive, false);
+    setInspectorBusy(*alive, false);
     showCadixToast(ref.container(), TaskInspectorController::kDeleteFailed);
     co_return;
   }
@@ -154,14 +157,14 @@ int taskStatusSegmentIndex(std::optional<ProcessingStatus> status) {
 
 InspectedTasks taskLinkCandidates(const tessarel::LineItem& task, const InspectedTasks& projectTasks) {
   const std::string id = inspectedIdOf(task);
-  const std::set<std::string> waiting = waitingOn(id, projectTasks);
+  const std::set<std::string> waiting = tasksWaitingOn(id, projectTasks);
   InspectedTasks candidates;
   for (const InspectedTask& other : projectTasks) {
     if (!other || !other->id || *other->id == id || waiting.contains(*other->id)) continue;
-    if (listsUpstream(task, *other->id)) continue;
+    if (listsUpstreamTask(task, *other->id)) continue;
     candidates.push_back(other);
   }
-  sortByTaskName(candidates);
+  sortInspectedByName(candidates);
   if (candidates.size() > kTaskLinkMenuLimit) candidates.resize(kTaskLinkMenuLimit);
   return candidates;
 }
@@ -170,9 +173,9 @@ InspectedTasks downstreamTasks(const tessarel::LineItem& task, const InspectedTa
   const std::string id = inspectedIdOf(task);
   InspectedTasks downstream;
   for (const InspectedTask& other : projectTasks) {
-    if (other && listsUpstream(*other, id)) downstream.push_back(other);
+    if (other && listsUpstreamTask(*other, id)) downstream.push_back(other);
   }
-  sortByTaskName(downstream);
+  sortInspectedByName(downstream);
   return downstream;
 }
 
@@ -186,8 +189,8 @@ void TaskInspectorController::setOnChange(std::function<void()> onChange) { live
 bool TaskInspectorController::busy() const { return live_->busy; }
 
 Future<void> TaskInspectorController::write(InspectedTask task, Json set, std::optional<Json> remove) {
-  return writing(container_.read(platform::containerRefProvider), projectId_, std::move(task), std::move(set),
-                 std::move(remove), live_);
+  return inspectorWriting(container_.read(platform::containerRefProvider), projectId_, std::move(task), std::move(set),
+                          std::move(remove), live_);
 }
 
 Future<void> TaskInspectorController::saveName(InspectedTask task, std::string text) {
@@ -210,8 +213,8 @@ Future<void> TaskInspectorController::setStatus(InspectedTask task, int segment)
   if (old == status) return Future<void>::ready();
   task->status = status;
   if (live_->onChange) live_->onChange();
-  return changingStatus(container_.read(platform::containerRefProvider), projectId_, std::move(task), status, old,
-                        live_);
+  return inspectorChangingStatus(container_.read(platform::containerRefProvider), projectId_, std::move(task), status,
+                                 old, live_);
 }
 
 Future<void> TaskInspectorController::setPriority(InspectedTask task, std::optional<std::string> priority) {
@@ -259,8 +262,8 @@ Future<void> TaskInspectorController::removeDependency(InspectedTask task, std::
 
 Future<void> TaskInspectorController::deleteTask(InspectedTask task) {
   if (live_->busy) return Future<void>::ready();
-  setBusy(*live_, true);
-  return deleting(container_.read(platform::containerRefProvider), projectId_, std::move(task), live_);
+  setInspectorBusy(*live_, true);
+  return inspectorDeleting(container_.read(platform::containerRefProvider), projectId_, std::move(task), live_);
 }
 
 }  // namespace cadix

@@ -20,7 +20,7 @@ using tessarel::ThemeData;
 
 const ThemeData& linkTheme() { return tessarel::ThemeStyleProvider::currentTheme(); }
 
-Gtk::Label* linkEmptyText(const std::string& text, const std::string& name) {
+Gtk::Label* inspectorLinkEmptyText(const std::string& text, const std::string& name) {
   const ThemeData& theme = linkTheme();
   auto* label = Gtk::make_managed<Gtk::Label>();
   label->set_name(name);
@@ -31,7 +31,7 @@ Gtk::Label* linkEmptyText(const std::string& text, const std::string& name) {
 }
 
 // A card with the task icon and the label on one line; the whole card opens the task.
-Gtk::Widget* dependencyRow(const std::string& label, const std::string& name, std::function<void()> onTap) {
+Gtk::Widget* inspectorDependencyRow(const std::string& label, const std::string& name, std::function<void()> onTap) {
   const ThemeData& theme = linkTheme();
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* icon = Gtk::make_managed<Gtk::Label>();
@@ -51,7 +51,7 @@ Gtk::Widget* dependencyRow(const std::string& label, const std::string& name, st
   return card;
 }
 
-std::string linkLabelOf(const tessarel::LineItem& link) {
+std::string inspectorLinkLabel(const tessarel::LineItem& link) {
   const std::string stored = link.name.value_or("");
   const std::string name(tessarel::trimText(stored));
   return name.empty() ? "Untitled task" : name;
@@ -64,14 +64,15 @@ Gtk::Widget* buildTaskUpstreamSection(const tessarel::LineItem& task, const Task
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   column->set_name("task_inspector_upstream");
   if (task.dependencyLineItems.empty()) {
-    column->pack_start(*linkEmptyText("No upstream dependencies.", "task_inspector_upstream_empty"), Gtk::PACK_SHRINK);
+    column->pack_start(*inspectorLinkEmptyText("No upstream dependencies.", "task_inspector_upstream_empty"),
+                       Gtk::PACK_SHRINK);
   }
   for (const InspectedTask& link : task.dependencyLineItems) {
     if (!link) continue;
     const std::string id = link->id.value_or("");
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-    line->pack_start(*dependencyRow(linkLabelOf(*link), "task_inspector_upstream_row_" + id,
-                                    [open = actions.open, id] { open(id); }),
+    line->pack_start(*inspectorDependencyRow(inspectorLinkLabel(*link), "task_inspector_upstream_row_" + id,
+                                             [open = actions.open, id] { open(id); }),
                      Gtk::PACK_EXPAND_WIDGET);
     auto* remove = Gtk::make_managed<Gtk::Button>();
     remove->set_name("task_inspector_upstream_remove_" + id);
@@ -110,14 +111,14 @@ Gtk::Widget* buildTaskDownstreamSection(const InspectedTasks& downstream,
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   column->set_name("task_inspector_downstream");
   if (downstream.empty()) {
-    column->pack_start(*linkEmptyText("This task blocks nothing.", "task_inspector_downstream_empty"),
+    column->pack_start(*inspectorLinkEmptyText("This task blocks nothing.", "task_inspector_downstream_empty"),
                        Gtk::PACK_SHRINK);
   }
   for (const InspectedTask& waiting : downstream) {
     const std::string id = waiting->id.value_or("");
-    column->pack_start(
-        *dependencyRow(taskNameOrUntitled(*waiting), "task_inspector_downstream_row_" + id, [open, id] { open(id); }),
-        Gtk::PACK_SHRINK);
+    column->pack_start(*inspectorDependencyRow(taskNameOrUntitled(*waiting), "task_inspector_downstream_row_" + id,
+                                               [open, id] { open(id); }),
+                       Gtk::PACK_SHRINK);
   }
   return column;
 }
