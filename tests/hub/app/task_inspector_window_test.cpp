@@ -95,8 +95,9 @@ class TaskInspectorWindowTest : public CadixModuleWindowTest {
       applyWrite(entry, body);
       return FakeResponse{.status = 200, .body = entry.dump()};
     });
-    backend_.onPrefix("DELETE", std::string(kIssuesPath) + "/",
-                      [](const FakeRequest&) { return FakeResponse{.status = 204, .body = ""}; });
+    backend_.onPrefix("DELETE", std::string(kIssuesPath) + "/", [this](const FakeRequest&) {
+      return FakeResponse{.status = 204, .body = "", .hold = deleteHold};
+    });
   }
 
   // As the backend applies a write: list members are added and removed by id, other keys set or dropped.
@@ -188,6 +189,8 @@ class TaskInspectorWindowTest : public CadixModuleWindowTest {
   }
 
   Json stored;
+  // Holds the DELETE's answer until released.
+  test::FakeHold deleteHold;
   bool listFails = false;
   bool writesFail = false;
 };
@@ -285,6 +288,13 @@ TEST_F(TaskInspectorWindowTest, DeleteAsksFirstThenRemovesTheTaskAndClosesEveryI
   ASSERT_TRUE(press("task_inspector_delete"));
   ASSERT_TRUE(waitFor("task_inspector_delete_confirm_confirm"));
   ASSERT_TRUE(press("task_inspector_delete_confirm_confirm"));
+  ASSERT_TRUE(test::runLoopUntil([this] { return deleteHold.held() == 1; }));
+  settle();
+  Gtk::Widget* form = find("task_inspector_form");
+  ASSERT_NE(form, nullptr);
+  EXPECT_DOUBLE_EQ(form->get_opacity(), 0.6) << "faded while the delete runs";
+  EXPECT_FALSE(form->is_sensitive()) << "and inert";
+  deleteHold.release();
   ASSERT_TRUE(test::runLoopUntil([this] { return container_.read(panelControllerProvider).inspector.empty(); }));
   settle();
   ASSERT_EQ(backend_.requests().size(), 1u);

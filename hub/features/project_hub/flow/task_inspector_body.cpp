@@ -174,6 +174,7 @@ TaskInspectorBody::TaskInspectorBody(platform::ProviderContainer& container, Tas
   set_name("TaskInspectorBody");
   controller_.setOnChange([this] { rebuildLater_.request(); });
   state_.set_name("task_inspector_state");
+  form_.set_name("task_inspector_form");
   state_.set_no_show_all(true);
   pack_start(state_, Gtk::PACK_SHRINK);
 
