@@ -79,12 +79,12 @@ class TaskInspectorWindowTest : public CadixModuleWindowTest {
                      {{"id", "gone"}, {"name", "Cancelled one"}, {"status", "CANCELLED"}},
                      {{"id", "ok"}, {"name", "Approved one"}, {"status", "APPROVED"}}});
     backend_.on("GET", kIssuesPath, [this](const FakeRequest&) {
-      return listFails ? FakeResponse{.status = 500, .body = "{}"} : FakeResponse{.status = 200, .body = stored.dump()};
+      return FakeResponse{.status = 200, .body = stored.dump(), .hold = readHold};
     });
     backend_.onPrefix("GET", "/go-api/pm/issues/", [this](const FakeRequest& request) {
       const std::string id = request.path.substr(request.path.rfind('/') + 1);
       for (const Json& entry : stored) {
-        if (entry["id"] == id) return FakeResponse{.status = 200, .body = entry.dump()};
+        if (entry["id"] == id) return FakeResponse{.status = 200, .body = entry.dump(), .hold = readHold};
       }
       return FakeResponse{.status = 404, .body = R"({"message": "not found"})"};
     });
@@ -191,7 +191,8 @@ class TaskInspectorWindowTest : public CadixModuleWindowTest {
   Json stored;
   // Holds the DELETE's answer until released.
   test::FakeHold deleteHold;
-  bool listFails = false;
+  // Holds the list's and the single task's answers while set.
+  std::optional<test::FakeHold> readHold;
   bool writesFail = false;
 };
 
@@ -303,6 +304,17 @@ TEST_F(TaskInspectorWindowTest, DeleteAsksFirstThenRemovesTheTaskAndClosesEveryI
   EXPECT_TRUE(logged("Task \"Scaffold\" deleted"));
   EXPECT_EQ(toast(), (CadixToastEvent{.title = "Task deleted", .subtitle = "Scaffold"}));
   EXPECT_FALSE(find("TaskInspectorBody"));
+}
+
+TEST_F(TaskInspectorWindowTest, WhileTheListAndTheTaskLoadTheBodyShowsTheLoadingRing) {
+  readHold = test::FakeHold();
+  open("/cadix/projects/p1/flow?inspect=task:p1:t");
+  ASSERT_TRUE(waitFor("cadix_inline_loading"));
+  EXPECT_FALSE(find("task_inspector_not_found"));
+  readHold->release();
+  ASSERT_TRUE(test::runLoopUntil([this] { return nameField() && nameField()->get_text() == "Pour slab"; }));
+  settle();
+  EXPECT_FALSE(find("cadix_inline_loading"));
 }
 
 TEST_F(TaskInspectorWindowTest, AnUnknownTaskSaysSoAndRetryFetchesBothAgain) {

@@ -250,6 +250,7 @@ void TaskInspectorBody::rebuild() {
     showState(found.loading);
     return;
   }
+  tessarel::discardChildren(state_);
   state_.hide();
   const ThemeData& theme = inspectorTheme();
   descriptionHint_.set_markup(

@@ -85,7 +85,7 @@ class TaskInspectorControllerTest : public test::SignedInBackendTest {
         for (const auto& [key, value] : body["remove"].items()) entry.erase(key);
       }
       if (body.contains("set")) entry.update(body["set"]);
-      return FakeResponse{.status = 200, .body = entry.dump()};
+      return FakeResponse{.status = 200, .body = entry.dump(), .hold = putHold};
     });
     backend_.onPrefix("DELETE", std::string(kListPath) + "/", [this](const FakeRequest&) {
       return failing ? FakeResponse{.status = 500, .body = R"({"message": "storage down"})"}
@@ -132,6 +132,8 @@ class TaskInspectorControllerTest : public test::SignedInBackendTest {
 
   Json stored;
   Json original;
+  // Holds the PUTs' answers while set.
+  std::optional<test::FakeHold> putHold;
   bool failing = false;
   std::vector<InspectedTask> tasks;
   TaskInspectorController controller{container_, "p1"};
@@ -201,6 +203,23 @@ TEST_F(TaskInspectorControllerTest, EachEditSendsItsBodyToTheTasksPathAndAnUncha
     EXPECT_EQ(Json::parse(puts[0]), Json::parse(row.body)) << row.label;
   }
   EXPECT_FALSE(toast()) << "nothing failed";
+}
+
+TEST_F(TaskInspectorControllerTest, WritesToOneTaskGoOutOneAtATimeTheStatusToo) {
+  putHold = test::FakeHold();
+  const InspectedTask pour = held("t");
+  tessarel::platform::Future<void> naming = controller.saveName(pour, "Pour deck");
+  tessarel::platform::Future<void> status = controller.setStatus(pour, 3);
+  ASSERT_TRUE(test::runLoopUntil([this] { return putHold->held() == 1; }));
+  test::runPendingEvents();
+  EXPECT_EQ(bodiesOf("PUT").size(), 1u) << "the status waits for the name";
+  putHold->release();
+  test::runUntilComplete(std::move(naming));
+  test::runUntilComplete(std::move(status));
+  const std::vector<std::string> puts = bodiesOf("PUT");
+  ASSERT_EQ(puts.size(), 2u);
+  EXPECT_EQ(Json::parse(puts[0]), (Json{{"set", {{"name", "Pour deck"}}}}));
+  EXPECT_EQ(Json::parse(puts[1]), (Json{{"set", {{"status", "SUCCEEDED"}}}}));
 }
 
 TEST_F(TaskInspectorControllerTest, TheStatusSegmentsCoverEveryStatus) {
