@@ -188,7 +188,7 @@ TaskInspectorBody::TaskInspectorBody(platform::ProviderContainer& container, Tas
   bold.insert(scale);
   name_.set_attributes(bold);
   name_.signal_activate().connect([this] { saveName(); });
-  name_.signal_focus_out_event().connect([this](GdkEventFocus*) {
+  nameFocusOut_ = name_.signal_focus_out_event().connect([this](GdkEventFocus*) {
     saveName();
     return false;
   });
@@ -200,7 +200,7 @@ TaskInspectorBody::TaskInspectorBody(platform::ProviderContainer& container, Tas
   description_.set_bottom_margin(4);
   description_.get_buffer()->signal_changed().connect(
       [this] { descriptionHint_.set_visible(description_.get_buffer()->size() == 0); });
-  description_.signal_focus_out_event().connect([this](GdkEventFocus*) {
+  descriptionFocusOut_ = description_.signal_focus_out_event().connect([this](GdkEventFocus*) {
     saveDescription();
     return false;
   });
@@ -240,7 +240,11 @@ TaskInspectorBody::TaskInspectorBody(platform::ProviderContainer& container, Tas
   rebuild();
 }
 
-TaskInspectorBody::~TaskInspectorBody() = default;
+TaskInspectorBody::~TaskInspectorBody() {
+  // The fields go after the scope: a focus change while they are taken down must not save through it.
+  nameFocusOut_.disconnect();
+  descriptionFocusOut_.disconnect();
+}
 
 void TaskInspectorBody::rebuild() {
   const TaskLookup found = findInspectedTask(container_, request_.projectId, request_.taskId);

@@ -79,6 +79,8 @@ class TaskInspectorBody : public Gtk::Box {
   Gtk::TextView description_;
   Gtk::Label descriptionHint_;
   Gtk::Box sections_{Gtk::ORIENTATION_VERTICAL, 8};
+  sigc::connection nameFocusOut_;
+  sigc::connection descriptionFocusOut_;
   tessarel::platform::CancellationScope scope_;
   tessarel::platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
 };
