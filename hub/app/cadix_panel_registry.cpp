@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "hub/features/project_hub/capture/capture_sheet_body.h"
+#include "hub/features/project_hub/flow/task_inspector_body.h"
 #include "hub/features/project_hub/intercept/intercept_sheet_body.h"
 #include "hub/features/project_hub/invoices/money_record_panels.h"
 #include "hub/features/project_hub/invoices/purchase_order_panel_body.h"
@@ -144,6 +145,14 @@ void ensureCadixPanelsRegistered() {
                        const PanelRequestPtr& request) -> Gtk::Widget* {
                       auto* body = Gtk::make_managed<ProgrammeContextPaneBody>(
                           container, std::static_pointer_cast<const ProgrammeContextPane>(request));
+                      body->show();
+                      return body;
+                    });
+  registerPanelBody(panelRegistryKey(PanelKind::task),
+                    [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
+                       const PanelRequestPtr& request) -> Gtk::Widget* {
+                      auto* body =
+                          Gtk::make_managed<TaskInspectorBody>(container, static_cast<const TaskInspector&>(*request));
                       body->show();
                       return body;
                     });

@@ -232,6 +232,17 @@ CadixHubLoading::CadixHubLoading(std::string label) : DecoratedBox(BoxDecoration
   });
 }
 
+CadixInlineLoading::CadixInlineLoading() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
+  set_name("cadix_inline_loading");
+  set_margin_top(24);
+  set_margin_bottom(24);
+  auto* spinner = Gtk::manage(new Gtk::Spinner());
+  spinner->set_size_request(22, 22);
+  spinner->set_halign(Gtk::ALIGN_CENTER);
+  spinner->start();
+  pack_start(*spinner, Gtk::PACK_SHRINK);
+}
+
 CadixHubError::CadixHubError(std::string message, std::function<void()> retry)
     : DecoratedBox(BoxDecoration{}), retry_("Retry", std::move(retry)) {
   set_name("cadix_hub_error");

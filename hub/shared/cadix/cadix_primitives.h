@@ -131,6 +131,13 @@ class CadixHubLoading : public tessarel::DecoratedBox {
   Gtk::Label label_;
 };
 
+// A centred small progress ring, 22 px across, with free space above and below: a panel's content while it loads.
+// Named "cadix_inline_loading".
+class CadixInlineLoading : public Gtk::Box {
+ public:
+  CadixInlineLoading();
+};
+
 // The message in the error colour on an error-tinted block, and a "Retry" button. Named "cadix_hub_error".
 class CadixHubError : public tessarel::DecoratedBox {
  public:

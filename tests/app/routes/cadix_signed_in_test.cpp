@@ -387,5 +387,28 @@ TEST_F(CadixSignedInTest, TheRailsInterceptEntryShowsTheSeededProjectsDialsHoldP
   EXPECT_TRUE(test::saveScreenshot(*window_, "intercept_signed_in_1280"));
 }
 
+// The inspector's deep link on the seeded warehouse extension, then its upstream row, which opens the task it waits on.
+TEST_F(CadixSignedInTest, TheTaskInspectorsDeepLinkShowsTheSeededTaskAndItsLinksOpenTheTasksTheyName) {
+  show("/cadix/projects/prj-3003/flow?inspect=task:prj-3003:task-3003-tie", false, 1280);
+  EXPECT_EQ(labelText(shown("task_inspector_upstream_row_task-3003-rebar"),
+                      "task_inspector_upstream_row_task-3003-rebar_label"),
+            "Order reinforcing steel");
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        auto* name = findAs<Gtk::Entry>("task_inspector_name");
+        return name && name->get_text() == "Tie slab reinforcement";
+      },
+      kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "task_inspector_signed_in_1280"));
+  click("task_inspector_upstream_row_task-3003-rebar");
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return location().ends_with("inspect=task:prj-3003:task-3003-tie,task:prj-3003:task-3003-rebar"); },
+      kBound))
+      << location();
+  shown("task_inspector_downstream_row_task-3003-tie");
+  shown("task_inspector_upstream_row_task-3003-grid");
+}
+
 }  // namespace
 }  // namespace tessarel::cadix_signed_in_test

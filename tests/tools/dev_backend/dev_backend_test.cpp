@@ -988,6 +988,45 @@ TEST_F(DevBackendTest, TheSelectionBarsBatchWritesOnTheIssuePathKeepOrderKeysAnd
   EXPECT_FALSE(find(after, "task-1002-due-today"));
 }
 
+// The task inspector's seed: a chain of three linked tasks, the statuses it shows apart, and 45 more to link.
+TEST_F(DevBackendTest, TheInspectorsTasksLinkAndUnlinkOnTheProjectIssuePath) {
+  const auto client = signedInClient();
+  const cadix::CadixIssueApi api(client, "prj-3003");
+  const auto find = [](const auto& issues, const std::string& id) {
+    const auto found = std::ranges::find_if(issues, [&id](const auto& issue) { return issue->id == id; });
+    return found == issues.end() ? nullptr : *found;
+  };
+  const auto seeded = runUntilComplete(api.list(), kBound);
+  const auto tie = find(seeded, "task-3003-tie");
+  ASSERT_TRUE(tie);
+  ASSERT_EQ(tie->dependencyLineItems.size(), 1u);
+  EXPECT_EQ(tie->dependencyLineItems[0]->id, "task-3003-rebar");
+  EXPECT_EQ(tie->dependencyLineItems[0]->name, "Order reinforcing steel") << "a link carries the task's name";
+  EXPECT_EQ(find(seeded, "task-3003-rebar")->dependencyLineItems.at(0)->id, "task-3003-grid");
+  EXPECT_EQ(find(seeded, "task-3003-excavator")->status, ProcessingStatus::cancelled);
+  EXPECT_EQ(find(seeded, "task-3003-footing-check")->status, ProcessingStatus::approved);
+  EXPECT_FALSE(find(seeded, "task-3003-bollards")->description);
+  EXPECT_EQ(std::ranges::count_if(
+                seeded, [](const auto& issue) { return issue->id && issue->id->starts_with("task-3003-snag-"); }),
+            45);
+
+  const cadix::IssueReply linked = runUntilComplete(
+      api.update("task-3003-bollards",
+                 cadix::issueUpdateBody(Json{{"dependencyLineItems", {{{"id", "task-3003-grid"}}}}}, std::nullopt),
+                 "updatePMIssue"),
+      kBound);
+  ASSERT_EQ(linked.issue->dependencyLineItems.size(), 1u);
+  EXPECT_EQ(linked.issue->dependencyLineItems[0]->name, "Set out grid lines");
+  const cadix::IssueReply unlinked = runUntilComplete(
+      api.update("task-3003-bollards",
+                 cadix::issueUpdateBody(Json::object(), Json{{"dependencyLineItems", {{{"id", "task-3003-grid"}}}}}),
+                 "updatePMIssue"),
+      kBound);
+  EXPECT_TRUE(unlinked.issue->dependencyLineItems.empty());
+  const cadix::IssueReply single = runUntilComplete(cadix::fetchIssueDetail(client, "task-3003-pump"), kBound);
+  EXPECT_EQ(single.issue->name, "Pump out footing trenches");
+}
+
 // Every read of the hub's stores, decoded by the clients the stores use.
 TEST_F(DevBackendTest, EveryHubReadDecodesFromTheSeed) {
   const auto client = signedInClient();

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/textview.h>
+
+#include <optional>
+#include <string>
+
+#include "hub/features/project_hub/flow/task_inspector_controller.h"
+#include "hub/models/panel_request.h"
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/owned_work.h"
+
+namespace tessarel::platform {
+class ProviderContainer;
+}
+
+namespace cadix {
+
+// The task inspector: one task of a project, edited in place (name, description, status, priority, assignees,
+// dates, upstream links) and deleted, with the tasks that wait for it. The task comes from the project's list, else
+// from the single issue; both are watched. The name and the description keep what is typed while they have the focus;
+// another task refills both. Every write is the controller's; its toasts and the closing after a delete go only while
+// the body lives. Named "TaskInspectorBody"; the controls "task_inspector_name", "task_inspector_description",
+// "task_inspector_status", "task_inspector_priority", "task_inspector_assignee_add", "task_inspector_start_date",
+// "task_inspector_end_date" (and their "…_clear"), "task_inspector_link", "task_inspector_delete". Main loop only;
+// `container` outlives the body.
+class TaskInspectorBody : public Gtk::Box {
+ public:
+  TaskInspectorBody(tessarel::platform::ProviderContainer& container, TaskInspector request);
+  ~TaskInspectorBody() override;
+
+  [[nodiscard]] const TaskInspector& request() const { return request_; }
+
+ private:
+  void rebuild();
+  void showState(bool loading);
+  void syncFields(const tessarel::LineItem& task);
+  void buildSections(const InspectedTask& task);
+  void saveName();
+  void saveDescription();
+  void openTask(const std::string& taskId);
+  [[nodiscard]] std::string descriptionText() const;
+
+  [[nodiscard]] static tessarel::platform::Future<void> pickingPriority(TaskInspectorBody* self,
+                                                                        tessarel::platform::CancellationToken alive,
+                                                                        InspectedTask task, Gtk::Widget* anchor);
+  [[nodiscard]] static tessarel::platform::Future<void> pickingAssignee(TaskInspectorBody* self,
+                                                                        tessarel::platform::CancellationToken alive,
+                                                                        InspectedTask task, Gtk::Widget* anchor);
+  [[nodiscard]] static tessarel::platform::Future<void> pickingLink(TaskInspectorBody* self,
+                                                                    tessarel::platform::CancellationToken alive,
+                                                                    InspectedTask task, Gtk::Widget* anchor);
+  [[nodiscard]] static tessarel::platform::Future<void> editingDates(TaskInspectorBody* self,
+                                                                     tessarel::platform::CancellationToken alive,
+                                                                     InspectedTask task);
+  [[nodiscard]] static tessarel::platform::Future<void> confirmingDelete(TaskInspectorBody* self,
+                                                                         tessarel::platform::CancellationToken alive,
+                                                                         InspectedTask task);
+
+  tessarel::platform::ProviderContainer& container_;
+  TaskInspector request_;
+  TaskInspectorController controller_;
+  // The task the controls stand for, and the id the text fields were last filled from.
+  InspectedTask shown_;
+  std::optional<std::string> filledFrom_;
+  // What a save sent while its answer is due: leaving a field after submitting it sends nothing more.
+  std::optional<std::string> nameSent_;
+  std::optional<std::string> descriptionSent_;
+  Gtk::Box state_{Gtk::ORIENTATION_VERTICAL, 12};
+  Gtk::Box form_{Gtk::ORIENTATION_VERTICAL, 10};
+  Gtk::Entry name_;
+  Gtk::Overlay descriptionOverlay_;
+  Gtk::ScrolledWindow descriptionScroll_;
+  Gtk::TextView description_;
+  Gtk::Label descriptionHint_;
+  Gtk::Box sections_{Gtk::ORIENTATION_VERTICAL, 8};
+  sigc::connection nameFocusOut_;
+  sigc::connection descriptionFocusOut_;
+  tessarel::platform::CancellationScope scope_;
+  tessarel::platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
+};
+
+}  // namespace cadix
