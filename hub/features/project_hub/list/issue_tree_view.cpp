@@ -21,8 +21,11 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/drag_handle.h"
+#include "shared/src/widgets/drop_indicators.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
+#include "shared/src/widgets/overlay_pass_through.h"
 
 namespace cadix {
 namespace {
@@ -158,10 +161,7 @@ IssueTreeRowView::IssueTreeRowView() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
 }
 
 std::shared_ptr<tessarel::LineItem> IssueTreeRowView::draggedOf(const Glib::RefPtr<Gdk::DragContext>& context) {
-  GtkWidget* source = gtk_drag_get_source_widget(context->gobj());
-  if (!source) return nullptr;
-  auto* handle = dynamic_cast<DragHandle*>(Glib::wrap(source));
-  return handle ? handle->issue() : nullptr;
+  return tessarel::DragHandle::draggedOf(context, kIssueDragTarget);
 }
 
 std::optional<IssueDropIntent> IssueTreeRowView::intentFor(const tessarel::LineItem& dragged, double y) const {
@@ -242,10 +242,13 @@ void IssueTreeRowView::applyLook() {
     look.border = tessarel::BoxBorder{.color = withAlpha(theme.colorScheme.primary, 140), .width = 1};
   }
   piece_->setDecoration(look);
+  top_->bind(tessarel::InsertionLineAlignment::top, kIssueDragHandleWidth, theme.colorScheme.primary);
+  bottom_->bind(tessarel::InsertionLineAlignment::bottom, kIssueDragHandleWidth, theme.colorScheme.primary);
   top_->set_visible(intent_ == IssueDropIntent::above);
   bottom_->set_visible(intent_ == IssueDropIntent::below);
+  if (subtask) badge_->bind(issueDropBadgeLook(theme));
   badge_->set_visible(subtask);
-  if (handle_) handle_->setShownFully(intent_.has_value() || hovered_);
+  if (handle_) handle_->bind(issueDragHandleInputs(issue_, intent_.has_value() || hovered_));
 }
 
 void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool selected, bool active, Actions actions) {
@@ -254,6 +257,7 @@ void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool se
   refused_ = false;
   hovered_ = false;
   handle_ = nullptr;
+  issue_ = row.issue;
   if (selectionMode) {
     actions.canReorder = nullptr;
     actions.canReparent = nullptr;
@@ -300,7 +304,8 @@ void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool se
   tile->set_margin_start(4 + row.depth * kIndent);
   if (actions_.canReorder) {
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-    handle_ = Gtk::make_managed<DragHandle>(row.issue, false);
+    handle_ = Gtk::make_managed<tessarel::DragHandle>();
+    handle_->bind(issueDragHandleInputs(row.issue, false));
     handle_->set_name("drag_" + id);
     line->pack_start(*handle_, Gtk::PACK_SHRINK);
     line->pack_start(*tile, true, true);
@@ -314,17 +319,18 @@ void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool se
   corners_ = pieceCorners(row.piece);
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
   overlay->add(*piece);
-  top_ = Gtk::make_managed<InsertionLine>(true);
-  bottom_ = Gtk::make_managed<InsertionLine>(false);
-  badge_ = Gtk::make_managed<DropBadge>();
+  top_ = Gtk::make_managed<tessarel::InsertionLine>();
+  top_->set_name("insertion_line_top");
+  bottom_ = Gtk::make_managed<tessarel::InsertionLine>();
+  bottom_->set_name("insertion_line_bottom");
+  badge_ = Gtk::make_managed<tessarel::DropBadge>();
+  badge_->set_halign(Gtk::ALIGN_END);
+  badge_->set_valign(Gtk::ALIGN_CENTER);
   badge_->set_margin_end(12);
   for (Gtk::Widget* mark : std::initializer_list<Gtk::Widget*>{top_, bottom_, badge_}) {
-    overlay->add_overlay(*mark);
-    overlay->set_overlay_pass_through(*mark, true);
-    // Its insides are shown now, so that showing the mark alone later brings them along.
-    mark->show_all();
+    // The marks show their own insides and stay hidden until a drag's intent shows them.
+    tessarel::addPassThroughOverlay(*overlay, *mark);
     mark->hide();
-    mark->set_no_show_all(true);
   }
   if (actions_.canReorder) {
     // The pointer over a draggable row shows its handle and the hover look.

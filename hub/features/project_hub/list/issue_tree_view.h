@@ -15,6 +15,9 @@
 
 namespace tessarel {
 class DecoratedBox;
+class DragHandle;
+class DropBadge;
+class InsertionLine;
 namespace platform {
 class ProviderContainer;
 }
@@ -22,9 +25,6 @@ class ProviderContainer;
 
 namespace cadix {
 
-class DragHandle;
-class DropBadge;
-class InsertionLine;
 class IssueListViewState;
 enum class IssueDropIntent;
 
@@ -81,7 +81,7 @@ class IssueTreeRowView : public Gtk::Box {
   // The pointer came over the row or left it; leaving also drops the intent.
   void setHovered(bool hovered);
   [[nodiscard]] bool hovered() const { return hovered_; }
-  [[nodiscard]] const DragHandle* handle() const { return handle_; }
+  [[nodiscard]] const tessarel::DragHandle* handle() const { return handle_; }
   [[nodiscard]] const std::optional<IssueDropIntent>& dropIntent() const { return intent_; }
   [[nodiscard]] bool refusesDragOver() const { return refused_; }
 
@@ -103,10 +103,11 @@ class IssueTreeRowView : public Gtk::Box {
   tessarel::DecoratedBox* piece_ = nullptr;
   tessarel::Color face_;
   tessarel::BorderRadius corners_;
-  InsertionLine* top_ = nullptr;
-  InsertionLine* bottom_ = nullptr;
-  DropBadge* badge_ = nullptr;
-  DragHandle* handle_ = nullptr;
+  tessarel::InsertionLine* top_ = nullptr;
+  tessarel::InsertionLine* bottom_ = nullptr;
+  tessarel::DropBadge* badge_ = nullptr;
+  tessarel::DragHandle* handle_ = nullptr;
+  std::shared_ptr<tessarel::LineItem> issue_;
 };
 
 // The forest over the state's filtered list: one recycling list of rows, so only the rows in view have widgets.

@@ -6,6 +6,7 @@
 
 #include "app/services/providers/line_item_tree_helpers.h"
 #include "shared/src/theme/app_shape.h"
+#include "shared/src/widgets/drag_feedback_chip.h"
 #include "shared/src/widgets/overlay_pass_through.h"
 
 namespace tessarel {
@@ -32,6 +33,11 @@ void roundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double width, double h
 }
 
 }  // namespace
+
+std::unique_ptr<DragFeedbackChip> lineItemDragFeedback(const std::vector<std::shared_ptr<LineItem>>& group) {
+  return std::make_unique<DragFeedbackChip>(DragFeedbackChipLook{.text = lineItemDragFeedbackLabel(group),
+                                                                 .icon = group.size() > 1 ? "layers" : "description"});
+}
 
 LineItemDraggableRow::LineItemDraggableRow()
     : environment_(*this, [this] { applyLook(); }), row_(Gtk::ORIENTATION_HORIZONTAL, 0) {
@@ -95,10 +101,9 @@ void LineItemDraggableRow::returnHandleToLane() {
 }
 
 std::optional<std::string> LineItemDraggableRow::draggedIdOf(const Glib::RefPtr<Gdk::DragContext>& context) {
-  GtkWidget* source = gtk_drag_get_source_widget(context->gobj());
-  auto* handle = source ? dynamic_cast<LineItemDragHandle*>(Glib::wrap(source)) : nullptr;
-  if (!handle || handle->inputs().items.empty() || !handle->inputs().items.front()) return std::nullopt;
-  return std::string(lineItemIdOf(*handle->inputs().items.front()));
+  const std::shared_ptr<LineItem> dragged = DragHandle::draggedOf(context, kLineItemDragTarget);
+  if (!dragged) return std::nullopt;
+  return std::string(lineItemIdOf(*dragged));
 }
 
 LineItemDropIntent LineItemDraggableRow::intentAt(double y) const {
@@ -185,8 +190,10 @@ void LineItemDraggableRow::applyLook() {
   look_ = lineItemDropRowLook({.hovered = hovered_, .intent = intent_, .refusedDragOver = refused_, .touch = touch_},
                               theme.colorScheme);
   if (item_) {
-    LineItemDragHandleInputs inputs = handle_.inputs();
+    DragHandleInputs inputs = handle_.inputs();
     inputs.items = group_;
+    inputs.target = kLineItemDragTarget;
+    inputs.feedback = [group = group_]() -> std::unique_ptr<Gtk::Widget> { return lineItemDragFeedback(group); };
     // The touch layout has no hover to wake the handle: it is always at full strength.
     inputs.active = touch_ || look_.handleActive;
     inputs.size = touch_ ? 28 : 24;
@@ -196,12 +203,16 @@ void LineItemDraggableRow::applyLook() {
   }
   line_.set_visible(look_.line.has_value());
   if (look_.line) {
-    line_.bind(*look_.line == LineItemDropPosition::above ? LineItemInsertionAlignment::top
-                                                          : LineItemInsertionAlignment::bottom,
-               look_.lineInset, theme.colorScheme.primary);
+    line_.bind(
+        *look_.line == LineItemDropPosition::above ? InsertionLineAlignment::top : InsertionLineAlignment::bottom,
+        look_.lineInset, theme.colorScheme.primary);
   }
   badge_.set_visible(look_.badge);
-  if (look_.badge) badge_.bind(kLineItemDropBadgeLabel, theme.colorScheme.secondary, theme.colorScheme.onSecondary);
+  if (look_.badge) {
+    badge_.bind({.label = kLineItemDropBadgeLabel,
+                 .background = theme.colorScheme.secondary,
+                 .foreground = theme.colorScheme.onSecondary});
+  }
   frame_.queue_draw();
   queue_draw();
 }

@@ -11,13 +11,23 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/line_item_views/line_item_drag_handle.h"
-#include "app/screens/assessments/widgets/line_item_views/line_item_drop_indicators.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_environment.h"
 #include "app/services/line_items/line_item_drop_row_look.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/widgets/drag_handle.h"
+#include "shared/src/widgets/drop_indicators.h"
 
 namespace tessarel {
+
+// The drag target every line-item drop target accepts: same application only, carrying the dragged item's id.
+inline constexpr const char* kLineItemDragTarget = "application/x-tessarel-line-item";
+
+class DragFeedbackChip;
+
+// The card under the pointer while `group` moves: a stack icon for a group, a single one for one item, and one line of
+// lineItemDragFeedbackLabel.
+[[nodiscard]] std::unique_ptr<DragFeedbackChip> lineItemDragFeedback(
+    const std::vector<std::shared_ptr<LineItem>>& group);
 
 // What a row asks its list about a drag of the item with `draggedId` onto the row's own item.
 struct LineItemDropRowCallbacks {
@@ -46,7 +56,7 @@ class LineItemDraggableRow : public Gtk::EventBox {
   void bind(std::shared_ptr<LineItem> item, std::vector<std::shared_ptr<LineItem>> dragGroup,
             LineItemDropRowCallbacks callbacks, bool touch);
 
-  [[nodiscard]] LineItemDragHandle& handle() { return handle_; }
+  [[nodiscard]] DragHandle& handle() { return handle_; }
   // True when the handle sits in the child's row rather than in the lane.
   [[nodiscard]] bool handleInRow() const { return handle_.get_parent() != &row_; }
   // Puts the handle back in the lane: a child that holds it calls this before it goes.
@@ -91,11 +101,11 @@ class LineItemDraggableRow : public Gtk::EventBox {
   LineItemDropRowLook look_;
   Gtk::Overlay overlay_;
   Gtk::Box row_;
-  LineItemDragHandle handle_;
+  DragHandle handle_;
   Gtk::Widget* child_ = nullptr;
   Gtk::DrawingArea frame_;
-  LineItemInsertionLine line_;
-  LineItemDropBadge badge_;
+  InsertionLine line_;
+  DropBadge badge_;
 };
 
 }  // namespace tessarel

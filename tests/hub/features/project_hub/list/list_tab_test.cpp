@@ -321,9 +321,9 @@ TEST_F(ListTabBatchTest, DraggingOntoARowsMiddleMakesASubtaskAndItsOwnSubtreeRef
   ASSERT_NE(bug, nullptr);
   ASSERT_NE(bug->handle(), nullptr);
   bug->setHovered(false);
-  EXPECT_EQ(bug->handle()->iconOpacity(), 0.18) << "faint without the pointer";
+  EXPECT_EQ(bug->handle()->targetOpacity(), 0.18) << "faint without the pointer";
   bug->setHovered(true);
-  EXPECT_EQ(bug->handle()->iconOpacity(), 1.0);
+  EXPECT_EQ(bug->handle()->targetOpacity(), 1.0);
   bug->setHovered(false);
   EXPECT_EQ(bug->dragMotion(issue("U"), bug->get_allocated_height() - 1), IssueDropIntent::below);
   EXPECT_EQ(bug->dragMotion(issue("B"), 2), std::nullopt) << "itself";
