@@ -9,6 +9,7 @@
 #include "hub/providers/issue_drop_rules.h"
 #include "hub/providers/issue_list_view_state.h"
 #include "hub/shared/cadix/cadix_config_scope.h"
+#include "hub/widgets/indent_guidelines_painter.h"
 #include "hub/widgets/issue_badges.h"
 #include "hub/widgets/issue_card.h"
 #include "hub/widgets/issue_row_views.h"
@@ -36,7 +37,6 @@ using tessarel::Color;
 using tessarel::ThemeData;
 
 constexpr int kCardGap = 12;
-constexpr int kIndent = 20;
 constexpr double kCornerRadius = 12;
 
 const ThemeData& rowTheme() { return tessarel::ThemeStyleProvider::currentTheme(); }
@@ -82,7 +82,7 @@ class IssueRowCard : public Gtk::EventBox {
   IssueRowCard(const IssueTreeRow& row, bool active, std::function<void()> onToggle, std::function<void()> onOpen,
                std::shared_ptr<bool> longPressed, tessarel::platform::ProviderContainer* editing,
                const std::string& projectId)
-      : onOpen_(std::move(onOpen)), longPressed_(std::move(longPressed)) {
+      : onOpen_(std::move(onOpen)), longPressed_(std::move(longPressed)), depth_(row.depth) {
     set_name("issue_row_card");
     set_visible_window(false);
     if (active) set_state_flags(Gtk::STATE_FLAG_SELECTED, false);
@@ -93,17 +93,16 @@ class IssueRowCard : public Gtk::EventBox {
                                                                            .hasChildren = row.hasChildren,
                                                                            .isExpanded = row.expanded,
                                                                            .onToggleExpanded = std::move(onToggle)});
-      card->set_margin_top(8);
-      card->set_margin_bottom(8);
-      card->set_margin_end(10);
       add(*card);
       return;
     }
     const tessarel::LineItem& issue = *row.issue;
+    // The editing card's inset and guides, so that rows keep their places in selection mode.
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    line->set_margin_start(IndentGuidelinesPainter::contentInset(row.depth));
     line->set_margin_top(8);
     line->set_margin_bottom(8);
-    line->set_margin_end(10);
+    line->set_margin_end(12);
     auto* chevron = Gtk::make_managed<Gtk::EventBox>();
     chevron->set_visible_window(false);
     chevron->set_size_request(22, 22);
@@ -137,6 +136,13 @@ class IssueRowCard : public Gtk::EventBox {
   }
 
  protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    // The editing card draws its own guides.
+    if (!get_child() || !dynamic_cast<IssueCard*>(get_child())) {
+      IndentGuidelinesPainter(depth_, IndentGuidelinesPainter::colorFor(rowTheme())).paint(cr, get_allocated_height());
+    }
+    return Gtk::EventBox::on_draw(cr);
+  }
   bool on_button_press_event(GdkEventButton* event) override {
     if (event->button == 1) *longPressed_ = false;
     return false;
@@ -152,6 +158,7 @@ class IssueRowCard : public Gtk::EventBox {
  private:
   std::function<void()> onOpen_;
   std::shared_ptr<bool> longPressed_;
+  int depth_;
 };
 
 }  // namespace
@@ -301,7 +308,6 @@ void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool se
                                             *longPressed = true;
                                             if (enter) enter();
                                           }});
-  tile->set_margin_start(4 + row.depth * kIndent);
   if (actions_.canReorder) {
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
     handle_ = Gtk::make_managed<tessarel::DragHandle>();

@@ -493,6 +493,34 @@ TEST_F(ListTabBatchTest, ANarrowListShowsCompactCards) {
   EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_600_compact"));
 }
 
+TEST_F(ListTabBatchTest, ANestedCardDrawsAGuidePerAncestorLevelBehindItsIndentedContent) {
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  Gtk::Widget* card = find("issue_card_T");  // a task under a story under the epic: depth 2
+  ASSERT_NE(card, nullptr);
+  Gtk::Widget* content = test::findWidgetByName(*card, "issue_card_content");
+  ASSERT_NE(content, nullptr);
+  int x = -1;
+  int y = -1;
+  ASSERT_TRUE(content->translate_coordinates(*card, 0, 0, x, y));
+  EXPECT_EQ(x, 48) << "16 × depth + 16";
+  const int width = card->get_allocated_width();
+  const int height = card->get_allocated_height();
+  const Cairo::RefPtr<Cairo::ImageSurface> drawn = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);
+  gtk_widget_draw(card->gobj(), Cairo::Context::create(drawn)->cobj());
+  drawn->flush();
+  const auto alphaAt = [&drawn](int column, int row) {
+    return drawn->get_data()[row * drawn->get_stride() + column * 4 + 3];
+  };
+  for (const int row : {1, height / 2, height - 2}) {
+    EXPECT_GT(alphaAt(24, row), 0) << "the first guide, over the card's whole height; row " << row;
+    EXPECT_GT(alphaAt(40, row), 0) << "the second guide; row " << row;
+    EXPECT_EQ(alphaAt(30, row), 0) << "nothing between the guides; row " << row;
+    EXPECT_EQ(alphaAt(8, row), 0) << "nothing before the first; row " << row;
+  }
+}
+
 TEST(IssueCardLayoutTest, TheRowHoverBackgroundIsThePrimaryColourFainterInALightTheme) {
   tessarel::ThemeData light = tessarel::ThemeStyleProvider::currentTheme();
   light.brightness = tessarel::Brightness::light;
