@@ -19,11 +19,14 @@
 #include "platform/router/navigator.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
+#include "shared/src/theme/box_decoration.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/drag_handle.h"
 #include "shared/src/widgets/drop_indicators.h"
+#include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_pass_through.h"
@@ -37,6 +40,19 @@ using tessarel::Color;
 using tessarel::ThemeData;
 
 constexpr int kCardGap = 12;
+// Each card's shadow is drawn by its rows, inside them: half the gap above a card's first row and below its last, and
+// the list's side margins inside every row.
+constexpr int kCardRoomAbove = kCardGap / 2;
+constexpr int kCardRoomBelow = kCardGap - kCardRoomAbove;
+constexpr int kListSideMargin = 12;
+
+int cardRoomAbove(IssueCardPiece piece) {
+  return piece == IssueCardPiece::top || piece == IssueCardPiece::single ? kCardRoomAbove : 0;
+}
+
+int cardRoomBelow(IssueCardPiece piece) {
+  return piece == IssueCardPiece::bottom || piece == IssueCardPiece::single ? kCardRoomBelow : 0;
+}
 constexpr double kCornerRadius = 12;
 
 const ThemeData& rowTheme() { return tessarel::ThemeStyleProvider::currentTheme(); }
@@ -249,6 +265,9 @@ void IssueTreeRowView::applyLook() {
     look.border = tessarel::BoxBorder{.color = withAlpha(theme.colorScheme.primary, 140), .width = 1};
   }
   piece_->setDecoration(look);
+  // A drop look's border stands in for the card's outline on this row.
+  outlined_ = !look.border;
+  queue_draw();
   top_->bind(tessarel::InsertionLineAlignment::top, kIssueDragHandleWidth, theme.colorScheme.primary);
   bottom_->bind(tessarel::InsertionLineAlignment::bottom, kIssueDragHandleWidth, theme.colorScheme.primary);
   top_->set_visible(intent_ == IssueDropIntent::above);
@@ -258,12 +277,67 @@ void IssueTreeRowView::applyLook() {
   if (handle_) handle_->bind(issueDragHandleInputs(issue_, intent_.has_value() || hovered_));
 }
 
+bool IssueTreeRowView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (!card_ || !piece_) return Gtk::Box::on_draw(cr);
+  const ThemeData& theme = rowTheme();
+  const Gtk::Allocation own = get_allocation();
+  const Gtk::Allocation at = piece_->get_allocation();
+  const RootCardPieceShape shape =
+      rootCardPieceShape(pieceKind_, {double(at.get_x() - own.get_x()), double(at.get_y() - own.get_y()),
+                                      double(at.get_width()), double(at.get_height())});
+  const bool dark = darkTheme(theme);
+  // The whole card's shadow, cut to this row's share of it.
+  cr->save();
+  cr->rectangle(0, shape.bandTop, get_allocated_width(), shape.bandBottom - shape.bandTop);
+  cr->clip();
+  tessarel::paintBoxDecoration(
+      cr, shape.card,
+      BoxDecoration{.radius = tessarel::AppShape::mdBorder,
+                    .shadows = {tessarel::BoxShadow{
+                        .color = withAlpha(theme.colorScheme.shadow, dark ? 28 : 10), .offsetY = 1, .blurRadius = 8}}});
+  cr->restore();
+  Gtk::Box::on_draw(cr);
+  if (outlined_) {
+    const Color variant = theme.colorScheme.outlineVariant;
+    cr->save();
+    cr->rectangle(0, shape.pieceTop, get_allocated_width(), shape.pieceBottom - shape.pieceTop);
+    cr->clip();
+    tessarel::roundedRectanglePath(
+        cr, {shape.card.x + 0.5, shape.card.y + 0.5, shape.card.width - 1, shape.card.height - 1},
+        tessarel::AppShape::mdBorder);
+    tessarel::setColorSource(cr, withAlpha(variant.alpha() > 0 ? variant : theme.colorScheme.onSurface, 150));
+    cr->set_line_width(1);
+    cr->stroke();
+    cr->restore();
+  }
+  return true;
+}
+
+RootCardPieceShape rootCardPieceShape(IssueCardPiece piece, tessarel::PaintRect at) {
+  // Past an open edge the card goes on beyond the reach of its shadow and corners, so cutting the whole card's
+  // drawing to the row leaves only the row's share: sides for a middle row, the rounded top for the first.
+  constexpr double kBeyond = 40;
+  const bool openAbove = piece == IssueCardPiece::middle || piece == IssueCardPiece::bottom;
+  const bool openBelow = piece == IssueCardPiece::middle || piece == IssueCardPiece::top;
+  RootCardPieceShape shape{.card = at, .pieceTop = at.y, .pieceBottom = at.y + at.height};
+  if (openAbove) {
+    shape.card.y -= kBeyond;
+    shape.card.height += kBeyond;
+  }
+  if (openBelow) shape.card.height += kBeyond;
+  shape.bandTop = openAbove ? at.y : at.y - kCardRoomAbove;
+  shape.bandBottom = openBelow ? at.y + at.height : at.y + at.height + kCardRoomBelow;
+  return shape;
+}
+
 void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool selected, bool active, Actions actions) {
   tessarel::discardChildren(*this);
   intent_.reset();
   refused_ = false;
   hovered_ = false;
   handle_ = nullptr;
+  card_ = nullptr;
+  outlined_ = true;
   issue_ = row.issue;
   if (selectionMode) {
     actions.canReorder = nullptr;
@@ -273,7 +347,7 @@ void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool se
   const ThemeData& theme = rowTheme();
   const std::string id = row.issue->id.value_or("");
   set_name("issue_" + id);
-  set_margin_top(row.gapAbove ? kCardGap : 0);
+  pieceKind_ = row.piece;
   const bool dark = darkTheme(theme);
   Color face = theme.colorScheme.surfaceContainerLow;
   if (row.hasChildren) face = withAlpha(depthAccent(theme, row.depth), dark ? 34 : 16).over(face);
@@ -352,10 +426,15 @@ void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool se
       if (event->detail != GDK_NOTIFY_INFERIOR) setHovered(false);
       return false;
     });
-    pack_start(*hover, Gtk::PACK_SHRINK);
+    card_ = hover;
   } else {
-    pack_start(*overlay, Gtk::PACK_SHRINK);
+    card_ = overlay;
   }
+  card_->set_margin_start(kListSideMargin);
+  card_->set_margin_end(kListSideMargin);
+  card_->set_margin_top(cardRoomAbove(row.piece));
+  card_->set_margin_bottom(cardRoomBelow(row.piece));
+  pack_start(*card_, Gtk::PACK_SHRINK);
   show_all();
 }
 
@@ -365,8 +444,6 @@ IssueTreeView::IssueTreeView(IssueListViewState& state,
     : state_(state), projectIdFor_(std::move(projectIdFor)), changed_(std::move(changed)), list_(*this) {
   set_name("issue_tree");
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  list_.set_margin_start(12);
-  list_.set_margin_end(12);
   add(list_);
   list_.show();
   list_.setRowCount(state_.tree().rows().size());
@@ -455,7 +532,8 @@ std::string IssueTreeView::projectOf(const tessarel::LineItem& issue) const {
 }
 
 int IssueTreeView::estimateHeight(std::size_t index, int) const {
-  return 54 + (state_.tree().rows()[index].gapAbove ? kCardGap : 0);
+  const IssueCardPiece piece = state_.tree().rows()[index].piece;
+  return 54 + cardRoomAbove(piece) + cardRoomBelow(piece);
 }
 
 void IssueTreeView::open(const tessarel::LineItem& issue) {

@@ -11,6 +11,7 @@
 #include "hub/utils/issue_reorder.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/color.h"
+#include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/recycling_row_list.h"
 
 namespace tessarel {
@@ -44,9 +45,22 @@ struct IssueTreeNavigation {
   std::optional<std::string> activeIssueId;
 };
 
+// Where a row draws its share of its root card's shadow and outline, in the row's coordinates: `card` is the whole
+// card's shape as far as the row can tell (its piece's rectangle carried on past each open edge), the shadow is cut
+// to [bandTop, bandBottom) and the outline to [pieceTop, pieceBottom).
+struct RootCardPieceShape {
+  tessarel::PaintRect card;
+  double bandTop = 0;
+  double bandBottom = 0;
+  double pieceTop = 0;
+  double pieceBottom = 0;
+};
+[[nodiscard]] RootCardPieceShape rootCardPieceShape(IssueCardPiece piece, tessarel::PaintRect at);
+
 // One row of the forest: its piece of the root's card (the card's corners, its 3 px bar in the root type's colour at
-// α 170, the 1 px divider above all but its first row), indented by depth, holding the issue's SelectableIssueTile
-// over the read-only issue card (chevron, type tile, name block, status pill). Named "issue_" + id.
+// α 170, the 1 px divider above all but its first row, its share of the card's shadow and 1 px outline), holding the
+// issue's SelectableIssueTile over the read-only issue card (chevron, type tile, name block, status pill). Named
+// "issue_" + id.
 //
 // Outside selection mode the row is dragged by a handle at its left and takes drops of the tree's own drag target:
 // its upper and lower bands place the dragged issue beside it, its middle makes it a sub-task, each only where the
@@ -86,6 +100,7 @@ class IssueTreeRowView : public Gtk::Box {
   [[nodiscard]] bool refusesDragOver() const { return refused_; }
 
  protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   bool on_drag_motion(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y, guint time) override;
   bool on_drag_drop(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y, guint time) override;
   void on_drag_leave(const Glib::RefPtr<Gdk::DragContext>& context, guint time) override;
@@ -101,6 +116,9 @@ class IssueTreeRowView : public Gtk::Box {
   bool refused_ = false;
   bool hovered_ = false;
   tessarel::DecoratedBox* piece_ = nullptr;
+  Gtk::Widget* card_ = nullptr;
+  IssueCardPiece pieceKind_ = IssueCardPiece::single;
+  bool outlined_ = true;
   tessarel::Color face_;
   tessarel::BorderRadius corners_;
   tessarel::InsertionLine* top_ = nullptr;
