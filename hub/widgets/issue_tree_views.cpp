@@ -32,10 +32,18 @@ const ThemeData& treeTheme() { return tessarel::ThemeStyleProvider::currentTheme
 
 }  // namespace
 
-IssueDropIntent issueDropIntentAt(double y, double rowHeight) {
+tessarel::DropBand issueDropBandAt(double y, double rowHeight) {
   // No minimum middle: a row of 48 px or less takes no sub-task.
   constexpr tessarel::DropBandRule kIssueBands{.fraction = 0.25, .minimum = 24, .maximum = 44};
-  switch (tessarel::dropBandAt(rowHeight, y, kIssueBands)) {
+  return tessarel::dropBandAt(rowHeight, y, kIssueBands);
+}
+
+IssueDropIntent issueDropIntentAt(double y, double rowHeight) {
+  return issueDropIntentOf(issueDropBandAt(y, rowHeight));
+}
+
+IssueDropIntent issueDropIntentOf(tessarel::DropBand band) {
+  switch (band) {
     case tessarel::DropBand::upper:
       return IssueDropIntent::above;
     case tessarel::DropBand::lower:
@@ -44,13 +52,6 @@ IssueDropIntent issueDropIntentAt(double y, double rowHeight) {
       break;
   }
   return IssueDropIntent::makeSubtask;
-}
-
-std::optional<IssueDropIntent> acceptedDropIntent(double y, double rowHeight, bool canReorder, bool canBecomeChild) {
-  const IssueDropIntent intent = issueDropIntentAt(y, rowHeight);
-  const bool accepted = intent == IssueDropIntent::makeSubtask ? canBecomeChild : canReorder;
-  if (!accepted) return std::nullopt;
-  return intent;
 }
 
 tessarel::DragHandleInputs issueDragHandleInputs(std::shared_ptr<tessarel::LineItem> issue, bool shownFully) {

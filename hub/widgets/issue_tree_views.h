@@ -16,6 +16,7 @@
 
 #include "hub/utils/issue_reorder.h"
 #include "shared/src/theme/color.h"
+#include "shared/src/utils/drop_band.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/drag_handle.h"
 #include "shared/src/widgets/drop_indicators.h"
@@ -34,10 +35,9 @@ enum class IssueDropIntent { above, makeSubtask, below };
 
 // The band b = clamp(height × 0.25, 24, 44): within b of the top `above`, within b of the bottom `below`, between
 // `makeSubtask` (also for a row not laid out, height 0). A row 48 px high or less has no middle.
+[[nodiscard]] tessarel::DropBand issueDropBandAt(double y, double rowHeight);
+[[nodiscard]] IssueDropIntent issueDropIntentOf(tessarel::DropBand band);
 [[nodiscard]] IssueDropIntent issueDropIntentAt(double y, double rowHeight);
-// The intent, or none when the row refuses it (reorder test for above and below, child test for makeSubtask).
-[[nodiscard]] std::optional<IssueDropIntent> acceptedDropIntent(double y, double rowHeight, bool canReorder,
-                                                                bool canBecomeChild);
 
 // The drag target that carries an issue id between the tree's rows.
 inline constexpr const char* kIssueDragTarget = "application/x-cadix-issue-id";

@@ -186,9 +186,6 @@ TEST(IssueDropIntentTest, TheBandIsAQuarterOfTheRowBetween24And44) {
       {"a row not laid out", 0, 0, IssueDropIntent::makeSubtask},
   };
   for (const auto& c : cases) EXPECT_EQ(issueDropIntentAt(c.y, c.height), c.intent) << c.label;
-  EXPECT_EQ(acceptedDropIntent(50, 100, true, false), std::nullopt);
-  EXPECT_EQ(acceptedDropIntent(10, 100, false, true), std::nullopt);
-  EXPECT_EQ(acceptedDropIntent(50, 100, false, true), IssueDropIntent::makeSubtask);
 }
 
 TEST(IndentGuidelinesPainterTest, DrawsOneGuidePerAncestorLevelInTheMiddleOfItsStepBeforeTheContent) {

@@ -179,88 +179,38 @@ class IssueRowCard : public Gtk::EventBox {
 
 }  // namespace
 
-IssueTreeRowView::IssueTreeRowView() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
-  drag_dest_set({Gtk::TargetEntry(kIssueDragTarget, Gtk::TARGET_SAME_APP)}, Gtk::DestDefaults(0), Gdk::ACTION_MOVE);
-}
+IssueTreeRowView::IssueTreeRowView() : DropTargetRow(kIssueDragTarget) {}
 
-std::shared_ptr<tessarel::LineItem> IssueTreeRowView::draggedOf(const Glib::RefPtr<Gdk::DragContext>& context) {
-  return tessarel::DragHandle::draggedOf(context, kIssueDragTarget);
-}
-
-std::optional<IssueDropIntent> IssueTreeRowView::intentFor(const tessarel::LineItem& dragged, double y) const {
-  const bool reorder = actions_.canReorder && actions_.canReorder(dragged);
-  const bool reparent = actions_.canReparent && actions_.canReparent(dragged);
-  // A row that has not been laid out takes a sub-task.
-  const double height = get_realized() ? get_allocated_height() : 0;
-  return acceptedDropIntent(y, height, reorder, reparent);
+std::optional<IssueDropIntent> IssueTreeRowView::dropIntent() const {
+  if (!dropBand()) return std::nullopt;
+  return issueDropIntentOf(*dropBand());
 }
 
 std::optional<IssueDropIntent> IssueTreeRowView::dragMotion(const std::shared_ptr<tessarel::LineItem>& dragged,
                                                             double y) {
-  if (!dragged || !actions_.canReorder) return std::nullopt;
-  const std::optional<IssueDropIntent> intent = intentFor(*dragged, y);
-  showIntent(intent, !intent);
-  return intent;
+  const std::optional<tessarel::DropBand> band = moveDrag(dragged, y);
+  if (!band) return std::nullopt;
+  return issueDropIntentOf(*band);
 }
 
 bool IssueTreeRowView::dragDrop(const std::shared_ptr<tessarel::LineItem>& dragged, double y) {
-  if (!dragged || !actions_.canReorder) return false;
-  const std::optional<IssueDropIntent> intent = intentFor(*dragged, y);
-  showIntent(std::nullopt, false);
-  if (!intent) return false;
-  if (*intent == IssueDropIntent::makeSubtask) {
-    if (actions_.onReparent) actions_.onReparent(dragged);
-  } else if (actions_.onReorder) {
-    actions_.onReorder(dragged,
-                       *intent == IssueDropIntent::above ? IssueDropPosition::above : IssueDropPosition::below);
-  }
-  return true;
-}
-
-void IssueTreeRowView::dragLeave() { showIntent(std::nullopt, false); }
-
-bool IssueTreeRowView::on_drag_motion(const Glib::RefPtr<Gdk::DragContext>& context, int, int y, guint time) {
-  const std::shared_ptr<tessarel::LineItem> dragged = draggedOf(context);
-  if (!dragged) return false;
-  const std::optional<IssueDropIntent> intent = dragMotion(dragged, y);
-  context->drag_status(intent ? Gdk::ACTION_MOVE : Gdk::DragAction(0), time);
-  return true;
-}
-
-bool IssueTreeRowView::on_drag_drop(const Glib::RefPtr<Gdk::DragContext>& context, int, int y, guint time) {
-  const std::shared_ptr<tessarel::LineItem> dragged = draggedOf(context);
-  if (!dragged) return false;
-  context->drag_finish(dragDrop(dragged, y), false, time);
-  return true;
-}
-
-void IssueTreeRowView::on_drag_leave(const Glib::RefPtr<Gdk::DragContext>&, guint) { dragLeave(); }
-
-void IssueTreeRowView::showIntent(std::optional<IssueDropIntent> intent, bool refused) {
-  if (intent == intent_ && refused == refused_) return;
-  intent_ = intent;
-  refused_ = refused;
-  applyLook();
-}
-
-void IssueTreeRowView::setHovered(bool hovered) {
-  if (hovered == hovered_ && (hovered || !intent_)) return;
-  hovered_ = hovered;
-  if (!hovered) intent_.reset();
-  applyLook();
+  return dropDrag(dragged, y);
 }
 
 void IssueTreeRowView::applyLook() {
   if (!piece_) return;
   const ThemeData& theme = rowTheme();
-  const bool subtask = intent_ == IssueDropIntent::makeSubtask;
+  const std::optional<IssueDropIntent> intent = dropIntent();
+  // Only a row that is dragged shows the pointer over it.
+  const bool hover = hovered() && takesDrops();
+  const bool subtask = intent == IssueDropIntent::makeSubtask;
   BoxDecoration look{.color = face_, .radius = corners_};
   if (subtask) {
     look.color = withAlpha(theme.colorScheme.primaryContainer, 70).over(face_);
     look.border = tessarel::BoxBorder{.color = theme.colorScheme.primary, .width = 1.5};
-  } else if (refused_) {
+  } else if (refusesDragOver()) {
     look.border = tessarel::BoxBorder{.color = withAlpha(theme.colorScheme.error, 140), .width = 1.2};
-  } else if (hovered_) {
+  } else if (hover) {
     look.color = rowHoverBackground(theme).over(face_);
     look.border = tessarel::BoxBorder{.color = withAlpha(theme.colorScheme.primary, 140), .width = 1};
   }
@@ -270,15 +220,15 @@ void IssueTreeRowView::applyLook() {
   queue_draw();
   top_->bind(tessarel::InsertionLineAlignment::top, kIssueDragHandleWidth, theme.colorScheme.primary);
   bottom_->bind(tessarel::InsertionLineAlignment::bottom, kIssueDragHandleWidth, theme.colorScheme.primary);
-  top_->set_visible(intent_ == IssueDropIntent::above);
-  bottom_->set_visible(intent_ == IssueDropIntent::below);
+  top_->set_visible(intent == IssueDropIntent::above);
+  bottom_->set_visible(intent == IssueDropIntent::below);
   if (subtask) badge_->bind(issueDropBadgeLook(theme));
   badge_->set_visible(subtask);
-  if (handle_) handle_->bind(issueDragHandleInputs(issue_, intent_.has_value() || hovered_));
+  if (handle_) handle_->bind(issueDragHandleInputs(issue_, intent.has_value() || hover));
 }
 
 bool IssueTreeRowView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  if (!card_ || !piece_) return Gtk::Box::on_draw(cr);
+  if (!card_ || !piece_) return DropTargetRow::on_draw(cr);
   const ThemeData& theme = rowTheme();
   const Gtk::Allocation own = get_allocation();
   const Gtk::Allocation at = piece_->get_allocation();
@@ -296,7 +246,7 @@ bool IssueTreeRowView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
                     .shadows = {tessarel::BoxShadow{
                         .color = withAlpha(theme.colorScheme.shadow, dark ? 28 : 10), .offsetY = 1, .blurRadius = 8}}});
   cr->restore();
-  Gtk::Box::on_draw(cr);
+  DropTargetRow::on_draw(cr);
   if (outlined_) {
     const Color variant = theme.colorScheme.outlineVariant;
     cr->save();
@@ -332,9 +282,7 @@ RootCardPieceShape rootCardPieceShape(IssueCardPiece piece, tessarel::PaintRect 
 
 void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool selected, bool active, Actions actions) {
   tessarel::discardChildren(*this);
-  intent_.reset();
-  refused_ = false;
-  hovered_ = false;
+  piece_ = nullptr;
   handle_ = nullptr;
   card_ = nullptr;
   outlined_ = true;
@@ -344,6 +292,24 @@ void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool se
     actions.canReparent = nullptr;
   }
   actions_ = actions;
+  resetDropState();
+  tessarel::DropTargetRules rules;
+  if (actions_.canReorder) {
+    rules.bandAt = [](std::optional<double> height, double y) { return issueDropBandAt(y, height.value_or(0)); };
+    rules.accepts = [this](const tessarel::LineItem& dragged, tessarel::DropBand band) {
+      const auto& ask = band == tessarel::DropBand::middle ? actions_.canReparent : actions_.canReorder;
+      return ask && ask(dragged);
+    };
+    rules.onDrop = [this](std::shared_ptr<tessarel::LineItem> dragged, tessarel::DropBand band) {
+      if (band == tessarel::DropBand::middle) {
+        if (actions_.onReparent) actions_.onReparent(std::move(dragged));
+      } else if (actions_.onReorder) {
+        actions_.onReorder(std::move(dragged),
+                           band == tessarel::DropBand::upper ? IssueDropPosition::above : IssueDropPosition::below);
+      }
+    };
+  }
+  setDropRules(std::move(rules));
   const ThemeData& theme = rowTheme();
   const std::string id = row.issue->id.value_or("");
   set_name("issue_" + id);
@@ -412,29 +378,12 @@ void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool se
     tessarel::addPassThroughOverlay(*overlay, *mark);
     mark->hide();
   }
-  if (actions_.canReorder) {
-    // The pointer over a draggable row shows its handle and the hover look.
-    auto* hover = Gtk::make_managed<Gtk::EventBox>();
-    hover->set_visible_window(false);
-    hover->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
-    hover->add(*overlay);
-    hover->signal_enter_notify_event().connect([this](GdkEventCrossing*) {
-      setHovered(true);
-      return false;
-    });
-    hover->signal_leave_notify_event().connect([this](GdkEventCrossing* event) {
-      if (event->detail != GDK_NOTIFY_INFERIOR) setHovered(false);
-      return false;
-    });
-    card_ = hover;
-  } else {
-    card_ = overlay;
-  }
+  card_ = overlay;
   card_->set_margin_start(kListSideMargin);
   card_->set_margin_end(kListSideMargin);
   card_->set_margin_top(cardRoomAbove(row.piece));
   card_->set_margin_bottom(cardRoomBelow(row.piece));
-  pack_start(*card_, Gtk::PACK_SHRINK);
+  add(*card_);
   show_all();
 }
 

@@ -11,6 +11,7 @@
 #include "hub/utils/issue_reorder.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/color.h"
+#include "shared/src/widgets/drop_target_row.h"
 #include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/recycling_row_list.h"
 
@@ -19,6 +20,7 @@ class DecoratedBox;
 class DragHandle;
 class DropBadge;
 class InsertionLine;
+class LineItem;
 namespace platform {
 class ProviderContainer;
 }
@@ -66,7 +68,7 @@ struct RootCardPieceShape {
 // its upper and lower bands place the dragged issue beside it, its middle makes it a sub-task, each only where the
 // checks allow ("insertion_line_top", "insertion_line_bottom", the "drop_badge" with "Make subtask"). The dragged
 // issue comes from the drag's source handle. Binding another issue resets the intent.
-class IssueTreeRowView : public Gtk::Box {
+class IssueTreeRowView : public tessarel::DropTargetRow {
  public:
   struct Actions {
     std::function<void()> onToggleExpand;
@@ -91,30 +93,18 @@ class IssueTreeRowView : public Gtk::Box {
   std::optional<IssueDropIntent> dragMotion(const std::shared_ptr<tessarel::LineItem>& dragged, double y);
   // True when the drop was taken.
   bool dragDrop(const std::shared_ptr<tessarel::LineItem>& dragged, double y);
-  void dragLeave();
-  // The pointer came over the row or left it; leaving also drops the intent.
-  void setHovered(bool hovered);
-  [[nodiscard]] bool hovered() const { return hovered_; }
+  void dragLeave() { leaveDrag(); }
   [[nodiscard]] const tessarel::DragHandle* handle() const { return handle_; }
-  [[nodiscard]] const std::optional<IssueDropIntent>& dropIntent() const { return intent_; }
-  [[nodiscard]] bool refusesDragOver() const { return refused_; }
+  [[nodiscard]] std::optional<IssueDropIntent> dropIntent() const;
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-  bool on_drag_motion(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y, guint time) override;
-  bool on_drag_drop(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y, guint time) override;
-  void on_drag_leave(const Glib::RefPtr<Gdk::DragContext>& context, guint time) override;
+  void dropStateChanged() override { applyLook(); }
 
  private:
-  [[nodiscard]] static std::shared_ptr<tessarel::LineItem> draggedOf(const Glib::RefPtr<Gdk::DragContext>& context);
-  [[nodiscard]] std::optional<IssueDropIntent> intentFor(const tessarel::LineItem& dragged, double y) const;
-  void showIntent(std::optional<IssueDropIntent> intent, bool refused);
   void applyLook();
 
   Actions actions_;
-  std::optional<IssueDropIntent> intent_;
-  bool refused_ = false;
-  bool hovered_ = false;
   tessarel::DecoratedBox* piece_ = nullptr;
   Gtk::Widget* card_ = nullptr;
   IssueCardPiece pieceKind_ = IssueCardPiece::single;
