@@ -382,6 +382,8 @@ TEST_F(ListTabBatchTest, ARealDragFromAHandleToTheLowerBandOfAnotherRowMovesTheI
   ASSERT_TRUE(test::moveOnScreen(*target, 300, lower - 6));
   ASSERT_TRUE(test::moveOnScreen(*target, 320, lower));
   EXPECT_EQ(target->dropIntent(), IssueDropIntent::below) << "the row shows the drop it would take";
+  settleLayout();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_1280_real_drag_below"));
   ASSERT_TRUE(test::releaseOnScreen(*target, 320, lower));
   const auto movedU = [this] {
     return std::ranges::any_of(writes, [](const std::string& write) { return write.starts_with("PUT U "); });
