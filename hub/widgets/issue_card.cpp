@@ -13,6 +13,7 @@
 #include "hub/widgets/assignee_avatars.h"
 #include "hub/widgets/date_range_editor.h"
 #include "hub/widgets/date_range_rules.h"
+#include "hub/widgets/indent_guidelines_painter.h"
 #include "hub/widgets/issue_badges.h"
 #include "hub/widgets/issue_pickers.h"
 #include "hub/widgets/issue_row_views.h"
@@ -67,11 +68,17 @@ IssueCardLayout issueCardLayoutFor(double innerWidth) {
 }
 
 IssueCard::IssueCard(platform::ProviderContainer& container, IssueCardOptions options)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4),
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       container_(container),
       options_(std::move(options)),
       controller_(std::make_unique<IssueCardController>(container_, options_.issue, options_.projectId)) {
   set_name("issue_card_" + options_.issue->id.value_or(""));
+  content_.set_name("issue_card_content");
+  content_.set_margin_start(IndentGuidelinesPainter::contentInset(options_.depth));
+  content_.set_margin_end(12);
+  content_.set_margin_top(8);
+  content_.set_margin_bottom(8);
+  pack_start(content_, true, true);
   controller_->setErrorToast([this](const std::string& text) {
     // Past the row's own overlay (its drop marks), so that without a toast host the bar spans the window.
     Gtk::Widget* place = tessarel::detail::outermostOverlay(*this);
@@ -91,12 +98,18 @@ IssueCard::~IssueCard() = default;
 
 void IssueCard::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
-  const double inside = allocation.get_width() - kBorder - (16.0 * options_.depth + 16) - 12;
+  const double inside = allocation.get_width() - kBorder - IndentGuidelinesPainter::contentInset(options_.depth) - 12;
   const IssueCardLayout wanted = issueCardLayoutFor(inside);
   if (wanted != layout_) {
     layout_ = wanted;
     rebuildLater_.request();
   }
+}
+
+bool IssueCard::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const tessarel::ThemeData& theme = tessarel::ThemeStyleProvider::currentTheme();
+  IndentGuidelinesPainter(options_.depth, IndentGuidelinesPainter::colorFor(theme)).paint(cr, get_allocated_height());
+  return Gtk::Box::on_draw(cr);
 }
 
 void IssueCard::showChange() { rebuildLater_.request(); }
@@ -112,7 +125,7 @@ void IssueCard::follow(platform::Future<void> writing) {
 }
 
 void IssueCard::build() {
-  tessarel::discardChildren(*this);
+  tessarel::discardChildren(content_);
   const tessarel::LineItem& issue = *options_.issue;
   const tessarel::ThemeData& theme = tessarel::ThemeStyleProvider::currentTheme();
   const bool compact = layout_ == IssueCardLayout::compact;
@@ -173,7 +186,7 @@ void IssueCard::build() {
   }
   if (timerSlot) timerSlot->set_valign(Gtk::ALIGN_CENTER);
 
-  pack_start(*first, Gtk::PACK_SHRINK);
+  content_.pack_start(*first, Gtk::PACK_SHRINK);
   if (!compact) {
     if (layout_ == IssueCardLayout::wideInline) {
       first->pack_start(*Gtk::make_managed<UpdatedAtLabel>(issue.updatedAt), Gtk::PACK_SHRINK);
@@ -188,7 +201,7 @@ void IssueCard::build() {
       auto* second = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
       second->set_margin_start(kLineIndent);
       second->pack_start(*Gtk::make_managed<UpdatedAtLabel>(issue.updatedAt), Gtk::PACK_SHRINK);
-      pack_start(*second, Gtk::PACK_SHRINK);
+      content_.pack_start(*second, Gtk::PACK_SHRINK);
     }
   } else {
     if (timerSlot) first->pack_start(*timerSlot, Gtk::PACK_SHRINK);
@@ -197,14 +210,14 @@ void IssueCard::build() {
     second->pack_start(*status, Gtk::PACK_SHRINK);
     second->pack_start(*priority, Gtk::PACK_SHRINK);
     second->pack_start(*dates, Gtk::PACK_SHRINK);
-    pack_start(*second, Gtk::PACK_SHRINK);
+    content_.pack_start(*second, Gtk::PACK_SHRINK);
     auto* third = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     third->set_margin_start(kLineIndent);
     if (creator) third->pack_start(*creator, Gtk::PACK_SHRINK);
     third->pack_start(*assignees, Gtk::PACK_SHRINK);
     third->pack_start(*Gtk::make_managed<UpdatedAtLabel>(issue.updatedAt, true), true, true);
     third->pack_start(*postpone, Gtk::PACK_SHRINK);
-    pack_start(*third, Gtk::PACK_SHRINK);
+    content_.pack_start(*third, Gtk::PACK_SHRINK);
   }
   show_all();
 }

@@ -45,8 +45,9 @@ enum class IssueCardLayout { compact, wide, wideInline };
 // priority badge, creator and assignees, and the timer slot (a container's progress chip when wide, nothing when
 // compact; a task's time and toggle when wide, its time only while its timer runs when compact), laid out wide on one
 // line (and the update time) or compact on three. Each control opens its picker and saves the choice through
-// IssueCardController; a click elsewhere is left to the row. It picks its layout from the width left inside a 2 px
-// border and its depth's inset (16 × depth + 16 on the left, 12 on the right) and rebuilds when that changes. Named
+// IssueCardController; a click elsewhere is left to the row. Its content sits inside its depth's inset (16 × depth + 16
+// on the left, 12 on the right, 8 above and below), with the indent guides drawn behind it; it picks its layout from
+// the width left inside that inset and a 2 px border, and rebuilds when that changes. Named
 // "issue_card_" + id; the controls "issue_card_type", "issue_card_status", "priority_badge", "date_range_chip",
 // "postpone_menu_button", "issue_card_assignees". Main loop only; `container` outlives it.
 class IssueCard : public Gtk::Box {
@@ -59,6 +60,7 @@ class IssueCard : public Gtk::Box {
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
   void build();
@@ -79,6 +81,7 @@ class IssueCard : public Gtk::Box {
   tessarel::platform::ProviderContainer& container_;
   IssueCardOptions options_;
   std::unique_ptr<IssueCardController> controller_;
+  Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 4};
   IssueCardLayout layout_ = IssueCardLayout::wide;
   bool timerMine_ = false;
   Gtk::Widget* statusAnchor_ = nullptr;

@@ -14,6 +14,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/drop_band.h"
+#include "shared/src/widgets/drag_feedback_chip.h"
 #include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -29,14 +30,20 @@ using tessarel::ThemeData;
 
 const ThemeData& treeTheme() { return tessarel::ThemeStyleProvider::currentTheme(); }
 
-constexpr int kHandleWidth = 22;
-
 }  // namespace
 
-IssueDropIntent issueDropIntentAt(double y, double rowHeight) {
+tessarel::DropBand issueDropBandAt(double y, double rowHeight) {
   // No minimum middle: a row of 48 px or less takes no sub-task.
   constexpr tessarel::DropBandRule kIssueBands{.fraction = 0.25, .minimum = 24, .maximum = 44};
-  switch (tessarel::dropBandAt(rowHeight, y, kIssueBands)) {
+  return tessarel::dropBandAt(rowHeight, y, kIssueBands);
+}
+
+IssueDropIntent issueDropIntentAt(double y, double rowHeight) {
+  return issueDropIntentOf(issueDropBandAt(y, rowHeight));
+}
+
+IssueDropIntent issueDropIntentOf(tessarel::DropBand band) {
+  switch (band) {
     case tessarel::DropBand::upper:
       return IssueDropIntent::above;
     case tessarel::DropBand::lower:
@@ -47,138 +54,38 @@ IssueDropIntent issueDropIntentAt(double y, double rowHeight) {
   return IssueDropIntent::makeSubtask;
 }
 
-std::optional<IssueDropIntent> acceptedDropIntent(double y, double rowHeight, bool canReorder, bool canBecomeChild) {
-  const IssueDropIntent intent = issueDropIntentAt(y, rowHeight);
-  const bool accepted = intent == IssueDropIntent::makeSubtask ? canBecomeChild : canReorder;
-  if (!accepted) return std::nullopt;
-  return intent;
-}
-
-DragHandle::DragHandle(std::shared_ptr<tessarel::LineItem> issue, bool shownFully)
-    : issue_(std::move(issue)),
-      shownFully_(shownFully),
-      shownOpacity_(iconOpacity()),
-      fade_(*this, std::chrono::milliseconds(120), [this](double progress) {
-        shownOpacity_ = progress >= 1 ? iconOpacity() : fromOpacity_ + (iconOpacity() - fromOpacity_) * progress;
-        paint();
-      }) {
-  set_name("drag_handle");
-  set_visible_window(false);
-  set_size_request(kHandleWidth, -1);
-  set_tooltip_text(kTooltip);
-  icon_.set_halign(Gtk::ALIGN_CENTER);
-  add(icon_);
-  drag_source_set({Gtk::TargetEntry(kIssueDragTarget, Gtk::TARGET_SAME_APP)}, Gdk::BUTTON1_MASK, Gdk::ACTION_MOVE);
-  signal_realize().connect([this] {
-    if (auto window = get_window()) window->set_cursor(Gdk::Cursor::create(get_display(), "grab"));
-  });
-  signal_drag_begin().connect([this](const Glib::RefPtr<Gdk::DragContext>& context) {
-    if (!issue_) return;
-    dragging_ = true;
-    paint();
-    feedback_ = std::make_unique<Gtk::Window>(Gtk::WINDOW_POPUP);
-    const std::string type = issue_->lineItemType.value_or("TASK");
-    auto* chip = Gtk::make_managed<DragFeedbackChip>(*issue_, IssueTypeStyle::colorFor(type));
-    feedback_->add(*chip);
-    feedback_->show_all();
-    gtk_drag_set_icon_widget(context->gobj(), GTK_WIDGET(feedback_->gobj()), 0, 0);
-  });
-  signal_drag_end().connect([this](const Glib::RefPtr<Gdk::DragContext>&) {
-    dragging_ = false;
-    feedback_.reset();
-    paint();
-  });
-  signal_drag_data_get().connect([this](const Glib::RefPtr<Gdk::DragContext>&, Gtk::SelectionData& data, guint, guint) {
-    data.set(kIssueDragTarget, issue_ && issue_->id ? *issue_->id : std::string());
-  });
-  tessarel::followScreenTheme(*this, [this](const ThemeData&) { paint(); });
-}
-
-void DragHandle::setShownFully(bool shownFully) {
-  if (shownFully == shownFully_) return;
-  shownFully_ = shownFully;
-  fromOpacity_ = shownOpacity_;
-  if (get_mapped()) {
-    fade_.start();
-  } else {
-    shownOpacity_ = iconOpacity();
-    paint();
+tessarel::DragHandleInputs issueDragHandleInputs(std::shared_ptr<tessarel::LineItem> issue, bool shownFully) {
+  tessarel::DragHandleInputs inputs{.items = {issue},
+                                    .active = shownFully,
+                                    .size = kIssueDragHandleWidth,
+                                    .iconSize = 18,
+                                    .iconTop = std::nullopt,
+                                    .target = kIssueDragTarget,
+                                    .tooltip = kIssueDragTooltip};
+  if (issue) {
+    inputs.feedback = [issue]() -> std::unique_ptr<Gtk::Widget> { return issueDragFeedback(*issue); };
   }
+  return inputs;
 }
 
-void DragHandle::paint() {
-  // While the drag runs the handle's place stays empty: the pointer carries the chip.
-  const double alpha = dragging_ ? 0.0 : shownOpacity_;
-  tessarel::setMaterialIcon(icon_, "drag_indicator", 18, alpha);
-}
-
-DragFeedbackChip::DragFeedbackChip(const tessarel::LineItem& issue, Color color)
-    : DecoratedBox(BoxDecoration{}), tile_(BoxDecoration{}) {
-  set_name("drag_feedback_chip");
-  set_size_request(-1, -1);
-  row_.set_margin_start(10);
-  row_.set_margin_end(10);
-  row_.set_margin_top(6);
-  row_.set_margin_bottom(6);
-  tile_.set_size_request(20, 20);
-  icon_.set_halign(Gtk::ALIGN_CENTER);
-  tile_.pack_start(icon_, true, true);
-  row_.pack_start(tile_, Gtk::PACK_SHRINK);
-  name_.set_name("drag_feedback_chip_name");
-  name_.set_text(issue.name && !issue.name->empty() ? *issue.name : "Unnamed");
-  name_.set_ellipsize(Pango::ELLIPSIZE_END);
-  name_.set_max_width_chars(36);
-  row_.pack_start(name_, Gtk::PACK_SHRINK);
-  add(row_);
+std::unique_ptr<tessarel::DragFeedbackChip> issueDragFeedback(const tessarel::LineItem& issue) {
   const std::string type = issue.lineItemType.value_or("TASK");
-  tessarel::followScreenTheme(*this, [this, color, type](const ThemeData& theme) {
-    icon_.set_markup(tessarel::materialIconMarkup(IssueTypeStyle::iconFor(type), 12, color));
-    tile_.setDecoration(tessarel::dec(theme).tintedSurface(
-        color, {.borderAlpha = 120 / 255.0, .fillAlpha = 38 / 255.0, .radius = tessarel::AppShape::xsBorder}));
-    setDecoration(tessarel::dec(theme).accentedCard(color));
-  });
+  const Color color = IssueTypeStyle::colorFor(type);
+  return std::make_unique<tessarel::DragFeedbackChip>(
+      tessarel::DragFeedbackChipLook{.text = issue.name && !issue.name->empty() ? *issue.name : "Unnamed",
+                                     .icon = IssueTypeStyle::iconFor(type),
+                                     .iconColor = color,
+                                     .iconSize = 12,
+                                     .accent = color});
 }
 
-InsertionLine::InsertionLine(bool top) : top_(top) {
-  set_name(top ? "insertion_line_top" : "insertion_line_bottom");
-  set_size_request(-1, 8);
-  set_valign(top ? Gtk::ALIGN_START : Gtk::ALIGN_END);
-  set_margin_start(kHandleWidth);
-  set_can_focus(false);
-}
-
-bool InsertionLine::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  const Color primary = treeTheme().colorScheme.primary;
-  const double width = get_allocated_width();
-  const double y = top_ ? 3 : get_allocated_height() - 3;
-  tessarel::setColorSource(cr, primary);
-  cr->arc(4, y, 3.5, 0, 2 * M_PI);
-  cr->fill();
-  cr->set_line_width(2.5);
-  cr->move_to(7, y);
-  cr->line_to(width, y);
-  cr->stroke();
-  return true;
-}
-
-DropBadge::DropBadge() : DecoratedBox(BoxDecoration{}) {
-  set_name("drop_badge");
-  set_halign(Gtk::ALIGN_END);
-  set_valign(Gtk::ALIGN_CENTER);
-  row_.set_margin_start(10);
-  row_.set_margin_end(10);
-  row_.set_margin_top(3);
-  row_.set_margin_bottom(3);
-  row_.pack_start(icon_, Gtk::PACK_SHRINK);
-  text_.set_name("drop_badge_text");
-  row_.pack_start(text_, Gtk::PACK_SHRINK);
-  add(row_);
-  tessarel::followScreenTheme(*this, [this](const ThemeData& theme) {
-    const Color on = theme.colorScheme.onPrimary;
-    icon_.set_markup(tessarel::materialIconMarkup("subdirectory_arrow_right", 14, on));
-    text_.set_markup(tessarel::textSpan("Make subtask", SpanStyle{.color = on, .points = pointsOf(11), .weight = 600}));
-    setDecoration(BoxDecoration{.color = theme.colorScheme.primary, .radius = tessarel::AppShape::pillBorder});
-  });
+tessarel::DropBadgeLook issueDropBadgeLook(const ThemeData& theme) {
+  return {.label = "Make subtask",
+          .background = theme.colorScheme.primary,
+          .foreground = theme.colorScheme.onPrimary,
+          .iconSize = 14,
+          .fontSize = 11,
+          .paddingX = 10};
 }
 
 ExpandCollapseBar::ExpandCollapseBar(std::function<void()> expandAll, std::function<void()> collapseAll)

@@ -16,12 +16,17 @@
 
 #include "hub/utils/issue_reorder.h"
 #include "shared/src/theme/color.h"
+#include "shared/src/utils/drop_band.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/drag_handle.h"
+#include "shared/src/widgets/drop_indicators.h"
 #include "shared/src/widgets/frame_animation.h"
 
 namespace tessarel {
+class DragFeedbackChip;
 class LineItem;
-}
+struct ThemeData;
+}  // namespace tessarel
 
 // The small views of the issue tree and lists: drag and drop, selection, the list chrome. Main loop only.
 namespace cadix {
@@ -30,78 +35,25 @@ enum class IssueDropIntent { above, makeSubtask, below };
 
 // The band b = clamp(height × 0.25, 24, 44): within b of the top `above`, within b of the bottom `below`, between
 // `makeSubtask` (also for a row not laid out, height 0). A row 48 px high or less has no middle.
+[[nodiscard]] tessarel::DropBand issueDropBandAt(double y, double rowHeight);
+[[nodiscard]] IssueDropIntent issueDropIntentOf(tessarel::DropBand band);
 [[nodiscard]] IssueDropIntent issueDropIntentAt(double y, double rowHeight);
-// The intent, or none when the row refuses it (reorder test for above and below, child test for makeSubtask).
-[[nodiscard]] std::optional<IssueDropIntent> acceptedDropIntent(double y, double rowHeight, bool canReorder,
-                                                                bool canBecomeChild);
 
 // The drag target that carries an issue id between the tree's rows.
 inline constexpr const char* kIssueDragTarget = "application/x-cadix-issue-id";
 
-// A 22-wide drag source with the six-dot icon, full while `shownFully`, else faint (0.18); the drag carries the
-// issue's id and the pointer the issue's feedback chip. Named "drag_handle".
-class DragHandle : public Gtk::EventBox {
- public:
-  DragHandle(std::shared_ptr<tessarel::LineItem> issue, bool shownFully);
+// The issue tree's drag handle: 22 wide, the 18 px grip centred, faint (0.18) unless `shownFully`, carrying `issue`
+// with its feedback chip under the pointer. Bind a tessarel::DragHandle with it.
+[[nodiscard]] tessarel::DragHandleInputs issueDragHandleInputs(std::shared_ptr<tessarel::LineItem> issue,
+                                                               bool shownFully);
+// The floating card a dragged issue shows: bordered in its type colour, a type tile and the name ("Unnamed").
+[[nodiscard]] std::unique_ptr<tessarel::DragFeedbackChip> issueDragFeedback(const tessarel::LineItem& issue);
+// The tree's "Make subtask" pill: primary, with on-primary text.
+[[nodiscard]] tessarel::DropBadgeLook issueDropBadgeLook(const tessarel::ThemeData& theme);
 
-  void setShownFully(bool shownFully);
-  // The dragged issue: a drop target reads it from the drag's source.
-  [[nodiscard]] const std::shared_ptr<tessarel::LineItem>& issue() const { return issue_; }
-  // Where the face is heading: 1 shown fully, else 0.18; the change takes 120 ms.
-  [[nodiscard]] double iconOpacity() const { return shownFully_ ? 1.0 : 0.18; }
-  // What the face shows now.
-  [[nodiscard]] double shownOpacity() const { return shownOpacity_; }
-
-  static constexpr const char* kTooltip = "Drag to edges to reorder, or center to make a subtask";
-
- private:
-  void paint();
-
-  std::shared_ptr<tessarel::LineItem> issue_;
-  bool shownFully_;
-  bool dragging_ = false;
-  double fromOpacity_ = 1;
-  double shownOpacity_ = 1;
-  Gtk::Label icon_;
-  tessarel::FrameAnimation fade_;
-  std::unique_ptr<Gtk::Window> feedback_;
-};
-
-// A floating card bordered in the type colour: a type tile and the name ("Unnamed"). Named "drag_feedback_chip".
-class DragFeedbackChip : public tessarel::DecoratedBox {
- public:
-  DragFeedbackChip(const tessarel::LineItem& issue, tessarel::Color color);
-
- private:
-  Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 8};
-  tessarel::DecoratedBox tile_;
-  Gtk::Label icon_;
-  Gtk::Label name_;
-};
-
-// A primary dot and thick line on the row's top or bottom edge, past the drag handle; takes no input. Named
-// "insertion_line_top" or "insertion_line_bottom".
-class InsertionLine : public Gtk::DrawingArea {
- public:
-  explicit InsertionLine(bool top);
-
- protected:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-
- private:
-  bool top_;
-};
-
-// A primary pill with the sub-level arrow and "Make subtask". Named "drop_badge".
-class DropBadge : public tessarel::DecoratedBox {
- public:
-  DropBadge();
-
- private:
-  Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 4};
-  Gtk::Label icon_;
-  Gtk::Label text_;
-};
+inline constexpr const char* kIssueDragTooltip = "Drag to edges to reorder, or center to make a subtask";
+// The drag handle's lane, which the insertion lines start past.
+inline constexpr int kIssueDragHandleWidth = 22;
 
 // "Expand all" and "Collapse all", right-aligned. Named "expand_collapse_bar"; buttons "expand_all", "collapse_all".
 class ExpandCollapseBar : public Gtk::Box {

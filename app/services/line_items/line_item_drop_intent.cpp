@@ -35,8 +35,16 @@ double lineItemDropEdge(double height, bool touch) {
   return dropBandHeight(height, touch ? kTouchBands : kDesktopBands);
 }
 
+DropBand lineItemDropBandAt(std::optional<double> height, double y, bool touch) {
+  return dropBandAt(height, y, touch ? kTouchBands : kDesktopBands);
+}
+
 LineItemDropIntent lineItemDropIntentAt(std::optional<double> height, double y, bool touch) {
-  switch (dropBandAt(height, y, touch ? kTouchBands : kDesktopBands)) {
+  return lineItemDropIntentOf(lineItemDropBandAt(height, y, touch));
+}
+
+LineItemDropIntent lineItemDropIntentOf(DropBand band) {
+  switch (band) {
     case DropBand::upper:
       return LineItemDropIntent::above;
     case DropBand::lower:

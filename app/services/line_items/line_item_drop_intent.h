@@ -5,6 +5,8 @@
 
 namespace tessarel {
 
+enum class DropBand;
+
 // Where a dragged group goes among the target's siblings: just before it or just after it.
 enum class LineItemDropPosition { above, below };
 // What a drop on a row would do, in this order: place before it, make children of it, place after it.
@@ -23,7 +25,9 @@ inline constexpr int kLineItemTouchDropZoneWidth = 600;
 // the touch zones 40 % within [44, 96]; never so wide that the middle band is thinner than 24.
 [[nodiscard]] double lineItemDropEdge(double height, bool touch);
 
-// The intent of a pointer `y` px below the row's top; a row not laid out yet (no height) takes children.
+// The band and the intent of a pointer `y` px below the row's top; a row not laid out yet (no height) takes children.
+[[nodiscard]] DropBand lineItemDropBandAt(std::optional<double> height, double y, bool touch);
 [[nodiscard]] LineItemDropIntent lineItemDropIntentAt(std::optional<double> height, double y, bool touch);
+[[nodiscard]] LineItemDropIntent lineItemDropIntentOf(DropBand band);
 
 }  // namespace tessarel

@@ -1,5 +1,7 @@
 #include "app/services/line_items/line_item_drop_row_look.h"
 
+#include "shared/src/models/line_item.h"
+
 namespace tessarel {
 
 namespace {
@@ -30,6 +32,15 @@ LineItemDropRowLook lineItemDropRowLook(const LineItemDropRowInputs& inputs, con
   look.badge = makesChildren;
   look.handleActive = inputs.hovered || activeTarget;
   return look;
+}
+
+std::string lineItemDragFeedbackLabel(const std::vector<std::shared_ptr<LineItem>>& group) {
+  if (group.size() > 1) return std::to_string(group.size()) + " line items";
+  if (group.empty() || !group.front()) return "Line item";
+  const LineItem& item = *group.front();
+  if (item.name && !item.name->empty()) return *item.name;
+  if (item.description && !item.description->empty()) return *item.description;
+  return "Line item";
 }
 
 }  // namespace tessarel

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/services/line_items/line_item_drop_intent.h"
 #include "shared/src/theme/color.h"
 #include "shared/src/theme/color_scheme.h"
+
+namespace tessarel {
+class LineItem;
+}
 
 namespace tessarel {
 
@@ -28,6 +35,10 @@ struct LineItemDropRowLook {
 };
 
 inline constexpr const char* kLineItemDropBadgeLabel = "make subitem";
+
+// What the feedback of a drag reads: "3 line items" for a group of more than one, else the item's name, its
+// description (each when not empty) or "Line item".
+[[nodiscard]] std::string lineItemDragFeedbackLabel(const std::vector<std::shared_ptr<LineItem>>& group);
 
 // The refusal border in the error colour while a refused drag is over a row that is no drop target; the primary
 // border while the drag would make children or the pointer is over the row. Alphas of 255: borders 170, the

@@ -10,6 +10,7 @@
 #include "hub/widgets/assignee_avatars.h"
 #include "hub/widgets/cadix_popover.h"
 #include "hub/widgets/dependency_chip.h"
+#include "hub/widgets/indent_guidelines_painter.h"
 #include "hub/widgets/issue_badges.h"
 #include "hub/widgets/issue_pickers.h"
 #include "hub/widgets/issue_row_views.h"
@@ -185,9 +186,29 @@ TEST(IssueDropIntentTest, TheBandIsAQuarterOfTheRowBetween24And44) {
       {"a row not laid out", 0, 0, IssueDropIntent::makeSubtask},
   };
   for (const auto& c : cases) EXPECT_EQ(issueDropIntentAt(c.y, c.height), c.intent) << c.label;
-  EXPECT_EQ(acceptedDropIntent(50, 100, true, false), std::nullopt);
-  EXPECT_EQ(acceptedDropIntent(10, 100, false, true), std::nullopt);
-  EXPECT_EQ(acceptedDropIntent(50, 100, false, true), IssueDropIntent::makeSubtask);
+}
+
+TEST(IndentGuidelinesPainterTest, DrawsOneGuidePerAncestorLevelInTheMiddleOfItsStepBeforeTheContent) {
+  const struct {
+    int depth;
+    std::vector<double> guides;
+    int content;
+  } cases[] = {
+      {0, {}, 16},  // a top-level card draws none
+      {1, {24}, 32},
+      {3, {24, 40, 56}, 64},
+  };
+  const Color outline = lightTheme().colorScheme.outline;
+  for (const auto& c : cases) {
+    const IndentGuidelinesPainter painter(c.depth, outline);
+    EXPECT_EQ(painter.guideXs(), c.guides) << "depth " << c.depth;
+    EXPECT_EQ(IndentGuidelinesPainter::contentInset(c.depth), c.content) << "depth " << c.depth;
+  }
+  EXPECT_EQ(IndentGuidelinesPainter::colorFor(lightTheme()), withAlpha(outline, 50));
+  ThemeData bare = lightTheme();
+  bare.colorScheme.outline = Color{0};
+  EXPECT_EQ(IndentGuidelinesPainter::colorFor(bare), withAlpha(bare.colorScheme.onSurface, 50))
+      << "a scheme without an outline colour";
 }
 
 TEST(AssigneeAvatarsTest, ShowsThreeAvatarsAndAnOverflowAndNamesEveryone) {

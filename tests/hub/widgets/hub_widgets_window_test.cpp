@@ -2,6 +2,7 @@
 #include <gtkmm.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "shared/src/models/user.h"
 #include "shared/src/theme/app_theme_inputs.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/drag_feedback_chip.h"
 #include "shared/src/widgets/material_icon.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
@@ -208,18 +210,24 @@ struct Gallery {
                            [](std::string) {}),
                        Gtk::PACK_SHRINK);
     Gtk::Box* tree = row();
-    tree->pack_start(*Gtk::make_managed<DragHandle>(issueOf({{"id", "h1"}}), true), Gtk::PACK_SHRINK);
-    tree->pack_start(*Gtk::make_managed<DragHandle>(issueOf({{"id", "h2"}}), false), Gtk::PACK_SHRINK);
-    tree->pack_start(*Gtk::make_managed<DragFeedbackChip>(*issueOf({{"id", "f"}, {"lineItemType", "BUG"}}),
-                                                          IssueTypeStyle::colorFor("BUG")),
+    for (const auto& [id, shownFully] : {std::pair{"h1", true}, std::pair{"h2", false}}) {
+      auto* handle = Gtk::make_managed<tessarel::DragHandle>();
+      handle->bind(issueDragHandleInputs(issueOf({{"id", id}}), shownFully));
+      tree->pack_start(*handle, Gtk::PACK_SHRINK);
+    }
+    tree->pack_start(*Gtk::manage(issueDragFeedback(*issueOf({{"id", "f"}, {"lineItemType", "BUG"}})).release()),
                      Gtk::PACK_SHRINK);
-    tree->pack_start(*Gtk::make_managed<DropBadge>(), Gtk::PACK_SHRINK);
+    auto* badge = Gtk::make_managed<tessarel::DropBadge>();
+    badge->bind(issueDropBadgeLook(tessarel::ThemeStyleProvider::currentTheme()));
+    tree->pack_start(*badge, Gtk::PACK_SHRINK);
     auto* lined = Gtk::make_managed<Gtk::Overlay>();
     auto* lineRow = Gtk::make_managed<Gtk::Label>("A row between two insertion lines");
     lineRow->set_size_request(260, 40);
     lined->add(*lineRow);
     for (bool top : {true, false}) {
-      auto* line = Gtk::make_managed<InsertionLine>(top);
+      auto* line = Gtk::make_managed<tessarel::InsertionLine>();
+      line->bind(top ? tessarel::InsertionLineAlignment::top : tessarel::InsertionLineAlignment::bottom,
+                 kIssueDragHandleWidth, tessarel::ThemeStyleProvider::currentTheme().colorScheme.primary);
       lined->add_overlay(*line);
       lined->set_overlay_pass_through(*line, true);
     }
@@ -269,7 +277,10 @@ TEST_F(HubWidgetsWindowTest, TheGalleryShowsEveryViewByNameInBothThemes) {
   ASSERT_NE(find("expand_all"), nullptr);
   EXPECT_EQ(find<Gtk::Button>("expand_all")->get_label(), "Expand all");
   EXPECT_EQ(find<Gtk::Button>("collapse_all")->get_label(), "Collapse all");
-  EXPECT_EQ(find("drag_handle")->get_tooltip_text(), "Drag to edges to reorder, or center to make a subtask");
+  // The handle shows its own tooltip after 400 ms (the line-item list's tests time it); its name is the same text.
+  EXPECT_EQ(find("drag_handle")->get_accessible()->get_name(), "Drag to edges to reorder, or center to make a subtask");
+  EXPECT_EQ(find("drag_handle")->get_allocated_width(), 22);
+  EXPECT_EQ(text("drag_feedback_chip_text"), "Unnamed");
   EXPECT_EQ(find("resizable_pane_divider")->get_allocated_width(), 14);
   EXPECT_EQ(find("resizable_pane_divider")->get_accessible()->get_name(), "Resize task details panel");
   EXPECT_EQ(find("quick_add_subtask_type_menu")->get_tooltip_text(), "Type");
@@ -703,24 +714,42 @@ TEST_F(HubWidgetsWindowTest, TheDateChipCallsBackOnlyForAChangedRange) {
 
 TEST_F(HubWidgetsWindowTest, TheDragHandleFadesAndTheTileTintsOnTheFrameClock) {
   Gtk::Box row(Gtk::ORIENTATION_HORIZONTAL, 8);
-  DragHandle handle(issueOf({{"id", "h"}}), true);
+  tessarel::DragHandle handle;
+  handle.bind(issueDragHandleInputs(issueOf({{"id", "h"}}), true));
   Gtk::Label card("Card");
   SelectableIssueTile tile(card, {.selectionMode = true, .selected = true, .onToggle = [] {}});
   row.pack_start(handle, Gtk::PACK_SHRINK);
   row.pack_start(tile, Gtk::PACK_EXPAND_WIDGET);
   show(row);
-  EXPECT_EQ(handle.shownOpacity(), 1.0);
-  handle.setShownFully(false);
+  EXPECT_NEAR(handle.shownOpacity(), 1.0, 0.003);
+  handle.bind(issueDragHandleInputs(issueOf({{"id", "h"}}), false));
   tile.setSelected(false);
   clock_.advance(std::chrono::milliseconds(60));
   ASSERT_TRUE(test::runLoopUntil([&handle] { return handle.shownOpacity() < 1.0; }));
   EXPECT_GT(handle.shownOpacity(), 0.18) << "half way through the 120 ms";
   clock_.advance(std::chrono::milliseconds(200));
   ASSERT_TRUE(test::runLoopUntil([&handle, &tile] {
-    return handle.shownOpacity() == handle.iconOpacity() && tile.decoration().color.alpha() == 0;
+    return std::abs(handle.shownOpacity() - handle.targetOpacity()) < 0.003 && tile.decoration().color.alpha() == 0;
   }));
-  EXPECT_DOUBLE_EQ(handle.shownOpacity(), 0.18);
+  EXPECT_NEAR(handle.shownOpacity(), 0.18, 0.003) << "GTK keeps a widget's opacity in 8 bits";
   EXPECT_FALSE(find<Gtk::CheckButton>("selectable_issue_tile_check")->get_active());
+}
+
+TEST_F(HubWidgetsWindowTest, ADraggedIssueCarriesItsIdAndItsChipPaintedAsTheDragIcon) {
+  const auto issue = issueOf({{"id", "i7"}, {"name", "Hang the doors"}, {"lineItemType", "BUG"}});
+  tessarel::DragHandle handle;
+  handle.bind(issueDragHandleInputs(issue, false));
+  EXPECT_EQ(handle.draggedId(), "i7");
+  EXPECT_EQ(handle.inputs().target, kIssueDragTarget) << "the tree takes only its own drags";
+  ASSERT_TRUE(handle.inputs().feedback);
+  const std::unique_ptr<Gtk::Widget> chip = handle.inputs().feedback();
+  ASSERT_NE(dynamic_cast<tessarel::DragFeedbackChip*>(chip.get()), nullptr);
+  EXPECT_EQ(static_cast<tessarel::DragFeedbackChip&>(*chip).text(), "Hang the doors");
+  const Cairo::RefPtr<Cairo::ImageSurface> icon = tessarel::DragHandle::paintedIcon(*chip);
+  EXPECT_GT(icon->get_width(), 60);
+  EXPECT_LE(icon->get_width(), 320);
+  EXPECT_GT(icon->get_height(), 20);
+  EXPECT_FALSE(test::isOneFlatColour(icon));
 }
 
 TEST(HubWidgetIconsTest, EveryIconTheViewsNameDrawsAsOneGlyph) {

@@ -9,6 +9,7 @@
 #include "hub/providers/issue_drop_rules.h"
 #include "hub/providers/issue_list_view_state.h"
 #include "hub/shared/cadix/cadix_config_scope.h"
+#include "hub/widgets/indent_guidelines_painter.h"
 #include "hub/widgets/issue_badges.h"
 #include "hub/widgets/issue_card.h"
 #include "hub/widgets/issue_row_views.h"
@@ -18,11 +19,17 @@
 #include "platform/router/navigator.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
+#include "shared/src/theme/box_decoration.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/drag_handle.h"
+#include "shared/src/widgets/drop_indicators.h"
+#include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
+#include "shared/src/widgets/overlay_pass_through.h"
 
 namespace cadix {
 namespace {
@@ -33,7 +40,19 @@ using tessarel::Color;
 using tessarel::ThemeData;
 
 constexpr int kCardGap = 12;
-constexpr int kIndent = 20;
+// Each card's shadow is drawn by its rows, inside them: half the gap above a card's first row and below its last, and
+// the list's side margins inside every row.
+constexpr int kCardRoomAbove = kCardGap / 2;
+constexpr int kCardRoomBelow = kCardGap - kCardRoomAbove;
+constexpr int kListSideMargin = 12;
+
+int cardRoomAbove(IssueCardPiece piece) {
+  return piece == IssueCardPiece::top || piece == IssueCardPiece::single ? kCardRoomAbove : 0;
+}
+
+int cardRoomBelow(IssueCardPiece piece) {
+  return piece == IssueCardPiece::bottom || piece == IssueCardPiece::single ? kCardRoomBelow : 0;
+}
 constexpr double kCornerRadius = 12;
 
 const ThemeData& rowTheme() { return tessarel::ThemeStyleProvider::currentTheme(); }
@@ -79,7 +98,7 @@ class IssueRowCard : public Gtk::EventBox {
   IssueRowCard(const IssueTreeRow& row, bool active, std::function<void()> onToggle, std::function<void()> onOpen,
                std::shared_ptr<bool> longPressed, tessarel::platform::ProviderContainer* editing,
                const std::string& projectId)
-      : onOpen_(std::move(onOpen)), longPressed_(std::move(longPressed)) {
+      : onOpen_(std::move(onOpen)), longPressed_(std::move(longPressed)), depth_(row.depth) {
     set_name("issue_row_card");
     set_visible_window(false);
     if (active) set_state_flags(Gtk::STATE_FLAG_SELECTED, false);
@@ -90,17 +109,16 @@ class IssueRowCard : public Gtk::EventBox {
                                                                            .hasChildren = row.hasChildren,
                                                                            .isExpanded = row.expanded,
                                                                            .onToggleExpanded = std::move(onToggle)});
-      card->set_margin_top(8);
-      card->set_margin_bottom(8);
-      card->set_margin_end(10);
       add(*card);
       return;
     }
     const tessarel::LineItem& issue = *row.issue;
+    // The editing card's inset and guides, so that rows keep their places in selection mode.
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    line->set_margin_start(IndentGuidelinesPainter::contentInset(row.depth));
     line->set_margin_top(8);
     line->set_margin_bottom(8);
-    line->set_margin_end(10);
+    line->set_margin_end(12);
     auto* chevron = Gtk::make_managed<Gtk::EventBox>();
     chevron->set_visible_window(false);
     chevron->set_size_request(22, 22);
@@ -134,6 +152,13 @@ class IssueRowCard : public Gtk::EventBox {
   }
 
  protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    // The editing card draws its own guides.
+    if (!get_child() || !dynamic_cast<IssueCard*>(get_child())) {
+      IndentGuidelinesPainter(depth_, IndentGuidelinesPainter::colorFor(rowTheme())).paint(cr, get_allocated_height());
+    }
+    return Gtk::EventBox::on_draw(cr);
+  }
   bool on_button_press_event(GdkEventButton* event) override {
     if (event->button == 1) *longPressed_ = false;
     return false;
@@ -149,120 +174,146 @@ class IssueRowCard : public Gtk::EventBox {
  private:
   std::function<void()> onOpen_;
   std::shared_ptr<bool> longPressed_;
+  int depth_;
 };
 
 }  // namespace
 
-IssueTreeRowView::IssueTreeRowView() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
-  drag_dest_set({Gtk::TargetEntry(kIssueDragTarget, Gtk::TARGET_SAME_APP)}, Gtk::DestDefaults(0), Gdk::ACTION_MOVE);
-}
+IssueTreeRowView::IssueTreeRowView() : DropTargetRow(kIssueDragTarget) {}
 
-std::shared_ptr<tessarel::LineItem> IssueTreeRowView::draggedOf(const Glib::RefPtr<Gdk::DragContext>& context) {
-  GtkWidget* source = gtk_drag_get_source_widget(context->gobj());
-  if (!source) return nullptr;
-  auto* handle = dynamic_cast<DragHandle*>(Glib::wrap(source));
-  return handle ? handle->issue() : nullptr;
-}
-
-std::optional<IssueDropIntent> IssueTreeRowView::intentFor(const tessarel::LineItem& dragged, double y) const {
-  const bool reorder = actions_.canReorder && actions_.canReorder(dragged);
-  const bool reparent = actions_.canReparent && actions_.canReparent(dragged);
-  // A row that has not been laid out takes a sub-task.
-  const double height = get_realized() ? get_allocated_height() : 0;
-  return acceptedDropIntent(y, height, reorder, reparent);
+std::optional<IssueDropIntent> IssueTreeRowView::dropIntent() const {
+  if (!dropBand()) return std::nullopt;
+  return issueDropIntentOf(*dropBand());
 }
 
 std::optional<IssueDropIntent> IssueTreeRowView::dragMotion(const std::shared_ptr<tessarel::LineItem>& dragged,
                                                             double y) {
-  if (!dragged || !actions_.canReorder) return std::nullopt;
-  const std::optional<IssueDropIntent> intent = intentFor(*dragged, y);
-  showIntent(intent, !intent);
-  return intent;
+  const std::optional<tessarel::DropBand> band = moveDrag(dragged, y);
+  if (!band) return std::nullopt;
+  return issueDropIntentOf(*band);
 }
 
 bool IssueTreeRowView::dragDrop(const std::shared_ptr<tessarel::LineItem>& dragged, double y) {
-  if (!dragged || !actions_.canReorder) return false;
-  const std::optional<IssueDropIntent> intent = intentFor(*dragged, y);
-  showIntent(std::nullopt, false);
-  if (!intent) return false;
-  if (*intent == IssueDropIntent::makeSubtask) {
-    if (actions_.onReparent) actions_.onReparent(dragged);
-  } else if (actions_.onReorder) {
-    actions_.onReorder(dragged,
-                       *intent == IssueDropIntent::above ? IssueDropPosition::above : IssueDropPosition::below);
-  }
-  return true;
-}
-
-void IssueTreeRowView::dragLeave() { showIntent(std::nullopt, false); }
-
-bool IssueTreeRowView::on_drag_motion(const Glib::RefPtr<Gdk::DragContext>& context, int, int y, guint time) {
-  const std::shared_ptr<tessarel::LineItem> dragged = draggedOf(context);
-  if (!dragged) return false;
-  const std::optional<IssueDropIntent> intent = dragMotion(dragged, y);
-  context->drag_status(intent ? Gdk::ACTION_MOVE : Gdk::DragAction(0), time);
-  return true;
-}
-
-bool IssueTreeRowView::on_drag_drop(const Glib::RefPtr<Gdk::DragContext>& context, int, int y, guint time) {
-  const std::shared_ptr<tessarel::LineItem> dragged = draggedOf(context);
-  if (!dragged) return false;
-  context->drag_finish(dragDrop(dragged, y), false, time);
-  return true;
-}
-
-void IssueTreeRowView::on_drag_leave(const Glib::RefPtr<Gdk::DragContext>&, guint) { dragLeave(); }
-
-void IssueTreeRowView::showIntent(std::optional<IssueDropIntent> intent, bool refused) {
-  if (intent == intent_ && refused == refused_) return;
-  intent_ = intent;
-  refused_ = refused;
-  applyLook();
-}
-
-void IssueTreeRowView::setHovered(bool hovered) {
-  if (hovered == hovered_ && (hovered || !intent_)) return;
-  hovered_ = hovered;
-  if (!hovered) intent_.reset();
-  applyLook();
+  return dropDrag(dragged, y);
 }
 
 void IssueTreeRowView::applyLook() {
   if (!piece_) return;
   const ThemeData& theme = rowTheme();
-  const bool subtask = intent_ == IssueDropIntent::makeSubtask;
+  const std::optional<IssueDropIntent> intent = dropIntent();
+  // Only a row that is dragged shows the pointer over it.
+  const bool hover = hovered() && takesDrops();
+  const bool subtask = intent == IssueDropIntent::makeSubtask;
   BoxDecoration look{.color = face_, .radius = corners_};
   if (subtask) {
     look.color = withAlpha(theme.colorScheme.primaryContainer, 70).over(face_);
     look.border = tessarel::BoxBorder{.color = theme.colorScheme.primary, .width = 1.5};
-  } else if (refused_) {
+  } else if (refusesDragOver()) {
     look.border = tessarel::BoxBorder{.color = withAlpha(theme.colorScheme.error, 140), .width = 1.2};
-  } else if (hovered_) {
+  } else if (hover) {
     look.color = rowHoverBackground(theme).over(face_);
     look.border = tessarel::BoxBorder{.color = withAlpha(theme.colorScheme.primary, 140), .width = 1};
   }
   piece_->setDecoration(look);
-  top_->set_visible(intent_ == IssueDropIntent::above);
-  bottom_->set_visible(intent_ == IssueDropIntent::below);
+  // A drop look's border stands in for the card's outline on this row.
+  outlined_ = !look.border;
+  queue_draw();
+  top_->bind(tessarel::InsertionLineAlignment::top, kIssueDragHandleWidth, theme.colorScheme.primary);
+  bottom_->bind(tessarel::InsertionLineAlignment::bottom, kIssueDragHandleWidth, theme.colorScheme.primary);
+  top_->set_visible(intent == IssueDropIntent::above);
+  bottom_->set_visible(intent == IssueDropIntent::below);
+  if (subtask) badge_->bind(issueDropBadgeLook(theme));
   badge_->set_visible(subtask);
-  if (handle_) handle_->setShownFully(intent_.has_value() || hovered_);
+  if (handle_) handle_->bind(issueDragHandleInputs(issue_, intent.has_value() || hover));
+}
+
+bool IssueTreeRowView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (!card_ || !piece_) return DropTargetRow::on_draw(cr);
+  const ThemeData& theme = rowTheme();
+  const Gtk::Allocation own = get_allocation();
+  const Gtk::Allocation at = piece_->get_allocation();
+  const RootCardPieceShape shape =
+      rootCardPieceShape(pieceKind_, {double(at.get_x() - own.get_x()), double(at.get_y() - own.get_y()),
+                                      double(at.get_width()), double(at.get_height())});
+  const bool dark = darkTheme(theme);
+  // The whole card's shadow, cut to this row's share of it.
+  cr->save();
+  cr->rectangle(0, shape.bandTop, get_allocated_width(), shape.bandBottom - shape.bandTop);
+  cr->clip();
+  tessarel::paintBoxDecoration(
+      cr, shape.card,
+      BoxDecoration{.radius = tessarel::AppShape::mdBorder,
+                    .shadows = {tessarel::BoxShadow{
+                        .color = withAlpha(theme.colorScheme.shadow, dark ? 28 : 10), .offsetY = 1, .blurRadius = 8}}});
+  cr->restore();
+  DropTargetRow::on_draw(cr);
+  if (outlined_) {
+    const Color variant = theme.colorScheme.outlineVariant;
+    cr->save();
+    cr->rectangle(0, shape.pieceTop, get_allocated_width(), shape.pieceBottom - shape.pieceTop);
+    cr->clip();
+    tessarel::roundedRectanglePath(
+        cr, {shape.card.x + 0.5, shape.card.y + 0.5, shape.card.width - 1, shape.card.height - 1},
+        tessarel::AppShape::mdBorder);
+    tessarel::setColorSource(cr, withAlpha(variant.alpha() > 0 ? variant : theme.colorScheme.onSurface, 150));
+    cr->set_line_width(1);
+    cr->stroke();
+    cr->restore();
+  }
+  return true;
+}
+
+RootCardPieceShape rootCardPieceShape(IssueCardPiece piece, tessarel::PaintRect at) {
+  // Past an open edge the card goes on beyond the reach of its shadow and corners, so cutting the whole card's
+  // drawing to the row leaves only the row's share: sides for a middle row, the rounded top for the first.
+  constexpr double kBeyond = 40;
+  const bool openAbove = piece == IssueCardPiece::middle || piece == IssueCardPiece::bottom;
+  const bool openBelow = piece == IssueCardPiece::middle || piece == IssueCardPiece::top;
+  RootCardPieceShape shape{.card = at, .pieceTop = at.y, .pieceBottom = at.y + at.height};
+  if (openAbove) {
+    shape.card.y -= kBeyond;
+    shape.card.height += kBeyond;
+  }
+  if (openBelow) shape.card.height += kBeyond;
+  shape.bandTop = openAbove ? at.y : at.y - kCardRoomAbove;
+  shape.bandBottom = openBelow ? at.y + at.height : at.y + at.height + kCardRoomBelow;
+  return shape;
 }
 
 void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool selected, bool active, Actions actions) {
   tessarel::discardChildren(*this);
-  intent_.reset();
-  refused_ = false;
-  hovered_ = false;
+  piece_ = nullptr;
   handle_ = nullptr;
+  card_ = nullptr;
+  outlined_ = true;
+  issue_ = row.issue;
   if (selectionMode) {
     actions.canReorder = nullptr;
     actions.canReparent = nullptr;
   }
   actions_ = actions;
+  resetDropState();
+  tessarel::DropTargetRules rules;
+  if (actions_.canReorder) {
+    rules.bandAt = [](std::optional<double> height, double y) { return issueDropBandAt(y, height.value_or(0)); };
+    rules.accepts = [this](const tessarel::LineItem& dragged, tessarel::DropBand band) {
+      const auto& ask = band == tessarel::DropBand::middle ? actions_.canReparent : actions_.canReorder;
+      return ask && ask(dragged);
+    };
+    rules.onDrop = [this](std::shared_ptr<tessarel::LineItem> dragged, tessarel::DropBand band) {
+      if (band == tessarel::DropBand::middle) {
+        if (actions_.onReparent) actions_.onReparent(std::move(dragged));
+      } else if (actions_.onReorder) {
+        actions_.onReorder(std::move(dragged),
+                           band == tessarel::DropBand::upper ? IssueDropPosition::above : IssueDropPosition::below);
+      }
+    };
+  }
+  setDropRules(std::move(rules));
   const ThemeData& theme = rowTheme();
   const std::string id = row.issue->id.value_or("");
   set_name("issue_" + id);
-  set_margin_top(row.gapAbove ? kCardGap : 0);
+  pieceKind_ = row.piece;
   const bool dark = darkTheme(theme);
   Color face = theme.colorScheme.surfaceContainerLow;
   if (row.hasChildren) face = withAlpha(depthAccent(theme, row.depth), dark ? 34 : 16).over(face);
@@ -297,10 +348,10 @@ void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool se
                                             *longPressed = true;
                                             if (enter) enter();
                                           }});
-  tile->set_margin_start(4 + row.depth * kIndent);
   if (actions_.canReorder) {
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-    handle_ = Gtk::make_managed<DragHandle>(row.issue, false);
+    handle_ = Gtk::make_managed<tessarel::DragHandle>();
+    handle_->bind(issueDragHandleInputs(row.issue, false));
     handle_->set_name("drag_" + id);
     line->pack_start(*handle_, Gtk::PACK_SHRINK);
     line->pack_start(*tile, true, true);
@@ -314,36 +365,25 @@ void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool se
   corners_ = pieceCorners(row.piece);
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
   overlay->add(*piece);
-  top_ = Gtk::make_managed<InsertionLine>(true);
-  bottom_ = Gtk::make_managed<InsertionLine>(false);
-  badge_ = Gtk::make_managed<DropBadge>();
+  top_ = Gtk::make_managed<tessarel::InsertionLine>();
+  top_->set_name("insertion_line_top");
+  bottom_ = Gtk::make_managed<tessarel::InsertionLine>();
+  bottom_->set_name("insertion_line_bottom");
+  badge_ = Gtk::make_managed<tessarel::DropBadge>();
+  badge_->set_halign(Gtk::ALIGN_END);
+  badge_->set_valign(Gtk::ALIGN_CENTER);
   badge_->set_margin_end(12);
   for (Gtk::Widget* mark : std::initializer_list<Gtk::Widget*>{top_, bottom_, badge_}) {
-    overlay->add_overlay(*mark);
-    overlay->set_overlay_pass_through(*mark, true);
-    // Its insides are shown now, so that showing the mark alone later brings them along.
-    mark->show_all();
+    // The marks show their own insides and stay hidden until a drag's intent shows them.
+    tessarel::addPassThroughOverlay(*overlay, *mark);
     mark->hide();
-    mark->set_no_show_all(true);
   }
-  if (actions_.canReorder) {
-    // The pointer over a draggable row shows its handle and the hover look.
-    auto* hover = Gtk::make_managed<Gtk::EventBox>();
-    hover->set_visible_window(false);
-    hover->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
-    hover->add(*overlay);
-    hover->signal_enter_notify_event().connect([this](GdkEventCrossing*) {
-      setHovered(true);
-      return false;
-    });
-    hover->signal_leave_notify_event().connect([this](GdkEventCrossing* event) {
-      if (event->detail != GDK_NOTIFY_INFERIOR) setHovered(false);
-      return false;
-    });
-    pack_start(*hover, Gtk::PACK_SHRINK);
-  } else {
-    pack_start(*overlay, Gtk::PACK_SHRINK);
-  }
+  card_ = overlay;
+  card_->set_margin_start(kListSideMargin);
+  card_->set_margin_end(kListSideMargin);
+  card_->set_margin_top(cardRoomAbove(row.piece));
+  card_->set_margin_bottom(cardRoomBelow(row.piece));
+  add(*card_);
   show_all();
 }
 
@@ -353,8 +393,6 @@ IssueTreeView::IssueTreeView(IssueListViewState& state,
     : state_(state), projectIdFor_(std::move(projectIdFor)), changed_(std::move(changed)), list_(*this) {
   set_name("issue_tree");
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  list_.set_margin_start(12);
-  list_.set_margin_end(12);
   add(list_);
   list_.show();
   list_.setRowCount(state_.tree().rows().size());
@@ -443,7 +481,8 @@ std::string IssueTreeView::projectOf(const tessarel::LineItem& issue) const {
 }
 
 int IssueTreeView::estimateHeight(std::size_t index, int) const {
-  return 54 + (state_.tree().rows()[index].gapAbove ? kCardGap : 0);
+  const IssueCardPiece piece = state_.tree().rows()[index].piece;
+  return 54 + cardRoomAbove(piece) + cardRoomBelow(piece);
 }
 
 void IssueTreeView::open(const tessarel::LineItem& issue) {

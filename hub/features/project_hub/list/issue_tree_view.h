@@ -11,10 +11,16 @@
 #include "hub/utils/issue_reorder.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/color.h"
+#include "shared/src/widgets/drop_target_row.h"
+#include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/recycling_row_list.h"
 
 namespace tessarel {
 class DecoratedBox;
+class DragHandle;
+class DropBadge;
+class InsertionLine;
+class LineItem;
 namespace platform {
 class ProviderContainer;
 }
@@ -22,9 +28,6 @@ class ProviderContainer;
 
 namespace cadix {
 
-class DragHandle;
-class DropBadge;
-class InsertionLine;
 class IssueListViewState;
 enum class IssueDropIntent;
 
@@ -44,15 +47,28 @@ struct IssueTreeNavigation {
   std::optional<std::string> activeIssueId;
 };
 
+// Where a row draws its share of its root card's shadow and outline, in the row's coordinates: `card` is the whole
+// card's shape as far as the row can tell (its piece's rectangle carried on past each open edge), the shadow is cut
+// to [bandTop, bandBottom) and the outline to [pieceTop, pieceBottom).
+struct RootCardPieceShape {
+  tessarel::PaintRect card;
+  double bandTop = 0;
+  double bandBottom = 0;
+  double pieceTop = 0;
+  double pieceBottom = 0;
+};
+[[nodiscard]] RootCardPieceShape rootCardPieceShape(IssueCardPiece piece, tessarel::PaintRect at);
+
 // One row of the forest: its piece of the root's card (the card's corners, its 3 px bar in the root type's colour at
-// α 170, the 1 px divider above all but its first row), indented by depth, holding the issue's SelectableIssueTile
-// over the read-only issue card (chevron, type tile, name block, status pill). Named "issue_" + id.
+// α 170, the 1 px divider above all but its first row, its share of the card's shadow and 1 px outline), holding the
+// issue's SelectableIssueTile over the read-only issue card (chevron, type tile, name block, status pill). Named
+// "issue_" + id.
 //
 // Outside selection mode the row is dragged by a handle at its left and takes drops of the tree's own drag target:
 // its upper and lower bands place the dragged issue beside it, its middle makes it a sub-task, each only where the
 // checks allow ("insertion_line_top", "insertion_line_bottom", the "drop_badge" with "Make subtask"). The dragged
 // issue comes from the drag's source handle. Binding another issue resets the intent.
-class IssueTreeRowView : public Gtk::Box {
+class IssueTreeRowView : public tessarel::DropTargetRow {
  public:
   struct Actions {
     std::function<void()> onToggleExpand;
@@ -77,36 +93,29 @@ class IssueTreeRowView : public Gtk::Box {
   std::optional<IssueDropIntent> dragMotion(const std::shared_ptr<tessarel::LineItem>& dragged, double y);
   // True when the drop was taken.
   bool dragDrop(const std::shared_ptr<tessarel::LineItem>& dragged, double y);
-  void dragLeave();
-  // The pointer came over the row or left it; leaving also drops the intent.
-  void setHovered(bool hovered);
-  [[nodiscard]] bool hovered() const { return hovered_; }
-  [[nodiscard]] const DragHandle* handle() const { return handle_; }
-  [[nodiscard]] const std::optional<IssueDropIntent>& dropIntent() const { return intent_; }
-  [[nodiscard]] bool refusesDragOver() const { return refused_; }
+  void dragLeave() { leaveDrag(); }
+  [[nodiscard]] const tessarel::DragHandle* handle() const { return handle_; }
+  [[nodiscard]] std::optional<IssueDropIntent> dropIntent() const;
 
  protected:
-  bool on_drag_motion(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y, guint time) override;
-  bool on_drag_drop(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y, guint time) override;
-  void on_drag_leave(const Glib::RefPtr<Gdk::DragContext>& context, guint time) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void dropStateChanged() override { applyLook(); }
 
  private:
-  [[nodiscard]] static std::shared_ptr<tessarel::LineItem> draggedOf(const Glib::RefPtr<Gdk::DragContext>& context);
-  [[nodiscard]] std::optional<IssueDropIntent> intentFor(const tessarel::LineItem& dragged, double y) const;
-  void showIntent(std::optional<IssueDropIntent> intent, bool refused);
   void applyLook();
 
   Actions actions_;
-  std::optional<IssueDropIntent> intent_;
-  bool refused_ = false;
-  bool hovered_ = false;
   tessarel::DecoratedBox* piece_ = nullptr;
+  Gtk::Widget* card_ = nullptr;
+  IssueCardPiece pieceKind_ = IssueCardPiece::single;
+  bool outlined_ = true;
   tessarel::Color face_;
   tessarel::BorderRadius corners_;
-  InsertionLine* top_ = nullptr;
-  InsertionLine* bottom_ = nullptr;
-  DropBadge* badge_ = nullptr;
-  DragHandle* handle_ = nullptr;
+  tessarel::InsertionLine* top_ = nullptr;
+  tessarel::InsertionLine* bottom_ = nullptr;
+  tessarel::DropBadge* badge_ = nullptr;
+  tessarel::DragHandle* handle_ = nullptr;
+  std::shared_ptr<tessarel::LineItem> issue_;
 };
 
 // The forest over the state's filtered list: one recycling list of rows, so only the rows in view have widgets.

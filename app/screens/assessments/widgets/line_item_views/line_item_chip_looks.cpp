@@ -201,14 +201,4 @@ LineItemChipLook outlineWarningBadgeLook(const ThemeData& theme, int warningCoun
           .paddingY = 1};
 }
 
-LineItemChipLook dropBadgeLook(const ThemeData& theme, const std::string& label, Color background, Color foreground) {
-  return {.markup = styledText(label, sized(theme.textTheme.labelSmall.fontSize, 600), foreground),
-          .icon = "subdirectory_arrow_right",
-          .iconSize = 12,
-          .iconColor = foreground,
-          .decoration = BoxDecoration{.color = background, .radius = BorderRadius::circular(999)},
-          .paddingX = 8,
-          .paddingY = 3};
-}
-
 }  // namespace tessarel::LineItemsComponents

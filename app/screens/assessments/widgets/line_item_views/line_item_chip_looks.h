@@ -53,8 +53,5 @@ namespace tessarel::LineItemsComponents {
 [[nodiscard]] std::string_view citationTypeIcon(const std::optional<std::string>& type);
 // "⚠ <count>" in 10 px semibold on the error container.
 [[nodiscard]] LineItemChipLook outlineWarningBadgeLook(const ThemeData& theme, int warningCount);
-// A pill of `background` holding an icon and the label in semibold small text of `foreground`.
-[[nodiscard]] LineItemChipLook dropBadgeLook(const ThemeData& theme, const std::string& label, Color background,
-                                             Color foreground);
 
 }  // namespace tessarel::LineItemsComponents

@@ -6,6 +6,7 @@
 
 #include "app/services/providers/line_item_tree_helpers.h"
 #include "shared/src/theme/app_shape.h"
+#include "shared/src/widgets/drag_feedback_chip.h"
 #include "shared/src/widgets/overlay_pass_through.h"
 
 namespace tessarel {
@@ -31,16 +32,21 @@ void roundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double width, double h
   cr->close_path();
 }
 
+// The id alone is what the list's checks and drops read.
+std::shared_ptr<LineItem> lineItemDraggedById(const std::string& id) { return std::make_shared<LineItem>(id); }
+
 }  // namespace
 
+std::unique_ptr<DragFeedbackChip> lineItemDragFeedback(const std::vector<std::shared_ptr<LineItem>>& group) {
+  return std::make_unique<DragFeedbackChip>(DragFeedbackChipLook{.text = lineItemDragFeedbackLabel(group),
+                                                                 .icon = group.size() > 1 ? "layers" : "description"});
+}
+
 LineItemDraggableRow::LineItemDraggableRow()
-    : environment_(*this, [this] { applyLook(); }), row_(Gtk::ORIENTATION_HORIZONTAL, 0) {
+    : DropTargetRow(kLineItemDragTarget),
+      environment_(*this, [this] { applyLook(); }),
+      row_(Gtk::ORIENTATION_HORIZONTAL, 0) {
   set_name("line_item_draggable_row");
-  set_visible_window(false);
-  add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
-  // No default motion, highlight or drop: the row answers each motion itself and refuses with a status of 0.
-  drag_dest_set({Gtk::TargetEntry(kLineItemDragTarget, Gtk::TARGET_SAME_APP, 0)}, Gtk::DestDefaults(0),
-                Gdk::ACTION_MOVE);
   row_.pack_start(handle_, Gtk::PACK_SHRINK);
   overlay_.add(row_);
   frame_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) { return drawFrame(cr); });
@@ -78,12 +84,28 @@ void LineItemDraggableRow::bind(std::shared_ptr<LineItem> item, std::vector<std:
   callbacks_ = std::move(callbacks);
   touch_ = touch;
   if (!touch_) returnHandleToLane();
+  setDropRules(
+      {.bandAt = [this](std::optional<double> height, double y) { return lineItemDropBandAt(height, y, touch_); },
+       .accepts =
+           [this](const LineItem& dragged, DropBand band) {
+             const auto& ask = band == DropBand::middle ? callbacks_.canDropOnParent : callbacks_.canDropRelativeTo;
+             return ask && ask(std::string(lineItemIdOf(dragged)));
+           },
+       .onDrop =
+           [this](std::shared_ptr<LineItem> dragged, DropBand band) {
+             const std::string id(lineItemIdOf(*dragged));
+             if (band == DropBand::middle) {
+               if (callbacks_.onDropOnParent) callbacks_.onDropOnParent(id);
+             } else if (callbacks_.onDropRelativeTo) {
+               callbacks_.onDropRelativeTo(
+                   id, band == DropBand::upper ? LineItemDropPosition::above : LineItemDropPosition::below);
+             }
+           }});
   if (another) {
-    hovered_ = false;
-    refused_ = false;
-    intent_.reset();
+    resetDropState();
+  } else {
+    applyLook();
   }
-  applyLook();
 }
 
 void LineItemDraggableRow::returnHandleToLane() {
@@ -94,99 +116,31 @@ void LineItemDraggableRow::returnHandleToLane() {
   handle_.show();
 }
 
-std::optional<std::string> LineItemDraggableRow::draggedIdOf(const Glib::RefPtr<Gdk::DragContext>& context) {
-  GtkWidget* source = gtk_drag_get_source_widget(context->gobj());
-  auto* handle = source ? dynamic_cast<LineItemDragHandle*>(Glib::wrap(source)) : nullptr;
-  if (!handle || handle->inputs().items.empty() || !handle->inputs().items.front()) return std::nullopt;
-  return std::string(lineItemIdOf(*handle->inputs().items.front()));
-}
-
-LineItemDropIntent LineItemDraggableRow::intentAt(double y) const {
-  const int height = get_allocated_height();
-  return lineItemDropIntentAt(get_realized() && height > 1 ? std::optional<double>(height) : std::nullopt, y, touch_);
-}
-
-bool LineItemDraggableRow::accepts(const std::string& draggedId, LineItemDropIntent intent) const {
-  const auto& ask = intent == LineItemDropIntent::makeChild ? callbacks_.canDropOnParent : callbacks_.canDropRelativeTo;
-  return ask && ask(draggedId);
+std::optional<LineItemDropIntent> LineItemDraggableRow::dropIntent() const {
+  if (!dropBand()) return std::nullopt;
+  return lineItemDropIntentOf(*dropBand());
 }
 
 std::optional<LineItemDropIntent> LineItemDraggableRow::dragMotion(const std::string& draggedId, double y) {
-  const LineItemDropIntent intent = intentAt(y);
-  if (accepts(draggedId, intent)) {
-    setIntent(intent, false);
-  } else {
-    setIntent(std::nullopt, true);
-  }
-  return intent_;
+  const std::optional<DropBand> band = moveDrag(lineItemDraggedById(draggedId), y);
+  if (!band) return std::nullopt;
+  return lineItemDropIntentOf(*band);
 }
 
 bool LineItemDraggableRow::dragDrop(const std::string& draggedId, double y) {
-  const LineItemDropIntent intent = intentAt(y);
-  const bool taken = accepts(draggedId, intent);
-  setIntent(std::nullopt, false);
-  if (!taken) return false;
-  if (intent == LineItemDropIntent::makeChild) {
-    if (callbacks_.onDropOnParent) callbacks_.onDropOnParent(draggedId);
-  } else if (callbacks_.onDropRelativeTo) {
-    callbacks_.onDropRelativeTo(
-        draggedId, intent == LineItemDropIntent::above ? LineItemDropPosition::above : LineItemDropPosition::below);
-  }
-  return true;
-}
-
-void LineItemDraggableRow::dragLeave() { setIntent(std::nullopt, false); }
-
-void LineItemDraggableRow::setHovered(bool hovered) {
-  if (hovered_ == hovered) return;
-  hovered_ = hovered;
-  if (!hovered) intent_.reset();
-  applyLook();
-}
-
-bool LineItemDraggableRow::on_drag_motion(const Glib::RefPtr<Gdk::DragContext>& context, int, int y, guint time) {
-  const std::optional<std::string> dragged = draggedIdOf(context);
-  if (!dragged) return false;
-  const bool accepted = dragMotion(*dragged, y).has_value();
-  gdk_drag_status(context->gobj(), accepted ? GDK_ACTION_MOVE : GdkDragAction(0), time);
-  return true;
-}
-
-bool LineItemDraggableRow::on_drag_drop(const Glib::RefPtr<Gdk::DragContext>& context, int, int y, guint time) {
-  const std::optional<std::string> dragged = draggedIdOf(context);
-  if (!dragged) return false;
-  const bool taken = dragDrop(*dragged, y);
-  context->drag_finish(taken, false, time);
-  return true;
-}
-
-void LineItemDraggableRow::on_drag_leave(const Glib::RefPtr<Gdk::DragContext>&, guint) { dragLeave(); }
-
-bool LineItemDraggableRow::on_enter_notify_event(GdkEventCrossing* event) {
-  setHovered(true);
-  return Gtk::EventBox::on_enter_notify_event(event);
-}
-
-bool LineItemDraggableRow::on_leave_notify_event(GdkEventCrossing* event) {
-  // Crossing into a child is no leave.
-  if (event->detail != GDK_NOTIFY_INFERIOR) setHovered(false);
-  return Gtk::EventBox::on_leave_notify_event(event);
-}
-
-void LineItemDraggableRow::setIntent(std::optional<LineItemDropIntent> intent, bool refused) {
-  if (intent_ == intent && refused_ == refused) return;
-  intent_ = intent;
-  refused_ = refused;
-  applyLook();
+  return dropDrag(lineItemDraggedById(draggedId), y);
 }
 
 void LineItemDraggableRow::applyLook() {
   const ThemeData& theme = environment_.theme();
-  look_ = lineItemDropRowLook({.hovered = hovered_, .intent = intent_, .refusedDragOver = refused_, .touch = touch_},
-                              theme.colorScheme);
+  look_ = lineItemDropRowLook(
+      {.hovered = hovered(), .intent = dropIntent(), .refusedDragOver = refusesDragOver(), .touch = touch_},
+      theme.colorScheme);
   if (item_) {
-    LineItemDragHandleInputs inputs = handle_.inputs();
+    DragHandleInputs inputs = handle_.inputs();
     inputs.items = group_;
+    inputs.target = kLineItemDragTarget;
+    inputs.feedback = [group = group_]() -> std::unique_ptr<Gtk::Widget> { return lineItemDragFeedback(group); };
     // The touch layout has no hover to wake the handle: it is always at full strength.
     inputs.active = touch_ || look_.handleActive;
     inputs.size = touch_ ? 28 : 24;
@@ -196,12 +150,16 @@ void LineItemDraggableRow::applyLook() {
   }
   line_.set_visible(look_.line.has_value());
   if (look_.line) {
-    line_.bind(*look_.line == LineItemDropPosition::above ? LineItemInsertionAlignment::top
-                                                          : LineItemInsertionAlignment::bottom,
-               look_.lineInset, theme.colorScheme.primary);
+    line_.bind(
+        *look_.line == LineItemDropPosition::above ? InsertionLineAlignment::top : InsertionLineAlignment::bottom,
+        look_.lineInset, theme.colorScheme.primary);
   }
   badge_.set_visible(look_.badge);
-  if (look_.badge) badge_.bind(kLineItemDropBadgeLabel, theme.colorScheme.secondary, theme.colorScheme.onSecondary);
+  if (look_.badge) {
+    badge_.bind({.label = kLineItemDropBadgeLabel,
+                 .background = theme.colorScheme.secondary,
+                 .foreground = theme.colorScheme.onSecondary});
+  }
   frame_.queue_draw();
   queue_draw();
 }

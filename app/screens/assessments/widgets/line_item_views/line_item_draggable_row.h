@@ -11,13 +11,24 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/assessments/widgets/line_item_views/line_item_drag_handle.h"
-#include "app/screens/assessments/widgets/line_item_views/line_item_drop_indicators.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_environment.h"
 #include "app/services/line_items/line_item_drop_row_look.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/widgets/drag_handle.h"
+#include "shared/src/widgets/drop_indicators.h"
+#include "shared/src/widgets/drop_target_row.h"
 
 namespace tessarel {
+
+// The drag target every line-item drop target accepts: same application only, carrying the dragged item's id.
+inline constexpr const char* kLineItemDragTarget = "application/x-tessarel-line-item";
+
+class DragFeedbackChip;
+
+// The card under the pointer while `group` moves: a stack icon for a group, a single one for one item, and one line of
+// lineItemDragFeedbackLabel.
+[[nodiscard]] std::unique_ptr<DragFeedbackChip> lineItemDragFeedback(
+    const std::vector<std::shared_ptr<LineItem>>& group);
 
 // What a row asks its list about a drag of the item with `draggedId` onto the row's own item.
 struct LineItemDropRowCallbacks {
@@ -29,12 +40,11 @@ struct LineItemDropRowCallbacks {
 };
 
 // A row of the list that can be dragged by its handle and dropped on: above or below its upper and lower bands, or
-// onto its middle. Drops of the list's own drag target only; any other drag (desktop files) is left to the rest of
-// the window. The dragged item travels by id, read from the handle that started the drag, so recycling other rows
-// does not lose it. The look (border, fill, insertion line, "make subitem" badge) follows lineItemDropRowLook and
-// ignores the pointer. Rebound as its list recycles it; binding another item resets the hover and the intent.
-// Main loop only.
-class LineItemDraggableRow : public Gtk::EventBox {
+// onto its middle (the shared drop-target row, with the list's touch zones). The dragged item is read from the handle
+// that started the drag, so recycling other rows does not lose it. The look (border, fill, insertion line, "make
+// subitem" badge) follows lineItemDropRowLook and ignores the pointer. Rebound as its list recycles it; binding another
+// item resets the hover and the intent. Main loop only.
+class LineItemDraggableRow : public DropTargetRow {
  public:
   LineItemDraggableRow();
   ~LineItemDraggableRow() override;
@@ -46,37 +56,27 @@ class LineItemDraggableRow : public Gtk::EventBox {
   void bind(std::shared_ptr<LineItem> item, std::vector<std::shared_ptr<LineItem>> dragGroup,
             LineItemDropRowCallbacks callbacks, bool touch);
 
-  [[nodiscard]] LineItemDragHandle& handle() { return handle_; }
+  [[nodiscard]] DragHandle& handle() { return handle_; }
   // True when the handle sits in the child's row rather than in the lane.
   [[nodiscard]] bool handleInRow() const { return handle_.get_parent() != &row_; }
   // Puts the handle back in the lane: a child that holds it calls this before it goes.
   void returnHandleToLane();
   [[nodiscard]] const LineItemDropRowLook& look() const { return look_; }
-  [[nodiscard]] const std::optional<LineItemDropIntent>& dropIntent() const { return intent_; }
+  [[nodiscard]] std::optional<LineItemDropIntent> dropIntent() const;
 
   // What a drag of `draggedId` at `y` px below the row's top does: the intent shown (none when refused). GTK's
   // motion and drop handlers call these; tests call them without a pointer grab.
   std::optional<LineItemDropIntent> dragMotion(const std::string& draggedId, double y);
   // True when the drop was taken.
   bool dragDrop(const std::string& draggedId, double y);
-  void dragLeave();
-  void setHovered(bool hovered);
+  void dragLeave() { leaveDrag(); }
 
  protected:
-  bool on_drag_motion(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y, guint time) override;
-  bool on_drag_drop(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y, guint time) override;
-  void on_drag_leave(const Glib::RefPtr<Gdk::DragContext>& context, guint time) override;
+  void dropStateChanged() override { applyLook(); }
   // The fill goes behind the row; the border is drawn over it by the frame.
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-  bool on_enter_notify_event(GdkEventCrossing* event) override;
-  bool on_leave_notify_event(GdkEventCrossing* event) override;
 
  private:
-  // The dragged item's id when the drag is one of the list's own.
-  [[nodiscard]] static std::optional<std::string> draggedIdOf(const Glib::RefPtr<Gdk::DragContext>& context);
-  [[nodiscard]] LineItemDropIntent intentAt(double y) const;
-  [[nodiscard]] bool accepts(const std::string& draggedId, LineItemDropIntent intent) const;
-  void setIntent(std::optional<LineItemDropIntent> intent, bool refused);
   void applyLook();
   bool drawFrame(const Cairo::RefPtr<Cairo::Context>& cr);
 
@@ -85,17 +85,14 @@ class LineItemDraggableRow : public Gtk::EventBox {
   std::vector<std::shared_ptr<LineItem>> group_;
   LineItemDropRowCallbacks callbacks_;
   bool touch_ = false;
-  bool hovered_ = false;
-  bool refused_ = false;
-  std::optional<LineItemDropIntent> intent_;
   LineItemDropRowLook look_;
   Gtk::Overlay overlay_;
   Gtk::Box row_;
-  LineItemDragHandle handle_;
+  DragHandle handle_;
   Gtk::Widget* child_ = nullptr;
   Gtk::DrawingArea frame_;
-  LineItemInsertionLine line_;
-  LineItemDropBadge badge_;
+  InsertionLine line_;
+  DropBadge badge_;
 };
 
 }  // namespace tessarel

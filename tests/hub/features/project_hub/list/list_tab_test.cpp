@@ -321,9 +321,9 @@ TEST_F(ListTabBatchTest, DraggingOntoARowsMiddleMakesASubtaskAndItsOwnSubtreeRef
   ASSERT_NE(bug, nullptr);
   ASSERT_NE(bug->handle(), nullptr);
   bug->setHovered(false);
-  EXPECT_EQ(bug->handle()->iconOpacity(), 0.18) << "faint without the pointer";
+  EXPECT_EQ(bug->handle()->targetOpacity(), 0.18) << "faint without the pointer";
   bug->setHovered(true);
-  EXPECT_EQ(bug->handle()->iconOpacity(), 1.0);
+  EXPECT_EQ(bug->handle()->targetOpacity(), 1.0);
   bug->setHovered(false);
   EXPECT_EQ(bug->dragMotion(issue("U"), bug->get_allocated_height() - 1), IssueDropIntent::below);
   EXPECT_EQ(bug->dragMotion(issue("B"), 2), std::nullopt) << "itself";
@@ -382,6 +382,8 @@ TEST_F(ListTabBatchTest, ARealDragFromAHandleToTheLowerBandOfAnotherRowMovesTheI
   ASSERT_TRUE(test::moveOnScreen(*target, 300, lower - 6));
   ASSERT_TRUE(test::moveOnScreen(*target, 320, lower));
   EXPECT_EQ(target->dropIntent(), IssueDropIntent::below) << "the row shows the drop it would take";
+  settleLayout();
+  EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_1280_real_drag_below"));
   ASSERT_TRUE(test::releaseOnScreen(*target, 320, lower));
   const auto movedU = [this] {
     return std::ranges::any_of(writes, [](const std::string& write) { return write.starts_with("PUT U "); });
@@ -491,6 +493,113 @@ TEST_F(ListTabBatchTest, ANarrowListShowsCompactCards) {
   ASSERT_NE(epic, nullptr);
   EXPECT_EQ(test::findWidgetByName(*epic, "progress_chip"), nullptr) << "no progress when compact";
   EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_600_compact"));
+}
+
+TEST_F(ListTabBatchTest, ANestedCardDrawsAGuidePerAncestorLevelBehindItsIndentedContent) {
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  Gtk::Widget* card = find("issue_card_T");  // a task under a story under the epic: depth 2
+  ASSERT_NE(card, nullptr);
+  Gtk::Widget* content = test::findWidgetByName(*card, "issue_card_content");
+  ASSERT_NE(content, nullptr);
+  int x = -1;
+  int y = -1;
+  ASSERT_TRUE(content->translate_coordinates(*card, 0, 0, x, y));
+  EXPECT_EQ(x, 48) << "16 × depth + 16";
+  const int width = card->get_allocated_width();
+  const int height = card->get_allocated_height();
+  const Cairo::RefPtr<Cairo::ImageSurface> drawn = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);
+  gtk_widget_draw(card->gobj(), Cairo::Context::create(drawn)->cobj());
+  drawn->flush();
+  const auto alphaAt = [&drawn](int column, int row) {
+    return drawn->get_data()[row * drawn->get_stride() + column * 4 + 3];
+  };
+  for (const int row : {1, height / 2, height - 2}) {
+    EXPECT_GT(alphaAt(24, row), 0) << "the first guide, over the card's whole height; row " << row;
+    EXPECT_GT(alphaAt(40, row), 0) << "the second guide; row " << row;
+    EXPECT_EQ(alphaAt(30, row), 0) << "nothing between the guides; row " << row;
+    EXPECT_EQ(alphaAt(8, row), 0) << "nothing before the first; row " << row;
+  }
+}
+
+TEST(RootCardPieceShapeTest, EachRowCarriesTheCardOnPastItsOpenEdgesAndCutsItToItsOwnShare) {
+  const tessarel::PaintRect at{12, 6, 400, 50};
+  const struct {
+    IssueCardPiece piece;
+    double cardTop, cardBottom, bandTop, bandBottom;
+  } cases[] = {
+      {IssueCardPiece::single, 6, 56, 0, 62},    // the whole card, its shadow into the room above and below
+      {IssueCardPiece::top, 6, 96, 0, 56},       // rounded top; goes on below, the shadow cut at the row's end
+      {IssueCardPiece::middle, -34, 96, 6, 56},  // only the sides show
+      {IssueCardPiece::bottom, -34, 56, 6, 62},
+  };
+  for (const auto& c : cases) {
+    const RootCardPieceShape shape = rootCardPieceShape(c.piece, at);
+    const int piece = static_cast<int>(c.piece);
+    EXPECT_EQ(shape.card.y, c.cardTop) << piece;
+    EXPECT_EQ(shape.card.y + shape.card.height, c.cardBottom) << piece;
+    EXPECT_EQ(shape.card.x, 12) << piece;
+    EXPECT_EQ(shape.card.width, 400) << piece;
+    EXPECT_EQ(shape.bandTop, c.bandTop) << piece;
+    EXPECT_EQ(shape.bandBottom, c.bandBottom) << piece;
+    EXPECT_EQ(shape.pieceTop, 6) << "the outline stays on the piece; " << piece;
+    EXPECT_EQ(shape.pieceBottom, 56) << piece;
+  }
+}
+
+TEST_F(ListTabBatchTest, TheRowsOfARootCardDrawItsOutlineOnlyOnItsOuterEdgesAndItsShadowAroundIt) {
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  struct Drawn {
+    Cairo::RefPtr<Cairo::ImageSurface> image;
+    Gdk::Rectangle piece;
+    [[nodiscard]] std::uint32_t at(int x, int y) const {
+      return *reinterpret_cast<const std::uint32_t*>(image->get_data() + y * image->get_stride() + x * 4);
+    }
+  };
+  const auto draw = [this](const std::string& id) {
+    Gtk::Widget* row = boundRow(id);
+    EXPECT_NE(row, nullptr) << id;
+    Gtk::Widget* piece = row ? test::findWidgetByName(*row, "issue_card_piece") : nullptr;
+    EXPECT_NE(piece, nullptr) << id;
+    if (!piece) return Drawn{};
+    int x = 0;
+    int y = 0;
+    EXPECT_TRUE(piece->translate_coordinates(*row, 0, 0, x, y));
+    Drawn drawn{
+        Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, row->get_allocated_width(), row->get_allocated_height()),
+        Gdk::Rectangle(x, y, piece->get_allocated_width(), piece->get_allocated_height())};
+    gtk_widget_draw(row->gobj(), Cairo::Context::create(drawn.image)->cobj());
+    drawn.image->flush();
+    return drawn;
+  };
+  // E opens the epic's card, S is in its middle and T ends it; U is a card of its own.
+  const Drawn middle = draw("S");
+  const Drawn bottom = draw("T");
+  const Drawn single = draw("U");
+  ASSERT_TRUE(middle.image && bottom.image && single.image);
+  for (const Drawn* drawn : {&middle, &bottom, &single}) {
+    const Gdk::Rectangle& p = drawn->piece;
+    const int mid = p.get_y() + p.get_height() / 2;
+    const int right = p.get_x() + p.get_width() - 1;
+    EXPECT_NE(drawn->at(right, mid), drawn->at(right - 3, mid)) << "the outline down the right side";
+    EXPECT_GT(drawn->at(right + 2, mid) >> 24, 0u) << "the shadow beside the card";
+  }
+  const auto bottomEdge = [](const Drawn& drawn) {
+    const Gdk::Rectangle& p = drawn.piece;
+    // Past the corners' curve, under the content's 8 px bottom margin.
+    const int x = p.get_x() + p.get_width() - 20;
+    const int last = p.get_y() + p.get_height() - 1;
+    return std::pair{drawn.at(x, last), drawn.at(x, last - 3)};
+  };
+  EXPECT_EQ(bottomEdge(middle).first, bottomEdge(middle).second) << "no outline where the card goes on";
+  EXPECT_NE(bottomEdge(bottom).first, bottomEdge(bottom).second) << "the card's last row closes it";
+  const Gdk::Rectangle& last = bottom.piece;
+  EXPECT_GT(bottom.at(last.get_x() + 100, last.get_y() + last.get_height() + 1) >> 24, 0u) << "the shadow below it";
+  EXPECT_EQ(middle.piece.get_y(), 0) << "a middle row has no room above its piece";
+  EXPECT_EQ(single.piece.get_y(), 6) << "half the 12 px between cards";
 }
 
 TEST(IssueCardLayoutTest, TheRowHoverBackgroundIsThePrimaryColourFainterInALightTheme) {

@@ -150,7 +150,7 @@ TEST_F(HierarchicalLineItemsListWritesTest, UnderSixHundredPixelsTheRowsCarryAFu
     for (const std::string id : {"G", "L1"}) {
       LineItemDraggableRow* row = draggableRowOf(id);
       ASSERT_TRUE(row);
-      LineItemDragHandle& handle = row->handle();
+      DragHandle& handle = row->handle();
       EXPECT_EQ(row->handleInRow(), c.inRow) << id;
       EXPECT_EQ(holds(*find("line_item_row_" + id), handle), c.inRow) << id;
       EXPECT_EQ(handle.inputs().size, c.size);
@@ -205,7 +205,7 @@ TEST_F(HierarchicalLineItemsListWritesTest, ARealPressOnAHandleDragsItsRowWhichT
     from = dynamic_cast<LineItemDraggableRow*>(up);
   }
   ASSERT_TRUE(from);
-  LineItemDragHandle& handle = from->handle();
+  DragHandle& handle = from->handle();
   bool began = false;
   bool ended = false;
   handle.signal_drag_begin().connect([&](const Glib::RefPtr<Gdk::DragContext>&) { began = true; });
@@ -240,7 +240,7 @@ TEST_F(HierarchicalLineItemsListWritesTest,
   LineItemDraggableRow* from = draggableRowOf("L1");
   LineItemDraggableRow* onto = draggableRowOf("L2");
   ASSERT_TRUE(from && onto);
-  LineItemDragHandle& handle = from->handle();
+  DragHandle& handle = from->handle();
   Glib::RefPtr<Gdk::DragContext> drag;
   bool ended = false;
   handle.signal_drag_begin().connect([&](const Glib::RefPtr<Gdk::DragContext>& context) { drag = context; });

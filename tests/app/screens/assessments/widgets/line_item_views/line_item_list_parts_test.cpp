@@ -10,15 +10,16 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/screens/assessments/widgets/line_item_views/line_item_drag_feedback.h"
-#include "app/screens/assessments/widgets/line_item_views/line_item_drag_handle.h"
-#include "app/screens/assessments/widgets/line_item_views/line_item_drop_indicators.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_draggable_row.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_move_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_sheet.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_context.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_total_bar.h"
 #include "app/screens/assessments/widgets/line_item_views/outline_level_controls.h"
 #include "platform/async/future.h"
+#include "shared/src/widgets/drag_feedback_chip.h"
+#include "shared/src/widgets/drag_handle.h"
+#include "shared/src/widgets/drop_indicators.h"
 #include "shared/src/widgets/modal_bottom_sheet.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
@@ -57,11 +58,11 @@ TEST_F(LineItemTotalBarTest, TheCompactBarShowsTheCountAndTheGrossFigureBesideTh
 
 class LineItemDragHandleTest : public test::LineItemViewWindowTest {
  protected:
-  LineItemDragHandleInputs inputs(bool active) {
+  DragHandleInputs inputs(bool active) {
     return {.items = itemsFrom(R"([{"id":"a","name":"Studs"}])"), .active = active};
   }
 
-  LineItemDragHandle handle_;
+  DragHandle handle_;
 };
 
 TEST_F(LineItemDragHandleTest, TheTooltipShowsAfter400MsOfHoveringAndGoesOnLeaving) {
@@ -98,7 +99,7 @@ TEST_F(LineItemDragHandleTest, AnInactiveHandleFadesTo18PercentOver120MsUnderThe
 }
 
 TEST_F(LineItemDragHandleTest, ALongPressHandleIsLabelledForAssistiveToolsAndHasNoTooltip) {
-  LineItemDragHandleInputs in = inputs(true);
+  DragHandleInputs in = inputs(true);
   in.longPress = true;
   in.touch = true;
   in.size = 28;
@@ -113,7 +114,7 @@ TEST_F(LineItemDragHandleTest, ALongPressHandleIsLabelledForAssistiveToolsAndHas
 // GTK's own drag grabs the display's pointer, which other tests on the display share: the handle is driven through
 // what its drag start and end do.
 TEST_F(LineItemDragHandleTest, WhileADragRunsTheHandlesPlaceStaysEmptyAndTheFeedbackIsItsIcon) {
-  LineItemDragHandleInputs in = inputs(true);
+  DragHandleInputs in = inputs(true);
   in.items = itemsFrom(R"([{"id":"a","name":"Studs"},{"id":"b"}])");
   handle_.bind(in);
   show(handle_, 200);
@@ -127,7 +128,7 @@ TEST_F(LineItemDragHandleTest, WhileADragRunsTheHandlesPlaceStaysEmptyAndTheFeed
   EXPECT_EQ(handle_.shownTooltip(), nullptr);
   handle_.showDragging(false);
   EXPECT_FALSE(handle_.dragging());
-  const Cairo::RefPtr<Cairo::ImageSurface> icon = LineItemDragHandle::feedbackIcon(in.items);
+  const Cairo::RefPtr<Cairo::ImageSurface> icon = DragHandle::paintedIcon(*lineItemDragFeedback(in.items));
   EXPECT_GT(icon->get_width(), 60);
   EXPECT_LE(icon->get_width(), 340);
   EXPECT_GT(icon->get_height(), 20);
@@ -135,17 +136,15 @@ TEST_F(LineItemDragHandleTest, WhileADragRunsTheHandlesPlaceStaysEmptyAndTheFeed
 }
 
 TEST_F(LineItemDragHandleTest, TheFeedbackAndTheDropIndicatorsShowWhatADropWouldDo) {
-  LineItemDragFeedback group(itemsFrom(R"([{"id":"a"},{"id":"b"},{"id":"c"}])"));
-  EXPECT_EQ(group.text(), "3 line items");
-  LineItemDragFeedback single(itemsFrom(R"([{"id":"a","name":"Studs"}])"));
-  EXPECT_EQ(single.text(), "Studs");
-  LineItemDropBadge badge;
+  EXPECT_EQ(lineItemDragFeedback(itemsFrom(R"([{"id":"a"},{"id":"b"},{"id":"c"}])"))->text(), "3 line items");
+  EXPECT_EQ(lineItemDragFeedback(itemsFrom(R"([{"id":"a","name":"Studs"}])"))->text(), "Studs");
+  DropBadge badge;
   const ColorScheme& scheme = ThemeStyleProvider::currentTheme().colorScheme;
-  badge.bind("make subitem", scheme.secondary, scheme.onSecondary);
+  badge.bind({.label = "make subitem", .background = scheme.secondary, .foreground = scheme.onSecondary});
   EXPECT_EQ(badge.text(), "make subitem");
-  EXPECT_EQ(badge.look().decoration.color, scheme.secondary);
-  LineItemInsertionLine line;
-  line.bind(LineItemInsertionAlignment::bottom, 24, scheme.primary);
+  EXPECT_EQ(badge.decoration().color, scheme.secondary);
+  InsertionLine line;
+  line.bind(InsertionLineAlignment::bottom, 24, scheme.primary);
   show(line, 300, 48);
   // The line reaches past the row's edge, so its drawing area does too.
   EXPECT_LT(line.get_clip().get_y(), line.get_allocation().get_y());

@@ -8,7 +8,6 @@
 #include "app/services/providers/line_item_display_preferences.h"
 #include "platform/state/provider_container.h"
 
-#include "app/screens/assessments/widgets/line_item_views/line_item_drag_handle.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_draggable_row.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_table_cell.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_unit_autocomplete_field.h"
@@ -18,6 +17,7 @@
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "shared/src/models/units.h"
+#include "shared/src/widgets/drag_handle.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
 namespace tessarel::line_item_table_test {
@@ -498,7 +498,7 @@ TEST_F(LineItemTableTest, ShowsTheReviewActionLeadingHeaderAndRowWrapperAndRegis
   ASSERT_TRUE(leading.translate_coordinates(*find("line_item_table_header"), 0, 0, x, y));
   EXPECT_LT(y, 0) << "above the header row";
   EXPECT_EQ(table->scroller().get_hadjustment()->get_upper(), 1216 + 24) << "the handle lane leads the columns";
-  EXPECT_EQ(test::shownOfType<LineItemDragHandle>(*table).size(), 5u) << "one handle per item row, none on the banner";
+  EXPECT_EQ(test::shownOfType<DragHandle>(*table).size(), 5u) << "one handle per item row, none on the banner";
   EXPECT_EQ(wrapped, (std::set<std::string>{"a", "g", "c1", "b", "d"}));
   auto* review = findAs<Gtk::Button>("review_item_a");
   ASSERT_NE(review, nullptr);

@@ -11,8 +11,6 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_citation_keys.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_cost_text.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_display_texts.h"
-#include "app/screens/assessments/widgets/line_item_views/line_item_drag_feedback.h"
-#include "app/screens/assessments/widgets/line_item_views/line_item_drop_indicators.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_move_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_spec.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_row_rules.h"
@@ -20,8 +18,10 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_tree_parts.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_type_style.h"
 #include "app/services/line_items/line_item_drop_intent.h"
+#include "app/services/line_items/line_item_drop_row_look.h"
 #include "app/services/line_items/line_items_components.h"
 #include "shared/src/theme/app_theme.h"
+#include "shared/src/widgets/drop_indicators.h"
 #include "tests/app/services/line_items/line_item_test_trees.h"
 
 namespace tessarel::line_item_view_rules_test {
@@ -434,12 +434,12 @@ TEST(LineItemDragVisualsTest, FeedbackNamesTheGroupOrTheItem) {
 }
 
 TEST(LineItemDragVisualsTest, TheInsertionLineSitsOnTheRowsEdgeFromTheInsetTo8PxBeforeTheRight) {
-  const LineItemInsertionLineGeometry top = insertionLineGeometry(400, 48, LineItemInsertionAlignment::top, 24);
+  const InsertionLineGeometry top = insertionLineGeometry(400, 48, InsertionLineAlignment::top, 24);
   EXPECT_DOUBLE_EQ(top.circleCenterX, 28.5);
   EXPECT_DOUBLE_EQ(top.circleCenterY, 0);
   EXPECT_DOUBLE_EQ(top.barY, -1.5);
   EXPECT_DOUBLE_EQ(top.barX + top.barWidth, 392);
-  const LineItemInsertionLineGeometry bottom = insertionLineGeometry(400, 48, LineItemInsertionAlignment::bottom, 0);
+  const InsertionLineGeometry bottom = insertionLineGeometry(400, 48, InsertionLineAlignment::bottom, 0);
   EXPECT_DOUBLE_EQ(bottom.circleCenterY, 48);
   EXPECT_DOUBLE_EQ(bottom.barY, 46.5);
   EXPECT_DOUBLE_EQ(bottom.barX, 9);

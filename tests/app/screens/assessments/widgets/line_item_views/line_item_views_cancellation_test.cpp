@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
-#include "app/screens/assessments/widgets/line_item_views/line_item_drag_handle.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_outline_sheet.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
+#include "shared/src/widgets/drag_handle.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 #include "tests/support/log_capture.h"
 
@@ -44,7 +44,7 @@ class LineItemViewsCancellationTest : public test::LineItemViewWindowTest {
 };
 
 TEST_F(LineItemViewsCancellationTest, AHandleThatGoesWhileItsTooltipWaitsShowsNoTooltip) {
-  auto handle = std::make_unique<LineItemDragHandle>();
+  auto handle = std::make_unique<DragHandle>();
   handle->bind({.items = test::itemsFrom(R"([{"id":"a"}])"), .active = true});
   show(*handle, 200);
   cross(*handle, true);

@@ -11,9 +11,7 @@
 #include <vector>
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_card.h"
-#include "app/screens/assessments/widgets/line_item_views/line_item_drag_feedback.h"
-#include "app/screens/assessments/widgets/line_item_views/line_item_drag_handle.h"
-#include "app/screens/assessments/widgets/line_item_views/line_item_drop_indicators.h"
+#include "app/screens/assessments/widgets/line_item_views/line_item_draggable_row.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_evidence_chips.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_group_header.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_move_dialog.h"
@@ -24,6 +22,9 @@
 #include "app/screens/assessments/widgets/line_item_views/outline_level_controls.h"
 #include "app/services/line_items/line_item_grounding.h"
 #include "app/services/line_items/line_item_tag.h"
+#include "shared/src/widgets/drag_feedback_chip.h"
+#include "shared/src/widgets/drag_handle.h"
+#include "shared/src/widgets/drop_indicators.h"
 #include "tests/app/screens/assessments/widgets/line_item_views/line_item_views_test_support.h"
 
 namespace tessarel::line_item_views_gallery_test {
@@ -282,20 +283,22 @@ TEST_F(LineItemViewsGalleryTest, TheChipsBadgesAndDragVisuals) {
       Gtk::PACK_SHRINK);
   Gtk::Box* drag = row();
   drag->pack_start(*LineItemsComponents::buildTreeConnector(theme), Gtk::PACK_SHRINK);
-  auto* handle = Gtk::make_managed<LineItemDragHandle>();
+  auto* handle = Gtk::make_managed<DragHandle>();
   handle->bind({.items = itemsFrom(R"([{"id":"a","name":"Studs"}])"), .active = true, .size = 24});
   drag->pack_start(*handle, Gtk::PACK_SHRINK);
-  auto* feedback = Gtk::make_managed<LineItemDragFeedback>(itemsFrom(R"([{"id":"a"},{"id":"b"},{"id":"c"}])"));
-  drag->pack_start(*feedback, Gtk::PACK_SHRINK);
-  auto* badge = Gtk::make_managed<LineItemDropBadge>();
-  badge->bind("make subitem", theme.colorScheme.secondary, theme.colorScheme.onSecondary);
+  drag->pack_start(*Gtk::manage(lineItemDragFeedback(itemsFrom(R"([{"id":"a"},{"id":"b"},{"id":"c"}])")).release()),
+                   Gtk::PACK_SHRINK);
+  auto* badge = Gtk::make_managed<DropBadge>();
+  badge->bind({.label = "make subitem",
+               .background = theme.colorScheme.secondary,
+               .foreground = theme.colorScheme.onSecondary});
   drag->pack_start(*badge, Gtk::PACK_SHRINK);
   auto* target = Gtk::make_managed<Gtk::Overlay>();
   auto* targetRow = Gtk::make_managed<Gtk::Label>("Target row");
   targetRow->set_size_request(240, 40);
   target->add(*targetRow);
-  auto* line = Gtk::make_managed<LineItemInsertionLine>();
-  line->bind(LineItemInsertionAlignment::bottom, 24, theme.colorScheme.primary);
+  auto* line = Gtk::make_managed<InsertionLine>();
+  line->bind(InsertionLineAlignment::bottom, 24, theme.colorScheme.primary);
   target->add_overlay(*line);
   target->set_overlay_pass_through(*line, true);
   drag->pack_start(*target, Gtk::PACK_SHRINK);

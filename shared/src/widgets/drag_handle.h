@@ -6,6 +6,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,39 +19,48 @@
 
 namespace tessarel {
 
-// The drag target every line-item drop target accepts: same application only, carrying the dragged item's id.
-inline constexpr const char* kLineItemDragTarget = "application/x-tessarel-line-item";
-
-struct LineItemDragHandleInputs {
+// What one list's handles show and carry; the line-item list and the issue tree differ only in these.
+struct DragHandleInputs {
   std::vector<std::shared_ptr<LineItem>> items;  // the drag group; the dragged value is its first item
   bool active = false;
-  int size = 24;  // the list uses 28 in touch mode
+  int size = 24;  // the lane's width and least height; the line-item list uses 28 in touch mode
   int iconSize = 18;
+  // The icon's distance below the handle's top; none centres it. Touch mode always centres it.
+  std::optional<int> iconTop = 14;
   bool longPress = false;  // the drag starts after a 500 ms press
   bool touch = false;
+  // The drag target, same application only; a list's rows accept only their own.
+  std::string target = "application/x-tessarel-line-item";
+  std::string tooltip = "Drag to edges to reorder, or center to make a child";
+  std::string longPressLabel = "Long press drag handle to reorder or make a child";
+  // The card drawn under the pointer while the group moves; none draws GTK's default icon.
+  std::function<std::unique_ptr<Gtk::Widget>()> feedback;
 };
 
 // The handle a row is dragged by: a grip icon (secondary text colour in touch mode, else the text colour; 170 of 255
-// alpha while active, 120 otherwise; 14 px below the top, or centred in touch mode) under the grab cursor, the whole
-// handle at 18 % opacity while inactive and fading to 100 % and back over 120 ms. In long-press mode it is labelled
-// for assistive tools as a button; otherwise its tooltip shows after 400 ms of hovering (timed by Clock::current).
-// Dragging starts at once, or after the long press; the feedback follows the pointer and the handle's place stays
-// empty until the drag ends. Rebound as its row is recycled. Main loop only.
-class LineItemDragHandle : public Gtk::EventBox {
+// alpha while active, 120 otherwise) under the grab cursor, the whole handle at 18 % opacity while inactive and fading
+// to 100 % and back over 120 ms. In long-press mode it is labelled for assistive tools as a button; otherwise its
+// tooltip shows after 400 ms of hovering (timed by Clock::current). Dragging starts at once, or after the long press;
+// the feedback, painted once into a surface, follows the pointer and the handle's place stays empty until the drag
+// ends. Rebound as its row is recycled. Main loop only.
+class DragHandle : public Gtk::EventBox {
  public:
   static constexpr platform::Clock::Duration kFade{120};
   static constexpr platform::Clock::Duration kTooltipDelay{400};
   static constexpr platform::Clock::Duration kLongPress{500};
-  static constexpr const char* kTooltip = "Drag to edges to reorder, or center to make a child";
-  static constexpr const char* kLongPressLabel = "Long press drag handle to reorder or make a child";
   static constexpr const char* kCursor = "grab";
 
-  LineItemDragHandle();
-  ~LineItemDragHandle() override;
+  DragHandle();
+  ~DragHandle() override;
 
-  void bind(LineItemDragHandleInputs inputs);
+  void bind(DragHandleInputs inputs);
 
-  [[nodiscard]] const LineItemDragHandleInputs& inputs() const { return inputs_; }
+  [[nodiscard]] const DragHandleInputs& inputs() const { return inputs_; }
+  // The dragged item's id; empty while the handle carries nothing.
+  [[nodiscard]] std::string draggedId() const;
+  // The dragged item, when `context` is a drag of `target` that a handle started.
+  [[nodiscard]] static std::shared_ptr<LineItem> draggedOf(const Glib::RefPtr<Gdk::DragContext>& context,
+                                                           const std::string& target);
   // Where the fade is heading, and where it is now.
   [[nodiscard]] double targetOpacity() const { return inputs_.active ? 1.0 : 0.18; }
   [[nodiscard]] double shownOpacity() const { return get_opacity(); }
@@ -60,9 +70,8 @@ class LineItemDragHandle : public Gtk::EventBox {
   [[nodiscard]] bool dragging() const { return dragging_; }
   // What a running drag does to the handle (its place stays, empty), from the drag's start to its end.
   void showDragging(bool dragging);
-  // The drag's icon: the group's feedback card, drawn.
-  [[nodiscard]] static Cairo::RefPtr<Cairo::ImageSurface> feedbackIcon(
-      const std::vector<std::shared_ptr<LineItem>>& group);
+  // `widget` drawn once, off screen, at its natural size: the drag's icon. The widget is the caller's.
+  [[nodiscard]] static Cairo::RefPtr<Cairo::ImageSurface> paintedIcon(Gtk::Widget& widget);
 
  protected:
   void on_realize() override;
@@ -82,7 +91,7 @@ class LineItemDragHandle : public Gtk::EventBox {
   void showTooltip();
   void hideTooltip();
 
-  LineItemDragHandleInputs inputs_;
+  DragHandleInputs inputs_;
   bool bound_ = false;
   Gtk::Label* icon_;
   int shownIconSize_ = 18;
@@ -93,7 +102,7 @@ class LineItemDragHandle : public Gtk::EventBox {
   std::unique_ptr<Gtk::Window> tooltip_;
   Glib::RefPtr<Gtk::GestureLongPress> longPress_;
   bool dragging_ = false;
-  bool sourceSet_ = false;
+  std::string sourceTarget_;  // the target the drag source is set for; empty while none is
 };
 
 }  // namespace tessarel

@@ -1,12 +1,11 @@
-#include "app/screens/assessments/widgets/line_item_views/line_item_drag_handle.h"
+#include "shared/src/widgets/drag_handle.h"
 
 #include <gtk/gtk.h>
 #include <gtkmm/offscreenwindow.h>
 #include <gtkmm/settings.h>
 
-#include "app/screens/assessments/widgets/line_item_views/line_item_drag_feedback.h"
-#include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
-#include "app/services/providers/line_item_tree_helpers.h"
+#include <algorithm>
+
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/material_icon.h"
@@ -16,23 +15,26 @@ namespace tessarel {
 
 namespace {
 
-std::vector<Gtk::TargetEntry> dragTargets() { return {Gtk::TargetEntry(kLineItemDragTarget, Gtk::TARGET_SAME_APP, 0)}; }
+std::vector<Gtk::TargetEntry> dragHandleTargets(const std::string& target) {
+  return {Gtk::TargetEntry(target, Gtk::TARGET_SAME_APP, 0)};
+}
 
 }  // namespace
 
-LineItemDragHandle::LineItemDragHandle()
+DragHandle::DragHandle()
     : icon_(makeMaterialIcon("drag_indicator", 18)), fade_(*this, kFade, [this](double t) {
         const double to = targetOpacity();
         set_opacity(fadeFrom_ + (to - fadeFrom_) * t);
       }) {
-  set_name("line_item_drag_handle");
+  set_name("drag_handle");
   set_visible_window(true);
   set_app_paintable(true);
   set_above_child(true);
   add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
   add(*icon_);
   icon_->show();
-  sealLineItemView(*this);
+  show();
+  set_no_show_all(true);
   set_opacity(0.18);
   longPress_ = Gtk::GestureLongPress::create(*this);
   // GTK times long presses by its own setting; the factor brings it to 500 ms.
@@ -41,15 +43,15 @@ LineItemDragHandle::LineItemDragHandle()
   longPress_->property_delay_factor() = static_cast<double>(kLongPress.count()) / std::max(1, longPressTime);
   longPress_->signal_pressed().connect([this](double x, double y) {
     if (!inputs_.longPress || inputs_.items.empty()) return;
-    const Glib::RefPtr<Gtk::TargetList> targets = Gtk::TargetList::create(dragTargets());
+    const Glib::RefPtr<Gtk::TargetList> targets = Gtk::TargetList::create(dragHandleTargets(inputs_.target));
     gtk_drag_begin_with_coordinates(GTK_WIDGET(gobj()), targets->gobj(), GDK_ACTION_MOVE, 1, nullptr,
                                     static_cast<int>(x), static_cast<int>(y));
   });
 }
 
-LineItemDragHandle::~LineItemDragHandle() { hideTooltip(); }
+DragHandle::~DragHandle() { hideTooltip(); }
 
-void LineItemDragHandle::bind(LineItemDragHandleInputs inputs) {
+void DragHandle::bind(DragHandleInputs inputs) {
   const bool wasActive = bound_ && inputs_.active;
   const bool fade = bound_ && wasActive != inputs.active;
   inputs_ = std::move(inputs);
@@ -64,7 +66,7 @@ void LineItemDragHandle::bind(LineItemDragHandleInputs inputs) {
   bound_ = true;
 }
 
-void LineItemDragHandle::applyLook() {
+void DragHandle::applyLook() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const Color base = inputs_.touch ? theme.colorScheme.onSurfaceVariant : theme.colorScheme.onSurface;
   iconColor_ = base.withOpacity((inputs_.active ? 170 : 120) / 255.0);
@@ -77,76 +79,74 @@ void LineItemDragHandle::applyLook() {
   }
   icon_->override_color(Gdk::RGBA(iconColor_.css()));
   icon_->set_halign(Gtk::ALIGN_CENTER);
-  icon_->set_valign(inputs_.touch ? Gtk::ALIGN_CENTER : Gtk::ALIGN_START);
-  icon_->set_margin_top(inputs_.touch ? 0 : 14);
+  const bool centred = inputs_.touch || !inputs_.iconTop;
+  icon_->set_valign(centred ? Gtk::ALIGN_CENTER : Gtk::ALIGN_START);
+  icon_->set_margin_top(centred ? 0 : *inputs_.iconTop);
   icon_->set_opacity(dragging_ ? 0 : 1);
   set_size_request(inputs_.size, inputs_.size);
   const Glib::RefPtr<Atk::Object> accessible = get_accessible();
   if (inputs_.longPress) {
     set_has_tooltip(false);
-    accessible->set_name(kLongPressLabel);
+    accessible->set_name(inputs_.longPressLabel);
     accessible->set_role(Atk::ROLE_PUSH_BUTTON);
   } else {
-    accessible->set_name(kTooltip);
+    accessible->set_name(inputs_.tooltip);
     accessible->set_role(Atk::ROLE_UNKNOWN);
   }
 }
 
-void LineItemDragHandle::applyDragSource() {
+void DragHandle::applyDragSource() {
   // A long press starts the drag itself; otherwise GTK starts it as the pointer moves with the button down.
-  const bool immediate = !inputs_.longPress && !inputs_.items.empty();
-  if (immediate && !sourceSet_) {
-    drag_source_set(dragTargets(), Gdk::BUTTON1_MASK, Gdk::ACTION_MOVE);
-    sourceSet_ = true;
-  } else if (!immediate && sourceSet_) {
-    drag_source_unset();
-    sourceSet_ = false;
-  }
+  const std::string wanted = !inputs_.longPress && !inputs_.items.empty() ? inputs_.target : std::string();
+  if (wanted == sourceTarget_) return;
+  if (!sourceTarget_.empty()) drag_source_unset();
+  if (!wanted.empty()) drag_source_set(dragHandleTargets(wanted), Gdk::BUTTON1_MASK, Gdk::ACTION_MOVE);
+  sourceTarget_ = wanted;
 }
 
-void LineItemDragHandle::on_realize() {
+void DragHandle::on_realize() {
   Gtk::EventBox::on_realize();
   if (const Glib::RefPtr<Gdk::Window> window = get_window()) {
     window->set_cursor(Gdk::Cursor::create(window->get_display(), kCursor));
   }
 }
 
-bool LineItemDragHandle::on_enter_notify_event(GdkEventCrossing* event) {
+bool DragHandle::on_enter_notify_event(GdkEventCrossing* event) {
   if (!inputs_.longPress && !dragging_) {
     tooltipTimer_ = platform::Clock::current().timer(kTooltipDelay, [this] { showTooltip(); });
   }
   return Gtk::EventBox::on_enter_notify_event(event);
 }
 
-bool LineItemDragHandle::on_leave_notify_event(GdkEventCrossing* event) {
+bool DragHandle::on_leave_notify_event(GdkEventCrossing* event) {
   tooltipTimer_.cancel();
   hideTooltip();
   return Gtk::EventBox::on_leave_notify_event(event);
 }
 
-bool LineItemDragHandle::on_button_press_event(GdkEventButton* event) {
+bool DragHandle::on_button_press_event(GdkEventButton* event) {
   tooltipTimer_.cancel();
   hideTooltip();
   return Gtk::EventBox::on_button_press_event(event);
 }
 
-bool LineItemDragHandle::on_button_release_event(GdkEventButton* event) {
+bool DragHandle::on_button_release_event(GdkEventButton* event) {
   Gtk::EventBox::on_button_release_event(event);
   return event->button == 1;
 }
 
 // GTK times its own tooltips (500 ms) and cannot be told otherwise: the handle shows its own, in the theme's tooltip
 // tokens, under the pointer.
-void LineItemDragHandle::showTooltip() {
+void DragHandle::showTooltip() {
   if (!get_mapped()) return;
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   tooltip_ = std::make_unique<Gtk::Window>(Gtk::WINDOW_POPUP);
-  tooltip_->set_name("line_item_drag_handle_tooltip");
+  tooltip_->set_name("drag_handle_tooltip");
   tooltip_->set_type_hint(Gdk::WINDOW_TYPE_HINT_TOOLTIP);
   auto* surface = Gtk::make_managed<DecoratedBox>(theme.tooltipTheme.decoration);
   auto* label = Gtk::make_managed<Gtk::Label>();
   const TextStyle& style = theme.tooltipTheme.textStyle;
-  label->set_markup(styledText(kTooltip, style, style.color.value_or(theme.colorScheme.onInverseSurface)));
+  label->set_markup(styledText(inputs_.tooltip, style, style.color.value_or(theme.colorScheme.onInverseSurface)));
   const EdgeInsets& padding = theme.tooltipTheme.padding;
   label->set_margin_start(static_cast<int>(padding.left));
   label->set_margin_end(static_cast<int>(padding.right));
@@ -162,13 +162,11 @@ void LineItemDragHandle::showTooltip() {
   tooltip_->show_all();
 }
 
-void LineItemDragHandle::hideTooltip() { tooltip_.reset(); }
+void DragHandle::hideTooltip() { tooltip_.reset(); }
 
-Gtk::Window* LineItemDragHandle::shownTooltip() {
-  return tooltip_ && tooltip_->get_visible() ? tooltip_.get() : nullptr;
-}
+Gtk::Window* DragHandle::shownTooltip() { return tooltip_ && tooltip_->get_visible() ? tooltip_.get() : nullptr; }
 
-void LineItemDragHandle::showDragging(bool dragging) {
+void DragHandle::showDragging(bool dragging) {
   dragging_ = dragging;
   if (dragging) {
     tooltipTimer_.cancel();
@@ -179,11 +177,9 @@ void LineItemDragHandle::showDragging(bool dragging) {
 }
 
 // Drawn once, off screen: GTK's icon window would first lay a widget out at its own small size.
-Cairo::RefPtr<Cairo::ImageSurface> LineItemDragHandle::feedbackIcon(
-    const std::vector<std::shared_ptr<LineItem>>& group) {
-  LineItemDragFeedback feedback(group);
+Cairo::RefPtr<Cairo::ImageSurface> DragHandle::paintedIcon(Gtk::Widget& widget) {
   Gtk::OffscreenWindow offscreen;
-  offscreen.add(feedback);
+  offscreen.add(widget);
   offscreen.show_all();
   offscreen.check_resize();
   const int width = std::max(1, offscreen.get_allocated_width());
@@ -194,18 +190,32 @@ Cairo::RefPtr<Cairo::ImageSurface> LineItemDragHandle::feedbackIcon(
   return icon;
 }
 
-void LineItemDragHandle::on_drag_begin(const Glib::RefPtr<Gdk::DragContext>& context) {
-  showDragging(true);
-  gtk_drag_set_icon_surface(context->gobj(), feedbackIcon(inputs_.items)->cobj());
+std::string DragHandle::draggedId() const {
+  if (inputs_.items.empty() || !inputs_.items.front()) return {};
+  return inputs_.items.front()->id.value_or("");
 }
 
-void LineItemDragHandle::on_drag_end(const Glib::RefPtr<Gdk::DragContext>&) { showDragging(false); }
+std::shared_ptr<LineItem> DragHandle::draggedOf(const Glib::RefPtr<Gdk::DragContext>& context,
+                                                const std::string& target) {
+  GtkWidget* source = gtk_drag_get_source_widget(context->gobj());
+  auto* handle = source ? dynamic_cast<DragHandle*>(Glib::wrap(source)) : nullptr;
+  if (!handle || handle->inputs().target != target || handle->inputs().items.empty()) return nullptr;
+  return handle->inputs().items.front();
+}
 
-void LineItemDragHandle::on_drag_data_get(const Glib::RefPtr<Gdk::DragContext>&, Gtk::SelectionData& selection, guint,
-                                          guint) {
+void DragHandle::on_drag_begin(const Glib::RefPtr<Gdk::DragContext>& context) {
+  showDragging(true);
+  if (!inputs_.feedback) return;
+  const std::unique_ptr<Gtk::Widget> feedback = inputs_.feedback();
+  if (feedback) gtk_drag_set_icon_surface(context->gobj(), paintedIcon(*feedback)->cobj());
+}
+
+void DragHandle::on_drag_end(const Glib::RefPtr<Gdk::DragContext>&) { showDragging(false); }
+
+void DragHandle::on_drag_data_get(const Glib::RefPtr<Gdk::DragContext>&, Gtk::SelectionData& selection, guint, guint) {
   if (inputs_.items.empty() || !inputs_.items.front()) return;
-  const std::string id(lineItemIdOf(*inputs_.items.front()));
-  selection.set(kLineItemDragTarget, 8, reinterpret_cast<const guint8*>(id.data()), static_cast<int>(id.size()));
+  const std::string id = draggedId();
+  selection.set(inputs_.target, 8, reinterpret_cast<const guint8*>(id.data()), static_cast<int>(id.size()));
 }
 
 }  // namespace tessarel
