@@ -414,5 +414,48 @@ TEST_F(BoardTabTest, ScreenshotsAt800PxAndInTheDarkThemeFollowTheThemeWhileShown
   EXPECT_TRUE(test::saveScreenshot(*window_, "board_tab_dark"));
 }
 
+TEST_F(BoardTabTest, TheDragImageIsTheCard264PxWideAt90Percent) {
+  open(1280);
+  ASSERT_TRUE(settle("board_body"));
+  settleLayout();
+  const Cairo::RefPtr<Cairo::ImageSurface> image = card("q")->dragImage();
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->get_width(), BoardCardView::kDragImageWidth);
+  image->flush();
+  // The card's face is opaque; drawn at 90 % no pixel of it is more than that.
+  int most = 0;
+  const unsigned char* data = image->get_data();
+  for (int y = 0; y < image->get_height(); ++y) {
+    for (int x = 0; x < image->get_width(); ++x) most = std::max<int>(most, data[y * image->get_stride() + x * 4 + 3]);
+  }
+  EXPECT_NEAR(most, 0.9 * 255, 2);
+}
+
+TEST_F(BoardTabTest, ADropWhoseBoardGoesBeforeTheAnswerStillWritesAndShowsNothing) {
+  test::ToastWatch toasts;
+  open(1280);
+  ASSERT_TRUE(settle("board_body"));
+  settleLayout();
+  refusing = true;
+  test::FakeHold answer;
+  backend_.onPrefix("PUT", "/go-api/pm/projects/p1/issues/", [&](const FakeRequest& request) {
+    writes.push_back(request.body);
+    return FakeResponse{.status = 500, .body = R"({"message": "status locked"})", .hold = answer};
+  });
+  EXPECT_TRUE(column("Review")->dragDrop("q"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return answer.held() == 1; }));
+  window_.reset();
+  tab_ = nullptr;
+  answer.release();
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    const auto logged = test::bufferedLogMessages();
+    return std::ranges::any_of(
+        logged, [](const std::string& line) { return line.rfind("Failed to move task q to UNDER_REVIEW: ", 0) == 0; });
+  }));
+  EXPECT_FALSE(toasts.saw("Failed to move task: status locked", std::chrono::milliseconds(200)));
+  ASSERT_FALSE(writes.empty());
+  for (const std::string& body : writes) EXPECT_EQ(body, R"({"set":{"status":"UNDER_REVIEW"}})") << "retried as sent";
+}
+
 }  // namespace
 }  // namespace cadix::board_tab_test

@@ -12,7 +12,11 @@
 
 #include "hub/providers/issue_notifier.h"
 #include "hub/screens/project/tabs/flow_timeline_view.h"
+#include "hub/shared/cadix/cadix_config_scope.h"
 #include "hub/utils/flow_timeline.h"
+#include "hub/widgets/dependency_chip.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/app_theme_inputs.h"
@@ -22,6 +26,7 @@
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
+#include "tests/support/screen_pointer.h"
 #include "tests/support/screen_window.h"
 
 namespace cadix::flow_tab_test {
@@ -235,6 +240,40 @@ TEST_F(FlowTabTest, ScreenshotsAt700PxAndInTheDarkTheme) {
   settleLayout();
   ASSERT_NE(find("flow_card_t1"), nullptr);
   EXPECT_TRUE(test::saveScreenshot(*window_, "flow_tab_dark"));
+}
+
+TEST_F(FlowTabTest, ATapOnACardOrADependencyPushesThatIssuesPage) {
+  tessarel::platform::RouterConfig config;
+  const auto cadixConfig = std::make_shared<const CadixConfig>(CadixConfig{.basePath = "/cadix", .embedded = true});
+  config.notFound = [this, cadixConfig](const tessarel::platform::RouteState& state) -> Gtk::Widget* {
+    auto* scope = Gtk::make_managed<CadixConfigScope>(cadixConfig);
+    if (state.location.rfind("/cadix/flow", 0) == 0) {
+      tab_ = Gtk::make_managed<FlowTab>(container_, "p1");
+      scope->pack_start(*tab_, true, true);
+    }
+    return scope;
+  };
+  auto router = tessarel::platform::Router::create(std::move(config));
+  router->start("/cadix/flow");
+  auto* view = Gtk::make_managed<tessarel::platform::RouterView>(router);
+  window_ = test::showInWindow(*view, 1280, 900);
+  ASSERT_TRUE(settle("flow_card_t1"));
+  settleLayout();
+  ASSERT_TRUE(test::clickOnScreen(*find("flow_card_t1"), 40, 20));
+  ASSERT_TRUE(test::runLoopUntil([&router] { return router->location() != "/cadix/flow"; }));
+  EXPECT_EQ(router->location(), "/cadix/projects/p1/issues/t1");
+  router->pop();
+  ASSERT_TRUE(test::runLoopUntil([&] { return router->location() == "/cadix/flow" && find("flow_card_t2"); }));
+  settleLayout();
+  auto* chip = dynamic_cast<DependencyChip*>(test::findWidgetByName(*find("flow_card_t2"), "dependency_chip"));
+  ASSERT_NE(chip, nullptr);
+  chip->open();
+  ASSERT_TRUE(settle("dependency_row_t1"));
+  auto* row = dynamic_cast<Gtk::Button*>(find("dependency_row_t1"));
+  ASSERT_NE(row, nullptr);
+  row->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&router] { return router->location() != "/cadix/flow"; }));
+  EXPECT_EQ(router->location(), "/cadix/projects/p1/issues/t1");
 }
 
 }  // namespace
