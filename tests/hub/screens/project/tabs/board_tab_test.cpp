@@ -252,6 +252,8 @@ TEST_F(BoardTabTest, DropsWriteTheColumnsFirstStatusAndTheCardMovesWithTheAnswer
   open(1280);
   ASSERT_TRUE(settle("board_body"));
   settleLayout();
+  BoardBody* board = tab_->board();
+  BoardCardView* today = card("t");
   EXPECT_FALSE(column("In Progress")->dragDrop("q")) << "its own column";
   EXPECT_FALSE(column("Backlog")->dragDrop("n")) << "NOT_STARTED is a Backlog status";
   EXPECT_TRUE(writes.empty());
@@ -266,6 +268,8 @@ TEST_F(BoardTabTest, DropsWriteTheColumnsFirstStatusAndTheCardMovesWithTheAnswer
                                               R"(PUT b {"set":{"status":"CANCELLED"}})"}));
   settleLayout();
   EXPECT_EQ(columnsShown()[0], "Backlog: x n") << "a cancelled task is hidden by the default filter";
+  EXPECT_EQ(tab_->board(), board) << "the new lists rebind the board, which is not built again";
+  EXPECT_EQ(card("t"), today) << "an unchanged card keeps its widget";
 }
 
 TEST_F(BoardTabTest, ARefusedDropPutsTheStatusBackLogsAndSaysWhy) {
@@ -327,6 +331,12 @@ TEST_F(BoardTabTest, TheCardsStatusPickerWritesAndARefusalPutsTheOldStatusBack) 
   }
   ASSERT_FALSE(error.empty()) << "logged";
   EXPECT_TRUE(toasts.saw(error, std::chrono::seconds(10)));
+
+  // The avatars open the user picker (its choices write through the same controller).
+  settleLayout();
+  ASSERT_TRUE(test::clickOnScreen(*test::findWidgetByName(*card("t"), "board_card_assignees")));
+  ASSERT_TRUE(settle("user_picker"));
+  EXPECT_EQ(test::labelTextOf(*window_, "picker_header"), "Assign to");
 }
 
 TEST_F(BoardTabTest, ATapOnACardPushesTheIssuesPageUnderTheModulesBasePath) {
