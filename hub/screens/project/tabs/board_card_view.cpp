@@ -33,6 +33,8 @@ namespace {
 
 namespace platform = tessarel::platform;
 
+constexpr int kEdgeWidth = 3;
+
 // A control on the card that takes its own clicks, so that the card under it does not open the issue.
 Gtk::EventBox* boardCardControl(Gtk::Widget& inside, const std::string& name, std::function<void()> onTap) {
   auto* box = Gtk::make_managed<Gtk::EventBox>();
@@ -84,16 +86,26 @@ BoardStatusPill::BoardStatusPill(const std::string& label, tessarel::Color color
 }
 
 BoardCardView::BoardCardView(platform::ProviderContainer& container)
-    : container_(container), face_(tessarel::BoxDecoration{}), edge_(tessarel::BoxDecoration{}) {
+    : container_(container), face_(tessarel::BoxDecoration{}) {
   set_visible_window(false);
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);
-  edge_.set_name("board_card_edge");
-  edge_.set_size_request(3, -1);
-  inner_.set_margin_start(8);
+  // The 3 px left border in the type colour, under the content and over the face's fill; the face clips its
+  // children to its rounded shape, this strip with them.
+  row_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
+    // At the left of the face's painted rectangle, in the row's own coordinates.
+    const tessarel::PaintRect rect = face_.decoratedRect();
+    const double x = rect.x - (row_.get_allocation().get_x() - face_.get_allocation().get_x());
+    const double y = rect.y - (row_.get_allocation().get_y() - face_.get_allocation().get_y());
+    cr->set_source_rgba(edgeColor_.red() / 255.0, edgeColor_.green() / 255.0, edgeColor_.blue() / 255.0,
+                        edgeColor_.opacity());
+    cr->rectangle(x, y, kEdgeWidth, rect.height);
+    cr->fill();
+    return false;
+  });
+  inner_.set_margin_start(kEdgeWidth + 8);
   inner_.set_margin_end(8);
   inner_.set_margin_top(8);
   inner_.set_margin_bottom(8);
-  row_.pack_start(edge_, Gtk::PACK_SHRINK);
   row_.pack_start(inner_, true, true);
   face_.pack_start(row_, true, true);
   // The cards of a column stand 4 px apart.
@@ -130,7 +142,8 @@ void BoardCardView::build() {
       .radius = tessarel::AppShape::smBorder,
       .shadows = {
           tessarel::BoxShadow{.color = theme.colorScheme.shadow.withOpacity(0.14), .offsetY = 1, .blurRadius = 3}}});
-  edge_.setDecoration(tessarel::BoxDecoration{.color = IssueTypeStyle::colorFor(issue.lineItemType.value_or(""))});
+  edgeColor_ = IssueTypeStyle::colorFor(issue.lineItemType.value_or(""));
+  row_.queue_draw();
 
   tessarel::discardChildren(inner_);
   auto* badge = Gtk::make_managed<TypeBadge>(tessarel::LineItemType::fromString(issue.lineItemType));

@@ -55,6 +55,8 @@ class BoardCardView : public Gtk::EventBox {
 
   [[nodiscard]] const std::shared_ptr<tessarel::LineItem>& issue() const { return issue_; }
   [[nodiscard]] bool dragging() const { return dragging_; }
+  // The left border's colour: the issue type's.
+  [[nodiscard]] tessarel::Color edgeColor() const { return edgeColor_; }
   // The face as the pointer carries it: drawn 264 px wide at 90 % on a transparent surface.
   [[nodiscard]] Cairo::RefPtr<Cairo::ImageSurface> dragImage() const;
 
@@ -83,7 +85,7 @@ class BoardCardView : public Gtk::EventBox {
   std::unique_ptr<IssueCardController> controller_;
   tessarel::DecoratedBox face_;
   Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 0};
-  tessarel::DecoratedBox edge_;
+  tessarel::Color edgeColor_;
   Gtk::Box inner_{Gtk::ORIENTATION_VERTICAL, 6};
   Gtk::Widget* statusAnchor_ = nullptr;
   Gtk::Widget* assigneeAnchor_ = nullptr;
