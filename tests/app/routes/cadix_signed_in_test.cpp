@@ -269,12 +269,13 @@ TEST_F(CadixSignedInTest, ASeededProjectsTaskFlowSwitchesModesAddsATaskAndShowsT
     ASSERT_NE(segment, nullptr) << mode.segment;
     EXPECT_EQ(segment->get_label(), mode.label);
     ASSERT_TRUE(test::clickInWindow(*segment)) << mode.label;
-    // The List mode shows the List tab; the others are still pending cards that name their mode.
+    // Each mode shows its tab: the board's columns, the list, the flow's timeline.
     ASSERT_TRUE(runLoopUntil(
         [&] {
-          return std::string_view(mode.label) == "List"
-                     ? test::findMappedWidgetByName(flowView(), "ListTab") != nullptr
-                     : labelText(flowView(), "cadix_view_pending_label") == Glib::ustring(mode.label).uppercase();
+          const std::string_view label(mode.label);
+          return label == "List"    ? test::findMappedWidgetByName(flowView(), "ListTab") != nullptr
+                 : label == "Board" ? test::findMappedWidgetByName(flowView(), "board_column_Review") != nullptr
+                                    : test::findMappedWidgetByName(flowView(), "flow_timeline") != nullptr;
         },
         kBound))
         << mode.label;
@@ -337,7 +338,8 @@ TEST_F(CadixSignedInTest, AnotherBranchOfTheApplicationTakesTheChatFromTheProjec
 TEST_F(CadixSignedInTest, TheEmptySeededProjectOpensItsTaskFlow) {
   show("/cadix/projects/prj-3004/flow", false, 1280);
   ASSERT_TRUE(runLoopUntil([&] { return test::findMappedWidgetByName(*window_, "FlowView") != nullptr; }, kBound));
-  EXPECT_EQ(labelText(*test::findMappedWidgetByName(*window_, "FlowView"), "cadix_view_pending_label"), "FLOW");
+  ASSERT_TRUE(
+      runLoopUntil([&] { return test::findMappedWidgetByName(*window_, "flow_timeline_empty") != nullptr; }, kBound));
   ASSERT_TRUE(runLoopUntil(
       [&] {
         const auto& chat = container_.read(globalChatContextProvider);

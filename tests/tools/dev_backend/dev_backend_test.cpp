@@ -3100,5 +3100,40 @@ TEST_F(DevBackendTest, TheMatchQueueReadsWithItsVerdictsFilingMovesTheMailboxInv
   EXPECT_EQ(payments, 15u);
 }
 
+// The demo project's board and flow: a card in every column, one lapsed status of no column, a dated sub-task,
+// dependencies, and top-level work dated from yesterday to three days ahead.
+TEST_F(DevBackendTest, TheDemoProjectFillsEveryBoardColumnAndTheFlowsComingDays) {
+  const auto client = signedInClient();
+  const HttpResponse response =
+      runUntilComplete(client->get(Config::goRestUrl() + "/go-api/pm/projects/prj-3001/issues"), kBound);
+  const Json issues = response.json().value_or(Json::array());
+  std::set<std::string> statuses;
+  int expired = 0;
+  bool datedSubTask = false;
+  bool dependency = false;
+  std::set<int> days;
+  const CivilDate today = localDate(DateTime::fromMicrosecondsSinceEpoch(g_get_real_time(), false));
+  for (const Json& issue : issues) {
+    const std::string status = readString(issue, "status").value_or("");
+    statuses.insert(status);
+    expired += status == "EXPIRED" ? 1 : 0;
+    const bool dated = issue.contains("timeStart") || issue.contains("timeEnd");
+    const bool child = issue.contains("parentLineItem") && !issue["parentLineItem"].is_null();
+    datedSubTask = datedSubTask || (dated && child);
+    dependency = dependency || (issue.contains("dependencyLineItems") && !issue["dependencyLineItems"].empty());
+    if (dated && !child) {
+      const std::string anchor = readString(issue, "timeStart").value_or(readString(issue, "timeEnd").value_or(""));
+      days.insert(daysBetween(today, localDate(DateTime::parse(anchor))));
+    }
+  }
+  for (const char* status : {"BACKLOG", "TODAY_ACTIVE", "IN_PROGRESS", "UNDER_REVIEW", "SUCCEEDED", "CANCELLED"}) {
+    EXPECT_TRUE(statuses.contains(status)) << status;
+  }
+  EXPECT_EQ(expired, 1);
+  EXPECT_TRUE(datedSubTask);
+  EXPECT_TRUE(dependency);
+  for (int day = -1; day <= 3; ++day) EXPECT_TRUE(days.contains(day)) << day;
+}
+
 }  // namespace
 }  // namespace tessarel::devbackend::dev_backend_test

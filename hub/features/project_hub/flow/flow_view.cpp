@@ -7,6 +7,8 @@
 #include "hub/models/panel_request.h"
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/panel_controller.h"
+#include "hub/screens/project/tabs/board_tab.h"
+#include "hub/screens/project/tabs/flow_tab.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 #include "hub/shared/cadix/cadix_view_frame.h"
 #include "platform/async/owned_work.h"
@@ -64,9 +66,18 @@ void FlowView::build() {
       "+ Add a task", [this] { addTask(); }, CadixButtonOptions{.kind = CadixButtonKind::defaultKind});
   add->set_name("flow_add_task");
   controls->add(*add);
-  Gtk::Widget* body = mode_ == Mode::list
-                          ? static_cast<Gtk::Widget*>(Gtk::make_managed<ListTab>(container_, projectId_))
-                          : Gtk::make_managed<CadixViewPending>(kModeLabels[index]);
+  Gtk::Widget* body = nullptr;
+  switch (mode_) {
+    case Mode::list:
+      body = Gtk::make_managed<ListTab>(container_, projectId_);
+      break;
+    case Mode::board:
+      body = Gtk::make_managed<BoardTab>(container_, projectId_);
+      break;
+    case Mode::flow:
+      body = Gtk::make_managed<FlowTab>(container_, projectId_);
+      break;
+  }
   auto* frame = Gtk::make_managed<CadixViewFrame>(CadixViewFrameOptions{.eyebrow = "Section 02 \u2014 Task flow",
                                                                         .title = "The whole job, in sequence",
                                                                         .lede = ledeOf(mode_),

@@ -8,11 +8,12 @@
 
 namespace cadix {
 
-FilteredIssuesView::FilteredIssuesView(SharedIssueList issues, Builder builder, bool expand)
+FilteredIssuesView::FilteredIssuesView(SharedIssueList issues, Builder builder, bool expand, Updater updater)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       issues_(issues ? std::move(issues) : std::make_shared<const IssueList>()),
       builder_(std::move(builder)),
-      expand_(expand) {
+      expand_(expand),
+      updater_(std::move(updater)) {
   set_name("filtered_issues_view");
   filter_.applyDefaultStatuses(issueStatusOptions(*issues_, false));
   bar_ = std::make_unique<TaskFilterBar>(TaskFilterBarOptions{});
@@ -60,13 +61,20 @@ void FilteredIssuesView::rebuild() {
                                           rebuildLater_.request();
                                         }});
   bar_->show();
-  tessarel::discardChildren(body_);
   const SharedIssueList shown = flatFilteredIssues(issues_, filter_);
+  const bool noMatches = shown->empty() && filter_.anyActive();
+  if (updater_ && built_ && !noMatches) {
+    updater_(*built_, shown);
+    return;
+  }
+  tessarel::discardChildren(body_);
+  built_ = nullptr;
   Gtk::Widget* content = nullptr;
-  if (shown->empty() && filter_.anyActive()) {
+  if (noMatches) {
     content = Gtk::manage(FilteredEmptyState::noMatches().release());
   } else if (builder_) {
     content = builder_(shown);
+    built_ = content;
   }
   if (!content) return;
   body_.pack_start(*content, expand_, expand_);

@@ -21,15 +21,21 @@ class TaskFilterBar;
 class FilteredIssuesView : public Gtk::Box {
  public:
   using Builder = std::function<Gtk::Widget*(const SharedIssueList&)>;
+  // Hands a body that `builder` made a new filtered list, for bodies that rebind what they show rather than being
+  // built again.
+  using Updater = std::function<void(Gtk::Widget& body, const SharedIssueList&)>;
 
-  // `expand`: the body fills the height under the bar.
-  FilteredIssuesView(SharedIssueList issues, Builder builder, bool expand);
+  // `expand`: the body fills the height under the bar. With `updater`, the body is built once and kept while there is
+  // something to show.
+  FilteredIssuesView(SharedIssueList issues, Builder builder, bool expand, Updater updater = {});
   ~FilteredIssuesView() override;
 
   // Another list object widens a still-default status filter to its new open statuses.
   void setIssues(SharedIssueList issues);
 
   [[nodiscard]] const IssueListFilter& filter() const { return filter_; }
+  // The body the builder made, while it is shown.
+  [[nodiscard]] Gtk::Widget* body() const { return built_; }
 
  private:
   void rebuild();
@@ -37,6 +43,9 @@ class FilteredIssuesView : public Gtk::Box {
   SharedIssueList issues_;
   Builder builder_;
   bool expand_;
+  Updater updater_;
+  // The body `builder_` made, while it is shown.
+  Gtk::Widget* built_ = nullptr;
   IssueListFilter filter_;
   std::unique_ptr<TaskFilterBar> bar_;
   Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 0};

@@ -70,15 +70,15 @@ TEST_F(FlowViewTest, TheSegmentsSwitchTheBodyAndLedeAndANewViewStartsAtFlow) {
   EXPECT_EQ(labelOf(*view, "cadix_view_frame_title"), "The whole job, in sequence");
   EXPECT_EQ(labelOf(*view, "cadix_view_frame_lede"), kFlowLede);
   EXPECT_EQ(labelOf(*view, "cadix_view_frame_eyebrow"), "SECTION 02 \u2014 TASK FLOW") << "shown upper-cased";
-  EXPECT_EQ(labelOf(*view, "cadix_view_pending_label"), "FLOW");
+  EXPECT_NE(test::findWidgetByName(*view, "FlowTab"), nullptr);
   const struct {
     const char* segment;
     FlowView::Mode mode;
     const char* lede;
     const char* body;
-  } steps[] = {{"Board", FlowView::Mode::board, kBoardLede, "BOARD"},
-               {"List", FlowView::Mode::list, kListLede, "<none>"},
-               {"Flow", FlowView::Mode::flow, kFlowLede, "FLOW"}};
+  } steps[] = {{"Board", FlowView::Mode::board, kBoardLede, "BoardTab"},
+               {"List", FlowView::Mode::list, kListLede, "ListTab"},
+               {"Flow", FlowView::Mode::flow, kFlowLede, "FlowTab"}};
   for (const auto& step : steps) {
     Gtk::ToggleButton* button = segment(*view, step.segment);
     ASSERT_NE(button, nullptr) << step.segment;
@@ -86,8 +86,9 @@ TEST_F(FlowViewTest, TheSegmentsSwitchTheBodyAndLedeAndANewViewStartsAtFlow) {
     test::runPendingEvents();
     EXPECT_EQ(view->mode(), step.mode) << step.segment;
     EXPECT_EQ(labelOf(*view, "cadix_view_frame_lede"), step.lede) << step.segment;
-    EXPECT_EQ(labelOf(*view, "cadix_view_pending_label"), step.body) << step.segment;
-    EXPECT_EQ(test::findWidgetByName(*view, "ListTab") != nullptr, step.mode == FlowView::Mode::list) << step.segment;
+    for (const char* body : {"BoardTab", "ListTab", "FlowTab"}) {
+      EXPECT_EQ(test::findWidgetByName(*view, body) != nullptr, std::string(body) == step.body) << step.segment;
+    }
     EXPECT_TRUE(segment(*view, step.segment)->get_active()) << step.segment;
   }
   segment(*view, "Board")->clicked();
@@ -125,7 +126,8 @@ TEST_F(FlowViewTest, AFailingIssueListIsLoggedForTheProjectAndNotShown) {
     }
   }
   EXPECT_EQ(test::findWidgetByName(*view, "cadix_hub_error"), nullptr);
-  EXPECT_EQ(labelOf(*view, "cadix_view_pending_label"), "FLOW");
+  EXPECT_EQ(labelOf(*view, "FlowTab_error"), "Failed to load timeline: " + issues.error()->message())
+      << "the mode's body shows the failure";
 }
 
 }  // namespace
