@@ -119,9 +119,9 @@ TEST_F(ReceivablesRulesTest, TheRegisterDropsTheCancelledAndSortsTheScheduleOnly
   CadixFinanceProjectInvoice scheduled = entry("scheduled", std::nullopt);
   scheduled.invoice.paymentScheduleDueAt = daysBeforeNow(200);
   const std::vector<CadixFinanceProjectInvoice> invoices = {
-      entry("undated", std::nullopt), scheduled,      entry("late", daysBeforeNow(10)),
-      entry("gone", daysBeforeNow(300), "CANCELLED"), entry("later", fixedNow()),
-      entry("oldest", daysBeforeNow(120))};
+      entry("undated", std::nullopt),   scheduled,
+      entry("late", daysBeforeNow(10)), entry("gone", daysBeforeNow(300), "CANCELLED"),
+      entry("later", fixedNow()),       entry("oldest", daysBeforeNow(120))};
   std::vector<std::string> order;
   for (const ArRegisterRow& row : arRegisterRows(invoices, fixedNow())) order.push_back(row.entry.invoice.id);
   EXPECT_EQ(order, (std::vector<std::string>{"oldest", "late", "later", "undated", "scheduled"}));
