@@ -1,4 +1,4 @@
-#include "hub/features/finance_hub/intake/quote_intake_rules.h"
+#include "hub/models/proposals/quote_intake_rules.h"
 
 #include <gtest/gtest.h>
 
