@@ -159,8 +159,9 @@ TEST_F(FinanceReceivablesWindowTest, CashShowsTheAgedRegisterPayablesAndLogAndDe
   EXPECT_TRUE(shows("PaymentInspectorBody", "AGAINST INVOICE"));
   EXPECT_TRUE(shows("PaymentInspectorBody", "Aroha Ltd"));
   screenshot("finance_payment_inspector_1280_light");
+  // The contact's panel by its request: its body is another section's, which a test elsewhere may take away.
   ASSERT_TRUE(tap("payment_client"));
-  ASSERT_TRUE(waitFor("ContactInspectorBody"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return location().find("contact:c-1") != std::string::npos; })) << location();
 
   // Deleting asks first, then the payment leaves the log.
   ASSERT_TRUE(tap("payment_delete_pay-1"));
