@@ -76,6 +76,21 @@ TEST_F(ReceivablesControllerTest, DeletingAPaymentSendsOneDeleteAndRefreshesWhat
   EXPECT_TRUE(loggedStartingWith("Deleted payment pay-1 on project prj-1"));
 }
 
+TEST_F(ReceivablesControllerTest, ADeleteWhoseAskerHasGoneStillRefreshesWhatThePaymentTouched) {
+  tessarel::test::FakeHold hold;
+  backend_.on("DELETE", "/go-api/pm/payments/pay-1",
+              [hold](const test::FakeRequest&) { return test::FakeResponse{.status = 204, .hold = hold}; });
+  watchReloads("company payments", cadixCompanyPaymentsProvider);
+  (void)loaded(cadixCompanyPaymentsProvider);
+  tessarel::test::pumpEvents();
+  reloads.clear();
+  { (void)deleteCompanyPayment(container_, "pay-1", "prj-1"); }
+  tessarel::test::runLoopUntil([&] { return hold.held() == 1; });
+  hold.release();
+  ASSERT_TRUE(tessarel::test::runLoopUntil([&] { return !reloads.empty(); }));
+  EXPECT_EQ(reloads, (std::vector<std::string>{"company payments"}));
+}
+
 TEST_F(ReceivablesControllerTest, AFailedDeleteThrowsAndRefreshesNothing) {
   answer("DELETE", "/go-api/pm/payments/pay-1", R"({"message": "locked"})", 409);
   watchReloads("project payments", cadixProjectPaymentsRichProvider("prj-1"));
@@ -136,6 +151,31 @@ TEST_F(ReceivablesControllerTest, TheSavedMethodSendsNothingAndASaveInFlightIgno
   runUntilComplete(saving);
   ASSERT_EQ(backend_.requests().size(), 1U);
   EXPECT_EQ(backend_.requests().front().body, R"({"eacMethod":"PERFORMANCE"})");
+}
+
+TEST_F(ReceivablesControllerTest, ASaveWhoseCardHasGoneReloadsTheForecastAndShowsNothing) {
+  tessarel::test::FakeHold hold;
+  backend_.on("PUT", kMethodPath, [hold](const test::FakeRequest&) {
+    return test::FakeResponse{.body = R"({"method": "PERFORMANCE"})", .hold = hold};
+  });
+  answer("/go-api/finance/projects/prj-1/forecast", R"({"method": "HYBRID"})");
+  watchReloads("forecast", cadixFinanceForecastProvider("prj-1"));
+  (void)loaded(cadixFinanceForecastProvider("prj-1"));
+  tessarel::test::pumpEvents();
+  reloads.clear();
+  auto controller = ForecastMethodController::create(container_, "prj-1");
+  int changes = 0;
+  controller->onChanged([&] { ++changes; });
+  auto saving = controller->choose(2, Method::hybrid);
+  const int before = changes;
+  controller->detach();
+  controller.reset();
+  hold.release();
+  runUntilComplete(saving);
+  tessarel::test::pumpEvents();
+  EXPECT_EQ(changes, before);
+  EXPECT_FALSE(toast());
+  EXPECT_EQ(reloads, (std::vector<std::string>{"forecast"}));
 }
 
 TEST_F(ReceivablesControllerTest, AFailedSaveKeepsTheChoiceAndSaysWhy) {
@@ -315,6 +355,26 @@ TEST_F(QuoteIntakeDecisionTest, UndoForgetsTheDecisionAndAFailedUndoKeepsIt) {
   EXPECT_EQ(bodies.size(), 2U);
   EXPECT_TRUE(controller->decided().empty());
   EXPECT_EQ(toast(), (CadixToastEvent{"Undone \u2014 the draft is back in the queue", "Kitchen"}));
+}
+
+TEST_F(QuoteIntakeDecisionTest, ADecisionWhoseViewHasGoneReloadsTheQueueAndRecordsNothing) {
+  tessarel::test::FakeHold hold;
+  backend_.on("POST", "/go-api/pm/proposals/p1/decision",
+              [hold](const test::FakeRequest&) { return test::FakeResponse{.body = "{}", .hold = hold}; });
+  watchReloads("queue", quoteIntakeQueueProvider);
+  tessarel::test::pumpEvents();
+  reloads.clear();
+  auto deciding = controller->approve(queue[0]);
+  controller->detach();
+  const int before = changes;
+  hold.release();
+  runUntilComplete(deciding);
+  tessarel::test::pumpEvents();
+  EXPECT_EQ(changes, before);
+  EXPECT_TRUE(controller->decided().empty());
+  EXPECT_FALSE(toast());
+  EXPECT_FALSE(controller->pruning());
+  EXPECT_EQ(reloads, (std::vector<std::string>{"queue"}));
 }
 
 TEST_F(QuoteIntakeDecisionTest, DismissOnlyDropsTheCard) {
