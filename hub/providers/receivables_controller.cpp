@@ -14,7 +14,7 @@
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_finance_api_provider.h"
 #include "hub/src/cadix_proposals_api.h"
-#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
@@ -44,6 +44,30 @@ Future<void> deletingCompanyPayment(platform::ProviderContainer& container, std:
   co_await deleting;
   tessarel::logInfo("Deleted payment " + paymentId + " on project " + projectId);
   invalidateAfterPaymentWrite(container, projectId);
+}
+
+Future<void> putForecastMethod(platform::ProviderContainer& container, std::string projectId,
+                               CadixFinanceForecastMethod method, std::optional<std::int64_t> manualCents) {
+  Future<std::shared_ptr<CadixFinanceApi>> reading = container.future(cadixFinanceApiProvider);
+  const std::shared_ptr<CadixFinanceApi> api = co_await reading;
+  Future<CadixFinanceForecast> sending = api->setForecastMethod(std::move(projectId), method, manualCents);
+  (void)co_await sending;
+}
+
+Future<void> postIntakeDecision(platform::ProviderContainer& container, std::string proposalId, ProposalGesture gesture,
+                                std::string adjustedValue) {
+  Future<std::shared_ptr<CadixProposalsApi>> reading = container.future(cadixProposalsApiProvider);
+  const std::shared_ptr<CadixProposalsApi> api = co_await reading;
+  Future<tessarel::Json> sending =
+      api->decide(std::move(proposalId), gesture, ProposalDecisionInput{.adjustedValue = std::move(adjustedValue)});
+  (void)co_await sending;
+}
+
+Future<void> postIntakeUndo(platform::ProviderContainer& container, std::string proposalId) {
+  Future<std::shared_ptr<CadixProposalsApi>> reading = container.future(cadixProposalsApiProvider);
+  const std::shared_ptr<CadixProposalsApi> api = co_await reading;
+  Future<void> sending = api->undo(std::move(proposalId));
+  co_await sending;
 }
 
 }  // namespace
@@ -117,16 +141,8 @@ Future<void> ForecastMethodController::apply(CadixFinanceForecastMethod method,
 Future<void> ForecastMethodController::saving(std::shared_ptr<ForecastMethodController> self,
                                               CadixFinanceForecastMethod method,
                                               std::optional<std::int64_t> manualCents) {
-  std::exception_ptr failure;
-  try {
-    Future<std::shared_ptr<CadixFinanceApi>> reading = self->container_.future(cadixFinanceApiProvider);
-    const std::shared_ptr<CadixFinanceApi> api = co_await reading;
-    Future<CadixFinanceForecast> sending = api->setForecastMethod(self->projectId_, method, manualCents);
-    (void)co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  Future<void> putting = putForecastMethod(self->container_, self->projectId_, method, manualCents);
+  const std::exception_ptr failure = co_await platform::failureOf(putting);
   if (failure) {
     const std::string text = tessarel::describeException(failure).text;
     tessarel::logError("setForecastMethod failed for " + self->projectId_ + ": " + text);
@@ -220,17 +236,9 @@ Future<void> QuoteIntakeController::decide(QuoteIntakeItem item, ProposalGesture
 Future<void> QuoteIntakeController::deciding(std::shared_ptr<QuoteIntakeController> self, QuoteIntakeItem item,
                                              ProposalGesture gesture, std::string label, std::string toastTitle,
                                              std::optional<std::string> adjustedValue) {
-  std::exception_ptr failure;
-  try {
-    Future<std::shared_ptr<CadixProposalsApi>> reading = self->container_.future(cadixProposalsApiProvider);
-    const std::shared_ptr<CadixProposalsApi> api = co_await reading;
-    Future<tessarel::Json> sending =
-        api->decide(item.proposal.id, gesture, ProposalDecisionInput{.adjustedValue = adjustedValue.value_or("")});
-    (void)co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  Future<void> posting =
+      postIntakeDecision(self->container_, item.proposal.id, gesture, std::move(adjustedValue).value_or(""));
+  const std::exception_ptr failure = co_await platform::failureOf(posting);
   self->busy_.erase(item.proposal.id);
   if (failure) {
     const std::string text = tessarel::describeException(failure).text;
@@ -286,16 +294,8 @@ Future<void> QuoteIntakeController::undo(std::string proposalId) {
 
 Future<void> QuoteIntakeController::undoing(std::shared_ptr<QuoteIntakeController> self, QuoteIntakeDecision decision) {
   const std::string proposalId = decision.item.proposal.id;
-  std::exception_ptr failure;
-  try {
-    Future<std::shared_ptr<CadixProposalsApi>> reading = self->container_.future(cadixProposalsApiProvider);
-    const std::shared_ptr<CadixProposalsApi> api = co_await reading;
-    Future<void> sending = api->undo(proposalId);
-    co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  Future<void> posting = postIntakeUndo(self->container_, proposalId);
+  const std::exception_ptr failure = co_await platform::failureOf(posting);
   if (failure) {
     const std::string text = tessarel::describeException(failure).text;
     tessarel::logError("Proposal undo failed for " + proposalId + ": " + text);

@@ -45,23 +45,6 @@ class FinanceReceivablesWindowTest : public CadixModuleWindowTest {
                clock_.wallMillis() * 1000 - static_cast<std::int64_t>(days) * 86'400'000'000, true)
         .toIso8601Utc();
   }
-  std::string toastTitle() {
-    const auto& toast = container_.read(cadixToastProvider);
-    return toast ? toast->title : std::string();
-  }
-  bool shows(const std::string& root, const std::string& text) {
-    for (const std::string& seen : textsUnder(root)) {
-      if (seen == text) return true;
-    }
-    return false;
-  }
-  std::vector<FakeRequest> sentTo(const std::string& method, const std::string& path) const {
-    std::vector<FakeRequest> sent;
-    for (const FakeRequest& request : backend_.requests()) {
-      if (request.method == method && request.path == path) sent.push_back(request);
-    }
-    return sent;
-  }
   void screenshots(const std::string& prefix) {
     screenshot(prefix + "_1280_light");
     window_->resize(800, 1100);
