@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hub/models/panel_request.h"
+#include "hub/models/panel_stack.h"
 #include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/panel_controller.h"
 #include "hub/shared/cadix/cadix_primitives.h"
@@ -142,9 +143,20 @@ TEST_F(FinanceReceivablesWindowTest, CashShowsTheAgedRegisterPayablesAndLogAndDe
   EXPECT_TRUE(shows("PaymentInspectorBody", "AGAINST INVOICE"));
   EXPECT_TRUE(shows("PaymentInspectorBody", "Aroha Ltd"));
   screenshot("finance_payment_inspector_1280_light");
-  // The contact's panel by its request: its body is another section's, which a test elsewhere may take away.
+  // The links open their panels by request: the contact's body is another section's, which a test elsewhere in this
+  // program takes out of the registry.
+  const auto topInspector = [this] {
+    const PanelStack& stack = container_.read(panelControllerProvider);
+    return stack.inspector.empty() ? std::string() : stack.inspector.back()->urlToken();
+  };
+  ASSERT_TRUE(tap("payment_invoice"));
+  EXPECT_EQ(topInspector(), "invoice:late:p1");
+  container_.notifier(panelControllerProvider).popInspector();
+  ASSERT_TRUE(waitFor("payment_client"));
   ASSERT_TRUE(tap("payment_client"));
-  ASSERT_TRUE(test::runLoopUntil([&] { return location().find("contact:c-1") != std::string::npos; })) << location();
+  EXPECT_EQ(topInspector(), "contact:c-1");
+  container_.notifier(panelControllerProvider).closeInspector();
+  settle();
 
   // Deleting asks first, then the payment leaves the log.
   ASSERT_TRUE(tap("payment_delete_pay-1"));
@@ -176,6 +188,16 @@ TEST_F(FinanceReceivablesWindowTest, TheCardsSayWhenAProjectCouldNotBeReadAndThe
   ASSERT_TRUE(waitFor("payable_row_p1"));
   EXPECT_TRUE(shows("payables_card", "partial read"));
   EXPECT_TRUE(shows("payments_card", "partial read"));
+
+  // A refused delete says so and leaves the payment in the log.
+  answer("/go-api/pm/payments/pay-3", R"({"message": "locked by the ledger"})", 409, "DELETE");
+  ASSERT_TRUE(tap("payment_delete_pay-3"));
+  ASSERT_TRUE(waitFor("cadix_confirm_action_confirm"));
+  ASSERT_TRUE(press("cadix_confirm_action_confirm"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return toastTitle() == "Could not delete"; }));
+  EXPECT_EQ(sentTo("DELETE", "/go-api/pm/payments/pay-3").size(), 1u);
+  settle();
+  EXPECT_NE(find("payment_row_pay-3"), nullptr);
 
   container_.notifier(panelControllerProvider).open(std::make_shared<PaymentInspector>("pay-9", "p1"));
   ASSERT_TRUE(waitFor("payment_gone"));
