@@ -352,5 +352,38 @@ TEST_F(FinanceReceivablesWindowTest, IntakeDecidesAndUndoesAcrossProjects) {
   EXPECT_EQ(find("intake_decided_pr-cost"), nullptr);
 }
 
+TEST_F(FinanceReceivablesWindowTest, LeavingIntakeWhileADecisionRunsStillReloadsTheQueueAndShowsNothing) {
+  answer(
+      "/go-api/pm/projects/p1/proposals",
+      R"([{"id": "pr-1", "field": "quantity", "proposedValue": "3", "state": "PROPOSED", "policyOutcome": "QUEUED"}])");
+  answer("/go-api/pm/projects/p2/proposals", "[]");
+  answer("/go-api/finance/ar-register", R"({"items": []})");
+  answer("/go-api/finance/projects/p1/money-state", "{}");
+  answer("/go-api/finance/projects/p2/money-state", "{}");
+  answer("/go-api/pm/projects/p1/payments", "[]");
+  answer("/go-api/pm/projects/p2/payments", "[]");
+  answer("/go-api/pm/projects/p1/issues", "[]");
+  answer("/go-api/pm/attention", R"({"contractVersion": 1, "total": 0, "items": []})");
+  answer("/go-api/pm/overrides/count", R"({"count": 0})");
+  test::FakeHold hold;
+  backend_.on("POST", "/go-api/pm/proposals/pr-1/decision",
+              [hold](const FakeRequest&) { return FakeResponse{.body = "{}", .hold = hold}; });
+  open("/cadix/finance/intake");
+  ASSERT_TRUE(waitFor("intake_card_pr-1"));
+  auto* approve =
+      dynamic_cast<Gtk::Button*>(test::findWidgetByName(*find("intake_card_pr-1"), "cadix_gesture_primary"));
+  ASSERT_NE(approve, nullptr);
+  approve->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }));
+  router_->go("/cadix/finance/cash");
+  ASSERT_TRUE(waitFor("ReceivablesView"));
+  EXPECT_EQ(find("QuoteIntakeView"), nullptr);
+  const int queueReads = requestsTo("/go-api/pm/projects/p1/proposals");
+  hold.release();
+  ASSERT_TRUE(test::runLoopUntil([&] { return requestsTo("/go-api/pm/projects/p1/proposals") > queueReads; }));
+  settle();
+  EXPECT_EQ(toastTitle(), "");
+}
+
 }  // namespace
 }  // namespace cadix::finance_receivables_window_test
