@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "hub/features/finance_hub/receivables/payment_inspector_body.h"
 #include "hub/features/project_hub/capture/capture_sheet_body.h"
 #include "hub/features/project_hub/flow/task_inspector_body.h"
 #include "hub/features/project_hub/intercept/intercept_sheet_body.h"
@@ -139,6 +140,12 @@ void ensureCadixPanelsRegistered() {
                        const PanelRequestPtr& request) -> Gtk::Widget* {
                       return Gtk::make_managed<InterceptSheetBody>(container,
                                                                    static_cast<const InterceptSheet&>(*request));
+                    });
+  registerPanelBody(panelRegistryKey(PanelKind::payment),
+                    [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
+                       const PanelRequestPtr& request) -> Gtk::Widget* {
+                      return Gtk::make_managed<PaymentInspectorBody>(
+                          container, std::static_pointer_cast<const PaymentInspector>(request));
                     });
   registerPanelBody(panelRegistryKey(PanelKind::programme),
                     [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,

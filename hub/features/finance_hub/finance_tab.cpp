@@ -4,8 +4,11 @@
 
 #include "hub/features/finance_hub/backcost/backcost_view.h"
 #include "hub/features/finance_hub/finance_overview_view.h"
+#include "hub/features/finance_hub/intake/quote_intake_view.h"
 #include "hub/features/finance_hub/invoices_in/invoices_in_view.h"
 #include "hub/features/finance_hub/order_pool/order_pool_view.h"
+#include "hub/features/finance_hub/projects/finance_projects_view.h"
+#include "hub/features/finance_hub/receivables/receivables_view.h"
 #include "hub/features/finance_hub/reports/reports_view.h"
 #include "hub/models/cadix_scope.h"
 #include "hub/models/cadix_section.h"
@@ -63,6 +66,12 @@ void FinanceTab::show(const CadixScope& scope) {
     shown = Gtk::make_managed<ReportsView>(container_);
   } else if (section.id == "backcost") {
     shown = Gtk::make_managed<BackcostView>(container_);
+  } else if (section.id == "projects") {
+    shown = Gtk::make_managed<FinanceProjectsView>(container_);
+  } else if (section.id == "intake") {
+    shown = Gtk::make_managed<QuoteIntakeView>(container_);
+  } else if (section.id == "cash") {
+    shown = Gtk::make_managed<ReceivablesView>(container_);
   } else {
     shown = pendingSection(section, *view);
   }

@@ -45,6 +45,27 @@ int daysBetween(const CivilDate& from, const CivilDate& to) {
   return static_cast<int>((std::chrono::sys_days{to} - std::chrono::sys_days{from}).count());
 }
 
+int wholeLocalDaysBetween(const DateTime& from, const DateTime& to) {
+  int days = daysBetween(localDate(from), localDate(to));
+  if (days == 0) return 0;
+  GTimeZone* zone = g_time_zone_new_local();
+  GDateTime* start = g_date_time_new_from_unix_utc(from.microsecondsSinceEpoch() / 1'000'000);
+  GDateTime* startLocal = start ? g_date_time_to_timezone(start, zone) : nullptr;
+  // g_date_time_add_days keeps the wall-clock time of day across a daylight-saving change.
+  GDateTime* reached = startLocal ? g_date_time_add_days(startLocal, days) : nullptr;
+  if (reached) {
+    const std::int64_t reachedMicros =
+        g_date_time_to_unix(reached) * 1'000'000 + from.microsecondsSinceEpoch() % 1'000'000;
+    if (days > 0 && to.microsecondsSinceEpoch() < reachedMicros) --days;
+    if (days < 0 && to.microsecondsSinceEpoch() > reachedMicros) ++days;
+  }
+  if (reached) g_date_time_unref(reached);
+  if (startLocal) g_date_time_unref(startLocal);
+  if (start) g_date_time_unref(start);
+  g_time_zone_unref(zone);
+  return days;
+}
+
 DateTime localMidnight(const CivilDate& date) {
   const int year = static_cast<int>(date.year());
   const int month = static_cast<int>(static_cast<unsigned>(date.month()));

@@ -73,7 +73,7 @@ TEST_F(CadixSignedInTest, TheFinanceModulesOverviewShowsTheSeededCashBucketsOver
   shown("finance_over_budget_prj-3001");
   shown("finance_over_budget_prj-3002");
   ASSERT_TRUE(runLoopUntil(
-      [&] { return labelsUnder(shown("finance_awaiting_intercept_state")) == std::vector<std::string>{"6"}; }, kBound));
+      [&] { return labelsUnder(shown("finance_awaiting_intercept_state")) == std::vector<std::string>{"9"}; }, kBound));
   EXPECT_EQ(labelsUnder(shown("finance_awaiting_invoices_state")), std::vector<std::string>{"10"});
   EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_finance_overview_signed_in"));
 }
@@ -410,6 +410,44 @@ TEST_F(CadixSignedInTest, TheTaskInspectorsDeepLinkShowsTheSeededTaskAndItsLinks
       << location();
   shown("task_inspector_downstream_row_task-3003-tie");
   shown("task_inspector_upstream_row_task-3003-grid");
+}
+
+TEST_F(CadixSignedInTest, TheFinanceCashProjectsAndIntakeSectionsReadAndWriteTheSeed) {
+  show("/cadix/finance/cash", false, 1280);
+  shown("ar_bucket_no_due_date");
+  const std::vector<std::string> late = labelsUnder(shown("ar_row_inv-3003-c3"));
+  EXPECT_NE(std::find(late.begin(), late.end(), "31\u201360"), late.end());
+  const std::vector<std::string> scheduled = labelsUnder(shown("ar_row_inv-3003-c9"));
+  EXPECT_NE(std::find(scheduled.begin(), scheduled.end(), "1\u201330"), scheduled.end());
+  EXPECT_EQ(find("ar_row_inv-3003-c8"), nullptr) << "cancelled";
+  shown("payables_card");
+  click("payment_row_pay-3001-3");
+  shown("payment_detail");
+  click("payment_delete_pay-3003-12");
+  press("cadix_confirm_action_confirm");
+  ASSERT_TRUE(runLoopUntil([&] { return find("payment_row_pay-3003-12") == nullptr; }, kBound));
+  shown("payment_row_pay-3003-11");
+
+  container_.read(authRouterProvider)->go("/cadix/finance/projects");
+  Gtk::Widget& warehouse = shown("project_finance_prj-3003");
+  ASSERT_TRUE(runLoopUntil([&] { return test::findWidgetByName(warehouse, "margin_readouts") != nullptr; }, kBound));
+  auto* costSchedule = test::findWidgetAs<Gtk::ToggleButton>(warehouse, "cadix_segment_3");
+  ASSERT_NE(costSchedule, nullptr);
+  EXPECT_TRUE(costSchedule->get_active());
+
+  container_.read(authRouterProvider)->go("/cadix/finance/intake");
+  Gtk::Widget& card = shown("intake_card_prop-3002-quantity");
+  EXPECT_EQ(find("intake_card_prop-3001-gutter"), nullptr) << "blocked";
+  shown("intake_card_prop-3001-plaster");
+  auto* approve = test::findWidgetAs<Gtk::Button>(card, "cadix_gesture_primary");
+  ASSERT_NE(approve, nullptr);
+  approve->clicked();
+  shown("intake_decided_prop-3002-quantity");
+  press("intake_decided_undo");
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return find("intake_decided_prop-3002-quantity") == nullptr && find("intake_card_prop-3002-quantity"); },
+      kBound));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_finance_intake_signed_in_1280"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "hub/app/cadix_routes.h"
 #include "hub/models/cadix_config.h"
+#include "hub/providers/cadix_toast_notifier.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -41,6 +42,19 @@ class CadixModuleWindowTest : public tessarel::test::SignedInBackendTest, protec
     int count = 0;
     for (const tessarel::test::FakeRequest& request : backend_.requests()) count += request.path == path ? 1 : 0;
     return count;
+  }
+  // The requests of `method` to the decoded `path`, in order.
+  std::vector<tessarel::test::FakeRequest> sentTo(const std::string& method, const std::string& path) const {
+    std::vector<tessarel::test::FakeRequest> sent;
+    for (const tessarel::test::FakeRequest& request : backend_.requests()) {
+      if (request.method == method && request.path == path) sent.push_back(request);
+    }
+    return sent;
+  }
+  // The module toast's title, "" without one.
+  std::string toastTitle() {
+    const auto& toast = container_.read(cadixToastProvider);
+    return toast ? toast->title : std::string();
   }
 
   // The module mounted at "/cadix" in a new window at `location`, once it has settled.
@@ -87,6 +101,13 @@ class CadixModuleWindowTest : public tessarel::test::SignedInBackendTest, protec
     if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
       for (Gtk::Widget* child : container->get_children()) collect(*child, texts);
     }
+  }
+  // Whether one label under `root` reads `text` exactly.
+  bool shows(const std::string& root, const std::string& text) {
+    for (const std::string& seen : textsUnder(root)) {
+      if (seen == text) return true;
+    }
+    return false;
   }
   bool waitFor(const std::string& name) {
     return tessarel::test::runLoopUntil([&] { return find(name) != nullptr; }) && (settle(), true);

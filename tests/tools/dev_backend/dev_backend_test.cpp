@@ -1371,8 +1371,11 @@ TEST_F(DevBackendTest, EveryFinanceReadOfTheTwoAustralianProjectsDecodesFromTheS
   EXPECT_EQ(runUntilComplete(api.ledgerSyncStatus("inv-3001-s1"), kBound).size(), 2u);
   EXPECT_EQ(runUntilComplete(api.cashflow(), kBound).size(), 12u);
   const auto receivables = runUntilComplete(api.arRegister(), kBound);
-  EXPECT_EQ(receivables.buckets.size(), 5u);
+  EXPECT_EQ(receivables.buckets.size(), 6u);
   EXPECT_FALSE(receivables.items.empty());
+  std::vector<std::string> bucketKeys;
+  for (const cadix::CadixFinanceArAgingBucket& bucket : receivables.buckets) bucketKeys.push_back(bucket.key);
+  EXPECT_EQ(bucketKeys, (std::vector<std::string>{"current", "d1_30", "d31_60", "d61_90", "d90_plus", "no_due_date"}));
   EXPECT_EQ(runUntilComplete(api.apInbox(), kBound).size(), 10u)
       << "three waiting on approval and the seven match-queue seeds";
   const auto centre = runUntilComplete(api.commandCenter(), kBound);
@@ -3133,6 +3136,29 @@ TEST_F(DevBackendTest, TheDemoProjectFillsEveryBoardColumnAndTheFlowsComingDays)
   EXPECT_TRUE(datedSubTask);
   EXPECT_TRUE(dependency);
   for (int day = -1; day <= 3; ++day) EXPECT_TRUE(days.contains(day)) << day;
+}
+
+TEST_F(DevBackendTest, AForecastMethodWriteAndAPaymentDeletionChangeWhatIsReadNext) {
+  const auto client = signedInClient();
+  const cadix::CadixFinanceApi api(client);
+  EXPECT_FALSE(runUntilComplete(api.forecast("prj-3003"), kBound).hasCpi);
+  EXPECT_EQ(runUntilComplete(api.forecast("prj-3003"), kBound).method, cadix::CadixFinanceForecastMethod::costSchedule);
+  (void)runUntilComplete(api.setForecastMethod("prj-3003", cadix::CadixFinanceForecastMethod::manual, 9900000), kBound);
+  EXPECT_EQ(runUntilComplete(api.forecast("prj-3003"), kBound).method, cadix::CadixFinanceForecastMethod::manual);
+
+  const auto paymentIds = [&] {
+    std::vector<std::string> ids;
+    const HttpResponse reply =
+        runUntilComplete(client->get(Config::goRestUrl() + "/go-api/pm/projects/prj-3003/payments"), kBound);
+    for (const Json& payment : replyArray(reply, "payments")) ids.push_back(readString(payment, "id").value_or(""));
+    return ids;
+  };
+  const std::vector<std::string> before = paymentIds();
+  ASSERT_EQ(std::count(before.begin(), before.end(), "pay-3003-12"), 1);
+  runUntilComplete(api.deletePayment("pay-3003-12"), kBound);
+  const std::vector<std::string> after = paymentIds();
+  EXPECT_EQ(std::count(after.begin(), after.end(), "pay-3003-12"), 0);
+  EXPECT_EQ(after.size(), before.size() - 1);
 }
 
 }  // namespace

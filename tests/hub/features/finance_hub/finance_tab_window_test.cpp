@@ -44,7 +44,7 @@ TEST_F(FinanceTabWindowTest, ASectionIdWithoutAViewIsReportedAsAProgrammingError
     tab->show(scope);
     EXPECT_EQ(reported, "");
     EXPECT_EQ(tab->shownView(), "ReceivablesView");
-    EXPECT_NE(test::findWidgetByName(*tab, "cadix_view_pending"), nullptr);
+    EXPECT_NE(test::findWidgetByName(*tab, "ReceivablesView"), nullptr);
   }
   test::pumpEvents();
   tessarel::platform::setSoftAssertHandler(before);

@@ -58,5 +58,28 @@ TEST(CivilDateTest, CountsCalendarDaysAcrossADaylightSavingChange) {
   EXPECT_EQ(daysBetween(civilDate(2026, 3, 1), civilDate(2026, 3, 1)), 0);
 }
 
+TEST(CivilDateTest, CountsWholeLocalDaysAtTheStartsTimeOfDayWhateverTheDaysLength) {
+  setenv("TZ", "Pacific/Auckland", 1);
+  struct Case {
+    const char* what;
+    DateTime from;
+    DateTime to;
+    int days;
+  };
+  const Case cases[] = {
+      {"the same instant", DateTime::local(2026, 3, 5, 10), DateTime::local(2026, 3, 5, 10), 0},
+      {"23 hours on an ordinary day", DateTime::local(2026, 3, 4, 11), DateTime::local(2026, 3, 5, 10), 0},
+      {"a minute short of a day", DateTime::local(2026, 3, 4, 10), DateTime::local(2026, 3, 5, 9, 59), 0},
+      {"exactly a day", DateTime::local(2026, 3, 4, 10), DateTime::local(2026, 3, 5, 10), 1},
+      {"the 23-hour day daylight time starts on", DateTime::local(2026, 9, 26, 10), DateTime::local(2026, 9, 27, 10),
+       1},
+      {"the 25-hour day daylight time ends on", DateTime::local(2026, 4, 4, 10), DateTime::local(2026, 4, 5, 10), 1},
+      {"45 days", DateTime::local(2026, 1, 19, 10), DateTime::local(2026, 3, 5, 10), 45},
+      {"a day ahead", DateTime::local(2026, 3, 6, 10), DateTime::local(2026, 3, 5, 10), -1},
+      {"23 hours ahead", DateTime::local(2026, 3, 6, 9), DateTime::local(2026, 3, 5, 10), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wholeLocalDaysBetween(c.from, c.to), c.days) << c.what;
+}
+
 }  // namespace
 }  // namespace tessarel

@@ -1,0 +1,317 @@
+#include "hub/providers/receivables_controller.h"
+
+#include <exception>
+#include <utility>
+
+#include "hub/models/proposals/quote_intake_rules.h"
+#include "hub/providers/cadix_finance_advanced_providers.h"
+#include "hub/providers/cadix_finance_project_providers.h"
+#include "hub/providers/cadix_proposal_providers.h"
+#include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/company_payments_providers.h"
+#include "hub/providers/proposal_review_controller.h"
+#include "hub/providers/quote_intake_queue_provider.h"
+#include "hub/src/cadix_finance_api.h"
+#include "hub/src/cadix_finance_api_provider.h"
+#include "hub/src/cadix_proposals_api.h"
+#include "platform/async/owned_work.h"
+#include "platform/async/save_scope.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/money.h"
+
+namespace cadix {
+namespace {
+
+namespace platform = tessarel::platform;
+using platform::Future;
+
+constexpr std::int64_t kIntakeUndoMillis = 300'000;
+constexpr auto kIntakePruneInterval = std::chrono::seconds(20);
+
+std::int64_t intakeWallMillis() { return platform::Clock::current().wallMillis(); }
+
+bool withinIntakeUndoWindow(const QuoteIntakeDecision& decision, std::int64_t nowMillis) {
+  return nowMillis < decision.decidedAtMillis + kIntakeUndoMillis;
+}
+
+Future<void> deletingCompanyPayment(platform::ProviderContainer& container, std::string paymentId,
+                                    std::string projectId) {
+  Future<std::shared_ptr<CadixFinanceApi>> reading = container.future(cadixFinanceApiProvider);
+  const std::shared_ptr<CadixFinanceApi> api = co_await reading;
+  Future<void> deleting = api->deletePayment(paymentId);
+  co_await deleting;
+  tessarel::logInfo("Deleted payment " + paymentId + " on project " + projectId);
+  invalidateAfterPaymentWrite(container, projectId);
+}
+
+Future<void> putForecastMethod(platform::ProviderContainer& container, std::string projectId,
+                               CadixFinanceForecastMethod method, std::optional<std::int64_t> manualCents) {
+  Future<std::shared_ptr<CadixFinanceApi>> reading = container.future(cadixFinanceApiProvider);
+  const std::shared_ptr<CadixFinanceApi> api = co_await reading;
+  Future<CadixFinanceForecast> sending = api->setForecastMethod(std::move(projectId), method, manualCents);
+  (void)co_await sending;
+}
+
+Future<void> postIntakeDecision(platform::ProviderContainer& container, std::string proposalId, ProposalGesture gesture,
+                                std::string adjustedValue) {
+  Future<std::shared_ptr<CadixProposalsApi>> reading = container.future(cadixProposalsApiProvider);
+  const std::shared_ptr<CadixProposalsApi> api = co_await reading;
+  Future<tessarel::Json> sending =
+      api->decide(std::move(proposalId), gesture, ProposalDecisionInput{.adjustedValue = std::move(adjustedValue)});
+  (void)co_await sending;
+}
+
+Future<void> postIntakeUndo(platform::ProviderContainer& container, std::string proposalId) {
+  Future<std::shared_ptr<CadixProposalsApi>> reading = container.future(cadixProposalsApiProvider);
+  const std::shared_ptr<CadixProposalsApi> api = co_await reading;
+  Future<void> sending = api->undo(std::move(proposalId));
+  co_await sending;
+}
+
+}  // namespace
+
+Future<void> deleteCompanyPayment(platform::ProviderContainer& container, std::string paymentId,
+                                  std::string projectId) {
+  Future<void> flow = deletingCompanyPayment(container, paymentId, std::move(projectId));
+  platform::SaveScope::application().run("Delete payment " + paymentId, flow);
+  return flow;
+}
+
+// ---- Forecast method.
+
+std::shared_ptr<ForecastMethodController> ForecastMethodController::create(platform::ProviderContainer& container,
+                                                                           std::string projectId) {
+  return std::shared_ptr<ForecastMethodController>(new ForecastMethodController(container, std::move(projectId)));
+}
+
+ForecastMethodController::ForecastMethodController(platform::ProviderContainer& container, std::string projectId)
+    : container_(container), projectId_(std::move(projectId)) {}
+
+void ForecastMethodController::detach() {
+  shown_ = false;
+  changed_ = nullptr;
+}
+
+void ForecastMethodController::changed() const {
+  if (changed_) changed_();
+}
+
+CadixFinanceForecastMethod ForecastMethodController::shown(std::optional<CadixFinanceForecastMethod> saved) const {
+  if (pending_) return *pending_;
+  return saved.value_or(CadixFinanceForecastMethod::hybrid);
+}
+
+Future<void> ForecastMethodController::choose(int index, std::optional<CadixFinanceForecastMethod> saved) {
+  if (saving_ || index < 0 || index > static_cast<int>(CadixFinanceForecastMethod::manual)) {
+    return Future<void>::ready();
+  }
+  const auto method = static_cast<CadixFinanceForecastMethod>(index);
+  if (method == CadixFinanceForecastMethod::manual) {
+    pending_ = method;
+    changed();
+    return Future<void>::ready();
+  }
+  // The saved method again: a pending manual choice stays shown.
+  if (method == saved) return Future<void>::ready();
+  pending_ = method;
+  return apply(method, std::nullopt);
+}
+
+Future<void> ForecastMethodController::applyManual(std::string typed) {
+  if (saving_) return Future<void>::ready();
+  const std::optional<std::int64_t> cents = tessarel::Money::parseToCents(typed);
+  if (!cents) {
+    showCadixToast(container_, "Enter a dollar amount", "e.g. 1,779,000");
+    return Future<void>::ready();
+  }
+  return apply(CadixFinanceForecastMethod::manual, cents);
+}
+
+Future<void> ForecastMethodController::apply(CadixFinanceForecastMethod method,
+                                             std::optional<std::int64_t> manualCents) {
+  saving_ = true;
+  changed();
+  Future<void> flow = saving(shared_from_this(), method, manualCents);
+  platform::SaveScope::application().run("Set the forecast method of project " + projectId_, flow);
+  return flow;
+}
+
+Future<void> ForecastMethodController::saving(std::shared_ptr<ForecastMethodController> self,
+                                              CadixFinanceForecastMethod method,
+                                              std::optional<std::int64_t> manualCents) {
+  Future<void> putting = putForecastMethod(self->container_, self->projectId_, method, manualCents);
+  const std::exception_ptr failure = co_await platform::failureOf(putting);
+  if (failure) {
+    const std::string text = tessarel::describeException(failure).text;
+    tessarel::logError("setForecastMethod failed for " + self->projectId_ + ": " + text);
+    if (self->shown_) showCadixToast(self->container_, "Forecast method not saved", text);
+  } else {
+    self->pending_.reset();
+    self->container_.invalidate(cadixFinanceForecastProvider(self->projectId_));
+    invalidateCadixFinanceProject(self->container_, self->projectId_);
+    if (self->shown_) showCadixToast(self->container_, "Forecast method set", std::string(label(method)));
+  }
+  if (!self->shown_) co_return;
+  self->saving_ = false;
+  self->changed();
+}
+
+// ---- Quote intake.
+
+std::shared_ptr<QuoteIntakeController> QuoteIntakeController::create(platform::ProviderContainer& container) {
+  return std::shared_ptr<QuoteIntakeController>(new QuoteIntakeController(container));
+}
+
+QuoteIntakeController::QuoteIntakeController(platform::ProviderContainer& container) : container_(container) {}
+
+void QuoteIntakeController::detach() {
+  shown_ = false;
+  changed_ = nullptr;
+  prune_.cancel();
+}
+
+void QuoteIntakeController::changed() const {
+  if (changed_) changed_();
+}
+
+std::vector<QuoteIntakeItem> QuoteIntakeController::pending(const std::vector<QuoteIntakeItem>& queue) const {
+  std::vector<QuoteIntakeItem> open;
+  for (const QuoteIntakeItem& item : queue) {
+    if (!decided_.contains(item.proposal.id)) open.push_back(item);
+  }
+  return open;
+}
+
+std::vector<QuoteIntakeDecision> QuoteIntakeController::decided() const {
+  const std::int64_t now = intakeWallMillis();
+  std::vector<QuoteIntakeDecision> shown;
+  for (const auto& [id, decision] : decided_) {
+    if (withinIntakeUndoWindow(decision, now)) shown.push_back(decision);
+  }
+  std::stable_sort(shown.begin(), shown.end(), [](const QuoteIntakeDecision& a, const QuoteIntakeDecision& b) {
+    return a.decidedAtMillis > b.decidedAtMillis;
+  });
+  return shown;
+}
+
+Future<void> QuoteIntakeController::approve(QuoteIntakeItem item) {
+  return decide(std::move(item), ProposalGesture::approve, "SET", "Approved \u2014 the value is set", std::nullopt);
+}
+
+Future<void> QuoteIntakeController::reject(QuoteIntakeItem item) {
+  return decide(std::move(item), ProposalGesture::reject, "REJECTED", "Rejected \u2014 the draft is closed",
+                std::nullopt);
+}
+
+Future<void> QuoteIntakeController::adjust(QuoteIntakeItem item, std::string typed) {
+  if (busy(item.proposal.id)) return Future<void>::ready();
+  IntakeAdjustment adjustment = intakeAdjustment(item.proposal, typed);
+  switch (adjustment.outcome) {
+    case IntakeAdjustment::Outcome::nothing:
+      return Future<void>::ready();
+    case IntakeAdjustment::Outcome::notAnAmount:
+      showCadixToast(container_, "Enter a dollar amount", "e.g. 486,000");
+      return Future<void>::ready();
+    case IntakeAdjustment::Outcome::send:
+      break;
+  }
+  return decide(std::move(item), ProposalGesture::adjust, "ADJUSTED", "Adjusted \u2014 your value is set",
+                std::move(adjustment.value));
+}
+
+Future<void> QuoteIntakeController::decide(QuoteIntakeItem item, ProposalGesture gesture, std::string label,
+                                           std::string toastTitle, std::optional<std::string> adjustedValue) {
+  if (busy(item.proposal.id)) return Future<void>::ready();
+  busy_.insert(item.proposal.id);
+  changed();
+  const std::string what = "Decide proposal " + item.proposal.id;
+  Future<void> flow = deciding(shared_from_this(), std::move(item), gesture, std::move(label), std::move(toastTitle),
+                               std::move(adjustedValue));
+  platform::SaveScope::application().run(what, flow);
+  return flow;
+}
+
+Future<void> QuoteIntakeController::deciding(std::shared_ptr<QuoteIntakeController> self, QuoteIntakeItem item,
+                                             ProposalGesture gesture, std::string label, std::string toastTitle,
+                                             std::optional<std::string> adjustedValue) {
+  Future<void> posting =
+      postIntakeDecision(self->container_, item.proposal.id, gesture, std::move(adjustedValue).value_or(""));
+  const std::exception_ptr failure = co_await platform::failureOf(posting);
+  self->busy_.erase(item.proposal.id);
+  if (failure) {
+    const std::string text = tessarel::describeException(failure).text;
+    tessarel::logError("Proposal " + std::string(wireValue(gesture)) + " failed for " + item.proposal.id + ": " + text);
+    if (!self->shown_) co_return;
+    showCadixToast(self->container_, "Decision not recorded", text);
+    self->changed();
+    co_return;
+  }
+  invalidateAfterProposalDecision(self->container_, item.projectId, item.proposal.id, gesture);
+  self->container_.invalidate(quoteIntakeQueueProvider);
+  if (!self->shown_) co_return;
+  const std::string projectName = item.projectName;
+  self->record({std::move(item), std::move(label), intakeWallMillis()});
+  showCadixToast(self->container_, std::move(toastTitle), projectName);
+}
+
+void QuoteIntakeController::record(QuoteIntakeDecision decision) {
+  const std::string id = decision.item.proposal.id;
+  decided_.insert_or_assign(id, std::move(decision));
+  if (!prune_.isActive()) {
+    const std::weak_ptr<QuoteIntakeController> weak = weak_from_this();
+    prune_ = platform::Clock::current().periodic(kIntakePruneInterval, [weak] {
+      if (const std::shared_ptr<QuoteIntakeController> self = weak.lock()) self->prune();
+    });
+  }
+  changed();
+}
+
+void QuoteIntakeController::prune() {
+  if (!shown_) return;
+  const std::int64_t now = intakeWallMillis();
+  const std::size_t dropped =
+      std::erase_if(decided_, [now](const auto& entry) { return !withinIntakeUndoWindow(entry.second, now); });
+  if (dropped == 0) return;
+  if (decided_.empty()) prune_.cancel();
+  changed();
+}
+
+void QuoteIntakeController::dismiss(const std::string& proposalId) {
+  if (decided_.erase(proposalId) > 0) changed();
+}
+
+Future<void> QuoteIntakeController::undo(std::string proposalId) {
+  const auto found = decided_.find(proposalId);
+  if (found == decided_.end() || undoing(proposalId)) return Future<void>::ready();
+  undoing_.insert(proposalId);
+  changed();
+  Future<void> flow = undoing(shared_from_this(), found->second);
+  platform::SaveScope::application().run("Undo the intake decision on proposal " + proposalId, flow);
+  return flow;
+}
+
+Future<void> QuoteIntakeController::undoing(std::shared_ptr<QuoteIntakeController> self, QuoteIntakeDecision decision) {
+  const std::string proposalId = decision.item.proposal.id;
+  Future<void> posting = postIntakeUndo(self->container_, proposalId);
+  const std::exception_ptr failure = co_await platform::failureOf(posting);
+  if (failure) {
+    const std::string text = tessarel::describeException(failure).text;
+    tessarel::logError("Proposal undo failed for " + proposalId + ": " + text);
+    if (!self->shown_) co_return;
+    self->undoing_.erase(proposalId);
+    showCadixToast(self->container_, "Not undone", text);
+    self->changed();
+    co_return;
+  }
+  invalidateAfterProposalUndo(self->container_, decision.item.projectId, proposalId);
+  self->container_.invalidate(quoteIntakeQueueProvider);
+  if (!self->shown_) co_return;
+  showCadixToast(self->container_, "Undone \u2014 the draft is back in the queue", decision.item.projectName);
+  self->undoing_.erase(proposalId);
+  self->decided_.erase(proposalId);
+  self->changed();
+}
+
+}  // namespace cadix

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "hub/models/cadix_finance_analysis.h"
+#include "hub/models/proposal.h"
+#include "hub/models/proposals/quote_intake_item.h"
+#include "platform/async/clock.h"
+#include "platform/async/future.h"
+
+namespace tessarel::platform {
+class ProviderContainer;
+}
+
+namespace cadix {
+
+// The writes of the finance centre's receivables, project margin and quote intake sections: a payment's deletion,
+// a project's forecast method, and the intake decisions with their undo. Every write is sent once and runs in the
+// application's saves scope, so the server's answer is still followed by its invalidations when the screen has
+// gone; only toasts and state changes need the screen, which detach() lets go. The decide and undo requests and
+// their invalidations are the proposal review sheet's own (proposal_review_controller.h). Main loop only; the
+// container outlives every controller.
+
+// DELETE "/go-api/pm/payments/<id>", then the info log and invalidateAfterPaymentWrite for the project, whether or not
+// the row that asked is still shown. Throws what the request throws; nothing is invalidated then.
+[[nodiscard]] tessarel::platform::Future<void> deleteCompanyPayment(tessarel::platform::ProviderContainer& container,
+                                                                    std::string paymentId, std::string projectId);
+
+// One project card's forecast method: the method the user chose that the loaded forecast does not show yet, and the
+// save in flight, which is the only guard against a second.
+class ForecastMethodController : public std::enable_shared_from_this<ForecastMethodController> {
+ public:
+  static std::shared_ptr<ForecastMethodController> create(tessarel::platform::ProviderContainer& container,
+                                                          std::string projectId);
+
+  void onChanged(std::function<void()> changed) { changed_ = std::move(changed); }
+  void detach();
+
+  [[nodiscard]] bool saving() const { return saving_; }
+  [[nodiscard]] const std::optional<CadixFinanceForecastMethod>& pending() const { return pending_; }
+  // The pending method, else the saved one; `saved` is the loaded forecast's, none while it loads.
+  [[nodiscard]] CadixFinanceForecastMethod shown(std::optional<CadixFinanceForecastMethod> saved) const;
+
+  // A segment of the method control, in CadixFinanceForecastMethod order. Ignored while saving and outside 0..4;
+  // manual only shows the figure's field; the saved method again sends nothing. Never fails.
+  [[nodiscard]] tessarel::platform::Future<void> choose(int index, std::optional<CadixFinanceForecastMethod> saved);
+  // "Set manual forecast": the typed figure through Money::parseToCents, or the toast "Enter a dollar amount" and
+  // nothing sent. Ignored while saving. Never fails.
+  [[nodiscard]] tessarel::platform::Future<void> applyManual(std::string typed);
+
+ private:
+  ForecastMethodController(tessarel::platform::ProviderContainer& container, std::string projectId);
+  [[nodiscard]] tessarel::platform::Future<void> apply(CadixFinanceForecastMethod method,
+                                                       std::optional<std::int64_t> manualCents);
+  static tessarel::platform::Future<void> saving(std::shared_ptr<ForecastMethodController> self,
+                                                 CadixFinanceForecastMethod method,
+                                                 std::optional<std::int64_t> manualCents);
+  void changed() const;
+
+  tessarel::platform::ProviderContainer& container_;
+  std::string projectId_;
+  bool saving_ = false;
+  bool shown_ = true;
+  std::optional<CadixFinanceForecastMethod> pending_;
+  std::function<void()> changed_;
+};
+
+// A decision made in the intake view, undoable for 300 s from `decidedAt` (the Clock's wall time, in ms).
+struct QuoteIntakeDecision {
+  QuoteIntakeItem item;
+  // "SET", "ADJUSTED" or "REJECTED".
+  std::string label;
+  std::int64_t decidedAtMillis = 0;
+};
+
+// The quote intake view's decisions: the busy cards, the decided drafts within their undo window and the undos in
+// flight. While any decided draft is kept a Clock timer checks every 20 s and drops those whose window has closed,
+// and stops when none is left; detach() cancels it. Decided drafts live only as long as the controller.
+class QuoteIntakeController : public std::enable_shared_from_this<QuoteIntakeController> {
+ public:
+  static std::shared_ptr<QuoteIntakeController> create(tessarel::platform::ProviderContainer& container);
+
+  void onChanged(std::function<void()> changed) { changed_ = std::move(changed); }
+  void detach();
+
+  // The queue's items without those decided here.
+  [[nodiscard]] std::vector<QuoteIntakeItem> pending(const std::vector<QuoteIntakeItem>& queue) const;
+  // The decided drafts still within their window, newest decision first.
+  [[nodiscard]] std::vector<QuoteIntakeDecision> decided() const;
+  [[nodiscard]] bool busy(const std::string& proposalId) const { return busy_.contains(proposalId); }
+  [[nodiscard]] bool undoing(const std::string& proposalId) const { return undoing_.contains(proposalId); }
+  [[nodiscard]] bool pruning() const { return prune_.isActive(); }
+
+  // Each is ignored while the card is busy, and never fails.
+  [[nodiscard]] tessarel::platform::Future<void> approve(QuoteIntakeItem item);
+  [[nodiscard]] tessarel::platform::Future<void> reject(QuoteIntakeItem item);
+  // "Set this value": nothing for blank text; a money text that is no amount gives the toast "Enter a dollar amount"
+  // ("e.g. 486,000") and sends nothing.
+  [[nodiscard]] tessarel::platform::Future<void> adjust(QuoteIntakeItem item, std::string typed);
+  // Ignored while one runs for the proposal. Never fails.
+  [[nodiscard]] tessarel::platform::Future<void> undo(std::string proposalId);
+  // Drops the decided card only.
+  void dismiss(const std::string& proposalId);
+
+ private:
+  explicit QuoteIntakeController(tessarel::platform::ProviderContainer& container);
+  [[nodiscard]] tessarel::platform::Future<void> decide(QuoteIntakeItem item, ProposalGesture gesture,
+                                                        std::string label, std::string toastTitle,
+                                                        std::optional<std::string> adjustedValue);
+  static tessarel::platform::Future<void> deciding(std::shared_ptr<QuoteIntakeController> self, QuoteIntakeItem item,
+                                                   ProposalGesture gesture, std::string label, std::string toastTitle,
+                                                   std::optional<std::string> adjustedValue);
+  static tessarel::platform::Future<void> undoing(std::shared_ptr<QuoteIntakeController> self,
+                                                  QuoteIntakeDecision decision);
+  void record(QuoteIntakeDecision decision);
+  void prune();
+  void changed() const;
+
+  tessarel::platform::ProviderContainer& container_;
+  bool shown_ = true;
+  std::set<std::string> busy_;
+  std::set<std::string> undoing_;
+  std::map<std::string, QuoteIntakeDecision> decided_;
+  std::function<void()> changed_;
+  tessarel::platform::Timer prune_;
+};
+
+}  // namespace cadix
