@@ -9,8 +9,11 @@
 #include "app/widgets/markdown_document/editor_state.h"
 #include "app/widgets/markdown_editor/markdown_rich_editor.h"
 #include "app/widgets/markdown_editor/markdown_text_view.h"
+#include "hub/providers/issue_detail_notifier.h"
 #include "hub/widgets/issue_type_style.h"
 #include "hub/widgets/markdown_editor.h"
+#include "platform/state/async_value.h"
+#include "shared/src/models/line_item.h"
 #include "tests/hub/app/cadix_module_window_test.h"
 
 namespace cadix::issue_detail_window_test {
@@ -79,7 +82,9 @@ class IssueDetailWindowTest : public CadixModuleWindowTest {
           stored[key] = value;
         }
       }
-      return FakeResponse{.status = 200, .body = stored.dump()};
+      FakeResponse response{.status = 200, .body = stored.dump()};
+      if (hold) response.hold = *hold;
+      return response;
     });
   }
 
@@ -261,6 +266,48 @@ TEST_F(IssueDetailWindowTest, ABugWithChildrenCountsItsDoneInvestigationTasksAnd
   tessarel::ThemeStyleProvider::applyToScreen(tessarel::ThemeInputs{.brightness = tessarel::Brightness::dark});
   settle();
   screenshot("issue_detail_bug_dark.png");
+}
+
+TEST_F(IssueDetailWindowTest, ANewIssueFromTheStoreLeavesTheNameAndTheDescriptionBeingEdited) {
+  openIssue("sub");
+  ASSERT_TRUE(press("issue_name"));
+  auto* entry = dynamic_cast<Gtk::Entry*>(find("issue_name_entry"));
+  ASSERT_TRUE(entry);
+  entry->set_text("Typed name");
+  ASSERT_TRUE(press("task_detail_description"));
+  ASSERT_TRUE(waitFor("markdown_editor"));
+  clock_.setAutoAdvance(false);
+  typeAtEnd(" typed");
+  issues["sub"]["name"] = "Renamed elsewhere";
+  issues["sub"]["description"] = "Changed elsewhere";
+  test::runUntilComplete(container_.notifier(issueDetailProvider("sub")).refresh());
+  settle();
+  EXPECT_EQ(std::string(dynamic_cast<Gtk::Entry*>(find("issue_name_entry"))->get_text()), "Typed name");
+  auto* editor = dynamic_cast<MarkdownEditor*>(find("markdown_editor"));
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->text(), "Ask the plumber. typed");
+  EXPECT_EQ(textOf("issue_detail_title"), "Renamed elsewhere");
+  clock_.setAutoAdvance(true);
+}
+
+// The write belongs to the issue's queue, not to the page: it ends after the page went, and its answer is applied to
+// the detail state without touching the destroyed views.
+TEST_F(IssueDetailWindowTest, APageClosedDuringAWriteLetsItLandAndTouchesNothingOfThePage) {
+  openIssue("ms");
+  ASSERT_TRUE(press("add_dependency"));
+  ASSERT_TRUE(waitFor("dep_candidate_x"));
+  hold.emplace();
+  ASSERT_TRUE(press("dep_candidate_x"));
+  ASSERT_TRUE(test::runLoopUntil([this] { return hold->held() == 1; }));
+  window_.reset();
+  router_.reset();
+  test::pumpEvents();
+  hold->release();
+  EXPECT_TRUE(test::runLoopUntil([this] { return hold->held() == 0; }));
+  test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  const auto& state = container_.read(issueDetailProvider("ms"));
+  ASSERT_TRUE(state.value() && *state.value());
+  EXPECT_EQ((*state.value())->dependencyLineItems.size(), 1u);
 }
 
 }  // namespace
