@@ -247,6 +247,7 @@ TEST_F(IssueDetailWindowTest, ADependencyIsPickedFromTheOtherIssuesAndAFailureLe
   failWrites = true;
   ASSERT_TRUE(press("dep_candidate_x"));
   ASSERT_TRUE(waitFor("cadix_toast"));
+  EXPECT_EQ(textOf("cadix_toast_text").rfind("Failed to add dependency: ", 0), 0u) << textOf("cadix_toast_text");
   EXPECT_TRUE(find("dependencies_empty"));
   failWrites = false;
   ASSERT_TRUE(press("add_dependency"));
@@ -308,6 +309,29 @@ TEST_F(IssueDetailWindowTest, APageClosedDuringAWriteLetsItLandAndTouchesNothing
   const auto& state = container_.read(issueDetailProvider("ms"));
   ASSERT_TRUE(state.value() && *state.value());
   EXPECT_EQ((*state.value())->dependencyLineItems.size(), 1u);
+}
+
+TEST_F(IssueDetailWindowTest, PickersOpenOverThePageAndOnlyAChangedChoiceIsSent) {
+  openIssue("sub");
+  ASSERT_TRUE(press("issue_sidebar_status"));
+  ASSERT_TRUE(waitFor("status_picker_option_IN_PROGRESS"));
+  ASSERT_TRUE(press("status_picker_option_IN_PROGRESS"));
+  EXPECT_TRUE(puts().empty()) << "the current status";
+  ASSERT_TRUE(press("issue_sidebar_status"));
+  ASSERT_TRUE(waitFor("status_picker_option_SUCCEEDED"));
+  ASSERT_TRUE(press("status_picker_option_SUCCEEDED"));
+  ASSERT_TRUE(test::runLoopUntil([this] { return !puts().empty(); }));
+  EXPECT_EQ(puts(), std::vector<std::string>{R"({"set":{"status":"SUCCEEDED"}})"});
+  settle();
+  EXPECT_TRUE(find("issue_sidebar_status"));
+
+  failWrites = true;
+  ASSERT_TRUE(press("issue_sidebar_priority"));
+  ASSERT_TRUE(waitFor("priority_picker_clear"));
+  ASSERT_TRUE(press("priority_picker_clear"));
+  ASSERT_TRUE(waitFor("cadix_toast"));
+  EXPECT_EQ(textOf("cadix_toast_text").rfind("Failed to update task: ", 0), 0u) << textOf("cadix_toast_text");
+  EXPECT_EQ(puts().back(), R"({"set":{},"remove":{"priority":"HIGH"}})");
 }
 
 }  // namespace
