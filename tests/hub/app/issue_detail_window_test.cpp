@@ -58,6 +58,8 @@ class IssueDetailWindowTest : public CadixModuleWindowTest {
                      {"childLineItems", Json::array({{{"id", "c1"}, {"name", "Add bracket"}, {"status", "APPROVED"}},
                                                      {{"id", "c2"}, {"status", "NOT_STARTED"}}})}};
     issues["ms"] = {{"id", "ms"}, {"name", "Handover"}, {"lineItemType", "MILESTONE"}};
+    issues["epic"] = {{"id", "epic"}, {"name", "Roof"}, {"lineItemType", "EPIC"}};
+    answer("/go-api/pm/projects/p9/issues", "[]");
     answer("/go-api/pm/projects/p1/issues", Json::array({{{"id", "sub"}},
                                                          {{"id", "d1"}, {"name", "Measure runs"}},
                                                          {{"id", "x"}, {"name", "Fit pipes"}, {"lineItemType", "BUG"}}})
@@ -332,6 +334,41 @@ TEST_F(IssueDetailWindowTest, PickersOpenOverThePageAndOnlyAChangedChoiceIsSent)
   ASSERT_TRUE(waitFor("cadix_toast"));
   EXPECT_EQ(textOf("cadix_toast_text").rfind("Failed to update task: ", 0), 0u) << textOf("cadix_toast_text");
   EXPECT_EQ(puts().back(), R"({"set":{},"remove":{"priority":"HIGH"}})");
+}
+
+TEST_F(IssueDetailWindowTest, AChildlessEpicShowsAnEmptyProgressBarAndAnEmptyProjectOffersNoCandidates) {
+  open("/cadix/projects/p9/issues/epic", 1280, 900);
+  ASSERT_TRUE(waitFor("issue_detail_body"));
+  EXPECT_TRUE(find("issue_detail_page")) << "the body itself, no stand-in";
+  auto* bar = dynamic_cast<Gtk::LevelBar*>(find("issue_progress_bar"));
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->get_value(), 0.0);
+  EXPECT_EQ(textOf("task_detail_children_label"), "Stories & features");
+  ASSERT_TRUE(press("add_dependency"));
+  ASSERT_TRUE(waitFor("dependency_picker_empty"));
+  EXPECT_EQ(textOf("dependency_picker_empty"), "No other tasks available.");
+  ASSERT_TRUE(press("dependency_picker_cancel"));
+  EXPECT_FALSE(find("dependency_picker"));
+  EXPECT_TRUE(puts().empty());
+}
+
+TEST_F(IssueDetailWindowTest, AFailedSaveKeepsTheEditorOpenAndSaysWhyAndASavedOneClosesIt) {
+  openIssue("sub");
+  ASSERT_TRUE(press("task_detail_description"));
+  ASSERT_TRUE(waitFor("markdown_editor"));
+  clock_.setAutoAdvance(false);
+  typeAtEnd(" now");
+  failWrites = true;
+  ASSERT_TRUE(press("task_detail_description_save"));
+  ASSERT_TRUE(waitFor("cadix_toast"));
+  EXPECT_EQ(textOf("cadix_toast_text").rfind("Failed to autosave task description: ", 0), 0u)
+      << textOf("cadix_toast_text");
+  EXPECT_TRUE(find("markdown_editor")) << "the text stays in the editor";
+  failWrites = false;
+  ASSERT_TRUE(press("task_detail_description_save"));
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("markdown_editor") == nullptr; }));
+  EXPECT_EQ(puts().back(), Json({{"set", {{"description", std::string("Ask the plumber. now\n") + kBlock}}}}).dump());
+  clock_.setAutoAdvance(true);
 }
 
 }  // namespace
