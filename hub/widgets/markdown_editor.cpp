@@ -52,6 +52,8 @@ MarkdownEditor::MarkdownEditor(std::string markdown, Options options)
       *controller_, true, markdownEditorAreaHeight(0, options_.minLines, options_.maxLines));
   add(*editor_);
   placeholder_.set_name("markdown_editor_placeholder");
+  // Shown by the document alone: a show_all from the page must not put it over text.
+  placeholder_.set_no_show_all(true);
   placeholder_.set_halign(Gtk::ALIGN_START);
   placeholder_.set_valign(Gtk::ALIGN_START);
   placeholder_.set_xalign(0);

@@ -124,6 +124,9 @@ TEST_F(MarkdownEditorWindowTest, EachEditGivesTheCallerTheMarkdownAndTheCallersT
   tessarel::insertText(state(editor), "!");
   tessarel::insertText(state(editor), "?");
   EXPECT_EQ(changes, (std::vector<std::string>{"Start!", "Start!?"}));
+  window_.show_all();
+  EXPECT_FALSE(test::findWidgetAs<Gtk::Label>(window_, "markdown_editor_placeholder")->get_visible())
+      << "a show_all from above keeps it hidden over text";
   EXPECT_EQ(editor.text(), "Start!?");
 
   editor.setText("## New");
