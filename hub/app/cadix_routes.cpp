@@ -10,7 +10,9 @@
 #include "hub/features/project_hub/project_tab.h"
 #include "hub/models/file_preview_item.h"
 #include "hub/screens/file_preview_screen.h"
+#include "hub/screens/issue_detail/issue_detail_screen.h"
 #include "hub/screens/user_files_screen.h"
+#include "hub/shared/cadix/cadix_config_scope.h"
 #include "platform/router/router_view.h"
 
 namespace cadix {
@@ -147,9 +149,18 @@ std::vector<Route> buildCadixRoutes(std::shared_ptr<const CadixConfig> config,
                                     tessarel::platform::ProviderContainer& container) {
   std::vector<Route> routes;
   if (!config->embedded) routes.push_back(page("/login", screen("LoginScreen"), {}));
-  routes.push_back(
-      page(config->resolve("/projects/:projectId/issues/:issueId"), screen("IssueDetailScreen"),
-           [](const RouteState& state) { return "issue_" + state.pathParameter("issueId").value_or(""); }));
+  routes.push_back(page(
+      config->resolve("/projects/:projectId/issues/:issueId"),
+      [&container, config](const RouteState& state) -> Gtk::Widget* {
+        // Outside the shell, so the page carries the module's configuration for the issues it opens.
+        auto* scope = Gtk::make_managed<CadixConfigScope>(config);
+        scope->pack_start(
+            *Gtk::make_managed<IssueDetailScreen>(container, state.pathParameter("projectId").value_or(""),
+                                                  state.pathParameter("issueId").value_or("")),
+            true, true);
+        return scope;
+      },
+      [](const RouteState& state) { return "issue_" + state.pathParameter("issueId").value_or(""); }));
   routes.push_back(shellRoute(config, container));
   return routes;
 }

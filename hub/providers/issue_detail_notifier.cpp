@@ -62,8 +62,9 @@ Future<void> IssueDetailNotifier::reloading(Self self, platform::Ref ref, std::s
 }
 
 Future<void> IssueDetailNotifier::updateField(Json fields, std::optional<Json> removeInput) {
-  const IssueValue& current = state();
-  const Issue* held = current.isLoading() || current.hasError() ? nullptr : current.value();
+  // A reload (after an invalidation) or a failed refresh keeps the last issue: a write then still goes out, as a
+  // description saved while the parent's write refetches this issue would otherwise be lost.
+  const Issue* held = state().value();
   if (!held || !*held) return Future<void>::ready();
   const std::string issueId = (*held)->id.value_or("");
   return ref()

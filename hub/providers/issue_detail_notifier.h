@@ -30,7 +30,8 @@ class IssueDetailNotifier : public tessarel::platform::AsyncNotifier<std::shared
   [[nodiscard]] tessarel::platform::Future<Issue> build() override;
   // Fetches again without a loading state; holds the issue or the error. Never fails.
   [[nodiscard]] tessarel::platform::Future<void> refresh();
-  // Sends {"set": fields, "remove": removeInput}; nothing while no issue is held (loading, failed or none).
+  // Sends {"set": fields, "remove": removeInput}; nothing while no issue is held (the first load, a failed first
+  // load, or none). A reload keeps the last issue, so a write during it is sent.
   [[nodiscard]] tessarel::platform::Future<void> updateField(tessarel::Json fields,
                                                              std::optional<tessarel::Json> removeInput = std::nullopt);
 

@@ -22,6 +22,15 @@ platform::Future<IssueReply> issueOf(platform::Future<tessarel::HttpResponse> se
   co_return IssueReply{std::move(issue), std::move(json)};
 }
 
+// An empty body is an issue the backend does not have: no issue, rather than a failure.
+platform::Future<IssueReply> issueOrNoneOf(platform::Future<tessarel::HttpResponse> sending) {
+  const tessarel::HttpResponse response = co_await sending;
+  if (!response.json()) co_return IssueReply{nullptr, Json()};
+  Json json = tessarel::replyObject(response, "issue");
+  auto issue = std::make_shared<LineItem>(LineItem::fromJson(json));
+  co_return IssueReply{std::move(issue), std::move(json)};
+}
+
 platform::Future<std::vector<std::shared_ptr<LineItem>>> issuesOf(platform::Future<tessarel::HttpResponse> sending) {
   const tessarel::HttpResponse response = co_await sending;
   co_return tessarel::decodeStrictList<LineItem>(tessarel::replyArray(response, "issues"), "issue");
@@ -72,7 +81,7 @@ platform::Future<void> CadixIssueApi::remove(std::string issueId) const {
 
 platform::Future<IssueReply> fetchIssueDetail(std::shared_ptr<tessarel::HttpClientWrapper> client,
                                               std::string issueId) {
-  return issueOf(
+  return issueOrNoneOf(
       client->get(tessarel::goApiUrl("/go-api/pm/issues/" + platform::encodePathSegment(issueId)), "getPMIssueDetail"));
 }
 

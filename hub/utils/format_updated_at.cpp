@@ -2,6 +2,7 @@
 
 #include "platform/async/clock.h"
 #include "shared/src/utils/local_date_time_fields.h"
+#include "shared/src/utils/number_text.h"
 
 namespace cadix {
 namespace {
@@ -35,5 +36,25 @@ std::string formatUpdatedAt(const std::optional<tessarel::DateTime>& moment) {
   if (!now || now->year != local->year) date += ", " + std::to_string(local->year);
   return "Updated " + date + ", " + timeOf(*local);
 }
+
+std::string formatDayMonthYear(const tessarel::DateTime& moment) {
+  const std::optional<tessarel::LocalDateTimeFields> fields = tessarel::dateTimeFieldsAsRead(moment);
+  if (!fields) return std::string();
+  return twoDigits(fields->day) + "/" + twoDigits(fields->month) + "/" + std::to_string(fields->year);
+}
+
+std::string formatRelativeTime(const tessarel::DateTime& moment, const tessarel::DateTime& now) {
+  constexpr std::int64_t kMinute = 60;
+  constexpr std::int64_t kHour = 60 * kMinute;
+  constexpr std::int64_t kDay = 24 * kHour;
+  const std::int64_t seconds = (now.microsecondsSinceEpoch() - moment.microsecondsSinceEpoch()) / 1000000;
+  if (seconds < kMinute) return "just now";
+  if (seconds < kHour) return std::to_string(seconds / kMinute) + "m ago";
+  if (seconds < kDay) return std::to_string(seconds / kHour) + "h ago";
+  if (seconds < 7 * kDay) return std::to_string(seconds / kDay) + "d ago";
+  return formatDayMonthYear(moment);
+}
+
+std::string formatHours(double seconds) { return tessarel::formatFixed(seconds / 3600.0, 1) + "h"; }
 
 }  // namespace cadix

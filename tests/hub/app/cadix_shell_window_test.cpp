@@ -186,7 +186,7 @@ TEST_F(CadixShellWindowTest, BackClosesTheTopmostLayerFirstAndAPushedIssuePageGe
   panels().open(std::make_shared<TaskInspector>("p1", "t9"));
   settle();
   EXPECT_EQ(router_->location(), "/cadix/projects/p1/issues/t9");
-  EXPECT_TRUE(shown("IssueDetailScreen"));
+  EXPECT_TRUE(shown("issue_detail_screen"));
 }
 
 TEST_F(CadixShellWindowTest, TheStandAloneBarCountsOverridesAndTakesThemToTheIntercept) {

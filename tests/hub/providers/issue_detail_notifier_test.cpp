@@ -85,6 +85,19 @@ TEST_F(IssueDetailNotifierTest, NothingIsSentWhileTheIssueIsLoading) {
       backend_.requests(), [](const FakeRequest& request) { return request.rawPath == "/go-api/pm/issues/c%2F1"; }));
 }
 
+TEST_F(IssueDetailNotifierTest, AWriteDuringAReloadStillGoesOut) {
+  using Detail = tessarel::platform::AsyncValue<Issue>;
+  auto child = container_.listen(issueDetailProvider("c/1"), [](const Detail*, const Detail&) {});
+  settle();
+  container_.invalidate(issueDetailProvider("c/1"));
+  ASSERT_TRUE(container_.read(issueDetailProvider("c/1")).isLoading());
+  backend_.clearRequests();
+  tessarel::test::runUntilComplete(detail().updateField(Json{{"name", "During reload"}}));
+  EXPECT_TRUE(std::ranges::any_of(backend_.requests(), [](const FakeRequest& request) {
+    return request.method == "PUT" && request.body == R"({"set":{"name":"During reload"}})";
+  }));
+}
+
 TEST_F(IssueDetailNotifierTest, AWriteRefetchesTheIssueListsTheParentAndOnlyForAssigneesTheTaskLists) {
   const std::string lists = "/go-api/pm/projects/p1/issues";
   EXPECT_EQ(refetchedAfter([this] {

@@ -42,5 +42,35 @@ TEST_F(FormatUpdatedAtTest, TheShortDateIsTheLocalMonthAndDayWithoutAYear) {
   EXPECT_EQ(formatMonthDay(DateTime::utc(2024, 1, 5, 13, 30)), "Jan 6") << "the local day at UTC+11";
 }
 
+TEST_F(FormatUpdatedAtTest, RelativeTimesCutTowardZeroAndTurnIntoTheDateFromSevenDaysOn) {
+  const DateTime now = DateTime::utc(2025, 6, 1, 12, 0);
+  const auto ago = [&now](std::int64_t seconds) {
+    return DateTime::fromMicrosecondsSinceEpoch(now.microsecondsSinceEpoch() - seconds * 1000000, true);
+  };
+  const struct {
+    const char* label;
+    DateTime moment;
+    const char* shown;
+  } cases[] = {
+      {"59 s", ago(59), "just now"},
+      {"in the future", ago(-3600), "just now"},
+      {"60 s", ago(60), "1m ago"},
+      {"59 min 59 s", ago(3599), "59m ago"},
+      {"61 min", ago(61 * 60), "1h ago"},
+      {"23 h 59 min", ago(24 * 3600 - 60), "23h ago"},
+      {"6 d 23 h", ago((6 * 24 + 23) * 3600), "6d ago"},
+      {"exactly 7 d", ago(7 * 24 * 3600), "25/05/2025"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatRelativeTime(c.moment, now), c.shown) << c.label;
+}
+
+TEST_F(FormatUpdatedAtTest, TheDayMonthYearDateReadsTheMomentsOwnFieldsAndHoursKeepOneDecimal) {
+  EXPECT_EQ(formatDayMonthYear(DateTime::parse("2025-03-04T23:30:00.000Z")), "04/03/2025") << "not moved to +11";
+  EXPECT_EQ(formatDayMonthYear(DateTime::local(2024, 12, 31, 23, 0)), "31/12/2024");
+  EXPECT_EQ(formatHours(5400), "1.5h");
+  EXPECT_EQ(formatHours(3600), "1.0h");
+  EXPECT_EQ(formatHours(900), "0.3h") << "0.25 rounds away from zero";
+}
+
 }  // namespace
 }  // namespace cadix

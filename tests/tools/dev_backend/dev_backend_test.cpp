@@ -3161,5 +3161,42 @@ TEST_F(DevBackendTest, AForecastMethodWriteAndAPaymentDeletionChangeWhatIsReadNe
   EXPECT_EQ(after.size(), before.size() - 1);
 }
 
+// The issue page's chain, containers and links, read and written on the project-independent path.
+TEST_F(DevBackendTest, TheIssueDetailPathNestsParentsChildrenAndDependenciesAndAnswersItsPut) {
+  const auto client = signedInClient();
+  const auto fetch = [&client](const std::string& id) {
+    return runUntilComplete(cadix::fetchIssueDetail(client, id), kBound).issue;
+  };
+  const auto sub = fetch("sub-3001-drain-2a");
+  ASSERT_TRUE(sub && sub->parentLineItem && sub->parentLineItem->parentLineItem &&
+              sub->parentLineItem->parentLineItem->parentLineItem);
+  EXPECT_EQ(sub->parentLineItem->lineItemType, "TASK");
+  EXPECT_EQ(sub->parentLineItem->parentLineItem->lineItemType, "STORY");
+  EXPECT_EQ(sub->parentLineItem->parentLineItem->parentLineItem->lineItemType, "EPIC");
+
+  EXPECT_TRUE(fetch("sprint-3001-2")->childLineItems.empty()) << "a sprint without children";
+  const auto bug = fetch("bug-3001-downpipe-noise");
+  ASSERT_EQ(bug->childLineItems.size(), 2u);
+  EXPECT_EQ(bug->childLineItems[0]->status, ProcessingStatus::approved);
+  EXPECT_NE(bug->description.value_or("").find("\"severity\":\"MAJOR\""), std::string::npos);
+  const auto timed = fetch("task-3001-downpipe-flush");
+  EXPECT_EQ(timed->timeEstimated, 5400);
+  ASSERT_EQ(timed->dependencyLineItems.size(), 2u);
+  EXPECT_EQ(timed->dependencyLineItems[0]->name, "Fit new downpipes");
+
+  const Json added =
+      cadix::issueUpdateBody(Json{{"dependencyLineItems", {{{"id", "task-3001-drain-1"}}}}}, std::nullopt);
+  const auto linked =
+      runUntilComplete(cadix::updateIssueDetail(client, "task-3001-downpipe-flush", added), kBound).issue;
+  ASSERT_EQ(linked->dependencyLineItems.size(), 3u);
+  EXPECT_EQ(linked->dependencyLineItems[2]->name, "Measure downpipe runs");
+  const Json removed = cadix::issueUpdateBody(
+      Json::object(), Json{{"dependencyLineItems", {{{"id", "task-3001-drain-3"}}}}, {"description", true}});
+  const auto unlinked =
+      runUntilComplete(cadix::updateIssueDetail(client, "task-3001-downpipe-flush", removed), kBound).issue;
+  EXPECT_EQ(unlinked->dependencyLineItems.size(), 2u);
+  EXPECT_FALSE(unlinked->description);
+}
+
 }  // namespace
 }  // namespace tessarel::devbackend::dev_backend_test

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+#include <string>
+
+#include "shared/src/widgets/decorated_box.h"
+
+// The small views the issue page's sections share. Main loop only.
+namespace cadix {
+
+// A label in one of the page's text roles, in the current theme's colours.
+class IssueText : public Gtk::Label {
+ public:
+  enum class Role {
+    headline,      // the name: bold, on-surface
+    body,          // medium body text, on-surface
+    section,       // a section heading as written: muted, semi-bold
+    sidebarTitle,  // a sidebar heading in capitals: muted, bold, small
+    muted,         // small muted text
+    mutedItalic,   // an empty state: muted italics
+    link,          // a crumb: small, primary, semi-bold
+  };
+  IssueText(std::string text, Role role, std::string name = {});
+  void setText(std::string text);
+
+ private:
+  void restyle();
+
+  std::string text_;
+  Role role_;
+};
+
+// `SectionLabel`: the heading of the task body's sections, written as given.
+class SectionLabel : public IssueText {
+ public:
+  explicit SectionLabel(std::string text, std::string name = {})
+      : IssueText(std::move(text), Role::section, std::move(name)) {}
+};
+
+// A bordered box with rounded corners for a list of rows, slightly tinted when it holds an empty state.
+class IssueListBox : public tessarel::DecoratedBox {
+ public:
+  explicit IssueListBox(bool tinted);
+
+ private:
+  bool tinted_;
+};
+
+// A flat button around `content`: the page's tap targets, found by `name`.
+[[nodiscard]] Gtk::Button* makeIssueTapTarget(Gtk::Widget& content, const std::string& name);
+// A compact outlined button with an add icon and `text`.
+[[nodiscard]] Gtk::Button* makeIssueAddButton(const std::string& text, const std::string& name);
+
+// Removes every child of `box`; a managed child goes with it.
+void clearIssueBox(Gtk::Box& box);
+
+// Pushes the issue's page (under the module's base path) onto the navigator of `from`, so Back returns.
+void openIssuePage(Gtk::Widget& from, const std::string& projectId, const std::string& issueId);
+
+}  // namespace cadix
