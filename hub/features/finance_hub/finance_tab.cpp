@@ -4,6 +4,7 @@
 
 #include "hub/features/finance_hub/backcost/backcost_view.h"
 #include "hub/features/finance_hub/finance_overview_view.h"
+#include "hub/features/finance_hub/intercept/finance_intercept_view.h"
 #include "hub/features/finance_hub/invoices_in/invoices_in_view.h"
 #include "hub/features/finance_hub/order_pool/order_pool_view.h"
 #include "hub/features/finance_hub/reports/reports_view.h"
@@ -63,6 +64,8 @@ void FinanceTab::show(const CadixScope& scope) {
     shown = Gtk::make_managed<ReportsView>(container_);
   } else if (section.id == "backcost") {
     shown = Gtk::make_managed<BackcostView>(container_);
+  } else if (section.id == "intercept") {
+    shown = Gtk::make_managed<FinanceInterceptView>(container_);
   } else {
     shown = pendingSection(section, *view);
   }
