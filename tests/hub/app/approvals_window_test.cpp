@@ -76,6 +76,20 @@ class ApprovalsWindowTest : public CadixModuleWindowTest {
     const auto& toast = container_.read(cadixToastProvider);
     return toast ? toast->title : std::string();
   }
+  // Scrolls the nearest scrolled window above the widget `name` so that the widget is at its top.
+  void scrollTo(const std::string& name) {
+    Gtk::Widget* widget = find(name);
+    Gtk::Widget* up = widget ? widget->get_parent() : nullptr;
+    while (up && !dynamic_cast<Gtk::ScrolledWindow*>(up)) up = up->get_parent();
+    auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(up);
+    if (!scroller || !scroller->get_child()) return;
+    int x = 0;
+    int y = 0;
+    if (widget->translate_coordinates(*scroller->get_child(), 0, 0, x, y)) {
+      scroller->get_vadjustment()->set_value(y);
+    }
+    settle();
+  }
   void darkScreenshot(const std::string& name) {
     tessarel::ThemeStyleProvider::applyToScreen(tessarel::ThemeInputs{.brightness = tessarel::Brightness::dark});
     settle();
@@ -188,6 +202,7 @@ TEST_F(ApprovalsWindowTest, TheInterceptSectionGathersEveryProjectsRulesAndEdits
   settle();
   ASSERT_TRUE(press("approval_route_save"));
   EXPECT_EQ(toastTitle(), "Step 2 asks for a role but names none.");
+  scrollTo("finance_intercept_routes_card");
   screenshot("approval_route_form_1280_light");
   darkScreenshot("approval_route_form_1280_dark");
   ASSERT_TRUE(press("approval_step_remove_1"));
