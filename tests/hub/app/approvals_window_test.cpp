@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "hub/models/panel_request.h"
 #include "hub/providers/cadix_finance_advanced_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/panel_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/hub/app/cadix_module_window_test.h"
 
@@ -172,6 +174,37 @@ TEST_F(ApprovalsWindowTest, AnUnsubmittedInvoiceRecommendsTheCoveringRouteAndSub
   window_->resize(800, 1100);
   settle();
   screenshot("approval_rail_submit_800_light");
+}
+
+TEST_F(ApprovalsWindowTest, APickedRouteOutlivesARefreshAndAnInvoiceGoneFromTheListSaysSo) {
+  answer(kStatus, R"({"amount": 750000})");
+  answer(kRoutes, R"([{"id": "r2", "name": "Large", "steps": [{"id": "s3", "thresholdMin": 500001}]},
+      {"id": "r3", "name": "Also large", "steps": [{"id": "s4"}]}])");
+  open("/cadix/finance/invoices?inspect=invoice:inv-1:p1", 1280);
+  ASSERT_TRUE(waitFor("approval_rail_route_r3"));
+  EXPECT_TRUE(showsText("approval_rail_route_r2", "ROUTES THIS AMOUNT"));
+  ASSERT_TRUE(press("approval_rail_route_r3"));
+  EXPECT_TRUE(showsText("approval_rail_route_r3", "\u25c9"));
+  container_.invalidate(cadixFinanceApprovalRoutesProvider("p1"));
+  settle();
+  EXPECT_TRUE(showsText("approval_rail_route_r3", "\u25c9")) << "the user's pick wins over the recommendation";
+  ASSERT_TRUE(press("approval_rail_submit"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return !bodiesSent("POST", kSubmit).empty(); }));
+  EXPECT_EQ(bodiesSent("POST", kSubmit), (std::vector<std::string>{R"({"routeId":"r3"})"}));
+
+  // An invoice its project's list no longer holds.
+  container_.notifier(panelControllerProvider).open(std::make_shared<InvoiceInspector>("inv-2", "p1"));
+  ASSERT_TRUE(waitFor("InvoiceInspectorBody"));
+  EXPECT_TRUE(showsText("InvoiceInspectorBody",
+                        "This invoice is no longer in the register \u2014 it may have been deleted or moved."));
+}
+
+TEST_F(ApprovalsWindowTest, AnUnfiledInvoiceReadsUnassignedAndHasNoRail) {
+  answer("/go-api/pm/ap-inbox", R"({"items": [{"id": "u1", "invoiceNumber": "MB-1", "total": 100}]})");
+  open("/cadix/finance/invoices?inspect=invoice:u1:", 1280);
+  ASSERT_TRUE(waitFor("invoice_inspector_rows"));
+  EXPECT_TRUE(showsText("invoice_inspector_rows", "Unassigned"));
+  EXPECT_EQ(find("approval_rail"), nullptr);
 }
 
 TEST_F(ApprovalsWindowTest, TheInterceptSectionGathersEveryProjectsRulesAndEditsRoutes) {
