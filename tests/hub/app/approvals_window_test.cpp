@@ -156,6 +156,27 @@ TEST_F(ApprovalsWindowTest, AManagerApprovesTheStepAndThePostedInvoiceOffersNoGe
   darkScreenshot("approval_rail_posted_1280_dark");
 }
 
+TEST_F(ApprovalsWindowTest, ADecisionStillUnderWayWhenTheInspectorClosesIsSentOnceAndShowsNothing) {
+  answer("/go-api/pm/projects", projectsAs("MANAGER"));
+  test::FakeHold hold;
+  backend_.on("POST", kDecide, [&hold](const test::FakeRequest&) {
+    return test::FakeResponse{.status = 200, .body = "{}", .hold = hold};
+  });
+  open("/cadix/finance/invoices?inspect=invoice:inv-1:p1", 1280);
+  ASSERT_TRUE(waitFor("cadix_gesture_primary"));
+  ASSERT_TRUE(press("cadix_gesture_primary"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }));
+  EXPECT_TRUE(showsText("cadix_gesture_primary", "Working…"));
+  container_.notifier(panelControllerProvider).closeInspector();
+  settle();
+  ASSERT_EQ(find("approval_rail"), nullptr);
+  hold.release();
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 0; }));
+  settle();
+  EXPECT_EQ(bodiesSent("POST", kDecide).size(), 1u);
+  EXPECT_EQ(toastTitle(), "");
+}
+
 TEST_F(ApprovalsWindowTest, AnUnsubmittedInvoiceRecommendsTheCoveringRouteAndSubmitsTheOnePicked) {
   answer(kStatus, R"({"amount": 750000})");
   open("/cadix/finance/invoices?inspect=invoice:inv-1:p1", 1280);
