@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "hub/features/finance_hub/approvals/contact_inspector_body.h"
+#include "hub/features/finance_hub/approvals/invoice_inspector_body.h"
 #include "hub/features/finance_hub/receivables/payment_inspector_body.h"
 #include "hub/features/project_hub/capture/capture_sheet_body.h"
 #include "hub/features/project_hub/flow/task_inspector_body.h"
@@ -160,6 +162,22 @@ void ensureCadixPanelsRegistered() {
                        const PanelRequestPtr& request) -> Gtk::Widget* {
                       auto* body =
                           Gtk::make_managed<TaskInspectorBody>(container, static_cast<const TaskInspector&>(*request));
+                      body->show();
+                      return body;
+                    });
+  registerPanelBody(panelRegistryKey(PanelKind::invoice),
+                    [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
+                       const PanelRequestPtr& request) -> Gtk::Widget* {
+                      auto* body = Gtk::make_managed<InvoiceInspectorBody>(
+                          container, static_cast<const InvoiceInspector&>(*request));
+                      body->show();
+                      return body;
+                    });
+  registerPanelBody(panelRegistryKey(PanelKind::contact),
+                    [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
+                       const PanelRequestPtr& request) -> Gtk::Widget* {
+                      auto* body = Gtk::make_managed<ContactInspectorBody>(
+                          container, static_cast<const ContactInspector&>(*request));
                       body->show();
                       return body;
                     });

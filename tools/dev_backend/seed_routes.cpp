@@ -9,6 +9,7 @@
 
 #include "shared/src/utils/date_time.h"
 #include "shared/src/utils/split_text.h"
+#include "tools/dev_backend/approval_ladder_replies.h"
 #include "tools/dev_backend/clarification_replies.h"
 #include "tools/dev_backend/customer_quote_replies.h"
 #include "tools/dev_backend/issue_update_replies.h"
@@ -28,7 +29,7 @@ namespace {
 using test::FakeRequest;
 using test::FakeResponse;
 
-constexpr std::array<const char*, 30> kReplyKinds = {"value",
+constexpr std::array<const char*, 32> kReplyKinds = {"value",
                                                      "field",
                                                      "record",
                                                      "first",
@@ -57,7 +58,9 @@ constexpr std::array<const char*, 30> kReplyKinds = {"value",
                                                      "customerQuote",
                                                      "quoteRequest",
                                                      "attachCopies",
-                                                     "proposalDecision"};
+                                                     "proposalDecision",
+                                                     "approvalDecision",
+                                                     "approvalSubmission"};
 
 std::vector<std::string> segmentsOf(const std::string& path) {
   std::vector<std::string> segments;
@@ -500,6 +503,20 @@ class Evaluation {
       const ProposalDecisionReply decided =
           decideProposal(store_, *collection, idOf(reply, record), body_, readBool(reply, "undo").value_or(false));
       return {decided.status, decided.body};
+    }
+    // {"approvalDecision": {"project": T, "step": T}} and {"approvalSubmission": {"project": T, "invoice": T}}:
+    // the ladder of approval_ladder_replies.h, for the signed-in user.
+    if (const Json* decision = readObject(reply, "approvalDecision")) {
+      const Json target = resolve(*decision, record);
+      const ApprovalLadderReply decided = decideApprovalStep(store_, readString(target, "project").value_or(""),
+                                                             readString(target, "step").value_or(""), body_, user_);
+      return {decided.status, decided.body};
+    }
+    if (const Json* submission = readObject(reply, "approvalSubmission")) {
+      const Json target = resolve(*submission, record);
+      const ApprovalLadderReply submitted = submitInvoiceForApproval(
+          store_, readString(target, "project").value_or(""), readString(target, "invoice").value_or(""), body_, user_);
+      return {submitted.status, submitted.body};
     }
     if (const auto collection = readString(reply, "setRemoveUpdate")) {
       const std::string id = idOf(reply, record);

@@ -5,6 +5,7 @@
 #include "hub/features/finance_hub/backcost/backcost_view.h"
 #include "hub/features/finance_hub/finance_overview_view.h"
 #include "hub/features/finance_hub/intake/quote_intake_view.h"
+#include "hub/features/finance_hub/intercept/finance_intercept_view.h"
 #include "hub/features/finance_hub/invoices_in/invoices_in_view.h"
 #include "hub/features/finance_hub/order_pool/order_pool_view.h"
 #include "hub/features/finance_hub/projects/finance_projects_view.h"
@@ -72,6 +73,8 @@ void FinanceTab::show(const CadixScope& scope) {
     shown = Gtk::make_managed<QuoteIntakeView>(container_);
   } else if (section.id == "cash") {
     shown = Gtk::make_managed<ReceivablesView>(container_);
+  } else if (section.id == "intercept") {
+    shown = Gtk::make_managed<FinanceInterceptView>(container_);
   } else {
     shown = pendingSection(section, *view);
   }

@@ -74,7 +74,7 @@ TEST_F(CadixSignedInTest, TheFinanceModulesOverviewShowsTheSeededCashBucketsOver
   shown("finance_over_budget_prj-3002");
   ASSERT_TRUE(runLoopUntil(
       [&] { return labelsUnder(shown("finance_awaiting_intercept_state")) == std::vector<std::string>{"9"}; }, kBound));
-  EXPECT_EQ(labelsUnder(shown("finance_awaiting_invoices_state")), std::vector<std::string>{"10"});
+  EXPECT_EQ(labelsUnder(shown("finance_awaiting_invoices_state")), std::vector<std::string>{"11"});
   EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_finance_overview_signed_in"));
 }
 
@@ -128,6 +128,35 @@ TEST_F(CadixSignedInTest, TheInvoicesInQueueShowsTheSeededInvoicesAndFilingMoves
         return chips && labelsUnder(*chips).front() == "prj-3002";
       },
       kBound));
+}
+
+TEST_F(CadixSignedInTest, TheDemoApprovesTheSeededUsdInvoiceAndIsToldWhyTheOthersAreNotItsToDecide) {
+  show("/cadix/finance/invoices");
+  press("ap_match_open_inv-3001-s11");
+  shown("approval_rail");
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("cadix_gesture_primary"); }, kBound));
+  const std::vector<std::string> approve = labelsUnder(shown("cadix_gesture_primary"));
+  EXPECT_EQ(approve.front(), "Approve \u2014 posts $7,500.00 as actual cost");
+  press("cadix_gesture_primary");
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("approval_rail_posted"); }, kBound));
+  click("invoice_inspector_supplier");
+  shown("ContactInspectorBody");
+  shown("contact_inspector_chips");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_approval_posted_contact_signed_in"));
+
+  container_.read(authRouterProvider)->go("/cadix/finance/invoices?inspect=invoice:inv-3002-s2:prj-3002");
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return labelText(*window_, "approval_rail_blocked_reason") == "This step is for MANAGER."; }, kBound));
+  container_.read(authRouterProvider)->go("/cadix/finance/invoices?inspect=invoice:inv-3001-s3:prj-3001");
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        return labelText(*window_, "approval_rail_blocked_reason") ==
+               "You raised this invoice, so someone else has to approve it.";
+      },
+      kBound));
+  container_.read(authRouterProvider)->go("/cadix/finance/intercept");
+  shown("approval_route_route-3001-usd");
+  shown("finance_intercept_locked_supplier_payment");
 }
 
 TEST_F(CadixSignedInTest, TheDemoProjectsNewPurchaseOrderSavesAndShowsInItsRegister) {

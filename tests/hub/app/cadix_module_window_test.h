@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,19 @@ class CadixModuleWindowTest : public tessarel::test::SignedInBackendTest, protec
     return true;
   }
   std::string location() const { return router_->location(); }
+  // Some label below the widget `root` reads exactly `text`.
+  bool showsText(const std::string& root, const std::string& text) {
+    const std::vector<std::string> texts = textsUnder(root);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+  // The bodies of the requests sent so far as `method` to `path`, in order.
+  std::vector<std::string> bodiesSent(const std::string& method, const std::string& path) const {
+    std::vector<std::string> bodies;
+    for (const tessarel::test::FakeRequest& request : backend_.requests()) {
+      if (request.method == method && request.path == path) bodies.push_back(request.body);
+    }
+    return bodies;
+  }
   void screenshot(const std::string& name) {
     ASSERT_TRUE(tessarel::test::waitForPaintedFrame(*window_));
     tessarel::test::saveScreenshot(*window_, name);

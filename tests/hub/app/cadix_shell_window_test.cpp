@@ -480,13 +480,14 @@ TEST_F(CadixShellWindowTest, TheFlowModeIsNotKeptWhenTheSectionIsLeftAndReturned
   // The project's overview page under the flow page has segments of its own (the day rail's).
   dynamic_cast<Gtk::ToggleButton*>(test::findWidgetByName(*control, "cadix_segment_1"))->clicked();
   settle();
-  EXPECT_EQ(labelText(find("FlowView"), "cadix_view_pending_label"), "BOARD");
+  EXPECT_NE(test::findWidgetByName(*find("FlowView"), "BoardTab"), nullptr);
   EXPECT_NE(find("cadix_view_frame"), nullptr);
   router_->go("/cadix/projects/p1/schedule");
   settle();
   router_->go("/cadix/projects/p1/flow");
   settle();
-  EXPECT_EQ(labelText(find("FlowView"), "cadix_view_pending_label"), "FLOW");
+  EXPECT_NE(test::findWidgetByName(*find("FlowView"), "FlowTab"), nullptr);
+  EXPECT_EQ(test::findWidgetByName(*find("FlowView"), "BoardTab"), nullptr);
   EXPECT_EQ(test::findWidgetByName(*find("FlowView"), "cadix_view_frame_scroller"), nullptr) << "filling the height";
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hub/app/cadix_panel_registry.h"
+#include "hub/features/finance_hub/approvals/contact_inspector_body.h"
 #include "hub/providers/panel_controller.h"
 #include "platform/state/provider_container.h"
 
@@ -141,6 +142,13 @@ TEST(CadixPanelRegistryTest, EveryKindHasItsKeyAndAnUnregisteredKeyFailsWithItsN
   } catch (const std::logic_error& error) {
     EXPECT_STREQ(error.what(), "No panel body registered for inspect:contact");
   }
+  // The registry is the program's: the window tests beside this one open contacts.
+  registerPanelBody("inspect:contact",
+                    [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
+                       const PanelRequestPtr& request) -> Gtk::Widget* {
+                      return Gtk::make_managed<ContactInspectorBody>(container,
+                                                                     static_cast<const ContactInspector&>(*request));
+                    });
 }
 
 }  // namespace

@@ -770,18 +770,18 @@ TEST_F(DevBackendTest, TheContactsClientPassesEveryCheckAgainstTheSeededContacts
     std::size_t shown;
     std::int64_t total;
   } lists[] = {
-      {{.categories = {"SUPPLIER"}}, 3, 3},
+      {{.categories = {"SUPPLIER"}}, 4, 4},
       {{.categories = {"subcontractor"}}, 6, 6},
       // The supplier picker's own filter: every seeded supplier and subcontractor.
-      {{.categories = {"SUPPLIER", "SUBCONTRACTOR"}}, 9, 9},
+      {{.categories = {"SUPPLIER", "SUBCONTRACTOR"}}, 10, 10},
       {{.categories = {"CLIENT"}}, 14, 14},
       // The add contractor dialog's: everyone.
-      {{}, 24, 24},
+      {{}, 25, 25},
       {{.stage = "lead"}, 4, 4},
       {{.status = "NEW"}, 2, 2},
       {{.tags = {"roofing"}}, 6, 6},
       {{.stage = "CUSTOMER", .categories = {"CLIENT"}}, 2, 2},
-      {{.offset = 20, .limit = 10}, 4, 24},
+      {{.offset = 20, .limit = 10}, 5, 25},
   };
   for (const auto& each : lists) {
     SCOPED_TRACE(toString(each.filters));
@@ -791,7 +791,7 @@ TEST_F(DevBackendTest, TheContactsClientPassesEveryCheckAgainstTheSeededContacts
   }
 
   const ContactFunnel funnel = runUntilComplete(contacts.getContactFunnel(), kBound);
-  EXPECT_EQ(funnel.summary.total, 24);
+  EXPECT_EQ(funnel.summary.total, 25);
   EXPECT_EQ(funnel.summary.overdueFollowUps, 2);
   ASSERT_FALSE(funnel.topPriority.empty());
   EXPECT_EQ(funnel.topPriority[0].reason, "Follow-up overdue");
@@ -851,7 +851,7 @@ TEST_F(DevBackendTest, TheContactsClientPassesEveryCheckAgainstTheSeededContacts
 
   runUntilComplete(contacts.deleteContact(created.uid), kBound);
   EXPECT_THROW((void)runUntilComplete(contacts.getContact(created.uid), kBound), ApiError);
-  EXPECT_EQ(runUntilComplete(contacts.listContacts({}), kBound).total, 24);
+  EXPECT_EQ(runUntilComplete(contacts.listContacts({}), kBound).total, 25);
 }
 
 TEST_F(DevBackendTest, TheHubsPortfolioCountsSixAwaitingAndTheTwoActiveOverridesOfTheStormRepairs) {
@@ -1376,8 +1376,8 @@ TEST_F(DevBackendTest, EveryFinanceReadOfTheTwoAustralianProjectsDecodesFromTheS
   std::vector<std::string> bucketKeys;
   for (const cadix::CadixFinanceArAgingBucket& bucket : receivables.buckets) bucketKeys.push_back(bucket.key);
   EXPECT_EQ(bucketKeys, (std::vector<std::string>{"current", "d1_30", "d31_60", "d61_90", "d90_plus", "no_due_date"}));
-  EXPECT_EQ(runUntilComplete(api.apInbox(), kBound).size(), 10u)
-      << "three waiting on approval and the seven match-queue seeds";
+  EXPECT_EQ(runUntilComplete(api.apInbox(), kBound).size(), 11u)
+      << "four waiting on approval and the seven match-queue seeds";
   const auto centre = runUntilComplete(api.commandCenter(), kBound);
   EXPECT_EQ(centre.projectsOverBudget.size(), 2u);
   EXPECT_EQ(centre.overdueAr.value, 2300000);
@@ -1402,7 +1402,7 @@ TEST_F(DevBackendTest, EveryFinanceReadOfTheTwoAustralianProjectsDecodesFromTheS
   const auto created = runUntilComplete(api.createApprovalRoute("prj-3002", input), kBound);
   EXPECT_EQ(created.name, "Urgent");
   runUntilComplete(api.deleteApprovalRoute("prj-3002", created.id), kBound);
-  EXPECT_EQ(runUntilComplete(api.listApprovalRoutes("prj-3002"), kBound).size(), 1u);
+  EXPECT_EQ(runUntilComplete(api.listApprovalRoutes("prj-3002"), kBound).size(), 2u);
 }
 
 TEST_F(DevBackendTest, TheVariationRegisterOfPrj3001RaisesAndApprovesWithAnAuditEvent) {

@@ -34,6 +34,18 @@ std::string apMatchSubtitle(const ApInboxMatch& invoice) {
          " " + std::to_string(fields->year);
 }
 
+ApMatchChip apVerdictChip(const MatchAssessment& assessment, std::string_view currency) {
+  switch (assessment.verdict) {
+    case ApMatchVerdict::matched:
+      return {"MATCHED", CadixChipVariant::ok};
+    case ApMatchVerdict::variance:
+      return {"VARIANCE " + tessarel::Money::format(assessment.variance.value_or(0), currency), CadixChipVariant::warn};
+    case ApMatchVerdict::noData:
+      break;
+  }
+  return {"NO MATCH", CadixChipVariant::mute};
+}
+
 std::vector<ApMatchChip> apMatchChips(const ApInboxMatch& invoice, const MatchAssessment& assessment,
                                       std::string_view currency) {
   std::vector<ApMatchChip> chips;
@@ -46,18 +58,7 @@ std::vector<ApMatchChip> apMatchChips(const ApInboxMatch& invoice, const MatchAs
     const std::string& reference = invoice.purchaseOrder->reference;
     chips.push_back({reference.empty() ? std::string("PO linked") : "PO " + reference, CadixChipVariant::mute});
   }
-  switch (assessment.verdict) {
-    case ApMatchVerdict::matched:
-      chips.push_back({"MATCHED", CadixChipVariant::ok});
-      break;
-    case ApMatchVerdict::variance:
-      chips.push_back(
-          {"VARIANCE " + tessarel::Money::format(assessment.variance.value_or(0), currency), CadixChipVariant::warn});
-      break;
-    case ApMatchVerdict::noData:
-      chips.push_back({"NO MATCH", CadixChipVariant::mute});
-      break;
-  }
+  chips.push_back(apVerdictChip(assessment, currency));
   if (invoice.status != "DRAFT") chips.push_back({invoice.status, CadixChipVariant::mute});
   return chips;
 }

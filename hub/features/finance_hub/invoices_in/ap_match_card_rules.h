@@ -31,6 +31,9 @@ struct ApMatchChip {
 // "INV-7 · 5 Mar 2026", or "Supplier invoice" without a number; the date as held, with no move to local time.
 [[nodiscard]] std::string apMatchSubtitle(const ApInboxMatch& invoice);
 
+// "MATCHED" (ok), "VARIANCE $-30.00" (warn) or "NO MATCH" (mute).
+[[nodiscard]] ApMatchChip apVerdictChip(const MatchAssessment& assessment, std::string_view currency);
+
 // The project (or "UNASSIGNED"), the purchase order, the verdict and a status other than "DRAFT", in that order.
 [[nodiscard]] std::vector<ApMatchChip> apMatchChips(const ApInboxMatch& invoice, const MatchAssessment& assessment,
                                                     std::string_view currency);
