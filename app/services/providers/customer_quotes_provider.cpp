@@ -6,6 +6,7 @@
 
 #include "app/services/api/customer_quotes_api.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
@@ -110,8 +111,9 @@ platform::Future<CustomerQuoteSendResult> reviseThenSend(platform::Ref ref, std:
 
 platform::Future<IssuedCustomerQuote> createThenIssue(platform::Ref ref, std::string assessmentId,
                                                       CustomerQuoteDraft draft) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<IssuedCustomerQuote> attempt =
+      [](platform::Ref ref, std::string assessmentId,
+         CustomerQuoteDraft draft) -> platform::Future<IssuedCustomerQuote> {
     platform::Future<std::string> creating = postCreate(ref, assessmentId, customerQuoteCreateBody(draft));
     std::string quoteId = co_await creating;
     IssuedCustomerQuote issued{.quoteId = std::move(quoteId)};
@@ -119,9 +121,9 @@ platform::Future<IssuedCustomerQuote> createThenIssue(platform::Ref ref, std::st
         postSend(ref, assessmentId, issued.quoteId, false, CustomerQuoteDeliveryMode::linkOnly);
     issued.sent = co_await sending;
     co_return issued;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(ref), std::move(assessmentId), draft);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   if (!platform::isCancellation(failure)) {
     logError("Creating customer quote \"" + draft.title + "\" failed: " + describeException(failure).text);
   }

@@ -6,6 +6,7 @@
 #include "app/services/providers/properties_notifier.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "shared/src/errors/api_error.h"
 
@@ -20,8 +21,7 @@ Future<PaginatedPropertiesResult> PaginatedPropertiesNotifier::build() {
 
 Future<PaginatedPropertiesResult> PaginatedPropertiesNotifier::loadPage(platform::Ref ref, int page) {
   if (!ref.read(signedInUserProvider)) co_return PaginatedPropertiesResult{};
-  std::exception_ptr failure;
-  try {
+  Future<PaginatedPropertiesResult> attempt = [](platform::Ref ref, int page) -> Future<PaginatedPropertiesResult> {
     const PaginationState asked{page, PaginationState::kPageSize, false, 0};
     Future<PropertyList> listing =
         PropertiesNotifier::loadProperties(ref, PaginationState::kRequestSize, asked.offset());
@@ -31,10 +31,9 @@ Future<PaginatedPropertiesResult> PaginatedPropertiesNotifier::loadPage(platform
     received.resize(PaginationState::keptOf(received.size()));
     result.properties = std::move(received);
     co_return result;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(std::move(ref), std::move(page));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   throw propertyLoadFailure(failure, kPaginatedPropertiesLoadFailedLog);
 }
 

@@ -7,6 +7,7 @@
 #include "app/services/api/api_reply.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
@@ -76,16 +77,14 @@ Future<PolicyList> PolicyNotifier::build() {
 }
 
 Future<PolicyList> PolicyNotifier::fetching(platform::Ref ref) {
-  std::exception_ptr failure;
-  try {
+  Future<PolicyList> attempt = [](platform::Ref ref) -> Future<PolicyList> {
     auto client = clientOf(ref);
     auto getting = (co_await client)->get(goApiUrl("/go-api/policies"));
     const HttpResponse response = co_await getting;
     co_return decodeObjectsUnder<Policy>(replyObject(response, "policies"), "policies");
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   throw failed("Failed to fetch policies: ", failure);
 }
 
@@ -150,15 +149,13 @@ Future<void> PolicyNotifier::removeDocumentFromPolicy(std::shared_ptr<S3Object> 
 }
 
 Future<void> PolicyNotifier::changing(platform::Ref ref, Send send, std::string failurePrefix) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](platform::Ref ref, Send send) -> Future<void> {
     auto client = clientOf(ref);
     const std::shared_ptr<HttpClientWrapper> http = co_await client;
     auto sending = sent(send(*http));
     co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(ref, std::move(send));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) {
     reloadList(ref);
     co_return;

@@ -121,13 +121,11 @@ void ReportController::reloadAfterOutsideChange(const Assessment& assessment) {
 }
 
 platform::Future<void> ReportController::runReloadAfterOutsideChange(Self self, std::string assessmentId) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, std::string assessmentId) -> platform::Future<void> {
     platform::Future<void> reloading = runLoadForAssessment(self, std::move(assessmentId));
     co_await reloading;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(self), std::move(assessmentId));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure && !platform::isCancellation(failure)) {
     logError(kReportsOutsideChangeReloadFailedLog + failureMessage(failure));
   }
