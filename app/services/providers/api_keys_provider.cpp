@@ -58,15 +58,13 @@ Future<void> ApiKeysNotifier::refresh() { return refreshing(weak_from_this(), re
 
 Future<void> ApiKeysNotifier::refreshing(Self self, platform::Ref ref) {
   if (const auto notifier = self.lock()) notifier->setState(KeysValue::loading());
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref) -> Future<void> {
     Future<ApiKeysState> loading = loadKeys(ref);
     ApiKeysState loaded = co_await loading;
     if (const auto notifier = self.lock()) notifier->setState(KeysValue::data(std::move(loaded)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (platform::isCancellation(failure)) co_return;
   if (const auto notifier = self.lock()) notifier->setState(KeysValue::error({failure, {}}));
 }

@@ -84,8 +84,8 @@ platform::Future<AssessmentState> AssessmentController::build() {
 platform::Future<AssessmentState> AssessmentController::fetchLists(std::shared_ptr<User> user) {
   logInfo("Starting assessment data fetch", {{"provider", "AssessmentController"}, {"operation", "fetchAssessments"}});
   const platform::Clock::TimePoint start = platform::Clock::current().now();
-  std::exception_ptr failure;
-  try {
+  platform::Future<AssessmentState> attempt =
+      [](std::shared_ptr<User> user, platform::Clock::TimePoint start) -> platform::Future<AssessmentState> {
     if (!user) {
       logError(kAssessmentFetchUnauthenticatedLog);
       throw ApiError("User not logged in", "NOT_AUTHENTICATED");
@@ -123,10 +123,9 @@ platform::Future<AssessmentState> AssessmentController::fetchLists(std::shared_p
       lists.upcomingAssessments.resize(AssessmentState::kListLimit);
     }
     co_return lists;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(std::move(user), start);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   const Milliseconds duration = since(start);
   CentralizedErrorHandler::instance().handleApiError(kAssessmentsEndpoint, failure, std::nullopt, std::nullopt,
                                                      duration);

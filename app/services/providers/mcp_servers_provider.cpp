@@ -51,15 +51,13 @@ Future<void> McpServersNotifier::refresh() { return refreshing(weak_from_this(),
 
 Future<void> McpServersNotifier::refreshing(Self self, platform::Ref ref, std::string scope) {
   if (const auto notifier = self.lock()) notifier->setState(ServersValue::loading());
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, std::string scope) -> Future<void> {
     Future<McpServersState> loading = loadServers(ref, scope);
     McpServersState loaded = co_await loading;
     if (const auto notifier = self.lock()) notifier->setState(ServersValue::data(std::move(loaded)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(scope));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (platform::isCancellation(failure)) co_return;
   if (const auto notifier = self.lock()) notifier->setState(ServersValue::error({failure, {}}));
 }

@@ -43,15 +43,13 @@ Future<void> PaginatedPropertiesNotifier::refresh() {
 }
 
 Future<void> PaginatedPropertiesNotifier::refreshing(Self self, platform::Ref ref) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref) -> Future<void> {
     Future<PaginatedPropertiesResult> loading = loadPage(ref, 0);
     PaginatedPropertiesResult page = co_await loading;
     if (const auto notifier = self.lock()) notifier->setState(PropertiesPageValue::data(std::move(page)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (platform::isCancellation(failure)) co_return;
   if (const auto notifier = self.lock()) notifier->setState(notifier->state().asError({failure, {}}));
 }
@@ -71,15 +69,13 @@ Future<void> PaginatedPropertiesNotifier::moveBy(int step) {
 
 Future<void> PaginatedPropertiesNotifier::moving(Self self, platform::Ref ref, PaginatedPropertiesResult from,
                                                  int page) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, int page) -> Future<void> {
     Future<PaginatedPropertiesResult> loading = loadPage(ref, page);
     PaginatedPropertiesResult next = co_await loading;
     if (const auto notifier = self.lock()) notifier->setState(PropertiesPageValue::data(std::move(next)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), page);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (const auto notifier = self.lock()) notifier->setState(PropertiesPageValue::data(from.copyWith(false)));
   std::rethrow_exception(failure);
 }

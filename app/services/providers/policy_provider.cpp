@@ -102,8 +102,7 @@ Future<void> PolicyNotifier::addDocumentToPolicy(PlatformFile file, std::shared_
 }
 
 Future<void> PolicyNotifier::adding(Self self, platform::Ref ref, PlatformFile file, std::shared_ptr<Policy> policy) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](platform::Ref ref, PlatformFile file, std::shared_ptr<Policy> policy) -> Future<void> {
     if (!ref.read(signedInUserProvider)) throw std::runtime_error("Exception: User not authenticated");
     auto uploading =
         BaseUploadService::uploadFileBytesToS3(file, BaseUploadService::getContentType(extensionOf(file.name())));
@@ -124,9 +123,8 @@ Future<void> PolicyNotifier::adding(Self self, platform::Ref ref, PlatformFile f
     body["fileHash"] = upload.fileHash;
     auto posting = sent(http->post(policyUrl(policy, "/documents"), std::move(body)));
     co_await posting;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(ref, std::move(file), std::move(policy));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure) {
     if (platform::isCancellation(failure)) std::rethrow_exception(failure);
     const std::string text = describeException(failure).text;

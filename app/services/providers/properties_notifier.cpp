@@ -119,15 +119,13 @@ Future<void> PropertiesNotifier::refresh() {
 }
 
 Future<void> PropertiesNotifier::refreshing(Self self, platform::Ref ref) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref) -> Future<void> {
     Future<PropertyList> loading = loadingAll(ref);
     PropertyList loaded = co_await loading;
     if (const auto notifier = self.lock()) notifier->setState(PropertyListValue::data(std::move(loaded)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (platform::isCancellation(failure)) co_return;
   if (const auto notifier = self.lock()) notifier->setState(notifier->state().asError({failure, {}}));
 }

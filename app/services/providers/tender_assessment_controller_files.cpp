@@ -171,8 +171,8 @@ platform::Future<void> TenderAssessmentController::deleteFile(std::shared_ptr<As
 
 platform::Future<void> TenderAssessmentController::runDeleteFile(Self self, platform::Ref ref,
                                                                  std::shared_ptr<AssessmentFile> file) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, platform::Ref ref,
+                                      std::shared_ptr<AssessmentFile> file) -> platform::Future<void> {
     const std::string assessmentId = self->requireLoadedId();
     const std::string fileId = file->id.value_or("");
     auto clientLoad = ref.future(httpClientProvider);
@@ -196,10 +196,9 @@ platform::Future<void> TenderAssessmentController::runDeleteFile(Self self, plat
     if (const std::optional<std::string> id = self->loadedId(); id && !self->disposed_) {
       platform::spawn(self->lifetime_, loadSummaryInBackground(self, ref, *id));
     }
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(self), std::move(ref), std::move(file));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (!platform::isCancellation(failure)) {
     logError("Error deleting file: " + describeException(failure).text);
     CentralizedErrorHandler::instance().handleException(failure, "Failed to delete file");
@@ -223,8 +222,8 @@ platform::Future<void> TenderAssessmentController::runAttachExistingFiles(Self s
     state.isLoading = true;
     state.error.reset();
   });
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, platform::Ref ref,
+                                      std::vector<std::string> fileIds) -> platform::Future<void> {
     const std::string assessmentId = self->requireLoadedId();
     auto clientLoad = ref.future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
@@ -246,10 +245,9 @@ platform::Future<void> TenderAssessmentController::runAttachExistingFiles(Self s
         if (!self->disposed_) platform::spawn(self->lifetime_, loadSummaryInBackground(self, ref, *id));
       }
     }
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(fileIds));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (!platform::isCancellation(failure)) self->recordFailure(failure);
   std::rethrow_exception(failure);
 }
