@@ -102,8 +102,8 @@ void AudioUploadNotifier::reset() { setState(AudioUploadState{}); }
 
 platform::Future<void> AudioUploadNotifier::running(Self self, platform::Ref ref,
                                                     platform::CancellationToken cancellation) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, platform::Ref ref,
+                                      platform::CancellationToken cancellation) -> platform::Future<void> {
     platform::FileSelectorClient* selector = InstalledFileSelector::get();
     if (!selector) throw std::logic_error("No file selection dialogs are installed");
     platform::Future<UploadFileFilterResult<PlatformFile>> picking =
@@ -167,10 +167,9 @@ platform::Future<void> AudioUploadNotifier::running(Self self, platform::Ref ref
       co_return;
     }
     logInfo("[AudioUpload] Done \u2014 assessmentFileUid=" + uid.value_or("null"));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(cancellation));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (platform::isCancellation(failure)) co_return;
   const std::string text = describeException(failure).text;
   logError("[AudioUpload] Failed: " + text);

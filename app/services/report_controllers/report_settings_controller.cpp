@@ -354,8 +354,9 @@ platform::Future<void> ReportSettingsController::runAssessmentChange(ReportSetti
                                                                      platform::CancellationToken token) {
   const std::string reportId = self->report_->id.value_or("");
   const bool attaching = assessmentId.has_value();
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](ReportSettingsController* self, std::optional<std::string> assessmentId,
+                                      platform::CancellationToken token, std::string reportId,
+                                      bool attaching) -> platform::Future<void> {
     platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = self->container_.future(httpClientProvider);
     std::shared_ptr<HttpClientWrapper> client = co_await obtaining;
     if (token.isCancelled()) throw platform::CancelledError();
@@ -370,9 +371,8 @@ platform::Future<void> ReportSettingsController::runAssessmentChange(ReportSetti
       if (done.error() && !platform::isCancellation(done.error()))
         logError(kReportSettingsReloadFailedLog + describeException(done.error()).text);
     });
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(assessmentId), token, std::move(reportId), attaching);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   self->state_.assessmentBusy = false;
   self->changed();
