@@ -633,8 +633,8 @@ void TenderAssessmentDetailScreen::jumpToCitation(const LineItemCitation& citati
 platform::Future<void> TenderAssessmentDetailScreen::openFileCitation(TenderAssessmentDetailScreen& self,
                                                                       platform::CancellationToken token,
                                                                       std::string fileId) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](TenderAssessmentDetailScreen& self, platform::CancellationToken token,
+                                      std::string fileId) -> platform::Future<void> {
     platform::Future<AssessmentFile> fetching = workspace_requests::fetchAssessmentFile(self.container_, fileId);
     auto file = std::make_shared<AssessmentFile>(co_await fetching);
     if (token.isCancelled()) co_return;
@@ -647,10 +647,9 @@ platform::Future<void> TenderAssessmentDetailScreen::openFileCitation(TenderAsse
         kFilePreviewLocation,
         platform::RoutePayloadMap{{"item", std::make_shared<FileViewerItem>(FileViewerItem::fromAssessmentFile(file))},
                                   {"assessmentId", self.assessmentId_}});
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, token, fileId);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (platform::isCancellation(failure) || token.isCancelled()) co_return;
   logError("Failed to open file citation " + fileId + ": " + failureText(failure));
   showErrorToast(self, citationToast(TenderCitationAction::fileUnavailable));

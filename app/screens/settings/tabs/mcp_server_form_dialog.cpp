@@ -336,8 +336,8 @@ void submitForm(const std::shared_ptr<McpFormState>& state, platform::ProviderCo
          McpServerFormInput input) -> platform::Future<void> {
         McpServersNotifier& notifier = container.notifier(mcpServersProvider(state->scope));
         const std::string name = mcpCreateRequest(input, state->scope).name;
-        std::exception_ptr failure;
-        try {
+        platform::Future<void> attempt = [](std::shared_ptr<McpFormState> state, McpServerFormInput input,
+                                            McpServersNotifier& notifier) -> platform::Future<void> {
           if (state->editing()) {
             platform::Future<void> updating = notifier.updateMcpServer(*state->server, mcpUpdateRequest(input));
             co_await updating;
@@ -345,9 +345,8 @@ void submitForm(const std::shared_ptr<McpFormState>& state, platform::ProviderCo
             platform::Future<McpServer> creating = notifier.createMcpServer(mcpCreateRequest(input, state->scope));
             (void)co_await creating;
           }
-        } catch (...) {
-          failure = std::current_exception();
-        }
+        }(state, std::move(input), notifier);
+        const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
         if (platform::isCancellation(failure)) co_return;
         if (failure) {
           logError("McpServerFormDialog submit error: " + describeException(failure).text);
