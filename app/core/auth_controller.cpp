@@ -506,13 +506,11 @@ Future<void> AuthController::runDeleteOwnAccount(Self self) {
     Future<HttpResponse> deleting =
         self->apiClient_->delete_(goApiUrl("/go-api/account"), std::nullopt, "deleteOwnAccount");
     co_await deleting;
-    std::exception_ptr signOutFailure;
-    try {
+    Future<void> attempt = []() -> Future<void> {
       Future<void> signingOut = CloudClients::instance().identity()->signOut();
       co_await signingOut;
-    } catch (...) {
-      signOutFailure = std::current_exception();
-    }
+    }();
+    const std::exception_ptr signOutFailure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
     if (signOutFailure) logWarning("Sign out after account deletion failed: " + errorText(signOutFailure));
     self->clearUserStateOnly();
   }(self);

@@ -119,13 +119,11 @@ platform::Future<void> AudioUploadNotifier::running(Self self, platform::Ref ref
     }
     const PlatformFile file = picked.accepted.front();
 
-    std::exception_ptr unreadable;
-    try {
+    platform::Future<void> attempt = [](PlatformFile file) -> platform::Future<void> {
       platform::Future<void> checking = checkReadable(file);
       co_await checking;
-    } catch (...) {
-      unreadable = std::current_exception();
-    }
+    }(file);
+    const std::exception_ptr unreadable = co_await platform::failureOf(attempt, platform::Cancellation::returned);
     cancellation.throwIfCancelled();
     if (unreadable) {
       logError("Could not read picked audio file " + file.name() + ": " + describeException(unreadable).text);
