@@ -259,15 +259,13 @@ platform::Future<std::shared_ptr<Report>> ReportController::runCreate(Self self,
 
 platform::Future<bool> ReportController::runDelete(Self self, std::shared_ptr<Report> report) {
   const std::string id = report->id.value_or("");
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, std::string id) -> platform::Future<void> {
     auto clientLoad = self->ref().future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     platform::Future<void> deleting = ReportsApi(client).deleteReport(id);
     co_await deleting;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, id);
+  std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure) {
     if (platform::isCancellation(failure)) std::rethrow_exception(failure);
     const std::string message = failureMessage(failure);

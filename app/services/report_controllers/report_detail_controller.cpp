@@ -316,14 +316,13 @@ platform::Future<bool> ReportDetailController::deleteReport() {
 
 platform::Future<bool> ReportDetailController::runDelete(ReportDetailController* self, std::shared_ptr<Report> report,
                                                          platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](ReportDetailController* self,
+                                      std::shared_ptr<Report> report) -> platform::Future<void> {
     platform::Future<bool> deleting = self->container_.notifier(reportControllerProvider).deleteReport(report);
     const bool gone = co_await deleting;
     if (!gone) throw platform::StateError("Report delete request failed");
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(report));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   throwIfTakenOver(token, failure);
   if (!failure) co_return true;
   logError(kReportWorkspaceDeleteFailedLog + describeException(failure).text);
