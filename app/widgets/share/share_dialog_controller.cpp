@@ -38,8 +38,8 @@ platform::Future<void> ShareDialogController::runLoad(ShareDialogController* sel
   if (!link.loadMode && !link.loadPublicUrl) co_return;
   // Shown by the owner's next look at the state; nothing is told before the first answer.
   self->loading_ = true;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](ShareDialogController* self, platform::CancellationToken token,
+                                      const ShareLinkSection& link) -> platform::Future<void> {
     if (link.loadMode) {
       platform::Future<ShareLinkMode> loading = link.loadMode();
       const ShareLinkMode mode = co_await loading;
@@ -52,9 +52,8 @@ platform::Future<void> ShareDialogController::runLoad(ShareDialogController* sel
       if (token.isCancelled()) co_return;
       self->publicLink_ = hasLink(url) ? std::move(url) : std::nullopt;
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, token, link);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   if (failure) logWarning(kShareLoadFailedLog + describeException(failure).text);
   self->loading_ = false;

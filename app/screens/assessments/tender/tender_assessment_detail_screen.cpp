@@ -832,8 +832,8 @@ void TenderAssessmentDetailScreen::retryIndex(const std::string& fileId) {
 
 platform::Future<void> TenderAssessmentDetailScreen::runPickerUpload(TenderAssessmentDetailScreen& self,
                                                                      platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](TenderAssessmentDetailScreen& self,
+                                      platform::CancellationToken token) -> platform::Future<void> {
     platform::Future<UploadFileFilterResult<PlatformFile>> picking =
         SupportedFilePicker::pickFiles(installedSelector());
     UploadFileFilterResult<PlatformFile> picked = co_await picking;
@@ -849,9 +849,8 @@ platform::Future<void> TenderAssessmentDetailScreen::runPickerUpload(TenderAsses
           });
       co_await uploading;
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (token.isCancelled()) co_return;
   self.isUploading_ = false;
   if (failure && !platform::isCancellation(failure)) {
@@ -942,16 +941,15 @@ platform::Future<void> TenderAssessmentDetailScreen::runRefresh(TenderAssessment
   showInfoToast(self, kRefreshingToast);
   platform::ProviderContainer& container = self.container_;
   const std::string id = self.assessmentId_;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](platform::CancellationToken token, std::string id,
+                                      platform::ProviderContainer& container) -> platform::Future<void> {
     platform::Future<void> reloading = container.notifier(tenderAssessmentControllerProvider(id)).refresh();
     co_await reloading;
     if (token.isCancelled()) co_return;
     platform::Future<void> todos = container.notifier(assessmentTodosProvider(id)).refresh();
     co_await todos;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(token, std::move(id), container);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   if (failure) {
     showErrorToast(self, kRefreshFailedToastPrefix + failureText(failure));
