@@ -123,8 +123,8 @@ Future<void> AssessmentTodosNotifier::loadMore() {
 
 Future<void> AssessmentTodosNotifier::loadingMore(Self self, platform::Ref ref, std::string assessmentId,
                                                   AssessmentTodosState from) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, std::string assessmentId,
+                            AssessmentTodosState from) -> Future<void> {
     Future<Client> reading = readClient(ref);
     Client client = co_await reading;
     Future<AssessmentTodosPage> listing =
@@ -132,9 +132,8 @@ Future<void> AssessmentTodosNotifier::loadingMore(Self self, platform::Ref ref, 
     const AssessmentTodosPage page = co_await listing;
     setIfAlive(self, TodosValue::data(
                          AssessmentTodosState::fromPage(page, AssessmentTodosState::merge(from.items, page.todos))));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(assessmentId), from);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) co_return;
   setIfAlive(self, TodosValue::data(from));
   std::rethrow_exception(failure);
