@@ -225,13 +225,11 @@ Future<void> AuthController::initializeFromSession() { return restoreFromSession
 Future<void> AuthController::restoreFromSession(Self self) {
   std::exception_ptr failure;
   try {
-    std::exception_ptr sessionFailure;
-    try {
+    Future<void> attempt = [](Self self) -> Future<void> {
       Future<AuthSession> fetching = fetchAuthSession(self, CloudClients::instance().effectiveIdentity(), false);
       (void)co_await fetching;
-    } catch (...) {
-      sessionFailure = std::current_exception();
-    }
+    }(self);
+    const std::exception_ptr sessionFailure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
     if (sessionFailure && isSignedOutError(sessionFailure)) co_return;
     if (sessionFailure) std::rethrow_exception(sessionFailure);
 
@@ -240,15 +238,14 @@ Future<void> AuthController::restoreFromSession(Self self) {
     co_await refreshing;
     const std::shared_ptr<User> user = self->currentUser();
     if (!hadUser && user) {
-      std::exception_ptr activityFailure;
-      try {
+      Future<void> attempted = [](std::shared_ptr<User> user) -> Future<void> {
         Future<std::shared_ptr<Activity>> recording = UserApi::createActivity(
             *user,
             Json{{"action", "USER_LOGGED_IN"}, {"description", "User session restored from existing Cognito session"}});
         co_await recording;
-      } catch (...) {
-        activityFailure = std::current_exception();
-      }
+      }(std::move(user));
+      const std::exception_ptr activityFailure =
+          co_await platform::failureOf(attempted, platform::Cancellation::returned);
       if (activityFailure) {
         logWarning("⚠️ Failed to save session restore activity to Dgraph: " + errorText(activityFailure));
       }
@@ -444,13 +441,11 @@ Future<void> AuthController::runSignOut(Self self) {
   Future<void> tracking = trackLogoutActivity(self);
   co_await tracking;
   if (self->signOutCleanupCallback_) {
-    std::exception_ptr failure;
-    try {
+    Future<void> attempt = [](Self self) -> Future<void> {
       Future<void> cleaning = self->signOutCleanupCallback_();
       co_await cleaning;
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    }(self);
+    const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
     if (failure) logWarning("Sign-out cleanup callback failed: " + errorText(failure));
   }
   self->clearUserStateOnly();

@@ -93,16 +93,17 @@ platform::Future<LinkedProjectSummary> postProject(platform::Ref ref, std::strin
 // have gone.
 platform::Future<CustomerQuoteSendResult> reviseThenSend(platform::Ref ref, std::string assessmentId,
                                                          std::string quoteId) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<CustomerQuoteSendResult> attempt =
+      [](platform::Ref ref, std::string assessmentId,
+         std::string quoteId) -> platform::Future<CustomerQuoteSendResult> {
     platform::Future<std::string> revising = postRevise(ref, assessmentId, quoteId);
     const std::string revision = co_await revising;
     platform::Future<CustomerQuoteSendResult> sending =
         postSend(ref, assessmentId, revision, false, CustomerQuoteDeliveryMode::serverEmail);
     co_return co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(ref), std::move(assessmentId), quoteId);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   if (!platform::isCancellation(failure)) {
     logError("Sending a modification of customer quote " + quoteId + " failed: " + describeException(failure).text);
   }

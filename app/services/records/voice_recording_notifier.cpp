@@ -535,8 +535,7 @@ Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
       core->keepAwake(false);
       AndroidRecordingNotifications::instance().stop();
       IosRecordingNowPlaying::instance().stop();
-      std::exception_ptr flushFailure;
-      try {
+      Future<void> attempt = [](std::shared_ptr<RecordingCore> core) -> Future<void> {
         std::size_t answered = 0;
         std::size_t partials = 0;
         std::vector<TranscriptSegment> finals = co_await recordingEndSpeech(core, &answered, &partials);
@@ -545,9 +544,8 @@ Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
           flushed.segments = finals;
           core->set(flushed);
         }
-      } catch (...) {
-        flushFailure = std::current_exception();
-      }
+      }(core);
+      const std::exception_ptr flushFailure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
       if (flushFailure) {
         logWarning("[VoiceRecording] Transcript flush during save failed (non-fatal): " +
                    recordingFailure(flushFailure));
