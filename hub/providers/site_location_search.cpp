@@ -106,13 +106,12 @@ void SiteLocationSearch::search(std::string query) {
 
 Future<void> SiteLocationSearch::searching(std::weak_ptr<SiteLocationSearch> self, Future<Addresses> reply,
                                            std::int64_t generation) {
-  std::exception_ptr failure;
   Addresses found;
-  try {
-    found = co_await reply;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Future<Addresses> attempt = [](Future<Addresses> reply) -> Future<Addresses> {
+    co_return co_await reply;
+  }(std::move(reply));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) found = attempt.get();
   const std::shared_ptr<SiteLocationSearch> live = self.lock();
   if (!live || !live->shown_ || generation != live->generation_) co_return;
   if (failure && platform::isCancellation(failure)) co_return;

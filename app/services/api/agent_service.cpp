@@ -52,13 +52,14 @@ platform::Future<AssessmentRunDispatch> runCall(std::shared_ptr<HttpClientWrappe
                                                        std::string assessmentId, Json body,
                                                        Start start) -> platform::Future<AssessmentRunDispatch> {
     std::optional<HttpResponse> response;
-    std::exception_ptr refused;
-    try {
+    platform::Future<std::optional<HttpResponse>> attempt =
+        [](std::shared_ptr<HttpClientWrapper> client, std::string url,
+           Json body) -> platform::Future<std::optional<HttpResponse>> {
       platform::Future<HttpResponse> sending = post(client, url, body);
-      response.emplace(co_await sending);
-    } catch (...) {
-      refused = std::current_exception();
-    }
+      co_return co_await sending;
+    }(client, url, body);
+    const std::exception_ptr refused = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+    if (!refused) response = attempt.get();
     if (refused) {
       const Json* trigger = findValue(body, "trigger");
       if (!trigger || readString(*trigger, "type") != kFileIndexTrigger || !isIndexingAlreadyFinished(refused)) {

@@ -763,12 +763,11 @@ Future<void> recordingRecover(std::shared_ptr<RecordingCore> core) {
 
 Future<void> recordingWarmUp(std::shared_ptr<RecordingCore> core) {
   bool allowed = true;
-  std::exception_ptr failure;
-  try {
-    allowed = co_await core->recorder->hasPermission();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Future<bool> attempt = [](std::shared_ptr<RecordingCore> core) -> Future<bool> {
+    co_return co_await core->recorder->hasPermission();
+  }(core);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) allowed = attempt.get();
   if (failure) {
     logWarning("[VoiceRecording] warmUp failed (non-fatal): " + recordingFailure(failure));
   } else if (!allowed && !core->disposed) {

@@ -357,13 +357,13 @@ platform::Future<void> ReportDetailController::runPick(ReportDetailController* s
                                                        platform::FileSelectorClient* selector,
                                                        platform::CancellationToken token) {
   UploadFileFilterResult<PlatformFile> picked;
-  std::exception_ptr failure;
-  try {
+  platform::Future<UploadFileFilterResult<PlatformFile>> attempt =
+      [](platform::FileSelectorClient* selector) -> platform::Future<UploadFileFilterResult<PlatformFile>> {
     platform::Future<UploadFileFilterResult<PlatformFile>> picking = SupportedFilePicker::pickFiles(*selector);
-    picked = co_await picking;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await picking;
+  }(selector);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) picked = attempt.get();
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   if (failure) {
     logError(kReportAttachFailedLog + describeException(failure).text);

@@ -82,19 +82,20 @@ platform::Future<ReportTemplate> ReportTemplatesController::runSave(ReportTempla
                                                                     std::optional<std::string> templateId,
                                                                     ReportTemplateInput input,
                                                                     platform::CancellationToken token) {
-  std::exception_ptr failure;
   ReportTemplate saved;
-  try {
+  platform::Future<ReportTemplate> attempt = [](ReportTemplatesController* self, std::optional<std::string> templateId,
+                                                ReportTemplateInput input,
+                                                platform::CancellationToken token) -> platform::Future<ReportTemplate> {
     auto clientLoad = self->container_.future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     token.throwIfCancelled();
     ReportTemplatesApi api(client);
     platform::Future<ReportTemplate> saving = templateId ? api.updateReportTemplate(*templateId, std::move(input))
                                                          : api.createReportTemplate(std::move(input));
-    saved = co_await saving;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await saving;
+  }(self, std::move(templateId), std::move(input), token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) saved = attempt.get();
   if (failure) {
     if (!token.isCancelled() && !platform::isCancellation(failure)) {
       logError("Save template failed: " + describeException(failure).text);

@@ -1020,14 +1020,15 @@ platform::Future<void> TenderAssessmentDetailScreen::runInstruction(TenderAssess
   // The reply is followed in the chat panel.
   FloatingChatPanelController& panel = container.notifier(floatingChatPanelControllerProvider);
   if (panel.state().isMinimized) panel.setMinimized(false, {});  // restoring never reads the size
-  std::exception_ptr failure;
   std::optional<ChatDeliverySelection> delivered;
-  try {
+  platform::Future<std::optional<ChatDeliverySelection>> attempt =
+      [](std::string assessmentId, platform::ProviderContainer& container,
+         std::optional<std::string> text) -> platform::Future<std::optional<ChatDeliverySelection>> {
     platform::Future<ChatDeliverySelection> dispatching = dispatchAgentInstruction(container, assessmentId, *text);
-    delivered = co_await dispatching;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await dispatching;
+  }(assessmentId, container, std::move(text));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) delivered = attempt.get();
   if (failure && platform::isCancellation(failure)) co_return;
   if (failure) logError(kInstructionFailedLog + failureText(failure), {{"assessmentId", assessmentId}});
   if (token.isCancelled()) co_return;
