@@ -64,8 +64,7 @@ Future<void> ApiKeysNotifier::refreshing(Self self, platform::Ref ref) {
     if (const auto notifier = self.lock()) notifier->setState(KeysValue::data(std::move(loaded)));
   }(self, std::move(ref));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) co_return;
-  if (platform::isCancellation(failure)) co_return;
+  if (!failure || platform::isCancellation(failure)) co_return;
   if (const auto notifier = self.lock()) notifier->setState(KeysValue::error({failure, {}}));
 }
 

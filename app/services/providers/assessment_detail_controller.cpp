@@ -382,8 +382,7 @@ platform::Future<void> AssessmentDetailController::runUpdateDamageItem(Self self
     }
   }(self, std::move(ref), std::move(item), std::move(changes));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) co_return;
-  if (self->disposed_ || platform::isCancellation(failure)) co_return;
+  if (!failure || self->disposed_ || platform::isCancellation(failure)) co_return;
   CentralizedErrorHandler::instance().handleException(failure, kAssessmentDetailControllerOperationFailed);
   self->write([&failure](AssessmentDetailState& state) { state.error = describeException(failure).text; });
 }

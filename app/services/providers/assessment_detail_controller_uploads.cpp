@@ -248,8 +248,7 @@ platform::Future<void> AssessmentDetailController::processFileUpload(
   }(self, std::move(ref), std::move(assessment), upload, std::move(name), std::move(description), std::move(location),
                                                           awaitAnalysis);
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) co_return;
-  if (platform::isCancellation(failure)) co_return;
+  if (!failure || platform::isCancellation(failure)) co_return;
   logError("Upload failed for " + upload.file.name() + ": " + describeException(failure).text);
   self->updatePendingUpload(upload.id, ImageUploadPhase::error, describeException(failure).text);
 }

@@ -106,8 +106,7 @@ platform::Future<void> CompanyNotifier::reloading(Self self, platform::Ref ref) 
     if (auto notifier = mountedOf(self)) notifier->setState(CompanyValue::data(std::move(company)));
   }(self, std::move(ref));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) co_return;
-  if (platform::isCancellation(failure)) co_return;
+  if (!failure || platform::isCancellation(failure)) co_return;
   if (auto notifier = mountedOf(self)) notifier->setState(CompanyValue::error({failure, {}}));
 }
 

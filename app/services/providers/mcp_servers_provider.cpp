@@ -57,8 +57,7 @@ Future<void> McpServersNotifier::refreshing(Self self, platform::Ref ref, std::s
     if (const auto notifier = self.lock()) notifier->setState(ServersValue::data(std::move(loaded)));
   }(self, std::move(ref), std::move(scope));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) co_return;
-  if (platform::isCancellation(failure)) co_return;
+  if (!failure || platform::isCancellation(failure)) co_return;
   if (const auto notifier = self.lock()) notifier->setState(ServersValue::error({failure, {}}));
 }
 

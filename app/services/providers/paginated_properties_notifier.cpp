@@ -49,8 +49,7 @@ Future<void> PaginatedPropertiesNotifier::refreshing(Self self, platform::Ref re
     if (const auto notifier = self.lock()) notifier->setState(PropertiesPageValue::data(std::move(page)));
   }(self, std::move(ref));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) co_return;
-  if (platform::isCancellation(failure)) co_return;
+  if (!failure || platform::isCancellation(failure)) co_return;
   if (const auto notifier = self.lock()) notifier->setState(notifier->state().asError({failure, {}}));
 }
 

@@ -125,8 +125,7 @@ Future<void> PropertiesNotifier::refreshing(Self self, platform::Ref ref) {
     if (const auto notifier = self.lock()) notifier->setState(PropertyListValue::data(std::move(loaded)));
   }(self, std::move(ref));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) co_return;
-  if (platform::isCancellation(failure)) co_return;
+  if (!failure || platform::isCancellation(failure)) co_return;
   if (const auto notifier = self.lock()) notifier->setState(notifier->state().asError({failure, {}}));
 }
 

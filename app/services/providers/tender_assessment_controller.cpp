@@ -170,8 +170,7 @@ platform::Future<void> TenderAssessmentController::runLoad(Self self, platform::
     co_await summarising;
   }(self, std::move(ref), std::move(given), std::move(id));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) co_return;
-  if (self->disposed_ || platform::isCancellation(failure)) co_return;
+  if (!failure || self->disposed_ || platform::isCancellation(failure)) co_return;
   CentralizedErrorHandler::instance().handleException(failure, "Tender assessment load failed");
   self->recordFailure(failure);
 }

@@ -167,8 +167,7 @@ platform::Future<void> AudioUploadNotifier::running(Self self, platform::Ref ref
     logInfo("[AudioUpload] Done \u2014 assessmentFileUid=" + uid.value_or("null"));
   }(self, std::move(ref), std::move(cancellation));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) co_return;
-  if (platform::isCancellation(failure)) co_return;
+  if (!failure || platform::isCancellation(failure)) co_return;
   const std::string text = describeException(failure).text;
   logError("[AudioUpload] Failed: " + text);
   setAudioUploadState(self, audioUploadError(text));

@@ -123,8 +123,7 @@ class EditContractorCard : public DecoratedBox {
       complete(true);
     }(self, token, std::move(edit));
     const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-    if (!failure) co_return;
-    if (platform::isCancellation(failure)) co_return;
+    if (!failure || platform::isCancellation(failure)) co_return;
     const std::string text = describeException(failure).text;
     logError("Failed to update contractor: " + text);
     if (token.isCancelled()) co_return;

@@ -428,8 +428,7 @@ platform::Future<void> CustomerQuoteDetailScreen::loadLinkedProject(CustomerQuot
     self->redraw();
   }(self, token);
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) co_return;
-  if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+  if (!failure || token.isCancelled() || platform::isCancellation(failure)) co_return;
   self->project_ = {.isLoading = false, .hasError = true, .project = std::nullopt};
   logWarning("fetchLinkedProject error: " + describeException(failure).text);
   self->redraw();

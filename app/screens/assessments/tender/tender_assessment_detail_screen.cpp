@@ -649,8 +649,7 @@ platform::Future<void> TenderAssessmentDetailScreen::openFileCitation(TenderAsse
                                   {"assessmentId", self.assessmentId_}});
   }(self, token, fileId);
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) co_return;
-  if (platform::isCancellation(failure) || token.isCancelled()) co_return;
+  if (!failure || platform::isCancellation(failure) || token.isCancelled()) co_return;
   logError("Failed to open file citation " + fileId + ": " + failureText(failure));
   showErrorToast(self, citationToast(TenderCitationAction::fileUnavailable));
 }

@@ -84,8 +84,7 @@ platform::Future<void> createTenderLineItem(Gtk::Widget& screen, platform::Cance
     showInfoToast(screen, parent ? kChildLineItemAddedToast : kLineItemAddedToast);
   }(screen, token, container, std::move(assessmentId), std::move(item), parent);
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) co_return;
-  if (platform::isCancellation(failure) || token.isCancelled()) co_return;
+  if (!failure || platform::isCancellation(failure) || token.isCancelled()) co_return;
   showErrorToast(screen, std::string(parent ? kChildLineItemAddFailedToastPrefix : kLineItemAddFailedToastPrefix) +
                              describeException(failure).text);
 }

@@ -201,8 +201,7 @@ void PendingInvites::respond(const std::shared_ptr<UserRole>& invite, bool accep
           co_await answering;
         }(self, std::move(invite), accept);
         const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-        if (!failure) co_return;
-        if (platform::isCancellation(failure)) co_return;
+        if (!failure || platform::isCancellation(failure)) co_return;
         const std::string text = describeException(failure).text;
         logError("PendingInvites._respondToInvite (" + action + ") error: " + text);
         showErrorToast(self, "Error " + std::string(accept ? "accepting" : "declining") + " invite: " + text);

@@ -74,8 +74,7 @@ platform::Future<void> PeerSessionsNotifier::runFetch(Self self) {
     self->publish(std::move(next));
   }(self);
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) co_return;
-  if (platform::isCancellation(failure) || self->disposed()) co_return;
+  if (!failure || platform::isCancellation(failure) || self->disposed()) co_return;
   logError(kPeerSessionsFetchFailedLog + sessionsFailureText(failure));
 }
 
@@ -371,8 +370,7 @@ platform::Future<void> PeerSessionsNotifier::fetchPeerState(Self self, std::stri
     self->publish(std::move(next));
   }(self, sessionId, selection);
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) co_return;
-  if (platform::isCancellation(failure) || self->disposed() || self->selection_ != selection) co_return;
+  if (!failure || platform::isCancellation(failure) || self->disposed() || self->selection_ != selection) co_return;
   if (isNotFoundError(failure)) {
     logWarning(kPeerStateNotFoundLog + sessionId);
   } else {

@@ -88,8 +88,7 @@ platform::Future<void> integrationsLoading(Controller self) {
     if (self->mounted()) self->setState(self->state().copyWith(false, std::nullopt, std::move(map)));
   }(self);
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) co_return;
-  if (platform::isCancellation(failure)) co_return;
+  if (!failure || platform::isCancellation(failure)) co_return;
   recordIntegrationsFailure(self, "Failed to load integrations", {}, failure);
 }
 
