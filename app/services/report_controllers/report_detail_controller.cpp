@@ -112,16 +112,16 @@ platform::Future<void> ReportDetailController::loadReport(bool preserveNameEdit)
 platform::Future<void> ReportDetailController::runLoad(ReportDetailController* self, int generation,
                                                        bool preserveNameEdit, platform::CancellationToken token) {
   std::optional<Report> loaded;
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::optional<Report>> attempt =
+      [](ReportDetailController* self, platform::CancellationToken token) -> platform::Future<std::optional<Report>> {
     auto clientLoad = clientOf(self->container_);
     std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     token.throwIfCancelled();
     platform::Future<std::optional<Report>> fetching = ReportsApi(std::move(client)).getReport(self->reportId_, token);
-    loaded = co_await fetching;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await fetching;
+  }(self, token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) loaded = attempt.get();
   throwIfTakenOver(token, failure);
   if (self->state_.loadGeneration != generation) co_return;
   ReportDetailState& state = self->state_;
