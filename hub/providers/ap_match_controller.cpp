@@ -111,7 +111,7 @@ Future<void> ApMatchController::running(std::shared_ptr<ApMatchController> self,
   const std::string action = *self->action_;
   const std::string& invoiceId = self->invoice_.id;
   Future<void> attempt = [](std::shared_ptr<ApMatchController> self, Call call, std::string projectId,
-                            const std::string& invoiceId) -> Future<void> {
+                            std::string invoiceId) -> Future<void> {
     Future<std::shared_ptr<CadixFinanceApi>> reading = self->container_.future(cadixFinanceApiProvider);
     const std::shared_ptr<CadixFinanceApi> api = co_await reading;
     if (call == Call::assign) {

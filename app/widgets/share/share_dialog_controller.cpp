@@ -39,7 +39,7 @@ platform::Future<void> ShareDialogController::runLoad(ShareDialogController* sel
   // Shown by the owner's next look at the state; nothing is told before the first answer.
   self->loading_ = true;
   platform::Future<void> attempt = [](ShareDialogController* self, platform::CancellationToken token,
-                                      const ShareLinkSection& link) -> platform::Future<void> {
+                                      ShareLinkSection link) -> platform::Future<void> {
     if (link.loadMode) {
       platform::Future<ShareLinkMode> loading = link.loadMode();
       const ShareLinkMode mode = co_await loading;

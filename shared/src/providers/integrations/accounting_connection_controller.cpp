@@ -71,7 +71,7 @@ platform::Future<void> runConnect(Connection self) {
   const std::string name(texts.name);
   self->setConnecting(true);
   logInfo("Starting " + name + " OAuth flow");
-  platform::Future<void> attempt = [](Connection self, const AccountingConnectionTexts& texts,
+  platform::Future<void> attempt = [](Connection self, AccountingConnectionTexts texts,
                                       std::string name) -> platform::Future<void> {
     platform::Future<std::optional<platform::HttpRawResponse>> sending =
         sendAccountingRequest(jsonRequest("POST", Config::goRestUrl() + std::string(texts.startPath)));
@@ -124,7 +124,7 @@ platform::Future<void> runSave(Connection self) {
   const std::string name(texts.name);
   self->setSaving(true);
   const Json body = self->saveBody();
-  platform::Future<void> attempt = [](Connection self, const AccountingConnectionTexts& texts, std::string name,
+  platform::Future<void> attempt = [](Connection self, AccountingConnectionTexts texts, std::string name,
                                       Json body) -> platform::Future<void> {
     platform::Future<std::optional<platform::HttpRawResponse>> sending =
         sendAccountingRequest(jsonRequest("POST", Config::goRestUrl() + std::string(texts.savePath), body.dump()));
