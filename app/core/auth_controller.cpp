@@ -8,6 +8,7 @@
 #include "app/core/cloud_clients.h"
 #include "app/core/push_notification_service.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "platform/identity/cognito_client.h"
 #include "platform/identity/cognito_error.h"
 #include "shared/src/api/api_error_handler.h"
@@ -164,22 +165,20 @@ Future<AuthSession> AuthController::fetchAuthSession(Self self, std::shared_ptr<
 }
 
 Future<bool> AuthController::restoreStoredSession(std::shared_ptr<platform::CognitoClient> identity) {
-  std::exception_ptr failure;
-  try {
+  Future<bool> attempt = [](std::shared_ptr<platform::CognitoClient> identity) -> Future<bool> {
     Future<bool> restoring = identity->restoreSession();
     const bool restored = co_await restoring;
     co_return restored;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(identity));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   // An unreadable credential store leaves the user signed out rather than failing every token request.
   logWarning("The stored session could not be read: " + errorText(failure));
   co_return false;
 }
 
 Future<std::string> AuthController::fetchAccessToken(Self self, bool forceRefresh, bool quiet) {
-  std::exception_ptr failure;
-  try {
+  Future<std::string> attempted = [](Self self, bool forceRefresh, bool quiet) -> Future<std::string> {
     std::optional<std::string> token;
     std::shared_ptr<platform::CognitoClient> issuer;
     for (int attempt = 1; attempt <= kTokenAttempts && !token; ++attempt) {
@@ -205,9 +204,9 @@ Future<std::string> AuthController::fetchAccessToken(Self self, bool forceRefres
     if (!token) throw std::runtime_error("Failed to get access token after 10 retry attempts");
     self->cacheToken(*token, *issuer);
     co_return *token;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(self), forceRefresh, quiet);
+  const std::exception_ptr failure = co_await platform::failureOf(attempted, platform::Cancellation::returned);
+  if (!failure) co_return attempted.get();
   if (isSignedOutError(failure)) std::rethrow_exception(failure);
   if (!quiet) logError("Error getting access token: " + errorText(failure));
   throw std::runtime_error("Failed to get access token: " + errorText(failure));
@@ -226,13 +225,11 @@ Future<void> AuthController::initializeFromSession() { return restoreFromSession
 Future<void> AuthController::restoreFromSession(Self self) {
   std::exception_ptr failure;
   try {
-    std::exception_ptr sessionFailure;
-    try {
+    Future<void> attempt = [](Self self) -> Future<void> {
       Future<AuthSession> fetching = fetchAuthSession(self, CloudClients::instance().effectiveIdentity(), false);
       (void)co_await fetching;
-    } catch (...) {
-      sessionFailure = std::current_exception();
-    }
+    }(self);
+    const std::exception_ptr sessionFailure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
     if (sessionFailure && isSignedOutError(sessionFailure)) co_return;
     if (sessionFailure) std::rethrow_exception(sessionFailure);
 
@@ -241,15 +238,14 @@ Future<void> AuthController::restoreFromSession(Self self) {
     co_await refreshing;
     const std::shared_ptr<User> user = self->currentUser();
     if (!hadUser && user) {
-      std::exception_ptr activityFailure;
-      try {
+      Future<void> attempted = [](std::shared_ptr<User> user) -> Future<void> {
         Future<std::shared_ptr<Activity>> recording = UserApi::createActivity(
             *user,
             Json{{"action", "USER_LOGGED_IN"}, {"description", "User session restored from existing Cognito session"}});
         co_await recording;
-      } catch (...) {
-        activityFailure = std::current_exception();
-      }
+      }(std::move(user));
+      const std::exception_ptr activityFailure =
+          co_await platform::failureOf(attempted, platform::Cancellation::returned);
       if (activityFailure) {
         logWarning("⚠️ Failed to save session restore activity to Dgraph: " + errorText(activityFailure));
       }
@@ -263,8 +259,7 @@ Future<void> AuthController::restoreFromSession(Self self) {
 Future<void> AuthController::refreshUserFromCognito(Self self) {
   if (self->isRefreshingFromCognito_) co_return;
   self->isRefreshingFromCognito_ = true;
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self) -> Future<void> {
     // The session and the attributes are asked for together; the user's id and name come with the session's
     // access token.
     const std::shared_ptr<platform::CognitoClient> identity = CloudClients::instance().effectiveIdentity();
@@ -285,9 +280,8 @@ Future<void> AuthController::refreshUserFromCognito(Self self) {
     if (!self->isAuthenticated()) self->setState(UserState::loading());
     Future<void> loading = refreshUser(self);
     co_await loading;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   self->isRefreshingFromCognito_ = false;
   if (!failure) co_return;
   if (isSignedOutError(failure)) {
@@ -305,8 +299,7 @@ Future<void> AuthController::refreshUserFromCognito(Self self) {
 }
 
 Future<void> AuthController::refreshUser(Self self) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self) -> Future<void> {
     if (!self->email_) throw std::runtime_error("No email available");
     Future<std::shared_ptr<HttpClientWrapper>> connecting = bootstrapHttpClient(self);
     const std::shared_ptr<HttpClientWrapper> client = co_await connecting;
@@ -320,10 +313,9 @@ Future<void> AuthController::refreshUser(Self self) {
     logInfo("User data loaded successfully",
             {{"user_id", user->id.value_or("")}, {"email", user->email.value_or("unknown")}});
     self->setState(UserState::data(std::move(user)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   logError("Error refreshing user: " + errorText(failure), {{"error_type", errorTypeOf(failure)}});
   self->failWith(failure);
   std::rethrow_exception(failure);
@@ -426,14 +418,13 @@ Future<void> AuthController::handleAuthEvent(Self self, platform::AuthEvent even
 }
 
 Future<std::string> AuthController::refreshTokenForApiClients(Self self) {
-  std::exception_ptr failure;
-  try {
+  Future<std::string> attempt = [](Self self) -> Future<std::string> {
     Future<std::string> refreshing = self->getAccessToken(true);
     std::string token = co_await refreshing;
     co_return token;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(self));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   logError("❌ Failed to refresh API access token: " + errorText(failure));
   throw std::runtime_error("Failed to refresh authentication: " + errorText(failure));
 }
@@ -450,13 +441,11 @@ Future<void> AuthController::runSignOut(Self self) {
   Future<void> tracking = trackLogoutActivity(self);
   co_await tracking;
   if (self->signOutCleanupCallback_) {
-    std::exception_ptr failure;
-    try {
+    Future<void> attempt = [](Self self) -> Future<void> {
       Future<void> cleaning = self->signOutCleanupCallback_();
       co_await cleaning;
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    }(self);
+    const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
     if (failure) logWarning("Sign-out cleanup callback failed: " + errorText(failure));
   }
   self->clearUserStateOnly();
@@ -465,14 +454,12 @@ Future<void> AuthController::runSignOut(Self self) {
 Future<void> AuthController::trackLogoutActivity(Self self) {
   const std::shared_ptr<User> user = self->currentUser();
   if (!user) co_return;
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](std::shared_ptr<User> user) -> Future<void> {
     Future<std::shared_ptr<Activity>> recording =
         UserApi::createActivity(*user, Json{{"action", "USER_LOGGED_OUT"}, {"description", "User logged out"}});
     co_await recording;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(user));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure) {
     logWarning("Failed to save logout activity through Go API: " + errorText(failure));
   } else {
@@ -505,8 +492,7 @@ void AuthController::failWith(std::exception_ptr error) {
 Future<void> AuthController::deleteOwnAccount() { return runDeleteOwnAccount(shared_from_this()); }
 
 Future<void> AuthController::runDeleteOwnAccount(Self self) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self) -> Future<void> {
     if (!self->apiClient_) {
       std::weak_ptr<AuthController> weak = self;
       self->apiClient_ = std::make_shared<HttpClientWrapper>([weak] { return tokenFor(weak, false); },
@@ -515,19 +501,16 @@ Future<void> AuthController::runDeleteOwnAccount(Self self) {
     Future<HttpResponse> deleting =
         self->apiClient_->delete_(goApiUrl("/go-api/account"), std::nullopt, "deleteOwnAccount");
     co_await deleting;
-    std::exception_ptr signOutFailure;
-    try {
+    Future<void> attempt = []() -> Future<void> {
       Future<void> signingOut = CloudClients::instance().identity()->signOut();
       co_await signingOut;
-    } catch (...) {
-      signOutFailure = std::current_exception();
-    }
+    }();
+    const std::exception_ptr signOutFailure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
     if (signOutFailure) logWarning("Sign out after account deletion failed: " + errorText(signOutFailure));
     self->clearUserStateOnly();
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   logError("Error deleting account: " + errorText(failure));
   const std::exception_ptr apiError = asApiError(failure);
   self->failWith(apiError);
@@ -561,8 +544,7 @@ Future<void> AuthController::updateProfile(ProfileUpdate update) {
 }
 
 Future<void> AuthController::runUpdateProfile(Self self, ProfileUpdate update) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, ProfileUpdate update) -> Future<void> {
     Json body{{"firstName", update.firstName}, {"lastName", update.lastName}, {"telephone", update.telephone}};
     putIfSet(body, "address", update.address);
     putIfSet(body, "description", update.description);
@@ -583,10 +565,9 @@ Future<void> AuthController::runUpdateProfile(Self self, ProfileUpdate update) {
     co_await updating;
     Future<void> reloading = refreshUser(self);
     co_await reloading;
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(update));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   // C++ exceptions carry no stack trace; the error's type stands in for it.
   logError("Error updating profile: " + errorText(failure) + ", " + describeException(failure).typeName);
   const std::exception_ptr apiError = asApiError(failure);
@@ -597,14 +578,13 @@ Future<void> AuthController::runUpdateProfile(Self self, ProfileUpdate update) {
 Future<bool> AuthController::isTessarelAdmin() { return runIsTessarelAdmin(shared_from_this()); }
 
 Future<bool> AuthController::runIsTessarelAdmin(Self self) {
-  std::exception_ptr failure;
-  try {
+  Future<bool> attempt = [](Self self) -> Future<bool> {
     Future<AuthSession> fetching = fetchAuthSession(self, CloudClients::instance().effectiveIdentity(), false);
     const AuthSession session = co_await fetching;
     co_return listsAdminGroup(session.idToken) || listsAdminGroup(session.accessToken);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(self));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   logError("Error checking tessarel_admin group: " + errorText(failure));
   co_return false;
 }

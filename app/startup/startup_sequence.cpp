@@ -15,6 +15,7 @@
 #include "app/core/package_info.h"
 #include "app/core/store_directory.h"
 #include "app/startup/tessarel_app.h"
+#include "platform/async/owned_work.h"
 #include "platform/boxes/box_home.h"
 #include "platform/pdf/pdf_engine.h"
 #include "shared/src/config/config.h"
@@ -53,13 +54,11 @@ void wireServices() {
 }
 
 Future<void> initFileCache(std::filesystem::path directory) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](std::filesystem::path directory) -> Future<void> {
     Future<void> opening = FileCacheService::init(directory);
     co_await opening;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(directory));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure) {
     // C++ exceptions carry no stack trace: the line break is followed by none.
     logError("[FileCacheService] INIT FAILED: " + describeException(failure).text + "\n");

@@ -88,16 +88,14 @@ AudioPlayerBar::~AudioPlayerBar() {
 
 platform::Future<void> AudioPlayerBar::initPlayer(AudioPlayerBar* self, platform::CancellationToken token,
                                                   std::string source) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](AudioPlayerBar* self, std::string source) -> platform::Future<void> {
     self->player_ = self->makePlayer_();
     self->player_->setOnChanged([self] { self->showPlayer(); });
     platform::Future<void> loading =
         loadsAsUrl(source) ? self->player_->loadUrl(source) : self->player_->loadFile(source);
     co_await loading;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(source));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (token.isCancelled() || platform::isCancellation(failure)) co_return;
   self->isLoading_ = false;
   if (failure) {

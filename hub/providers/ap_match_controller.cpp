@@ -10,6 +10,7 @@
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_finance_api_provider.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/api_error.h"
@@ -109,8 +110,8 @@ void ApMatchController::invalidateAfterMutation(const std::string& filedTo) {
 Future<void> ApMatchController::running(std::shared_ptr<ApMatchController> self, Call call, std::string projectId) {
   const std::string action = *self->action_;
   const std::string& invoiceId = self->invoice_.id;
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](std::shared_ptr<ApMatchController> self, Call call, std::string projectId,
+                            std::string invoiceId) -> Future<void> {
     Future<std::shared_ptr<CadixFinanceApi>> reading = self->container_.future(cadixFinanceApiProvider);
     const std::shared_ptr<CadixFinanceApi> api = co_await reading;
     if (call == Call::assign) {
@@ -124,9 +125,8 @@ Future<void> ApMatchController::running(std::shared_ptr<ApMatchController> self,
           api->updateInvoice(invoiceId, tessarel::Json{{"status", call == Call::post ? "POSTED" : "REJECTED"}});
       (void)co_await updating;
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, call, projectId, invoiceId);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   const bool shown = self->owner_ != nullptr;
   self->action_.reset();
   if (failure && platform::isCancellation(failure)) std::rethrow_exception(failure);

@@ -8,6 +8,7 @@
 #include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/project_notifier.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
@@ -87,15 +88,13 @@ Future<void> AutomationDialsController::changeLevel(const CadixAutomationDial& d
 
 Future<void> AutomationDialsController::sendingLevel(std::shared_ptr<AutomationDialsController> self,
                                                      CadixAutomationDial dial, int index) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](std::shared_ptr<AutomationDialsController> self, CadixAutomationDial dial,
+                            int index) -> Future<void> {
     Future<void> sending =
         putAutomationDial(self->container_, self->projectId_, dial.jobKey, levelAt(index), dial.limitCents);
     co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(self, dial, index);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
   if (failure) {
     tessarel::logError("Automation dial change rejected for " + dial.jobKey + ": " +
                        tessarel::describeException(failure).text);
@@ -117,15 +116,13 @@ Future<void> AutomationDialsController::saveLimit(const CadixAutomationDial& dia
 
 Future<void> AutomationDialsController::sendingLimit(std::shared_ptr<AutomationDialsController> self,
                                                      CadixAutomationDial dial, std::int64_t cents) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](std::shared_ptr<AutomationDialsController> self, CadixAutomationDial dial,
+                            std::int64_t cents) -> Future<void> {
     Future<void> sending = putAutomationDial(self->container_, self->projectId_, dial.jobKey,
                                              CadixAutomationLevel::autoCommitUnderLimit, cents);
     co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(self, dial, cents);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
   if (!failure) co_return;
   tessarel::logError("Automation limit change rejected for " + dial.jobKey + ": " +
                      tessarel::describeException(failure).text);

@@ -11,6 +11,7 @@
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_finance_api_provider.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/go_api_url.h"
@@ -105,14 +106,12 @@ void reportMoneyFailure(ProviderContainer& container, const std::exception_ptr& 
 // on success. Never throws.
 template <class Send>
 Future<bool> sendMoneyWrite(ProviderContainer& container, Send send, std::string logLine, std::string failureToast) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](ProviderContainer& container, Send send) -> Future<void> {
     const FinanceClient api = co_await moneyClient(container);
     Future<Json> sending = send(*api);
     (void)co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(container, std::move(send));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure) reportMoneyFailure(container, failure, logLine, std::move(failureToast));
   co_return !failure;
 }

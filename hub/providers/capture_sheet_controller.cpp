@@ -136,8 +136,9 @@ Future<void> CaptureSheetController::commit() {
 Future<void> CaptureSheetController::creating(std::shared_ptr<CaptureSheetController> self,
                                               std::shared_ptr<tessarel::Assessment> project, std::string title,
                                               std::optional<tessarel::CivilDate> day, int durationDays) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](std::shared_ptr<CaptureSheetController> self, std::shared_ptr<tessarel::Assessment> project,
+                            std::string title, std::optional<tessarel::CivilDate> day,
+                            int durationDays) -> Future<void> {
     std::optional<tessarel::DateTime> end;
     std::optional<tessarel::DateTime> start;
     if (day) {
@@ -169,11 +170,9 @@ Future<void> CaptureSheetController::creating(std::shared_ptr<CaptureSheetContro
     if (!self->shown_) co_return;
     self->container_.notifier(panelControllerProvider).closeSheet();
     showCadixToast(self->container_, self->request_.status.empty() ? "Added to the day rail" : "Task added", title);
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(self, std::move(project), std::move(title), std::move(day), durationDays);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return;
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Capture commit failed: " + text);
   if (!self->shown_) co_return;

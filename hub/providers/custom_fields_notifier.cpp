@@ -7,6 +7,7 @@
 #include "hub/src/cadix_custom_field_api.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_notifier_provider.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -60,15 +61,13 @@ Future<void> CustomFieldsNotifier::refresh() { return reloading(weak_from_this()
 
 Future<void> CustomFieldsNotifier::reloading(Self self, platform::Ref ref, std::string projectId) {
   if (auto notifier = mountedOf(self)) notifier->setState(FieldsValue::loading());
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, std::string projectId) -> Future<void> {
     Future<Fields> loading = load(ref, std::move(projectId));
     Fields fields = co_await loading;
     if (auto notifier = mountedOf(self)) notifier->setState(FieldsValue::data(std::move(fields)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(projectId));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (auto notifier = mountedOf(self)) notifier->setState(FieldsValue::error({failure, {}}));
 }
 

@@ -7,6 +7,7 @@
 #include "hub/providers/attachment_notifier.h"
 #include "hub/providers/cadix_toast_notifier.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
@@ -56,16 +57,15 @@ Future<void> DailyLogAttachmentActions::attach(tessarel::PlatformFile file) {
 
 Future<void> DailyLogAttachmentActions::attaching(std::shared_ptr<DailyLogAttachmentActions> self,
                                                   tessarel::PlatformFile file) {
-  std::exception_ptr failure;
   const std::string name = file.name();
-  try {
+  Future<void> attempt = [](std::shared_ptr<DailyLogAttachmentActions> self, tessarel::PlatformFile file,
+                            std::string name) -> Future<void> {
     Future<void> adding =
         self->container_.notifier(dailyLogAttachmentProvider(self->dailyLogId_)).addAttachment(file, self->projectId_);
     co_await adding;
     showCadixToast(self->container_, "Attachment added", name);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(file), std::move(name));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (const auto text = reported(failure, "Daily log attach failed dailyLog=" + self->dailyLogId_)) {
     showCadixToast(self->container_, "Attach failed", *text);
   }
@@ -82,15 +82,14 @@ Future<void> DailyLogAttachmentActions::remove(std::shared_ptr<tessarel::Assessm
 
 Future<void> DailyLogAttachmentActions::removing(std::shared_ptr<DailyLogAttachmentActions> self,
                                                  std::shared_ptr<tessarel::AssessmentFile> file) {
-  std::exception_ptr failure;
   const std::string fileId = file && file->id ? *file->id : std::string();
-  try {
+  Future<void> attempt = [](std::shared_ptr<DailyLogAttachmentActions> self,
+                            std::shared_ptr<tessarel::AssessmentFile> file) -> Future<void> {
     Future<void> dropping = self->container_.notifier(dailyLogAttachmentProvider(self->dailyLogId_))
                                 .removeAttachment(file, self->projectId_);
     co_await dropping;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(file));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (const auto text = reported(failure, "Daily log attachment remove failed file=" + fileId)) {
     showCadixToast(self->container_, "Remove failed", *text);
   }

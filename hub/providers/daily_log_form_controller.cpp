@@ -9,6 +9,7 @@
 #include "hub/providers/cadix_toast_notifier.h"
 #include "hub/src/cadix_daily_log_api.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
@@ -94,8 +95,7 @@ Future<void> DailyLogFormController::save() {
 }
 
 Future<void> DailyLogFormController::saving(std::shared_ptr<DailyLogFormController> self) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](std::shared_ptr<DailyLogFormController> self) -> Future<void> {
     std::optional<double> percent;
     if (self->percent_ > 0) {
       percent = self->percent_;
@@ -122,11 +122,9 @@ Future<void> DailyLogFormController::saving(std::shared_ptr<DailyLogFormControll
     if (!self->shown_) co_return;
     self->saving_ = false;
     if (self->done_) self->done_();
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(self);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return;
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Daily log save failed project=" + self->projectId_ + ": " + text);
   showCadixToast(self->container_, "Log entry failed", text);

@@ -6,6 +6,7 @@
 #include "hub/providers/cadix_diary_thread.h"
 #include "hub/providers/cadix_toast_notifier.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
@@ -55,16 +56,15 @@ Future<void> DiaryComposerController::post() {
 
 Future<void> DiaryComposerController::posting(std::shared_ptr<DiaryComposerController> self, std::string body,
                                               CadixDiaryAudience audience) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](std::shared_ptr<DiaryComposerController> self, std::string body,
+                            CadixDiaryAudience audience) -> Future<void> {
     Future<CadixDiaryComment> sending = postDiaryComment(self->container_, self->dailyLogId_, body, audience);
     co_await sending;
     self->text.clear();
     self->container_.invalidate(cadixDiaryThreadProvider(self->dailyLogId_));
     showCadixToast(self->container_, "Comment posted");
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(body), std::move(audience));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure) {
     if (platform::isCancellation(failure)) std::rethrow_exception(failure);
     const std::string message = tessarel::describeException(failure).text;

@@ -9,6 +9,7 @@
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_finance_api_provider.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
@@ -57,8 +58,8 @@ Future<void> OrderPoolConsolidation::consolidate(std::string groupKey, std::opti
 
 Future<void> OrderPoolConsolidation::consolidating(std::shared_ptr<OrderPoolConsolidation> self, std::string groupKey,
                                                    std::optional<std::string> currency) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](std::shared_ptr<OrderPoolConsolidation> self, std::string groupKey,
+                            std::optional<std::string> currency) -> Future<void> {
     // One POST per press, never from a cache, so a press after a failure posts again.
     Future<std::shared_ptr<CadixFinanceApi>> reading = self->container_.future(cadixFinanceApiProvider);
     const std::shared_ptr<CadixFinanceApi> api = co_await reading;
@@ -68,9 +69,8 @@ Future<void> OrderPoolConsolidation::consolidating(std::shared_ptr<OrderPoolCons
     showCadixToast(self->container_, toast.title, toast.subtitle);
     self->container_.invalidate(cadixOrderPoolProvider(CadixOrderPoolKey{.projectId = self->projectId_}));
     self->container_.invalidate(materialOrderedProvider(self->projectId_));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, groupKey, std::move(currency));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   self->running_.erase(groupKey);
   if (failure) {
     if (platform::isCancellation(failure)) std::rethrow_exception(failure);

@@ -10,6 +10,7 @@
 #include "hub/providers/project_notifier.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -175,8 +176,9 @@ Future<void> ProgrammeBaselineController::save(std::shared_ptr<tessarel::Assessm
 Future<void> ProgrammeBaselineController::saving(std::shared_ptr<ProgrammeBaselineController> self,
                                                  std::shared_ptr<tessarel::Assessment> project, CivilDate commencement,
                                                  CivilDate completion) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](std::shared_ptr<ProgrammeBaselineController> self,
+                            std::shared_ptr<tessarel::Assessment> project, CivilDate commencement,
+                            CivilDate completion) -> Future<void> {
     // The notifier's write invalidates every attention feed once the server answered.
     Future<ProjectNotifier::Project> sending =
         self->container_.notifier(projectProvider)
@@ -188,10 +190,9 @@ Future<void> ProgrammeBaselineController::saving(std::shared_ptr<ProgrammeBaseli
     self->container_.notifier(panelControllerProvider).closeContext();
     showCadixToast(self->container_, "Programme baseline set");
     self->changed();
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(project), std::move(commencement), std::move(completion));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (platform::isCancellation(failure)) {
     self->saving_ = false;
     std::rethrow_exception(failure);

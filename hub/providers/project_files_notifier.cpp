@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "hub/src/cadix_project_files_api.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_notifier_provider.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -60,15 +61,13 @@ Future<void> ProjectFilesNotifier::refresh() { return reloading(weak_from_this()
 
 Future<void> ProjectFilesNotifier::reloading(Self self, platform::Ref ref, std::string projectId) {
   if (auto notifier = mountedOf(self)) notifier->setState(RowsValue::loading());
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, std::string projectId) -> Future<void> {
     Future<Rows> loading = load(ref, std::move(projectId));
     Rows rows = co_await loading;
     if (auto notifier = mountedOf(self)) notifier->setState(RowsValue::data(std::move(rows)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(projectId));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (auto notifier = mountedOf(self)) notifier->setState(RowsValue::error({failure, {}}));
 }
 

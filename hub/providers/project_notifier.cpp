@@ -6,6 +6,7 @@
 
 #include "hub/providers/cadix_attention_provider.h"
 #include "hub/src/cadix_project_api.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_over_client.h"
@@ -57,15 +58,13 @@ Future<void> ProjectNotifier::refresh() { return reloading(weak_from_this(), ref
 
 Future<void> ProjectNotifier::reloading(Self self, platform::Ref ref) {
   if (auto notifier = self.lock()) notifier->setState(ProjectsValue::loading());
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref) -> Future<void> {
     Future<Projects> loading = load(ref);
     Projects projects = co_await loading;
     if (auto notifier = self.lock()) notifier->setState(ProjectsValue::data(std::move(projects)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (auto notifier = self.lock()) notifier->setState(ProjectsValue::error({failure, {}}));
 }
 

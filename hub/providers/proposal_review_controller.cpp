@@ -16,6 +16,7 @@
 #include "hub/providers/project_notifier.h"
 #include "hub/src/cadix_proposals_api.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -265,16 +266,14 @@ Future<void> ProposalReviewController::send(ProposalGesture gesture, ProposalDec
 
 Future<void> ProposalReviewController::deciding(std::shared_ptr<ProposalReviewController> self, ProposalGesture gesture,
                                                 ProposalDecisionInput input) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](std::shared_ptr<ProposalReviewController> self, ProposalGesture gesture,
+                            ProposalDecisionInput input) -> Future<void> {
     Future<std::shared_ptr<CadixProposalsApi>> reading = self->container_.future(cadixProposalsApiProvider);
     const std::shared_ptr<CadixProposalsApi> api = co_await reading;
     Future<tessarel::Json> sending = api->decide(self->request_.proposalId, gesture, std::move(input));
     (void)co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(self, gesture, std::move(input));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
   if (failure) {
     const std::string text = tessarel::describeException(failure).text;
     tessarel::logError("Proposal " + std::string(wireValue(gesture)) + " failed for " + self->request_.proposalId +
@@ -307,16 +306,13 @@ Future<void> ProposalReviewController::undo() {
 }
 
 Future<void> ProposalReviewController::undoing(std::shared_ptr<ProposalReviewController> self) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](std::shared_ptr<ProposalReviewController> self) -> Future<void> {
     Future<std::shared_ptr<CadixProposalsApi>> reading = self->container_.future(cadixProposalsApiProvider);
     const std::shared_ptr<CadixProposalsApi> api = co_await reading;
     Future<void> sending = api->undo(self->request_.proposalId);
     co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(self);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
   if (failure) {
     tessarel::logError("Proposal undo failed for " + self->request_.proposalId + ": " +
                        tessarel::describeException(failure).text);

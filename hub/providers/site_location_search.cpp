@@ -106,13 +106,12 @@ void SiteLocationSearch::search(std::string query) {
 
 Future<void> SiteLocationSearch::searching(std::weak_ptr<SiteLocationSearch> self, Future<Addresses> reply,
                                            std::int64_t generation) {
-  std::exception_ptr failure;
   Addresses found;
-  try {
-    found = co_await reply;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Future<Addresses> attempt = [](Future<Addresses> reply) -> Future<Addresses> {
+    co_return co_await reply;
+  }(std::move(reply));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) found = attempt.get();
   const std::shared_ptr<SiteLocationSearch> live = self.lock();
   if (!live || !live->shown_ || generation != live->generation_) co_return;
   if (failure && platform::isCancellation(failure)) co_return;
@@ -139,18 +138,16 @@ Future<void> SiteLocationSearch::select(tessarel::Address address) {
 
 Future<void> SiteLocationSearch::storing(std::shared_ptr<SiteLocationSearch> self, std::string label, double latitude,
                                          double longitude) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](std::shared_ptr<SiteLocationSearch> self, std::string label, double latitude,
+                            double longitude) -> Future<void> {
     Future<ProjectNotifier::Project> setting =
         self->container_.notifier(projectProvider).setLocation(self->project_, std::move(label), latitude, longitude);
     co_await setting;
     // The sheet goes; the saving flag stays set, as nothing shows it any more.
     if (self->shown_ && self->stored_) self->stored_();
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(self, std::move(label), latitude, longitude);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return;
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Set site location failed project=" + self->project_->id.value_or("") + ": " + text);
   if (!self->shown_) co_return;

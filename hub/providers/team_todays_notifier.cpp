@@ -13,6 +13,7 @@
 #include "platform/async/bounded_fan_out.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -32,8 +33,8 @@ using Issues = std::vector<std::shared_ptr<tessarel::LineItem>>;
 // One project's today rows; a failure is logged and gives none, a cancellation goes on up.
 Future<TodayTasks> projectToday(Client client, ProjectNotifier::Project project, tessarel::CivilDate today) {
   const std::string id = project->id.value_or("");
-  std::exception_ptr failure;
-  try {
+  Future<TodayTasks> attempt = [](Client client, ProjectNotifier::Project project, tessarel::CivilDate today,
+                                  std::string id) -> Future<TodayTasks> {
     Future<Issues> listing = CadixIssueApi(std::move(client), id).listForDayRail();
     const Issues issues = co_await listing;
     TodayTasks rows;
@@ -42,10 +43,9 @@ Future<TodayTasks> projectToday(Client client, ProjectNotifier::Project project,
       if (taskFallsOnDay(*issue, today)) rows.push_back(DayRailTask{issue, project});
     }
     co_return rows;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(std::move(client), std::move(project), std::move(today), id);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   tessarel::logWarning("Day-rail fetch failed for project " + id + ": " + tessarel::describeException(failure).text);
   co_return TodayTasks{};
 }

@@ -8,6 +8,7 @@
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_finance_api_provider.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
@@ -61,8 +62,7 @@ Future<void> VariationApproveController::approve() {
 }
 
 Future<void> VariationApproveController::approving(std::shared_ptr<VariationApproveController> self) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](std::shared_ptr<VariationApproveController> self) -> Future<void> {
     Future<std::shared_ptr<CadixFinanceApi>> reading = self->container_.future(cadixFinanceApiProvider);
     const std::shared_ptr<CadixFinanceApi> api = co_await reading;
     Future<tessarel::Json> posting = api->approveVariation(self->variationId_);
@@ -70,9 +70,8 @@ Future<void> VariationApproveController::approving(std::shared_ptr<VariationAppr
     self->container_.invalidate(cadixProjectVariationsProvider(self->projectId_));
     self->container_.invalidate(variationAuditProvider(self->projectId_, self->variationId_));
     showCadixToast(self->container_, "Variation approved", "Line deltas added to the project\u2019s costs.");
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   self->approving_ = false;
   if (failure) {
     if (platform::isCancellation(failure)) std::rethrow_exception(failure);

@@ -8,6 +8,7 @@
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_finance_api_provider.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
@@ -77,8 +78,7 @@ Future<void> VariationRaiseController::save(const std::string& title, const std:
 }
 
 Future<void> VariationRaiseController::raising(std::shared_ptr<VariationRaiseController> self, VariationDraft draft) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](std::shared_ptr<VariationRaiseController> self, VariationDraft draft) -> Future<void> {
     Future<std::shared_ptr<CadixFinanceApi>> reading = self->container_.future(cadixFinanceApiProvider);
     const std::shared_ptr<CadixFinanceApi> api = co_await reading;
     Future<tessarel::Json> posting =
@@ -91,10 +91,9 @@ Future<void> VariationRaiseController::raising(std::shared_ptr<VariationRaiseCon
     self->changed();
     // The hook may close the form, whose detach() clears the hook: run a copy.
     if (const std::function<void()> done = self->done_) done();
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(draft));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   self->saving_ = false;
   if (platform::isCancellation(failure)) std::rethrow_exception(failure);
   const std::string text = tessarel::describeException(failure).text;

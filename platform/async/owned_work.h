@@ -65,17 +65,28 @@ void destroyLater(std::unique_ptr<T> owned) {
   detail::releaseLater([held = std::shared_ptr<T>(std::move(owned))]() mutable { held.reset(); });
 }
 
-// Completes once `work` has: with none when it succeeded, with its error when it failed. A cancellation is not a
-// failure to handle, so it is rethrown to the awaiter, which then ends as cancelled too. For coroutines that branch
+// What failureOf does with a cancellation: by default it is not a failure to handle, so it is rethrown to the
+// awaiter, which then ends as cancelled too; `returned` hands it back as the failure, for a flow that ends quietly or
+// cleans up when it is cancelled.
+enum class Cancellation { rethrown, returned };
+
+// Completes once `work` has: with none when it succeeded, with its error when it failed. For coroutines that branch
 // on failure without wrapping an await in try and catch:
 //   Future<void> saving = api.save(record);
 //   if (std::exception_ptr error = co_await failureOf(saving)) showErrorToast(...);
+// Several steps are one future of a coroutine lambda that captures nothing, called at once with its inputs:
+//   Future<Report> loading = [](Ref ref, std::string id) -> Future<Report> {
+//     ... co_await one; ... co_await two; co_return report;
+//   }(ref, std::move(id));
+//   if (std::exception_ptr error = co_await failureOf(loading)) ...
+//   co_return loading.get();
 template <class T>
-[[nodiscard]] Future<std::exception_ptr> failureOf(Future<T> work) {
+[[nodiscard]] Future<std::exception_ptr> failureOf(Future<T> work, Cancellation cancellation = Cancellation::rethrown) {
   try {
     co_await work;
   } catch (const CancelledError&) {
-    throw;
+    if (cancellation == Cancellation::rethrown) throw;
+    co_return std::current_exception();
   } catch (...) {
     co_return std::current_exception();
   }

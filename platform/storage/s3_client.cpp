@@ -10,6 +10,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
 #include "platform/digest/sha256.h"
 #include "platform/http/http_transport.h"
@@ -284,8 +285,7 @@ Future<void> uploadParts(std::shared_ptr<Core> core, std::string bucket, std::st
 
   S3Request upload = objectRequest(*core, "PUT", bucket, key, cancellation);
   upload.query = {{"uploadId", *uploadId}};
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](std::shared_ptr<Core> core, S3Body body, S3Request upload) -> Future<void> {
     const std::uint64_t partSize =
         std::max<std::uint64_t>(core->config.partSize, (body.length + kMaximumParts - 1) / kMaximumParts);
     std::vector<std::string> etags;
@@ -307,9 +307,8 @@ Future<void> uploadParts(std::shared_ptr<Core> core, std::string bucket, std::st
     // The service may report a failed completion inside a 200 answer.
     const std::string answer = bodyText(completed.body);
     if (xmlRootName(answer) == "Error") S3Error::throwFromResponse(completed.status, answer);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(core, std::move(body), upload);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) co_return;
   // A cancelled upload sends nothing more, its abort included: the parts already stored wait for the bucket's
   // clean-up of incomplete uploads.

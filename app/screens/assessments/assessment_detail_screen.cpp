@@ -897,8 +897,8 @@ platform::Future<void> AssessmentDetailScreen::refreshWorkspace(AssessmentDetail
                                                                 platform::CancellationToken token) {
   platform::ProviderContainer& container = self.container_;
   const std::string id = self.assessmentId_;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](platform::CancellationToken token, std::string id,
+                                      platform::ProviderContainer& container) -> platform::Future<void> {
     // An edit committed as the focus left the grid for Refresh is saved first: a reload answered before its save
     // would show the value from before it.
     const std::shared_ptr<LineItemEditor::Queue> saves = container.notifier(lineItemEditorProvider(id)).queue();
@@ -909,11 +909,8 @@ platform::Future<void> AssessmentDetailScreen::refreshWorkspace(AssessmentDetail
     co_await reloading;
     platform::Future<void> todos = container.notifier(assessmentTodosProvider(id)).refresh();
     co_await todos;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(token, std::move(id), container);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
   if (!failure) co_return;
   const ExceptionText text = describeException(failure);
   logError("❌ _handleRefresh() error: " + text.text);

@@ -334,15 +334,13 @@ platform::Future<void> generateAssessmentReport(Gtk::Widget& view, platform::Pro
                                                 std::function<std::shared_ptr<Assessment>()> assessmentNow,
                                                 platform::CancellationToken token) {
   std::vector<std::shared_ptr<ReportStyle>> styles;
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::vector<std::shared_ptr<ReportStyle>>> attempt =
+      [](platform::ProviderContainer& container) -> platform::Future<std::vector<std::shared_ptr<ReportStyle>>> {
     platform::Future<std::vector<std::shared_ptr<ReportStyle>>> listing = loadReportStyles(container);
-    styles = co_await listing;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await listing;
+  }(container);
+  std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) styles = attempt.get();
   if (failure) logWarning("Failed to load report styles: " + describeException(failure).text);
   if (token.isCancelled()) co_return;
   std::shared_ptr<Assessment> assessment = assessmentNow();

@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "platform/async/owned_work.h"
 #include "platform/prefs/preferences.h"
 #include "platform/state/async_value.h"
 #include "shared/src/errors/exception_text.h"
@@ -12,8 +13,8 @@ namespace tessarel {
 
 platform::Future<void> checkDashboardChangelog(platform::Future<std::string> installedVersion,
                                                DashboardChangelogHooks hooks) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](platform::Future<std::string> installedVersion,
+                                      DashboardChangelogHooks hooks) -> platform::Future<void> {
     const std::string current = co_await installedVersion;
     platform::Future<platform::Preferences> opening = platform::Preferences::open();
     platform::Preferences preferences = co_await opening;
@@ -36,10 +37,9 @@ platform::Future<void> checkDashboardChangelog(platform::Future<std::string> ins
       platform::Future<void> storing = preferences.setString(kLastSeenVersionKey, current);
       co_await storing;
     }
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(installedVersion), std::move(hooks));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (platform::AsyncError{failure, {}}.isCancellation()) co_return;
   logError(kChangelogErrorLog + describeException(failure).text);
 }

@@ -5,6 +5,7 @@
 
 #include "app/services/handlers/assessment_creation_handler.h"
 #include "app/services/shared/assessment_creation_context.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
 
 namespace tessarel {
@@ -37,8 +38,8 @@ platform::Future<void> NewAssessmentMenu::pressNewAssessment() {
 
 platform::Future<void> NewAssessmentMenu::run(std::shared_ptr<AssessmentCreationHost> host, platform::Ref ref,
                                               std::weak_ptr<NewAssessmentMenu*> alive) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](std::shared_ptr<AssessmentCreationHost> host, platform::Ref ref,
+                                      std::weak_ptr<NewAssessmentMenu*> alive) -> platform::Future<void> {
     AssessmentCreationHandler handler(std::move(host), std::move(ref));
     platform::Future<void> flow = handler.handleAssessmentCreation(
         AssessmentCreationContext::standalone(),
@@ -55,10 +56,9 @@ platform::Future<void> NewAssessmentMenu::run(std::shared_ptr<AssessmentCreation
           }
         });
     co_await flow;
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(host), std::move(ref), alive);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (const auto self = alive.lock()) {
     (*self)->setCreating(false);
     if ((*self)->onError_) (*self)->onError_("Failed to create assessment: " + describeException(failure).text);

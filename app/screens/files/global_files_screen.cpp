@@ -380,15 +380,15 @@ void GlobalFilesScreen::deleteFolder(std::string name) {
                                                         .name = "files_delete_folder"});
         const bool confirmed = co_await asking;
         if (alive.isCancelled() || !confirmed) co_return;
-        std::exception_ptr failure;
         UserFilesNotifier::FolderDeletion deletion;
-        try {
+        platform::Future<UserFilesNotifier::FolderDeletion> attempt =
+            [](GlobalFilesScreen* self, std::string name) -> platform::Future<UserFilesNotifier::FolderDeletion> {
           platform::Future<UserFilesNotifier::FolderDeletion> deleting =
               self->container_.notifier(userFilesProvider).deleteFolder(name);
-          deletion = co_await deleting;
-        } catch (...) {
-          failure = std::current_exception();
-        }
+          co_return co_await deleting;
+        }(self, name);
+        const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+        if (!failure) deletion = attempt.get();
         if (alive.isCancelled()) co_return;
         if (failure) {
           self->say("Failed to delete folder: " + describeException(failure).text, true);

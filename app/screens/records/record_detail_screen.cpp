@@ -644,16 +644,15 @@ void RecordDetailScreen::downloadBundle() {
 
 platform::Future<void> RecordDetailScreen::runDownload(RecordDetailScreen* self, RecordItem record,
                                                        platform::CancellationToken token) {
-  std::exception_ptr failure;
   bool saved = false;
-  try {
+  platform::Future<bool> attempt = [](RecordItem record) -> platform::Future<bool> {
     platform::FileSelectorClient* selector = InstalledFileSelector::get();
     if (!selector) throw std::logic_error("No file selection dialogs are installed");
     platform::Future<bool> downloading = downloadRecordBundle(*selector, std::move(record));
-    saved = co_await downloading;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await downloading;
+  }(std::move(record));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) saved = attempt.get();
   if (token.isCancelled() || platform::isCancellation(failure)) co_return;
   self->downloading_ = false;
   self->publishActions();

@@ -228,16 +228,16 @@ void EditReportDialog::rewrite() {
 
 platform::Future<void> EditReportDialog::runRewrite(EditReportDialog* self, std::string text,
                                                     platform::CancellationToken token) {
-  std::exception_ptr failure;
   std::string rewritten;
-  try {
+  platform::Future<std::string> attempt = [](EditReportDialog* self, std::string text,
+                                             platform::CancellationToken token) -> platform::Future<std::string> {
     platform::Future<std::string> rewriting = RewriteService(self->container_)
                                                   .rewriteText(
                                                       std::move(text), [](const std::string&) {}, token);
-    rewritten = co_await rewriting;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await rewriting;
+  }(self, std::move(text), token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) rewritten = attempt.get();
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   if (failure) {
     logError(kEditReportRewriteFailedLog + describeException(failure).text);

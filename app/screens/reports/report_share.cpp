@@ -90,15 +90,14 @@ platform::Future<void> ReportUserRoleTeamPanel::reloadAfter(ReportUserRoleTeamPa
 
 platform::Future<void> ReportUserRoleTeamPanel::runLoad(ReportUserRoleTeamPanel* self,
                                                         platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](ReportUserRoleTeamPanel* self,
+                                      platform::CancellationToken token) -> platform::Future<void> {
     platform::Future<std::vector<std::shared_ptr<UserRole>>> listing = listReportAccess(self->client_, self->reportId_);
     std::vector<std::shared_ptr<UserRole>> roles = co_await listing;
     if (token.isCancelled()) co_return;
     self->roles_ = std::move(roles);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   if (failure) logError(kReportTeamLoadFailedLog + describeException(failure).text);
   self->loading_ = false;

@@ -536,14 +536,14 @@ platform::Future<void> ReportTemplateEditor::runSave(ReportTemplateEditor* self,
   const bool created = !self->stored_;
   std::optional<std::string> id;
   if (self->stored_) id = self->stored_->id;
-  std::exception_ptr failure;
   ReportTemplate saved;
-  try {
+  platform::Future<ReportTemplate> attempt = [](ReportTemplateEditor* self,
+                                                std::optional<std::string> id) -> platform::Future<ReportTemplate> {
     auto saving = self->controller_.saveTemplate(id, self->draft_.input(self->styleGuideEditor_->markdown()));
-    saved = co_await saving;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await saving;
+  }(self, std::move(id));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) saved = attempt.get();
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   self->setSaving(false);
   if (failure) {

@@ -5,6 +5,7 @@
 
 #include "app/services/api/api_reply.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/json/json_rules.h"
 #include "platform/state/async_value.h"
@@ -47,16 +48,18 @@ platform::Future<HttpResponse> post(std::shared_ptr<HttpClientWrapper> client, s
 
 platform::Future<AssessmentRunDispatch> runCall(std::shared_ptr<HttpClientWrapper> client, std::string url,
                                                 std::string assessmentId, Json body, Start start) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<AssessmentRunDispatch> attempt = [](std::shared_ptr<HttpClientWrapper> client, std::string url,
+                                                       std::string assessmentId, Json body,
+                                                       Start start) -> platform::Future<AssessmentRunDispatch> {
     std::optional<HttpResponse> response;
-    std::exception_ptr refused;
-    try {
+    platform::Future<std::optional<HttpResponse>> attempt =
+        [](std::shared_ptr<HttpClientWrapper> client, std::string url,
+           Json body) -> platform::Future<std::optional<HttpResponse>> {
       platform::Future<HttpResponse> sending = post(client, url, body);
-      response.emplace(co_await sending);
-    } catch (...) {
-      refused = std::current_exception();
-    }
+      co_return co_await sending;
+    }(client, url, body);
+    const std::exception_ptr refused = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+    if (!refused) response = attempt.get();
     if (refused) {
       const Json* trigger = findValue(body, "trigger");
       if (!trigger || readString(*trigger, "type") != kFileIndexTrigger || !isIndexingAlreadyFinished(refused)) {
@@ -88,9 +91,9 @@ platform::Future<AssessmentRunDispatch> runCall(std::shared_ptr<HttpClientWrappe
     logInfo("Assessment run in chat dispatched", properties);
     LogUtils::logPerformanceMetric({{"assessmentId", assessmentId}}, static_cast<double>(wholeMillis));
     co_return dispatch;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(client), url, std::move(assessmentId), std::move(body), start);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   if (!platform::AsyncError{failure, {}}.isCancellation()) {
     CentralizedErrorHandler::instance().handleApiError(url, failure, std::nullopt, std::nullopt, since(start));
   }

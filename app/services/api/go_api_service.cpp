@@ -5,6 +5,7 @@
 
 #include "app/services/api/api_reply.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_wrapper.h"
@@ -24,8 +25,9 @@ platform::Future<std::vector<std::shared_ptr<Address>>> search(std::shared_ptr<H
   const platform::Clock::TimePoint start = platform::Clock::current().now();
   const std::string endpoint = GoApiService::addressSearchUrl(query);
   logInfo(kAddressSearchStartedLog, {{"query", query}, {"endpoint", endpoint}});
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::vector<std::shared_ptr<Address>>> attempt =
+      [](std::shared_ptr<HttpClientWrapper> client, std::string query, platform::Clock::TimePoint start,
+         std::string endpoint) -> platform::Future<std::vector<std::shared_ptr<Address>>> {
     platform::Future<HttpResponse> sending = client->get(endpoint, "addressSearch");
     const HttpResponse response = co_await sending;
     const int status = response.statusCode();
@@ -39,9 +41,9 @@ platform::Future<std::vector<std::shared_ptr<Address>>> search(std::shared_ptr<H
                                          {"resultCount", std::to_string(found.size())},
                                          {"duration", std::to_string(elapsed.count())}});
     co_return found;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(client), std::move(query), start, endpoint);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   CentralizedErrorHandler::instance().handleApiError(endpoint, failure, std::nullopt, std::nullopt,
                                                      elapsedSince(start));
   std::rethrow_exception(failure);

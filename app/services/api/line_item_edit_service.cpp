@@ -6,6 +6,7 @@
 
 #include "app/services/api/api_reply.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/logging/log_utils.h"
@@ -39,8 +40,9 @@ platform::Future<std::vector<Json>> batchEdit(std::shared_ptr<HttpClientWrapper>
   for (const Json& edit : edits) checkUserPricing(numberUnder(edit, "margin"), numberUnder(edit, "discount"));
   const platform::Clock::TimePoint start = platform::Clock::current().now();
   const std::string endpoint = goApiUrl("/go-api/line-items/batch-edit");
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::vector<Json>> attempt = [](std::shared_ptr<HttpClientWrapper> client, std::vector<Json> edits,
+                                                   platform::Clock::TimePoint start,
+                                                   std::string endpoint) -> platform::Future<std::vector<Json>> {
     Json body = Json::object();
     body["items"] = edits;
     platform::Future<HttpResponse> sending = client->put(endpoint, "batchEditLineItems", Json(body.dump()));
@@ -48,9 +50,9 @@ platform::Future<std::vector<Json>> batchEdit(std::shared_ptr<HttpClientWrapper>
     const int status = response.statusCode();
     LogUtils::logApiCall(endpoint, "PUT", lineItemEditServiceSince(start), platform::isSuccessStatus(status), status);
     co_return editedItems(response);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(client, edits, start, endpoint);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   CentralizedErrorHandler::instance().handleApiError(endpoint, failure, std::nullopt, std::nullopt,
                                                      lineItemEditServiceSince(start));
   std::rethrow_exception(failure);

@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+#include "platform/async/owned_work.h"
+
 namespace tessarel {
 
 platform::Future<PublicShareLinkState> PublicShareLinkOnce::state(std::shared_ptr<PublicShareLinkOnce> self) {
@@ -14,13 +16,11 @@ platform::Future<PublicShareLinkState> PublicShareLinkOnce::state(std::shared_pt
     co_return co_await answer;
   }
   self->asking_ = true;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](std::shared_ptr<PublicShareLinkOnce> self) -> platform::Future<void> {
     platform::Future<PublicShareLinkState> asking = self->fetch_();
     self->state_ = co_await asking;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   self->asking_ = false;
   for (const auto& waiter : std::exchange(self->waiting_, {})) {
     if (failure) {

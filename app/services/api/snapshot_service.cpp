@@ -8,6 +8,7 @@
 
 #include "app/services/api/api_reply.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_wrapper.h"
@@ -40,8 +41,8 @@ struct SnapshotCall {
 
 platform::Future<std::string> postForId(std::shared_ptr<HttpClientWrapper> client, SnapshotCall call) {
   const platform::Clock::TimePoint start = platform::Clock::current().now();
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::string> attempt = [](std::shared_ptr<HttpClientWrapper> client, SnapshotCall call,
+                                             platform::Clock::TimePoint start) -> platform::Future<std::string> {
     platform::Future<HttpResponse> sending = client->post(call.endpoint, std::nullopt, call.operation);
     const HttpResponse response = co_await sending;
     const int status = response.statusCode();
@@ -55,9 +56,9 @@ platform::Future<std::string> postForId(std::shared_ptr<HttpClientWrapper> clien
     properties.emplace_back("duration", wholeMillis(snapshotServiceSince(start)));
     logInfo(call.successMessage, properties);
     co_return *id;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(client), call, start);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   CentralizedErrorHandler::instance().handleApiError(call.endpoint, failure, std::nullopt, std::nullopt,
                                                      snapshotServiceSince(start));
   std::rethrow_exception(failure);

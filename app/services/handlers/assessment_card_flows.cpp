@@ -4,6 +4,7 @@
 
 #include "app/core/auth_controller.h"
 #include "app/services/providers/assessment_controller.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/api_error.h"
@@ -60,13 +61,12 @@ platform::Future<void> runAssessmentDuplication(platform::Ref ref, std::shared_p
   const std::optional<bool> copyLineItems = co_await asking;
   if (!copyLineItems || hooks.alive.isCancelled()) co_return;
   ProgressClose progress(hooks.showProgress());
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](platform::Ref ref, std::shared_ptr<Assessment> assessment, DuplicationPost post,
+                                      std::optional<bool> copyLineItems) -> platform::Future<void> {
     platform::Future<void> copying = copyForSignedInUser(ref, assessment, *copyLineItems, std::move(post));
     co_await copying;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(ref), std::move(assessment), std::move(post), std::move(copyLineItems));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   progress.close();
   if (hooks.alive.isCancelled()) co_return;
   if (failure) {

@@ -71,8 +71,8 @@ platform::Future<void> createResult(std::shared_ptr<ImageMeasurementSaves> saves
 // One save, after the one before it: creates, updates or deletes by what that one left. A failure is logged and
 // passed on, so that the queue keeps the payload for the next change.
 platform::Future<void> runSave(std::shared_ptr<ImageMeasurementSaves> saves, MeasurementSavePayload payload) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](std::shared_ptr<ImageMeasurementSaves> saves,
+                                      MeasurementSavePayload payload) -> platform::Future<void> {
     platform::ProviderContainer* const container = saves->container;
     if (!saves->loadSucceeded) {
       // Only a save that a view handed over as it closed gets here: it creates only where nothing is saved yet, so
@@ -121,10 +121,9 @@ platform::Future<void> runSave(std::shared_ptr<ImageMeasurementSaves> saves, Mea
     co_await updating;
     logInfo("Measurements updated: id=" + resultId + ", annotations=" + std::to_string(payload.annotations.size()) +
             ", measurements=" + std::to_string(payload.measurements.size()));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(saves), std::move(payload));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (!platform::isCancellation(failure)) logError("Error persisting measurements: " + describeException(failure).text);
   std::rethrow_exception(failure);
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/save_queue.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -15,16 +16,14 @@ namespace {
 using ScaleQueue = platform::SaveQueue<std::string, PageScaleSave>;
 
 platform::Future<void> sendScale(PageScaleSave save) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](PageScaleSave save) -> platform::Future<void> {
     platform::Future<void> sending = measurement_requests::putPageScale(save.container, save.url, save.operation,
                                                                         save.body, save.retry, save.timeout);
     co_await sending;
     logInfo(save.savedLog);
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(save);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (!platform::isCancellation(failure)) logWarning(save.failedLog + describeException(failure).text);
   std::rethrow_exception(failure);
 }

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "platform/async/owned_work.h"
+
 namespace tessarel {
 
 AndroidRecordingDelivery& AndroidRecordingDelivery::instance() {
@@ -17,13 +19,11 @@ platform::Future<void> AndroidRecordingDelivery::holding(AndroidRecordingDeliver
                                                          std::function<platform::Future<void>()> work) {
   // The platform's "start" would be asked here when the count leaves 0, its "stop" when it drops below 1.
   ++self->count_;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](std::function<platform::Future<void>()> work) -> platform::Future<void> {
     platform::Future<void> running = work();
     co_await running;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(work));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (self->count_ > 0) --self->count_;
   if (failure) std::rethrow_exception(failure);
 }

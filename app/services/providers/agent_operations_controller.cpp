@@ -36,8 +36,10 @@ platform::Future<AssessmentRunDispatch> AgentOperationsController::runAssessment
 platform::Future<AssessmentRunDispatch> AgentOperationsController::run(
     Self self, platform::Ref ref, std::string assessmentId, ChatDeliverySelection delivery,
     std::optional<std::string> category, std::optional<std::string> customPrompt, std::optional<std::string> kind) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<AssessmentRunDispatch> attempt =
+      [](Self self, platform::Ref ref, std::string assessmentId, ChatDeliverySelection delivery,
+         std::optional<std::string> category, std::optional<std::string> customPrompt,
+         std::optional<std::string> kind) -> platform::Future<AssessmentRunDispatch> {
     if (!authControllerSeam().readSignedInUserId(ref)) throw std::runtime_error("User not authenticated");
     auto serviceLoad = ref.future(agentServiceProvider);
     const std::shared_ptr<AgentService> service = co_await serviceLoad;
@@ -49,9 +51,10 @@ platform::Future<AssessmentRunDispatch> AgentOperationsController::run(
                       ref.container().notifier(goAgentTriggersControllerProvider(assessmentId)).reload());
     }
     co_return dispatch;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(assessmentId), std::move(delivery), std::move(category), std::move(customPrompt),
+                                          std::move(kind));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   if (!platform::AsyncError{failure, {}}.isCancellation()) {
     self->setState(AgentOperationState{describeException(failure).text});
   }

@@ -4,6 +4,7 @@
 
 #include "app/services/providers/assessment_ordering.h"
 #include "app/services/providers/signed_in_user_provider.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_error_handler.h"
@@ -15,8 +16,8 @@ namespace tessarel {
 
 platform::Future<std::vector<std::shared_ptr<Assessment>>> loadAllAssessments(platform::Ref ref) {
   const std::shared_ptr<User> user = ref.watch(signedInUserProvider);
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::vector<std::shared_ptr<Assessment>>> attempt =
+      [](std::shared_ptr<User> user) -> platform::Future<std::vector<std::shared_ptr<Assessment>>> {
     if (!user) throw ApiError("User not logged in", "NOT_AUTHENTICATED");
     std::vector<std::shared_ptr<Assessment>> all;
     for (std::int64_t offset = 0;; offset += kAllAssessmentsPageSize) {
@@ -28,10 +29,9 @@ platform::Future<std::vector<std::shared_ptr<Assessment>>> loadAllAssessments(pl
     }
     sortNewestCreatedFirst(all);
     co_return all;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::AsyncError{failure, {}}.isCancellation()) std::rethrow_exception(failure);
+  }(std::move(user));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   const std::shared_ptr<const ApiError> error = ApiErrorHandler::handleException(failure);
   throw ApiError("Failed to fetch all assessments: " + error->message(), "ASSESSMENT_FETCH_ERROR", failure);
 }

@@ -9,6 +9,7 @@
 
 #include "app/services/api/properties_api.h"
 #include "app/services/providers/signed_in_user_provider.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -31,8 +32,8 @@ platform::Future<std::vector<std::shared_ptr<Event>>> AllEventsController::build
 
 platform::Future<std::vector<std::shared_ptr<Event>>> AllEventsController::load(platform::Ref ref) {
   if (!ref.watch(signedInUserProvider)) co_return std::vector<std::shared_ptr<Event>>{};
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::vector<std::shared_ptr<Event>>> attempt =
+      [](platform::Ref ref) -> platform::Future<std::vector<std::shared_ptr<Event>>> {
     auto clientLoad = ref.future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     PropertiesApi api(client);
@@ -54,10 +55,9 @@ platform::Future<std::vector<std::shared_ptr<Event>>> AllEventsController::load(
     std::stable_sort(all.begin(), all.end(),
                      [](const auto& a, const auto& b) { return createdOrEpoch(*a) > createdOrEpoch(*b); });
     co_return all;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::AsyncError{failure, {}}.isCancellation()) std::rethrow_exception(failure);
+  }(std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   throw std::runtime_error("Exception: Failed to load all events: " + describeException(failure).text);
 }
 

@@ -8,6 +8,7 @@
 #include "app/services/api/dashboard_api.h"
 #include "app/services/providers/dashboard_providers.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -15,22 +16,19 @@
 namespace tessarel {
 
 platform::Future<Json> loadAnalyticsData(platform::Ref ref) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<Json> attempt = [](platform::Ref ref) -> platform::Future<Json> {
     auto clientLoad = ref.watchFuture(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     platform::Future<Json> fetching = DashboardApi(client).getAnalytics();
     co_return co_await fetching;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   throw std::runtime_error("Failed to load analytics data: " + describeException(failure).text);
 }
 
 platform::Future<Json> loadEnhancedAnalytics(platform::Ref ref) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<Json> attempt = [](platform::Ref ref) -> platform::Future<Json> {
     auto analyticsLoad = ref.watchFuture(analyticsDataProvider);
     Json enhanced = co_await analyticsLoad;
     auto distributionLoad = ref.watchFuture(damageTypeDistributionProvider);
@@ -48,10 +46,9 @@ platform::Future<Json> loadEnhancedAnalytics(platform::Ref ref) {
     enhanced["filesImagesThisMonth"] = stats.filesImagesThisMonth;
     enhanced["filesImagesLastMonth"] = stats.filesImagesLastMonth;
     co_return enhanced;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   throw std::runtime_error("Failed to load enhanced analytics: " + describeException(failure).text);
 }
 

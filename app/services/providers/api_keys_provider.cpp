@@ -5,6 +5,7 @@
 
 #include "app/services/api/api_keys_api.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/centralized_error_handler.h"
@@ -37,16 +38,15 @@ const ApiKeysState* heldKeys(const std::shared_ptr<ApiKeysNotifier>& notifier) {
 Future<ApiKeysState> ApiKeysNotifier::build() { return loadKeys(ref()); }
 
 Future<ApiKeysState> ApiKeysNotifier::loadKeys(platform::Ref ref) {
-  std::exception_ptr failure;
-  try {
+  Future<ApiKeysState> attempt = [](platform::Ref ref) -> Future<ApiKeysState> {
     Future<std::shared_ptr<HttpClientWrapper>> reading = readKeysClient(ref);
     const std::shared_ptr<HttpClientWrapper> client = co_await reading;
     Future<std::vector<std::shared_ptr<ApiKeyView>>> listing = ApiKeysApi(client).listApiKeys();
     std::vector<std::shared_ptr<ApiKeyView>> keys = co_await listing;
     co_return ApiKeysState{std::move(keys)};
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   if (!platform::isCancellation(failure)) {
     logError("Failed to load API keys: " + describeException(failure).text);
     CentralizedErrorHandler::instance().handleException(failure, "apiKeysProvider");
@@ -58,16 +58,13 @@ Future<void> ApiKeysNotifier::refresh() { return refreshing(weak_from_this(), re
 
 Future<void> ApiKeysNotifier::refreshing(Self self, platform::Ref ref) {
   if (const auto notifier = self.lock()) notifier->setState(KeysValue::loading());
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref) -> Future<void> {
     Future<ApiKeysState> loading = loadKeys(ref);
     ApiKeysState loaded = co_await loading;
     if (const auto notifier = self.lock()) notifier->setState(KeysValue::data(std::move(loaded)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) co_return;
+  }(self, std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure || platform::isCancellation(failure)) co_return;
   if (const auto notifier = self.lock()) notifier->setState(KeysValue::error({failure, {}}));
 }
 

@@ -12,6 +12,7 @@
 #include "app/services/providers/signed_in_user_provider.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/centralized_error_handler.h"
@@ -83,8 +84,8 @@ platform::Future<AssessmentState> AssessmentController::build() {
 platform::Future<AssessmentState> AssessmentController::fetchLists(std::shared_ptr<User> user) {
   logInfo("Starting assessment data fetch", {{"provider", "AssessmentController"}, {"operation", "fetchAssessments"}});
   const platform::Clock::TimePoint start = platform::Clock::current().now();
-  std::exception_ptr failure;
-  try {
+  platform::Future<AssessmentState> attempt =
+      [](std::shared_ptr<User> user, platform::Clock::TimePoint start) -> platform::Future<AssessmentState> {
     if (!user) {
       logError(kAssessmentFetchUnauthenticatedLog);
       throw ApiError("User not logged in", "NOT_AUTHENTICATED");
@@ -122,10 +123,9 @@ platform::Future<AssessmentState> AssessmentController::fetchLists(std::shared_p
       lists.upcomingAssessments.resize(AssessmentState::kListLimit);
     }
     co_return lists;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(std::move(user), start);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   const Milliseconds duration = since(start);
   CentralizedErrorHandler::instance().handleApiError(kAssessmentsEndpoint, failure, std::nullopt, std::nullopt,
                                                      duration);
@@ -151,12 +151,12 @@ platform::Future<std::shared_ptr<Assessment>> AssessmentController::runCreate(Se
   platform::Future<std::shared_ptr<Assessment>> creating =
       CentralizedErrorHandler::instance().executeWithErrorHandlingAsync(
           creation, {{"propertyId", propertyIdOf(property)}, {"operation", "createAssessment"}});
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::shared_ptr<Assessment>> attempt =
+      [](platform::Future<std::shared_ptr<Assessment>> creating) -> platform::Future<std::shared_ptr<Assessment>> {
     co_return co_await creating;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(creating));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   // Left loading, the dashboard would show a spinner until something else fetched the lists: what the controller
   // held comes back instead, and without anything held the lists are fetched again.
   if (self->mounted()) {
@@ -204,8 +204,8 @@ platform::Future<void> AssessmentController::updateAssessment(const Assessment& 
 platform::Future<void> AssessmentController::runUpdate(Self self, platform::Ref ref, std::string id,
                                                        AssessmentUpdates changes) {
   self->setState(State::loading());
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, platform::Ref ref, std::string id,
+                                      AssessmentUpdates changes) -> platform::Future<void> {
     auto clientLoad = ref.future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     platform::Future<Assessment> updating = AssessmentsApi(client).update(id, updateBody(changes));
@@ -214,11 +214,9 @@ platform::Future<void> AssessmentController::runUpdate(Self self, platform::Ref 
     platform::Future<AssessmentState> refetching = fetchLists(ref.read(signedInUserProvider));
     AssessmentState lists = co_await refetching;
     self->setState(State::data(std::move(lists)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(self, std::move(ref), std::move(id), std::move(changes));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return;
   CentralizedErrorHandler::instance().handleException(failure, kOperationFailed);
   const ApiError error("Failed to update assessment: " + describeException(failure).text, "ASSESSMENT_UPDATE_ERROR",
                        failure);
@@ -232,8 +230,7 @@ platform::Future<void> AssessmentController::deleteAssessment(const Assessment& 
 }
 
 platform::Future<void> AssessmentController::runDelete(Self self, platform::Ref ref, std::string id) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, platform::Ref ref, std::string id) -> platform::Future<void> {
     if (!ref.read(signedInUserProvider)) throw ApiError("User not logged in", "NOT_AUTHENTICATED");
     auto clientLoad = ref.future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
@@ -254,11 +251,9 @@ platform::Future<void> AssessmentController::runDelete(Self self, platform::Ref 
       if (current.isLoading()) ref.invalidateSelf();
     }
     invalidateDerivedFigures(ref);
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(std::move(self), std::move(ref), std::move(id));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return;
   CentralizedErrorHandler::instance().handleException(failure, kOperationFailed);
   logError(kAssessmentDeleteFailedLog + describeException(failure).text);
   throw ApiError("Failed to delete assessment: " + describeException(failure).text, "ASSESSMENT_DELETE_ERROR", failure);

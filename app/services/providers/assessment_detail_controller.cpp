@@ -370,8 +370,8 @@ platform::Future<void> AssessmentDetailController::updateDamageItem(std::shared_
 
 platform::Future<void> AssessmentDetailController::runUpdateDamageItem(Self self, platform::Ref ref,
                                                                        std::shared_ptr<DamageItem> item, Json changes) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, platform::Ref ref, std::shared_ptr<DamageItem> item,
+                                      Json changes) -> platform::Future<void> {
     auto clientLoad = clientOf(ref);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     platform::Future<DamageItem> updating = DamageItemsApi(client).update(item->id.value_or(""), changes);
@@ -380,11 +380,9 @@ platform::Future<void> AssessmentDetailController::runUpdateDamageItem(Self self
       platform::Future<void> reselecting = selectWithRetry(self, ref, selected, true);
       co_await reselecting;
     }
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (self->disposed_ || platform::isCancellation(failure)) co_return;
+  }(self, std::move(ref), std::move(item), std::move(changes));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure || self->disposed_ || platform::isCancellation(failure)) co_return;
   CentralizedErrorHandler::instance().handleException(failure, kAssessmentDetailControllerOperationFailed);
   self->write([&failure](AssessmentDetailState& state) { state.error = describeException(failure).text; });
 }
@@ -421,8 +419,8 @@ platform::Future<void> AssessmentDetailController::deleteImage(std::shared_ptr<A
 
 platform::Future<void> AssessmentDetailController::runDelete(Self self, platform::Ref ref,
                                                              std::shared_ptr<AssessmentImage> image) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, platform::Ref ref,
+                                      std::shared_ptr<AssessmentImage> image) -> platform::Future<void> {
     self->write([](AssessmentDetailState& state) { state.isLoading = true; });
     const std::string id = idOf(image);
     const bool wasSelected = self->current_.selectedImage && idOf(self->current_.selectedImage) == id;
@@ -457,10 +455,9 @@ platform::Future<void> AssessmentDetailController::runDelete(Self self, platform
         state.error.reset();
       });
     }
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(image));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (!self->disposed_ && !platform::isCancellation(failure)) {
     CentralizedErrorHandler::instance().handleException(failure, kAssessmentDetailControllerOperationFailed);
     self->write([&failure](AssessmentDetailState& state) {

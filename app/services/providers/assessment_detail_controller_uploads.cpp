@@ -211,8 +211,10 @@ platform::Future<void> AssessmentDetailController::processFileUpload(
     Self self, platform::Ref ref, std::shared_ptr<Assessment> assessment, PendingImageUpload upload,
     std::optional<std::string> name, std::optional<std::string> description, std::optional<std::string> location,
     bool awaitAnalysis) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, platform::Ref ref, std::shared_ptr<Assessment> assessment,
+                                      PendingImageUpload upload, std::optional<std::string> name,
+                                      std::optional<std::string> description, std::optional<std::string> location,
+                                      bool awaitAnalysis) -> platform::Future<void> {
     const AuthControllerSeam& auth = authControllerSeam();
     if (!auth.readSignedInUserId(ref)) {
       self->updatePendingUpload(upload.id, ImageUploadPhase::error, "Not authenticated");
@@ -243,11 +245,10 @@ platform::Future<void> AssessmentDetailController::processFileUpload(
       co_return;
     }
     co_await analysing;
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) co_return;
+  }(self, std::move(ref), std::move(assessment), upload, std::move(name), std::move(description), std::move(location),
+                                                          awaitAnalysis);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure || platform::isCancellation(failure)) co_return;
   logError("Upload failed for " + upload.file.name() + ": " + describeException(failure).text);
   self->updatePendingUpload(upload.id, ImageUploadPhase::error, describeException(failure).text);
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/services/api/assessments_api.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/soft_assert.h"
 #include "platform/state/async_value.h"
 #include "shared/src/api/http_client_controller.h"
@@ -123,16 +124,16 @@ platform::Future<LineItemsGroupedData> AssessmentLineItems::build() { return fet
 
 platform::Future<LineItemsGroupedData> AssessmentLineItems::fetchTree(platform::Ref ref, std::string assessmentId) {
   logInfo("assessmentLineItemsProvider: Fetching line items for " + assessmentId);
-  std::exception_ptr failure;
-  try {
+  platform::Future<LineItemsGroupedData> attempt =
+      [](platform::Ref ref, std::string assessmentId) -> platform::Future<LineItemsGroupedData> {
     auto clientLoad = ref.watchFuture(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     platform::Future<Json> fetching = AssessmentsApi(client).getLineItemsTree(assessmentId);
     const Json reply = co_await fetching;
     co_return LineItemsGroupedData::fromTreeApiResponse(reply);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(ref), std::move(assessmentId));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   if (!platform::AsyncError{failure, {}}.isCancellation()) {
     logError(kLineItemsFetchFailedLog + describeException(failure).text);
   }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/services/api/assessment_todos_api.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/state_error.h"
@@ -99,15 +100,14 @@ Future<void> AssessmentTodosNotifier::awaitFirstLoad(Future<AssessmentTodosState
 
 Future<void> AssessmentTodosNotifier::refreshing(Self self, platform::Ref ref, std::string assessmentId) {
   const std::optional<AssessmentTodosState> before = dataOf(self);
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, std::string assessmentId,
+                            std::optional<AssessmentTodosState> before) -> Future<void> {
     Future<AssessmentTodosState> loading =
         loadThroughPage(ref, assessmentId, before ? before->loadedPage : 1, before ? before->includeCompleted : false);
     AssessmentTodosState loaded = co_await loading;
     setIfAlive(self, TodosValue::data(std::move(loaded)));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(assessmentId), before);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) co_return;
   setIfAlive(self, restored(before, failure));
   std::rethrow_exception(failure);
@@ -123,8 +123,8 @@ Future<void> AssessmentTodosNotifier::loadMore() {
 
 Future<void> AssessmentTodosNotifier::loadingMore(Self self, platform::Ref ref, std::string assessmentId,
                                                   AssessmentTodosState from) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, std::string assessmentId,
+                            AssessmentTodosState from) -> Future<void> {
     Future<Client> reading = readClient(ref);
     Client client = co_await reading;
     Future<AssessmentTodosPage> listing =
@@ -132,9 +132,8 @@ Future<void> AssessmentTodosNotifier::loadingMore(Self self, platform::Ref ref, 
     const AssessmentTodosPage page = co_await listing;
     setIfAlive(self, TodosValue::data(
                          AssessmentTodosState::fromPage(page, AssessmentTodosState::merge(from.items, page.todos))));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(assessmentId), from);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) co_return;
   setIfAlive(self, TodosValue::data(from));
   std::rethrow_exception(failure);
@@ -150,16 +149,15 @@ Future<void> AssessmentTodosNotifier::switchingFilter(Self self, platform::Ref r
                                                       bool includeCompleted) {
   const std::optional<AssessmentTodosState> before = dataOf(self);
   if (const auto notifier = self.lock()) notifier->setState(notifier->state().asLoading());
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, std::string assessmentId,
+                            bool includeCompleted) -> Future<void> {
     Future<Client> reading = readClient(ref);
     Client client = co_await reading;
     Future<AssessmentTodosPage> listing = AssessmentTodosApi(client).list(assessmentId, 1, includeCompleted);
     const AssessmentTodosPage page = co_await listing;
     setIfAlive(self, TodosValue::data(AssessmentTodosState::fromPage(page)));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(assessmentId), std::move(includeCompleted));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) co_return;
   setIfAlive(self, restored(before, failure));
   std::rethrow_exception(failure);

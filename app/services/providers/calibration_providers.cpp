@@ -7,6 +7,7 @@
 
 #include "app/services/api/api_reply.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
@@ -45,19 +46,16 @@ std::vector<Memory> boardMemoriesOf(const HttpResponse& response) {
 }  // namespace
 
 platform::Future<std::vector<Memory>> loadCalibrationBoardMemories(platform::Ref ref) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::vector<Memory>> attempt = [](platform::Ref ref) -> platform::Future<std::vector<Memory>> {
     platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = ref.future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     platform::Future<HttpResponse> fetching =
         client->get(goApiUrl("/go-api/memories?scope=board&category=rate-extraction"), "listCalibrationBoardMemories");
     const HttpResponse response = co_await fetching;
     co_return boardMemoriesOf(response);
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   logError("calibrationBoardMemories: error fetching board memories: " + describeException(failure).text);
   std::rethrow_exception(failure);
 }

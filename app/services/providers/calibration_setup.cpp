@@ -1,6 +1,7 @@
 #include "app/services/providers/calibration_setup.h"
 
 #include "app/services/providers/calibration_providers.h"
+#include "platform/async/owned_work.h"
 
 #include <algorithm>
 #include <exception>
@@ -225,8 +226,9 @@ Json calibrationRunMetadata(const std::vector<std::string>& fileUids) {
 platform::Future<std::optional<std::string>> sendCalibrationRun(platform::Ref ref,
                                                                 std::shared_ptr<const ChatDomainAdapter> adapter,
                                                                 CalibrationRunRequest request) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::optional<std::string>> attempt =
+      [](platform::Ref ref, std::shared_ptr<const ChatDomainAdapter> adapter,
+         CalibrationRunRequest request) -> platform::Future<std::optional<std::string>> {
     platform::ProviderContainer& container = ref.container();
     const std::string key = adapter->sessionKey();
     container.read(chatAdapterRegistryProvider)->registerAdapter(key, adapter);
@@ -238,11 +240,9 @@ platform::Future<std::optional<std::string>> sendCalibrationRun(platform::Ref re
             .sendMessage(request.prompt, OutgoingMessageOptions{.metadata = calibrationRunMetadata(request.fileUids)});
     co_await sending;
     co_return std::nullopt;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(ref), std::move(adapter), std::move(request));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   const std::string error = describeException(failure).text;
   logError("Calibration message send failed: " + error);
   co_return error;

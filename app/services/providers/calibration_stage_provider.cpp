@@ -13,6 +13,7 @@
 #include "app/services/providers/memories_provider.h"
 #include "app/services/providers/user_products_version_provider.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "platform/prefs/preferences.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -70,16 +71,15 @@ CalibrationStage calibrationStageOf(const CalibrationStageInput& report, const C
 
 platform::Future<std::int64_t> loadCalibrationRateCount(platform::Ref ref) {
   (void)ref.watch(userProductsVersionProvider);
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::int64_t> attempt = [](platform::Ref ref) -> platform::Future<std::int64_t> {
     auto serviceLoad = ref.watchFuture(fileProcessServiceProvider);
     const std::shared_ptr<FileProcessService> service = co_await serviceLoad;
     platform::Future<UserProductPage> fetching = service->getUserProducts(UserProductQuery{.limit = 1, .offset = 0});
     const UserProductPage page = co_await fetching;
     co_return page.total;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   if (!platform::AsyncError{failure, {}}.isCancellation()) {
     logError("calibrationRateCount: error counting user products: " + describeException(failure).text);
   }
@@ -121,8 +121,7 @@ CalibrationStage calibrationStage(platform::Ref& ref) {
 }
 
 platform::Future<void> snoozeCalibrationOnboardingCard(platform::Ref ref) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](platform::Ref ref) -> platform::Future<void> {
     platform::Future<platform::Preferences> opening = platform::Preferences::open();
     platform::Preferences preferences = co_await opening;
     const DateTime until =
@@ -130,11 +129,9 @@ platform::Future<void> snoozeCalibrationOnboardingCard(platform::Ref ref) {
     platform::Future<void> storing = preferences.setString(kCalibrationSnoozeKey, until.toIso8601Utc());
     co_await storing;
     if (ref.mounted()) ref.container().invalidate(calibrationOnboardingSnoozedProvider);
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::AsyncError{failure, {}}.isCancellation()) std::rethrow_exception(failure);
+  }(std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return;
   logError("snoozeCalibrationOnboardingCard: failed to persist snooze: " + describeException(failure).text);
 }
 

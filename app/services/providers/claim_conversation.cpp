@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
@@ -15,8 +16,9 @@ namespace tessarel {
 
 platform::Future<std::optional<std::vector<ChatMessage>>> loadClaimConversation(platform::Ref ref, std::string eventId,
                                                                                 platform::CancellationToken cancelled) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::optional<std::vector<ChatMessage>>> attempt =
+      [](platform::Ref ref, std::string eventId,
+         platform::CancellationToken cancelled) -> platform::Future<std::optional<std::vector<ChatMessage>>> {
     auto serviceLoad = ref.container().future(goAgentRestServiceProvider);
     const std::shared_ptr<GoAgentRestService> service = co_await serviceLoad;
     if (cancelled.isCancelled()) co_return std::nullopt;
@@ -36,10 +38,9 @@ platform::Future<std::optional<std::vector<ChatMessage>>> loadClaimConversation(
       }
     }
     co_return conversation;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::AsyncError{failure, {}}.isCancellation()) std::rethrow_exception(failure);
+  }(std::move(ref), std::move(eventId), std::move(cancelled));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   logError(kClaimConversationFailedLog + describeException(failure).text);
   co_return std::nullopt;
 }

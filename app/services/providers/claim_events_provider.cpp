@@ -6,6 +6,7 @@
 
 #include "app/services/providers/all_events_controller.h"
 #include "app/services/providers/signed_in_user_provider.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
@@ -15,17 +16,16 @@
 namespace tessarel {
 
 platform::Future<std::vector<std::shared_ptr<Event>>> loadSignedInEvents(platform::Ref ref) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::vector<std::shared_ptr<Event>>> attempt =
+      [](platform::Ref ref) -> platform::Future<std::vector<std::shared_ptr<Event>>> {
     if (!ref.watch(signedInUserProvider)) throw std::runtime_error("Exception: User not authenticated");
     auto loading = ref.watchFuture(allEventsControllerProvider);
     std::vector<std::shared_ptr<Event>> events = co_await loading;
     logInfo("Events provider: Loaded " + std::to_string(events.size()) + " events");
     co_return events;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::AsyncError{failure, {}}.isCancellation()) std::rethrow_exception(failure);
+  }(std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   logError("Events provider error: " + describeException(failure).text);
   std::rethrow_exception(failure);
 }

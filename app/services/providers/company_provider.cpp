@@ -8,6 +8,7 @@
 
 #include "app/services/api/company_data_api.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -84,15 +85,14 @@ const platform::NotifierProvider<CompanyRoleNotifier> companyRoleProvider =
 platform::Future<Company> CompanyNotifier::build() { return load(ref()); }
 
 platform::Future<Company> CompanyNotifier::load(platform::Ref ref) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<Company> attempt = [](platform::Ref ref) -> platform::Future<Company> {
     if (!readUserId(ref)) co_return nullptr;
     platform::Future<std::shared_ptr<UserRole>> finding = CompanyDataApi::firstCompanyRole(ref);
     const std::shared_ptr<UserRole> role = co_await finding;
     co_return role ? role->entity : nullptr;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   raiseCompanyFailure(kCompanyLoadFailure, failure);
 }
 
@@ -100,16 +100,13 @@ platform::Future<void> CompanyNotifier::refresh() { return reloading(weak_from_t
 
 platform::Future<void> CompanyNotifier::reloading(Self self, platform::Ref ref) {
   if (auto notifier = mountedOf(self)) notifier->setState(CompanyValue::loading());
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, platform::Ref ref) -> platform::Future<void> {
     platform::Future<Company> loading = load(ref);
     Company company = co_await loading;
     if (auto notifier = mountedOf(self)) notifier->setState(CompanyValue::data(std::move(company)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) co_return;
+  }(self, std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure || platform::isCancellation(failure)) co_return;
   if (auto notifier = mountedOf(self)) notifier->setState(CompanyValue::error({failure, {}}));
 }
 
@@ -119,8 +116,8 @@ platform::Future<Company> CompanyNotifier::createCompany(std::string name, Compa
 
 platform::Future<Company> CompanyNotifier::creating(Self self, platform::Ref ref, std::string name,
                                                     CompanyFields fields) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<Company> attempt = [](Self self, platform::Ref ref, std::string name,
+                                         CompanyFields fields) -> platform::Future<Company> {
     if (!readUserId(ref)) raiseNotSignedIn();
     Json body = {{"firstName", name}, {"legalName", fields.legalName.value_or(name)}, {"userType", "COMPANY"}};
     putCompanyFields(body, fields, false);
@@ -131,9 +128,9 @@ platform::Future<Company> CompanyNotifier::creating(Self self, platform::Ref ref
     if (!role.entity) throw ApiError("The created company's role carries no company");
     if (auto notifier = mountedOf(self)) notifier->setState(CompanyValue::data(role.entity));
     co_return role.entity;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(self), std::move(ref), std::move(name), std::move(fields));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   raiseCompanyFailure(kCompanyCreateFailure, failure);
 }
 
@@ -143,8 +140,8 @@ platform::Future<Company> CompanyNotifier::updateCompany(Company company, Compan
 
 platform::Future<Company> CompanyNotifier::updating(Self self, platform::Ref ref, Company company,
                                                     CompanyUpdate update) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<Company> attempt = [](Self self, platform::Ref ref, Company company,
+                                         CompanyUpdate update) -> platform::Future<Company> {
     Json body = Json::object();
     if (update.name) body["firstName"] = *update.name;
     putCompanyFields(body, update.fields, true);
@@ -156,9 +153,9 @@ platform::Future<Company> CompanyNotifier::updating(Self self, platform::Ref ref
     auto updated = std::make_shared<User>(co_await sending);
     if (auto notifier = mountedOf(self)) notifier->setState(CompanyValue::data(updated));
     co_return updated;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(self), std::move(ref), std::move(company), std::move(update));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   raiseCompanyFailure(kCompanyUpdateFailure, failure);
 }
 
@@ -168,8 +165,7 @@ platform::Future<void> CompanyNotifier::deleteCompany() {
 }
 
 platform::Future<void> CompanyNotifier::deleting(Self self, platform::Ref ref, Company company) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, platform::Ref ref, Company company) -> platform::Future<void> {
     if (!readUserId(ref)) raiseNotSignedIn();
     if (!company) throw ApiError("No company to delete", "NO_COMPANY");
     platform::Future<CompanyDataApi> reading = CompanyDataApi::of(ref);
@@ -177,10 +173,9 @@ platform::Future<void> CompanyNotifier::deleting(Self self, platform::Ref ref, C
     platform::Future<void> sending = api.deleteCompany(company->id.value_or(""));
     co_await sending;
     if (auto notifier = mountedOf(self)) notifier->setState(CompanyValue::data(nullptr));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(self), std::move(ref), std::move(company));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   raiseCompanyFailure(kCompanyDeleteFailure, failure);
 }
 

@@ -7,6 +7,7 @@
 #include "app/services/api/api_reply.h"
 #include "app/services/api/company_data_api.h"
 #include "app/services/providers/company_provider.h"
+#include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
@@ -122,8 +123,7 @@ bool CompanyUsersController::roleEnabled(Role role) const {
 platform::Future<void> CompanyUsersController::loading(Self self) {
   self->loading_ = true;
   self->notifyChanged();
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self) -> platform::Future<void> {
     if (const std::shared_ptr<User> company = heldCompany(self->container_)) {
       platform::Future<CompanyDataApi> reading =
           CompanyDataApi::of(self->container_.read(platform::containerRefProvider));
@@ -133,9 +133,8 @@ platform::Future<void> CompanyUsersController::loading(Self self) {
       self->members_ = std::move(members);
       self->notifyChanged();
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   self->loading_ = false;
   self->notifyChanged();
   if (failure) std::rethrow_exception(failure);

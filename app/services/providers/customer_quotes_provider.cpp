@@ -6,6 +6,7 @@
 
 #include "app/services/api/customer_quotes_api.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
@@ -92,16 +93,17 @@ platform::Future<LinkedProjectSummary> postProject(platform::Ref ref, std::strin
 // have gone.
 platform::Future<CustomerQuoteSendResult> reviseThenSend(platform::Ref ref, std::string assessmentId,
                                                          std::string quoteId) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<CustomerQuoteSendResult> attempt =
+      [](platform::Ref ref, std::string assessmentId,
+         std::string quoteId) -> platform::Future<CustomerQuoteSendResult> {
     platform::Future<std::string> revising = postRevise(ref, assessmentId, quoteId);
     const std::string revision = co_await revising;
     platform::Future<CustomerQuoteSendResult> sending =
         postSend(ref, assessmentId, revision, false, CustomerQuoteDeliveryMode::serverEmail);
     co_return co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(ref), std::move(assessmentId), quoteId);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   if (!platform::isCancellation(failure)) {
     logError("Sending a modification of customer quote " + quoteId + " failed: " + describeException(failure).text);
   }
@@ -110,8 +112,9 @@ platform::Future<CustomerQuoteSendResult> reviseThenSend(platform::Ref ref, std:
 
 platform::Future<IssuedCustomerQuote> createThenIssue(platform::Ref ref, std::string assessmentId,
                                                       CustomerQuoteDraft draft) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<IssuedCustomerQuote> attempt =
+      [](platform::Ref ref, std::string assessmentId,
+         CustomerQuoteDraft draft) -> platform::Future<IssuedCustomerQuote> {
     platform::Future<std::string> creating = postCreate(ref, assessmentId, customerQuoteCreateBody(draft));
     std::string quoteId = co_await creating;
     IssuedCustomerQuote issued{.quoteId = std::move(quoteId)};
@@ -119,9 +122,9 @@ platform::Future<IssuedCustomerQuote> createThenIssue(platform::Ref ref, std::st
         postSend(ref, assessmentId, issued.quoteId, false, CustomerQuoteDeliveryMode::linkOnly);
     issued.sent = co_await sending;
     co_return issued;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(ref), std::move(assessmentId), draft);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   if (!platform::isCancellation(failure)) {
     logError("Creating customer quote \"" + draft.title + "\" failed: " + describeException(failure).text);
   }

@@ -8,6 +8,7 @@
 
 #include "app/services/api/api_reply.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
@@ -36,18 +37,17 @@ constexpr FigureLoad kWorkingHoursLoad{
 template <class Figures>
 platform::Future<Figures> loadFigures(platform::Ref ref, int refreshCounter, FigureLoad load) {
   const bool refresh = refreshCounter > 0;
-  std::exception_ptr failure;
-  try {
+  platform::Future<Figures> attempt = [](platform::Ref ref, FigureLoad load,
+                                         bool refresh) -> platform::Future<Figures> {
     auto clientLoad = ref.watchFuture(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     const std::string url = goApiUrl(load.path) + (refresh ? "?refresh=true" : "");
     platform::Future<HttpResponse> fetching = client->get(url, load.operationName, {}, load.timeout);
     const HttpResponse response = co_await fetching;
     co_return Figures::fromJson(replyObject(response, "reply"));
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(std::move(ref), load, refresh);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   // No stack travels with a C++ exception: the type of what was thrown stands in its place.
   const ExceptionText described = describeException(failure);
   logError(load.logPrefix + described.text + ", " + described.typeName);
@@ -65,16 +65,14 @@ platform::Future<DashboardWorkingHours> loadDashboardWorkingHours(platform::Ref 
 }
 
 platform::Future<DamageTypeDistribution> loadDamageTypeDistribution(platform::Ref ref) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<DamageTypeDistribution> attempt = [](platform::Ref ref) -> platform::Future<DamageTypeDistribution> {
     auto clientLoad = ref.watchFuture(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     platform::Future<DamageTypeDistribution> fetching = DashboardApi(client).getDamageTypeDistribution();
     co_return co_await fetching;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   logError("Error fetching damage type distribution: " + describeException(failure).text);
   co_return DamageTypeDistribution{{"No Data", 100.0}};
 }

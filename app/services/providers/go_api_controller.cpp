@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
@@ -34,15 +35,16 @@ platform::Future<std::vector<std::shared_ptr<Address>>> GoApiController::searchA
 platform::Future<std::vector<std::shared_ptr<Address>>> GoApiController::search(Self self,
                                                                                 std::shared_ptr<GoApiService> service,
                                                                                 std::string query) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::vector<std::shared_ptr<Address>>> attempt =
+      [](Self self, std::shared_ptr<GoApiService> service,
+         std::string query) -> platform::Future<std::vector<std::shared_ptr<Address>>> {
     platform::Future<std::vector<std::shared_ptr<Address>>> searching = service->addressSearch(query);
     std::vector<std::shared_ptr<Address>> found = co_await searching;
     if (self->mounted()) self->setState(GoApiOperationState{std::nullopt, found});
     co_return found;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(service), std::move(query));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   if (self->mounted()) self->setState(GoApiOperationState{describeException(failure).text, self->state().addresses});
   std::rethrow_exception(failure);
 }

@@ -5,6 +5,7 @@
 
 #include "app/services/api/mcp_servers_api.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_over_client.h"
@@ -30,16 +31,15 @@ const McpServersState* heldServers(const std::shared_ptr<McpServersNotifier>& no
 Future<McpServersState> McpServersNotifier::build() { return loadServers(ref(), scope_); }
 
 Future<McpServersState> McpServersNotifier::loadServers(platform::Ref ref, std::string scope) {
-  std::exception_ptr failure;
-  try {
+  Future<McpServersState> attempt = [](platform::Ref ref, std::string scope) -> Future<McpServersState> {
     Future<McpServersApi> opening = readApiOverClient<McpServersApi>(ref);
     McpServersApi api = co_await opening;
     Future<std::vector<std::shared_ptr<McpServer>>> listing = api.listMcpServers(scope);
     std::vector<std::shared_ptr<McpServer>> servers = co_await listing;
     co_return McpServersState{std::move(servers)};
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(ref), scope);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   if (!platform::isCancellation(failure)) {
     logError("Failed to load MCP servers (scope=" + scope + "): " + describeException(failure).text);
     CentralizedErrorHandler::instance().handleException(failure, "mcpServersProvider");
@@ -51,16 +51,13 @@ Future<void> McpServersNotifier::refresh() { return refreshing(weak_from_this(),
 
 Future<void> McpServersNotifier::refreshing(Self self, platform::Ref ref, std::string scope) {
   if (const auto notifier = self.lock()) notifier->setState(ServersValue::loading());
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, std::string scope) -> Future<void> {
     Future<McpServersState> loading = loadServers(ref, scope);
     McpServersState loaded = co_await loading;
     if (const auto notifier = self.lock()) notifier->setState(ServersValue::data(std::move(loaded)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) co_return;
+  }(self, std::move(ref), std::move(scope));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure || platform::isCancellation(failure)) co_return;
   if (const auto notifier = self.lock()) notifier->setState(ServersValue::error({failure, {}}));
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/json/format_error.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/go_api_url.h"
@@ -159,14 +160,15 @@ platform::Future<void> NotificationPreferencesController::load() {
 platform::Future<void> NotificationPreferencesController::loading(
     NotificationPreferencesController* self, std::shared_ptr<NotificationPreferencesService> service,
     platform::CancellationToken token) {
-  std::exception_ptr failure;
   std::vector<NotificationPreferenceSource> sources;
-  try {
+  platform::Future<std::vector<NotificationPreferenceSource>> attempt =
+      [](std::shared_ptr<NotificationPreferencesService> service)
+      -> platform::Future<std::vector<NotificationPreferenceSource>> {
     auto fetching = service->fetch();
-    sources = co_await fetching;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await fetching;
+  }(std::move(service));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) sources = attempt.get();
   if (token.isCancelled() || !self->mounted()) co_return;
   NotificationPreferencesState next = self->state();
   next.isLoading = false;
@@ -200,14 +202,15 @@ platform::Future<void> NotificationPreferencesController::setChannel(SystemNotif
 platform::Future<void> NotificationPreferencesController::saving(
     NotificationPreferencesController* self, std::shared_ptr<NotificationPreferencesService> service,
     NotificationPreferenceSource previous, NotificationPreferenceSource changed, platform::CancellationToken token) {
-  std::exception_ptr failure;
   std::vector<NotificationPreferenceSource> sources;
-  try {
+  platform::Future<std::vector<NotificationPreferenceSource>> attempt =
+      [](std::shared_ptr<NotificationPreferencesService> service,
+         NotificationPreferenceSource changed) -> platform::Future<std::vector<NotificationPreferenceSource>> {
     auto updating = service->update(changed);
-    sources = co_await updating;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await updating;
+  }(std::move(service), std::move(changed));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) sources = attempt.get();
   if (token.isCancelled() || !self->mounted()) co_return;
   if (failure && platform::isCancellation(failure)) co_return;
   NotificationPreferencesState next = self->state();

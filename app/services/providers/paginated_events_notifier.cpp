@@ -43,8 +43,8 @@ platform::Future<PaginatedEventsResult> PaginatedEventsNotifier::build() {
 }
 
 platform::Future<PaginatedEventsResult> PaginatedEventsNotifier::loadPage(platform::Ref ref, int page) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<PaginatedEventsResult> attempt = [](platform::Ref ref,
+                                                       int page) -> platform::Future<PaginatedEventsResult> {
     if (!ref.read(signedInUserProvider)) throw std::runtime_error("Exception: User not authenticated");
     // Read, not watched: the kept list changing does not re-page by itself.
     auto loading = ref.future(allEventsControllerProvider);
@@ -58,10 +58,9 @@ platform::Future<PaginatedEventsResult> PaginatedEventsNotifier::loadPage(platfo
     logInfo("Paginated events provider: Loaded " + std::to_string(result.events.size()) + " events for page " +
             std::to_string(page));
     co_return result;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(std::move(ref), std::move(page));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   logError("Paginated events provider error: " + describeException(failure).text);
   std::rethrow_exception(failure);
 }
@@ -72,8 +71,7 @@ platform::Future<void> PaginatedEventsNotifier::refresh(bool reload) {
 }
 
 platform::Future<void> PaginatedEventsNotifier::refreshing(Self self, platform::Ref ref, bool reload) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, platform::Ref ref, bool reload) -> platform::Future<void> {
     if (reload) {
       auto reloading = ref.container().refresh(allEventsControllerProvider);
       // Its failure is the page's, met again below.
@@ -85,9 +83,8 @@ platform::Future<void> PaginatedEventsNotifier::refreshing(Self self, platform::
     auto loading = loadPage(ref, 0);
     PaginatedEventsResult page = co_await loading;
     setIfAlive(self, EventsPageValue::data(std::move(page)));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(reload));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure && !platform::isCancellation(failure)) setIfAlive(self, EventsPageValue::error({failure, {}}));
 }
 

@@ -6,6 +6,7 @@
 #include "app/services/providers/properties_notifier.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "shared/src/errors/api_error.h"
 
@@ -20,8 +21,7 @@ Future<PaginatedPropertiesResult> PaginatedPropertiesNotifier::build() {
 
 Future<PaginatedPropertiesResult> PaginatedPropertiesNotifier::loadPage(platform::Ref ref, int page) {
   if (!ref.read(signedInUserProvider)) co_return PaginatedPropertiesResult{};
-  std::exception_ptr failure;
-  try {
+  Future<PaginatedPropertiesResult> attempt = [](platform::Ref ref, int page) -> Future<PaginatedPropertiesResult> {
     const PaginationState asked{page, PaginationState::kPageSize, false, 0};
     Future<PropertyList> listing =
         PropertiesNotifier::loadProperties(ref, PaginationState::kRequestSize, asked.offset());
@@ -31,10 +31,9 @@ Future<PaginatedPropertiesResult> PaginatedPropertiesNotifier::loadPage(platform
     received.resize(PaginationState::keptOf(received.size()));
     result.properties = std::move(received);
     co_return result;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(std::move(ref), std::move(page));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   throw propertyLoadFailure(failure, kPaginatedPropertiesLoadFailedLog);
 }
 
@@ -44,16 +43,13 @@ Future<void> PaginatedPropertiesNotifier::refresh() {
 }
 
 Future<void> PaginatedPropertiesNotifier::refreshing(Self self, platform::Ref ref) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref) -> Future<void> {
     Future<PaginatedPropertiesResult> loading = loadPage(ref, 0);
     PaginatedPropertiesResult page = co_await loading;
     if (const auto notifier = self.lock()) notifier->setState(PropertiesPageValue::data(std::move(page)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) co_return;
+  }(self, std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure || platform::isCancellation(failure)) co_return;
   if (const auto notifier = self.lock()) notifier->setState(notifier->state().asError({failure, {}}));
 }
 
@@ -72,15 +68,13 @@ Future<void> PaginatedPropertiesNotifier::moveBy(int step) {
 
 Future<void> PaginatedPropertiesNotifier::moving(Self self, platform::Ref ref, PaginatedPropertiesResult from,
                                                  int page) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, int page) -> Future<void> {
     Future<PaginatedPropertiesResult> loading = loadPage(ref, page);
     PaginatedPropertiesResult next = co_await loading;
     if (const auto notifier = self.lock()) notifier->setState(PropertiesPageValue::data(std::move(next)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), page);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (const auto notifier = self.lock()) notifier->setState(PropertiesPageValue::data(from.copyWith(false)));
   std::rethrow_exception(failure);
 }

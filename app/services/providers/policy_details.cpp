@@ -83,16 +83,14 @@ platform::Future<std::vector<PlatformFile>> pickPolicyDocuments(platform::FileSe
 platform::Future<PropertyWriteOutcome> attachPolicyDocuments(platform::ProviderContainer& container,
                                                              std::shared_ptr<Policy> policy,
                                                              std::vector<PlatformFile> files) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](platform::ProviderContainer& container, std::shared_ptr<Policy> policy,
+                                      std::vector<PlatformFile> files) -> platform::Future<void> {
     for (PlatformFile& file : files) {
       auto adding = container.notifier(policyProvider).addDocumentToPolicy(std::move(file), policy);
       co_await adding;
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(container, std::move(policy), files);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
   if (failure) co_return PropertyWriteOutcome{false, "Failed to upload documents: " + describeException(failure).text};
   co_return PropertyWriteOutcome{true, "Successfully uploaded " + std::to_string(files.size()) + " document(s)"};
 }

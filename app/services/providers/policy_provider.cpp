@@ -7,6 +7,7 @@
 #include "app/services/api/api_reply.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
@@ -76,16 +77,14 @@ Future<PolicyList> PolicyNotifier::build() {
 }
 
 Future<PolicyList> PolicyNotifier::fetching(platform::Ref ref) {
-  std::exception_ptr failure;
-  try {
+  Future<PolicyList> attempt = [](platform::Ref ref) -> Future<PolicyList> {
     auto client = clientOf(ref);
     auto getting = (co_await client)->get(goApiUrl("/go-api/policies"));
     const HttpResponse response = co_await getting;
     co_return decodeObjectsUnder<Policy>(replyObject(response, "policies"), "policies");
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   throw failed("Failed to fetch policies: ", failure);
 }
 
@@ -103,8 +102,7 @@ Future<void> PolicyNotifier::addDocumentToPolicy(PlatformFile file, std::shared_
 }
 
 Future<void> PolicyNotifier::adding(Self self, platform::Ref ref, PlatformFile file, std::shared_ptr<Policy> policy) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](platform::Ref ref, PlatformFile file, std::shared_ptr<Policy> policy) -> Future<void> {
     if (!ref.read(signedInUserProvider)) throw std::runtime_error("Exception: User not authenticated");
     auto uploading =
         BaseUploadService::uploadFileBytesToS3(file, BaseUploadService::getContentType(extensionOf(file.name())));
@@ -125,9 +123,8 @@ Future<void> PolicyNotifier::adding(Self self, platform::Ref ref, PlatformFile f
     body["fileHash"] = upload.fileHash;
     auto posting = sent(http->post(policyUrl(policy, "/documents"), std::move(body)));
     co_await posting;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(ref, std::move(file), std::move(policy));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure) {
     if (platform::isCancellation(failure)) std::rethrow_exception(failure);
     const std::string text = describeException(failure).text;
@@ -150,15 +147,13 @@ Future<void> PolicyNotifier::removeDocumentFromPolicy(std::shared_ptr<S3Object> 
 }
 
 Future<void> PolicyNotifier::changing(platform::Ref ref, Send send, std::string failurePrefix) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](platform::Ref ref, Send send) -> Future<void> {
     auto client = clientOf(ref);
     const std::shared_ptr<HttpClientWrapper> http = co_await client;
     auto sending = sent(send(*http));
     co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(ref, std::move(send));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) {
     reloadList(ref);
     co_return;

@@ -119,16 +119,13 @@ Future<void> PropertiesNotifier::refresh() {
 }
 
 Future<void> PropertiesNotifier::refreshing(Self self, platform::Ref ref) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref) -> Future<void> {
     Future<PropertyList> loading = loadingAll(ref);
     PropertyList loaded = co_await loading;
     if (const auto notifier = self.lock()) notifier->setState(PropertyListValue::data(std::move(loaded)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) co_return;
+  }(self, std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure || platform::isCancellation(failure)) co_return;
   if (const auto notifier = self.lock()) notifier->setState(notifier->state().asError({failure, {}}));
 }
 
@@ -148,8 +145,8 @@ Future<std::shared_ptr<Property>> PropertiesNotifier::addProperty(NewProperty pr
 }
 
 Future<std::shared_ptr<Property>> PropertiesNotifier::adding(Self self, platform::Ref ref, NewProperty property) {
-  std::exception_ptr failure;
-  try {
+  Future<std::shared_ptr<Property>> attempt = [](Self self, platform::Ref ref,
+                                                 NewProperty property) -> Future<std::shared_ptr<Property>> {
     if (!ref.read(signedInUserProvider)) throw ApiError("User not logged in", "NOT_AUTHENTICATED");
     platform::ProviderContainer* container = &ref.container();
     Future<PropertiesClient> reading = readPropertiesClient(ref);
@@ -160,10 +157,9 @@ Future<std::shared_ptr<Property>> PropertiesNotifier::adding(Self self, platform
     Future<void> reloading = reloadAfterWrite(self, container);
     co_await reloading;
     co_return role.property;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(std::move(self), std::move(ref), std::move(property));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   throw writeFailure(failure, "Failed to add property: ", "PROPERTY_CREATION_ERROR");
 }
 
@@ -189,8 +185,8 @@ Future<void> PropertiesNotifier::addDocumentToProperty(PlatformFile file, std::s
 
 Future<void> PropertiesNotifier::addingDocument(Self self, platform::Ref ref, PlatformFile file,
                                                 std::shared_ptr<Property> property) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, PlatformFile file,
+                            std::shared_ptr<Property> property) -> Future<void> {
     if (!ref.read(signedInUserProvider)) throw ApiError("User not authenticated", "NOT_AUTHENTICATED");
     platform::ProviderContainer* container = &ref.container();
     Future<std::shared_ptr<S3Object>> uploading = DocumentUploadService::uploadPdf(file);
@@ -228,11 +224,9 @@ Future<void> PropertiesNotifier::addingDocument(Self self, platform::Ref ref, Pl
     }
     Future<void> reloading = reloadAfterWrite(self, container);
     co_await reloading;
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(std::move(self), std::move(ref), std::move(file), std::move(property));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return;
   logError(kPropertyDocumentAddFailedLog + describeException(failure).text);
   throw writeFailure(failure, "Failed to add document to property: ", "DOCUMENT_ADD_ERROR");
 }
@@ -249,8 +243,8 @@ Future<void> PropertiesNotifier::deleteDocument(std::shared_ptr<S3Object> docume
 Future<void> PropertiesNotifier::writing(Self self, platform::Ref ref,
                                          std::function<Future<void>(PropertiesClient)> write, std::string failureText,
                                          const char* code) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref,
+                            std::function<Future<void>(PropertiesClient)> write) -> Future<void> {
     platform::ProviderContainer* container = &ref.container();
     Future<PropertiesClient> reading = readPropertiesClient(ref);
     const PropertiesClient client = co_await reading;
@@ -258,11 +252,9 @@ Future<void> PropertiesNotifier::writing(Self self, platform::Ref ref,
     co_await sending;
     Future<void> reloading = reloadAfterWrite(self, container);
     co_await reloading;
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(std::move(self), std::move(ref), std::move(write));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return;
   throw writeFailure(failure, failureText, code);
 }
 

@@ -8,6 +8,7 @@
 #include "app/services/api/properties_api.h"
 #include "app/services/providers/property_documents.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -32,33 +33,32 @@ std::string propertyHeaderDateText(const std::optional<DateTime>& date) {
 }
 
 platform::Future<double> loadPropertyCost(platform::ProviderContainer& container, std::string propertyId) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<double> attempt = [](platform::ProviderContainer& container,
+                                        std::string propertyId) -> platform::Future<double> {
     platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = container.future(httpClientControllerProvider);
     PropertiesApi api(co_await obtaining);
     platform::Future<double> costing = api.getCost(std::move(propertyId));
     const double cost = co_await costing;
     co_return cost;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(container, std::move(propertyId));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   co_return 0.0;
 }
 
 platform::Future<std::shared_ptr<Property>> refreshPropertyRecord(platform::ProviderContainer& container,
                                                                   std::string propertyId) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::shared_ptr<Property>> attempt =
+      [](platform::ProviderContainer& container,
+         std::string propertyId) -> platform::Future<std::shared_ptr<Property>> {
     platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = container.future(httpClientControllerProvider);
     PropertiesApi api(co_await obtaining);
     platform::Future<Property> getting = api.get(std::move(propertyId));
     Property fresh = co_await getting;
     co_return std::make_shared<Property>(std::move(fresh));
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(container, std::move(propertyId));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   logError(std::string(kPropertyRefreshFailedMessage) + ": " + describeException(failure).text);
   co_return nullptr;
 }

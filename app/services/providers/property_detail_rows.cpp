@@ -8,6 +8,7 @@
 
 #include "app/services/providers/properties_notifier.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/address.h"
@@ -200,16 +201,16 @@ namespace {
 platform::Future<PropertyWriteOutcome> sendingChanges(platform::ProviderContainer& container,
                                                       std::shared_ptr<Property> property, Json changes,
                                                       std::string savedMessage, std::string failurePrefix) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<PropertyWriteOutcome> attempt =
+      [](platform::ProviderContainer& container, std::shared_ptr<Property> property, Json changes,
+         std::string savedMessage) -> platform::Future<PropertyWriteOutcome> {
     platform::Future<void> updating = container.notifier(propertiesProvider).updateProperty(property, changes);
     co_await updating;
     applyPropertyChanges(*property, changes);
     co_return PropertyWriteOutcome{true, std::move(savedMessage)};
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(container, std::move(property), std::move(changes), std::move(savedMessage));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   co_return PropertyWriteOutcome{false, failurePrefix + describeException(failure).text};
 }
 

@@ -48,17 +48,17 @@ std::string documentDeletionPrompt(const S3Object& document) {
 platform::Future<PropertyWriteOutcome> uploadPropertyDocument(platform::ProviderContainer& container,
                                                               std::shared_ptr<Property> property, PlatformFile file) {
   if (!DocumentUploadService::isPdfFile(file)) co_return PropertyWriteOutcome{false, kPdfOnlyMessage};
-  std::exception_ptr failure;
-  try {
+  platform::Future<PropertyWriteOutcome> attempt = [](platform::ProviderContainer& container,
+                                                      std::shared_ptr<Property> property,
+                                                      PlatformFile file) -> platform::Future<PropertyWriteOutcome> {
     const std::string name = file.name();
     platform::Future<void> adding =
         container.notifier(propertiesProvider).addDocumentToProperty(std::move(file), property);
     co_await adding;
     co_return PropertyWriteOutcome{true, "Successfully uploaded " + name};
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(container, std::move(property), std::move(file));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   co_return PropertyWriteOutcome{false, "Failed to upload document: " + describeException(failure).text};
 }
 
@@ -78,32 +78,32 @@ platform::Future<PropertyWriteOutcome> pickAndUploadPropertyDocument(platform::P
 platform::Future<PropertyWriteOutcome> deletePropertyDocument(platform::ProviderContainer& container,
                                                               std::shared_ptr<Property> property,
                                                               std::shared_ptr<S3Object> document) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<PropertyWriteOutcome> attempt =
+      [](platform::ProviderContainer& container, std::shared_ptr<Property> property,
+         std::shared_ptr<S3Object> document) -> platform::Future<PropertyWriteOutcome> {
     platform::Future<void> deleting = container.notifier(propertiesProvider).deleteDocument(document, property);
     co_await deleting;
     std::erase_if(property->documents, [&document](const auto& held) { return held && held->id == document->id; });
     co_return PropertyWriteOutcome{true, "Successfully deleted " + documentFileName(*document)};
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(container, std::move(property), std::move(document));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   co_return PropertyWriteOutcome{false, "Failed to delete document: " + describeException(failure).text};
 }
 
 platform::Future<PropertyWriteOutcome> downloadPropertyDocument(platform::FileSelectorClient& selector,
                                                                 std::shared_ptr<S3Object> document,
                                                                 platform::CancellationToken owner) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<PropertyWriteOutcome> attempt =
+      [](platform::FileSelectorClient& selector, std::shared_ptr<S3Object> document,
+         platform::CancellationToken owner) -> platform::Future<PropertyWriteOutcome> {
     DocumentDownloadService service(selector);
     platform::Future<bool> downloading = service.downloadDocument(browserDownloadSource(document, owner));
     const bool saved = co_await downloading;
     co_return PropertyWriteOutcome{true, saved ? documentFileName(*document) + " downloaded successfully" : ""};
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(selector, std::move(document), std::move(owner));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   co_return PropertyWriteOutcome{false, "Failed to download document: " + describeException(failure).text};
 }
 

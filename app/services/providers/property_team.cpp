@@ -6,6 +6,7 @@
 
 #include "app/services/providers/property_contacts.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/records/property_api.h"
@@ -119,8 +120,9 @@ platform::Future<TeamUserSearch> searchUserToAdd(platform::ProviderContainer& co
                                                  std::vector<std::shared_ptr<UserRole>> existing) {
   const std::string trimmed(trimText(email));
   if (trimmed.empty()) co_return TeamUserSearch{.searched = false, .error = kTeamEmailMissingMessage};
-  std::exception_ptr failure;
-  try {
+  platform::Future<TeamUserSearch> attempt = [](platform::ProviderContainer& container,
+                                                std::vector<std::shared_ptr<UserRole>> existing,
+                                                std::string trimmed) -> platform::Future<TeamUserSearch> {
     platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = container.future(httpClientControllerProvider);
     std::shared_ptr<HttpClientWrapper> client = co_await obtaining;
     platform::Future<std::optional<User>> finding = UserApi::getByEmail(trimmed, std::move(client));
@@ -129,10 +131,9 @@ platform::Future<TeamUserSearch> searchUserToAdd(platform::ProviderContainer& co
     const bool linked = isUserAlreadyLinked(existing, *user);
     co_return TeamUserSearch{
         .found = std::move(user), .alreadyLinked = linked, .error = linked ? kTeamUserAlreadyAddedMessage : ""};
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(container, std::move(existing), std::move(trimmed));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   co_return TeamUserSearch{.error = "Error searching for user: " + describeException(failure).text};
 }
 

@@ -121,13 +121,11 @@ void ReportController::reloadAfterOutsideChange(const Assessment& assessment) {
 }
 
 platform::Future<void> ReportController::runReloadAfterOutsideChange(Self self, std::string assessmentId) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, std::string assessmentId) -> platform::Future<void> {
     platform::Future<void> reloading = runLoadForAssessment(self, std::move(assessmentId));
     co_await reloading;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(self), std::move(assessmentId));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure && !platform::isCancellation(failure)) {
     logError(kReportsOutsideChangeReloadFailedLog + failureMessage(failure));
   }
@@ -160,16 +158,16 @@ platform::Future<void> ReportController::runLoad(Self self, std::uint64_t genera
   loading.isLoading = true;
   loading.error.reset();
   self->setState(std::move(loading));
-  std::exception_ptr failure;
   std::vector<std::shared_ptr<Report>> reports;
-  try {
+  platform::Future<std::vector<std::shared_ptr<Report>>> attempt =
+      [](Self self) -> platform::Future<std::vector<std::shared_ptr<Report>>> {
     auto clientLoad = self->ref().future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     platform::Future<std::vector<std::shared_ptr<UserRole>>> listing = ReportsApi(client).listCurrentUserReportRoles();
-    reports = reportsOfRoles(co_await listing);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return reportsOfRoles(co_await listing);
+  }(self);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) reports = attempt.get();
   // A newer load publishes for both.
   if (!self->mounted() || generation != self->loadGeneration_) co_return;
   if (failure) {
@@ -196,17 +194,17 @@ platform::Future<void> ReportController::runLoadForAssessment(Self self, std::st
   loading.isLoading = true;
   loading.error.reset();
   self->setState(std::move(loading));
-  std::exception_ptr failure;
   std::vector<std::shared_ptr<Report>> fetched;
-  try {
+  platform::Future<std::vector<std::shared_ptr<Report>>> attempt =
+      [](Self self, std::string assessmentId) -> platform::Future<std::vector<std::shared_ptr<Report>>> {
     auto clientLoad = self->ref().future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     platform::Future<std::vector<std::shared_ptr<Report>>> listing =
         ReportsApi(client).listAssessmentReports(assessmentId);
-    fetched = co_await listing;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await listing;
+  }(self, assessmentId);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) fetched = attempt.get();
   if (failure) {
     if (!platform::isCancellation(failure) && self->mounted()) {
       const std::string message = failureMessage(failure);
@@ -229,16 +227,17 @@ platform::Future<std::shared_ptr<Report>> ReportController::runCreate(Self self,
                                                                       NewReportFields fields) {
   std::optional<std::string> assessmentId;
   if (assessment) assessmentId = assessment->id.value_or("");
-  std::exception_ptr failure;
   std::shared_ptr<Report> created;
-  try {
+  platform::Future<std::shared_ptr<Report>> attempt =
+      [](Self self, NewReportFields fields,
+         std::optional<std::string> assessmentId) -> platform::Future<std::shared_ptr<Report>> {
     auto clientLoad = self->ref().future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     platform::Future<Report> posting = ReportsApi(client).createReport(newReportBody(fields), assessmentId);
-    created = std::make_shared<Report>(co_await posting);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return std::make_shared<Report>(co_await posting);
+  }(self, std::move(fields), assessmentId);
+  std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) created = attempt.get();
   if (failure) {
     if (platform::isCancellation(failure)) std::rethrow_exception(failure);
     if (self->mounted()) self->publishError(failureMessage(failure));
@@ -261,15 +260,13 @@ platform::Future<std::shared_ptr<Report>> ReportController::runCreate(Self self,
 
 platform::Future<bool> ReportController::runDelete(Self self, std::shared_ptr<Report> report) {
   const std::string id = report->id.value_or("");
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, std::string id) -> platform::Future<void> {
     auto clientLoad = self->ref().future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     platform::Future<void> deleting = ReportsApi(client).deleteReport(id);
     co_await deleting;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, id);
+  std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure) {
     if (platform::isCancellation(failure)) std::rethrow_exception(failure);
     const std::string message = failureMessage(failure);

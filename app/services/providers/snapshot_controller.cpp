@@ -5,6 +5,7 @@
 
 #include "app/services/api/assessments_api.h"
 #include "app/services/api/snapshot_service.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/api_error.h"
@@ -77,8 +78,9 @@ void SnapshotController::setRunning(Operation operation, bool running, std::opti
 platform::Future<std::string> SnapshotController::run(Self self, platform::Ref ref, Operation operation,
                                                       std::string assessmentId, std::string snapshotId) {
   self->setRunning(operation, true, std::nullopt);
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::string> attempt = [](Self self, platform::Ref ref, Operation operation,
+                                             std::string assessmentId,
+                                             std::string snapshotId) -> platform::Future<std::string> {
     auto serviceLoad = ref.future(snapshotServiceProvider);
     const std::shared_ptr<SnapshotService> service = co_await serviceLoad;
     platform::Future<std::string> call = operation == Operation::create
@@ -87,9 +89,9 @@ platform::Future<std::string> SnapshotController::run(Self self, platform::Ref r
     std::string id = co_await call;
     self->setRunning(operation, false, std::nullopt);
     co_return id;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), operation, std::move(assessmentId), std::move(snapshotId));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   self->setRunning(operation, false, apiErrorMessageOr(failure));
   std::rethrow_exception(failure);
 }

@@ -6,6 +6,7 @@
 #include "app/services/api/assessments_api.h"
 #include "app/services/providers/assessment_ordering.h"
 #include "app/services/providers/signed_in_user_provider.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -18,8 +19,8 @@ platform::Future<std::vector<std::shared_ptr<Assessment>>> TeamAssessmentsNotifi
 
 platform::Future<std::vector<std::shared_ptr<Assessment>>> TeamAssessmentsNotifier::load(platform::Ref ref) {
   if (!ref.watch(signedInUserProvider)) co_return std::vector<std::shared_ptr<Assessment>>{};
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::vector<std::shared_ptr<Assessment>>> attempt =
+      [](platform::Ref ref) -> platform::Future<std::vector<std::shared_ptr<Assessment>>> {
     logInfo("🔍 Loading team assessments");
     auto clientLoad = ref.future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
@@ -28,10 +29,9 @@ platform::Future<std::vector<std::shared_ptr<Assessment>>> TeamAssessmentsNotifi
     sortNewestCreatedFirst(assessments);
     logInfo("✅ Loaded " + std::to_string(assessments.size()) + " team assessments");
     co_return assessments;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::AsyncError{failure, {}}.isCancellation()) std::rethrow_exception(failure);
+  }(std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   logError(kTeamAssessmentsLoadFailedLog + describeException(failure).text);
   co_return std::vector<std::shared_ptr<Assessment>>{};
 }

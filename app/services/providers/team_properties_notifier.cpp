@@ -4,6 +4,7 @@
 
 #include "app/services/api/properties_api.h"
 #include "app/services/providers/signed_in_user_provider.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -17,8 +18,8 @@ platform::Future<std::vector<std::shared_ptr<Property>>> TeamPropertiesNotifier:
 
 platform::Future<std::vector<std::shared_ptr<Property>>> TeamPropertiesNotifier::load(platform::Ref ref) {
   if (!ref.watch(signedInUserProvider)) co_return std::vector<std::shared_ptr<Property>>{};
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::vector<std::shared_ptr<Property>>> attempt =
+      [](platform::Ref ref) -> platform::Future<std::vector<std::shared_ptr<Property>>> {
     auto clientLoad = ref.future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     platform::Future<std::vector<std::shared_ptr<UserRole>>> listing = PropertiesApi(client).listTeamPropertyRoles();
@@ -28,10 +29,9 @@ platform::Future<std::vector<std::shared_ptr<Property>>> TeamPropertiesNotifier:
       if (role && role->property) properties.push_back(role->property);
     }
     co_return properties;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::AsyncError{failure, {}}.isCancellation()) std::rethrow_exception(failure);
+  }(std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   logError(kTeamPropertiesLoadFailedLog + describeException(failure).text);
   co_return std::vector<std::shared_ptr<Property>>{};
 }

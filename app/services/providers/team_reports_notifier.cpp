@@ -6,6 +6,7 @@
 #include "app/services/api/reports_api.h"
 #include "app/services/providers/report_controller.h"
 #include "app/services/providers/signed_in_user_provider.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
@@ -28,8 +29,8 @@ platform::Future<void> TeamReportsNotifier::awaitReload(
 
 platform::Future<std::vector<std::shared_ptr<Report>>> TeamReportsNotifier::load(platform::Ref ref) {
   if (!ref.watch(signedInUserProvider)) co_return std::vector<std::shared_ptr<Report>>{};
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::vector<std::shared_ptr<Report>>> attempt =
+      [](platform::Ref ref) -> platform::Future<std::vector<std::shared_ptr<Report>>> {
     logInfo("🔍 Loading team reports");
     auto clientLoad = ref.future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
@@ -38,10 +39,9 @@ platform::Future<std::vector<std::shared_ptr<Report>>> TeamReportsNotifier::load
     std::vector<std::shared_ptr<Report>> reports = reportsOfRoles(roles);
     logInfo("✅ Loaded " + std::to_string(reports.size()) + " team reports");
     co_return reports;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::AsyncError{failure, {}}.isCancellation()) std::rethrow_exception(failure);
+  }(std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   logError(kTeamReportsLoadFailedLog + describeException(failure).text);
   co_return std::vector<std::shared_ptr<Report>>{};
 }

@@ -137,8 +137,8 @@ platform::Future<void> TenderAssessmentController::runLoad(Self self, platform::
     }
     state = reset;
   });
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, platform::Ref ref, std::shared_ptr<Assessment> given,
+                                      std::string id) -> platform::Future<void> {
     platform::Future<std::optional<Assessment>> fetching = fetchAssessment(self, ref, id);
     std::optional<Assessment> record = co_await fetching;
     if (!record) throw ApiError("Assessment not found", "ASSESSMENT_NOT_FOUND");
@@ -168,11 +168,9 @@ platform::Future<void> TenderAssessmentController::runLoad(Self self, platform::
     platform::spawn(self->lifetime_, loadSummaryInBackground(self, ref, id));
     platform::Future<void> summarising = fetchFileSummaries(self, ref);
     co_await summarising;
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (self->disposed_ || platform::isCancellation(failure)) co_return;
+  }(self, std::move(ref), std::move(given), std::move(id));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure || self->disposed_ || platform::isCancellation(failure)) co_return;
   CentralizedErrorHandler::instance().handleException(failure, "Tender assessment load failed");
   self->recordFailure(failure);
 }

@@ -65,8 +65,8 @@ platform::Future<void> TenderAssessmentController::uploadEach(Self self, platfor
     state.isLoading = true;
     state.error.reset();
   });
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, platform::Ref ref,
+                                      std::vector<PlatformFile> files) -> platform::Future<void> {
     // One client for the whole batch, so that a batch under way when the screen goes still runs to its end.
     std::shared_ptr<HttpClientWrapper> client;
     for (const PlatformFile& file : files) {
@@ -104,10 +104,9 @@ platform::Future<void> TenderAssessmentController::uploadEach(Self self, platfor
       self->startPollingIfNeeded();
     }
     self->write([](TenderAssessmentState& state) { state.isLoading = false; });
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(files));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (!platform::isCancellation(failure)) self->recordFailure(failure);
   std::rethrow_exception(failure);
 }
@@ -149,15 +148,14 @@ platform::Future<void> TenderAssessmentController::runRetryIndexFile(Self self, 
                                                                      std::shared_ptr<AssessmentFile> file) {
   const std::string fileId = file->id.value_or("");
   self->setFileStatus(fileId, ProcessingStatus::queued);
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, platform::Ref ref, std::shared_ptr<AssessmentFile> file,
+                                      std::string fileId) -> platform::Future<void> {
     platform::Future<void> indexing = runIndexFile(self, ref, fileId);
     co_await indexing;
     logInfo(kIndexRetryStartedLog + file->name.value_or(""));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(file), fileId);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (!platform::isCancellation(failure)) {
     logError(kIndexRetryFailedLog + fileId + ": " + describeException(failure).text);
     self->setFileStatus(fileId, ProcessingStatus::errored);
@@ -173,8 +171,8 @@ platform::Future<void> TenderAssessmentController::deleteFile(std::shared_ptr<As
 
 platform::Future<void> TenderAssessmentController::runDeleteFile(Self self, platform::Ref ref,
                                                                  std::shared_ptr<AssessmentFile> file) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, platform::Ref ref,
+                                      std::shared_ptr<AssessmentFile> file) -> platform::Future<void> {
     const std::string assessmentId = self->requireLoadedId();
     const std::string fileId = file->id.value_or("");
     auto clientLoad = ref.future(httpClientProvider);
@@ -198,10 +196,9 @@ platform::Future<void> TenderAssessmentController::runDeleteFile(Self self, plat
     if (const std::optional<std::string> id = self->loadedId(); id && !self->disposed_) {
       platform::spawn(self->lifetime_, loadSummaryInBackground(self, ref, *id));
     }
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(self), std::move(ref), std::move(file));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (!platform::isCancellation(failure)) {
     logError("Error deleting file: " + describeException(failure).text);
     CentralizedErrorHandler::instance().handleException(failure, "Failed to delete file");
@@ -225,8 +222,8 @@ platform::Future<void> TenderAssessmentController::runAttachExistingFiles(Self s
     state.isLoading = true;
     state.error.reset();
   });
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, platform::Ref ref,
+                                      std::vector<std::string> fileIds) -> platform::Future<void> {
     const std::string assessmentId = self->requireLoadedId();
     auto clientLoad = ref.future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
@@ -248,10 +245,9 @@ platform::Future<void> TenderAssessmentController::runAttachExistingFiles(Self s
         if (!self->disposed_) platform::spawn(self->lifetime_, loadSummaryInBackground(self, ref, *id));
       }
     }
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(fileIds));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (!platform::isCancellation(failure)) self->recordFailure(failure);
   std::rethrow_exception(failure);
 }

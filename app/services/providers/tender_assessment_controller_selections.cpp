@@ -194,8 +194,7 @@ platform::Future<void> TenderAssessmentController::deleteLineItem(std::string li
 
 platform::Future<void> TenderAssessmentController::runDeleteLineItem(Self self, platform::Ref ref,
                                                                      std::string lineItemId) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, platform::Ref ref, std::string lineItemId) -> platform::Future<void> {
     auto clientLoad = ref.future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     platform::Future<void> deleting = LineItemsApi(client).delete_(lineItemId);
@@ -206,9 +205,8 @@ platform::Future<void> TenderAssessmentController::runDeleteLineItem(Self self, 
       platform::Future<void> syncing = syncLineItemsFromTree(self, ref);
       co_await syncing;
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(self), std::move(ref), std::move(lineItemId));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) co_return;
   if (!platform::isCancellation(failure)) {
     logError(kLineItemDeleteFailedLog + describeException(failure).text);

@@ -102,8 +102,8 @@ void AudioUploadNotifier::reset() { setState(AudioUploadState{}); }
 
 platform::Future<void> AudioUploadNotifier::running(Self self, platform::Ref ref,
                                                     platform::CancellationToken cancellation) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, platform::Ref ref,
+                                      platform::CancellationToken cancellation) -> platform::Future<void> {
     platform::FileSelectorClient* selector = InstalledFileSelector::get();
     if (!selector) throw std::logic_error("No file selection dialogs are installed");
     platform::Future<UploadFileFilterResult<PlatformFile>> picking =
@@ -119,13 +119,11 @@ platform::Future<void> AudioUploadNotifier::running(Self self, platform::Ref ref
     }
     const PlatformFile file = picked.accepted.front();
 
-    std::exception_ptr unreadable;
-    try {
+    platform::Future<void> attempt = [](PlatformFile file) -> platform::Future<void> {
       platform::Future<void> checking = checkReadable(file);
       co_await checking;
-    } catch (...) {
-      unreadable = std::current_exception();
-    }
+    }(file);
+    const std::exception_ptr unreadable = co_await platform::failureOf(attempt, platform::Cancellation::returned);
     cancellation.throwIfCancelled();
     if (unreadable) {
       logError("Could not read picked audio file " + file.name() + ": " + describeException(unreadable).text);
@@ -167,11 +165,9 @@ platform::Future<void> AudioUploadNotifier::running(Self self, platform::Ref ref
       co_return;
     }
     logInfo("[AudioUpload] Done \u2014 assessmentFileUid=" + uid.value_or("null"));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) co_return;
+  }(self, std::move(ref), std::move(cancellation));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure || platform::isCancellation(failure)) co_return;
   const std::string text = describeException(failure).text;
   logError("[AudioUpload] Failed: " + text);
   setAudioUploadState(self, audioUploadError(text));

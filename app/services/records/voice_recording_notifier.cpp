@@ -210,8 +210,7 @@ Future<void> recordingCountQueue(std::shared_ptr<RecordingCore> core) {
 }
 
 Future<void> recordingQuarantineOrphans(std::shared_ptr<RecordingCore> core) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](std::shared_ptr<RecordingCore> core) -> Future<void> {
     std::vector<fs::path> held;
     if (core->m4aPath) held.emplace_back(*core->m4aPath);
     if (core->wavPath) held.emplace_back(*core->wavPath);
@@ -232,9 +231,8 @@ Future<void> recordingQuarantineOrphans(std::shared_ptr<RecordingCore> core) {
       }
     }
     co_await recordingCountQueue(core);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(core));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure) logWarning("[VoiceRecording] Orphan quarantine failed (non-fatal): " + recordingFailure(failure));
 }
 
@@ -397,8 +395,7 @@ Future<void> recordingStart(std::shared_ptr<RecordingCore> core) {
 
 Future<void> recordingPause(std::shared_ptr<RecordingCore> core) {
   if (core->state.status != VoiceRecordingStatus::recording) co_return;
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](std::shared_ptr<RecordingCore> core) -> Future<void> {
     co_await core->encoder.pause();
     co_await core->encoder.flush();
     core->pcm.cancel();
@@ -413,9 +410,8 @@ Future<void> recordingPause(std::shared_ptr<RecordingCore> core) {
     AndroidRecordingNotifications::instance().pause();
     IosRecordingNowPlaying::instance().pause();
     recordingPersistDraft(core, false);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(core);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) co_return;
   logError("[VoiceRecording] pauseRecording failed: " + recordingFailure(failure));
   VoiceRecordingState failed = core->state;
@@ -539,8 +535,7 @@ Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
       core->keepAwake(false);
       AndroidRecordingNotifications::instance().stop();
       IosRecordingNowPlaying::instance().stop();
-      std::exception_ptr flushFailure;
-      try {
+      Future<void> attempt = [](std::shared_ptr<RecordingCore> core) -> Future<void> {
         std::size_t answered = 0;
         std::size_t partials = 0;
         std::vector<TranscriptSegment> finals = co_await recordingEndSpeech(core, &answered, &partials);
@@ -549,9 +544,8 @@ Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
           flushed.segments = finals;
           core->set(flushed);
         }
-      } catch (...) {
-        flushFailure = std::current_exception();
-      }
+      }(core);
+      const std::exception_ptr flushFailure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
       if (flushFailure) {
         logWarning("[VoiceRecording] Transcript flush during save failed (non-fatal): " +
                    recordingFailure(flushFailure));
@@ -769,12 +763,11 @@ Future<void> recordingRecover(std::shared_ptr<RecordingCore> core) {
 
 Future<void> recordingWarmUp(std::shared_ptr<RecordingCore> core) {
   bool allowed = true;
-  std::exception_ptr failure;
-  try {
-    allowed = co_await core->recorder->hasPermission();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Future<bool> attempt = [](std::shared_ptr<RecordingCore> core) -> Future<bool> {
+    co_return co_await core->recorder->hasPermission();
+  }(core);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) allowed = attempt.get();
   if (failure) {
     logWarning("[VoiceRecording] warmUp failed (non-fatal): " + recordingFailure(failure));
   } else if (!allowed && !core->disposed) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/state_error.h"
 #include "shared/src/errors/exception_text.h"
@@ -14,8 +15,8 @@
 namespace tessarel {
 
 platform::Future<std::optional<std::string>> resolveDefaultBrandLogoId(platform::ProviderContainer& container) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::optional<std::string>> attempt =
+      [](platform::ProviderContainer& container) -> platform::Future<std::optional<std::string>> {
     // One asking of the service, not brandLogosProvider's load: its retries would hold the creation for a minute.
     const std::shared_ptr<BrandLogoService> service = container.read(brandLogoServiceProvider);
     if (!service) throw platform::StateError("No brand-logo service is set in brandLogoServiceProvider");
@@ -23,10 +24,9 @@ platform::Future<std::optional<std::string>> resolveDefaultBrandLogoId(platform:
     const std::vector<BrandLogo> logos = co_await listing;
     if (logos.empty()) co_return std::nullopt;
     co_return logos.front().id;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(container);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   logWarning(kDefaultBrandLogoFailedLog + describeException(failure).text);
   co_return std::nullopt;
 }

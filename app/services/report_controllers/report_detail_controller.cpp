@@ -112,16 +112,16 @@ platform::Future<void> ReportDetailController::loadReport(bool preserveNameEdit)
 platform::Future<void> ReportDetailController::runLoad(ReportDetailController* self, int generation,
                                                        bool preserveNameEdit, platform::CancellationToken token) {
   std::optional<Report> loaded;
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::optional<Report>> attempt =
+      [](ReportDetailController* self, platform::CancellationToken token) -> platform::Future<std::optional<Report>> {
     auto clientLoad = clientOf(self->container_);
     std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     token.throwIfCancelled();
     platform::Future<std::optional<Report>> fetching = ReportsApi(std::move(client)).getReport(self->reportId_, token);
-    loaded = co_await fetching;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await fetching;
+  }(self, token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) loaded = attempt.get();
   throwIfTakenOver(token, failure);
   if (self->state_.loadGeneration != generation) co_return;
   ReportDetailState& state = self->state_;
@@ -256,8 +256,8 @@ platform::Future<void> ReportDetailController::runRename(ReportDetailController*
 
 platform::Future<void> ReportDetailController::saveName(platform::Ref ref, std::string reportId, std::string name,
                                                         std::shared_ptr<std::optional<Report>> renamed) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](platform::Ref ref, std::string reportId, std::string name,
+                                      std::shared_ptr<std::optional<Report>> renamed) -> platform::Future<void> {
     if (!ref.mounted()) throw platform::CancelledError();
     auto clientLoad = ref.future(httpClientProvider);
     std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
@@ -268,10 +268,9 @@ platform::Future<void> ReportDetailController::saveName(platform::Ref ref, std::
     *renamed = stored;
     if (ref.mounted())
       ref.container().notifier(reportControllerProvider).applyReportUpdate(std::make_shared<Report>(std::move(stored)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(ref), std::move(reportId), std::move(name), std::move(renamed));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (!platform::isCancellation(failure)) logError(kReportSaveNameFailedLog + describeException(failure).text);
   std::rethrow_exception(failure);
 }
@@ -286,8 +285,8 @@ platform::Future<void> ReportDetailController::downloadPdf(platform::FileSelecto
 platform::Future<void> ReportDetailController::runPdfDownload(ReportDetailController* self,
                                                               platform::FileSelectorClient* selector,
                                                               platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](ReportDetailController* self, platform::FileSelectorClient* selector,
+                                      platform::CancellationToken token) -> platform::Future<void> {
     auto clientLoad = clientOf(self->container_);
     std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     token.throwIfCancelled();
@@ -297,9 +296,8 @@ platform::Future<void> ReportDetailController::runPdfDownload(ReportDetailContro
     platform::Future<bool> saving = triggerBrowserDownload(
         *selector, std::vector<std::uint8_t>(pdf.bytes.begin(), pdf.bytes.end()), pdf.fileName, "application/pdf");
     (void)co_await saving;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, selector, token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   throwIfTakenOver(token, failure);
   self->state_.isDownloadingPdf = false;
   self->changed();
@@ -318,14 +316,13 @@ platform::Future<bool> ReportDetailController::deleteReport() {
 
 platform::Future<bool> ReportDetailController::runDelete(ReportDetailController* self, std::shared_ptr<Report> report,
                                                          platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](ReportDetailController* self,
+                                      std::shared_ptr<Report> report) -> platform::Future<void> {
     platform::Future<bool> deleting = self->container_.notifier(reportControllerProvider).deleteReport(report);
     const bool gone = co_await deleting;
     if (!gone) throw platform::StateError("Report delete request failed");
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(report));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   throwIfTakenOver(token, failure);
   if (!failure) co_return true;
   logError(kReportWorkspaceDeleteFailedLog + describeException(failure).text);
@@ -360,13 +357,13 @@ platform::Future<void> ReportDetailController::runPick(ReportDetailController* s
                                                        platform::FileSelectorClient* selector,
                                                        platform::CancellationToken token) {
   UploadFileFilterResult<PlatformFile> picked;
-  std::exception_ptr failure;
-  try {
+  platform::Future<UploadFileFilterResult<PlatformFile>> attempt =
+      [](platform::FileSelectorClient* selector) -> platform::Future<UploadFileFilterResult<PlatformFile>> {
     platform::Future<UploadFileFilterResult<PlatformFile>> picking = SupportedFilePicker::pickFiles(*selector);
-    picked = co_await picking;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await picking;
+  }(selector);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) picked = attempt.get();
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   if (failure) {
     logError(kReportAttachFailedLog + describeException(failure).text);
@@ -513,8 +510,8 @@ platform::Future<void> ReportDetailController::attachExistingFiles(std::vector<s
 platform::Future<void> ReportDetailController::runAttachExisting(ReportDetailController* self,
                                                                  std::vector<std::string> fileIds,
                                                                  platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](ReportDetailController* self, std::vector<std::string> fileIds,
+                                      platform::CancellationToken token) -> platform::Future<void> {
     auto clientLoad = clientOf(self->container_);
     std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     token.throwIfCancelled();
@@ -524,9 +521,8 @@ platform::Future<void> ReportDetailController::runAttachExisting(ReportDetailCon
     // The attach answers nothing: the report is read again.
     platform::Future<void> reloading = self->loadReport(true);
     co_await reloading;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, fileIds, token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   throwIfTakenOver(token, failure);
   if (failure) {
     logError(kReportAttachExistingFailedLog + describeException(failure).text);
@@ -546,8 +542,8 @@ platform::Future<void> ReportDetailController::detachFile(std::string fileId) {
 
 platform::Future<void> ReportDetailController::runDetach(ReportDetailController* self, std::string fileId,
                                                          platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](ReportDetailController* self, std::string fileId,
+                                      platform::CancellationToken token) -> platform::Future<void> {
     auto clientLoad = clientOf(self->container_);
     std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     token.throwIfCancelled();
@@ -555,9 +551,8 @@ platform::Future<void> ReportDetailController::runDetach(ReportDetailController*
     Report detached = co_await detaching;
     token.throwIfCancelled();
     self->applyLoadedReport(std::make_shared<Report>(std::move(detached)));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(fileId), token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   throwIfTakenOver(token, failure);
   if (failure) {
     logError(kReportDetachFailedLog + describeException(failure).text);

@@ -261,9 +261,11 @@ platform::Future<void> ReportSettingsController::runApply(ReportSettingsControll
   std::string logoId = self->state_.stagedLogoId.value_or(current);
   if (!self->state_.stagedLogoId && logoId.empty() && chosen && chosen->brandLogo) logoId = chosen->brandLogo->id;
   const bool html = self->isHtml();
-  std::exception_ptr failure;
   bool delegated = false;
-  try {
+  platform::Future<bool> attempt = [](ReportSettingsController* self, platform::CancellationToken token,
+                                      std::shared_ptr<const Report> report,
+                                      std::shared_ptr<const ReportTemplate> chosen, std::string current,
+                                      std::string logoId, bool html) -> platform::Future<bool> {
     Json body = Json::object();
     if (chosen) {
       body["reportStyle"] = chosen->name;
@@ -285,10 +287,10 @@ platform::Future<void> ReportSettingsController::runApply(ReportSettingsControll
     if (token.isCancelled()) throw platform::CancelledError();
     self->container_.notifier(reportsVersionProvider).update([](int& version) { ++version; });
     platform::Future<bool> handing = delegateBodyChange(self, logoId, chosen);
-    delegated = co_await handing;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await handing;
+  }(self, token, std::move(report), std::move(chosen), std::move(current), std::move(logoId), html);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) delegated = attempt.get();
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   if (failure) {
     logError(kReportSettingsApplyFailedLog + describeException(failure).text);
@@ -354,8 +356,9 @@ platform::Future<void> ReportSettingsController::runAssessmentChange(ReportSetti
                                                                      platform::CancellationToken token) {
   const std::string reportId = self->report_->id.value_or("");
   const bool attaching = assessmentId.has_value();
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](ReportSettingsController* self, std::optional<std::string> assessmentId,
+                                      platform::CancellationToken token, std::string reportId,
+                                      bool attaching) -> platform::Future<void> {
     platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = self->container_.future(httpClientProvider);
     std::shared_ptr<HttpClientWrapper> client = co_await obtaining;
     if (token.isCancelled()) throw platform::CancelledError();
@@ -370,9 +373,8 @@ platform::Future<void> ReportSettingsController::runAssessmentChange(ReportSetti
       if (done.error() && !platform::isCancellation(done.error()))
         logError(kReportSettingsReloadFailedLog + describeException(done.error()).text);
     });
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(assessmentId), token, std::move(reportId), attaching);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   self->state_.assessmentBusy = false;
   self->changed();

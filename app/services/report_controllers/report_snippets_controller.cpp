@@ -6,6 +6,7 @@
 #include "app/services/providers/report_library_providers.h"
 #include "app/services/report_controllers/report_templates_controller.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -30,8 +31,9 @@ platform::Future<ReportActionOutcome> ReportSnippetsController::createSnippet(Re
 platform::Future<ReportActionOutcome> ReportSnippetsController::run(ReportSnippetsController* self, Change change,
                                                                     ReportSnippet snippet, ReportSnippetInput input,
                                                                     platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](ReportSnippetsController* self, Change change, ReportSnippet snippet,
+                                      ReportSnippetInput input,
+                                      platform::CancellationToken token) -> platform::Future<void> {
     auto clientLoad = self->container_.future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     token.throwIfCancelled();
@@ -47,9 +49,8 @@ platform::Future<ReportActionOutcome> ReportSnippetsController::run(ReportSnippe
       (void)co_await creating;
     }
     token.throwIfCancelled();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, change, snippet, std::move(input), token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   rethrowIfCancelled(token, failure);
   if (failure) {
     const std::string text = describeException(failure).text;

@@ -9,6 +9,7 @@
 #include "app/services/api/api_reply.h"
 #include "app/services/report_controllers/report_templates_controller.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
@@ -119,8 +120,8 @@ platform::Future<std::optional<ReportActionOutcome>> ReportTemplateExtraction::r
   const std::string name = staged->file.name();
   self->deleting_.insert(id);
   self->changed();
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](ReportTemplateExtraction* self, std::string id,
+                                      platform::CancellationToken token) -> platform::Future<void> {
     auto clientLoad = self->container_.future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     token.throwIfCancelled();
@@ -133,9 +134,8 @@ platform::Future<std::optional<ReportActionOutcome>> ReportTemplateExtraction::r
                                     "delete-report-template-source-file", retry, token);
     // The client fails every status outside 2xx; any 2xx, 200 included, deleted the file.
     (void)co_await deleting;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, id, token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return std::nullopt;
   self->deleting_.erase(id);
   if (failure) {
@@ -161,8 +161,8 @@ platform::Future<ReportActionOutcome> ReportTemplateExtraction::runExtract(
     platform::CancellationToken token) {
   Json ids = Json::array();
   for (const StagedTemplateFile& file : self->pending_) ids.push_back(file.id);
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](ReportTemplateExtraction* self, std::shared_ptr<const ChatDomainAdapter> adapter,
+                                      platform::CancellationToken token, Json ids) -> platform::Future<void> {
     const std::string key = adapter->sessionKey();
     self->container_.read(chatAdapterRegistryProvider)->registerAdapter(key, adapter);
     GoAgentSessionController& session = self->container_.notifier(goAgentSessionControllerProvider(key));
@@ -175,9 +175,8 @@ platform::Future<ReportActionOutcome> ReportTemplateExtraction::runExtract(
     auto sending = self->container_.notifier(goAgentSessionControllerProvider(key))
                        .sendMessage(std::string(kMessage), std::move(options));
     co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, adapter, token, ids);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   rethrowIfCancelled(token, failure);
   if (failure) {
     const std::string text = describeException(failure).text;

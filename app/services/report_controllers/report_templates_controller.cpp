@@ -6,6 +6,7 @@
 #include "app/services/api/report_templates_api.h"
 #include "app/services/providers/report_library_providers.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -28,17 +29,16 @@ platform::Future<ReportActionOutcome> ReportTemplatesController::deleteTemplate(
 platform::Future<ReportActionOutcome> ReportTemplatesController::runDelete(ReportTemplatesController* self,
                                                                            ReportTemplate value,
                                                                            platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](ReportTemplatesController* self, ReportTemplate value,
+                                      platform::CancellationToken token) -> platform::Future<void> {
     auto clientLoad = self->container_.future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     token.throwIfCancelled();
     platform::Future<void> deleting = ReportTemplatesApi(client).deleteReportTemplate(value.id);
     co_await deleting;
     token.throwIfCancelled();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(value), token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   rethrowIfCancelled(token, failure);
   if (failure) {
     const std::string text = describeException(failure).text;
@@ -82,19 +82,20 @@ platform::Future<ReportTemplate> ReportTemplatesController::runSave(ReportTempla
                                                                     std::optional<std::string> templateId,
                                                                     ReportTemplateInput input,
                                                                     platform::CancellationToken token) {
-  std::exception_ptr failure;
   ReportTemplate saved;
-  try {
+  platform::Future<ReportTemplate> attempt = [](ReportTemplatesController* self, std::optional<std::string> templateId,
+                                                ReportTemplateInput input,
+                                                platform::CancellationToken token) -> platform::Future<ReportTemplate> {
     auto clientLoad = self->container_.future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     token.throwIfCancelled();
     ReportTemplatesApi api(client);
     platform::Future<ReportTemplate> saving = templateId ? api.updateReportTemplate(*templateId, std::move(input))
                                                          : api.createReportTemplate(std::move(input));
-    saved = co_await saving;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await saving;
+  }(self, std::move(templateId), std::move(input), token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) saved = attempt.get();
   if (failure) {
     if (!token.isCancelled() && !platform::isCancellation(failure)) {
       logError("Save template failed: " + describeException(failure).text);

@@ -8,6 +8,7 @@
 #include "app/services/providers/team_reports_notifier.h"
 #include "app/services/report_agent/default_brand_logo_id.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/api_error.h"
@@ -122,8 +123,8 @@ platform::Future<ReportActionOutcome> ReportsHubController::runArchive(ReportsHu
                                                                        ReportsScope scope,
                                                                        platform::CancellationToken token) {
   const std::string id = report->id.value_or("");
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](ReportsHubController* self, ReportsScope scope, platform::CancellationToken token,
+                                      std::string id) -> platform::Future<void> {
     auto clientLoad = self->container_.future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     token.throwIfCancelled();
@@ -136,9 +137,8 @@ platform::Future<ReportActionOutcome> ReportsHubController::runArchive(ReportsHu
     platform::Future<void> reloading = self->reloadAfterChange(scope);
     co_await reloading;
     token.throwIfCancelled();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(scope), token, id);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) co_return ReportActionOutcome{true, "Report archived"};
   if (token.isCancelled() || platform::isCancellation(failure)) std::rethrow_exception(failure);
   logError(kReportArchiveFailedLog + id + ": " + describeException(failure).text);

@@ -6,6 +6,7 @@
 
 #include "app/services/api/reports_api.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
 #include "platform/state/state_error.h"
 #include "shared/src/errors/exception_text.h"
@@ -45,18 +46,17 @@ platform::Future<std::string> loadReportBrandLogoSource(std::shared_ptr<BrandLog
 
 platform::Future<std::string> reportBrandLogoSourceOrNone(ReportsApi reports, std::shared_ptr<BrandLogoService> service,
                                                           std::string reportId) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::string> attempt = [](ReportsApi reports, std::shared_ptr<BrandLogoService> service,
+                                             std::string reportId) -> platform::Future<std::string> {
     platform::Future<std::optional<Report>> reading = reports.getReport(reportId);
     const std::optional<Report> report = co_await reading;
     platform::Future<std::string> loading =
         loadReportBrandLogoSource(std::move(service), report ? report->brandLogo : std::nullopt);
     std::string source = co_await loading;
     co_return source;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(std::move(reports), std::move(service), reportId);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   logWarning("Report renderer: could not load the brand logo of report " + reportId + ": " +
              describeException(failure).text);
   co_return std::string();

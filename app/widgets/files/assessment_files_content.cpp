@@ -281,15 +281,17 @@ void AssessmentFilesContent::deleteImage(std::shared_ptr<AssessmentImage> image)
                     const platform::Ref ref = self->container_.read(platform::containerRefProvider);
                     const std::optional<std::string> symbol =
                         self->assessment_ ? self->assessment_->currencySymbol : std::optional<std::string>();
-                    std::exception_ptr failure;
                     std::optional<std::string> question;
-                    try {
+                    platform::Future<std::optional<std::string>> attempt =
+                        [](AssessmentFilesContent* self, std::string imageId, platform::Ref ref,
+                           std::optional<std::string> symbol) -> platform::Future<std::optional<std::string>> {
                       platform::Future<std::optional<std::string>> deleting =
                           deleteAssessmentImage(ref, self->assessmentId_, imageId, false, symbol);
-                      question = co_await deleting;
-                    } catch (...) {
-                      failure = std::current_exception();
-                    }
+                      co_return co_await deleting;
+                    }(self, imageId, ref, symbol);
+                    std::exception_ptr failure =
+                        co_await platform::failureOf(attempt, platform::Cancellation::returned);
+                    if (!failure) question = attempt.get();
                     if (alive.isCancelled()) co_return;
                     if (question) {
                       platform::Future<bool> asking = confirm(*self, {.title = "Delete Image",

@@ -441,13 +441,12 @@ void AddPeopleField::search() {
 platform::Future<void> AddPeopleField::runSearch(AddPeopleField* self, std::string email, int request,
                                                  platform::CancellationToken token) {
   std::optional<User> found;
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::optional<User>> attempt = [](std::string email) -> platform::Future<std::optional<User>> {
     platform::Future<std::optional<User>> finding = UserApi::getByEmail(email);
-    found = co_await finding;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await finding;
+  }(std::move(email));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) found = attempt.get();
   // Only the newest lookup applies.
   if (token.isCancelled() || request != self->requests_ || (failure && platform::isCancellation(failure))) co_return;
   self->lookedUp_.reset();

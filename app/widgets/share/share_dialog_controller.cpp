@@ -38,8 +38,8 @@ platform::Future<void> ShareDialogController::runLoad(ShareDialogController* sel
   if (!link.loadMode && !link.loadPublicUrl) co_return;
   // Shown by the owner's next look at the state; nothing is told before the first answer.
   self->loading_ = true;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](ShareDialogController* self, platform::CancellationToken token,
+                                      ShareLinkSection link) -> platform::Future<void> {
     if (link.loadMode) {
       platform::Future<ShareLinkMode> loading = link.loadMode();
       const ShareLinkMode mode = co_await loading;
@@ -52,9 +52,8 @@ platform::Future<void> ShareDialogController::runLoad(ShareDialogController* sel
       if (token.isCancelled()) co_return;
       self->publicLink_ = hasLink(url) ? std::move(url) : std::nullopt;
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, token, link);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   if (failure) logWarning(kShareLoadFailedLog + describeException(failure).text);
   self->loading_ = false;
@@ -78,8 +77,9 @@ platform::Future<void> ShareDialogController::runSwitch(ShareDialogController* s
   // A restricted link belongs to the mode it was fetched in.
   self->restrictedLink_.reset();
   self->changed();
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](ShareDialogController* self, ShareLinkMode mode,
+                                      platform::CancellationToken token,
+                                      ShareLinkSection link) -> platform::Future<void> {
     if (mode == ShareLinkMode::public_) {
       if (!link.createPublicLink) throw std::runtime_error("Public links are not available");
       platform::Future<std::optional<std::string>> creating = link.createPublicLink();
@@ -93,9 +93,8 @@ platform::Future<void> ShareDialogController::runSwitch(ShareDialogController* s
       if (token.isCancelled()) co_return;
       self->publicLink_.reset();
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, mode, token, std::move(link));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   self->busy_ = false;
   if (failure) {
@@ -206,14 +205,13 @@ platform::Future<bool> ShareDialogController::runCommit(ShareDialogController* s
   if (self->committing_) co_return false;
   self->committing_ = true;
   self->changed();
-  std::exception_ptr failure;
   bool committed = false;
-  try {
+  platform::Future<bool> attempt = [](ShareDialogController* self) -> platform::Future<bool> {
     platform::Future<bool> committing = self->commits_->commit();
-    committed = co_await committing;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await committing;
+  }(self);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) committed = attempt.get();
   if (token.isCancelled()) co_return false;
   self->committing_ = false;
   self->changed();

@@ -113,19 +113,17 @@ class EditContractorCard : public DecoratedBox {
 
   static platform::Future<void> runSave(EditContractorCard* self, platform::CancellationToken token,
                                         ContractorEdit edit) {
-    std::exception_ptr failure;
-    try {
+    platform::Future<void> attempt = [](EditContractorCard* self, platform::CancellationToken token,
+                                        ContractorEdit edit) -> platform::Future<void> {
       platform::Future<void> saving = updateContractor(self->container_, self->assessmentId_, self->quoteRequestId_,
                                                        self->quoteId_, edit.name, edit.email, edit.clearEmail);
       co_await saving;
       if (token.isCancelled()) co_return;
       auto complete = self->complete_;
       complete(true);
-      co_return;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (platform::isCancellation(failure)) co_return;
+    }(self, token, std::move(edit));
+    const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+    if (!failure || platform::isCancellation(failure)) co_return;
     const std::string text = describeException(failure).text;
     logError("Failed to update contractor: " + text);
     if (token.isCancelled()) co_return;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/async/owned_work.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/system_notifications/system_notification_controller.h"
@@ -13,13 +14,11 @@ namespace tessarel {
 platform::Future<void> openSystemNotification(platform::Ref ref, SystemNotification notification,
                                               SystemNotificationOpening opening) {
   const std::optional<std::string> route = systemNotificationAppRoute(notification);
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](platform::Ref ref, SystemNotification notification) -> platform::Future<void> {
     platform::Future<void> marking = markSystemNotificationRead(ref, notification);
     co_await marking;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(ref), notification);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure) {
     logWarning("Failed to mark system notification " + notification.id.value_or("") + " read: " + errorText(failure));
   }

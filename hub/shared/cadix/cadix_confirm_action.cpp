@@ -50,15 +50,11 @@ tessarel::platform::Future<void> CadixConfirmAction::confirmAndRun(CadixConfirmA
   if (alive.isCancelled() || !yes || self->busy_) co_return;
   self->setBusy(true);
   const std::string label = self->options_.label;
-  std::exception_ptr failure;
-  try {
+  tessarel::platform::Future<void> attempt = [](CadixConfirmAction* self) -> tessarel::platform::Future<void> {
     tessarel::platform::Future<void> running = self->options_.onConfirm();
     co_await running;
-  } catch (const tessarel::platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
   if (failure) {
     const std::string& logged = self->options_.failureLog;
     tessarel::logError((logged.empty() ? label + " failed" : logged) + ": " +

@@ -1,5 +1,6 @@
 #include "shared/src/api/http_client_controller.h"
 
+#include "platform/async/owned_work.h"
 #include "platform/state/global_provider_container.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
@@ -71,17 +72,17 @@ Future<std::string> HttpClientController::tokenForPrincipal(Self self, Ref ref, 
 }
 
 Future<std::optional<std::string>> HttpClientController::refreshToken(Self self, Ref ref, std::string principal) {
-  std::exception_ptr failure;
-  try {
+  Future<std::optional<std::string>> attempt = [](Self self, Ref ref,
+                                                  std::string principal) -> Future<std::optional<std::string>> {
     Future<std::string> fetching = tokenForPrincipal(self, ref, std::nullopt, principal, true);
     std::string token = co_await fetching;
     if (auto controller = self.lock(); controller && controller->principal_ == principal) {
       controller->lastToken_ = token;
     }
     co_return token;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), principal);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   logWarning("❌ Token refresh failed: " + describeException(failure).text);
   if (auto controller = self.lock(); controller && controller->principal_ == principal) controller->lastToken_.reset();
   std::rethrow_exception(failure);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/channels/file_selector_client.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -14,18 +15,17 @@ namespace {
 // `size` is the count the log names, when known.
 platform::Future<bool> saveBytes(platform::FileSelectorClient* selector, platform::SaveFileOptions options,
                                  std::string fileName, std::optional<std::size_t> size) {
-  std::exception_ptr failure;
   std::optional<std::string> place;
-  try {
+  platform::Future<std::optional<std::string>> attempt =
+      [](platform::FileSelectorClient* selector, platform::SaveFileOptions options,
+         std::string fileName) -> platform::Future<std::optional<std::string>> {
     options.dialog.title = "Save " + fileName;
     options.suggestedName = fileName;
     platform::Future<std::optional<std::string>> saving = selector->saveFile(std::move(options));
-    place = co_await saving;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await saving;
+  }(selector, std::move(options), fileName);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) place = attempt.get();
   if (failure) {
     logError("File save failed for " + fileName + ": " + errorText(failure));
     std::rethrow_exception(failure);
@@ -41,19 +41,17 @@ platform::Future<bool> saveBytes(platform::FileSelectorClient* selector, platfor
 platform::Future<bool> download(platform::FileSelectorClient* selector, DownloadSource file) {
   const auto slash = file.key.rfind('/');
   const std::string fileName = slash == std::string::npos ? file.key : file.key.substr(slash + 1);
-  std::exception_ptr failure;
   bool saved = false;
-  try {
+  platform::Future<bool> attempt = [](platform::FileSelectorClient* selector, DownloadSource file,
+                                      std::string fileName) -> platform::Future<bool> {
     platform::Future<std::vector<std::uint8_t>> fetching = file.getBinary();
     std::vector<std::uint8_t> bytes = co_await fetching;
     logInfo(kDocumentFetchedLog + std::to_string(bytes.size()) + " bytes for " + fileName);
     platform::Future<bool> saving = triggerBrowserDownload(*selector, std::move(bytes), fileName, file.contentType);
-    saved = co_await saving;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await saving;
+  }(selector, std::move(file), std::move(fileName));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) saved = attempt.get();
   if (failure) {
     logError(kDocumentDownloadFailedLog + errorText(failure));
     std::rethrow_exception(failure);

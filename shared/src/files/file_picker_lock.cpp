@@ -5,6 +5,7 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "platform/channels/file_selector_client.h"
 #include "shared/src/logging/string_logging_extension.h"
 
@@ -62,14 +63,14 @@ Future<std::vector<std::string>> guard(std::function<Future<std::vector<std::str
   const Clock::TimePoint start = Clock::current().now();
   activeDialog() = start;
   logInfo(kPickerOpeningLog, {{"platform", kPlatform}, {"type", toString(type)}, {"allowMultiple", multiple}});
-  std::exception_ptr failure;
   std::vector<std::string> paths;
-  try {
+  Future<std::vector<std::string>> attempt =
+      [](std::function<Future<std::vector<std::string>>()> open) -> Future<std::vector<std::string>> {
     Future<std::vector<std::string>> dialog = open();
-    paths = co_await dialog;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await dialog;
+  }(std::move(open));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) paths = attempt.get();
   activeDialog().reset();
   if (!failure) {
     if (!paths.empty()) {

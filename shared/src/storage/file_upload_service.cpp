@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
@@ -110,15 +111,12 @@ Future<std::optional<std::string>> FileUploadService::uploadAndIndexFile(std::op
     logWarning("FileUploadService: register returned null for " + file.name());
     co_return std::nullopt;
   }
-  std::exception_ptr indexFailure;
-  try {
+  Future<void> attempt = [](std::optional<std::string> assessmentId, std::shared_ptr<HttpClientWrapper> client,
+                            platform::CancellationToken cancellation, std::optional<std::string> id) -> Future<void> {
     Future<void> indexing = indexFile(assessmentId, client, *id, cancellation);
     co_await indexing;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    indexFailure = std::current_exception();
-  }
+  }(std::move(assessmentId), std::move(client), std::move(cancellation), id);
+  const std::exception_ptr indexFailure = co_await platform::failureOf(attempt);
   if (indexFailure) {
     logWarning("FileUploadService: indexing failed for " + *id + " \u2014 " + errorText(indexFailure) +
                " (upload succeeded)");

@@ -5,11 +5,12 @@
 #include <utility>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/config/config.h"
+#include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/storage/file_cache_service.h"
-#include "shared/src/files/error_text.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -74,8 +75,8 @@ Future<Shared> S3ObjectLoader::loadBinary(std::shared_ptr<S3Object> record) {
 
 Future<S3ObjectLoader::Bytes> S3ObjectLoader::downloadData(std::shared_ptr<S3Object> record) {
   const std::string key = record->key;
-  std::exception_ptr failure;
-  try {
+  Future<S3ObjectLoader::Bytes> attempt = [](std::shared_ptr<S3Object> record,
+                                             std::string key) -> Future<S3ObjectLoader::Bytes> {
     Future<Bytes> getting = ObjectStorage::downloadData(key, storageBucket(*record, Config::bucket()));
     Bytes bytes = co_await getting;
     if (const std::optional<std::string> hash = promisedHash(key)) {
@@ -86,11 +87,9 @@ Future<S3ObjectLoader::Bytes> S3ObjectLoader::downloadData(std::shared_ptr<S3Obj
       co_return std::move(*shared);
     }
     co_return bytes;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(record, key);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   LogProperties properties{{"s3ObjectId", record->id.value_or("")}, {"bucket", record->bucket}, {"key", key}};
   if (record->fileHash) properties.emplace_back("fileHash", *record->fileHash);
   logError("[S3Object] download failed: " + errorText(failure), properties);

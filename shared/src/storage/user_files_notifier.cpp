@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
@@ -52,14 +53,12 @@ Future<AssessmentFileList> UserFileListNotifier::fetch(platform::Ref ref, Fetch 
 
 Future<void> UserFileListNotifier::refreshing(Self self, platform::Ref ref, Fetch fetch) {
   if (auto notifier = self.lock()) notifier->setState(AsyncValue<AssessmentFileList>::loading());
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, Fetch fetch) -> Future<void> {
     Future<AssessmentFileList> fetching = UserFileListNotifier::fetch(ref, fetch);
     AssessmentFileList files = co_await fetching;
     if (auto notifier = self.lock()) notifier->setState(AsyncValue<AssessmentFileList>::data(std::move(files)));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(fetch));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) co_return;
   if (auto notifier = self.lock()) notifier->setState(AsyncValue<AssessmentFileList>::error({failure, {}}));
   std::rethrow_exception(failure);

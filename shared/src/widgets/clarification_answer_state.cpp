@@ -69,12 +69,7 @@ platform::Future<void> ClarificationAnswerState::running(ClarificationAnswerStat
                                                          platform::Future<void> answering, bool clearSelection) {
   self->submitting_ = true;
   self->changed_();
-  std::exception_ptr failure;
-  try {
-    co_await answering;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await platform::failureOf(answering, platform::Cancellation::returned);
   if (!alive.isCancelled()) {
     if (!failure && clearSelection) self->selected_.clear();
     self->submitting_ = false;

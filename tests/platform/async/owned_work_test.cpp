@@ -135,8 +135,8 @@ TEST_F(OwnedWork, DestroyLaterDestroysInALaterTurn) {
   EXPECT_TRUE(watch.expired());
 }
 
-Future<std::string> outcome(Future<int> work) {
-  Future<std::exception_ptr> failing = failureOf(work);
+Future<std::string> outcome(Future<int> work, Cancellation cancellation = Cancellation::rethrown) {
+  Future<std::exception_ptr> failing = failureOf(work, cancellation);
   std::exception_ptr error = co_await failing;
   if (!error) co_return "ok";
   try {
@@ -152,6 +152,30 @@ TEST_F(OwnedWork, FailureOfGivesNoneOrTheErrorAndPassesACancellationOn) {
             "no");
   Future<std::string> cancelled = outcome(Future<int>::failed(std::make_exception_ptr(CancelledError())));
   EXPECT_THROW(test::runUntilComplete(cancelled), CancelledError);
+}
+
+TEST_F(OwnedWork, FailureOfCanHandACancellationBackForAFlowThatEndsQuietly) {
+  Future<std::string> cancelled =
+      outcome(Future<int>::failed(std::make_exception_ptr(CancelledError())), Cancellation::returned);
+  EXPECT_EQ(test::runUntilComplete(cancelled), CancelledError().what());
+  EXPECT_EQ(test::runUntilComplete(outcome(Future<int>::ready(1), Cancellation::returned)), "ok");
+}
+
+// The steps' future is started before failureOf sees it, so a throw before the first await is its failure too.
+Future<int> failingBeforeItsFirstAwait(bool fail, Future<int> later) {
+  if (fail) throw std::runtime_error("at once");
+  co_return co_await later + 1;
+}
+
+TEST_F(OwnedWork, FailureOfSeesAThrowOfTheStepsBeforeTheirFirstAwait) {
+  Completer<int> later;
+  Future<int> failing = failingBeforeItsFirstAwait(true, later.future());
+  EXPECT_EQ(test::runUntilComplete(outcome(failing)), "at once");
+  Future<int> steps = failingBeforeItsFirstAwait(false, later.future());
+  Future<std::string> succeeding = outcome(steps);
+  later.complete(41);
+  EXPECT_EQ(test::runUntilComplete(succeeding), "ok");
+  EXPECT_EQ(steps.get(), 42);
 }
 
 }  // namespace

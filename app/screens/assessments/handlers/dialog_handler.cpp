@@ -204,8 +204,10 @@ platform::Future<void> DialogHandler::createDamageItem(WorkspaceScreenContext co
                                                        std::function<void()> onCreated) {
   // The screen's window hears how it ended, also once the screen went.
   const ToastPlace window = context.mounted() ? ToastPlace(*context.screen) : ToastPlace();
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](WorkspaceScreenContext context, platform::ProviderContainer& container,
+                                      std::string assessmentId, DamageItemData data, std::vector<double> boundingBox,
+                                      std::shared_ptr<AssessmentImage> image, std::function<void()> onCreated,
+                                      ToastPlace window) -> platform::Future<void> {
     Json body = Json::object();
     body["assessmentImage"] = Json{{"id", image ? image->id.value_or("") : ""}};
     body["boundingBox"] = boundingBox;
@@ -227,10 +229,10 @@ platform::Future<void> DialogHandler::createDamageItem(WorkspaceScreenContext co
     }
     showInfoToast(window, "Damage item \"" + data.name + "\" created successfully");
     if (onCreated) onCreated();
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(context), container, std::move(assessmentId), std::move(data), std::move(boundingBox), std::move(image),
+                                                         std::move(onCreated), window);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (!platform::isCancellation(failure)) {
     logError("Error creating issue: " + describeException(failure).text);
     showErrorToast(window, "Error creating issue: " + describeException(failure).text);
@@ -244,8 +246,9 @@ platform::Future<void> DialogHandler::updateDamageItem(WorkspaceScreenContext co
                                                        DamageItemData data, std::shared_ptr<DamageItem> item,
                                                        std::function<void()> onDone) {
   const ToastPlace window = context.mounted() ? ToastPlace(*context.screen) : ToastPlace();
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](WorkspaceScreenContext context, platform::ProviderContainer& container,
+                                      std::string assessmentId, DamageItemData data, std::shared_ptr<DamageItem> item,
+                                      std::function<void()> onDone, ToastPlace window) -> platform::Future<void> {
     platform::Future<DamageItem> updating =
         workspace_requests::updateDamageItem(container, item->id.value_or(""), updateBody(data));
     co_await updating;
@@ -255,10 +258,10 @@ platform::Future<void> DialogHandler::updateDamageItem(WorkspaceScreenContext co
     }
     showInfoToast(window, "Damage item \"" + data.name + "\" updated successfully");
     if (onDone && context.mounted()) onDone();
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(context), container, std::move(assessmentId), std::move(data), std::move(item), std::move(onDone),
+                                                                                       window);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (!platform::isCancellation(failure)) {
     logError("Error updating issue: " + describeException(failure).text);
     showErrorToast(window, "Error updating issue: " + describeException(failure).text);

@@ -418,19 +418,17 @@ void CustomerQuoteDetailScreen::maybeLoadLinkedProject(const Detail& detail) {
 
 platform::Future<void> CustomerQuoteDetailScreen::loadLinkedProject(CustomerQuoteDetailScreen* self,
                                                                     platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](CustomerQuoteDetailScreen* self,
+                                      platform::CancellationToken token) -> platform::Future<void> {
     platform::Future<std::optional<LinkedProjectSummary>> fetching =
         fetchLinkedProject(self->container_, self->assessmentId_);
     std::optional<LinkedProjectSummary> project = co_await fetching;
     if (token.isCancelled()) co_return;
     self->project_ = {.isLoading = false, .hasError = false, .project = std::move(project)};
     self->redraw();
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+  }(self, token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure || token.isCancelled() || platform::isCancellation(failure)) co_return;
   self->project_ = {.isLoading = false, .hasError = true, .project = std::nullopt};
   logWarning("fetchLinkedProject error: " + describeException(failure).text);
   self->redraw();

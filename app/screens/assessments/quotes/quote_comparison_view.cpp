@@ -452,14 +452,13 @@ platform::Future<void> QuoteComparisonState::confirmApply(QuoteComparisonState* 
   self->applying_ = true;
   self->pendingError_.reset();
   self->view_->rebuild();
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](platform::ProviderContainer* container, std::string assessmentId,
+                                      QuoteRequest request, ContractorQuote quote) -> platform::Future<void> {
     platform::Future<void> applying =
         applyContractorQuote(*container, assessmentId, request.id.value_or(""), quote.id.value_or(""));
     co_await applying;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(container, std::move(assessmentId), std::move(request), quote);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (token.isCancelled()) co_return;
   // Cleared also when no grid is shown, so that one shown later is not left disabled.
   self->applying_ = false;

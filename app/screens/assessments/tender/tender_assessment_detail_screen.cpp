@@ -633,8 +633,8 @@ void TenderAssessmentDetailScreen::jumpToCitation(const LineItemCitation& citati
 platform::Future<void> TenderAssessmentDetailScreen::openFileCitation(TenderAssessmentDetailScreen& self,
                                                                       platform::CancellationToken token,
                                                                       std::string fileId) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](TenderAssessmentDetailScreen& self, platform::CancellationToken token,
+                                      std::string fileId) -> platform::Future<void> {
     platform::Future<AssessmentFile> fetching = workspace_requests::fetchAssessmentFile(self.container_, fileId);
     auto file = std::make_shared<AssessmentFile>(co_await fetching);
     if (token.isCancelled()) co_return;
@@ -647,11 +647,9 @@ platform::Future<void> TenderAssessmentDetailScreen::openFileCitation(TenderAsse
         kFilePreviewLocation,
         platform::RoutePayloadMap{{"item", std::make_shared<FileViewerItem>(FileViewerItem::fromAssessmentFile(file))},
                                   {"assessmentId", self.assessmentId_}});
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure) || token.isCancelled()) co_return;
+  }(self, token, fileId);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure || platform::isCancellation(failure) || token.isCancelled()) co_return;
   logError("Failed to open file citation " + fileId + ": " + failureText(failure));
   showErrorToast(self, citationToast(TenderCitationAction::fileUnavailable));
 }
@@ -833,8 +831,8 @@ void TenderAssessmentDetailScreen::retryIndex(const std::string& fileId) {
 
 platform::Future<void> TenderAssessmentDetailScreen::runPickerUpload(TenderAssessmentDetailScreen& self,
                                                                      platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](TenderAssessmentDetailScreen& self,
+                                      platform::CancellationToken token) -> platform::Future<void> {
     platform::Future<UploadFileFilterResult<PlatformFile>> picking =
         SupportedFilePicker::pickFiles(installedSelector());
     UploadFileFilterResult<PlatformFile> picked = co_await picking;
@@ -850,9 +848,8 @@ platform::Future<void> TenderAssessmentDetailScreen::runPickerUpload(TenderAsses
           });
       co_await uploading;
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (token.isCancelled()) co_return;
   self.isUploading_ = false;
   if (failure && !platform::isCancellation(failure)) {
@@ -943,16 +940,15 @@ platform::Future<void> TenderAssessmentDetailScreen::runRefresh(TenderAssessment
   showInfoToast(self, kRefreshingToast);
   platform::ProviderContainer& container = self.container_;
   const std::string id = self.assessmentId_;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](platform::CancellationToken token, std::string id,
+                                      platform::ProviderContainer& container) -> platform::Future<void> {
     platform::Future<void> reloading = container.notifier(tenderAssessmentControllerProvider(id)).refresh();
     co_await reloading;
     if (token.isCancelled()) co_return;
     platform::Future<void> todos = container.notifier(assessmentTodosProvider(id)).refresh();
     co_await todos;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(token, std::move(id), container);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   if (failure) {
     showErrorToast(self, kRefreshFailedToastPrefix + failureText(failure));
@@ -1023,14 +1019,15 @@ platform::Future<void> TenderAssessmentDetailScreen::runInstruction(TenderAssess
   // The reply is followed in the chat panel.
   FloatingChatPanelController& panel = container.notifier(floatingChatPanelControllerProvider);
   if (panel.state().isMinimized) panel.setMinimized(false, {});  // restoring never reads the size
-  std::exception_ptr failure;
   std::optional<ChatDeliverySelection> delivered;
-  try {
+  platform::Future<std::optional<ChatDeliverySelection>> attempt =
+      [](std::string assessmentId, platform::ProviderContainer& container,
+         std::optional<std::string> text) -> platform::Future<std::optional<ChatDeliverySelection>> {
     platform::Future<ChatDeliverySelection> dispatching = dispatchAgentInstruction(container, assessmentId, *text);
-    delivered = co_await dispatching;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await dispatching;
+  }(assessmentId, container, std::move(text));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) delivered = attempt.get();
   if (failure && platform::isCancellation(failure)) co_return;
   if (failure) logError(kInstructionFailedLog + failureText(failure), {{"assessmentId", assessmentId}});
   if (token.isCancelled()) co_return;

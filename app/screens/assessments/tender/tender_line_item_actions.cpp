@@ -60,8 +60,9 @@ void addTenderLineItem(Gtk::Widget& screen, platform::ProviderContainer& contain
 platform::Future<void> createTenderLineItem(Gtk::Widget& screen, platform::CancellationToken token,
                                             platform::ProviderContainer& container, std::string assessmentId,
                                             LineItem item, std::shared_ptr<LineItem> parent) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Gtk::Widget& screen, platform::CancellationToken token,
+                                      platform::ProviderContainer& container, std::string assessmentId, LineItem item,
+                                      std::shared_ptr<LineItem> parent) -> platform::Future<void> {
     const std::shared_ptr<User> user = container.read(signedInUserProvider);
     Json body = buildLineItemCreateData(item, user.get());
     body["assessment"] = Json{{"id", assessmentId}};
@@ -81,11 +82,9 @@ platform::Future<void> createTenderLineItem(Gtk::Widget& screen, platform::Cance
     if (token.isCancelled()) co_return;
     notifyLineItemsChangedFromViewWithoutTreeRefresh(container);
     showInfoToast(screen, parent ? kChildLineItemAddedToast : kLineItemAddedToast);
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure) || token.isCancelled()) co_return;
+  }(screen, token, container, std::move(assessmentId), std::move(item), parent);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure || platform::isCancellation(failure) || token.isCancelled()) co_return;
   showErrorToast(screen, std::string(parent ? kChildLineItemAddFailedToastPrefix : kLineItemAddFailedToastPrefix) +
                              describeException(failure).text);
 }

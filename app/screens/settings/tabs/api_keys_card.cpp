@@ -172,16 +172,18 @@ void submit(const std::shared_ptr<GenerateState>& state, platform::ProviderConta
   platform::spawn(platform::widgetScope(context),
                   [](std::shared_ptr<GenerateState> state, platform::ProviderContainer& container, Gtk::Widget& context,
                      std::string name) -> platform::Future<void> {
-                    std::exception_ptr failure;
                     std::optional<std::string> key;
-                    try {
+                    platform::Future<std::optional<std::string>> attempt =
+                        [](std::shared_ptr<GenerateState> state, platform::ProviderContainer& container,
+                           std::string name) -> platform::Future<std::optional<std::string>> {
                       platform::Future<ApiKeyCreateResponse> creating =
                           container.notifier(apiKeysProvider).createApiKey(name, state->scopes, state->expiresAt);
                       ApiKeyCreateResponse created = co_await creating;
-                      key = std::move(created.key);
-                    } catch (...) {
-                      failure = std::current_exception();
-                    }
+                      co_return std::move(created.key);
+                    }(state, container, std::move(name));
+                    const std::exception_ptr failure =
+                        co_await platform::failureOf(attempt, platform::Cancellation::returned);
+                    if (!failure) key = attempt.get();
                     if (!state->open || platform::isCancellation(failure)) co_return;
                     setSubmitting(*state, false);
                     if (failure) {

@@ -336,8 +336,8 @@ void submitForm(const std::shared_ptr<McpFormState>& state, platform::ProviderCo
          McpServerFormInput input) -> platform::Future<void> {
         McpServersNotifier& notifier = container.notifier(mcpServersProvider(state->scope));
         const std::string name = mcpCreateRequest(input, state->scope).name;
-        std::exception_ptr failure;
-        try {
+        platform::Future<void> attempt = [](std::shared_ptr<McpFormState> state, McpServerFormInput input,
+                                            McpServersNotifier& notifier) -> platform::Future<void> {
           if (state->editing()) {
             platform::Future<void> updating = notifier.updateMcpServer(*state->server, mcpUpdateRequest(input));
             co_await updating;
@@ -345,9 +345,8 @@ void submitForm(const std::shared_ptr<McpFormState>& state, platform::ProviderCo
             platform::Future<McpServer> creating = notifier.createMcpServer(mcpCreateRequest(input, state->scope));
             (void)co_await creating;
           }
-        } catch (...) {
-          failure = std::current_exception();
-        }
+        }(state, std::move(input), notifier);
+        const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
         if (platform::isCancellation(failure)) co_return;
         if (failure) {
           logError("McpServerFormDialog submit error: " + describeException(failure).text);
@@ -374,29 +373,30 @@ void testConnection(const std::shared_ptr<McpFormState>& state, platform::Provid
   showTestResult(*state, std::nullopt);
   state->error->setText("");
   setBusy(*state);
-  platform::spawn(platform::widgetScope(context),
-                  [](std::shared_ptr<McpFormState> state, platform::ProviderContainer& container,
-                     TestMcpServerRequest request) -> platform::Future<void> {
-                    std::exception_ptr failure;
-                    TestMcpServerResult result;
-                    try {
-                      platform::Future<TestMcpServerResult> testing =
-                          container.notifier(mcpServersProvider(state->scope)).testMcpServer(std::move(request));
-                      result = co_await testing;
-                    } catch (...) {
-                      failure = std::current_exception();
-                    }
-                    if (platform::isCancellation(failure)) co_return;
-                    if (failure) {
-                      const std::string text = describeException(failure).text;
-                      logError("McpServerFormDialog test error: " + text);
-                      result = TestMcpServerResult{
-                          .success = false, .tools = {}, .error = "Connection test failed: " + text};
-                    }
-                    state->testing = false;
-                    showTestResult(*state, result);
-                    setBusy(*state);
-                  }(state, container, mcpTestRequest(input)));
+  platform::spawn(
+      platform::widgetScope(context),
+      [](std::shared_ptr<McpFormState> state, platform::ProviderContainer& container,
+         TestMcpServerRequest request) -> platform::Future<void> {
+        TestMcpServerResult result;
+        platform::Future<TestMcpServerResult> attempt =
+            [](std::shared_ptr<McpFormState> state, platform::ProviderContainer& container,
+               TestMcpServerRequest request) -> platform::Future<TestMcpServerResult> {
+          platform::Future<TestMcpServerResult> testing =
+              container.notifier(mcpServersProvider(state->scope)).testMcpServer(std::move(request));
+          co_return co_await testing;
+        }(state, container, std::move(request));
+        const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+        if (!failure) result = attempt.get();
+        if (platform::isCancellation(failure)) co_return;
+        if (failure) {
+          const std::string text = describeException(failure).text;
+          logError("McpServerFormDialog test error: " + text);
+          result = TestMcpServerResult{.success = false, .tools = {}, .error = "Connection test failed: " + text};
+        }
+        state->testing = false;
+        showTestResult(*state, result);
+        setBusy(*state);
+      }(state, container, mcpTestRequest(input)));
 }
 
 Gtk::Widget* switchRow(Gtk::Switch*& toggle, const std::string& title, const std::string& line, bool on,

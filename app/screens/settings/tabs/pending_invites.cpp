@@ -189,8 +189,8 @@ void PendingInvites::respond(const std::shared_ptr<UserRole>& invite, bool accep
   platform::spawn(
       scope_, [](PendingInvites& self, std::shared_ptr<UserRole> invite, bool accept) -> platform::Future<void> {
         const std::string action = accept ? "accept" : "decline";
-        std::exception_ptr failure;
-        try {
+        platform::Future<void> attempt = [](PendingInvites& self, std::shared_ptr<UserRole> invite,
+                                            bool accept) -> platform::Future<void> {
           // The reloads run on after the answer is taken; the toast only while the tab is there.
           std::weak_ptr<bool> shown = self.alive_;
           platform::Future<void> answering =
@@ -199,11 +199,9 @@ void PendingInvites::respond(const std::shared_ptr<UserRole>& invite, bool accep
                   showInfoToast(self, accept ? "Invite accepted successfully." : "Invite declined.");
               });
           co_await answering;
-          co_return;
-        } catch (...) {
-          failure = std::current_exception();
-        }
-        if (platform::isCancellation(failure)) co_return;
+        }(self, std::move(invite), accept);
+        const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+        if (!failure || platform::isCancellation(failure)) co_return;
         const std::string text = describeException(failure).text;
         logError("PendingInvites._respondToInvite (" + action + ") error: " + text);
         showErrorToast(self, "Error " + std::string(accept ? "accepting" : "declining") + " invite: " + text);

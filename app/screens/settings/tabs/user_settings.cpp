@@ -310,14 +310,13 @@ void UserSettings::remove(const Member& member) {
                                      .name = "remove_user"});
     const bool yes = co_await asking;
     if (!yes || shown.expired()) co_return;
-    std::exception_ptr failure;
     bool removed = false;
-    try {
+    platform::Future<bool> attempt = [](UserSettings& self, Member member) -> platform::Future<bool> {
       platform::Future<bool> removing = self.controller_->removeUser(member);
-      removed = co_await removing;
-    } catch (...) {
-      failure = std::current_exception();
-    }
+      co_return co_await removing;
+    }(self, std::move(member));
+    const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+    if (!failure) removed = attempt.get();
     if (platform::isCancellation(failure) || shown.expired()) co_return;
     if (failure) {
       showErrorToast(self, "Error removing user: " + describeException(failure).text);
@@ -342,14 +341,14 @@ void UserSettings::openAddUser() {
           state->found->hide();
           state->add->hide();
           state->user = nullptr;
-          std::exception_ptr failure;
           CompanyUsersController::Search found;
-          try {
+          platform::Future<CompanyUsersController::Search> attempt =
+              [](UserSettings& self, std::string email) -> platform::Future<CompanyUsersController::Search> {
             platform::Future<CompanyUsersController::Search> searching = self.controller_->searchUser(email);
-            found = co_await searching;
-          } catch (...) {
-            failure = std::current_exception();
-          }
+            co_return co_await searching;
+          }(self, std::move(email));
+          const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+          if (!failure) found = attempt.get();
           if (shown.expired() || !state->open) co_return;
           state->search->set_sensitive(true);
           if (failure) {
@@ -431,14 +430,16 @@ void UserSettings::openAddUser() {
                                             [](UserSettings& self, std::shared_ptr<AddUserState> state,
                                                OverlayDialogComplete<bool> complete) -> platform::Future<void> {
                                               std::weak_ptr<bool> shown = self.alive_;
-                                              std::exception_ptr failure;
                                               bool added = false;
-                                              try {
+                                              platform::Future<bool> attempt =
+                                                  [](UserSettings& self,
+                                                     std::shared_ptr<AddUserState> state) -> platform::Future<bool> {
                                                 platform::Future<bool> adding = self.controller_->addUser(state->user);
-                                                added = co_await adding;
-                                              } catch (...) {
-                                                failure = std::current_exception();
-                                              }
+                                                co_return co_await adding;
+                                              }(self, state);
+                                              const std::exception_ptr failure = co_await platform::failureOf(
+                                                  attempt, platform::Cancellation::returned);
+                                              if (!failure) added = attempt.get();
                                               if (platform::isCancellation(failure)) co_return;
                                               if (failure) {
                                                 const std::string text = describeException(failure).text;

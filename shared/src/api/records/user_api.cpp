@@ -103,8 +103,8 @@ platform::Future<void> UserApi::addUser(User& company, User user) {
   if (user.id == company.id) throw platform::StateError("This user already has access to this entity");
   const std::string inviteeEmail = user.email.value_or("");
   const std::string entityId = company.id.value_or("");
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](User& company, User user, std::string inviteeEmail,
+                                      std::string entityId) -> platform::Future<void> {
     const Json body{{"entityId", jsonOrNull(company.id)}, {"targetEmail", jsonOrNull(user.email)}, {"role", "USER"}};
     platform::Future<platform::HttpRawResponse> sending =
         sendOnceAsSignedInUser(jsonRequest("POST", goApiUrl(kInvitePath), body.dump()));
@@ -122,9 +122,8 @@ platform::Future<void> UserApi::addUser(User& company, User user) {
       company.userRoles.push_back(std::move(role));
     }
     logInfo("addUser: invited " + inviteeEmail + " to entity " + entityId);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(company, user, inviteeEmail, entityId);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) co_return;
   logError("addUser: error inviting " + inviteeEmail + ": " + describeException(failure).text);
   CentralizedErrorHandler::instance().handleApiError(kInvitePath, failure);
@@ -132,8 +131,8 @@ platform::Future<void> UserApi::addUser(User& company, User user) {
 }
 
 platform::Future<std::shared_ptr<Activity>> UserApi::createActivity(User& user, Json body) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::shared_ptr<Activity>> attempt = [](User& user,
+                                                           Json body) -> platform::Future<std::shared_ptr<Activity>> {
     platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
     const std::shared_ptr<HttpClientWrapper> client = co_await reading;
     platform::Future<HttpResponse> posting =
@@ -142,9 +141,9 @@ platform::Future<std::shared_ptr<Activity>> UserApi::createActivity(User& user, 
     auto activity = std::make_shared<Activity>(Activity::fromJson(replyObject(response, "Activity")));
     user.activities.push_back(activity);
     co_return activity;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(user, std::move(body));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   // No stack is kept for a thrown value here, so the trace after the label stays empty.
   logError("[User.createActivity] FAILED to create activity: " + describeException(failure).text + "\nStack trace: ");
   std::rethrow_exception(failure);

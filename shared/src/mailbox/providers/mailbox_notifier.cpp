@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/state_error.h"
@@ -130,8 +131,7 @@ Future<void> MailboxNotifier::getMessage(std::string messageId) {
 
 Future<void> MailboxNotifier::opening(Self self, platform::Ref ref, std::string messageId) {
   update(self, {.isLoadingDetail = true});
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, std::string messageId) -> Future<void> {
     Future<MailboxApi> reading = mailboxApiOf(ref);
     const MailboxApi api = co_await reading;
     Future<MailboxMessage> fetching = api.getMessage(messageId);
@@ -141,10 +141,9 @@ Future<void> MailboxNotifier::opening(Self self, platform::Ref ref, std::string 
       notifier->setState(current.copyWith(
           {.messages = replaced(current.messages, message), .selectedMessage = message, .isLoadingDetail = false}));
     }
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(messageId));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   update(self, {.isLoadingDetail = false});
   reportCallFailure(failure, "Failed to load mailbox message: ", "mailboxProvider.getMessage");
   std::rethrow_exception(failure);
@@ -157,8 +156,7 @@ Future<void> MailboxNotifier::loadThread(std::string messageId) {
 
 Future<void> MailboxNotifier::threading(Self self, platform::Ref ref, std::string messageId) {
   update(self, {.isLoadingDetail = true, .isLoadingThread = true});
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, std::string messageId) -> Future<void> {
     Future<MailboxApi> reading = mailboxApiOf(ref);
     const MailboxApi api = co_await reading;
     Future<MailboxMessage> fetching = api.getMessage(messageId);
@@ -180,10 +178,9 @@ Future<void> MailboxNotifier::threading(Self self, platform::Ref ref, std::strin
                                            .isLoadingDetail = false,
                                            .isLoadingThread = false}));
     }
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(messageId));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   update(self, {.isLoadingDetail = false, .isLoadingThread = false});
   reportCallFailure(failure, "Failed to load mailbox thread: ", "mailboxProvider.loadThread");
   std::rethrow_exception(failure);
@@ -273,8 +270,9 @@ Future<void> MailboxNotifier::runBatch(Self self, platform::Ref ref, std::vector
         current.copyWith({.messages = applyOpToList(current.messages, ids, op, label, current),
                           .threadMessages = applyOpToList(current.threadMessages, ids, op, label, current, false)}));
   }
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, std::vector<std::string> ids, MailboxBatchOp op,
+                            std::optional<std::string> label, bool clearSelectionOnSuccess,
+                            std::string localPart) -> Future<void> {
     Future<MailboxApi> reading = mailboxApiOf(ref);
     const MailboxApi api = co_await reading;
     Future<std::int64_t> applying = api.batch(localPart, ids, op, label);
@@ -282,10 +280,9 @@ Future<void> MailboxNotifier::runBatch(Self self, platform::Ref ref, std::vector
     if (clearSelectionOnSuccess) update(self, {.selection = std::vector<std::string>{}});
     Future<void> refreshing = refreshingMetadata(self, api, localPart);
     co_await refreshing;
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(ids), op, std::move(label), clearSelectionOnSuccess, std::move(localPart));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (auto notifier = live(self); notifier && rollback) notifier->setState(std::move(*rollback));
   const std::string opText(op.op());
   reportCallFailure(failure, "Mailbox batch " + opText + " failed: ", "mailboxProvider.batchApply." + opText);
@@ -464,8 +461,8 @@ Future<std::string> MailboxNotifier::sendDraft(std::string messageId, std::optio
 Future<std::string> MailboxNotifier::sending(Self self, platform::Ref ref, std::string messageId,
                                              std::optional<DateTime> scheduledAt) {
   update(self, {.isSendingCompose = true});
-  std::exception_ptr failure;
-  try {
+  Future<std::string> attempt = [](Self self, platform::Ref ref, std::string messageId,
+                                   std::optional<DateTime> scheduledAt) -> Future<std::string> {
     Future<MailboxApi> reading = mailboxApiOf(ref);
     const MailboxApi api = co_await reading;
     Future<MailboxSendResult> sendingDraft = api.sendDraft(messageId, scheduledAt);
@@ -485,9 +482,9 @@ Future<std::string> MailboxNotifier::sending(Self self, platform::Ref ref, std::
     Future<void> refreshing = refreshingMetadata(self, api, localPart);
     co_await refreshing;
     co_return result.status;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(messageId), std::move(scheduledAt));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   update(self, {.isSendingCompose = false});
   reportCallFailure(failure, "Failed to send composed message: ", "mailboxProvider.sendDraft");
   std::rethrow_exception(failure);

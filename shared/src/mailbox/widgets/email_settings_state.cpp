@@ -133,17 +133,14 @@ platform::Future<void> BlockedSendersState::saving(EmailAliasView alias, std::ve
                                                    platform::CancellationToken token) {
   savingLocalPart_ = alias.localPart;
   notify();
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](std::shared_ptr<Queue> saves, EmailAliasView alias,
+                                      std::vector<std::string> list) -> platform::Future<void> {
     // GCC destroys temporaries of a co_await's full expression twice: the future first, then the await.
     const std::string localPart = alias.localPart;
-    platform::Future<void> saved = saves_->putAndWait(localPart, Save{std::move(alias), std::move(list)});
+    platform::Future<void> saved = saves->putAndWait(localPart, Save{std::move(alias), std::move(list)});
     co_await saved;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(saves_, std::move(alias), std::move(list));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
   if (failure) logError("Failed to update blocked senders: " + describeException(failure).text);
   if (token.isCancelled()) co_return;
   savingLocalPart_.reset();
@@ -236,17 +233,14 @@ platform::Future<void> EmailAliasesCardState::claiming(std::string label, std::s
                                                        EmailAliasTarget target, platform::CancellationToken token) {
   // The copy goes out even after the card went, so it must not be read from the card then.
   const Copy copy = copy_;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](platform::ProviderContainer& container, std::string label, std::string localPart,
+                                      EmailAliasTarget target, Copy copy) -> platform::Future<void> {
     platform::Future<EmailAliasView> creating =
-        container_.notifier(emailAliasesProvider).createAlias(std::move(label), localPart, target);
+        container.notifier(emailAliasesProvider).createAlias(std::move(label), localPart, target);
     const EmailAliasView created = co_await creating;
     if (copy) copy(created.address);
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(container_, std::move(label), std::move(localPart), target, copy);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
   if (failure) logError("Failed to claim email alias: " + describeException(failure).text);
   if (token.isCancelled()) co_return;
   claiming_ = false;
@@ -266,16 +260,13 @@ void EmailAliasesCardState::rename(EmailAliasView alias, std::string newLocalPar
 
 platform::Future<void> EmailAliasesCardState::renaming(EmailAliasView alias, std::string newLocalPart,
                                                        platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](platform::ProviderContainer& container, EmailAliasView alias,
+                                      std::string newLocalPart) -> platform::Future<void> {
     platform::Future<void> updating =
-        container_.notifier(emailAliasesProvider).updateAlias(std::move(alias), std::nullopt, std::move(newLocalPart));
+        container.notifier(emailAliasesProvider).updateAlias(std::move(alias), std::nullopt, std::move(newLocalPart));
     co_await updating;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(container_, std::move(alias), std::move(newLocalPart));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
   if (failure) logError("Failed to update email alias address: " + describeException(failure).text);
   if (token.isCancelled()) co_return;
   if (failure) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
@@ -17,8 +18,8 @@ platform::Future<void> deliverComposedMessage(platform::ProviderContainer& conta
   const platform::ProviderSubscription keepAlive =
       container.listen(mailboxProvider, [](const MailboxState*, const MailboxState&) {});
   const bool scheduled = delivery.scheduledAt.has_value();
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](platform::ProviderContainer& container,
+                                      MailboxComposeDelivery delivery) -> platform::Future<void> {
     MailboxNotifier& mailbox = container.notifier(mailboxProvider);
     // GCC 12 destroys a co_await's result twice inside a conditional expression: one await per statement.
     MailboxMessage draft;
@@ -28,9 +29,8 @@ platform::Future<void> deliverComposedMessage(platform::ProviderContainer& conta
       draft = co_await mailbox.createDraft(delivery.input, delivery.fromLocalPart);
     }
     static_cast<void>(co_await mailbox.sendDraft(draft.messageId, delivery.scheduledAt));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(container, delivery);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) {
     config.reportDelivery(MailboxToastLevel::success, composeDeliveredText(delivery.input, scheduled));
     co_return;

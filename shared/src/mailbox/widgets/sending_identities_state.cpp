@@ -187,17 +187,14 @@ void SendingIdentitiesActions::test(const SendingIdentityView& identity) {
 platform::Future<void> SendingIdentitiesActions::testingIdentity(SendingIdentityView identity,
                                                                  platform::CancellationToken token) {
   const MailboxConfig::Notice toast = toast_;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](platform::ProviderContainer& container, SendingIdentityView identity,
+                                      MailboxConfig::Notice toast) -> platform::Future<void> {
     platform::Future<SendingIdentityTestResult> asking =
-        container_.notifier(sendingIdentitiesProvider).testIdentity(identity.id);
+        container.notifier(sendingIdentitiesProvider).testIdentity(identity.id);
     const SendingIdentityTestResult result = co_await asking;
     say(toast, MailboxToastLevel::success, sendingIdentityTestSentText(identity.fromAddress, result.sentTo));
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(container_, identity, toast);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
   if (failure) {
     logError("Sending identity test failed: " + failureText(failure));
     say(toast, MailboxToastLevel::error, mailboxErrorMessage(failure, "Connection test failed."));

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -23,8 +24,9 @@ platform::Future<bool> dispatchAgentDocumentPrompt(ChatAdapterFits fits, ChatAda
   const std::shared_ptr<const ChatDomainAdapter> registered = registry.maybeAdapterFor(sessionKey);
   if ((!registered || !fits || !fits(*registered)) && factory) registry.registerAdapter(sessionKey, factory());
 
-  std::exception_ptr failure;
-  try {
+  platform::Future<bool> attempt = [](std::string prompt, Json metadata, platform::Ref ref, std::string sessionKey,
+                                      std::optional<std::string> messageSubtype,
+                                      platform::CancellationToken token) -> platform::Future<bool> {
     GoAgentSessionController& controller = ref.container().notifier(goAgentSessionControllerProvider(sessionKey));
     if (!ref.read(goAgentSessionControllerProvider(sessionKey)).session) {
       platform::Future<void> creating = controller.initSession();
@@ -35,9 +37,9 @@ platform::Future<bool> dispatchAgentDocumentPrompt(ChatAdapterFits fits, ChatAda
         std::move(prompt), {.messageSubtype = std::move(messageSubtype), .metadata = std::move(metadata)});
     co_await sending;
     co_return true;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(prompt), std::move(metadata), std::move(ref), std::move(sessionKey), std::move(messageSubtype), token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   if (!platform::isCancellation(failure) && !token.isCancelled())
     logError(label + kPromptDispatchFailedLog + describeException(failure).text);
   co_return false;

@@ -150,13 +150,12 @@ platform::Future<void> GoAgentSessionController::createNewSession(Self self, Cha
   self->setState(GoAgentSessionState{});
   const std::uint64_t generation = self->generation_;
 
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, ChatSessionParams params,
+                                      std::uint64_t generation) -> platform::Future<void> {
     platform::Future<void> creating = runCreation(self, std::move(params), generation);
     co_await creating;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(params), generation);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   completer.complete();
   self->initCompleter_.reset();
 

@@ -136,8 +136,8 @@ platform::Future<void> GoAgentSessionCommands::send(Self self, std::string text,
     self->startFingerprintPoll();
   }
 
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, std::string text, OutgoingMessageOptions options,
+                                      std::uint64_t generation) -> platform::Future<void> {
     const AgentTriggerMessage message = self->buildOutgoingMessage(text, options);
     const std::shared_ptr<GoAgentRestService> rest = self->rest_;
     platform::Future<QueueMessageResult> sending = rest->sendMessage(
@@ -148,9 +148,8 @@ platform::Future<void> GoAgentSessionCommands::send(Self self, std::string text,
       platform::Future<void> syncing = self->requestDurableChatSync(*result.eventCursor);
       co_await syncing;
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(text), std::move(options), generation);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) co_return;
   if (!platform::isCancellation(failure) && self->isCurrent(generation)) {
     const std::string raw = describeException(failure).text;

@@ -181,17 +181,17 @@ platform::Future<bool> GoAgentSessionController::refreshPendingMessages(Self sel
   const std::string sessionId = self->currentSessionId();
   if (sessionId.empty()) co_return false;
   const std::uint64_t generation = self->generation_;
-  std::exception_ptr failure;
-  try {
+  platform::Future<bool> attempt = [](Self self, std::shared_ptr<GoAgentRestService> rest, std::string sessionId,
+                                      std::uint64_t generation) -> platform::Future<bool> {
     platform::Future<SessionStateBuffer> reading = rest->getState(sessionId);
     const SessionStateBuffer buffer = co_await reading;
     if (!self->isCurrent(generation) || self->currentSessionId() != sessionId) co_return false;
     if (!buffer.pendingMessages) co_return false;
     self->update({.queuedMessages = *buffer.pendingMessages});
     co_return true;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(rest), sessionId, generation);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   if (!platform::isCancellation(failure) && self->isCurrent(generation)) {
     logWarning("Failed to reconcile durable pending messages",
                {{"sessionId", sessionId}, {"error", describeException(failure).text}});

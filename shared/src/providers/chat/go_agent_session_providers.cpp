@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/services/chat/go_agent_rest_service.h"
 
 namespace tessarel {
@@ -80,15 +81,15 @@ platform::Future<std::vector<std::string>> loadGoAgentSuggestions(platform::Ref 
   if (!listed.empty()) co_return listed.items();
   const std::optional<std::string> sessionId = ref.watch(goAgentSessionIdProvider(sessionKey));
   if (!sessionId) co_return std::vector<std::string>();
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::vector<std::string>> attempt =
+      [](platform::Ref ref, std::optional<std::string> sessionId) -> platform::Future<std::vector<std::string>> {
     platform::Future<std::shared_ptr<GoAgentRestService>> loading = ref.watchFuture(goAgentRestServiceProvider);
     const std::shared_ptr<GoAgentRestService> rest = co_await loading;
     platform::Future<std::vector<std::string>> asking = rest->getSuggestions(*sessionId);
     co_return co_await asking;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(ref), std::move(sessionId));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   // A disposed provider's load ends as cancelled; any other failure is no suggestions.
   if (platform::isCancellation(failure)) std::rethrow_exception(failure);
   co_return std::vector<std::string>();

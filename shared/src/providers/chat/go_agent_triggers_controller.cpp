@@ -165,8 +165,8 @@ platform::Future<AgentSessionTrigger> GoAgentTriggersController::create(AgentTri
 
 platform::Future<AgentSessionTrigger> GoAgentTriggersController::runCreate(Self self,
                                                                            AgentTriggerCreateRequest request) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<AgentSessionTrigger> attempt =
+      [](Self self, AgentTriggerCreateRequest request) -> platform::Future<AgentSessionTrigger> {
     platform::Future<Service> reaching = service(self);
     const Service service = co_await reaching;
     platform::Future<AgentSessionTrigger> creating = service.rest->createTrigger(service.sessionId, std::move(request));
@@ -178,9 +178,9 @@ platform::Future<AgentSessionTrigger> GoAgentTriggersController::runCreate(Self 
       self->setList(std::move(triggers));
     }
     co_return trigger;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(self), std::move(request));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   if (!platform::isCancellation(failure)) {
     logError("Failed to create agent trigger", {{"error", failureText(failure)}});
   }
@@ -194,8 +194,8 @@ platform::Future<AgentSessionTrigger> GoAgentTriggersController::updateTrigger(s
 
 platform::Future<AgentSessionTrigger> GoAgentTriggersController::runUpdate(Self self, std::string triggerId,
                                                                            AgentTriggerUpdateRequest request) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<AgentSessionTrigger> attempt =
+      [](Self self, std::string triggerId, AgentTriggerUpdateRequest request) -> platform::Future<AgentSessionTrigger> {
     platform::Future<Service> reaching = service(self);
     const Service service = co_await reaching;
     platform::Future<AgentSessionTrigger> updating =
@@ -214,9 +214,9 @@ platform::Future<AgentSessionTrigger> GoAgentTriggersController::runUpdate(Self 
       self->setList(std::move(triggers));
     }
     co_return answer;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(self), triggerId, std::move(request));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   if (!platform::isCancellation(failure)) {
     logError("Failed to update agent trigger", {{"triggerId", triggerId}, {"error", failureText(failure)}});
   }
@@ -228,8 +228,7 @@ platform::Future<void> GoAgentTriggersController::delete_(std::string triggerId)
 }
 
 platform::Future<void> GoAgentTriggersController::runDelete(Self self, std::string triggerId) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, std::string triggerId) -> platform::Future<void> {
     platform::Future<Service> reaching = service(self);
     const Service service = co_await reaching;
     platform::Future<void> deleting = service.rest->deleteTrigger(service.sessionId, triggerId);
@@ -238,11 +237,9 @@ platform::Future<void> GoAgentTriggersController::runDelete(Self self, std::stri
       ++self->mutations_;
       self->setList(without(self->currentList(), triggerId));
     }
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(self, triggerId);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return;
   if (isTriggerConflict(failure) && self->mounted()) {
     // The trigger moved on at the server (it fired or ended): the caller sees the list as the server has it.
     ++self->mutations_;

@@ -56,8 +56,7 @@ void PeerSessionsNotifier::publish(PeerSessionsState next) {
 platform::Future<void> PeerSessionsNotifier::fetchPeerSessions() { return runFetch(shared_from_this()); }
 
 platform::Future<void> PeerSessionsNotifier::runFetch(Self self) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self) -> platform::Future<void> {
     auto clientLoad = self->ref().future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     if (self->disposed()) co_return;
@@ -73,11 +72,9 @@ platform::Future<void> PeerSessionsNotifier::runFetch(Self self) {
     }
     next.sessions = std::move(sessions);
     self->publish(std::move(next));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure) || self->disposed()) co_return;
+  }(self);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure || platform::isCancellation(failure) || self->disposed()) co_return;
   logError(kPeerSessionsFetchFailedLog + sessionsFailureText(failure));
 }
 
@@ -90,8 +87,7 @@ void PeerSessionsNotifier::enableLiveUpdates() {
 platform::Future<void> PeerSessionsNotifier::connectAssessmentStream(Self self) {
   if (self->assessmentHub_ || self->streamConnecting_) co_return;
   self->streamConnecting_ = true;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self) -> platform::Future<void> {
     auto clientLoad = self->ref().future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     if (self->disposed()) co_return;
@@ -111,10 +107,9 @@ platform::Future<void> PeerSessionsNotifier::connectAssessmentStream(Self self) 
     platform::Future<void> connecting = hub->connect();
     co_await connecting;
     self->streamConnecting_ = false;
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   self->streamConnecting_ = false;
   // The hub arranges its own reconnection.
   if (platform::isCancellation(failure) || self->disposed()) co_return;
@@ -356,8 +351,8 @@ platform::Future<void> PeerSessionsNotifier::fetchPeerState(Self self, std::stri
                                                             std::optional<BigInteger> serverVersion) {
   const std::uint64_t selection = self->selection_;
   if (serverVersion && *serverVersion <= self->lastAppliedVersion_) co_return;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, std::string sessionId,
+                                      std::uint64_t selection) -> platform::Future<void> {
     auto clientLoad = self->ref().future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     if (self->disposed() || self->selection_ != selection) co_return;
@@ -373,11 +368,9 @@ platform::Future<void> PeerSessionsNotifier::fetchPeerState(Self self, std::stri
       next.stateBuffer = std::move(buffer);
     }
     self->publish(std::move(next));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure) || self->disposed() || self->selection_ != selection) co_return;
+  }(self, sessionId, selection);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure || platform::isCancellation(failure) || self->disposed() || self->selection_ != selection) co_return;
   if (isNotFoundError(failure)) {
     logWarning(kPeerStateNotFoundLog + sessionId);
   } else {

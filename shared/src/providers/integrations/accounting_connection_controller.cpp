@@ -71,8 +71,8 @@ platform::Future<void> runConnect(Connection self) {
   const std::string name(texts.name);
   self->setConnecting(true);
   logInfo("Starting " + name + " OAuth flow");
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Connection self, AccountingConnectionTexts texts,
+                                      std::string name) -> platform::Future<void> {
     platform::Future<std::optional<platform::HttpRawResponse>> sending =
         sendAccountingRequest(jsonRequest("POST", Config::goRestUrl() + std::string(texts.startPath)));
     const std::optional<platform::HttpRawResponse> sent = co_await sending;
@@ -110,9 +110,8 @@ platform::Future<void> runConnect(Connection self) {
       self->succeed("Successfully connected to " + name + "!");
       break;
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, texts, name);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure && !platform::isCancellation(failure)) {
     logError("Failed to connect to " + name, {{"error", connectionFailureText(failure)}});
     self->fail(failure, "Failed to connect to " + name);
@@ -125,8 +124,8 @@ platform::Future<void> runSave(Connection self) {
   const std::string name(texts.name);
   self->setSaving(true);
   const Json body = self->saveBody();
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Connection self, AccountingConnectionTexts texts, std::string name,
+                                      Json body) -> platform::Future<void> {
     platform::Future<std::optional<platform::HttpRawResponse>> sending =
         sendAccountingRequest(jsonRequest("POST", Config::goRestUrl() + std::string(texts.savePath), body.dump()));
     const std::optional<platform::HttpRawResponse> sent = co_await sending;
@@ -139,9 +138,8 @@ platform::Future<void> runSave(Connection self) {
     platform::Future<void> reloading = self->container().notifier(integrationsControllerProvider).loadIntegrations();
     co_await reloading;
     self->succeed(name + " integration settings saved successfully!");
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, texts, name, std::move(body));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure && !platform::isCancellation(failure)) {
     logError("Failed to save " + name + " settings", {{"error", connectionFailureText(failure)}});
     self->fail(failure, "Failed to save settings");

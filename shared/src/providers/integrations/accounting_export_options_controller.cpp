@@ -120,16 +120,14 @@ platform::Future<void> listLoading(AccountingOptions self, bool first) {
 
 platform::Future<void> defaultsLoading(AccountingOptions self) {
   self->setLoading(true);
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](AccountingOptions self) -> platform::Future<void> {
     self->applyDefaults();
     platform::Future<void> firstList = self->loadList(true);
     platform::Future<void> secondList = self->loadList(false);
     co_await firstList;
     co_await secondList;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure && platform::isCancellation(failure)) co_return;
   if (failure) logAccountingFailure(self->texts().defaultsFailure, failure);
   if (self->attached()) self->setLoading(false);

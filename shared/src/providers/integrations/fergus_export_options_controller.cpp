@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/services/integrations/integrations_service.h"
@@ -91,8 +92,7 @@ platform::Future<void> customerCreation(FergusOptions self, FergusCustomerForm f
     self->info("Please provide contact information (name or company)");
     co_return;
   }
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](FergusOptions self, FergusCustomerForm form) -> platform::Future<void> {
     platform::Future<std::shared_ptr<IntegrationsService>> preparing = requiredService(self);
     std::shared_ptr<IntegrationsService> service = co_await preparing;
     self->info("Creating customer...");
@@ -110,9 +110,8 @@ platform::Future<void> customerCreation(FergusOptions self, FergusCustomerForm f
     self->changed();
     self->announce();
     self->info("Customer " + quoted(name) + " created successfully");
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(form));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure) tellCreateFailure(self, "Failed to create customer: ", failure);
 }
 
@@ -126,8 +125,7 @@ platform::Future<void> siteCreation(FergusOptions self, FergusSiteForm form) {
     self->info("Please provide site address");
     co_return;
   }
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](FergusOptions self, FergusSiteForm form) -> platform::Future<void> {
     platform::Future<std::shared_ptr<IntegrationsService>> preparing = requiredService(self);
     std::shared_ptr<IntegrationsService> service = co_await preparing;
     self->info("Creating site...");
@@ -145,9 +143,8 @@ platform::Future<void> siteCreation(FergusOptions self, FergusSiteForm form) {
     self->changed();
     self->announce();
     self->info("Site " + quoted(name) + " created successfully");
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(form));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure) tellCreateFailure(self, "Failed to create site: ", failure);
 }
 
@@ -170,8 +167,8 @@ platform::Future<void> jobCreation(FergusOptions self, FergusJobForm form) {
   }
   const std::int64_t customerId = self->customer()->id;
   const std::int64_t siteId = self->site()->id;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](FergusOptions self, FergusJobForm form, std::int64_t customerId,
+                                      std::int64_t siteId) -> platform::Future<void> {
     platform::Future<std::shared_ptr<IntegrationsService>> preparing = requiredService(self);
     std::shared_ptr<IntegrationsService> service = co_await preparing;
     self->info("Creating job...");
@@ -183,9 +180,8 @@ platform::Future<void> jobCreation(FergusOptions self, FergusJobForm form) {
     self->changed();
     self->announce();
     self->info("Job " + quoted(number) + " created successfully");
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(form), customerId, siteId);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure) tellCreateFailure(self, "Failed to create job: ", failure);
 }
 

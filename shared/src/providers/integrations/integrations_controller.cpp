@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/ref.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -57,8 +58,7 @@ void appendIntegration(IntegrationsMap& map, const std::string& integrationId,
 
 platform::Future<void> integrationsLoading(Controller self) {
   startIntegrationsLoading(self);
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Controller self) -> platform::Future<void> {
     platform::Future<Service> reading = self->readService();
     const Service service = co_await reading;
     platform::Future<std::vector<std::shared_ptr<const IntegrationSettings>>> listing = service->listIntegrations();
@@ -86,11 +86,9 @@ platform::Future<void> integrationsLoading(Controller self) {
     logInfo("Loaded integrations",
             {{"providers", std::to_string(map.size())}, {"totalInstances", std::to_string(total)}});
     if (self->mounted()) self->setState(self->state().copyWith(false, std::nullopt, std::move(map)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) co_return;
+  }(self);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure || platform::isCancellation(failure)) co_return;
   recordIntegrationsFailure(self, "Failed to load integrations", {}, failure);
 }
 
@@ -143,15 +141,13 @@ struct IntegrationsChangeLog {
 
 platform::Future<void> integrationsChanging(Controller self, IntegrationsServiceCall call, IntegrationsChangeLog log) {
   startIntegrationsLoading(self);
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Controller self, IntegrationsServiceCall call) -> platform::Future<void> {
     platform::Future<Service> reading = self->readService();
     const Service service = co_await reading;
     platform::Future<void> changing = call(*service);
     co_await changing;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(call));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure) {
     if (!platform::isCancellation(failure)) recordIntegrationsFailure(self, log.failure, log.properties, failure);
     std::rethrow_exception(failure);
@@ -163,8 +159,7 @@ platform::Future<void> integrationsChanging(Controller self, IntegrationsService
 }
 
 platform::Future<bool> connectionTestingVia(Controller self) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<bool> attempt = [](Controller self) -> platform::Future<bool> {
     platform::Future<Service> reading = self->readService();
     const Service service = co_await reading;
     platform::Future<bool> testing = service->testConnection();
@@ -172,9 +167,9 @@ platform::Future<bool> connectionTestingVia(Controller self) {
     logInfo("Integration connection test",
             {{"integrationId", kFergusIntegrationId}, {"success", success ? "true" : "false"}});
     co_return success;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(self));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   if (!platform::isCancellation(failure)) {
     logError("Failed to test integration connection", withFailure({{"integrationId", kFergusIntegrationId}}, failure));
   }

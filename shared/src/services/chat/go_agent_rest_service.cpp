@@ -116,8 +116,8 @@ std::vector<T> strictObjectList(const Json& reply, std::string_view key) {
 
 platform::Future<AgentSession> createSessionCall(Client client, std::string url, Json body, AgentType agentType,
                                                  AgentSessionOptions options, Start start) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<AgentSession> attempt = [](Client client, std::string url, Json body,
+                                              Start start) -> platform::Future<AgentSession> {
     platform::Future<HttpResponse> sending =
         client->post(url, body, "createAgentSession", kSingleAttempt, HttpClientWrapper::kDefaultTimeout);
     const HttpResponse response = co_await sending;
@@ -129,9 +129,9 @@ platform::Future<AgentSession> createSessionCall(Client client, std::string url,
              {"skill", session.skill ? std::string(session.skill->toJson()) : std::string("none")},
              {"duration", durationText(start)}});
     co_return session;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(client), url, std::move(body), start);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   if (!platform::isCancellation(failure)) {
     LogProperties properties{{"endpoint", url}};
     if (options.skill) properties.emplace_back("skill", std::string(options.skill->toJson()));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/http/transport_error.h"
 #include "platform/json/format_error.h"
 #include "shared/src/api/http_client_wrapper.h"
@@ -101,12 +102,7 @@ platform::Future<void> GoAgentSseService::joinOrConnect(Self self, std::string u
   if (self->connectAttempt_.valid() && !self->connectAttempt_.isReady()) {
     const bool sameUrl = self->attemptUrl_ == url;
     platform::Future<void> running = self->connectAttempt_;
-    std::exception_ptr failure;
-    try {
-      co_await running;
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    const std::exception_ptr failure = co_await platform::failureOf(running, platform::Cancellation::returned);
     if (failure && sameUrl) std::rethrow_exception(failure);
     if (!failure && sameUrl && self->streamOpen_) co_return;
   }

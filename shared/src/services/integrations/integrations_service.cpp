@@ -6,6 +6,7 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/go_api_url.h"
@@ -147,8 +148,8 @@ platform::Future<void> reportedChange(const IntegrationsClient& client, Integrat
 
 platform::Future<bool> connectionTesting(IntegrationsClient client, std::string url, CallStart start) {
   logInfo("Testing integration connection", {{"integrationId", kFergusId}, {"endpoint", url}});
-  std::exception_ptr failure;
-  try {
+  platform::Future<bool> attempt = [](IntegrationsClient client, std::string url,
+                                      CallStart start) -> platform::Future<bool> {
     platform::Future<HttpResponse> exchange =
         integrationsExchange(client, "GET", url, std::nullopt, "testIntegrationConnection", start);
     const HttpResponse response = co_await exchange;
@@ -157,9 +158,9 @@ platform::Future<bool> connectionTesting(IntegrationsClient client, std::string 
                                                       {"success", success ? "true" : "false"},
                                                       {"duration", integrationsMillis(start)}});
     co_return success;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(client), url, start);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   if (!platform::isCancellation(failure)) {
     CentralizedErrorHandler::instance().handleApiError(
         url, failure, std::nullopt, std::nullopt, std::chrono::duration<double, std::milli>(integrationsNow() - start));

@@ -195,8 +195,7 @@ platform::Future<void> startingToListen(std::shared_ptr<Core> core) {
     co_return;
   }
   core->starting = true;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](std::shared_ptr<Core> core) -> platform::Future<void> {
     AudioRecorder& recorder = core->recorderNow();
     platform::Future<bool> asking = recorder.hasPermission();
     if (!co_await asking) throw std::runtime_error("Microphone permission not granted");
@@ -208,10 +207,9 @@ platform::Future<void> startingToListen(std::shared_ptr<Core> core) {
     core->setListening(true);
     logInfo("[Speech] Audio stream started, now listening");
     core->starting = false;
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(core);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   logError("[Speech] startListening failed: " + describeException(failure).text);
   core->setListening(false);
   core->starting = false;

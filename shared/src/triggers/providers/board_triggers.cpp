@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/state_error.h"
 #include "shared/src/api/api_over_client.h"
@@ -76,15 +77,13 @@ Future<void> BoardTriggers::refresh() {
 
 Future<void> BoardTriggers::refreshing(Self self, platform::Ref ref, TriggerScope scope) {
   if (auto notifier = self.lock()) notifier->setState(BoardTriggersValue::loading());
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, TriggerScope scope) -> Future<void> {
     Future<BoardTriggersState> loading = load(ref, std::move(scope));
     BoardTriggersState loaded = co_await loading;
     if (auto notifier = self.lock()) notifier->setState(BoardTriggersValue::data(std::move(loaded)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(scope));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (auto notifier = self.lock()) notifier->setState(BoardTriggersValue::error({failure, {}}));
 }
 
@@ -96,8 +95,7 @@ Future<void> BoardTriggers::loadMore() {
 }
 
 Future<void> BoardTriggers::loadingMore(Self self, platform::Ref ref, TriggerScope scope, std::string cursor) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, TriggerScope scope, std::string cursor) -> Future<void> {
     Future<BoardTriggersApi> reading = triggersApiOf(ref);
     const BoardTriggersApi api = co_await reading;
     Future<BoardTriggerPage> listing = api.listTriggers(std::move(scope), std::move(cursor));
@@ -108,9 +106,8 @@ Future<void> BoardTriggers::loadingMore(Self self, platform::Ref ref, TriggerSco
       triggers.insert(triggers.end(), page.triggers.begin(), page.triggers.end());
       notifier->setState(BoardTriggersValue::data(list.copyWith(std::move(triggers), page.nextCursor, page.truncated)));
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(scope), std::move(cursor));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (auto notifier = self.lock()) notifier->loadingMore_ = false;
   if (failure) std::rethrow_exception(failure);
 }

@@ -128,15 +128,10 @@ Future<bool> CrmViewState::runWrite(std::function<Future<void>()> write, Cancell
 Future<void> CrmViewState::reportFailure(Future<bool> write, std::string success, CancellationToken token,
                                          std::function<void()> onSuccess) {
   // A failed write has been logged below; the user hears of it here, as the form that asked has closed.
-  std::exception_ptr failure;
   bool ran = false;
-  try {
-    ran = co_await write;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Future<bool> attempt = [](Future<bool> write) -> Future<bool> { co_return co_await write; }(std::move(write));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) ran = attempt.get();
   if (token.isCancelled()) co_return;
   if (failure) {
     message(apiErrorMessageOr(failure), true);

@@ -372,15 +372,16 @@ void EditImageMetadataDialog::setSaving(bool saving) {
 
 platform::Future<void> EditImageMetadataDialog::runSave(EditImageMetadataDialog* self, std::string imageId, Json body,
                                                         platform::CancellationToken token) {
-  std::exception_ptr failure;
   std::optional<AssessmentImage> stored;
-  try {
+  platform::Future<std::optional<AssessmentImage>> attempt =
+      [](EditImageMetadataDialog* self, std::string imageId,
+         Json body) -> platform::Future<std::optional<AssessmentImage>> {
     platform::Future<AssessmentImage> updating =
         workspace_requests::updateAssessmentImage(self->container_, std::move(imageId), std::move(body));
-    stored = co_await updating;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await updating;
+  }(self, std::move(imageId), std::move(body));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) stored = attempt.get();
   if (token.isCancelled() || platform::isCancellation(failure)) co_return;
   if (failure) {
     self->setSaving(false);

@@ -7,6 +7,7 @@
 #include "app/screens/assessments/widgets/run_menu/run_error_message.h"
 #include "app/services/providers/agent_operations_controller.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/providers/chat/chat_delivery_selection_controller.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
@@ -23,17 +24,17 @@ platform::Future<void> startAssessmentRun(platform::ProviderContainer& container
   if (customPrompt && customPrompt->empty()) customPrompt.reset();
 
   std::optional<AssessmentRunDispatch> dispatch;
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::optional<AssessmentRunDispatch>> attempt =
+      [](platform::ProviderContainer& container, std::string assessmentId, std::optional<std::string> category,
+         std::optional<std::string> customPrompt,
+         ChatDeliverySelection delivery) -> platform::Future<std::optional<AssessmentRunDispatch>> {
     platform::Future<AssessmentRunDispatch> running =
         container.notifier(agentOperationsProvider)
             .runAssessmentInChat(assessmentId, delivery, category, std::move(customPrompt));
-    dispatch = co_await running;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return co_await running;
+  }(container, assessmentId, std::move(category), std::move(customPrompt), delivery);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) dispatch = attempt.get();
   if (failure) {
     // The choice stays, so that a retry goes the same way.
     if (!reporter->isShown()) co_return;

@@ -372,13 +372,13 @@ platform::Future<void> SnapshotsDialog::loading(SnapshotsDialog* self, platform:
   platform::Future<AssessmentSnapshotPage> listing =
       self->container_.notifier(snapshotControllerProvider)
           .listSnapshots(self->assessment_->id.value_or(""), static_cast<std::int64_t>(page) * kPageSize);
-  std::exception_ptr failure;
   AssessmentSnapshotPage result;
-  try {
-    result = co_await listing;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  platform::Future<AssessmentSnapshotPage> attempt =
+      [](platform::Future<AssessmentSnapshotPage> listing) -> platform::Future<AssessmentSnapshotPage> {
+    co_return co_await listing;
+  }(std::move(listing));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) result = attempt.get();
   if (token.isCancelled()) co_return;
   // A page that fails keeps what is shown, silently; of overlapping loads the last to complete wins.
   if (!failure) {
@@ -430,14 +430,14 @@ platform::Future<void> SnapshotsDialog::renaming(SnapshotsDialog* self, platform
   self->scheduleRebuild();
   platform::Future<Assessment> updating =
       self->container_.notifier(snapshotControllerProvider).renameSnapshot(id, name);
-  std::exception_ptr failure;
   std::optional<std::string> stored;
-  try {
+  platform::Future<std::optional<std::string>> attempt =
+      [](platform::Future<Assessment> updating) -> platform::Future<std::optional<std::string>> {
     const Assessment updated = co_await updating;
-    stored = updated.name;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return updated.name;
+  }(std::move(updating));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) stored = attempt.get();
   if (failure) logError("Failed to rename snapshot " + id + ": " + describeException(failure).text);
   if (token.isCancelled()) co_return;
   self->busySnapshotId_.clear();

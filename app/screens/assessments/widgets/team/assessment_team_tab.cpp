@@ -134,16 +134,15 @@ void AssessmentTeamTab::copyLink() {
 
 platform::Future<void> AssessmentTeamTab::runCopy(AssessmentTeamTab* self, std::string assessmentId,
                                                   platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](AssessmentTeamTab* self, std::string assessmentId,
+                                      platform::CancellationToken token) -> platform::Future<void> {
     platform::Future<std::string> creating = createAssessmentRestrictedLink(&self->container_, assessmentId);
     const std::string link = co_await creating;
     if (token.isCancelled()) co_return;
     platform::Future<void> copying = copyToClipboard(link);
     co_await copying;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(assessmentId), token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   if (failure) {
     const std::string text = describeException(failure).text;

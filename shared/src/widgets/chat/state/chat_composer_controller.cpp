@@ -221,12 +221,12 @@ platform::Future<void> ChatComposerController::executingSlashCommand(ChatCompose
   self->changed();
   GoAgentSessionController& session = self->container_.notifier(goAgentSessionControllerProvider(self->sessionKey_));
   std::optional<Json> reply;
-  std::exception_ptr failure;
-  try {
-    reply = co_await session.executeSlashCommand(text);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  platform::Future<std::optional<Json>> attempt =
+      [](std::string text, GoAgentSessionController& session) -> platform::Future<std::optional<Json>> {
+    co_return co_await session.executeSlashCommand(text);
+  }(text, session);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) reply = attempt.get();
   if (alive.isCancelled()) co_return;
   if (reply) {
     if (std::optional<ChatSideAnswer> side = slashSideAnswer(*reply, text)) {
@@ -258,12 +258,12 @@ platform::Future<void> ChatComposerController::compacting(ChatComposerController
   platform::Future<GoAgentCompactionResult> asking =
       self->container_.notifier(goAgentSessionControllerProvider(self->sessionKey_)).compactSession();
   std::optional<GoAgentCompactionResult> result;
-  std::exception_ptr failure;
-  try {
-    result = co_await asking;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  platform::Future<std::optional<GoAgentCompactionResult>> attempt =
+      [](platform::Future<GoAgentCompactionResult> asking) -> platform::Future<std::optional<GoAgentCompactionResult>> {
+    co_return co_await asking;
+  }(std::move(asking));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) result = attempt.get();
   if (alive.isCancelled()) co_return;
   if (result && !result->success) self->host_.notify(ChatNotifyLevel::error, result->message);
   if (failure && !platform::isCancellation(failure)) {
@@ -282,12 +282,11 @@ platform::Future<void> ChatComposerController::pickAttachments(
   isUploading_ = true;
   changed();
   std::optional<std::vector<ChatAttachment>> added;
-  std::exception_ptr failure;
-  try {
-    added = co_await pick();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  platform::Future<std::optional<std::vector<ChatAttachment>>> attempt =
+      [](std::function<platform::Future<std::vector<ChatAttachment>>()> pick)
+      -> platform::Future<std::optional<std::vector<ChatAttachment>>> { co_return co_await pick(); }(std::move(pick));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) added = attempt.get();
   if (alive.isCancelled()) co_return;
   if (added) {
     self->attachments_.insert(self->attachments_.end(), added->begin(), added->end());

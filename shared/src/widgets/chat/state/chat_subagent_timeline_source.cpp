@@ -57,18 +57,17 @@ platform::Future<void> ChatSubagentTimelineSource::fetch(ChatSubagentTimelineSou
                                                          ChatSubagentSessionEntry entry) {
   const std::string key = subagentGenerationKey(entry.runtime);
   const std::string sessionId = entry.entrySessionId;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](ChatSubagentTimelineSource* self, platform::CancellationToken alive,
+                                      std::string key, std::string sessionId) -> platform::Future<void> {
     auto reading = self->feed_.readState(sessionId, self->parentSessionId());
     const SessionStateBuffer state = co_await reading;
     if (alive.isCancelled()) co_return;
     self->fetched_.insert(key);
     self->inFlight_.erase(key);
     self->append(sessionId, subagentPartsFromState(state, sessionId));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, alive, key, sessionId);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (alive.isCancelled()) co_return;
   self->fetched_.insert(key);
   self->inFlight_.erase(key);

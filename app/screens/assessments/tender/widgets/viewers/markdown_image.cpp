@@ -72,21 +72,6 @@ std::shared_ptr<const MarkdownImage::Bytes> dataUrlBytes(const std::string& url)
 
 }  // namespace
 
-AssessmentImageRequests::AssessmentImageRequests(Loader loader)
-    : loader_(loader ? std::move(loader) : Loader(&readAssessmentImage)) {}
-
-platform::Future<AssessmentImage> AssessmentImageRequests::get(const std::string& imageId) {
-  auto found = pending_.find(imageId);
-  if (found == pending_.end()) found = pending_.emplace(imageId, loader_(imageId)).first;
-  return found->second;
-}
-
-void WebImageConsent::give() {
-  if (given_) return;
-  given_ = true;
-  givenSignal_.emit();
-}
-
 MarkdownImage::MarkdownImage(const std::string& source, const std::string& alt, AssessmentImageRequests& requests,
                              WebImageConsent& webImages, int maxWidth, std::filesystem::path assetsRoot)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), maxWidth_(maxWidth) {
@@ -125,7 +110,7 @@ MarkdownImage::MarkdownImage(const std::string& source, const std::string& alt, 
       load_->set_halign(Gtk::ALIGN_START);
       load_->signal_clicked().connect([&webImages] { webImages.give(); });
       pack_start(*load_, Gtk::PACK_SHRINK);
-      webImages.signalGiven().connect(sigc::mem_fun(*this, &MarkdownImage::loadWebImage));
+      consentGiven_ = webImages.givenChanges().listen([this](bool) { loadWebImage(); });
       break;
     case MarkdownImageSource::Kind::resource:
       if (std::optional<std::filesystem::path> file =

@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,43 +13,14 @@
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
+#include "app/services/assessment_files/assessment_image_requests.h"
+#include "app/services/assessment_files/web_image_consent.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "platform/async/stream.h"
 #include "shared/src/models/assessment_image.h"
 
 namespace tessarel {
-
-// The assessment images a markdown view has asked for, by id: one request per id for as long as the view lives,
-// however often the text is drawn again. Main loop only.
-class AssessmentImageRequests {
- public:
-  using Loader = std::function<platform::Future<AssessmentImage>(std::string imageId)>;
-
-  // `loader` answers an image record; by default readAssessmentImage.
-  explicit AssessmentImageRequests(Loader loader = {});
-  [[nodiscard]] platform::Future<AssessmentImage> get(const std::string& imageId);
-
- private:
-  Loader loader_;
-  std::map<std::string, platform::Future<AssessmentImage>> pending_;
-};
-
-// Whether the web images of one markdown file may be fetched: not until the user asks, for that file only, so that
-// opening a document never makes the application request an address the document names (on the local network
-// too). Main loop only.
-class WebImageConsent {
- public:
-  [[nodiscard]] bool given() const { return given_; }
-  // Lets the file's web images load; those waiting load at once.
-  void give();
-  // The next file's images wait again.
-  void reset() { given_ = false; }
-  [[nodiscard]] sigc::signal<void()>& signalGiven() { return givenSignal_; }
-
- private:
-  bool given_ = false;
-  sigc::signal<void()> givenSignal_;
-};
 
 // One image of a markdown file, where it stands in the text, at most `maxWidth` wide: an assessment image ("Missing
 // image reference", "Image not found", "Unable to load image" when its record cannot be read), a data image, or
@@ -93,6 +62,8 @@ class MarkdownImage : public Gtk::Box {
   Gtk::Button* load_ = nullptr;
   bool settled_ = false;
   platform::CancellationScope scope_;
+  // Last, so that no consent reaches a half-destroyed image.
+  platform::Subscription consentGiven_;
 };
 
 }  // namespace tessarel
