@@ -40,9 +40,7 @@ LoginScreen::LoginScreen(tessarel::platform::ProviderContainer& container) : Gtk
   tessarel::SharedLoginScreenConfig config;
   config.taglines = taglines();
   config.logoBuilder = [](int height) { return tessarel::makeAuthLogo(height, height * 6 / 10, iconPath(), "CADIX"); };
-  config.onAuthenticated = [](Gtk::Widget& context) {
-    tessarel::platform::Navigator::of(context).go("/projects");
-  };
+  config.onAuthenticated = [](Gtk::Widget& context) { tessarel::platform::Navigator::of(context).go("/projects"); };
   config.privacyPolicyUrl = tessarel::Config::webAppUrl() + "/privacy";
   config.signInTitle = "Welcome back";
   config.signInSubtitle = "Sign in to keep your projects moving without the drama.";

@@ -6,7 +6,6 @@
 
 #include "app/screens/settings/settings_tab_switcher.h"
 #include "app/screens/settings/tabs/company_settings.h"
-#include "app/screens/settings/tabs/integrations_settings.h"
 #include "app/screens/settings/tabs/security_settings.h"
 #include "app/screens/settings/tabs/user_settings.h"
 #include "app/widgets/context_extensions.h"
@@ -14,6 +13,7 @@
 #include "hub/providers/cadix_company_notifier.h"
 #include "hub/screens/cadix_settings_tabs.h"
 #include "hub/screens/settings/tabs/cadix_ui_customization.h"
+#include "hub/screens/settings/tabs/integrations_tab.h"
 #include "hub/screens/settings/tabs/triggers_tab.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/user.h"
@@ -73,17 +73,14 @@ void SettingsScreen::rebuild() {
   selected_ = cadixSettingsIndex(selected_, tabs_);
   narrow_ = tessarel::isMobileWidth(tessarel::screenWidth(*this));
   tessarel::discardChildren(*switcherSlot_);
-  tessarel::SettingsTabSwitcher::Options options{.tabs = tabs_,
-                                                 .selected = selected_,
-                                                 .narrow = narrow_,
-                                                 .onSelect = [this](int index) {
-                                                   // Not from inside the pressed control, which a rebuild may
-                                                   // take away.
-                                                   tessarel::platform::runLater(scope_,
-                                                                                [this, index] { select(index); });
-                                                 }};
-  auto* switcher =
-      Gtk::make_managed<tessarel::SettingsTabSwitcher>(std::move(options), tessarel::ThemeStyleProvider::currentTheme());
+  tessarel::SettingsTabSwitcher::Options options{
+      .tabs = tabs_, .selected = selected_, .narrow = narrow_, .onSelect = [this](int index) {
+        // Not from inside the pressed control, which a rebuild may
+        // take away.
+        tessarel::platform::runLater(scope_, [this, index] { select(index); });
+      }};
+  auto* switcher = Gtk::make_managed<tessarel::SettingsTabSwitcher>(std::move(options),
+                                                                    tessarel::ThemeStyleProvider::currentTheme());
   switcherSlot_->pack_start(*switcher, false, false);
   switcherSlot_->show_all();
   showSelectedView();
@@ -120,7 +117,7 @@ Gtk::Widget* SettingsScreen::makeTabView(const tessarel::SettingsTab& tab) {
   const std::string_view view = tab.view;
   if (view == "UserSettings") return Gtk::make_managed<tessarel::UserSettings>(container_, moduleCompanyOf);
   if (view == "SecuritySettings") return Gtk::make_managed<tessarel::SecuritySettings>(container_, false);
-  if (view == "IntegrationsTab") return Gtk::make_managed<tessarel::IntegrationsSettings>(container_);
+  if (view == "IntegrationsTab") return Gtk::make_managed<IntegrationsTab>(container_);
   if (view == "TriggersTab") return Gtk::make_managed<TriggersTab>(container_);
   if (view == "UICustomization") return Gtk::make_managed<UICustomization>(container_);
   return Gtk::make_managed<tessarel::CompanySettings>(container_);

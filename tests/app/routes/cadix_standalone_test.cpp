@@ -10,9 +10,11 @@
 
 #include "app/core/auth_controller.h"
 #include "app/routes/route_table.h"
-#include "platform/state/widget_binding.h"
+#include "app/screens/settings/settings_tab_switcher.h"
 #include "hub/screens/cadix_login_screen.h"
 #include "hub/screens/cadix_settings_screen.h"
+#include "platform/json/json_reader.h"
+#include "platform/state/widget_binding.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 
 namespace tessarel::cadix_standalone_test {
@@ -33,6 +35,19 @@ class CadixStandaloneTest : public test::SignedInWindowTest {
   }
   std::string labelOf(const std::string& name) { return test::labelText(find(name)); }
   cadix::SettingsScreen& settings() { return dynamic_cast<cadix::SettingsScreen&>(shown("SettingsScreen")); }
+  // A screenshot once the tab switcher's selection has faded in.
+  void settledShot(const std::string& name) {
+    EXPECT_TRUE(runLoopUntil(
+        [&] {
+          Gtk::Widget* fading = test::firstWidget(*window_, [](Gtk::Widget& widget) {
+            auto* switcher = dynamic_cast<SettingsTabSwitcher*>(&widget);
+            return switcher && switcher->fading();
+          });
+          return fading == nullptr;
+        },
+        kBound));
+    EXPECT_TRUE(test::saveScreenshot(*window_, name));
+  }
 };
 
 class CadixStandaloneSignInTest : public CadixStandaloneTest {
@@ -78,12 +93,12 @@ TEST_F(CadixStandaloneTest, SettingsOffersTheSixTabsAndEachShowsItsView) {
   ASSERT_TRUE(runLoopUntil([&] { return settings().tabs().size() == 6; }, kBound)) << "the company never loaded";
   EXPECT_EQ(labelOf("settings_title"), "Settings");
   const std::vector<std::pair<std::string, std::string>> tabs{
-      {"Company", "CompanySettings"},           {"Users", "UserSettings"},  {"Security", "SecuritySettings"},
-      {"Integrations", "integrations_settings"}, {"Triggers", "TriggersTab"}, {"UI", "UICustomization"}};
+      {"Company", "CompanySettings"},      {"Users", "UserSettings"},   {"Security", "SecuritySettings"},
+      {"Integrations", "IntegrationsTab"}, {"Triggers", "TriggersTab"}, {"UI", "UICustomization"}};
   for (const auto& [title, view] : tabs) {
     press("settings_tab_" + title);
     shown(view);
-    EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_settings_" + title + "_1280"));
+    settledShot("cadix_settings_" + title + "_1280");
   }
   // The module's security tab is the password card and the announced features alone.
   press("settings_tab_Security");
@@ -96,10 +111,83 @@ TEST_F(CadixStandaloneTest, SettingsOffersTheSixTabsAndEachShowsItsView) {
   window_->resize(767, 1000);
   shown("settings_tab_selector");
   EXPECT_EQ(find("settings_tab_Company"), nullptr);
-  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_settings_Triggers_767"));
+  // Each tab in the narrow form, chosen as the sheet chooses it.
+  for (std::size_t index = 0; index < tabs.size(); ++index) {
+    settings().select(static_cast<int>(index));
+    shown(tabs[index].second);
+    shown("settings_tab_selector");
+    EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_settings_" + tabs[index].first + "_767"));
+  }
   window_->resize(768, 1000);
   shown("settings_tab_Company");
   EXPECT_EQ(find("settings_tab_selector"), nullptr);
+}
+
+TEST_F(CadixStandaloneTest, TheLedgerRegistryShowsEachConnectionAndEditsPullsAndDisconnects) {
+  setenv("TZ", "Pacific/Auckland", 1);
+  backend_.rest().setRecording(true);
+  show("/settings", false, 1280);
+  press("settings_tab_Integrations");
+  shown("IntegrationsTab");
+  ASSERT_TRUE(runLoopUntil([&] { return find("ledger_card_ledger-3003-quickbooks") != nullptr; }, kBound));
+  EXPECT_EQ(labelOf("ledger_registry_count"), "4 connections");
+  // A lower-case "connected" is connected; a blank project is unassigned; only cost types are mapped.
+  EXPECT_EQ(labelOf("ledger_title_ledger-3003-quickbooks"), "QuickBooks");
+  EXPECT_EQ(labelOf("ledger_status_ledger-3003-quickbooks"), "connected");
+  EXPECT_EQ(labelOf("ledger_project_ledger-3003-quickbooks"), "Unassigned");
+  EXPECT_EQ(labelOf("ledger_sync_ledger-3003-quickbooks"), "Last successful sync 5 Mar 2026 14:30");
+  shown("ledger_pull_ledger-3003-quickbooks");
+  shown("ledger_disconnect_ledger-3003-quickbooks");
+  shown("ledger_mapping_summary_ledger-3003-quickbooks");
+  EXPECT_EQ(labelOf("ledger_sync_ledger-3002-myob"), "Never synced");
+  shown("ledger_mapping_missing_ledger-3002-myob");
+  EXPECT_EQ(find("ledger_pull_ledger-3002-myob"), nullptr) << "a disconnected ledger only offers its mapping";
+  settledShot("cadix_ledger_registry_1280");
+
+  press("ledger_edit_mapping_ledger-3003-quickbooks");
+  shown("ledger_mapping_dialog");
+  EXPECT_EQ(labelOf("ledger_mapping_title"), "QuickBooks field mapping");
+  EXPECT_EQ(findAs<Gtk::Entry>("ledger_mapping_cost_type_PLANT")->get_text(), "Plant hire");
+  findAs<Gtk::Entry>("ledger_mapping_account_ref")->set_text(" 200 ");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_ledger_mapping_1280"));
+  Gtk::Widget* saved = find("ledger_card_ledger-3003-quickbooks");
+  press("ledger_mapping_save");
+  ASSERT_TRUE(runLoopUntil([&] { return find("ledger_mapping_dialog") == nullptr; }, kBound));
+  std::vector<std::string> puts;
+  for (const test::FakeRequest& request : backend_.rest().requests()) {
+    if (request.method == "PUT" && request.path == "/go-api/pm/ledger-connections/ledger-3003-quickbooks") {
+      puts.push_back(request.body);
+    }
+  }
+  ASSERT_EQ(puts.size(), 1U);
+  const Json settings = parseJson(parseJson(puts.front()).at("settings").get<std::string>());
+  EXPECT_EQ(settings.at("defaultAccountRef"), "200");
+  EXPECT_EQ(settings.at("syncMemo"), "keep") << "an unknown member survives the save";
+  // The list loads again after the save: a new card.
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        return laidOut("ledger_card_ledger-3003-quickbooks") && find("ledger_card_ledger-3003-quickbooks") != saved;
+      },
+      kBound));
+
+  Gtk::Widget* pulled = find("ledger_card_ledger-3003-quickbooks");
+  press("ledger_pull_ledger-3003-quickbooks");
+  ASSERT_TRUE(runLoopUntil([&] { return labelOf("cadix_toast_text") == "Applied 2 payments"; }, kBound))
+      << labelOf("cadix_toast_text");
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        return laidOut("ledger_card_ledger-3003-quickbooks") && find("ledger_card_ledger-3003-quickbooks") != pulled;
+      },
+      kBound));
+
+  press("ledger_disconnect_ledger-3003-quickbooks");
+  shown("ledger_disconnect_question_card");
+  EXPECT_EQ(labelOf("ledger_disconnect_question_message"),
+            "Cadix stops pushing bills and pulling payments for QuickBooks on Unassigned. Already-synced records are "
+            "kept.");
+  press("ledger_disconnect_question_confirm");
+  ASSERT_TRUE(runLoopUntil([&] { return labelOf("cadix_toast_text") == "Ledger disconnected"; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return labelOf("ledger_registry_count") == "3 connections"; }, kBound));
 }
 
 TEST_F(CadixStandaloneTest, TheContactsPageShowsTheApplicationsCrmViewWithItsTitleAndRefresh) {

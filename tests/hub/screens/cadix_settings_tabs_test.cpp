@@ -45,7 +45,7 @@ TEST(CadixSettingsTabsTest, TheSelectionFollowsThePositionAndFallsBackToTheFirst
 TEST(CadixSettingsTabsTest, EachTabNamesItsViewAndIcon) {
   const std::vector<tessarel::SettingsTab> tabs = cadixSettingsTabs(true);
   const std::vector<std::pair<std::string, std::string>> expected{
-      {"CompanySettings", "business"}, {"UserSettings", "people"}, {"SecuritySettings", "shield"},
+      {"CompanySettings", "business"}, {"UserSettings", "people"},  {"SecuritySettings", "shield"},
       {"IntegrationsTab", "sync"},     {"TriggersTab", "schedule"}, {"UICustomization", "palette"}};
   ASSERT_EQ(tabs.size(), expected.size());
   for (std::size_t i = 0; i < tabs.size(); ++i) {

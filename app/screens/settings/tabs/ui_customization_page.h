@@ -47,8 +47,7 @@ void fillUICustomizationPage(Gtk::Box& page, platform::ProviderContainer& contai
   auto shown = std::make_shared<int>(-1);
   platform::bindProvider(
       page, container, preferences,
-      [&container, &preferences, &theme, body, shown,
-       showInfoToast](const typename PreferencesProvider::Value& state) {
+      [&container, &preferences, &theme, body, shown, showInfoToast](const typename PreferencesProvider::Value& state) {
         const int next = state.value() ? 2 : state.hasError() ? 1 : 0;
         if (next == *shown && next != 1) return;
         *shown = next;
@@ -57,15 +56,14 @@ void fillUICustomizationPage(Gtk::Box& page, platform::ProviderContainer& contai
           body->pack_start(*makeCentredProgress("ui_customization_spinner", kCentredProgressSize, ProgressSpace::row),
                            false, false, 24);
         } else if (next == 1) {
-          body->pack_start(*settingsTabLabel("Error: " + state.error()->message(), {}, "ui_customization_error"),
-                           false, false);
+          body->pack_start(*settingsTabLabel("Error: " + state.error()->message(), {}, "ui_customization_error"), false,
+                           false);
         } else {
           AppearanceSettingsHostOptions options{
               .showInfoToast = [body, showInfoToast](const std::string& text) { showInfoToast(*body, text); },
               .scheme = ThemeStyleProvider::currentTheme().colorScheme};
-          body->pack_start(
-              *Gtk::manage(makeAppearanceSettingsPanel(container, preferences, theme, options).release()), false,
-              false);
+          body->pack_start(*Gtk::manage(makeAppearanceSettingsPanel(container, preferences, theme, options).release()),
+                           false, false);
         }
         body->show_all();
       });
