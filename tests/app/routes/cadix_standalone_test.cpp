@@ -11,6 +11,8 @@
 #include "app/core/auth_controller.h"
 #include "app/routes/route_table.h"
 #include "app/screens/settings/settings_tab_switcher.h"
+#include "hub/providers/hub_theme_controller.h"
+#include "hub/providers/hub_ui_preferences_controller.h"
 #include "hub/screens/cadix_login_screen.h"
 #include "hub/screens/cadix_settings_screen.h"
 #include "platform/json/json_reader.h"
@@ -191,12 +193,32 @@ TEST_F(CadixStandaloneTest, TheLedgerRegistryShowsEachConnectionAndEditsPullsAnd
 }
 
 TEST_F(CadixStandaloneTest, TheContactsPageShowsTheApplicationsCrmViewWithItsTitleAndRefresh) {
+  backend_.rest().setRecording(true);
   show("/crm", false, 1280);
   shown("CrmScreen");
   shown("cadix_rail");
   shown("contacts_screen");
-  shown("refresh_crm");
   EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_crm_1280"));
+  const auto projectListings = [this] { return backend_.rest().requestCount("GET", "/go-api/pm/projects"); };
+  ASSERT_TRUE(runLoopUntil([&] { return projectListings() > 0; }, kBound));
+  const std::size_t before = projectListings();
+  press("refresh_crm");
+  EXPECT_TRUE(runLoopUntil([&] { return projectListings() > before; }, kBound)) << "the module's projects again";
+}
+
+TEST_F(CadixStandaloneTest, TheUiTabStoresAThemeModeInBothControllersAndToastsAGradientAtOnce) {
+  show("/settings", false, 1280);
+  press("settings_tab_UI");
+  shown("appearance_settings_panel");
+  ASSERT_TRUE(clickOnScreenUntil("theme_mode_dark", [this] {
+    const auto* stored = container_.read(cadix::uIPreferencesControllerProvider).value();
+    const auto* mode = container_.read(cadix::themeControllerProvider).value();
+    return stored && stored->themeMode == ThemeMode::dark && mode && *mode == ThemeMode::dark;
+  }));
+  ASSERT_TRUE(clickOnScreenUntil("color_mode_gradient", [this] { return laidOut("gradient_preset_grid"); }));
+  ASSERT_TRUE(clickOnScreenUntil("gradient_preset_Ocean Breeze",
+                                 [this] { return labelOf("cadix_toast_text") == "Gradient applied!"; }));
+  settledShot("cadix_settings_UI_dark_1280");
 }
 
 }  // namespace
