@@ -15,7 +15,9 @@ namespace {
 
 using tessarel::Json;
 
-CadixFinanceCompanyLedgerConnection rowOf(const Json& json) { return CadixFinanceCompanyLedgerConnection::fromJson(json); }
+CadixFinanceCompanyLedgerConnection rowOf(const Json& json) {
+  return CadixFinanceCompanyLedgerConnection::fromJson(json);
+}
 
 TEST(LedgerRegistryRulesTest, TheHeaderCountsOneConnectionApartFromAnyOtherNumber) {
   EXPECT_EQ(ledgerConnectionCountText(1), "1 connection");
@@ -54,7 +56,10 @@ TEST(LedgerRegistryRulesTest, TheMappingSummaryListsWhatIsSetInOrder) {
   const std::vector<Case> cases{
       {"nothing set", "", false, {}, 0},
       {"only cost-type values: configured, no account line",
-       R"({"costTypeTrackingValues": {"LABOUR": "Labour", "PLANT": "Hire"}})", true, {}, 2},
+       R"({"costTypeTrackingValues": {"LABOUR": "Labour", "PLANT": "Hire"}})",
+       true,
+       {},
+       2},
       {"everything",
        R"({"defaultAccountRef": "310", "defaultTaxRef": "INPUT", "projectTrackingName": "Job",
            "projectTrackingValue": "Storm", "costTypeTrackingName": "Cost type"})",
@@ -78,8 +83,8 @@ TEST(LedgerRegistryRulesTest, APullCountsOnlyANumericPaymentsApplied) {
     std::string toast;
   };
   const std::vector<Case> cases{
-      {{{"paymentsApplied", 1}}, "Applied 1 payment"},       {{{"paymentsApplied", 2.9}}, "Applied 2 payments"},
-      {{{"paymentsApplied", "3"}}, "Applied 0 payments"},    {Json::object(), "Applied 0 payments"},
+      {{{"paymentsApplied", 1}}, "Applied 1 payment"},        {{{"paymentsApplied", 2.9}}, "Applied 2 payments"},
+      {{{"paymentsApplied", "3"}}, "Applied 0 payments"},     {Json::object(), "Applied 0 payments"},
       {{{"paymentsApplied", nullptr}}, "Applied 0 payments"}, {Json::array(), "Applied 0 payments"},
   };
   for (const Case& c : cases) {

@@ -53,10 +53,9 @@ tessarel::SpanStyle smallHeading() { return {.namedSize = "small", .weight = 600
 // A sync health or mapping block under its heading.
 void addMappingSummary(Gtk::Box& card, const CadixFinanceLedgerFieldMapping& mapping, const std::string& id) {
   if (!mapping.isConfigured()) {
-    card.pack_start(
-        *ledgerText("No field mapping yet \u2014 pushes fail until a default account reference is set.",
-                    {.color = ledgerColours().error, .namedSize = "small"}, "ledger_mapping_missing_" + id),
-        false, false);
+    card.pack_start(*ledgerText("No field mapping yet \u2014 pushes fail until a default account reference is set.",
+                                {.color = ledgerColours().error, .namedSize = "small"}, "ledger_mapping_missing_" + id),
+                    false, false);
     return;
   }
   auto* block = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
@@ -65,8 +64,8 @@ void addMappingSummary(Gtk::Box& card, const CadixFinanceLedgerFieldMapping& map
   for (const std::string& line : ledgerMappingLines(mapping)) {
     block->pack_start(*ledgerText(line, {.namedSize = "small"}), false, false);
   }
-  block->pack_start(*ledgerText(ledgerCostTypesMappedText(mapping.costTypeTrackingValues.size()), mutedSmall()),
-                    false, false);
+  block->pack_start(*ledgerText(ledgerCostTypesMappedText(mapping.costTypeTrackingValues.size()), mutedSmall()), false,
+                    false);
   card.pack_start(*block, false, false);
 }
 
@@ -87,54 +86,50 @@ CadixFinanceLedgerRegistrySection::CadixFinanceLedgerRegistrySection(platform::P
   refresh->set_relief(Gtk::RELIEF_NONE);
   refresh->set_tooltip_text("Refresh ledger connections");
   refresh->set_valign(Gtk::ALIGN_CENTER);
-  refresh->signal_clicked().connect(
-      [this] { container_.invalidate(cadixFinanceCompanyLedgerConnectionsProvider); });
+  refresh->signal_clicked().connect([this] { container_.invalidate(cadixFinanceCompanyLedgerConnectionsProvider); });
   header->pack_end(*refresh, false, false);
   pack_start(*header, false, false);
   body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   body_->set_name("ledger_registry_body");
   pack_start(*body_, false, false);
-  platform::bindProvider(*this, container_, cadixFinanceCompanyLedgerConnectionsProvider,
-                         [this](const platform::AsyncValue<Connections>& state) {
-                           const Connections* held = state.value();
-                           // A reload keeps the cards on show until its list comes, so that the card whose pull or
-                           // disconnect dropped the list can still tell its outcome.
-                           if (state.isLoading() && held && !state.hasError()) return;
-                           count_->set_visible(held != nullptr);
-                           if (held) count_->set_text(ledgerConnectionCountText(held->size()));
-                           tessarel::discardChildren(*body_);
-                           if (state.hasError()) {
-                             body_->pack_start(
-                                 *ledgerText("Failed to load ledger connections: " +
-                                                 tessarel::apiErrorMessageOr(state.error()->exception),
-                                             {.color = ledgerColours().error}, "ledger_registry_error"),
-                                 false, false);
-                             auto* retry = Gtk::make_managed<Gtk::Button>("Retry");
-                             retry->set_name("ledger_registry_retry");
-                             retry->set_halign(Gtk::ALIGN_START);
-                             retry->signal_clicked().connect([this] {
-                               container_.invalidate(cadixFinanceCompanyLedgerConnectionsProvider);
-                             });
-                             body_->pack_start(*retry, false, false);
-                           } else if (!held) {
-                             auto* band = tessarel::makeCentredProgress("ledger_registry_loading");
-                             band->set_size_request(-1, kRegistryLoadingBand);
-                             body_->pack_start(*band, false, false);
-                           } else if (held->empty()) {
-                             body_->pack_start(*ledgerText("No accounting ledger is connected yet. Connect one from "
-                                                           "a project\u2019s Invoices section.",
-                                                           {.color = ledgerColours().onSurfaceVariant},
-                                                           "ledger_registry_empty"),
-                                               false, false);
-                           } else {
-                             for (const CadixFinanceCompanyLedgerConnection& row : *held) {
-                               body_->pack_start(*Gtk::make_managed<LedgerConnectionCard>(container_, row), false,
-                                                 false);
-                             }
-                           }
-                           show_all();
-                           count_->set_visible(held != nullptr);
-                         });
+  platform::bindProvider(
+      *this, container_, cadixFinanceCompanyLedgerConnectionsProvider,
+      [this](const platform::AsyncValue<Connections>& state) {
+        const Connections* held = state.value();
+        // A reload keeps the cards on show until its list comes, so that the card whose pull or
+        // disconnect dropped the list can still tell its outcome.
+        if (state.isLoading() && held && !state.hasError()) return;
+        count_->set_visible(held != nullptr);
+        if (held) count_->set_text(ledgerConnectionCountText(held->size()));
+        tessarel::discardChildren(*body_);
+        if (state.hasError()) {
+          body_->pack_start(
+              *ledgerText("Failed to load ledger connections: " + tessarel::apiErrorMessageOr(state.error()->exception),
+                          {.color = ledgerColours().error}, "ledger_registry_error"),
+              false, false);
+          auto* retry = Gtk::make_managed<Gtk::Button>("Retry");
+          retry->set_name("ledger_registry_retry");
+          retry->set_halign(Gtk::ALIGN_START);
+          retry->signal_clicked().connect(
+              [this] { container_.invalidate(cadixFinanceCompanyLedgerConnectionsProvider); });
+          body_->pack_start(*retry, false, false);
+        } else if (!held) {
+          auto* band = tessarel::makeCentredProgress("ledger_registry_loading");
+          band->set_size_request(-1, kRegistryLoadingBand);
+          body_->pack_start(*band, false, false);
+        } else if (held->empty()) {
+          body_->pack_start(*ledgerText("No accounting ledger is connected yet. Connect one from "
+                                        "a project\u2019s Invoices section.",
+                                        {.color = ledgerColours().onSurfaceVariant}, "ledger_registry_empty"),
+                            false, false);
+        } else {
+          for (const CadixFinanceCompanyLedgerConnection& row : *held) {
+            body_->pack_start(*Gtk::make_managed<LedgerConnectionCard>(container_, row), false, false);
+          }
+        }
+        show_all();
+        count_->set_visible(held != nullptr);
+      });
 }
 
 LedgerConnectionCard::LedgerConnectionCard(platform::ProviderContainer& container,
@@ -157,8 +152,10 @@ LedgerConnectionCard::LedgerConnectionCard(platform::ProviderContainer& containe
   title->pack_end(*chip, false, false);
   column->pack_start(*title, false, false);
   column->pack_start(*ledgerText(ledgerProjectLabel(row_), mutedSmall(), "ledger_project_" + id), false, false);
-  if (connection.tenantRef) column->pack_start(*ledgerText("Tenant " + *connection.tenantRef, mutedSmall()), false, false);
-  if (connection.ownerEmail) column->pack_start(*ledgerText("Owner " + *connection.ownerEmail, mutedSmall()), false, false);
+  if (connection.tenantRef)
+    column->pack_start(*ledgerText("Tenant " + *connection.tenantRef, mutedSmall()), false, false);
+  if (connection.ownerEmail)
+    column->pack_start(*ledgerText("Owner " + *connection.ownerEmail, mutedSmall()), false, false);
   auto* health = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   health->pack_start(*ledgerText("Sync health", smallHeading()), false, false);
   health->pack_start(*ledgerText(ledgerLastSyncText(row_.syncHealth), {.namedSize = "small"}, "ledger_sync_" + id),
@@ -183,10 +180,10 @@ LedgerConnectionCard::LedgerConnectionCard(platform::ProviderContainer& containe
     actions->pack_start(*disconnect_, false, false);
   }
   column->pack_start(*actions, false, false);
-  pack_start(*Gtk::make_managed<tessarel::ContentCard>(*column, tessarel::ThemeStyleProvider::currentTheme(),
-                                                       tessarel::ContentCardOptions{
-                                                           .padding = tessarel::EdgeInsets::all(16)}),
-             false, false);
+  pack_start(
+      *Gtk::make_managed<tessarel::ContentCard>(*column, tessarel::ThemeStyleProvider::currentTheme(),
+                                                tessarel::ContentCardOptions{.padding = tessarel::EdgeInsets::all(16)}),
+      false, false);
 }
 
 void LedgerConnectionCard::setBusy(bool busy) {
@@ -199,7 +196,8 @@ void LedgerConnectionCard::setBusy(bool busy) {
   if (disconnect_) disconnect_->set_sensitive(!busy);
 }
 
-platform::Future<void> LedgerConnectionCard::editMapping(LedgerConnectionCard* self, platform::CancellationToken alive) {
+platform::Future<void> LedgerConnectionCard::editMapping(LedgerConnectionCard* self,
+                                                         platform::CancellationToken alive) {
   platform::Future<std::optional<bool>> editing =
       CadixFinanceLedgerMappingDialog::show(*self, self->container_, self->row_.connection);
   const std::optional<bool> saved = co_await editing;
@@ -235,10 +233,10 @@ platform::Future<void> LedgerConnectionCard::pullPayments(LedgerConnectionCard* 
 platform::Future<void> LedgerConnectionCard::disconnect(LedgerConnectionCard* self, platform::CancellationToken alive) {
   if (self->busy_) co_return;
   platform::Future<bool> asking = tessarel::confirm(*self, {.title = "Disconnect ledger?",
-                                                           .message = ledgerDisconnectQuestion(self->row_),
-                                                           .confirmLabel = "Disconnect",
-                                                           .destructive = false,
-                                                           .name = "ledger_disconnect_question"});
+                                                            .message = ledgerDisconnectQuestion(self->row_),
+                                                            .confirmLabel = "Disconnect",
+                                                            .destructive = false,
+                                                            .name = "ledger_disconnect_question"});
   const bool confirmed = co_await asking;
   if (alive.isCancelled() || !confirmed) co_return;
   self->setBusy(true);
@@ -290,8 +288,8 @@ class LedgerMappingContent : public Gtk::Box {
     for (const auto& [wire, value] : texts.costTypeValues) {
       const std::optional<tessarel::CostType> type = tessarel::CostType::maybeFromJson(tessarel::Json(wire));
       const std::string label = type ? std::string(type->label()) : wire;
-      costTypes_.emplace_back(wire, addField(*fields, label + " tracking value", "ledger_mapping_cost_type_" + wire,
-                                             value));
+      costTypes_.emplace_back(wire,
+                              addField(*fields, label + " tracking value", "ledger_mapping_cost_type_" + wire, value));
     }
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
     scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -348,8 +346,8 @@ class LedgerMappingContent : public Gtk::Box {
     if (self->saving_) co_return;
     self->setSaving(true);
     const std::string id = self->connection_.id;
-    platform::Future<void> saving = saveLedgerFieldMapping(
-        self->container_, id, ledgerMappingFromTexts(self->connection_.settings, self->typed()));
+    platform::Future<void> saving =
+        saveLedgerFieldMapping(self->container_, id, ledgerMappingFromTexts(self->connection_.settings, self->typed()));
     std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
     if (failure) tessarel::logError("Ledger field mapping save failed: " + tessarel::apiErrorMessageOr(failure));
     if (alive.isCancelled()) co_return;

@@ -25,9 +25,9 @@ IntegrationsTab::IntegrationsTab(tessarel::platform::ProviderContainer& containe
   auto* registry = Gtk::make_managed<CadixFinanceLedgerRegistrySection>(container);
   registry->set_margin_top(12);
   column->pack_start(*registry, false, false);
-  auto* card = Gtk::make_managed<tessarel::ContentCard>(
-      *column, tessarel::ThemeStyleProvider::currentTheme(),
-      tessarel::ContentCardOptions{.padding = tessarel::EdgeInsets::all(20)});
+  auto* card =
+      Gtk::make_managed<tessarel::ContentCard>(*column, tessarel::ThemeStyleProvider::currentTheme(),
+                                               tessarel::ContentCardOptions{.padding = tessarel::EdgeInsets::all(20)});
   auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   page->property_margin() = 16;
   page->pack_start(*card, false, false);
