@@ -120,6 +120,13 @@ TEST_F(CadixStandaloneTest, SettingsOffersTheSixTabsAndEachShowsItsView) {
     shown("settings_tab_selector");
     EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_settings_" + tabs[index].first + "_767"));
   }
+  // The sheet picks by the pointer too, and marks the tab chosen before.
+  ASSERT_TRUE(
+      clickOnScreenUntil("settings_tab_selector", [this] { return laidOut("settings_tab_sheet_row_Triggers"); }));
+  EXPECT_TRUE(laidOut("settings_tab_sheet_check"));
+  ASSERT_TRUE(clickOnScreenUntil("settings_tab_sheet_row_Triggers",
+                                 [this] { return find("settings_tab_sheet") == nullptr && laidOut("TriggersTab"); }));
+  EXPECT_EQ(settings().selectedIndex(), 4);
   window_->resize(768, 1000);
   shown("settings_tab_Company");
   EXPECT_EQ(find("settings_tab_selector"), nullptr);
