@@ -199,6 +199,29 @@ TEST_F(CadixStandaloneTest, TheLedgerRegistryShowsEachConnectionAndEditsPullsAnd
   ASSERT_TRUE(runLoopUntil([&] { return labelOf("ledger_registry_count") == "3 connections"; }, kBound));
 }
 
+TEST_F(CadixStandaloneTest, APullWhoseCardWentWithItsTabEndsWithoutAToast) {
+  const std::string pull = "/go-api/pm/ledger-connections/ledger-3001-xero/pull-payments";
+  test::FakeHold hold;
+  backend_.rest().on("POST", pull, [hold](const test::FakeRequest&) {
+    return test::FakeResponse{.body = R"({"paymentsApplied": 2})", .hold = hold};
+  });
+  show("/settings", false, 1280);
+  press("settings_tab_Integrations");
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("ledger_pull_ledger-3001-xero"); }, kBound));
+  press("ledger_pull_ledger-3001-xero");
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 1; }, kBound));
+  // The tab, and the card with it, goes while the pull is on the wire.
+  press("settings_tab_Triggers");
+  shown("TriggersTab");
+  ASSERT_TRUE(runLoopUntil([&] { return find("ledger_registry") == nullptr; }, kBound));
+  for (int turn = 0; turn < 20; ++turn) test::runOneTurn();
+  hold.release();
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 0; }, kBound));
+  for (int turn = 0; turn < 50; ++turn) test::runOneTurn();
+  EXPECT_NE(labelOf("cadix_toast_text"), "Applied 2 payments");
+  EXPECT_NE(labelOf("cadix_toast_text").rfind("Pull payments failed", 0), 0U) << "a cancellation is never shown";
+}
+
 TEST_F(CadixStandaloneTest, TheContactsPageShowsTheApplicationsCrmViewWithItsTitleAndRefresh) {
   backend_.rest().setRecording(true);
   show("/crm", false, 1280);
