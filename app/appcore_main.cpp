@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include <gtk/gtk.h>
 #include <nlohmann/json.hpp>
 
+#include "app/routes/route_table.h"
 #include "app/screens/assessments/widgets/image_views/desktop_image_drop_router.h"
 #include "app/startup/application_quit.h"
 #include "app/startup/platform_services.h"
@@ -63,6 +65,7 @@ extern "C" __attribute__((visibility("default"))) int engine_app_main(const Engi
   auto& arguments = entryArguments();
   arguments.assign(context->argv, context->argv + context->argc);
   writeEntryRecord();
+  tessarel::setCadixStandalone(std::ranges::find(arguments, std::string("--cadix")) != arguments.end());
   if (std::optional<std::string> start = tessarel::platform::startLocationArgument(arguments)) {
     tessarel::platform::setLaunchLocation(std::move(*start));
   }

@@ -528,10 +528,41 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
   return shell;
 }
 
+// The module on its own (the application started with "--cadix"): its routes at the root, not embedded, so
+// "/login", "/settings" and "/profile" are its own; a signed-out user is held on "/login", a signed-in one leaves it
+// for "/projects".
+std::shared_ptr<platform::Router> cadixStandaloneRouter(platform::Ref& ref, bool signedIn) {
+  platform::RouterConfig config;
+  config.rootNavigatorKey = &rootNavigatorKey;
+  auto mount = std::make_shared<const cadix::CadixConfig>(cadix::CadixConfig{.basePath = "", .embedded = false});
+  for (Route& route : cadix::buildCadixRoutes(std::move(mount), ref.container())) {
+    config.routes.emplace_back(std::move(route));
+  }
+  config.redirect = [ref, signedIn](const RouteState& state) -> std::optional<std::string> {
+    if (!ref.mounted()) return std::nullopt;
+    if (!signedIn && state.path != kLoginLocation) return std::string(kLoginLocation);
+    if (signedIn && state.path == kLoginLocation) return std::string("/projects");
+    return std::nullopt;
+  };
+  config.notFound = notFoundPage;
+  config.errorPage = errorPage;
+  return platform::Router::create(std::move(config));
+}
+
+bool& cadixStandaloneFlag() {
+  static bool standalone = false;
+  return standalone;
+}
+
 }  // namespace
+
+void setCadixStandalone(bool standalone) { cadixStandaloneFlag() = standalone; }
+
+bool cadixStandalone() { return cadixStandaloneFlag(); }
 
 std::shared_ptr<platform::Router> authRouter(platform::Ref& ref) {
   const bool signedIn = isSignedIn(ref.watch(authControllerProvider));
+  if (cadixStandalone()) return cadixStandaloneRouter(ref, signedIn);
   platform::RouterConfig config;
   config.rootNavigatorKey = &rootNavigatorKey;
   config.routes.reserve(18);

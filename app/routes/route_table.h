@@ -22,6 +22,11 @@ class ProviderContainer;
 // the page says "Assessment not found". The query's chat intent and the payload's "isSnapshot" go to the workspace.
 [[nodiscard]] Gtk::Widget* makeAssessmentWorkspacePage(platform::ProviderContainer& container,
                                                        const platform::RouteState& state, bool tenderRoute);
+// Whether the application runs the hub module on its own (the argument "--cadix"), set once at start before the
+// first router is built.
+void setCadixStandalone(bool standalone);
+[[nodiscard]] bool cadixStandalone();
+
 // The application's router for the auth state as it is now, not yet started. Its pages read the container
 // through `ref`.
 [[nodiscard]] std::shared_ptr<platform::Router> authRouter(platform::Ref& ref);

@@ -4,11 +4,15 @@
 #include <memory>
 #include <utility>
 
+#include "app/screens/settings/profile_screen.h"
 #include "app/widgets/route_placeholder.h"
 #include "hub/app/cadix_shell.h"
 #include "hub/features/finance_hub/finance_tab.h"
 #include "hub/features/project_hub/project_tab.h"
 #include "hub/models/file_preview_item.h"
+#include "hub/screens/cadix_crm_screen.h"
+#include "hub/screens/cadix_login_screen.h"
+#include "hub/screens/cadix_settings_screen.h"
 #include "hub/screens/file_preview_screen.h"
 #include "hub/screens/issue_detail/issue_detail_screen.h"
 #include "hub/screens/user_files_screen.h"
@@ -133,12 +137,23 @@ Route shellRoute(const std::shared_ptr<const CadixConfig>& config, tessarel::pla
           under(at, "/files"),
           [&container](const RouteState&) -> Gtk::Widget* { return Gtk::make_managed<UserFilesScreen>(container); },
           fixedKey("UserFilesScreen")),
-      page(under(at, "/crm"), screen("CrmScreen"), fixedKey("CrmScreen")),
+      page(
+          under(at, "/crm"),
+          [&container](const RouteState&) -> Gtk::Widget* { return Gtk::make_managed<CrmScreen>(container); },
+          fixedKey("CrmScreen")),
       filePreview(under(at, "/file-preview"), container),
   };
   if (!at.embedded) {
-    shell.children.push_back(page(under(at, "/settings"), screen("SettingsScreen"), fixedKey("SettingsScreen")));
-    shell.children.push_back(page(under(at, "/profile"), screen("ProfileScreen"), fixedKey("ProfileScreen")));
+    shell.children.push_back(page(
+        under(at, "/settings"),
+        [&container](const RouteState&) -> Gtk::Widget* { return Gtk::make_managed<SettingsScreen>(container); },
+        fixedKey("SettingsScreen")));
+    shell.children.push_back(page(
+        under(at, "/profile"),
+        [&container](const RouteState&) -> Gtk::Widget* {
+          return Gtk::make_managed<tessarel::ProfileScreen>(container);
+        },
+        fixedKey("ProfileScreen")));
   }
   return shell;
 }
@@ -148,7 +163,11 @@ Route shellRoute(const std::shared_ptr<const CadixConfig>& config, tessarel::pla
 std::vector<Route> buildCadixRoutes(std::shared_ptr<const CadixConfig> config,
                                     tessarel::platform::ProviderContainer& container) {
   std::vector<Route> routes;
-  if (!config->embedded) routes.push_back(page("/login", screen("LoginScreen"), {}));
+  if (!config->embedded) {
+    routes.push_back(page(
+        "/login", [&container](const RouteState&) -> Gtk::Widget* { return Gtk::make_managed<LoginScreen>(container); },
+        {}));
+  }
   routes.push_back(page(
       config->resolve("/projects/:projectId/issues/:issueId"),
       [&container, config](const RouteState& state) -> Gtk::Widget* {

@@ -15,9 +15,9 @@ namespace tessarel {
 
 std::string trimmedText(const std::string& text) { return std::string(trimText(text)); }
 
-Gtk::Widget* makeAuthLogo(int height, int textSize) {
+Gtk::Widget* makeAuthLogo(int height, int textSize, const std::string& path, const std::string& wordMark) {
   try {
-    auto pixbuf = Gdk::Pixbuf::create_from_file("data/app_assets/assets/images/logo.png", -1, height, true);
+    auto pixbuf = Gdk::Pixbuf::create_from_file(path, -1, height, true);
     auto* image = Gtk::make_managed<Gtk::Image>(pixbuf);
     image->set_name("auth_logo");
     return image;
@@ -25,7 +25,7 @@ Gtk::Widget* makeAuthLogo(int height, int textSize) {
     auto* text = Gtk::make_managed<Gtk::Label>();
     text->set_name("auth_logo");
     text->set_markup(
-        textSpan("TESSAREL", {.points = static_cast<double>(textSize), .weight = 700, .letterSpacingPoints = 1.2}));
+        textSpan(wordMark, {.points = static_cast<double>(textSize), .weight = 700, .letterSpacingPoints = 1.2}));
     text->get_style_context()->add_class("primary-text");
     return text;
   }

@@ -26,9 +26,11 @@ namespace tessarel {
 // `text` without leading and trailing white space.
 [[nodiscard]] std::string trimmedText(const std::string& text);
 
-// The logo at `height`: the image asset "assets/images/logo.png", or the text "TESSAREL" (bold, letter spacing 1.2,
-// `textSize` px) when the image cannot be loaded. Named "auth_logo".
-[[nodiscard]] Gtk::Widget* makeAuthLogo(int height, int textSize);
+// The logo at `height`: the image at `path` (the application's "assets/images/logo.png"), or the text `wordMark`
+// (bold, letter spacing 1.2, `textSize` px) when the image cannot be loaded. Named "auth_logo".
+[[nodiscard]] Gtk::Widget* makeAuthLogo(int height, int textSize,
+                                        const std::string& path = "data/app_assets/assets/images/logo.png",
+                                        const std::string& wordMark = "TESSAREL");
 
 // A label whose text is `text` in `size` px, bold when `bold`.
 void setSizedText(Gtk::Label& label, const std::string& text, int size, bool bold);

@@ -37,11 +37,6 @@ std::string lowered(std::string text) {
   return text;
 }
 
-std::shared_ptr<User> heldCompany(platform::ProviderContainer& container) {
-  const auto* held = container.read(companyProvider).value();
-  return held ? *held : nullptr;
-}
-
 std::string roleUrl(const UserRole& member, std::string_view tail) {
   return goApiUrl("/go-api/user-roles/" + platform::encodePathSegment(member.id.value_or("")) + std::string(tail));
 }
@@ -58,7 +53,14 @@ std::string CompanyUsersController::statusLabel(const UserRole& member) {
   return "Active";
 }
 
-CompanyUsersController::CompanyUsersController(platform::ProviderContainer& container) : container_(container) {}
+CompanyUsersController::CompanyUsersController(platform::ProviderContainer& container, CompanySource company)
+    : container_(container), company_(std::move(company)) {}
+
+std::shared_ptr<User> CompanyUsersController::heldCompany() const {
+  if (company_) return company_(container_);
+  const auto* held = container_.read(companyProvider).value();
+  return held ? *held : nullptr;
+}
 
 void CompanyUsersController::setSearch(std::string text) {
   search_ = std::move(text);
@@ -77,7 +79,7 @@ std::optional<std::string> CompanyUsersController::signedInUserId() const {
 
 bool CompanyUsersController::canManageUsers() const {
   const std::optional<std::string> me = signedInUserId();
-  if (!me || !heldCompany(container_)) return false;
+  if (!me || !heldCompany()) return false;
   const auto mine =
       std::ranges::find_if(members_, [&me](const Member& member) { return member->user && member->user->id == me; });
   if (mine == members_.end()) return false;
@@ -124,7 +126,7 @@ platform::Future<void> CompanyUsersController::loading(Self self) {
   self->loading_ = true;
   self->notifyChanged();
   platform::Future<void> attempt = [](Self self) -> platform::Future<void> {
-    if (const std::shared_ptr<User> company = heldCompany(self->container_)) {
+    if (const std::shared_ptr<User> company = self->heldCompany()) {
       platform::Future<CompanyDataApi> reading =
           CompanyDataApi::of(self->container_.read(platform::containerRefProvider));
       CompanyDataApi api = co_await reading;
@@ -151,7 +153,7 @@ platform::Future<void> CompanyUsersController::updating(Self self, CompanyUsersC
 }
 
 platform::Future<bool> CompanyUsersController::removing(Self self, CompanyUsersController::Member member) {
-  if (!heldCompany(self->container_) || !member->user) co_return false;
+  if (!self->heldCompany() || !member->user) co_return false;
   platform::Future<std::shared_ptr<HttpClientWrapper>> reading = self->container_.future(httpClientProvider);
   const std::shared_ptr<HttpClientWrapper> client = co_await reading;
   platform::Future<void> sending =
@@ -177,7 +179,7 @@ platform::Future<CompanyUsersController::Search> CompanyUsersController::searchi
 }
 
 platform::Future<bool> CompanyUsersController::adding(Self self, std::shared_ptr<User> user) {
-  const std::shared_ptr<User> company = heldCompany(self->container_);
+  const std::shared_ptr<User> company = self->heldCompany();
   if (!company) co_return false;
   platform::Future<void> inviting = UserApi::addUser(*company, *user);
   co_await inviting;

@@ -39,7 +39,10 @@ class CompanyUsersController : public std::enable_shared_from_this<CompanyUsersC
   // "Pending", "Declined", else "Active".
   [[nodiscard]] static std::string statusLabel(const UserRole& member);
 
-  explicit CompanyUsersController(platform::ProviderContainer& container);
+  // Where the company comes from at the moment of use; none reads the application's company.
+  using CompanySource = std::function<std::shared_ptr<User>(platform::ProviderContainer& container)>;
+
+  explicit CompanyUsersController(platform::ProviderContainer& container, CompanySource company = {});
 
   // Called after each change of the state; the tab redraws.
   std::function<void()> onChanged;
@@ -89,9 +92,11 @@ class CompanyUsersController : public std::enable_shared_from_this<CompanyUsersC
   [[nodiscard]] static platform::Future<Search> searching(Self self, std::string email);
   [[nodiscard]] static platform::Future<bool> adding(Self self, std::shared_ptr<User> user);
   [[nodiscard]] std::optional<std::string> signedInUserId() const;
+  [[nodiscard]] std::shared_ptr<User> heldCompany() const;
   void notifyChanged() const;
 
   platform::ProviderContainer& container_;
+  CompanySource company_;
   Members members_;
   Member selected_;
   std::string search_;

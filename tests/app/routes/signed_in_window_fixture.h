@@ -79,13 +79,15 @@ class SignedInWindowTest : public testing::Test {
     CloudClients::install(
         CloudClients::create({.storeFactory = [store] { return store; }, .launcher = {}, .configText = {}}));
     runUntilComplete(CloudClients::instance().configureForCurrentEnvironment(), kBound);
-    runUntilComplete(CloudClients::instance().identity()->signIn(backend_.demoEmail(), backend_.demoPassword()),
-                     kBound);
+    if (signInAtStart_) {
+      runUntilComplete(CloudClients::instance().identity()->signIn(backend_.demoEmail(), backend_.demoPassword()),
+                       kBound);
+    }
     AuthControllerProviderSeam::install();
     ObjectStorage::install(std::make_shared<CloudObjectStorage>());
     platform::setGlobalProviderContainer(container_);
     runUntilComplete(container_.notifier(authControllerProvider).initializeFromSession(), kBound);
-    ASSERT_TRUE(container_.notifier(authControllerProvider).currentUser());
+    if (signInAtStart_) ASSERT_TRUE(container_.notifier(authControllerProvider).currentUser());
   }
   void TearDown() override {
     window_.reset();
@@ -217,6 +219,8 @@ class SignedInWindowTest : public testing::Test {
       {.seedDir = TESSAREL_SOURCE_DIR "/tools/dev_backend/seed", .systemNotifications = false}};
   platform::ProviderContainer container_;
   std::unique_ptr<Gtk::Window> window_;
+  // Off in a subclass's constructor: the test starts signed out, with the identity client configured.
+  bool signInAtStart_ = true;
 };
 
 }  // namespace tessarel::test

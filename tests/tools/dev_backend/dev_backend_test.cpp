@@ -1362,7 +1362,8 @@ TEST_F(DevBackendTest, EveryFinanceReadOfTheTwoAustralianProjectsDecodesFromTheS
   EXPECT_EQ(trail[0].actor->user->displayName(), "Sam Whitfield");
 
   const auto ledgers = runUntilComplete(api.companyLedgerConnections(), kBound);
-  ASSERT_EQ(ledgers.size(), 3u);
+  ASSERT_EQ(ledgers.size(), 4u);
+  EXPECT_TRUE(ledgers[3].connection.isConnected()) << "the registry's lower-case \"connected\" QuickBooks";
   const cadix::CadixFinanceLedgerConnection& xero = ledgers[0].connection;
   EXPECT_TRUE(xero.isConnected());
   EXPECT_EQ(cadix::labelFor(xero.provider), "Xero");

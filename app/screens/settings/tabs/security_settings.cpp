@@ -101,7 +101,7 @@ Gtk::Widget* comingSoonCard(const std::string& title, const std::string& descrip
 
 }  // namespace
 
-SecuritySettings::SecuritySettings(platform::ProviderContainer& container)
+SecuritySettings::SecuritySettings(platform::ProviderContainer& container, bool accountCards)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
   set_name("SecuritySettings");
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -119,8 +119,10 @@ SecuritySettings::SecuritySettings(platform::ProviderContainer& container)
   column->pack_start(*comingSoonCard("Login History", "Review your recent login activity and security events.",
                                      "document-open-recent-symbolic", "security_login_history"),
                      false, false);
-  column->pack_start(*Gtk::make_managed<ApiKeysCard>(container_), false, false);
-  column->pack_start(*makeDeleteCard(), false, false);
+  if (accountCards) {
+    column->pack_start(*Gtk::make_managed<ApiKeysCard>(container_), false, false);
+    column->pack_start(*makeDeleteCard(), false, false);
+  }
   scroller->add(*column);
   pack_start(*scroller, true, true);
   // The meter and the match line paint palette colours outside the sheet.

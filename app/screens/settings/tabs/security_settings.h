@@ -25,7 +25,8 @@ class MessageBanner;
 
 class SecuritySettings : public Gtk::Box {
  public:
-  explicit SecuritySettings(platform::ProviderContainer& container);
+  // `accountCards` off leaves out the API keys and the deletion of the account (the module's own settings).
+  explicit SecuritySettings(platform::ProviderContainer& container, bool accountCards = true);
 
  private:
   [[nodiscard]] Gtk::Widget* makePasswordCard();

@@ -16,9 +16,6 @@ class UICustomization : public Gtk::Box {
 
  private:
   platform::ProviderContainer& container_;
-  Gtk::Box* body_ = nullptr;
-  // What the body shows: 0 loading, 1 failed, 2 the panel; the panel itself follows each record.
-  int shown_ = -1;
 };
 
 }  // namespace tessarel

@@ -59,10 +59,11 @@ struct AddUserState {
 
 }  // namespace
 
-UserSettings::UserSettings(platform::ProviderContainer& container)
+UserSettings::UserSettings(platform::ProviderContainer& container,
+                           std::function<std::shared_ptr<User>(platform::ProviderContainer&)> company)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       container_(container),
-      controller_(std::make_shared<CompanyUsersController>(container)) {
+      controller_(std::make_shared<CompanyUsersController>(container, std::move(company))) {
   set_name("UserSettings");
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);

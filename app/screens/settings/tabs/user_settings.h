@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 
+#include <functional>
 #include <memory>
 
 #include "app/widgets/context_extensions.h"
@@ -11,6 +12,7 @@
 namespace tessarel {
 
 class CompanyUsersController;
+class User;
 class UserRole;
 
 // The "Users" tab: the company's members as a table from 768 wide and as cards below, the role card of the
@@ -18,7 +20,10 @@ class UserRole;
 // Named "UserSettings". Main loop only; a flow that ends after the tab went shows nothing.
 class UserSettings : public Gtk::Box {
  public:
-  explicit UserSettings(platform::ProviderContainer& container);
+  // `company` names the company whose members are shown (the module's own, for its settings); none: the
+  // application's.
+  explicit UserSettings(platform::ProviderContainer& container,
+                        std::function<std::shared_ptr<User>(platform::ProviderContainer&)> company = {});
   ~UserSettings() override;
 
  protected:

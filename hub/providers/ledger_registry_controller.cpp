@@ -1,0 +1,124 @@
+#include "hub/providers/ledger_registry_controller.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "hub/providers/cadix_finance_advanced_providers.h"
+#include "hub/src/cadix_finance_api.h"
+#include "hub/src/cadix_finance_api_provider.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/cost_type.h"
+#include "shared/src/utils/date_skeleton_format.h"
+#include "shared/src/utils/trim_text.h"
+
+namespace cadix {
+
+using tessarel::platform::Future;
+using tessarel::platform::ProviderContainer;
+
+std::string ledgerConnectionCountText(std::size_t count) {
+  return count == 1 ? "1 connection" : std::to_string(count) + " connections";
+}
+
+std::string ledgerProjectLabel(const CadixFinanceCompanyLedgerConnection& row) {
+  const std::string name(tessarel::trimText(row.projectName));
+  return name.empty() ? "Unassigned" : name;
+}
+
+std::string ledgerLastSyncText(const CadixFinanceLedgerSyncHealth& health) {
+  if (!health.lastSyncedAt) return "Never synced";
+  return "Last successful sync " + tessarel::formatDatePattern(*health.lastSyncedAt, "d MMM yyyy HH:mm");
+}
+
+std::string ledgerSyncCountsText(const CadixFinanceLedgerSyncHealth& health) {
+  return std::to_string(health.pushCount) + " pushed \u00b7 " + std::to_string(health.pullCount) + " pulled";
+}
+
+std::vector<std::string> ledgerMappingLines(const CadixFinanceLedgerFieldMapping& mapping) {
+  std::vector<std::string> lines;
+  if (!mapping.defaultAccountRef.empty()) lines.push_back("Account " + mapping.defaultAccountRef);
+  if (!mapping.defaultTaxRef.empty()) lines.push_back("Tax " + mapping.defaultTaxRef);
+  if (!mapping.projectTrackingName.empty()) {
+    std::string line = "Project tracking " + mapping.projectTrackingName;
+    if (!mapping.projectTrackingValue.empty()) line += " = " + mapping.projectTrackingValue;
+    lines.push_back(std::move(line));
+  }
+  if (!mapping.costTypeTrackingName.empty()) lines.push_back("Cost type tracking " + mapping.costTypeTrackingName);
+  return lines;
+}
+
+std::string ledgerCostTypesMappedText(std::size_t count) {
+  return count == 1 ? "1 cost type mapped" : std::to_string(count) + " cost types mapped";
+}
+
+std::string ledgerDisconnectQuestion(const CadixFinanceCompanyLedgerConnection& row) {
+  return "Cadix stops pushing bills and pulling payments for " + labelFor(row.connection.provider) + " on " +
+         ledgerProjectLabel(row) + ". Already-synced records are kept.";
+}
+
+std::int64_t ledgerPaymentsApplied(const tessarel::Json& reply) {
+  const tessarel::Json* applied = tessarel::findValue(reply, "paymentsApplied");
+  if (!applied || !applied->is_number()) return 0;
+  try {
+    return tessarel::readTruncatedInt(reply, "paymentsApplied").value_or(0);
+  } catch (const std::exception&) {
+    // A real past the 64-bit range reads as no count.
+    return 0;
+  }
+}
+
+std::string ledgerPaymentsAppliedText(std::int64_t count) {
+  return count == 1 ? "Applied 1 payment" : "Applied " + std::to_string(count) + " payments";
+}
+
+LedgerMappingTexts ledgerMappingTextsOf(const CadixFinanceLedgerFieldMapping& mapping) {
+  LedgerMappingTexts texts{.defaultAccountRef = mapping.defaultAccountRef,
+                           .defaultTaxRef = mapping.defaultTaxRef,
+                           .projectTrackingName = mapping.projectTrackingName,
+                           .projectTrackingValue = mapping.projectTrackingValue,
+                           .costTypeTrackingName = mapping.costTypeTrackingName};
+  for (const tessarel::CostType type : tessarel::CostType::values()) {
+    const std::string wire(type.value());
+    const auto held = std::ranges::find(mapping.costTypeTrackingValues, wire,
+                                        &CadixFinanceLedgerFieldMapping::TrackingValues::value_type::first);
+    texts.costTypeValues.emplace_back(wire, held == mapping.costTypeTrackingValues.end() ? "" : held->second);
+  }
+  return texts;
+}
+
+CadixFinanceLedgerFieldMapping ledgerMappingFromTexts(const CadixFinanceLedgerFieldMapping& base,
+                                                      const LedgerMappingTexts& texts) {
+  CadixFinanceLedgerFieldMapping::TrackingValues values;
+  for (const auto& [wire, text] : texts.costTypeValues) {
+    std::string trimmed(tessarel::trimText(text));
+    if (!trimmed.empty()) values.emplace_back(wire, std::move(trimmed));
+  }
+  const auto trimmed = [](const std::string& text) { return std::string(tessarel::trimText(text)); };
+  return base.copyWith(trimmed(texts.costTypeTrackingName), std::move(values), trimmed(texts.defaultAccountRef),
+                       trimmed(texts.defaultTaxRef), trimmed(texts.projectTrackingName),
+                       trimmed(texts.projectTrackingValue));
+}
+
+Future<std::int64_t> pullLedgerPayments(ProviderContainer& container, std::string connectionId) {
+  Future<std::shared_ptr<CadixFinanceApi>> reading = container.future(cadixFinanceApiProvider);
+  const std::shared_ptr<CadixFinanceApi> api = co_await reading;
+  Future<tessarel::Json> pulling = api->pullLedgerPayments(connectionId);
+  const tessarel::Json reply = co_await pulling;
+  const std::int64_t applied = ledgerPaymentsApplied(reply);
+  tessarel::logInfo("Pulled " + std::to_string(applied) + " ledger payments");
+  container.invalidate(cadixFinanceCompanyLedgerConnectionsProvider);
+  co_return applied;
+}
+
+Future<void> saveLedgerFieldMapping(ProviderContainer& container, std::string connectionId,
+                                    CadixFinanceLedgerFieldMapping mapping) {
+  Future<std::shared_ptr<CadixFinanceApi>> reading = container.future(cadixFinanceApiProvider);
+  const std::shared_ptr<CadixFinanceApi> api = co_await reading;
+  Future<tessarel::Json> saving = api->updateLedgerFieldMapping(connectionId, std::move(mapping));
+  (void)co_await saving;
+  tessarel::logInfo("Saved ledger field mapping " + connectionId);
+  container.invalidate(cadixFinanceCompanyLedgerConnectionsProvider);
+}
+
+}  // namespace cadix

@@ -1,0 +1,255 @@
+// The hub module started on its own ("--cadix") against the development backend: its sign-in, its settings with
+// every tab, and its contacts page.
+
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/notebook.h>
+
+#include <string>
+#include <vector>
+
+#include "app/core/auth_controller.h"
+#include "app/routes/route_table.h"
+#include "app/screens/settings/settings_tab_switcher.h"
+#include "hub/providers/hub_theme_controller.h"
+#include "hub/providers/hub_ui_preferences_controller.h"
+#include "hub/screens/cadix_login_screen.h"
+#include "hub/screens/cadix_settings_screen.h"
+#include "platform/json/json_reader.h"
+#include "platform/state/widget_binding.h"
+#include "tests/app/routes/signed_in_window_fixture.h"
+
+namespace tessarel::cadix_standalone_test {
+namespace {
+
+using test::kBound;
+using test::runLoopUntil;
+
+class CadixStandaloneTest : public test::SignedInWindowTest {
+ protected:
+  void SetUp() override {
+    setCadixStandalone(true);
+    test::SignedInWindowTest::SetUp();
+  }
+  void TearDown() override {
+    test::SignedInWindowTest::TearDown();
+    setCadixStandalone(false);
+  }
+  std::string labelOf(const std::string& name) { return test::labelText(find(name)); }
+  cadix::SettingsScreen& settings() { return dynamic_cast<cadix::SettingsScreen&>(shown("SettingsScreen")); }
+  // A screenshot once the tab switcher's selection has faded in.
+  void settledShot(const std::string& name) {
+    EXPECT_TRUE(runLoopUntil(
+        [&] {
+          Gtk::Widget* fading = test::firstWidget(*window_, [](Gtk::Widget& widget) {
+            auto* switcher = dynamic_cast<SettingsTabSwitcher*>(&widget);
+            return switcher && switcher->fading();
+          });
+          return fading == nullptr;
+        },
+        kBound));
+    EXPECT_TRUE(test::saveScreenshot(*window_, name));
+  }
+};
+
+class CadixStandaloneSignInTest : public CadixStandaloneTest {
+ protected:
+  CadixStandaloneSignInTest() { signInAtStart_ = false; }
+};
+
+TEST_F(CadixStandaloneSignInTest, TheDemoAccountSignsInOnTheModulesOwnScreenAndLandsOnTheProjects) {
+  show("/projects", false, 1280);
+  ASSERT_TRUE(runLoopUntil([&] { return location() == "/login"; }, kBound)) << location();
+  shown("LoginScreen");
+  shown("sign_in_form");
+  EXPECT_EQ(labelOf("login_title"), "Welcome back");
+  EXPECT_EQ(labelOf("login_subtitle"), "Sign in to keep your projects moving without the drama.");
+  EXPECT_EQ(labelOf("brand_text"), cadix::LoginScreen::taglines().front());
+  // No icon of the module's own in the bundle: the word mark stands in.
+  EXPECT_EQ(labelOf("auth_logo"), "CADIX");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_sign_in_1280"));
+  // The sign-in's desktop layout holds the window wider: each narrow form in a window of its own width.
+  for (const int width : {800, 767}) {
+    show("/login", false, width);
+    shown("sign_in_form");
+    EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_sign_in_" + std::to_string(width)));
+  }
+
+  // As the application's root view does: the router built again on the sign-in takes the window.
+  container_.notifier(authControllerProvider).setupAuthListener();
+  auto* view = dynamic_cast<platform::RouterView*>(window_->get_child());
+  ASSERT_NE(view, nullptr);
+  platform::bindProvider(*view, container_, authRouterProvider,
+                         [view](const std::shared_ptr<platform::Router>& router) {
+                           if (view->router() != router) view->setRouter(router);
+                         });
+  findAs<Gtk::Entry>("sign_in_username")->set_text(backend_.demoEmail());
+  findAs<Gtk::Entry>("sign_in_password")->set_text(backend_.demoPassword());
+  press("sign_in_button");
+  ASSERT_TRUE(runLoopUntil([&] { return location() == "/projects"; }, kBound)) << location();
+  shown("ProjectTab");
+}
+
+TEST_F(CadixStandaloneTest, SettingsOffersTheSixTabsAndEachShowsItsView) {
+  show("/settings", false, 1280);
+  ASSERT_TRUE(runLoopUntil([&] { return settings().tabs().size() == 6; }, kBound)) << "the company never loaded";
+  EXPECT_EQ(labelOf("settings_title"), "Settings");
+  const std::vector<std::pair<std::string, std::string>> tabs{
+      {"Company", "CompanySettings"},      {"Users", "UserSettings"},   {"Security", "SecuritySettings"},
+      {"Integrations", "IntegrationsTab"}, {"Triggers", "TriggersTab"}, {"UI", "UICustomization"}};
+  for (const auto& [title, view] : tabs) {
+    press("settings_tab_" + title);
+    shown(view);
+    settledShot("cadix_settings_" + title + "_1280");
+  }
+  // The module's security tab is the password card and the announced features alone.
+  press("settings_tab_Security");
+  shown("security_two_factor");
+  EXPECT_EQ(find("security_delete_card"), nullptr);
+  press("settings_tab_Triggers");
+  shown("trigger_settings_tabs");
+  EXPECT_EQ(findAs<Gtk::Notebook>("trigger_settings_tabs")->get_n_pages(), 1) << "only \"Your triggers\"";
+
+  window_->resize(767, 1000);
+  shown("settings_tab_selector");
+  EXPECT_EQ(find("settings_tab_Company"), nullptr);
+  // Each tab in the narrow form, chosen as the sheet chooses it.
+  for (std::size_t index = 0; index < tabs.size(); ++index) {
+    settings().select(static_cast<int>(index));
+    shown(tabs[index].second);
+    shown("settings_tab_selector");
+    EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_settings_" + tabs[index].first + "_767"));
+  }
+  // The sheet picks by the pointer too, and marks the tab chosen before.
+  ASSERT_TRUE(
+      clickOnScreenUntil("settings_tab_selector", [this] { return laidOut("settings_tab_sheet_row_Triggers"); }));
+  EXPECT_TRUE(laidOut("settings_tab_sheet_check"));
+  ASSERT_TRUE(clickOnScreenUntil("settings_tab_sheet_row_Triggers",
+                                 [this] { return find("settings_tab_sheet") == nullptr && laidOut("TriggersTab"); }));
+  EXPECT_EQ(settings().selectedIndex(), 4);
+  window_->resize(768, 1000);
+  shown("settings_tab_Company");
+  EXPECT_EQ(find("settings_tab_selector"), nullptr);
+}
+
+TEST_F(CadixStandaloneTest, TheLedgerRegistryShowsEachConnectionAndEditsPullsAndDisconnects) {
+  setenv("TZ", "Pacific/Auckland", 1);
+  backend_.rest().setRecording(true);
+  show("/settings", false, 1280);
+  press("settings_tab_Integrations");
+  shown("IntegrationsTab");
+  ASSERT_TRUE(runLoopUntil([&] { return find("ledger_card_ledger-3003-quickbooks") != nullptr; }, kBound));
+  EXPECT_EQ(labelOf("ledger_registry_count"), "4 connections");
+  // A lower-case "connected" is connected; a blank project is unassigned; only cost types are mapped.
+  EXPECT_EQ(labelOf("ledger_title_ledger-3003-quickbooks"), "QuickBooks");
+  EXPECT_EQ(labelOf("ledger_status_ledger-3003-quickbooks"), "connected");
+  EXPECT_EQ(labelOf("ledger_project_ledger-3003-quickbooks"), "Unassigned");
+  EXPECT_EQ(labelOf("ledger_sync_ledger-3003-quickbooks"), "Last successful sync 5 Mar 2026 14:30");
+  shown("ledger_pull_ledger-3003-quickbooks");
+  shown("ledger_disconnect_ledger-3003-quickbooks");
+  shown("ledger_mapping_summary_ledger-3003-quickbooks");
+  EXPECT_EQ(labelOf("ledger_sync_ledger-3002-myob"), "Never synced");
+  shown("ledger_mapping_missing_ledger-3002-myob");
+  EXPECT_EQ(find("ledger_pull_ledger-3002-myob"), nullptr) << "a disconnected ledger only offers its mapping";
+  settledShot("cadix_ledger_registry_1280");
+
+  press("ledger_edit_mapping_ledger-3003-quickbooks");
+  shown("ledger_mapping_dialog");
+  EXPECT_EQ(labelOf("ledger_mapping_title"), "QuickBooks field mapping");
+  EXPECT_EQ(findAs<Gtk::Entry>("ledger_mapping_cost_type_PLANT")->get_text(), "Plant hire");
+  findAs<Gtk::Entry>("ledger_mapping_account_ref")->set_text(" 200 ");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_ledger_mapping_1280"));
+  Gtk::Widget* saved = find("ledger_card_ledger-3003-quickbooks");
+  press("ledger_mapping_save");
+  ASSERT_TRUE(runLoopUntil([&] { return find("ledger_mapping_dialog") == nullptr; }, kBound));
+  std::vector<std::string> puts;
+  for (const test::FakeRequest& request : backend_.rest().requests()) {
+    if (request.method == "PUT" && request.path == "/go-api/pm/ledger-connections/ledger-3003-quickbooks") {
+      puts.push_back(request.body);
+    }
+  }
+  ASSERT_EQ(puts.size(), 1U);
+  const Json settings = parseJson(parseJson(puts.front()).at("settings").get<std::string>());
+  EXPECT_EQ(settings.at("defaultAccountRef"), "200");
+  EXPECT_EQ(settings.at("syncMemo"), "keep") << "an unknown member survives the save";
+  // The list loads again after the save: a new card.
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        return laidOut("ledger_card_ledger-3003-quickbooks") && find("ledger_card_ledger-3003-quickbooks") != saved;
+      },
+      kBound));
+
+  Gtk::Widget* pulled = find("ledger_card_ledger-3003-quickbooks");
+  press("ledger_pull_ledger-3003-quickbooks");
+  ASSERT_TRUE(runLoopUntil([&] { return labelOf("cadix_toast_text") == "Applied 2 payments"; }, kBound))
+      << labelOf("cadix_toast_text");
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        return laidOut("ledger_card_ledger-3003-quickbooks") && find("ledger_card_ledger-3003-quickbooks") != pulled;
+      },
+      kBound));
+
+  press("ledger_disconnect_ledger-3003-quickbooks");
+  shown("ledger_disconnect_question_card");
+  EXPECT_EQ(labelOf("ledger_disconnect_question_message"),
+            "Cadix stops pushing bills and pulling payments for QuickBooks on Unassigned. Already-synced records are "
+            "kept.");
+  press("ledger_disconnect_question_confirm");
+  ASSERT_TRUE(runLoopUntil([&] { return labelOf("cadix_toast_text") == "Ledger disconnected"; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return labelOf("ledger_registry_count") == "3 connections"; }, kBound));
+}
+
+TEST_F(CadixStandaloneTest, APullWhoseCardWentWithItsTabEndsWithoutAToast) {
+  const std::string pull = "/go-api/pm/ledger-connections/ledger-3001-xero/pull-payments";
+  test::FakeHold hold;
+  backend_.rest().on("POST", pull, [hold](const test::FakeRequest&) {
+    return test::FakeResponse{.body = R"({"paymentsApplied": 2})", .hold = hold};
+  });
+  show("/settings", false, 1280);
+  press("settings_tab_Integrations");
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("ledger_pull_ledger-3001-xero"); }, kBound));
+  press("ledger_pull_ledger-3001-xero");
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 1; }, kBound));
+  // The tab, and the card with it, goes while the pull is on the wire.
+  press("settings_tab_Triggers");
+  shown("TriggersTab");
+  ASSERT_TRUE(runLoopUntil([&] { return find("ledger_registry") == nullptr; }, kBound));
+  for (int turn = 0; turn < 20; ++turn) test::runOneTurn();
+  hold.release();
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 0; }, kBound));
+  for (int turn = 0; turn < 50; ++turn) test::runOneTurn();
+  EXPECT_NE(labelOf("cadix_toast_text"), "Applied 2 payments");
+  EXPECT_NE(labelOf("cadix_toast_text").rfind("Pull payments failed", 0), 0U) << "a cancellation is never shown";
+}
+
+TEST_F(CadixStandaloneTest, TheContactsPageShowsTheApplicationsCrmViewWithItsTitleAndRefresh) {
+  backend_.rest().setRecording(true);
+  show("/crm", false, 1280);
+  shown("CrmScreen");
+  shown("cadix_rail");
+  shown("contacts_screen");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_crm_1280"));
+  const auto projectListings = [this] { return backend_.rest().requestCount("GET", "/go-api/pm/projects"); };
+  ASSERT_TRUE(runLoopUntil([&] { return projectListings() > 0; }, kBound));
+  const std::size_t before = projectListings();
+  press("refresh_crm");
+  EXPECT_TRUE(runLoopUntil([&] { return projectListings() > before; }, kBound)) << "the module's projects again";
+}
+
+TEST_F(CadixStandaloneTest, TheUiTabStoresAThemeModeInBothControllersAndToastsAGradientAtOnce) {
+  show("/settings", false, 1280);
+  press("settings_tab_UI");
+  shown("appearance_settings_panel");
+  ASSERT_TRUE(clickOnScreenUntil("theme_mode_dark", [this] {
+    const auto* stored = container_.read(cadix::uIPreferencesControllerProvider).value();
+    const auto* mode = container_.read(cadix::themeControllerProvider).value();
+    return stored && stored->themeMode == ThemeMode::dark && mode && *mode == ThemeMode::dark;
+  }));
+  ASSERT_TRUE(clickOnScreenUntil("color_mode_gradient", [this] { return laidOut("gradient_preset_grid"); }));
+  ASSERT_TRUE(clickOnScreenUntil("gradient_preset_Ocean Breeze",
+                                 [this] { return labelOf("cadix_toast_text") == "Gradient applied!"; }));
+  settledShot("cadix_settings_UI_dark_1280");
+}
+
+}  // namespace
+}  // namespace tessarel::cadix_standalone_test
