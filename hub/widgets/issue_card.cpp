@@ -41,21 +41,6 @@ constexpr double kInlineFrom = 1200;
 constexpr int kLineIndent = 50;
 constexpr double kBorder = 2;
 
-// A control that takes its own clicks, so that the row under it does not open the issue.
-Gtk::EventBox* tappable(Gtk::Widget& inside, const std::string& name, std::function<void()> onTap) {
-  auto* box = Gtk::make_managed<Gtk::EventBox>();
-  box->set_name(name);
-  box->set_visible_window(false);
-  box->set_valign(Gtk::ALIGN_CENTER);
-  box->add(inside);
-  box->signal_button_release_event().connect([onTap = std::move(onTap)](GdkEventButton* event) {
-    if (event->button != 1) return false;
-    if (onTap) onTap();
-    return true;
-  });
-  return box;
-}
-
 }  // namespace
 
 tessarel::Color rowHoverBackground(const tessarel::ThemeData& theme) {
@@ -136,14 +121,14 @@ void IssueCard::build() {
   if (options_.hasChildren && options_.onToggleExpanded) {
     chevron->set_markup(tessarel::materialIconMarkup(options_.isExpanded ? "expand_more" : "chevron_right", 16,
                                                      theme.colorScheme.onSurfaceVariant));
-    first->pack_start(*tappable(*chevron, "issue_card_chevron", options_.onToggleExpanded), Gtk::PACK_SHRINK);
+    first->pack_start(*issueTapTarget(*chevron, "issue_card_chevron", options_.onToggleExpanded), Gtk::PACK_SHRINK);
   } else {
     first->pack_start(*chevron, Gtk::PACK_SHRINK);
   }
   auto* type =
       Gtk::make_managed<TypeIconTile>(tessarel::LineItemType::fromString(issue.lineItemType), std::function<void()>{});
   auto* typeTap =
-      tappable(*type, "issue_card_type", [this] { platform::spawn(scope_, pickType(this, scope_.token())); });
+      issueTapTarget(*type, "issue_card_type", [this] { platform::spawn(scope_, pickType(this, scope_.token())); });
   typeAnchor_ = typeTap;
   first->pack_start(*typeTap, Gtk::PACK_SHRINK);
   auto* name = Gtk::make_managed<IssueNameBlock>(issue);
@@ -160,15 +145,15 @@ void IssueCard::build() {
   auto* postpone = Gtk::make_managed<PostponeMenuButton>([this](int days) { follow(controller_->postpone(days)); });
   auto* pill = Gtk::make_managed<StatusPill>(issue.status, StatusPill::colorFor(theme, issue.status));
   auto* status =
-      tappable(*pill, "issue_card_status", [this] { platform::spawn(scope_, pickStatus(this, scope_.token())); });
+      issueTapTarget(*pill, "issue_card_status", [this] { platform::spawn(scope_, pickStatus(this, scope_.token())); });
   statusAnchor_ = status;
   auto* priority = Gtk::make_managed<PriorityBadge>(
       issue.priority, 10, [this] { platform::spawn(scope_, pickPriority(this, scope_.token())); });
   priority->set_valign(Gtk::ALIGN_CENTER);
   priorityAnchor_ = priority;
   auto* stack = Gtk::make_managed<AssigneeAvatarStack>(issue.assignedUser, 11);
-  auto* assignees = tappable(*stack, "issue_card_assignees",
-                             [this] { platform::spawn(scope_, pickAssignees(this, scope_.token())); });
+  auto* assignees = issueTapTarget(*stack, "issue_card_assignees",
+                                   [this] { platform::spawn(scope_, pickAssignees(this, scope_.token())); });
   assigneeAnchor_ = assignees;
   Gtk::Widget* creator = issue.createdBy ? Gtk::make_managed<CreatedByAvatar>(issue.createdBy.get()) : nullptr;
 

@@ -203,4 +203,18 @@ bool TypeIconTile::on_button_release_event(GdkEventButton* event) {
   return true;
 }
 
+Gtk::EventBox* issueTapTarget(Gtk::Widget& inside, const std::string& name, std::function<void()> onTap) {
+  auto* box = Gtk::make_managed<Gtk::EventBox>();
+  box->set_name(name);
+  box->set_visible_window(false);
+  box->set_valign(Gtk::ALIGN_CENTER);
+  box->add(inside);
+  box->signal_button_release_event().connect([onTap = std::move(onTap)](GdkEventButton* event) {
+    if (event->button != 1) return false;
+    if (onTap) onTap();
+    return true;
+  });
+  return box;
+}
+
 }  // namespace cadix

@@ -25,6 +25,10 @@ struct ThemeData;
 // delay per widget, so their tooltips wait the toolkit's own time. Main loop only.
 namespace cadix {
 
+// `inside` in a box that takes its own primary clicks, so that the card or row under it does not open the issue.
+// Named `name`.
+[[nodiscard]] Gtk::EventBox* issueTapTarget(Gtk::Widget& inside, const std::string& name, std::function<void()> onTap);
+
 // The name ("Unnamed issue") and, when the description holds more than its metadata block, its first line muted.
 // Named "issue_name_block"; lines "issue_name_block_name" and "issue_name_block_description".
 class IssueNameBlock : public Gtk::Box {

@@ -35,21 +35,6 @@ namespace platform = tessarel::platform;
 
 constexpr int kEdgeWidth = 3;
 
-// A control on the card that takes its own clicks, so that the card under it does not open the issue.
-Gtk::EventBox* boardCardControl(Gtk::Widget& inside, const std::string& name, std::function<void()> onTap) {
-  auto* box = Gtk::make_managed<Gtk::EventBox>();
-  box->set_name(name);
-  box->set_visible_window(false);
-  box->set_valign(Gtk::ALIGN_CENTER);
-  box->add(inside);
-  box->signal_button_release_event().connect([onTap = std::move(onTap)](GdkEventButton* event) {
-    if (event->button != 1) return false;
-    onTap();
-    return true;
-  });
-  return box;
-}
-
 // The point of `widget` under the root coordinates (x, y).
 std::pair<double, double> pointInWidget(Gtk::Widget& widget, double rootX, double rootY) {
   int originX = 0;
@@ -159,15 +144,15 @@ void BoardCardView::build() {
       "board_card_name", 2);
   second->pack_start(*name, true, true);
   auto* avatars = Gtk::make_managed<AssigneeAvatarStack>(issue.assignedUser, 10, 3);
-  assigneeAnchor_ = boardCardControl(*avatars, "board_card_assignees",
-                                     [this] { platform::spawn(scope_, pickAssignees(this, scope_.token())); });
+  assigneeAnchor_ = issueTapTarget(*avatars, "board_card_assignees",
+                                   [this] { platform::spawn(scope_, pickAssignees(this, scope_.token())); });
   second->pack_start(*assigneeAnchor_, Gtk::PACK_SHRINK);
   inner_.pack_start(*second, Gtk::PACK_SHRINK);
 
   auto* third = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   auto* pill = Gtk::make_managed<BoardStatusPill>(StatusPill::labelFor(issue.status), columnColor_);
-  statusAnchor_ = boardCardControl(*pill, "board_card_status",
-                                   [this] { platform::spawn(scope_, pickStatus(this, scope_.token())); });
+  statusAnchor_ =
+      issueTapTarget(*pill, "board_card_status", [this] { platform::spawn(scope_, pickStatus(this, scope_.token())); });
   third->pack_start(*statusAnchor_, Gtk::PACK_SHRINK);
   third->pack_start(*Gtk::make_managed<PostponeMenuButton>([this](int days) { follow(controller_->postpone(days)); }),
                     Gtk::PACK_SHRINK);
