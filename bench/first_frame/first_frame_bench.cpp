@@ -2,10 +2,11 @@
 // program, started the same way (same environment, a fresh HOME each, the probe module of first_frame_probe.c), one
 // after the other, many times in one run. The bare window's content is its first frame; the application's is the
 // first frame with the sign-in screen ("login_screen") when signed out, and with the shell ("shell_layout") when a
-// stored session is restored from the desktop secret service against the development backend. Reports the medians
-// and their ratios, and the resident memory at each of those frames against the bare window's at its frame; the
-// window's first, empty frame and the sign-in form are reported beside them. The probe ends each program at its last
-// awaited frame, the same way for both.
+// stored session is restored from the desktop secret service against the development backend (the sign-in screen is
+// not awaited there: a restore that ends before its first frame goes to the shell without painting it). Reports the
+// medians and their ratios, and the resident memory at each of those frames against the bare window's at its frame;
+// the window's first, empty frame and the sign-in form are reported beside them. The probe ends each program at its
+// last awaited frame, the same way for both.
 //
 // It runs its programs in a private session bus with a fresh keyring of its own (dbus-run-session and
 // gnome-keyring-daemon), so that the stored session never touches the user's keyring. Run it where the application
@@ -253,8 +254,7 @@ void BM_ShellWithAStoredSessionAgainstABareWindow(benchmark::State& state) {
     state.SkipWithError("the development backend did not start or the demo account did not sign in");
     return;
   }
-  compareWithTheBareWindow(state, "shell_layout", {"login_screen"},
-                           {"TESSAREL_DEPLOYMENT=" + session->deploymentFile()});
+  compareWithTheBareWindow(state, "shell_layout", {}, {"TESSAREL_DEPLOYMENT=" + session->deploymentFile()});
 }
 
 BENCHMARK(BM_SignInScreenAgainstABareWindow)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
