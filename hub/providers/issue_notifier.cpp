@@ -164,7 +164,11 @@ Future<void> IssueNotifier::updating(Self self, platform::Ref ref, std::string p
 }
 
 Future<void> IssueNotifier::deleteIssue(Issue issue) {
-  return deleting(weak_from_this(), ref(), projectId_, issue->id.value_or(""));
+  // Behind the issue's pending writes: a delete that overtook one would leave that write to fail on a gone issue.
+  std::string issueId = issue->id.value_or("");
+  return writeQueueOf(ref()).run(issueId, [self = weak_from_this(), ref = ref(), projectId = projectId_, issueId] {
+    return deleting(self, ref, projectId, issueId);
+  });
 }
 
 Future<void> IssueNotifier::deleting(Self self, platform::Ref ref, std::string projectId, std::string issueId) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -243,6 +244,29 @@ TEST_F(IssueNotifierTest, DeleteDropsTheIssueOnItsEncodedPath) {
   tessarel::test::runUntilComplete(notifier().deleteIssue(held("a/b")));
   EXPECT_EQ(container_.read(issueProvider("p/1")).value()->size(), 1u);
   EXPECT_EQ(backend_.requests().back().rawPath, std::string(kIssues) + "/a%2Fb");
+}
+
+TEST_F(IssueNotifierTest, ADeleteWaitsForTheIssuesPendingWrite) {
+  listed = Json::array({issueJson("i1", 1000)});
+  (void)loaded();
+  backend_.on("DELETE", std::string(kIssuesPath) + "/i1",
+              [](const FakeRequest&) { return FakeResponse{.status = 204}; });
+  tessarel::test::FakeHold slow;
+  holdNext = slow;
+  auto renaming = notifier().updateIssue(held("i1"), Json{{"name", "Renamed"}});
+  ASSERT_TRUE(tessarel::test::runLoopUntil([&slow] { return slow.held() == 1; }));
+  auto deleting = notifier().deleteIssue(held("i1"));
+  tessarel::test::runUntilIdle();
+  const auto deletes = [this] {
+    return std::count_if(backend_.requests().begin(), backend_.requests().end(),
+                         [](const FakeRequest& request) { return request.method == "DELETE"; });
+  };
+  EXPECT_EQ(deletes(), 0) << "sent while the rename was unanswered";
+  slow.release();
+  tessarel::test::runUntilComplete(std::move(renaming));
+  tessarel::test::runUntilComplete(std::move(deleting));
+  EXPECT_EQ(deletes(), 1);
+  EXPECT_TRUE(container_.read(issueProvider("p/1")).value()->empty());
 }
 
 TEST_F(IssueNotifierTest, WritesOfOneIssueGoOneAtATimeInOrderSoASlowOlderAnswerCannotLandOverANewerEdit) {
