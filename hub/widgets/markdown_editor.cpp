@@ -1,10 +1,12 @@
 #include "hub/widgets/markdown_editor.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <utility>
 
 #include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
+#include "app/widgets/markdown_editor/editor_toolbar.h"
 #include "app/widgets/markdown_editor/markdown_rich_editor.h"
 #include "app/widgets/markdown_editor/markdown_text_view.h"
 #include "platform/async/owned_work.h"
@@ -32,7 +34,34 @@ std::unique_ptr<tessarel::MarkdownRichEditorController> readOrBlank(const std::s
   }
 }
 
+using Item = tessarel::EditorToolbarItem;
+using tessarel::BlockType;
+using tessarel::InlineAttribute;
+
+constexpr Item kSeparator{};
+
+constexpr std::array<Item, 14> kToolbarItems{
+    Item::blockOf("Heading 1", "title", "H1", "markdown_toolbar_heading_1", BlockType::heading, 1),
+    Item::blockOf("Heading 2", "title", "H2", "markdown_toolbar_heading_2", BlockType::heading, 2),
+    Item::blockOf("Heading 3", "title", "H3", "markdown_toolbar_heading_3", BlockType::heading, 3),
+    kSeparator,
+    Item::inlineOf("Bold", "format_bold", "markdown_toolbar_bold", InlineAttribute::bold),
+    Item::inlineOf("Italic", "format_italic", "markdown_toolbar_italic", InlineAttribute::italic),
+    Item::inlineOf("Strikethrough", "format_strikethrough", "markdown_toolbar_strikethrough",
+                   InlineAttribute::strikethrough),
+    Item::inlineOf("Inline code", "code", "markdown_toolbar_code", InlineAttribute::code),
+    kSeparator,
+    Item::blockOf("Bullet list", "format_list_bulleted", "", "markdown_toolbar_bulleted_list", BlockType::bulletedList),
+    Item::blockOf("Numbered list", "format_list_numbered", "", "markdown_toolbar_numbered_list",
+                  BlockType::numberedList),
+    Item::blockOf("Quote", "format_quote", "", "markdown_toolbar_quote", BlockType::quote),
+    kSeparator,
+    Item::dividerOf("Divider", "horizontal_rule", "markdown_toolbar_insert_divider"),
+};
+
 }  // namespace
+
+std::span<const tessarel::EditorToolbarItem> markdownEditorToolbarItems() { return kToolbarItems; }
 
 int markdownEditorAreaHeight(int contentHeight, int minLines, int maxLines) {
   const int lowest = minLines * kEditorLineHeight;
@@ -49,7 +78,8 @@ MarkdownEditor::MarkdownEditor(std::string markdown, Options options)
   set_name("markdown_editor");
   controller_ = readOrBlank(text_, guarding_);
   editor_ = Gtk::make_managed<tessarel::MarkdownRichEditor>(
-      *controller_, true, markdownEditorAreaHeight(0, options_.minLines, options_.maxLines));
+      *controller_, true, markdownEditorAreaHeight(0, options_.minLines, options_.maxLines),
+      markdownEditorToolbarItems());
   add(*editor_);
   placeholder_.set_name("markdown_editor_placeholder");
   // Shown by the document alone: a show_all from the page must not put it over text.

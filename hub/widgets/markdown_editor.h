@@ -4,6 +4,7 @@
 #include <gtkmm/overlay.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace tessarel {
 struct Block;
+struct EditorToolbarItem;
 class MarkdownRichEditor;
 class MarkdownRichEditorController;
 }  // namespace tessarel
@@ -19,6 +21,9 @@ namespace cadix {
 
 // The editor area's height for content of `contentHeight`: at least minLines × 24, at most maxLines × 24 + 16.
 [[nodiscard]] int markdownEditorAreaHeight(int contentHeight, int minLines, int maxLines);
+// The module's toolbar: the three headings, bold, italic, strike-through and inline code, both lists and quote, then
+// the divider, in groups.
+[[nodiscard]] std::span<const tessarel::EditorToolbarItem> markdownEditorToolbarItems();
 // The placeholder shows while the document starts with an empty paragraph and holds nothing else.
 [[nodiscard]] bool showsMarkdownPlaceholder(const std::vector<tessarel::Block>& blocks);
 

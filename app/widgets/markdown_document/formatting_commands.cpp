@@ -76,4 +76,22 @@ void toggleBlock(EditorState& state, BlockType type, std::optional<int> level) {
   });
 }
 
+void insertDivider(EditorState& state) {
+  const std::optional<Selection> selection = state.selection();
+  if (!selection) return;
+  const std::vector<Block>& blocks = state.blocks();
+  const int start = selection->start().block;
+  const int depth = blocks[static_cast<std::size_t>(start)].depth;
+  int index = start + 1;
+  while (index < static_cast<int>(blocks.size()) && blocks[static_cast<std::size_t>(index)].depth > depth) ++index;
+  const auto shifted = [index](Position position) {
+    if (position.block >= index) ++position.block;
+    return position;
+  };
+  state.transact([&](Transaction& t) {
+    t.insertBlocks(index, {Block{.type = BlockType::divider, .depth = depth}});
+    t.setSelection(Selection{shifted(selection->anchor), shifted(selection->head)});
+  });
+}
+
 }  // namespace tessarel

@@ -21,4 +21,9 @@ void toggleInline(EditorState& state, InlineAttribute attribute);
 // text when the item is active, else a block of the type (with the level) and only its text; the selection stays.
 void toggleBlock(EditorState& state, BlockType type, std::optional<int> level = std::nullopt);
 
+// In one transaction, undone in one step: a divider goes in as the next sibling of the block at the selection's
+// start (after that block's children, at its depth); the selection stays on the same text. Nothing happens without a
+// selection.
+void insertDivider(EditorState& state);
+
 }  // namespace tessarel

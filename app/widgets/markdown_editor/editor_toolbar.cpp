@@ -12,36 +12,31 @@ namespace {
 
 using Look = MarkdownEditorLook;
 
-constexpr EditorToolbarItem inlineItem(std::string_view tooltip, std::string_view icon, std::string_view name,
-                                       InlineAttribute attribute) {
-  return {EditorToolbarItem::Kind::inlineItem, tooltip, icon, "", name, attribute};
-}
-
-constexpr EditorToolbarItem blockItem(std::string_view tooltip, std::string_view icon, std::string_view label,
-                                      std::string_view name, BlockType type, std::optional<int> level = {}) {
-  return {EditorToolbarItem::Kind::blockItem, tooltip, icon, label, name, InlineAttribute::bold, type, level};
-}
-
-constexpr EditorToolbarItem kSeparator{};
+using Item = EditorToolbarItem;
+constexpr Item kSeparator{};
 
 }  // namespace
 
 const std::array<EditorToolbarItem, 14>& editorToolbarItems() {
   static constexpr std::array<EditorToolbarItem, 14> kItems{
-      inlineItem("Bold (Ctrl+B)", "format_bold", "markdown_toolbar_bold", InlineAttribute::bold),
-      inlineItem("Italic (Ctrl+I)", "format_italic", "markdown_toolbar_italic", InlineAttribute::italic),
-      inlineItem("Underline (Ctrl+U)", "format_underlined", "markdown_toolbar_underline", InlineAttribute::underline),
-      inlineItem("Strikethrough", "strikethrough_s", "markdown_toolbar_strikethrough", InlineAttribute::strikethrough),
-      inlineItem("Inline code", "code", "markdown_toolbar_code", InlineAttribute::code),
+      Item::inlineOf("Bold (Ctrl+B)", "format_bold", "markdown_toolbar_bold", InlineAttribute::bold),
+      Item::inlineOf("Italic (Ctrl+I)", "format_italic", "markdown_toolbar_italic", InlineAttribute::italic),
+      Item::inlineOf("Underline (Ctrl+U)", "format_underlined", "markdown_toolbar_underline",
+                     InlineAttribute::underline),
+      Item::inlineOf("Strikethrough", "strikethrough_s", "markdown_toolbar_strikethrough",
+                     InlineAttribute::strikethrough),
+      Item::inlineOf("Inline code", "code", "markdown_toolbar_code", InlineAttribute::code),
       kSeparator,
-      blockItem("Heading 1", "", "H1", "markdown_toolbar_heading_1", BlockType::heading, 1),
-      blockItem("Heading 2", "", "H2", "markdown_toolbar_heading_2", BlockType::heading, 2),
-      blockItem("Heading 3", "", "H3", "markdown_toolbar_heading_3", BlockType::heading, 3),
+      Item::blockOf("Heading 1", "", "H1", "markdown_toolbar_heading_1", BlockType::heading, 1),
+      Item::blockOf("Heading 2", "", "H2", "markdown_toolbar_heading_2", BlockType::heading, 2),
+      Item::blockOf("Heading 3", "", "H3", "markdown_toolbar_heading_3", BlockType::heading, 3),
       kSeparator,
-      blockItem("Bulleted list", "format_list_bulleted", "", "markdown_toolbar_bulleted_list", BlockType::bulletedList),
-      blockItem("Numbered list", "format_list_numbered", "", "markdown_toolbar_numbered_list", BlockType::numberedList),
-      blockItem("Quote", "format_quote", "", "markdown_toolbar_quote", BlockType::quote),
-      blockItem("Todo", "check_box", "", "markdown_toolbar_todo", BlockType::todoList),
+      Item::blockOf("Bulleted list", "format_list_bulleted", "", "markdown_toolbar_bulleted_list",
+                    BlockType::bulletedList),
+      Item::blockOf("Numbered list", "format_list_numbered", "", "markdown_toolbar_numbered_list",
+                    BlockType::numberedList),
+      Item::blockOf("Quote", "format_quote", "", "markdown_toolbar_quote", BlockType::quote),
+      Item::blockOf("Todo", "check_box", "", "markdown_toolbar_todo", BlockType::todoList),
   };
   return kItems;
 }
@@ -52,6 +47,7 @@ bool isToolbarItemActive(const EditorState& state, const EditorToolbarItem& item
       return isInlineActive(state, item.attribute);
     case EditorToolbarItem::Kind::blockItem:
       return isBlockType(state, item.blockType, item.level);
+    case EditorToolbarItem::Kind::dividerItem:
     case EditorToolbarItem::Kind::separator:
       break;
   }
@@ -66,18 +62,22 @@ void pressToolbarItem(EditorState& state, const EditorToolbarItem& item) {
     case EditorToolbarItem::Kind::blockItem:
       toggleBlock(state, item.blockType, item.level);
       break;
+    case EditorToolbarItem::Kind::dividerItem:
+      insertDivider(state);
+      break;
     case EditorToolbarItem::Kind::separator:
       break;
   }
 }
 
 EditorToolbar::ToolBtn::ToolBtn(const EditorToolbarItem& item, std::function<void()> onPress)
-    : hasLabel_(item.icon.empty()), onPress_(std::move(onPress)) {
+    : hasLabel_(!item.label.empty()), onPress_(std::move(onPress)) {
   set_visible_window(false);
   set_name(std::string(item.name));
   set_tooltip_text(std::string(item.tooltip));
+  const bool both = hasLabel_ && !item.icon.empty();
   frame_ = Gtk::make_managed<DecoratedBox>(BoxDecoration{.radius = AppShape::xsBorder});
-  frame_->set_size_request(static_cast<int>(hasLabel_ ? Look::kLabelButtonWidth : Look::kButtonSize),
+  frame_->set_size_request(both ? -1 : static_cast<int>(hasLabel_ ? Look::kLabelButtonWidth : Look::kButtonSize),
                            static_cast<int>(Look::kButtonSize));
   if (hasLabel_) {
     content_ = Gtk::make_managed<Gtk::Label>(std::string(item.label));
@@ -91,7 +91,19 @@ EditorToolbar::ToolBtn::ToolBtn(const EditorToolbarItem& item, std::function<voi
   content_->set_name(std::string(item.name) + "_content");
   content_->set_halign(Gtk::ALIGN_CENTER);
   content_->set_valign(Gtk::ALIGN_CENTER);
-  frame_->pack_start(*content_, true, true);
+  if (both) {
+    icon_ = makeMaterialIcon(std::string(item.icon), static_cast<int>(Look::kIconSize));
+    icon_->set_name(std::string(item.name) + "_icon");
+    icon_->set_valign(Gtk::ALIGN_CENTER);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, static_cast<int>(Look::kLabelGap / 2));
+    row->set_margin_start(static_cast<int>(Look::kLabelGap));
+    row->set_margin_end(static_cast<int>(Look::kLabelGap));
+    row->pack_start(*icon_, Gtk::PACK_SHRINK);
+    row->pack_start(*content_, Gtk::PACK_SHRINK);
+    frame_->pack_start(*row, true, true);
+  } else {
+    frame_->pack_start(*content_, true, true);
+  }
   add(*frame_);
   set_valign(Gtk::ALIGN_CENTER);
   signal_button_release_event().connect([this](GdkEventButton* event) {
@@ -113,6 +125,7 @@ void EditorToolbar::ToolBtn::setActive(bool active, const MarkdownEditorLook& lo
   style_ = style;
   frame_->setDecoration(style.decoration);
   content_->override_color(Gdk::RGBA(style.content.css()));
+  if (icon_) icon_->override_color(Gdk::RGBA(style.content.css()));
 }
 
 EditorToolbar::Divider::Divider() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL) {
@@ -129,8 +142,9 @@ EditorToolbar::Divider::Divider() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL) {
 
 void EditorToolbar::Divider::setColor(Color color) { line_->setDecoration(BoxDecoration{.color = color}); }
 
-EditorToolbar::EditorToolbar(EditorState& state, std::function<void()> onPressed)
-    : state_(&state), onPressed_(std::move(onPressed)), row_(Gtk::ORIENTATION_HORIZONTAL) {
+EditorToolbar::EditorToolbar(EditorState& state, std::function<void()> onPressed,
+                             std::span<const EditorToolbarItem> items)
+    : state_(&state), onPressed_(std::move(onPressed)), items_(items), row_(Gtk::ORIENTATION_HORIZONTAL) {
   set_name("markdown_toolbar");
   set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
   set_propagate_natural_height(true);
@@ -141,7 +155,7 @@ EditorToolbar::EditorToolbar(EditorState& state, std::function<void()> onPressed
   strip_->set_size_request(-1, static_cast<int>(Look::kToolbarHeight));
   row_.set_margin_start(static_cast<int>(Look::kToolbarEndPadding));
   row_.set_margin_end(static_cast<int>(Look::kToolbarEndPadding));
-  for (const EditorToolbarItem& item : editorToolbarItems()) {
+  for (const EditorToolbarItem& item : items_) {
     if (item.kind == EditorToolbarItem::Kind::separator) {
       auto* divider = Gtk::make_managed<Divider>();
       dividers_.push_back(divider);
@@ -164,7 +178,7 @@ void EditorToolbar::refresh(const MarkdownEditorLook& look) {
   strip_->setDecoration(look.toolbar);
   for (Divider* divider : dividers_) divider->setColor(look.divider);
   std::size_t index = 0;
-  for (const EditorToolbarItem& item : editorToolbarItems()) {
+  for (const EditorToolbarItem& item : items_) {
     if (item.kind == EditorToolbarItem::Kind::separator) continue;
     buttons_[index++]->setActive(state_ && isToolbarItemActive(*state_, item), look);
   }

@@ -20,6 +20,8 @@ struct MarkdownEditorLook {
   static constexpr double kLabelButtonWidth = 32;
   static constexpr double kIconSize = 16;
   static constexpr double kLabelSize = 11;
+  // Around an icon and text shown together in one button, and half of it between them.
+  static constexpr double kLabelGap = 6;
   static constexpr double kDividerWidth = 1;
   static constexpr double kDividerHeight = 20;
   static constexpr double kDividerMargin = 4;

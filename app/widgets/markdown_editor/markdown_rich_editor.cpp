@@ -13,7 +13,7 @@
 namespace tessarel {
 
 MarkdownRichEditor::MarkdownRichEditor(MarkdownRichEditorController& controller, bool editable,
-                                       std::optional<double> height)
+                                       std::optional<double> height, std::span<const EditorToolbarItem> toolbarItems)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, static_cast<int>(MarkdownEditorLook::kToolbarGap)),
       controller_(controller),
       editable_(editable) {
@@ -30,7 +30,9 @@ MarkdownRichEditor::MarkdownRichEditor(MarkdownRichEditorController& controller,
   text_ = Gtk::make_managed<MarkdownTextView>(state);
   text_->setEditorEditable(editable_);
   if (editable_) {
-    toolbar_ = Gtk::make_managed<EditorToolbar>(state, [this] { text_->grab_focus(); });
+    const auto refocus = [this] { text_->grab_focus(); };
+    toolbar_ = toolbarItems.empty() ? Gtk::make_managed<EditorToolbar>(state, refocus)
+                                    : Gtk::make_managed<EditorToolbar>(state, refocus, toolbarItems);
     pack_start(*toolbar_, Gtk::PACK_SHRINK);
     text_->signalStateChanged().connect([this] {
       if (!text_->state()) toolbar_->detach();

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
 #include "app/widgets/markdown_editor/markdown_editor_look.h"
@@ -14,6 +15,7 @@ namespace tessarel {
 
 class DecoratedBox;
 class EditorToolbar;
+struct EditorToolbarItem;
 class MarkdownTextView;
 
 // The app's rich Markdown editor: the formatting toolbar (when editable) 4 above a rounded box that holds the
@@ -21,11 +23,13 @@ class MarkdownTextView;
 // the new document in the same view. Below 600 wide it is compact (less padding). With a height the box is exactly
 // that high; without one it fills the height it is given. `setHeight` changes that in place, so a host that changes
 // its layout keeps the view, and with it the focus, the caret and the scroll. Not editable: no toolbar, and nothing
-// can be changed. Main loop only.
+// can be changed. `toolbarItems` (a static list; empty for the application's own) lets a module's editor show its own
+// toolbar. Main loop only.
 class MarkdownRichEditor : public Gtk::Box {
  public:
   explicit MarkdownRichEditor(MarkdownRichEditorController& controller, bool editable = true,
-                              std::optional<double> height = std::nullopt);
+                              std::optional<double> height = std::nullopt,
+                              std::span<const EditorToolbarItem> toolbarItems = {});
   ~MarkdownRichEditor() override;
   MarkdownRichEditor(const MarkdownRichEditor&) = delete;
   MarkdownRichEditor& operator=(const MarkdownRichEditor&) = delete;

@@ -14,6 +14,7 @@
 #include "app/widgets/markdown_editor/markdown_rich_editor.h"
 #include "app/widgets/markdown_editor/markdown_text_view.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/window_clicks.h"
 
 namespace cadix {
 namespace {
@@ -26,7 +27,7 @@ using tessarel::Position;
 using tessarel::Selection;
 
 const EditorToolbarItem& toolbarItem(const std::string& name) {
-  for (const EditorToolbarItem& item : tessarel::editorToolbarItems()) {
+  for (const EditorToolbarItem& item : markdownEditorToolbarItems()) {
     if (item.name == name) return item;
   }
   throw std::runtime_error("no toolbar item " + name);
@@ -67,6 +68,18 @@ TEST(MarkdownEditorRulesTest, HeadingAndBlockTogglesFollowTheBlockAtTheSelection
   EditorState none(tessarel::documentFromMarkdown("## Title"));
   tessarel::pressToolbarItem(none, toolbarItem("markdown_toolbar_heading_2"));
   EXPECT_EQ(none.blocks().front().type, BlockType::heading) << "nothing without a selection";
+}
+
+TEST(MarkdownEditorRulesTest, DividerWithoutASelectionDoesNothingAndIsNeverShownActive) {
+  const EditorToolbarItem& divider = toolbarItem("markdown_toolbar_insert_divider");
+  EditorState state(tessarel::documentFromMarkdown("one\n\n---"));
+  tessarel::pressToolbarItem(state, divider);
+  EXPECT_EQ(tessarel::writeMarkdown(state.blocks()), "one\n\n---");
+  EXPECT_FALSE(state.canUndo());
+  for (const Selection selection : {Selection::caret({0, 1}), Selection::caret({1, 0}), Selection{{0, 0}, {1, 1}}}) {
+    state.setSelection(selection);
+    EXPECT_FALSE(tessarel::isToolbarItemActive(state, divider));
+  }
 }
 
 TEST(MarkdownEditorRulesTest, ACaretInBoldWithNoPendingStyleLeavesBoldOff) {
@@ -143,6 +156,37 @@ TEST_F(MarkdownEditorWindowTest, TheAreaIsAtLeastTheMinimumLinesHigh) {
   ASSERT_TRUE(frame);
   EXPECT_GE(frame->get_allocated_height(), 4 * 24);
   EXPECT_LE(frame->get_allocated_height(), 10 * 24 + 16);
+}
+
+TEST_F(MarkdownEditorWindowTest, TheToolbarShowsTheModulesItemsAndDividerPutsADividerIntoTheCallersText) {
+  MarkdownEditor& editor = show("Start\n\nEnd");
+  tessarel::EditorToolbar* toolbar = editor.richEditor().toolbar();
+  ASSERT_TRUE(toolbar);
+  std::vector<std::string> tooltips;
+  for (tessarel::EditorToolbar::ToolBtn* button : toolbar->buttons()) tooltips.push_back(button->get_tooltip_text());
+  EXPECT_EQ(tooltips,
+            (std::vector<std::string>{"Heading 1", "Heading 2", "Heading 3", "Bold", "Italic", "Strikethrough",
+                                      "Inline code", "Bullet list", "Numbered list", "Quote", "Divider"}));
+  auto* h1 = test::findWidgetAs<Gtk::Widget>(window_, "markdown_toolbar_heading_1");
+  ASSERT_TRUE(h1);
+  EXPECT_TRUE(test::findWidgetAs<Gtk::Label>(*h1, "markdown_toolbar_heading_1_icon")) << "the title icon before H1";
+  EXPECT_EQ(std::string(test::findWidgetAs<Gtk::Label>(*h1, "markdown_toolbar_heading_1_content")->get_text()), "H1");
+  EXPECT_EQ(h1->get_allocated_height(), 30);
+
+  auto* divider = test::findWidgetAs<tessarel::EditorToolbar::ToolBtn>(window_, "markdown_toolbar_insert_divider");
+  ASSERT_TRUE(divider);
+  state(editor).setSelection(Selection::caret({0, 3}));
+  test::pumpEvents();
+  ASSERT_TRUE(test::clickInWindow(*divider));
+  EXPECT_EQ(changes, (std::vector<std::string>{"Start\n\n---\n\nEnd"}));
+  EXPECT_EQ(editor.text(), "Start\n\n---\n\nEnd");
+  EXPECT_EQ(state(editor).blocks()[1].type, BlockType::divider);
+  EXPECT_FALSE(divider->active());
+  state(editor).undo();
+  EXPECT_EQ(changes.back(), "Start\n\nEnd") << "the insertion is one step of undo";
+  state(editor).redo();
+  test::runLoopUntil([&editor] { return editor.get_allocated_height() > 0; });
+  EXPECT_TRUE(test::saveScreenshot(window_, "hub_markdown_editor_divider"));
 }
 
 }  // namespace

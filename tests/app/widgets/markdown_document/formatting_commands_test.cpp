@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/widgets/markdown_document/editing_commands.h"
+#include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
 #include "app/widgets/markdown_document/markdown_writer.h"
 #include "tests/app/widgets/markdown_document/markdown_test_blocks.h"
 
@@ -129,6 +130,73 @@ TEST(FormattingCommandsTest, AnInlineToggleOverSeveralBlocksMarksEachSelectedPar
   EXPECT_TRUE(isInlineActive(state, strikethrough));
 }
 
+TEST(FormattingCommandsTest, ADividerGoesInAsTheNextSiblingOfTheBlockAtTheSelectionsStart) {
+  const Block parent = test::ofType(BlockType::bulletedList, "parent");
+  const Block child = test::paragraph("child", 1);
+  const struct {
+    const char* label;
+    std::vector<Block> blocks;
+    Selection selection;
+    std::vector<Block> expected;
+    Selection expectedSelection;
+  } cases[] = {
+      {"a caret in the first of three",
+       threeParagraphs(),
+       Selection::caret({0, 1}),
+       {test::paragraph("one"), test::divider(), test::paragraph("two"), test::paragraph("three")},
+       Selection::caret({0, 1})},
+      {"a range over two blocks: after the first, the end follows its text",
+       threeParagraphs(),
+       range({2, 2}, {1, 1}),
+       {test::paragraph("one"), test::paragraph("two"), test::divider(), test::paragraph("three")},
+       range({3, 2}, {1, 1})},
+      {"a caret in the last block",
+       threeParagraphs(),
+       Selection::caret({2, 5}),
+       {test::paragraph("one"), test::paragraph("two"), test::paragraph("three"), test::divider()},
+       Selection::caret({2, 5})},
+      {"a list item with a child: after the child, at the item's depth",
+       {parent, child, test::paragraph("after")},
+       Selection::caret({0, 0}),
+       {parent, child, test::divider(), test::paragraph("after")},
+       Selection::caret({0, 0})},
+      {"a nested block: a divider at its depth",
+       {parent, child},
+       Selection::caret({1, 2}),
+       {parent, child, Block{.type = BlockType::divider, .depth = 1}},
+       Selection::caret({1, 2})},
+  };
+  for (const auto& c : cases) {
+    EditorState state(c.blocks);
+    state.setSelection(c.selection);
+    insertDivider(state);
+    EXPECT_EQ(state.blocks(), c.expected) << c.label;
+    EXPECT_EQ(state.selection(), c.expectedSelection) << c.label;
+    EXPECT_EQ(state.undoSteps(), 1u) << c.label;
+    state.undo();
+    EXPECT_EQ(state.blocks(), c.blocks) << c.label << ": undone in one step";
+  }
+}
+
+TEST(FormattingCommandsTest, AnInsertedDividerIsWrittenAsAThematicBreakAndReadBackAsADivider) {
+  const struct {
+    const char* markdown;
+    Position caret;
+    const char* written;
+  } cases[] = {
+      {"one\n\ntwo", {0, 3}, "one\n\n---\n\ntwo"},
+      {"* item\n\n  nested", {1, 2}, "* item\n\n\tnested\n\n\t---"},
+  };
+  for (const auto& c : cases) {
+    EditorState state(documentFromMarkdown(c.markdown));
+    state.setSelection(Selection::caret(c.caret));
+    insertDivider(state);
+    const std::string written = writeMarkdown(state.blocks());
+    EXPECT_EQ(written, c.written) << c.markdown;
+    EXPECT_EQ(documentFromMarkdown(written), state.blocks()) << c.markdown;
+  }
+}
+
 TEST(FormattingCommandsTest, WithNoSelectionEveryItemIsInactiveAndDoesNothing) {
   const std::vector<Block> blocks = {Block::paragraph(text({{"b", marks({bold})}})), test::heading(1, "h")};
   EditorState state(blocks);
@@ -142,6 +210,7 @@ TEST(FormattingCommandsTest, WithNoSelectionEveryItemIsInactiveAndDoesNothing) {
     toggleBlock(state, type);
   }
   EXPECT_FALSE(isBlockType(state, BlockType::heading, 1));
+  insertDivider(state);
   EXPECT_EQ(state.blocks(), blocks);
   EXPECT_TRUE(state.pendingStyles().empty());
   EXPECT_FALSE(state.canUndo());

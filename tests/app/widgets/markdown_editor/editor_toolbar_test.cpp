@@ -65,6 +65,16 @@ TEST_F(EditorToolbarTest, ButtonsAndSeparatorsHaveTheirSizes) {
   EXPECT_EQ(line.get_allocated_height(), 20);
 }
 
+TEST_F(EditorToolbarTest, AnEditorWithoutAListOfItsOwnShowsTheApplicationsItems) {
+  show("text");
+  std::vector<std::string> shown, expected;
+  for (EditorToolbar::ToolBtn* button : editor_->toolbar()->buttons()) shown.push_back(button->get_name());
+  for (const EditorToolbarItem& each : editorToolbarItems()) {
+    if (each.kind != Kind::separator) expected.emplace_back(each.name);
+  }
+  EXPECT_EQ(shown, expected);
+}
+
 TEST_F(EditorToolbarTest, WithNothingSelectedEveryItemIsInactive) {
   show("# Heading\n\n**bold**");
   ASSERT_FALSE(state().selection().has_value());
