@@ -271,7 +271,8 @@ TEST_F(ProjectInvoicesWindowTest, TheCardsShowARingWhileLoadingTheirFailureAndAn
   backend_.on("GET", "/go-api/pm/projects/p1/invoices",
               [hold](const FakeRequest&) { return FakeResponse{.body = "[]", .hold = hold}; });
   answer("/go-api/pm/projects/p1/purchase-orders", R"({"message": "orders offline"})", 503);
-  answer("/go-api/finance/projects/p1/money-state", R"({"message": "no money"})", 500);
+  // Refused rather than failed, so no retried request is still on its way when the test ends.
+  answer("/go-api/finance/projects/p1/money-state", R"({"message": "no money"})", 404);
   open("/cadix/projects/p1/invoices", 1280, 1400);
   ASSERT_TRUE(waitFor("purchase_orders_error"));
   EXPECT_EQ(textsUnder("purchase_orders_error").at(0).rfind("Purchase orders unavailable: ", 0), 0u);
