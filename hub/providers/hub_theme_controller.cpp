@@ -1,6 +1,7 @@
 #include "hub/providers/hub_theme_controller.h"
 
 #include "shared/src/theme/store_write_publishing.h"
+#include "shared/src/theme/theme_controller.h"
 #include "shared/src/theme/theme_mode_store.h"
 
 namespace cadix {
@@ -14,7 +15,9 @@ platform::Future<ThemeMode> ThemeController::build() { return ThemeModeStore::re
 platform::Future<void> ThemeController::setThemeMode(ThemeMode mode) {
   if (!mounted()) return platform::Future<void>::ready();
   setState(state().asLoading());
-  return tessarel::publishAfterWrite(*this, scope_.token(), ThemeModeStore::write(mode), mode);
+  // The root applies the application's controller: it reads again the mode just stored, so the screen follows.
+  return tessarel::publishAfterWrite(*this, scope_.token(), ThemeModeStore::write(mode), mode,
+                                     [this] { ref().container().invalidate(tessarel::themeControllerProvider); });
 }
 
 const tessarel::platform::AsyncNotifierProvider<ThemeController> themeControllerProvider =

@@ -5,18 +5,21 @@
 #include <gtkmm/label.h>
 #include <gtkmm/notebook.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/auth_controller.h"
 #include "app/routes/route_table.h"
 #include "app/screens/settings/settings_tab_switcher.h"
+#include "app/startup/tessarel_app.h"
 #include "hub/providers/hub_theme_controller.h"
 #include "hub/providers/hub_ui_preferences_controller.h"
 #include "hub/screens/cadix_login_screen.h"
 #include "hub/screens/cadix_settings_screen.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 
 namespace tessarel::cadix_standalone_test {
@@ -237,14 +240,24 @@ TEST_F(CadixStandaloneTest, TheContactsPageShowsTheApplicationsCrmViewWithItsTit
 }
 
 TEST_F(CadixStandaloneTest, TheUiTabStoresAThemeModeInBothControllersAndToastsAGradientAtOnce) {
-  show("/settings", false, 1280);
+  // Under the application's root, which themes the screen.
+  present("/settings", 1280, [this]() -> Gtk::Widget& { return *Gtk::make_managed<TessarelApp>(container_); });
   press("settings_tab_UI");
   shown("appearance_settings_panel");
+  const auto screenBrightness = [] {
+    const ThemeSheet* sheet = ThemeStyleProvider::screenSheet();
+    return sheet ? std::optional<Brightness>(sheet->theme.brightness) : std::nullopt;
+  };
+  ASSERT_TRUE(runLoopUntil([&] { return screenBrightness() == Brightness::light; }, kBound));
+  const Color lightSurface = ThemeStyleProvider::currentTheme().colorScheme.surface;
   ASSERT_TRUE(clickOnScreenUntil("theme_mode_dark", [this] {
     const auto* stored = container_.read(cadix::uIPreferencesControllerProvider).value();
     const auto* mode = container_.read(cadix::themeControllerProvider).value();
     return stored && stored->themeMode == ThemeMode::dark && mode && *mode == ThemeMode::dark;
   }));
+  EXPECT_TRUE(runLoopUntil([&] { return screenBrightness() == Brightness::dark; }, kBound)) << "the window turns dark";
+  EXPECT_EQ(ThemeStyleProvider::currentTheme().brightness, Brightness::dark);
+  EXPECT_NE(ThemeStyleProvider::currentTheme().colorScheme.surface, lightSurface);
   ASSERT_TRUE(clickOnScreenUntil("color_mode_gradient", [this] { return laidOut("gradient_preset_grid"); }));
   ASSERT_TRUE(clickOnScreenUntil("gradient_preset_Ocean Breeze",
                                  [this] { return labelOf("cadix_toast_text") == "Gradient applied!"; }));

@@ -101,18 +101,21 @@ class SignedInWindowTest : public testing::Test {
   }
 
   void show(const std::string& location, bool underChat = false, int width = 1450) {
-    g_setenv("TESSAREL_START_LOCATION", location.c_str(), TRUE);
-    window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(width, 1000);
-    auto* view = Gtk::make_managed<platform::RouterView>(container_.read(authRouterProvider));
-    if (underChat) {
+    present(location, width, [this, underChat]() -> Gtk::Widget& {
+      auto* view = Gtk::make_managed<platform::RouterView>(container_.read(authRouterProvider));
+      if (!underChat) return *view;
       // As the application mounts it: under the chat panel of the pages without a shell.
       auto* chat = Gtk::make_managed<GlobalChatOverlay>(container_, TESSAREL_SOURCE_DIR);
       chat->setContent(*view);
-      window_->add(*chat);
-    } else {
-      window_->add(*view);
-    }
+      return *chat;
+    });
+  }
+  // A window at `location` holding what `content` makes (the router is read while the location is set).
+  void present(const std::string& location, int width, const std::function<Gtk::Widget&()>& content) {
+    g_setenv("TESSAREL_START_LOCATION", location.c_str(), TRUE);
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(width, 1000);
+    window_->add(content());
     window_->show_all();
     g_unsetenv("TESSAREL_START_LOCATION");
   }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/screens/settings/tabs/security_tab_parts.h"
 #include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -38,6 +39,8 @@ void fillUICustomizationPage(Gtk::Box& page, platform::ProviderContainer& contai
   column->pack_start(*body, false, false);
   auto* card = Gtk::make_managed<ContentCard>(*column, ThemeStyleProvider::currentTheme(),
                                               ContentCardOptions{.padding = EdgeInsets::all(20)});
+  // The mode chosen on this page changes the screen's theme under it.
+  followCardTheme(*card);
   auto* margins = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   margins->property_margin() = 16;
   margins->pack_start(*card, false, false);
