@@ -221,10 +221,12 @@ TEST(RunScriptTest, ADeploymentFileWithAMissingFieldStopsTheStartWithOneClearLin
   std::ofstream(file) << R"({"restUrl": "http://127.0.0.1:9"})";
 
   // A sanitized build's exit-time leak scan stops the world while GTK's threads still run, and now and then its
-  // tracer dies on its own and adds lines and a status of its own; this start ends before any work is done.
+  // tracer dies on its own and adds lines and a status of its own; this start ends before any work is done. Without
+  // a display the script gives the application a server of its own, so the shared one's load cannot refuse it.
   const char* given = g_getenv("ASAN_OPTIONS");
   ScriptRun run({"--deployment", file.string()},
-                {{"ASAN_OPTIONS", std::string(given ? given : "") + (given && *given ? ":" : "") + "detect_leaks=0"}});
+                {{"ASAN_OPTIONS", std::string(given ? given : "") + (given && *given ? ":" : "") + "detect_leaks=0"},
+                 {"DISPLAY", ""}});
   ASSERT_TRUE(pollUntil([&] { return run.exited(); }, 60s));
   EXPECT_EQ(run.exitStatus(), 78);
   EXPECT_EQ(run.errors(), "Deployment file \"" + file.string() + "\": field \"webAppUrl\" is missing\n");
