@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "hub/features/finance_hub/approvals/contact_inspector_body.h"
-#include "hub/features/finance_hub/approvals/invoice_inspector_body.h"
-#include "hub/features/finance_hub/receivables/payment_inspector_body.h"
+#include "hub/features/finance_hub/approvals/contact_panel_body.h"
+#include "hub/features/finance_hub/approvals/invoice_panel_body.h"
+#include "hub/features/finance_hub/receivables/payment_panel_body.h"
 #include "hub/features/project_hub/capture/capture_sheet_body.h"
-#include "hub/features/project_hub/flow/task_inspector_body.h"
+#include "hub/features/project_hub/flow/task_panel_body.h"
 #include "hub/features/project_hub/intercept/intercept_sheet_body.h"
 #include "hub/features/project_hub/invoices/money_record_panels.h"
 #include "hub/features/project_hub/invoices/purchase_order_panel_body.h"

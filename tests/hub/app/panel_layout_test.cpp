@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hub/app/cadix_panel_registry.h"
-#include "hub/features/finance_hub/approvals/contact_inspector_body.h"
+#include "hub/features/finance_hub/approvals/contact_panel_body.h"
 #include "hub/providers/panel_controller.h"
 #include "platform/state/provider_container.h"
 

@@ -1,4 +1,4 @@
-#include "hub/features/project_hub/flow/task_inspector_body.h"
+#include "hub/features/project_hub/flow/task_panel_body.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/stylecontext.h>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hub/features/project_hub/flow/flow_functions.h"
-#include "hub/features/project_hub/flow/task_inspector_links.h"
+#include "hub/features/project_hub/flow/task_panel_links.h"
 #include "hub/providers/cadix_company_notifier.h"
 #include "hub/providers/issue_detail_notifier.h"
 #include "hub/providers/issue_notifier.h"

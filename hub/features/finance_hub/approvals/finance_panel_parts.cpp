@@ -1,4 +1,4 @@
-#include "hub/features/finance_hub/approvals/finance_inspector_parts.h"
+#include "hub/features/finance_hub/approvals/finance_panel_parts.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "hub/features/project_hub/flow/task_inspector_controller.h"
+#include "hub/features/project_hub/flow/task_panel_controller.h"
 #include "hub/models/panel_request.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"

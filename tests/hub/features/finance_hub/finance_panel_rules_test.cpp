@@ -1,4 +1,4 @@
-#include "hub/features/finance_hub/approvals/finance_inspector_rules.h"
+#include "hub/features/finance_hub/approvals/finance_panel_rules.h"
 
 #include <gtest/gtest.h>
 

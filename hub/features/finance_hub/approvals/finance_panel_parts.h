@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "hub/features/finance_hub/approvals/finance_inspector_rules.h"
+#include "hub/features/finance_hub/approvals/finance_panel_rules.h"
 #include "shared/src/theme/color.h"
 
 namespace Gtk {

@@ -1,4 +1,4 @@
-#include "hub/features/project_hub/flow/task_inspector_controller.h"
+#include "hub/features/project_hub/flow/task_panel_controller.h"
 
 #include <algorithm>
 #include <exception>

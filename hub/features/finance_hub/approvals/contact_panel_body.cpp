@@ -1,9 +1,9 @@
-#include "hub/features/finance_hub/approvals/contact_inspector_body.h"
+#include "hub/features/finance_hub/approvals/contact_panel_body.h"
 
 #include <gtkmm/label.h>
 
-#include "hub/features/finance_hub/approvals/finance_inspector_parts.h"
-#include "hub/features/finance_hub/approvals/finance_inspector_rules.h"
+#include "hub/features/finance_hub/approvals/finance_panel_parts.h"
+#include "hub/features/finance_hub/approvals/finance_panel_rules.h"
 #include "hub/features/project_hub/intercept/intercept_list_parts.h"
 #include "hub/models/panel_request.h"
 #include "hub/shared/cadix/cadix_primitives.h"

@@ -1,4 +1,4 @@
-#include "hub/features/finance_hub/receivables/payment_inspector_body.h"
+#include "hub/features/finance_hub/receivables/payment_panel_body.h"
 
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>

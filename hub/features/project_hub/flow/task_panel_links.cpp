@@ -1,4 +1,4 @@
-#include "hub/features/project_hub/flow/task_inspector_links.h"
+#include "hub/features/project_hub/flow/task_panel_links.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>

@@ -1,4 +1,4 @@
-#include "hub/features/finance_hub/approvals/invoice_inspector_body.h"
+#include "hub/features/finance_hub/approvals/invoice_panel_body.h"
 
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "hub/features/finance_hub/approvals/approval_rail.h"
-#include "hub/features/finance_hub/approvals/finance_inspector_parts.h"
-#include "hub/features/finance_hub/approvals/finance_inspector_rules.h"
+#include "hub/features/finance_hub/approvals/finance_panel_parts.h"
+#include "hub/features/finance_hub/approvals/finance_panel_rules.h"
 #include "hub/features/project_hub/intercept/intercept_list_parts.h"
 #include "hub/models/cadix_finance_ledger.h"
 #include "hub/models/finance/ap_inbox_match.h"
