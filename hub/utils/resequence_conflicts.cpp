@@ -1,0 +1,151 @@
+#include "hub/utils/resequence_conflicts.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "shared/src/models/line_item.h"
+#include "shared/src/models/processing_status.h"
+#include "shared/src/models/user.h"
+#include "shared/src/utils/trim_text.h"
+
+namespace cadix {
+namespace {
+
+using tessarel::CivilDate;
+using tessarel::ProcessingStatus;
+
+bool resequenceTaskFinished(ProcessingStatus status) {
+  switch (status) {
+    case ProcessingStatus::succeeded:
+    case ProcessingStatus::approved:
+    case ProcessingStatus::cancelled:
+    case ProcessingStatus::errored:
+    case ProcessingStatus::rejected:
+    case ProcessingStatus::archived:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A candidate's span as day numbers, read once: the pair walk compares integers only.
+struct ResequenceCandidate {
+  std::shared_ptr<tessarel::LineItem> task;
+  int start = 0;
+  int end = 0;
+};
+
+int resequenceDayNumber(const CivilDate& date) {
+  return static_cast<int>(std::chrono::sys_days{date}.time_since_epoch().count());
+}
+
+CivilDate resequenceDateOf(int dayNumber) { return CivilDate{std::chrono::sys_days{std::chrono::days{dayNumber}}}; }
+
+struct ResequenceGroup {
+  std::shared_ptr<tessarel::User> user;
+  std::vector<const ResequenceCandidate*> tasks;
+};
+
+}  // namespace
+
+std::optional<ResequenceSpan> ResequenceSpan::of(const tessarel::LineItem& task) {
+  if (!task.timeStart && !task.timeEnd) return std::nullopt;
+  CivilDate start = tessarel::localDate(task.timeStart ? *task.timeStart : *task.timeEnd);
+  CivilDate end = tessarel::localDate(task.timeEnd ? *task.timeEnd : *task.timeStart);
+  if (end < start) std::swap(start, end);
+  return ResequenceSpan{.start = start, .end = end};
+}
+
+std::string ResequenceConflict::key() const {
+  return (assignee ? assignee->id.value_or("") : std::string()) + ":" +
+         (first ? first->id.value_or("") : std::string()) + ":" + (second ? second->id.value_or("") : std::string());
+}
+
+std::string ResequenceConflict::firstName() const {
+  if (assignee) {
+    const std::string name = assignee->firstName.value_or("");
+    if (const std::string_view trimmed = tessarel::trimText(name); !trimmed.empty()) return std::string(trimmed);
+    const std::string email = assignee->email.value_or("");
+    if (const std::string_view address = tessarel::trimText(email); !address.empty())
+      return std::string(address.substr(0, address.find('@')));
+  }
+  return "this person";
+}
+
+CivilDate ResequenceConflict::firstEndDay() const { return tessarel::addDays(proposedStart, -1); }
+
+CivilDate ResequenceConflict::moveStart() const {
+  if (!second || (!second->timeStart && !second->timeEnd)) return proposedStart;
+  return tessarel::localDate(second->timeStart ? *second->timeStart : *second->timeEnd);
+}
+
+int ResequenceConflict::shiftDays() const { return tessarel::daysBetween(moveStart(), proposedStart); }
+
+std::vector<ResequenceConflict> computeResequenceConflicts(
+    const std::vector<std::shared_ptr<tessarel::LineItem>>& tasks) {
+  std::vector<ResequenceCandidate> candidates;
+  candidates.reserve(tasks.size());
+  for (const auto& task : tasks) {
+    if (!task || (task->status && resequenceTaskFinished(*task->status))) continue;
+    const std::optional<ResequenceSpan> span = ResequenceSpan::of(*task);
+    if (!span) continue;
+    candidates.push_back({task, resequenceDayNumber(span->start), resequenceDayNumber(span->end)});
+  }
+
+  std::vector<ResequenceGroup> groups;
+  std::unordered_map<std::string, std::size_t> groupOf;
+  for (const ResequenceCandidate& candidate : candidates) {
+    for (const auto& user : candidate.task->assignedUser) {
+      if (!user) continue;
+      const std::string id = user->id.value_or("");
+      auto [at, added] = groupOf.try_emplace(id, groups.size());
+      if (added) groups.push_back({});
+      ResequenceGroup& group = groups[at->second];
+      group.user = user;
+      group.tasks.push_back(&candidate);
+    }
+  }
+
+  struct Found {
+    ResequenceConflict conflict;
+    std::string key;
+  };
+  std::vector<Found> found;
+  for (ResequenceGroup& group : groups) {
+    std::ranges::stable_sort(group.tasks, {}, &ResequenceCandidate::start);
+    const std::size_t count = group.tasks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      const ResequenceCandidate& a = *group.tasks[i];
+      for (std::size_t j = i + 1; j < count; ++j) {
+        const ResequenceCandidate& b = *group.tasks[j];
+        if (b.end < a.start || a.end < b.start) continue;
+        ResequenceConflict conflict{.assignee = group.user,
+                                    .first = a.task,
+                                    .second = b.task,
+                                    .clashDay = resequenceDateOf(std::max(a.start, b.start)),
+                                    .proposedStart = resequenceDateOf(a.end + 1)};
+        std::string key = conflict.key();
+        found.push_back({std::move(conflict), std::move(key)});
+      }
+    }
+  }
+  // std::string compares as unsigned char, so keys sort by their UTF-8 bytes, which is code point order.
+  std::ranges::sort(found, [](const Found& a, const Found& b) {
+    return std::tie(a.conflict.clashDay, a.key) < std::tie(b.conflict.clashDay, b.key);
+  });
+
+  std::vector<ResequenceConflict> proposals;
+  std::unordered_set<const tessarel::LineItem*> moved;
+  for (Found& each : found) {
+    if (!moved.insert(each.conflict.second.get()).second) continue;
+    proposals.push_back(std::move(each.conflict));
+  }
+  return proposals;
+}
+
+}  // namespace cadix
