@@ -8,8 +8,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "hub/utils/task_status_rules.h"
 #include "shared/src/models/line_item.h"
-#include "shared/src/models/processing_status.h"
 #include "shared/src/models/user.h"
 #include "shared/src/utils/trim_text.h"
 
@@ -17,21 +17,6 @@ namespace cadix {
 namespace {
 
 using tessarel::CivilDate;
-using tessarel::ProcessingStatus;
-
-bool resequenceTaskFinished(ProcessingStatus status) {
-  switch (status) {
-    case ProcessingStatus::succeeded:
-    case ProcessingStatus::approved:
-    case ProcessingStatus::cancelled:
-    case ProcessingStatus::errored:
-    case ProcessingStatus::rejected:
-    case ProcessingStatus::archived:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // A candidate's span as day numbers, read once: the pair walk compares integers only.
 struct ResequenceCandidate {
@@ -91,7 +76,7 @@ std::vector<ResequenceConflict> computeResequenceConflicts(
   std::vector<ResequenceCandidate> candidates;
   candidates.reserve(tasks.size());
   for (const auto& task : tasks) {
-    if (!task || (task->status && resequenceTaskFinished(*task->status))) continue;
+    if (!task || (task->status && isFinishedTaskStatus(*task->status))) continue;
     const std::optional<ResequenceSpan> span = ResequenceSpan::of(*task);
     if (!span) continue;
     candidates.push_back({task, resequenceDayNumber(span->start), resequenceDayNumber(span->end)});
