@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <random>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "shared/src/models/line_item.h"
@@ -145,6 +149,81 @@ TEST_F(ResequenceConflictsTest, ALaterRecordOfThePersonNamesTheProposal) {
       computeResequenceConflicts({task("X", 2, 4, {early}), task("Y", 3, 5, {late})});
   ASSERT_EQ(conflicts.size(), 1u);
   EXPECT_EQ(conflicts[0].assignee, late);
+}
+
+// The rule as it reads: every overlapping pair of a person's tasks in start order, sorted by clash day and key, each
+// task moved by the first of its pairs.
+std::vector<std::string> pairwiseProposals(const std::vector<Task>& tasks) {
+  struct Group {
+    std::string id;
+    std::vector<std::pair<Task, ResequenceSpan>> tasks;
+  };
+  std::vector<Group> groups;
+  for (const Task& t : tasks) {
+    if (t->status && (*t->status == ProcessingStatus::succeeded || *t->status == ProcessingStatus::approved ||
+                      *t->status == ProcessingStatus::cancelled || *t->status == ProcessingStatus::errored ||
+                      *t->status == ProcessingStatus::rejected || *t->status == ProcessingStatus::archived))
+      continue;
+    const std::optional<ResequenceSpan> span = ResequenceSpan::of(*t);
+    if (!span) continue;
+    for (const Person& who : t->assignedUser) {
+      auto group = std::ranges::find(groups, *who->id, &Group::id);
+      if (group == groups.end()) group = groups.insert(groups.end(), Group{*who->id, {}});
+      group->tasks.emplace_back(t, *span);
+    }
+  }
+  std::vector<std::tuple<tessarel::CivilDate, std::string, const tessarel::LineItem*, std::string>> pairs;
+  for (Group& group : groups) {
+    std::ranges::stable_sort(group.tasks, {}, [](const auto& entry) { return entry.second.start; });
+    for (std::size_t i = 0; i < group.tasks.size(); ++i) {
+      for (std::size_t j = i + 1; j < group.tasks.size(); ++j) {
+        const auto& [a, spanA] = group.tasks[i];
+        const auto& [b, spanB] = group.tasks[j];
+        if (spanB.end < spanA.start || spanA.end < spanB.start) continue;
+        const tessarel::CivilDate clash = std::max(spanA.start, spanB.start);
+        const std::string key = group.id + ":" + *a->id + ":" + *b->id;
+        pairs.emplace_back(clash, key, b.get(),
+                           key + " clash " + tessarel::dayMonthYearText(clash) + " to " +
+                               tessarel::dayMonthYearText(tessarel::addDays(spanA.end, 1)));
+      }
+    }
+  }
+  std::ranges::sort(pairs, [](const auto& x, const auto& y) {
+    return std::tie(std::get<0>(x), std::get<1>(x)) < std::tie(std::get<0>(y), std::get<1>(y));
+  });
+  std::set<const tessarel::LineItem*> moved;
+  std::vector<std::string> out;
+  for (const auto& pair : pairs) {
+    if (moved.insert(std::get<2>(pair)).second) out.push_back(std::get<3>(pair));
+  }
+  return out;
+}
+
+TEST_F(ResequenceConflictsTest, TheSweepGivesWhatThePairwiseWalkGivesOnRandomLists) {
+  const std::vector<Person> people = {kPriya, person("user-sam", "Sam"), person("user-s", "S"),
+                                      person("user-sa", "Sa")};
+  const std::vector<ProcessingStatus> statuses = {ProcessingStatus::inProgress, ProcessingStatus::backlog,
+                                                  ProcessingStatus::expired, ProcessingStatus::succeeded};
+  std::mt19937 random(156);
+  for (int list = 0; list < 300; ++list) {
+    const int count = 1 + static_cast<int>(random() % 40);
+    std::vector<Task> tasks;
+    for (int i = 0; i < count; ++i) {
+      const int start = static_cast<int>(random() % 29);
+      const int end = static_cast<int>(random() % 29);
+      std::vector<Person> who;
+      for (const Person& p : people) {
+        if (random() % 3 == 0) who.push_back(p);
+      }
+      // Ids that are prefixes of each other and hold ":" test the key order.
+      const std::string id = std::string(random() % 2 ? "t" : "t:") + std::to_string(random() % 3) + std::to_string(i);
+      tasks.push_back(task(id, start, random() % 5 == 0 ? 0 : end, who, statuses[random() % statuses.size()]));
+    }
+    std::vector<std::string> swept;
+    for (const std::string& line : described(computeResequenceConflicts(tasks)))
+      swept.push_back(line.substr(0, line.rfind(" shift ")));
+    ASSERT_EQ(swept, pairwiseProposals(tasks)) << "list " << list;
+  }
 }
 
 }  // namespace
