@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,13 +25,6 @@ namespace cadix::schedule_test {
 namespace {
 
 namespace test = tessarel::test;
-
-void scheduleTextsUnder(Gtk::Widget& root, std::vector<std::string>& texts) {
-  if (auto* label = dynamic_cast<Gtk::Label*>(&root)) texts.emplace_back(label->get_text());
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) scheduleTextsUnder(*child, texts);
-  }
-}
 
 // The section of prj-3001 in a window; D gives Sam a third proposal, C to D.
 class ScheduleViewTest : public ScheduleBackendTest, protected test::GtkFirst {
@@ -77,11 +69,7 @@ class ScheduleViewTest : public ScheduleBackendTest, protected test::GtkFirst {
     });
   }
   Gtk::Widget* find(const std::string& name) { return window_ ? test::findWidgetByName(*window_, name) : nullptr; }
-  std::vector<std::string> texts(const std::string& name) {
-    std::vector<std::string> found;
-    if (Gtk::Widget* root = find(name)) scheduleTextsUnder(*root, found);
-    return found;
-  }
+  std::vector<std::string> texts(const std::string& name) { return test::labelTextsUnder(find(name)); }
   std::string text(const std::string& name) {
     auto* label = dynamic_cast<Gtk::Label*>(find(name));
     return label ? std::string(label->get_text()) : "(no " + name + ")";
@@ -131,7 +119,7 @@ TEST_F(ScheduleViewTest, TheSectionShowsItsHeadTheStripAndTheFirstOfThreeProposa
   EXPECT_EQ(find("resequence_previous")->get_tooltip_text(), "Previous proposal");
   EXPECT_EQ(find("resequence_next")->get_tooltip_text(), "Next proposal");
   const std::vector<std::string> card = texts("resequence_user-colleague:A:B");
-  EXPECT_NE(std::ranges::find(card, "DRAFT"), card.end());
+  EXPECT_TRUE(test::labelTextsHold(card, "DRAFT"));
   EXPECT_EQ(text("resequence_question"), "Two tasks claim Priya on Tuesday \u2014 move \u2018B\u2019 to 05 Mar 2026?");
   EXPECT_EQ(text("resequence_explanation"),
             "\u2018A\u2019 keeps its dates; \u2018B\u2019 shifts 2 days to keep Priya on one front at a time.");
