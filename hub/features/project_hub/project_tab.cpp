@@ -12,6 +12,7 @@
 #include "hub/features/project_hub/materials/materials_view.h"
 #include "hub/features/project_hub/overview/overview_interim_column.h"
 #include "hub/features/project_hub/overview/project_overview_view.h"
+#include "hub/features/project_hub/schedule/schedule_view.h"
 #include "hub/features/project_hub/variations/variations_view.h"
 #include "hub/models/cadix_scope.h"
 #include "hub/shared/cadix/cadix_navigation.h"
@@ -118,6 +119,8 @@ void ProjectTab::showSection(const CadixScope& scope) {
     shown = Gtk::make_managed<ProjectInvoicesView>(container_, *scope.projectId);
   } else if (scope.projectId && scope.section.id == "materials") {
     shown = Gtk::make_managed<MaterialsView>(container_, *scope.projectId);
+  } else if (scope.projectId && scope.section.id == "schedule") {
+    shown = Gtk::make_managed<ScheduleView>(container_, *scope.projectId);
   } else if (scope.projectId && scope.section.id == "overview") {
     overview_ = Gtk::make_managed<ProjectOverviewView>(container_, *scope.projectId, scope.dayRailScope);
     shown = overview_;

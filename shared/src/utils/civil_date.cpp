@@ -66,6 +66,25 @@ int wholeLocalDaysBetween(const DateTime& from, const DateTime& to) {
   return days;
 }
 
+DateTime addLocalDays(const DateTime& instant, int days) {
+  const std::int64_t micros = instant.microsecondsSinceEpoch();
+  const std::int64_t wholeSeconds = micros >= 0 ? micros / 1'000'000 : -((-micros + 999'999) / 1'000'000);
+  GTimeZone* zone = g_time_zone_new_local();
+  GDateTime* at = g_date_time_new_from_unix_utc(wholeSeconds);
+  GDateTime* local = at ? g_date_time_to_timezone(at, zone) : nullptr;
+  // g_date_time_add_days keeps the wall-clock time of day across a daylight-saving change.
+  GDateTime* moved = local ? g_date_time_add_days(local, days) : nullptr;
+  const DateTime result =
+      moved ? DateTime::fromMicrosecondsSinceEpoch(
+                  g_date_time_to_unix(moved) * 1'000'000 + (micros - wholeSeconds * 1'000'000), false)
+            : DateTime::fromMicrosecondsSinceEpoch(micros + std::int64_t{days} * 86'400'000'000, false);
+  if (moved) g_date_time_unref(moved);
+  if (local) g_date_time_unref(local);
+  if (at) g_date_time_unref(at);
+  g_time_zone_unref(zone);
+  return result;
+}
+
 DateTime localMidnight(const CivilDate& date) {
   const int year = static_cast<int>(date.year());
   const int month = static_cast<int>(static_cast<unsigned>(date.month()));

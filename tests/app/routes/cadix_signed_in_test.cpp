@@ -92,6 +92,16 @@ TEST_F(CadixSignedInTest, TheDemoProjectsInvoicesSectionShowsTheSeededMoney) {
   EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_invoices_signed_in"));
 }
 
+TEST_F(CadixSignedInTest, TheDemoProjectsScheduleShowsTheSeededProgrammeAndAProposal) {
+  show("/cadix/projects/prj-3001/schedule");
+  shown("ScheduleView");
+  ASSERT_TRUE(runLoopUntil([&] { return test::findWidgetByName(*window_, "schedule_baselined") != nullptr; }, kBound));
+  EXPECT_EQ(labelText(shown("schedule_strip"), "schedule_baselined"), "3/5 activities baselined");
+  EXPECT_EQ(labelText(shown("schedule_strip"), "schedule_critical"), "4 critical activities");
+  ASSERT_TRUE(runLoopUntil([&] { return test::findWidgetByName(*window_, "resequence_title") != nullptr; }, kBound));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_schedule_signed_in"));
+}
+
 // The item of an open pop-up menu, picked as a click does: the menu closes, then the item acts.
 bool pickMenuItem(const std::string& name) {
   Gtk::Widget* item = nullptr;

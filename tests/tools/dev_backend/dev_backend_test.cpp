@@ -66,6 +66,7 @@
 #include "hub/src/cadix_project_files_api.h"
 #include "hub/src/cadix_proposals_api.h"
 #include "hub/src/cadix_task_api.h"
+#include "hub/utils/resequence_conflicts.h"
 #include "platform/async/clock.h"
 #include "platform/http/http_transport.h"
 #include "platform/identity/credential_store.h"
@@ -921,7 +922,7 @@ TEST_F(DevBackendTest, EveryHubProjectSeedsItsIssuesAndScheduleAndTheAttentionTa
     const cadix::CadixScheduleProjection schedule =
         runUntilComplete(cadix::fetchScheduleProjection(client, project->id.value_or("")), kBound);
     EXPECT_EQ(schedule.workingDays.size(), 5u) << *project->id;
-    EXPECT_EQ(schedule.baselineCount(), 2u) << *project->id;
+    EXPECT_EQ(schedule.baselineCount(), project->id == "prj-3001" ? 3u : 2u) << *project->id;
     EXPECT_TRUE(schedule.forecastFinish) << *project->id;
   }
   // Dates are seeded relative to the day the backend started.
@@ -931,6 +932,33 @@ TEST_F(DevBackendTest, EveryHubProjectSeedsItsIssuesAndScheduleAndTheAttentionTa
     ASSERT_TRUE(task.issue->timeStart) << *task.issue->id;
     EXPECT_EQ(task.issue->timeStart->toIso8601Utc(), startDay + "T12:00:00.000Z") << *task.issue->id;
   }
+}
+
+TEST_F(DevBackendTest, TheScheduleOfPrj3001IsAnsweredAfterATaskMovesAndItsTasksOverlapForPriyaAndTheDemoAccount) {
+  const auto client = signedInClient();
+  const cadix::CadixIssueApi api(client, "prj-3001");
+  const auto issues = runUntilComplete(api.list(), kBound);
+  const std::vector<cadix::ResequenceConflict> proposals = cadix::computeResequenceConflicts(issues);
+  std::set<std::string> people;
+  for (const cadix::ResequenceConflict& proposal : proposals) people.insert(proposal.assignee->id.value_or(""));
+  EXPECT_GE(proposals.size(), 3u);
+  EXPECT_TRUE(people.contains("user-colleague")) << "Priya Nair";
+  EXPECT_TRUE(people.contains("user-demo"));
+
+  ASSERT_FALSE(proposals.empty());
+  const auto& moved = proposals.front().second;
+  ASSERT_TRUE(moved->timeEnd);
+  (void)runUntilComplete(
+      api.update(moved->id.value_or(""), cadix::issueUpdateBody(Json{{"timeEnd", moved->timeEnd->toIso8601Utc()}}, {}),
+                 "updatePMIssue"),
+      kBound);
+  const cadix::CadixScheduleProjection schedule =
+      runUntilComplete(cadix::fetchScheduleProjection(client, "prj-3001"), kBound);
+  EXPECT_EQ(schedule.workingDays.size(), 5u);
+  EXPECT_TRUE(schedule.forecastFinish);
+  EXPECT_EQ(schedule.criticalPath.size(), 4u);
+  EXPECT_EQ(schedule.baselineCount(), 3u);
+  EXPECT_EQ(schedule.activities.size(), 5u);
 }
 
 TEST_F(DevBackendTest, IssueWritesApplyTheSetAndRemoveBodyAndAnswerTheWholeIssue) {

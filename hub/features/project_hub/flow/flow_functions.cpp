@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "hub/utils/task_status_rules.h"
 #include "platform/async/clock.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/utils/local_date_time_fields.h"
@@ -51,20 +52,6 @@ StatusLook lookOf(ProcessingStatus status) {
   }
 }
 
-bool isFinished(ProcessingStatus status) {
-  switch (status) {
-    case ProcessingStatus::succeeded:
-    case ProcessingStatus::approved:
-    case ProcessingStatus::cancelled:
-    case ProcessingStatus::errored:
-    case ProcessingStatus::rejected:
-    case ProcessingStatus::archived:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 std::string statusLabel(ProcessingStatus status) { return lookOf(status).label; }
@@ -84,7 +71,7 @@ tessarel::DateTime startOfToday(const tessarel::DateTime& moment) {
 
 bool isTaskOverdue(const tessarel::LineItem& task, const tessarel::DateTime& todayStart) {
   if (!task.timeEnd) return false;
-  if (task.status && isFinished(*task.status)) return false;
+  if (task.status && isFinishedTaskStatus(*task.status)) return false;
   return task.timeEnd->microsecondsSinceEpoch() < todayStart.microsecondsSinceEpoch();
 }
 

@@ -58,6 +58,32 @@ TEST(CivilDateTest, CountsCalendarDaysAcrossADaylightSavingChange) {
   EXPECT_EQ(daysBetween(civilDate(2026, 3, 1), civilDate(2026, 3, 1)), 0);
 }
 
+TEST(CivilDateTest, MovesAnInstantByCalendarDaysKeepingItsLocalTimeOfDay) {
+  setenv("TZ", "Pacific/Auckland", 1);
+  struct Case {
+    const char* what;
+    DateTime from;
+    int days;
+    DateTime to;
+  };
+  const Case cases[] = {
+      {"two days", DateTime::local(2026, 3, 3, 8, 30), 2, DateTime::local(2026, 3, 5, 8, 30)},
+      {"across the 25-hour day daylight time ends on", DateTime::local(2026, 4, 4, 9), 2,
+       DateTime::local(2026, 4, 6, 9)},
+      {"across the 23-hour day daylight time starts on", DateTime::local(2026, 9, 26, 23, 15), 1,
+       DateTime::local(2026, 9, 27, 23, 15)},
+      {"back over a year's end", DateTime::local(2027, 1, 1, 7), -1, DateTime::local(2026, 12, 31, 7)},
+      {"a UTC instant by its local day", DateTime::parse("2026-03-03T20:00:00.250Z"), 2,
+       DateTime::parse("2026-03-05T20:00:00.250Z")},
+      {"none", DateTime::local(2026, 3, 3, 8), 0, DateTime::local(2026, 3, 3, 8)},
+  };
+  for (const Case& c : cases) {
+    const DateTime moved = addLocalDays(c.from, c.days);
+    EXPECT_EQ(moved.microsecondsSinceEpoch(), c.to.microsecondsSinceEpoch()) << c.what;
+    EXPECT_FALSE(moved.isUtc()) << c.what;
+  }
+}
+
 TEST(CivilDateTest, CountsWholeLocalDaysAtTheStartsTimeOfDayWhateverTheDaysLength) {
   setenv("TZ", "Pacific/Auckland", 1);
   struct Case {

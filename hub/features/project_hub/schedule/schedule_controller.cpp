@@ -1,0 +1,134 @@
+#include "hub/features/project_hub/schedule/schedule_controller.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "hub/features/project_hub/flow/flow_functions.h"
+#include "hub/models/panel_request.h"
+#include "hub/providers/cadix_task_providers.h"
+#include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/issue_notifier.h"
+#include "hub/providers/panel_controller.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
+#include "platform/async/save_scope.h"
+#include "platform/state/async_value.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/line_item.h"
+#include "shared/src/utils/civil_date.h"
+
+namespace cadix {
+
+using tessarel::platform::Future;
+namespace platform = tessarel::platform;
+
+std::shared_ptr<ScheduleController> ScheduleController::create(platform::ProviderContainer& container,
+                                                               std::string projectId) {
+  return std::shared_ptr<ScheduleController>(new ScheduleController(container, std::move(projectId)));
+}
+
+ScheduleController::ScheduleController(platform::ProviderContainer& container, std::string projectId)
+    : container_(container), projectId_(std::move(projectId)) {}
+
+void ScheduleController::detach() {
+  shown_ = false;
+  changed_ = nullptr;
+}
+
+std::vector<ResequenceConflict> ScheduleController::proposals() const {
+  const auto& issues = container_.read(issueProvider(projectId_));
+  if (!issues.value() || issues.hasError()) return {};
+  std::vector<ResequenceConflict> left = computeResequenceConflicts(*issues.value());
+  std::erase_if(left, [this](const ResequenceConflict& conflict) { return dismissed_.contains(conflict.key()); });
+  return left;
+}
+
+std::size_t ScheduleController::shownIndex(std::size_t count) const {
+  return count == 0 ? 0 : std::min(queueIndex_, count - 1);
+}
+
+void ScheduleController::showIndex(std::size_t index) {
+  queueIndex_ = index;
+  changed();
+}
+
+void ScheduleController::dismiss(const ResequenceConflict& conflict) {
+  dismissed_.insert(conflict.key());
+  changed();
+}
+
+Future<void> ScheduleController::apply(ResequenceConflict conflict) {
+  std::string key = conflict.key();
+  if (applying_.contains(key) || !conflict.second) return Future<void>::ready();
+  applying_.insert(key);
+  changed();
+  const int shift = conflict.shiftDays();
+  if (shift <= 0) {
+    applying_.erase(key);
+    dismissed_.insert(key);
+    changed();
+    return Future<void>::ready();
+  }
+  const std::string what = "Resequence " + conflict.second->id.value_or("");
+  Future<void> flow = moving(shared_from_this(), std::move(conflict), std::move(key), shift);
+  platform::SaveScope::application().run(what, flow);
+  return flow;
+}
+
+Future<void> ScheduleController::moving(std::shared_ptr<ScheduleController> self, ResequenceConflict conflict,
+                                        std::string key, int shiftDays) {
+  const std::string taskId = conflict.second->id.value_or("");
+  Future<void> attempt = [](std::shared_ptr<ScheduleController> self, ResequenceConflict conflict, std::string key,
+                            int shiftDays) -> Future<void> {
+    const IssueNotifier::Issue task = conflict.second;
+    tessarel::Json set = tessarel::Json::object();
+    if (task->timeStart) set["timeStart"] = tessarel::addLocalDays(*task->timeStart, shiftDays).toIso8601Utc();
+    if (task->timeEnd) set["timeEnd"] = tessarel::addLocalDays(*task->timeEnd, shiftDays).toIso8601Utc();
+    const std::string name = taskNameOrUntitled(*task);
+    Future<void> update = self->container_.notifier(issueProvider(self->projectId_)).updateIssue(task, set);
+    co_await update;
+    self->container_.invalidate(cadixScheduleProjectionProvider(self->projectId_));
+    tessarel::logInfo("Resequence applied: \"" + name + "\" moved " + std::to_string(shiftDays) + " day(s)");
+    if (!self->shown_) co_return;
+    self->applying_.erase(key);
+    self->dismissed_.insert(key);
+    self->changed();
+    showCadixToast(
+        self->container_, "Resequence set",
+        "\u2018" + name + "\u2019 moved to " + formatCadixDayYear(tessarel::localMidnight(conflict.proposedStart)));
+  }(self, std::move(conflict), key, shiftDays);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure || platform::isCancellation(failure)) co_return;
+  tessarel::logError("Resequence failed for " + taskId + ": " + tessarel::describeException(failure).text);
+  if (!self->shown_) co_return;
+  self->applying_.erase(key);
+  self->changed();
+  showCadixToast(self->container_, "Resequence not applied", "The dates were left as they are.");
+}
+
+void ScheduleController::addTask() {
+  container_.notifier(panelControllerProvider).open(std::make_shared<CaptureSheet>(projectId_));
+}
+
+void ScheduleController::adjust(const ResequenceConflict& conflict) {
+  if (conflict.second) inspect(conflict.second->id.value_or(""));
+}
+
+void ScheduleController::intercept(const ResequenceConflict& conflict) {
+  if (conflict.first) inspect(conflict.first->id.value_or(""));
+}
+
+void ScheduleController::inspect(const std::string& taskId) {
+  container_.notifier(panelControllerProvider).open(std::make_shared<TaskInspector>(projectId_, taskId));
+}
+
+void ScheduleController::retryProjection() { container_.invalidate(cadixScheduleProjectionProvider(projectId_)); }
+
+void ScheduleController::changed() const {
+  if (changed_) changed_();
+}
+
+}  // namespace cadix
