@@ -191,7 +191,7 @@ platform::Future<void> TenderAssessmentController::runRefresh(Self self, platfor
   if (!loaded) co_return;
   const std::string id = loaded->id.value_or("");
   logInfo("Refresh: Invalidating assessmentLineItemsProvider for " + id);
-  notifyLineItemsChanged(ref, id);
+  notifyLineItemsChanged(ref.container(), {.assessmentId = id});
   platform::Future<void> loading = runLoad(self, ref, loaded);
   co_await loading;
 }
