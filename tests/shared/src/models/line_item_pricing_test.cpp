@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "platform/http/argument_error.h"
 #include "platform/json/format_error.h"
@@ -49,6 +50,45 @@ TEST(LineItemPricingTest, TheLeafPriceTakesTheMarginAsAShareOfTheSellingPrice) {
   }
   EXPECT_EQ(marginOf(0, 5), std::nullopt);
   EXPECT_DOUBLE_EQ(*marginOf(200, 150), 0.25);
+}
+
+TEST(LineItemPricingTest, MarginAndMarkupConvertBothWaysAndLeaveNothingToMarkUpFromAWholeMargin) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* label;
+    double margin;
+    std::optional<double> markup;
+  } margins[] = {
+      {"none", 0, 0},
+      {"a fifth", 0.2, 0.25},
+      {"a half", 0.5, 1},
+      {"whole", 1, std::nullopt},
+      {"above whole", 1.5, std::nullopt},
+      {"not a number", nan, std::nullopt},
+  };
+  for (const auto& c : margins) {
+    SCOPED_TRACE(c.label);
+    const std::optional<double> markup = markupOfMargin(c.margin);
+    ASSERT_EQ(markup.has_value(), c.markup.has_value());
+    if (markup) EXPECT_DOUBLE_EQ(*markup, *c.markup);
+  }
+  const struct {
+    const char* label;
+    double markup;
+    std::optional<double> margin;
+  } markups[] = {
+      {"none", 0, 0},
+      {"a quarter", 0.25, 0.2},
+      {"double", 1, 0.5},
+      {"negative", -0.1, std::nullopt},
+      {"not a number", nan, std::nullopt},
+  };
+  for (const auto& c : markups) {
+    SCOPED_TRACE(c.label);
+    const std::optional<double> margin = marginOfMarkup(c.markup);
+    ASSERT_EQ(margin.has_value(), c.margin.has_value());
+    if (margin) EXPECT_DOUBLE_EQ(*margin, *c.margin);
+  }
 }
 
 TEST(LineItemPricingTest, ACostThatComesOutNotFiniteKeepsTheRecordWithItsCostUnavailableLoggedOnce) {
