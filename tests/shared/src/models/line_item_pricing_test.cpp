@@ -54,40 +54,32 @@ TEST(LineItemPricingTest, TheLeafPriceTakesTheMarginAsAShareOfTheSellingPrice) {
 
 TEST(LineItemPricingTest, MarginAndMarkupConvertBothWaysAndLeaveNothingToMarkUpFromAWholeMargin) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  using Convert = std::optional<double> (*)(double);
+  const Convert markup = markupOfMargin;
+  const Convert margin = marginOfMarkup;
   const struct {
     const char* label;
-    double margin;
-    std::optional<double> markup;
-  } margins[] = {
-      {"none", 0, 0},
-      {"a fifth", 0.2, 0.25},
-      {"a half", 0.5, 1},
-      {"whole", 1, std::nullopt},
-      {"above whole", 1.5, std::nullopt},
-      {"not a number", nan, std::nullopt},
+    Convert convert;
+    double from;
+    std::optional<double> to;
+  } cases[] = {
+      {"no margin", markup, 0, 0},
+      {"a fifth margin", markup, 0.2, 0.25},
+      {"half margin", markup, 0.5, 1},
+      {"whole margin", markup, 1, std::nullopt},
+      {"margin above whole", markup, 1.5, std::nullopt},
+      {"margin not a number", markup, nan, std::nullopt},
+      {"no markup", margin, 0, 0},
+      {"a quarter markup", margin, 0.25, 0.2},
+      {"double markup", margin, 1, 0.5},
+      {"negative markup", margin, -0.1, std::nullopt},
+      {"markup not a number", margin, nan, std::nullopt},
   };
-  for (const auto& c : margins) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const std::optional<double> markup = markupOfMargin(c.margin);
-    ASSERT_EQ(markup.has_value(), c.markup.has_value());
-    if (markup) EXPECT_DOUBLE_EQ(*markup, *c.markup);
-  }
-  const struct {
-    const char* label;
-    double markup;
-    std::optional<double> margin;
-  } markups[] = {
-      {"none", 0, 0},
-      {"a quarter", 0.25, 0.2},
-      {"double", 1, 0.5},
-      {"negative", -0.1, std::nullopt},
-      {"not a number", nan, std::nullopt},
-  };
-  for (const auto& c : markups) {
-    SCOPED_TRACE(c.label);
-    const std::optional<double> margin = marginOfMarkup(c.markup);
-    ASSERT_EQ(margin.has_value(), c.margin.has_value());
-    if (margin) EXPECT_DOUBLE_EQ(*margin, *c.margin);
+    const std::optional<double> converted = c.convert(c.from);
+    ASSERT_EQ(converted.has_value(), c.to.has_value());
+    if (converted) EXPECT_DOUBLE_EQ(*converted, *c.to);
   }
 }
 
