@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_over_client.h"
@@ -63,19 +64,19 @@ void SendingIdentitiesNotifier::applyLocally(const Self& self, const std::functi
 Future<SendingIdentitiesState> SendingIdentitiesNotifier::build() { return load(ref()); }
 
 Future<SendingIdentitiesState> SendingIdentitiesNotifier::load(platform::Ref ref) {
-  std::exception_ptr failure;
-  try {
+  Future<SendingIdentityList> loading = [](platform::Ref ref) -> Future<SendingIdentityList> {
     Future<SendingIdentitiesApi> reading = sendingIdentitiesApiOf(ref);
     const SendingIdentitiesApi api = co_await reading;
     Future<SendingIdentityList> listing = api.listIdentities();
-    SendingIdentityList list = co_await listing;
-    co_return SendingIdentitiesState{
-        .identities = std::move(list.identities), .scope = std::move(list.scope), .canManage = list.canManage};
-  } catch (...) {
-    failure = std::current_exception();
+    co_return co_await listing;
+  }(ref);
+  if (const std::exception_ptr failure = co_await platform::failureOf(loading, platform::Cancellation::returned)) {
+    reportCallFailure(failure, "Failed to load sending identities: ", "sendingIdentitiesProvider");
+    std::rethrow_exception(failure);
   }
-  reportCallFailure(failure, "Failed to load sending identities: ", "sendingIdentitiesProvider");
-  std::rethrow_exception(failure);
+  SendingIdentityList list = loading.get();
+  co_return SendingIdentitiesState{
+      .identities = std::move(list.identities), .scope = std::move(list.scope), .canManage = list.canManage};
 }
 
 Future<void> SendingIdentitiesNotifier::refresh() { return refreshNotifier(weak_from_this(), ref(), &load); }
