@@ -54,20 +54,20 @@ Future<BoardTriggersState> BoardTriggers::build() {
 }
 
 Future<BoardTriggersState> BoardTriggers::load(platform::Ref ref, TriggerScope scope) {
-  std::exception_ptr failure;
-  try {
+  Future<BoardTriggerPage> loading = [](platform::Ref ref, TriggerScope scope) -> Future<BoardTriggerPage> {
     Future<BoardTriggersApi> reading = triggersApiOf(ref);
     const BoardTriggersApi api = co_await reading;
     Future<BoardTriggerPage> listing = api.listTriggers(scope);
-    BoardTriggerPage page = co_await listing;
-    co_return BoardTriggersState{
-        .triggers = std::move(page.triggers), .nextCursor = std::move(page.nextCursor), .truncated = page.truncated};
-  } catch (...) {
-    failure = std::current_exception();
+    co_return co_await listing;
+  }(ref, scope);
+  if (const std::exception_ptr failure = co_await platform::failureOf(loading, platform::Cancellation::returned)) {
+    reportCallFailure(failure, "Failed to load triggers for " + std::string(triggerScopeKindWire(scope.kind)) + ": ",
+                      "boardTriggersProvider");
+    std::rethrow_exception(failure);
   }
-  reportCallFailure(failure, "Failed to load triggers for " + std::string(triggerScopeKindWire(scope.kind)) + ": ",
-                    "boardTriggersProvider");
-  std::rethrow_exception(failure);
+  BoardTriggerPage page = loading.get();
+  co_return BoardTriggersState{
+      .triggers = std::move(page.triggers), .nextCursor = std::move(page.nextCursor), .truncated = page.truncated};
 }
 
 Future<void> BoardTriggers::refresh() {
