@@ -49,17 +49,10 @@ std::vector<EmailAliasTarget> EmailAliasesState::availableTargets() const {
 Future<EmailAliasesState> EmailAliasesNotifier::build() { return load(ref()); }
 
 Future<EmailAliasesState> EmailAliasesNotifier::load(platform::Ref ref) {
-  Future<EmailAliasList> loading = [](platform::Ref ref) -> Future<EmailAliasList> {
-    Future<EmailAliasesApi> reading = emailAliasesApiOf(ref);
-    const EmailAliasesApi api = co_await reading;
-    Future<EmailAliasList> listing = api.listAliases();
-    co_return co_await listing;
-  }(ref);
-  if (const std::exception_ptr failure = co_await platform::failureOf(loading, platform::Cancellation::returned)) {
-    reportCallFailure(failure, "Failed to load email aliases: ", "emailAliasesProvider");
-    std::rethrow_exception(failure);
-  }
-  EmailAliasList list = loading.get();
+  Future<EmailAliasList> loading = reportedApiCall<EmailAliasList>(
+      emailAliasesApiOf(ref), [](const EmailAliasesApi& api) { return api.listAliases(); },
+      "Failed to load email aliases: ", "emailAliasesProvider");
+  EmailAliasList list = co_await loading;
   co_return EmailAliasesState{.aliases = std::move(list.aliases),
                               .domain = std::move(list.domain),
                               .scope = std::move(list.scope),

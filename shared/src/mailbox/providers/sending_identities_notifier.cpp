@@ -64,17 +64,10 @@ void SendingIdentitiesNotifier::applyLocally(const Self& self, const std::functi
 Future<SendingIdentitiesState> SendingIdentitiesNotifier::build() { return load(ref()); }
 
 Future<SendingIdentitiesState> SendingIdentitiesNotifier::load(platform::Ref ref) {
-  Future<SendingIdentityList> loading = [](platform::Ref ref) -> Future<SendingIdentityList> {
-    Future<SendingIdentitiesApi> reading = sendingIdentitiesApiOf(ref);
-    const SendingIdentitiesApi api = co_await reading;
-    Future<SendingIdentityList> listing = api.listIdentities();
-    co_return co_await listing;
-  }(ref);
-  if (const std::exception_ptr failure = co_await platform::failureOf(loading, platform::Cancellation::returned)) {
-    reportCallFailure(failure, "Failed to load sending identities: ", "sendingIdentitiesProvider");
-    std::rethrow_exception(failure);
-  }
-  SendingIdentityList list = loading.get();
+  Future<SendingIdentityList> loading = reportedApiCall<SendingIdentityList>(
+      sendingIdentitiesApiOf(ref), [](const SendingIdentitiesApi& api) { return api.listIdentities(); },
+      "Failed to load sending identities: ", "sendingIdentitiesProvider");
+  SendingIdentityList list = co_await loading;
   co_return SendingIdentitiesState{
       .identities = std::move(list.identities), .scope = std::move(list.scope), .canManage = list.canManage};
 }

@@ -54,18 +54,10 @@ Future<BoardTriggersState> BoardTriggers::build() {
 }
 
 Future<BoardTriggersState> BoardTriggers::load(platform::Ref ref, TriggerScope scope) {
-  Future<BoardTriggerPage> loading = [](platform::Ref ref, TriggerScope scope) -> Future<BoardTriggerPage> {
-    Future<BoardTriggersApi> reading = triggersApiOf(ref);
-    const BoardTriggersApi api = co_await reading;
-    Future<BoardTriggerPage> listing = api.listTriggers(scope);
-    co_return co_await listing;
-  }(ref, scope);
-  if (const std::exception_ptr failure = co_await platform::failureOf(loading, platform::Cancellation::returned)) {
-    reportCallFailure(failure, "Failed to load triggers for " + std::string(triggerScopeKindWire(scope.kind)) + ": ",
-                      "boardTriggersProvider");
-    std::rethrow_exception(failure);
-  }
-  BoardTriggerPage page = loading.get();
+  Future<BoardTriggerPage> loading = reportedApiCall<BoardTriggerPage>(
+      triggersApiOf(ref), [scope](const BoardTriggersApi& api) { return api.listTriggers(scope); },
+      "Failed to load triggers for " + std::string(triggerScopeKindWire(scope.kind)) + ": ", "boardTriggersProvider");
+  BoardTriggerPage page = co_await loading;
   co_return BoardTriggersState{
       .triggers = std::move(page.triggers), .nextCursor = std::move(page.nextCursor), .truncated = page.truncated};
 }
