@@ -400,14 +400,9 @@ Future<void> AuthController::handleAuthEvent(Self self, platform::AuthEvent even
     }
     case platform::AuthEvent::sessionExpired: {
       logWarning("Session expired, refreshing API access token");
-      std::exception_ptr failure;
-      try {
-        Future<std::string> refreshing = refreshTokenForApiClients(self);
-        co_await refreshing;
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      if (failure) {
+      Future<std::string> refreshing = refreshTokenForApiClients(self);
+      if (const std::exception_ptr failure =
+              co_await platform::failureOf(refreshing, platform::Cancellation::returned)) {
         logError("Error refreshing token: " + errorText(failure));
         Future<void> signingOut = self->signOut();
         co_await signingOut;

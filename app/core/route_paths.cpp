@@ -36,6 +36,14 @@ std::string recordLocation(std::string_view recordId) { return "/records/" + enc
 
 std::string claimLocation(std::string_view eventId) { return "/claims/" + encodePathSegment(eventId); }
 
+std::string contactLocation(std::string_view contactUid) { return "/contacts/" + encodePathSegment(contactUid); }
+
+std::string propertyLocation(std::string_view propertyId) { return "/properties/" + encodePathSegment(propertyId); }
+
+std::string ticketLocation(std::string_view ticketId) { return "/tickets/" + encodePathSegment(ticketId); }
+
+std::string policyLocation(std::string_view policyId) { return "/settings/policies/" + encodePathSegment(policyId); }
+
 std::string hubProjectLocation(std::string_view projectId) { return "/cadix/projects/" + encodePathSegment(projectId); }
 
 }  // namespace tessarel

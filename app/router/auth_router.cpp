@@ -18,9 +18,9 @@ bool isPublicShareLocation(std::string_view location) {
 }
 
 std::optional<std::string> reportTemplatesLegacyRedirect(const RouteState& state) {
-  if ((state.path == "/settings" && state.queryParameter("tab") == "Templates") ||
+  if ((state.path == kSettingsLocation && state.queryParameter("tab") == "Templates") ||
       state.path == "/settings/templates") {
-    return "/reports?view=templates";
+    return kReportTemplatesLocation;
   }
   return std::nullopt;
 }
@@ -31,7 +31,7 @@ std::optional<std::string> authRedirect(const RouteState& state, bool signedIn, 
   if (matched == "/cadix") return "/cadix/today";
   if (signedIn && (matched == kLoginLocation || matched == kSignupLocation)) return kSignInLandingLocation;
   if (matched == kSignupLocation) return testEnvironment ? std::optional<std::string>(kLoginLocation) : std::nullopt;
-  if (matched.starts_with("/auth/callback") || isPublicShareLocation(matched)) return std::nullopt;
+  if (matched.starts_with(kSignInCallbackLocation) || isPublicShareLocation(matched)) return std::nullopt;
   if (!signedIn && matched != kLoginLocation) {
     if (state.location.starts_with("/s/")) pending.store(state.location);
     return kLoginLocation;
@@ -40,7 +40,7 @@ std::optional<std::string> authRedirect(const RouteState& state, bool signedIn, 
 }
 
 void keepStartLocationForSignIn(const std::string& start, bool signedIn, PendingDeepLinkNotifier& pending) {
-  if (signedIn || start == "/" || isPublicShareLocation(start) || start.starts_with("/auth/callback")) return;
+  if (signedIn || start == "/" || isPublicShareLocation(start) || start.starts_with(kSignInCallbackLocation)) return;
   const std::string path = start.substr(0, start.find_first_of("?#"));
   if (path == kLoginLocation || path == kSignupLocation || path == kSignInLandingLocation) return;
   pending.storeStartLocation(start);

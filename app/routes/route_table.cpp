@@ -308,7 +308,7 @@ Gtk::Widget* filePreviewPage(const RouteState& state) {
 std::vector<Route> topLevelRoutes(platform::Ref ref) {
   std::vector<Route> routes;
   routes.push_back(redirectOnly("/", always(kDashboardLocation)));
-  routes.push_back(plain("/auth/callback", [ref](const RouteState&) -> Gtk::Widget* {
+  routes.push_back(plain(kSignInCallbackLocation, [ref](const RouteState&) -> Gtk::Widget* {
     return Gtk::make_managed<OAuthCallbackHandler>(ref);
   }));
   routes.push_back(plain(kLoginLocation, [ref](const RouteState&) -> Gtk::Widget* {
@@ -324,9 +324,9 @@ std::vector<Route> topLevelRoutes(platform::Ref ref) {
   }));
   routes.push_back(
       plain("/s/:ref", [ref](const RouteState& state) -> Gtk::Widget* { return sharePage(ref.container(), state); }));
-  routes.push_back(aboveShell(redirectOnly("/assessments", always(kDashboardLocation))));
-  routes.push_back(aboveShell(standard("/file-preview", filePreviewPage)));
-  routes.push_back(aboveShell(standard("/custom-prompts", [ref](const RouteState&) {
+  routes.push_back(aboveShell(redirectOnly(kAssessmentsLocation, always(kDashboardLocation))));
+  routes.push_back(aboveShell(standard(kFilePreviewLocation, filePreviewPage)));
+  routes.push_back(aboveShell(standard(kCustomPromptsLocation, [ref](const RouteState&) {
     return Gtk::make_managed<CustomPromptsScreen>(ref.container());
   })));
   routes.push_back(standard("/assessments/:id", [ref](const RouteState& state) {
@@ -409,7 +409,7 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
           return Gtk::make_managed<cadix::CadixEmbeddedMenuBar>(*container, path, compact, mobile);
         });
   };
-  Route settings = plain("/settings",
+  Route settings = plain(kSettingsLocation,
                          [ref](const RouteState& state) -> Gtk::Widget* {
                            return Gtk::make_managed<SettingsScreen>(ref.container(), state.queryParameter("tab"),
                                                                     state.queryParameter("sub"),
@@ -443,7 +443,7 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                                            })}),
       branch(cadixNavigatorKey, cadixRoutes(ref), "/cadix/projects"),
       branch(contactsNavigatorKey,
-             {plain("/contacts",
+             {plain(kContactsLocation,
                     [ref](const RouteState&) -> Gtk::Widget* {
                       return Gtk::make_managed<GlobalContactsScreen>(ref.container());
                     },
@@ -456,7 +456,7 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                              return Gtk::make_managed<ContactSupplierRatesScreen>(ref.container(), routeContact(state));
                            })})}),
       branch(propertiesNavigatorKey,
-             {plain("/properties",
+             {plain(kPropertiesLocation,
                     [ref](const RouteState&) -> Gtk::Widget* {
                       return Gtk::make_managed<PropertiesScreen>(ref.container());
                     },
@@ -469,14 +469,14 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                                      return Gtk::make_managed<PropertyDetailScreen>(ref.container(), property);
                                    }),
                              kBack)})}),
-      branch(filesNavigatorKey, {flagged(plain("/files",
+      branch(filesNavigatorKey, {flagged(plain(kFilesLocation,
                                                [ref](const RouteState&) -> Gtk::Widget* {
                                                  return Gtk::make_managed<GlobalFilesScreen>(ref.container());
                                                }),
                                          {.backButtonWhenCanPop = true})}),
       branch(
           recordsNavigatorKey,
-          {plain("/records",
+          {plain(kRecordsLocation,
                  [ref](const RouteState&) -> Gtk::Widget* { return Gtk::make_managed<RecordsScreen>(ref.container()); },
                  {flagged(plain(":recordId",
                                 [ref](const RouteState& state) -> Gtk::Widget* {
@@ -486,7 +486,7 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                                       record ? std::optional<RecordItem>(*record) : std::nullopt);
                                 }),
                           kBack)})}),
-      branch(claimsNavigatorKey, {plain("/claims",
+      branch(claimsNavigatorKey, {plain(kClaimsLocation,
                                         [ref](const RouteState&) -> Gtk::Widget* {
                                           return Gtk::make_managed<ClaimsScreen>(ref.container());
                                         },
@@ -496,25 +496,25 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                                                              ref.container(), payloadAs<Event>(state.payload));
                                                        }),
                                                  kOwnHeader)})}),
-      branch(scheduleNavigatorKey, {plain("/schedule",
+      branch(scheduleNavigatorKey, {plain(kScheduleLocation,
                                           [ref](const RouteState&) -> Gtk::Widget* {
                                             return Gtk::make_managed<ScheduleScreen>(ref.container());
                                           })}),
-      branch(analyticsNavigatorKey, {plain("/analytics",
+      branch(analyticsNavigatorKey, {plain(kAnalyticsLocation,
                                            [ref](const RouteState&) -> Gtk::Widget* {
                                              return Gtk::make_managed<AnalyticsScreen>(ref.container());
                                            })}),
-      branch(settingsNavigatorKey, {flagged(plain("/settings/profile",
+      branch(settingsNavigatorKey, {flagged(plain(kProfileLocation,
                                                   [ref](const RouteState&) -> Gtk::Widget* {
                                                     return Gtk::make_managed<ProfileScreen>(ref.container());
                                                   }),
                                             kBack),
                                     settings}),
-      branch(ticketsNavigatorKey, {plain("/tickets",
+      branch(ticketsNavigatorKey, {plain(kTicketsLocation,
                                          [ref](const RouteState&) -> Gtk::Widget* {
                                            return Gtk::make_managed<TicketsScreen>(ref.container());
                                          })}),
-      branch(reportsNavigatorKey, {plain("/reports",
+      branch(reportsNavigatorKey, {plain(kReportsLocation,
                                          [ref](const RouteState& state) -> Gtk::Widget* {
                                            return Gtk::make_managed<GlobalReportsScreen>(
                                                ref.container(), reportsHubViewFromQuery(state.queryParameter("view")));

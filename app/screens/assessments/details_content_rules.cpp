@@ -6,6 +6,7 @@
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/models/line_item_walk.h"
 #include "shared/src/models/units.h"
 #include "shared/src/models/user.h"
 #include "shared/src/utils/trim_text.h"
@@ -19,15 +20,6 @@ std::string_view trimmedLocation(const AssessmentImage& image) {
 
 bool onImage(const LineItem& item, const std::set<std::string>& imageIds) {
   return item.assessmentImage && imageIds.contains(item.assessmentImage->id.value_or(""));
-}
-
-void countInto(const std::vector<std::shared_ptr<LineItem>>& items, std::set<const LineItem*>& seen, int& count) {
-  for (const std::shared_ptr<LineItem>& item : items) {
-    if (!item || !seen.insert(item.get()).second) continue;
-    ++count;
-    countInto(item->childLineItems, seen, count);
-    countInto(item->dependencyLineItems, seen, count);
-  }
 }
 
 LineItemTotalBarInputs totalsOver(const std::vector<std::shared_ptr<LineItem>>& items, const EffectiveTax& tax,
@@ -79,9 +71,8 @@ bool isImageBeingAnalysed(const std::map<std::string, ProcessingStatus>& statuse
 }
 
 int countLineItemsRecursive(const std::vector<std::shared_ptr<LineItem>>& items) {
-  std::set<const LineItem*> seen;
   int count = 0;
-  countInto(items, seen, count);
+  walkEachLineItemOnce(items, [&count](const std::shared_ptr<LineItem>&) { ++count; });
   return count;
 }
 

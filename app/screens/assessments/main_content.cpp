@@ -303,7 +303,7 @@ void MainContent::prepareList() {
     if (deletes) {
       options.onDelete = [this](const std::shared_ptr<LineItem>& item) { deleteLineItem(item); };
       options.onItemsDeleted = [this] {
-        notifyLineItemsAndAssessmentListChangedFromView(container_, inputs_.assessmentId);
+        notifyLineItemsChanged(container_, {.assessmentId = inputs_.assessmentId, .assessmentLists = true});
       };
     }
     if (edits) {
@@ -316,7 +316,7 @@ void MainContent::prepareList() {
       options.onCreateChild = [this](const std::shared_ptr<LineItem>& item) { addLineItem(item); };
     }
     options.unitSystem = inputs_.unitSystem;
-    options.onLineItemsChanged = [this] { notifyLineItemsChangedFromView(container_, inputs_.assessmentId); };
+    options.onLineItemsChanged = [this] { notifyLineItemsChanged(container_, {.assessmentId = inputs_.assessmentId}); };
     options.onSendToCustomer = [this] {
       if (inputs_.onCustomerQuoteCreated) inputs_.onCustomerQuoteCreated();
     };

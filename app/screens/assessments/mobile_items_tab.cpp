@@ -202,7 +202,7 @@ void MobileItemsTab::prepareList(const std::vector<std::shared_ptr<LineItem>>& r
       if (inputs_.onSendToCustomer) inputs_.onSendToCustomer();
     };
     options.pickLibraryFiles = &FilePickerDialog::show;
-    options.onLineItemsChanged = [this] { notifyLineItemsChangedFromView(container_, *boundId_); };
+    options.onLineItemsChanged = [this] { notifyLineItemsChanged(container_, {.assessmentId = *boundId_}); };
     options.showTotals = key.tableMode;
     options.taxRate = key.tax.rate;
     options.taxName = key.tax.name;

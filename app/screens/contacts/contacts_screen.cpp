@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/route_paths.h"
 #include "app/router/page_actions_provider.h"
 #include "app/screens/contacts/crm_view.h"
 #include "app/widgets/context_extensions.h"
@@ -25,8 +26,6 @@
 
 namespace tessarel {
 namespace {
-
-constexpr const char* kContactsPath = "/contacts";
 
 platform::Future<void> completion(platform::Future<Contact> write) { co_await write; }
 
@@ -116,9 +115,7 @@ GlobalContactsScreen::GlobalContactsScreen(platform::ProviderContainer& containe
       });
   const auto open = [this](const char* leaf) {
     return [this, leaf](const Contact& contact) {
-      platform::Navigator::of(*this).push(
-          std::string(kContactsPath) + "/" + platform::encodePathSegment(contact.uid) + leaf,
-          std::make_shared<Contact>(contact));
+      platform::Navigator::of(*this).push(contactLocation(contact.uid) + leaf, std::make_shared<Contact>(contact));
     };
   };
   ContactsScreenOptions options{.onMessage =
@@ -147,13 +144,13 @@ GlobalContactsScreen::GlobalContactsScreen(platform::ProviderContainer& containe
 
 GlobalContactsScreen::~GlobalContactsScreen() {
   // The shell's header outlives the screen: its control must not reach a view that is gone.
-  container_.notifier(pageActionsProvider(kContactsPath)).setState({});
+  container_.notifier(pageActionsProvider(kContactsLocation)).setState({});
 }
 
 void GlobalContactsScreen::syncPageActions() {
   // Never during a build: the shell lays out its header from this list.
   platform::runLater(scope_, [this] {
-    if (container_.read(activeRouteLocationProvider) != kContactsPath) return;
+    if (container_.read(activeRouteLocationProvider) != kContactsLocation) return;
     std::vector<PageAction> actions;
     if (createAction_) {
       const CrmCreateContactAction action = *createAction_;
@@ -185,7 +182,7 @@ void GlobalContactsScreen::syncPageActions() {
         return button;
       });
     }
-    container_.notifier(pageActionsProvider(kContactsPath)).setState(std::move(actions));
+    container_.notifier(pageActionsProvider(kContactsLocation)).setState(std::move(actions));
   });
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/route_paths.h"
 #include "app/services/providers/calibration_stage_provider.h"
 #include "platform/async/future.h"
 #include "platform/state/async_value.h"
@@ -13,7 +14,6 @@ namespace tessarel {
 
 class AssessmentCreationHost;
 
-inline constexpr const char* kCalibrationSetupLocation = "/settings?tab=Calibration&sub=guide&onboarding=1";
 inline constexpr const char* kCalibrationCardTitle = "Set up your pricing — about 30 minutes";
 inline constexpr const char* kCalibrationCardText =
     "Upload a price list or a past invoice and Tessarel learns your rates, so assessments price themselves.";

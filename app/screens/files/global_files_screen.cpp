@@ -449,17 +449,12 @@ void GlobalFilesScreen::uploadDropped(std::vector<std::string> paths) {
 platform::Future<void> GlobalFilesScreen::upload(std::vector<PlatformFile> files, std::string folder) {
   const platform::CancellationToken alive = scope_.token();
   setUploading(true);
-  std::exception_ptr failure;
-  UserFilesNotifier::Uploads uploads;
-  try {
-    platform::Future<UserFilesNotifier::Uploads> uploading =
-        container_.notifier(userFilesProvider).uploadFiles(std::move(files), std::move(folder));
-    uploads = co_await uploading;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  platform::Future<UserFilesNotifier::Uploads> uploading =
+      container_.notifier(userFilesProvider).uploadFiles(std::move(files), std::move(folder));
+  const std::exception_ptr failure = co_await platform::failureOf(uploading, platform::Cancellation::returned);
   if (alive.isCancelled()) co_return;
   setUploading(false);
+  UserFilesNotifier::Uploads uploads = failure ? UserFilesNotifier::Uploads{} : uploading.get();
   if (failure) uploads.lastError = describeException(failure).text;
   for (const auto& [level, message] :
        assessmentChatUploadToasts(static_cast<std::size_t>(std::max(uploads.uploaded, 0)), uploads.lastError)) {

@@ -24,6 +24,7 @@
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/content_layout.h"
+#include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
@@ -37,8 +38,6 @@
 
 namespace tessarel {
 namespace {
-
-constexpr const char* kPropertiesPath = "/properties";
 
 using PropertiesValue = platform::AsyncValue<std::vector<std::shared_ptr<Property>>>;
 using PageValue = platform::AsyncValue<PaginatedPropertiesResult>;
@@ -133,7 +132,7 @@ PropertiesScreen::PropertiesScreen(platform::ProviderContainer& container)
 
 PropertiesScreen::~PropertiesScreen() {
   // The shell's header outlives the screen: its buttons must not reach a screen that is gone.
-  container_.notifier(pageActionsProvider(kPropertiesPath)).setState({});
+  container_.notifier(pageActionsProvider(kPropertiesLocation)).setState({});
 }
 
 void PropertiesScreen::buildSearchBar() {
@@ -235,7 +234,7 @@ void PropertiesScreen::rebuild() {
   PropertyListActions actions{
       .open = [this](std::shared_ptr<Property> property) { openProperty(property); },
       .showActions = [this](std::shared_ptr<Property> property, Gtk::Widget& at) { showActions(property, at); },
-      .addProperty = [this] { (void)showAddPropertyDialog(*this, container_); },
+      .addProperty = [this] { platform::spawn(scope_, showAddPropertyDialog(*this, container_)); },
       .nextPage = [this] { platform::spawn(scope_, container_.notifier(paginatedPropertiesProvider).loadNextPage()); },
       .previousPage =
           [this] { platform::spawn(scope_, container_.notifier(paginatedPropertiesProvider).loadPreviousPage()); },
@@ -276,7 +275,7 @@ void PropertiesScreen::selectTab(int index) {
 
 void PropertiesScreen::publishPageActions() {
   platform::runLater(scope_, [this] {
-    if (container_.read(activeRouteLocationProvider) != kPropertiesPath) return;
+    if (container_.read(activeRouteLocationProvider) != kPropertiesLocation) return;
     const platform::CancellationToken token = scope_.token();
     const auto button = [this, token](const char* name, const char* icon, const char* label,
                                       std::function<void()> action) -> PageAction {
@@ -297,11 +296,11 @@ void PropertiesScreen::publishPageActions() {
     };
     std::vector<PageAction> actions = {
         button("properties_filter_action", "filter_list", "Filter",
-               [this] { (void)showPropertyFilterDialog(*this, container_); }),
+               [this] { platform::spawn(scope_, showPropertyFilterDialog(*this, container_)); }),
         button("properties_add_action", "add", "Add Property",
-               [this] { (void)showAddPropertyDialog(*this, container_); }),
+               [this] { platform::spawn(scope_, showAddPropertyDialog(*this, container_)); }),
     };
-    container_.notifier(pageActionsProvider(kPropertiesPath)).setState(std::move(actions));
+    container_.notifier(pageActionsProvider(kPropertiesLocation)).setState(std::move(actions));
   });
 }
 
@@ -321,9 +320,9 @@ void PropertiesScreen::showActions(std::shared_ptr<Property> property, Gtk::Widg
   const std::vector<Entry> entries = {
       {"property_action_view", "visibility", "View Details", [this, property] { openProperty(property); }},
       {"property_action_edit", "edit", "Edit Property",
-       [this, property] { (void)showEditPropertyDialog(*this, container_, property); }},
+       [this, property] { platform::spawn(scope_, showEditPropertyDialog(*this, container_, property)); }},
       {"property_action_delete", "delete", "Delete Property",
-       [this, property] { (void)showDeletePropertyDialog(*this, container_, property); }},
+       [this, property] { platform::spawn(scope_, showDeletePropertyDialog(*this, container_, property)); }},
   };
   for (const Entry& entry : entries) {
     auto* item = Gtk::make_managed<Gtk::Button>();
@@ -350,8 +349,7 @@ Gtk::Widget* PropertiesScreen::actionsMenu() { return menu_ && menu_->get_visibl
 
 void PropertiesScreen::openProperty(const std::shared_ptr<Property>& property) {
   if (!property || !property->id) return;
-  platform::Navigator::of(*this).go(std::string(kPropertiesPath) + "/" + platform::encodePathSegment(*property->id),
-                                    property);
+  platform::Navigator::of(*this).go(propertyLocation(*property->id), property);
 }
 
 void PropertiesScreen::goBack() {

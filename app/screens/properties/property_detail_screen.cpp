@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "app/core/record_permissions.h"
+#include "app/core/route_paths.h"
 #include "app/router/page_actions_provider.h"
 #include "app/screens/properties/property_dialogs.h"
 #include "app/services/handlers/assessment_card_rules.h"
@@ -37,6 +38,7 @@
 #include "app/widgets/layouts/content_layout.h"
 #include "app/widgets/shared/address_text_field.h"
 #include "app/widgets/shared/assessment_creation_button.h"
+#include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
@@ -217,9 +219,7 @@ PropertyDetailScreen::~PropertyDetailScreen() {
   container_.notifier(pageActionsProvider(locationPath())).setState({});
 }
 
-std::string PropertyDetailScreen::locationPath() const {
-  return "/properties/" + platform::encodePathSegment(property_->id.value_or(""));
-}
+std::string PropertyDetailScreen::locationPath() const { return propertyLocation(property_->id.value_or("")); }
 
 void PropertyDetailScreen::selectTab(int index) {
   if (index == selected_ || index < 0 || index >= static_cast<int>(kTabs.size())) return;
@@ -274,10 +274,10 @@ void PropertyDetailScreen::addContact() {
 
 void PropertyDetailScreen::addTeamUser() {
   const platform::CancellationToken alive = scope_.token();
-  (void)showAddPropertyUserDialog(*this, container_, links_, [this, alive](User user, Role role) {
-    if (alive.isCancelled()) return;
-    finishWrite(keepingProperty(property_, addTeamMember(*property_, std::move(user), role)), true);
-  });
+  platform::spawn(scope_, showAddPropertyUserDialog(*this, container_, links_, [this, alive](User user, Role role) {
+                    if (alive.isCancelled()) return;
+                    finishWrite(keepingProperty(property_, addTeamMember(*property_, std::move(user), role)), true);
+                  }));
 }
 
 void PropertyDetailScreen::uploadPhotos() {
@@ -421,11 +421,13 @@ void PropertyDetailScreen::publishPageActions() {
         return made;
       };
     };
-    std::vector<PageAction> actions = {button("property_edit_action", "edit", "Edit property",
-                                              [this] { (void)showEditPropertyDialog(*this, container_, property_); })};
+    std::vector<PageAction> actions = {button("property_edit_action", "edit", "Edit property", [this] {
+      platform::spawn(scope_, showEditPropertyDialog(*this, container_, property_));
+    })};
     if (!narrow_) {
-      actions.push_back(button("property_delete_action", "delete", "Delete property",
-                               [this] { (void)showDeletePropertyDialog(*this, container_, property_); }));
+      actions.push_back(button("property_delete_action", "delete", "Delete property", [this] {
+        platform::spawn(scope_, showDeletePropertyDialog(*this, container_, property_));
+      }));
     }
     container_.notifier(pageActionsProvider(locationPath())).setState(std::move(actions));
   });

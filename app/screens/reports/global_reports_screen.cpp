@@ -47,7 +47,6 @@
 namespace tessarel {
 namespace {
 
-constexpr const char* kHubPath = "/reports";
 constexpr std::size_t kEmptyStartingPoints = 4;
 constexpr int kTileMaxWidth = 420;
 constexpr int kGap = 12;
@@ -101,12 +100,12 @@ GlobalReportsScreen::GlobalReportsScreen(platform::ProviderContainer& container,
 
 GlobalReportsScreen::~GlobalReportsScreen() {
   // The top bar outlives the hub: its button must not call a hub that is gone.
-  container_.notifier(pageActionsProvider(kHubPath)).setState({});
+  container_.notifier(pageActionsProvider(kReportsLocation)).setState({});
 }
 
 void GlobalReportsScreen::publishPageActions(bool mayCreate, bool narrow) {
   platform::runLater(scope_, [this, mayCreate, narrow] {
-    if (container_.read(activeRouteLocationProvider) != kHubPath) return;
+    if (container_.read(activeRouteLocationProvider) != kReportsLocation) return;
     std::vector<PageAction> actions;
     if (mayCreate) {
       const bool creating = controller_.state().creating;
@@ -139,7 +138,7 @@ void GlobalReportsScreen::publishPageActions(bool mayCreate, bool narrow) {
         return button;
       });
     }
-    container_.notifier(pageActionsProvider(kHubPath)).setState(std::move(actions));
+    container_.notifier(pageActionsProvider(kReportsLocation)).setState(std::move(actions));
   });
 }
 

@@ -802,6 +802,6 @@ platform::Future<void> ReportDetailScreen::runDelete(ReportDetailScreen* self, p
   self->handleBack();
 }
 
-void ReportDetailScreen::handleBack() { navigateBack(*this, "/reports"); }
+void ReportDetailScreen::handleBack() { navigateBack(*this, kReportsLocation); }
 
 }  // namespace tessarel

@@ -1,5 +1,7 @@
 #include "app/screens/reports/reports_hub_view.h"
 
+#include "app/core/route_paths.h"
+
 namespace tessarel {
 
 ReportsHubView reportsHubViewFromQuery(const std::optional<std::string>& value) {
@@ -11,7 +13,7 @@ std::string toString(ReportsHubView view) {
 }
 
 std::string reportsHubLocation(ReportsHubView view) {
-  return view == ReportsHubView::templates ? "/reports?view=templates" : "/reports";
+  return view == ReportsHubView::templates ? kReportTemplatesLocation : kReportsLocation;
 }
 
 }  // namespace tessarel

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/route_paths.h"
 #include "app/router/page_actions_provider.h"
 #include "app/services/providers/policy_details.h"
 #include "app/services/providers/policy_provider.h"
@@ -174,7 +175,7 @@ void PolicyDetailScreen::show(const platform::AsyncValue<std::shared_ptr<Policy>
     auto* back = makeIconTextButton("policy_not_found_back", "arrow_back", "Back to Settings");
     back->get_style_context()->add_class("suggested-action");
     back->set_halign(Gtk::ALIGN_CENTER);
-    back->signal_clicked().connect([this] { platform::Navigator::of(*this).go("/settings"); });
+    back->signal_clicked().connect([this] { platform::Navigator::of(*this).go(kSettingsLocation); });
     column->pack_start(*back, false, false);
     body_->pack_start(*column, true, true);
   }
@@ -232,8 +233,7 @@ void PolicyDetailScreen::publishPageActions() {
       button->show_all();
       return button;
     });
-    container_.notifier(pageActionsProvider("/settings/policies/" + platform::encodePathSegment(policyId_)))
-        .setState(std::move(actions));
+    container_.notifier(pageActionsProvider(policyLocation(policyId_))).setState(std::move(actions));
   });
 }
 

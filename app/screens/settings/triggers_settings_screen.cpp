@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/core/route_paths.h"
 #include "platform/router/navigator.h"
 #include "shared/src/triggers/widgets/trigger_settings_page.h"
 #include "shared/src/utils/trim_text.h"
@@ -23,7 +24,7 @@ TriggersSettingsScreen::TriggersSettingsScreen(platform::ProviderContainer& cont
           .config = {.onMessage = [](Gtk::Widget& context, const std::string& text) { (void)showToast(context, text); },
                      .allowCreate = true},
           .initialTab = tab,
-          .onClose = [this] { platform::Navigator::of(*this).go("/settings"); }});
+          .onClose = [this] { platform::Navigator::of(*this).go(kSettingsLocation); }});
   pack_start(*page, true, true);
   show_all();
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/route_paths.h"
 #include "app/screens/tickets/ticket_badges.h"
 #include "app/screens/tickets/ticket_description_dialog.h"
 #include "app/screens/tickets/ticket_detail_rules.h"
@@ -412,8 +413,7 @@ Gtk::Widget* TicketDetailBody::sidebar() {
         true, true);
     chip->add(*face);
     chip->signal_clicked().connect([this, related] {
-      platform::Navigator::of(*this).push("/assessments/" + platform::encodePathSegment(related->id.value_or("")),
-                                          related);
+      platform::Navigator::of(*this).push(assessmentLocation(related->id.value_or("")), related);
     });
     column->pack_start(*sectionFrame("ticket_section_assessment", "Related assessment", *chip, nullptr), false, false);
   }

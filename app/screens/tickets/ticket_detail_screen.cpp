@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/route_paths.h"
 #include "app/screens/tickets/ticket_detail_body.h"
 #include "app/screens/tickets/ticket_detail_rules.h"
 #include "app/screens/tickets/ticket_grouped_list.h"
@@ -52,7 +53,7 @@ TicketDetailScreen::TicketDetailScreen(platform::ProviderContainer& container, s
   Gtk::Button* back = makeIconButton("ticket_detail_back", "arrow_back", "Back");
   back->set_valign(Gtk::ALIGN_CENTER);
   back->set_margin_start(8);
-  back->signal_clicked().connect([this] { navigateBack(*this, "/tickets"); });
+  back->signal_clicked().connect([this] { navigateBack(*this, kTicketsLocation); });
   bar_->pack_start(*back, false, false);
   auto* title = Gtk::make_managed<Gtk::Label>();
   title->set_name("ticket_detail_title");
@@ -125,7 +126,7 @@ void TicketDetailScreen::rebuild() {
     again->set_name("ticket_detail_back_to_tickets");
     again->set_relief(Gtk::RELIEF_NONE);
     again->set_halign(Gtk::ALIGN_CENTER);
-    again->signal_clicked().connect([this] { platform::Navigator::of(*this).go("/tickets"); });
+    again->signal_clicked().connect([this] { platform::Navigator::of(*this).go(kTicketsLocation); });
     box->pack_start(*again, false, false);
     showFace(box);
     return;
@@ -182,7 +183,7 @@ void TicketDetailScreen::fillListPane() {
   auto* list = Gtk::make_managed<TicketGroupedList>(
       theme, *state.value(), ticketId_,
       [this](const std::shared_ptr<LineItem>& tapped) {
-        platform::Navigator::of(*this).go("/tickets/" + platform::encodePathSegment(tapped->id.value_or("")));
+        platform::Navigator::of(*this).go(ticketLocation(tapped->id.value_or("")));
       },
       false);
   list->property_margin() = 12;

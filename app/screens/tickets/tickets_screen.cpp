@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/route_paths.h"
 #include "app/router/page_actions_provider.h"
 #include "app/screens/tickets/create_ticket_dialog.h"
 #include "app/screens/tickets/ticket_filter_bar.h"
@@ -30,8 +31,6 @@
 
 namespace tessarel {
 namespace {
-
-constexpr const char* kTicketsPath = "/tickets";
 
 Gtk::Button* newTicketButton(const std::string& name, std::function<void()> onPressed) {
   auto* button = Gtk::make_managed<Gtk::Button>();
@@ -127,8 +126,8 @@ TicketsScreen::TicketsScreen(platform::ProviderContainer& container)
 
 TicketsScreen::~TicketsScreen() {
   // The shell's header outlives the screen: its action must not reach a view that is gone.
-  if (container_.read(activeRouteLocationProvider) == kTicketsPath) {
-    container_.notifier(pageActionsProvider(kTicketsPath)).setState({});
+  if (container_.read(activeRouteLocationProvider) == kTicketsLocation) {
+    container_.notifier(pageActionsProvider(kTicketsLocation)).setState({});
   }
 }
 
@@ -191,8 +190,7 @@ void TicketsScreen::rebuild() {
       auto* list = Gtk::make_managed<TicketGroupedList>(
           theme, shown, std::nullopt,
           [this](const std::shared_ptr<LineItem>& ticket) {
-            platform::Navigator::of(*this).push(std::string(kTicketsPath) + "/" +
-                                                platform::encodePathSegment(ticket->id.value_or("")));
+            platform::Navigator::of(*this).push(ticketLocation(ticket->id.value_or("")));
           },
           isMobile(*this));
       list->set_margin_top(4);
@@ -208,7 +206,7 @@ void TicketsScreen::rebuild() {
 void TicketsScreen::syncPageActions() {
   // Never during a build: the shell lays out its header from this list.
   platform::runLater(scope_, [this] {
-    if (container_.read(activeRouteLocationProvider) != kTicketsPath) return;
+    if (container_.read(activeRouteLocationProvider) != kTicketsLocation) return;
     const platform::CancellationToken token = scope_.token();
     std::vector<PageAction> actions;
     actions.push_back([this, token]() -> Gtk::Widget* {
@@ -216,7 +214,7 @@ void TicketsScreen::syncPageActions() {
         if (!token.isCancelled()) openCreateDialog();
       });
     });
-    container_.notifier(pageActionsProvider(kTicketsPath)).setState(std::move(actions));
+    container_.notifier(pageActionsProvider(kTicketsLocation)).setState(std::move(actions));
   });
 }
 

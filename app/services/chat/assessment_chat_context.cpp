@@ -87,7 +87,7 @@ Json AssessmentChatContext::buildMessageMetadata(const platform::Ref& ref, const
 }
 
 void AssessmentChatContext::onFingerprintChanged(const platform::Ref& ref) const {
-  notifyLineItemsAndAssessmentListChanged(ref, assessmentId);
+  notifyLineItemsChanged(ref.container(), {.assessmentId = assessmentId, .assessmentLists = true});
 }
 
 bool AssessmentChatContext::eventTriggerPending(const platform::Ref& ref) const {

@@ -57,7 +57,7 @@ AssessmentToolChanges assessmentToolChanges(const std::string& toolName) {
 void refreshAfterAssessmentTool(const platform::Ref& ref, const std::string& assessmentId,
                                 const std::string& toolName) {
   const AssessmentToolChanges changes = assessmentToolChanges(toolName);
-  if (changes.lineItems) notifyLineItemsChanged(ref, assessmentId);
+  if (changes.lineItems) notifyLineItemsChanged(ref.container(), {.assessmentId = assessmentId});
   if (changes.damageItems) notifyDamageItemsChanged(ref);
   if (changes.files) notifyFilesChanged(ref, assessmentId);
   if (changes.reports) notifyReportsChanged(ref, Assessment(assessmentId));

@@ -8,6 +8,7 @@
 #include "app/core/auth_controller.h"
 #include "app/services/api/assessments_api.h"
 #include "app/services/providers/company_provider.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/ai/rewrite_service.h"
 #include "shared/src/api/http_client_controller.h"
@@ -106,27 +107,23 @@ platform::Future<InheritedTax> loadInheritedTax(platform::Ref ref, std::optional
   const std::shared_ptr<User>* signedIn = ref.read(authControllerProvider).value();
   const std::shared_ptr<User> user = signedIn ? *signedIn : nullptr;
   std::shared_ptr<User> company;
-  try {
-    platform::Future<std::shared_ptr<User>> loading = ref.future(companyProvider);
-    company = co_await loading;
-  } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
-    if (platform::isCancellation(failure)) throw;
+  platform::Future<std::shared_ptr<User>> loadingCompany = ref.future(companyProvider);
+  if (const std::exception_ptr failure = co_await platform::failureOf(loadingCompany)) {
     logWarning("Failed to load company tax defaults: " + failureText(failure));
+  } else {
+    company = loadingCompany.get();
   }
   if (cancellation.isCancelled()) throw platform::CancelledError();
   std::optional<std::string> country = nonBlank(assessmentCountry);
   if (!country && user) country = nonBlank(user->country);
   std::optional<DefaultConfigs> defaults;
   if (country) {
-    try {
-      platform::Future<std::optional<DefaultConfigs>> loading =
-          DefaultConfigsApi::getByCountry(*country, nullptr, cancellation);
-      defaults = co_await loading;
-    } catch (...) {
-      const std::exception_ptr failure = std::current_exception();
-      if (platform::isCancellation(failure)) throw;
+    platform::Future<std::optional<DefaultConfigs>> loading =
+        DefaultConfigsApi::getByCountry(*country, nullptr, cancellation);
+    if (const std::exception_ptr failure = co_await platform::failureOf(loading)) {
       logWarning("Failed to load assessment tax defaults for " + *country + ": " + failureText(failure));
+    } else {
+      defaults = loading.get();
     }
   }
   InheritedTax inherited;

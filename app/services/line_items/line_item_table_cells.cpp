@@ -5,6 +5,7 @@
 #include "app/services/line_items/line_items_components.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/line_item_field_rules.h"
+#include "shared/src/models/line_item_pricing.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel {
@@ -54,11 +55,6 @@ std::string lineItemTableEditorNumber(std::optional<double> value) {
   while (!text.empty() && text.back() == '0') text.pop_back();
   if (!text.empty() && text.back() == '.') text.pop_back();
   return text;
-}
-
-std::optional<double> markupOfMargin(double margin) {
-  if (1 - margin <= 0) return std::nullopt;
-  return margin / (1 - margin);
 }
 
 std::string lineItemTableMarginText(std::optional<double> margin, bool showMarkup) {

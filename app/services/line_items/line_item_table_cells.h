@@ -28,8 +28,6 @@ struct LineItemRowDraft : LineItemPricingValues {
 // 0.123456 gives "0.1235".
 [[nodiscard]] std::string lineItemTableEditorNumber(std::optional<double> value);
 
-// m ÷ (1 − m); none when 1 − m is not above 0.
-[[nodiscard]] std::optional<double> markupOfMargin(double margin);
 // The margin cell: the margin (0 when none) as a percentage with one decimal, or with `showMarkup` its markup
 // ("25.0%" for 0.2), "N/A" when the margin leaves no markup.
 [[nodiscard]] std::string lineItemTableMarginText(std::optional<double> margin, bool showMarkup);

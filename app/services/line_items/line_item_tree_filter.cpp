@@ -1,21 +1,22 @@
 #include "app/services/line_items/line_item_tree_filter.h"
 
-#include <unordered_set>
+#include "shared/src/models/line_item_walk.h"
 
 namespace tessarel {
 
 namespace {
 
-std::shared_ptr<LineItem> prune(const std::shared_ptr<LineItem>& item, const LineItemTest& test,
-                                std::unordered_set<const LineItem*>& path) {
+std::shared_ptr<LineItem> prune(const std::shared_ptr<LineItem>& item, const LineItemTest& test, LineItemPath& path) {
   if (test(*item)) return item;
-  if (item->childLineItems.empty() || !path.insert(item.get()).second) return nullptr;
+  if (item->childLineItems.empty() || path.contains(*item)) return nullptr;
   std::vector<std::shared_ptr<LineItem>> kept;
-  for (const auto& child : item->childLineItems) {
-    if (!child) continue;
-    if (auto pruned = prune(child, test, path)) kept.push_back(std::move(pruned));
+  {
+    const LineItemPath::Step step(path, *item);
+    for (const auto& child : item->childLineItems) {
+      if (!child) continue;
+      if (auto pruned = prune(child, test, path)) kept.push_back(std::move(pruned));
+    }
   }
-  path.erase(item.get());
   if (kept.empty()) return nullptr;
   // A member-wise copy: it keeps every field the item holds (a trip through its JSON form would drop the
   // fields that are read but never written) and shares the nested records, which nobody changes.
@@ -29,7 +30,7 @@ std::shared_ptr<LineItem> prune(const std::shared_ptr<LineItem>& item, const Lin
 std::vector<std::shared_ptr<LineItem>> filterLineItemTree(const std::vector<std::shared_ptr<LineItem>>& roots,
                                                           const LineItemTest& test) {
   std::vector<std::shared_ptr<LineItem>> filtered;
-  std::unordered_set<const LineItem*> path;
+  LineItemPath path;
   for (const auto& root : roots) {
     if (!root) continue;
     if (auto pruned = prune(root, test, path)) filtered.push_back(std::move(pruned));

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <unordered_set>
 
 #include "app/services/providers/line_item_tree_helpers.h"
+#include "shared/src/models/line_item_walk.h"
 #include "shared/src/models/model_text.h"
 #include "shared/src/models/money.h"
 #include "shared/src/models/user.h"
@@ -67,17 +67,6 @@ std::string editLogUserName(const EditLog& entry) {
   return name;
 }
 
-std::shared_ptr<LineItem> findOnce(const std::vector<std::shared_ptr<LineItem>>& items, std::string_view id,
-                                   std::unordered_set<const LineItem*>& visited) {
-  for (const auto& item : items) {
-    if (!item || !visited.insert(item.get()).second) continue;
-    if (lineItemIdOf(*item) == id) return item;
-    if (auto found = findOnce(item->childLineItems, id, visited)) return found;
-    if (auto found = findOnce(item->dependencyLineItems, id, visited)) return found;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 std::string formatCost(double amount) {
@@ -105,8 +94,13 @@ std::string formatQuantityWithUnit(const std::optional<std::string>& unit, doubl
 }
 
 std::shared_ptr<LineItem> findLineItemByUid(const std::vector<std::shared_ptr<LineItem>>& items, std::string_view id) {
-  std::unordered_set<const LineItem*> visited;
-  return findOnce(items, id, visited);
+  std::shared_ptr<LineItem> found;
+  walkEachLineItemOnce(items, [&](const std::shared_ptr<LineItem>& item) {
+    if (lineItemIdOf(*item) != id) return false;
+    found = item;
+    return true;
+  });
+  return found;
 }
 
 std::string lastModifiedByName(const LineItem& item) {

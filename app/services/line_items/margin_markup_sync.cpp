@@ -1,5 +1,6 @@
 #include "app/services/line_items/margin_markup_sync.h"
 
+#include "shared/src/models/line_item_pricing.h"
 #include "shared/src/utils/number_text.h"
 
 namespace tessarel {
@@ -28,22 +29,22 @@ void MarginMarkupSync::markupChanged(std::string_view markupText) {
 std::optional<std::string> markupTextForMarginText(std::string_view marginText) {
   const auto percent = parseDecimalDouble(marginText);
   if (!percent) return std::nullopt;
-  const double margin = *percent / 100;
-  if (!(1 - margin > 0)) return std::nullopt;
-  return percentFieldText(margin / (1 - margin) * 100);
+  const std::optional<double> markup = markupOfMargin(*percent / 100);
+  if (!markup) return std::nullopt;
+  return percentFieldText(*markup * 100);
 }
 
 std::optional<std::string> marginTextForMarkupText(std::string_view markupText) {
   const auto percent = parseDecimalDouble(markupText);
   if (!percent) return std::nullopt;
-  const double markup = *percent / 100;
-  if (markup < 0) return std::nullopt;
-  return percentFieldText(markup / (1 + markup) * 100);
+  const std::optional<double> margin = marginOfMarkup(*percent / 100);
+  if (!margin) return std::nullopt;
+  return percentFieldText(*margin * 100);
 }
 
 std::string markupTextForMargin(std::optional<double> margin) {
-  const double m = margin.value_or(0);
-  return 1 - m > 0 ? percentFieldText(m / (1 - m) * 100) : "0";
+  const std::optional<double> markup = markupOfMargin(margin.value_or(0));
+  return markup ? percentFieldText(*markup * 100) : "0";
 }
 
 std::string percentFieldText(double value) {

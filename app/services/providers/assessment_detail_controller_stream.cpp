@@ -212,7 +212,7 @@ platform::Future<void> AssessmentDetailController::handleAssessmentSseEvent(Self
 void AssessmentDetailController::handleAssessmentEntityChanged(const platform::Ref& ref,
                                                                const AssessmentEntityChangedEventData& data) {
   if (data.entityType == "line_item") {
-    notifyLineItemEntityChanged(ref, data.assessmentId, data.action);
+    notifyLineItemsChanged(ref.container(), lineItemsChangeOfEvent(data.assessmentId, data.action));
   } else if (data.entityType == "todo") {
     platform::spawn(lifetime_, refreshTodosAfterChangeEvent(ref, data.assessmentId));
   } else if (data.entityType == "damage_item") {

@@ -96,7 +96,7 @@ platform::Future<void> LineItemEditor::send(platform::Ref ref, std::string asses
   const Followers followers{ref, assessmentId};
   std::optional<LineItemOptimisticMutation> mutation;
   if (AssessmentLineItems* tree = followers.tree()) mutation = tree->applyOptimisticUpdate(itemId, fields);
-  notifyLineItemsVersionChanged(ref);
+  notifyLineItemsChanged(ref.container(), {});
   followers.tenderFollows();
   std::exception_ptr failure;
   try {
@@ -114,7 +114,7 @@ platform::Future<void> LineItemEditor::send(platform::Ref ref, std::string asses
       tree->applyUpdatedItems(returned);
       if (mutation) tree->completeOptimisticUpdate(*mutation);
     }
-    notifyLineItemsChangedWithoutTreeRefresh(ref);
+    notifyLineItemsChanged(ref.container(), {.assessmentLists = true});
     followers.tenderFollows();
     co_return;
   } catch (...) {
@@ -123,7 +123,7 @@ platform::Future<void> LineItemEditor::send(platform::Ref ref, std::string asses
   if (platform::isCancellation(failure)) std::rethrow_exception(failure);
   if (mutation && ref.mounted()) {
     if (AssessmentLineItems* tree = followers.tree()) tree->restoreItemSnapshot(*mutation);
-    notifyLineItemsVersionChanged(ref);
+    notifyLineItemsChanged(ref.container(), {});
     followers.tenderFollows();
   }
   logError(std::string(kLineItemUpdateFailedLog) + describeException(failure).text);

@@ -9,6 +9,7 @@
 #include "app/services/providers/line_item_order_keys.h"
 #include "app/services/providers/line_item_tree_helpers.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/api_error_code.h"
 
@@ -30,12 +31,8 @@ struct BulkDelete {
 platform::Future<void> deleteLane(LineItemsApi api, std::shared_ptr<BulkDelete> run) {
   while (!run->cancelled && run->next < run->ids.size()) {
     const std::size_t index = run->next++;
-    std::exception_ptr error;
-    try {
-      co_await api.delete_(run->ids[index]);
-    } catch (...) {
-      error = std::current_exception();
-    }
+    const std::exception_ptr error =
+        co_await platform::failureOf(api.delete_(run->ids[index]), platform::Cancellation::returned);
     if (!error || isNotFoundError(error)) {
       run->gone[index] = true;
     } else if (platform::isCancellation(error)) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -51,16 +52,14 @@ platform::Future<std::vector<Memory>> loadMemoriesTab(platform::Ref ref, Memorie
   const bool scoped = key.scope != MemoryScope::assessment || (key.assessmentId && !key.assessmentId->empty());
   if (!scoped || *superseded || !lacksContextMemory(memories)) co_return memories;
 
-  std::exception_ptr failure;
-  try {
+  platform::Future<Memory> creating = [](platform::Ref ref, MemoryQuery query) -> platform::Future<Memory> {
     platform::Future<MemoriesApiPtr> reading = ref.future(memoriesApiProvider);
     const MemoriesApiPtr api = co_await reading;
-    platform::Future<Memory> creating = api->create(kContextMemoryContent, kContextMemoryName, query);
-    Memory created = co_await creating;
-    memories.insert(memories.begin(), std::move(created));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    platform::Future<Memory> made = api->create(kContextMemoryContent, kContextMemoryName, query);
+    co_return co_await made;
+  }(ref, query);
+  const std::exception_ptr failure = co_await platform::failureOf(creating, platform::Cancellation::returned);
+  if (!failure) memories.insert(memories.begin(), creating.get());
   if (failure && !platform::isCancellation(failure)) {
     logWarning("memoriesProvider: auto-create TESSAREL failed: " + describeException(failure).text);
   }

@@ -236,7 +236,7 @@ platform::Future<std::shared_ptr<Report>> ReportController::runCreate(Self self,
     platform::Future<Report> posting = ReportsApi(client).createReport(newReportBody(fields), assessmentId);
     co_return std::make_shared<Report>(co_await posting);
   }(self, std::move(fields), assessmentId);
-  std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) created = attempt.get();
   if (failure) {
     if (platform::isCancellation(failure)) std::rethrow_exception(failure);
@@ -245,15 +245,9 @@ platform::Future<std::shared_ptr<Report>> ReportController::runCreate(Self self,
   }
   if (!assessment || !self->mounted()) co_return created;
   // The report exists now: a failed reload must not make a retry create it twice.
-  try {
-    platform::Future<void> reloading = runLoadForAssessment(self, *assessmentId);
-    co_await reloading;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-    logError(kReportCreatedReloadFailedLog + created->id.value_or("") + ": " + failureMessage(failure));
+  platform::Future<void> reloading = runLoadForAssessment(self, *assessmentId);
+  if (const std::exception_ptr reloadFailure = co_await platform::failureOf(reloading)) {
+    logError(kReportCreatedReloadFailedLog + created->id.value_or("") + ": " + failureMessage(reloadFailure));
   }
   co_return created;
 }
@@ -266,7 +260,7 @@ platform::Future<bool> ReportController::runDelete(Self self, std::shared_ptr<Re
     platform::Future<void> deleting = ReportsApi(client).deleteReport(id);
     co_await deleting;
   }(self, id);
-  std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure) {
     if (platform::isCancellation(failure)) std::rethrow_exception(failure);
     const std::string message = failureMessage(failure);
@@ -284,13 +278,8 @@ platform::Future<bool> ReportController::runDelete(Self self, std::shared_ptr<Re
   const std::optional<std::string> assessmentId = assessmentIdOf(*report);
   if (!assessmentId) co_return true;
   // The server deleted it: a failed reload (logged and kept in `error` by the load) does not undo that.
-  try {
-    platform::Future<void> reloading = runLoadForAssessment(self, *assessmentId);
-    co_await reloading;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure && platform::isCancellation(failure)) std::rethrow_exception(failure);
+  platform::Future<void> reloading = runLoadForAssessment(self, *assessmentId);
+  (void)co_await platform::failureOf(reloading);
   co_return true;
 }
 

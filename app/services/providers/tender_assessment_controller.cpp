@@ -191,7 +191,7 @@ platform::Future<void> TenderAssessmentController::runRefresh(Self self, platfor
   if (!loaded) co_return;
   const std::string id = loaded->id.value_or("");
   logInfo("Refresh: Invalidating assessmentLineItemsProvider for " + id);
-  notifyLineItemsChanged(ref, id);
+  notifyLineItemsChanged(ref.container(), {.assessmentId = id});
   platform::Future<void> loading = runLoad(self, ref, loaded);
   co_await loading;
 }
@@ -272,19 +272,22 @@ platform::Future<void> TenderAssessmentController::fetchFileSummaries(Self self,
 platform::Future<std::optional<AssessmentSummary>> TenderAssessmentController::fetchAssessmentSummary(
     Self self, platform::Ref ref, std::string assessmentId) {
   if (self->disposed_) co_return std::nullopt;
-  try {
+  platform::Future<std::optional<AssessmentSummary>> fetching =
+      [](Self self, platform::Ref ref, std::string assessmentId) -> platform::Future<std::optional<AssessmentSummary>> {
     auto clientLoad = ref.future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     if (self->disposed_) co_return std::nullopt;
-    platform::Future<std::optional<AssessmentSummary>> fetching =
+    platform::Future<std::optional<AssessmentSummary>> asking =
         AssessmentsApi(client).getSummary(assessmentId, self->lifetime_.token());
-    co_return co_await fetching;
-  } catch (...) {
-    if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
-      logError(kSummaryFetchFailedLog + describeException(std::current_exception()).text);
+    co_return co_await asking;
+  }(self, ref, std::move(assessmentId));
+  if (const std::exception_ptr failure = co_await platform::failureOf(fetching, platform::Cancellation::returned)) {
+    if (!self->disposed_ && !platform::isCancellation(failure)) {
+      logError(kSummaryFetchFailedLog + describeException(failure).text);
     }
+    co_return std::nullopt;
   }
-  co_return std::nullopt;
+  co_return fetching.get();
 }
 
 platform::Future<void> TenderAssessmentController::loadSummaryInBackground(Self self, platform::Ref ref,

@@ -201,7 +201,7 @@ platform::Future<void> TenderAssessmentController::runDeleteLineItem(Self self, 
     co_await deleting;
     if (const std::optional<std::string> id = self->loadedId(); id && ref.mounted()) {
       ref.container().invalidate(assessmentLineItemsProvider(*id));
-      notifyLineItemsChangedWithoutTreeRefresh(ref);
+      notifyLineItemsChanged(ref.container(), {.assessmentLists = true});
       platform::Future<void> syncing = syncLineItemsFromTree(self, ref);
       co_await syncing;
     }

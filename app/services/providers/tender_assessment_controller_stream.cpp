@@ -29,7 +29,7 @@ bool isScopeGenerating(const std::shared_ptr<Assessment>& assessment) {
 
 bool notifyTenderLineItemEntityChanged(const platform::Ref& ref, const AssessmentEntityChangedEventData& data) {
   if (data.entityType != "line_item") return false;
-  notifyLineItemEntityChanged(ref, data.assessmentId, data.action);
+  notifyLineItemsChanged(ref.container(), lineItemsChangeOfEvent(data.assessmentId, data.action));
   return true;
 }
 
@@ -64,7 +64,7 @@ platform::Future<void> TenderAssessmentController::pollStep(Self self) {
     // An ended generation that ERRORED has no new line items to show.
     if (scopeWasGenerating && latest && latest->status == ProcessingStatus::succeeded) {
       logInfo("Polling: Scope generation succeeded, invalidating line items provider");
-      notifyLineItemsChanged(ref, id);
+      notifyLineItemsChanged(ref.container(), {.assessmentId = id});
       platform::Future<void> refreshing = refreshLineItemsFromApi(self, ref);
       co_await refreshing;
     }

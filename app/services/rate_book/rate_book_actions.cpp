@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/services/rate_book/rate_book_export.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/files/document_download_service.h"
 #include "shared/src/files/file_picker_lock.h"
@@ -135,16 +136,15 @@ platform::Future<RateBookNotice> RateBookActions::deleteAll() {
   const platform::CancellationToken owner = scope_.token();
   FileProcessService service = service_;
   logInfo("RateBookTab: Deleting all rates (" + std::to_string(listing_.totalCount()) + " total)");
-  std::int64_t deleted = 0;
+  platform::Future<std::int64_t> deleting = service.deleteAllUserProducts();
   std::optional<RateBookNotice> failure;
-  try {
-    deleted = co_await service.deleteAllUserProducts();
-  } catch (...) {
-    failure = actionFailure("Failed to delete all rates", "Failed to delete all rates", std::current_exception());
+  if (const std::exception_ptr error = co_await platform::failureOf(deleting, platform::Cancellation::returned)) {
+    failure = actionFailure("Failed to delete all rates", "Failed to delete all rates", error);
   }
   if (owner.isCancelled()) co_return RateBookNotice{};
   co_await listing_.reloadFromFirstPage();
   if (failure) co_return *failure;
+  const std::int64_t deleted = deleting.get();
   co_return RateBookNotice{UserNotificationSeverity::success, "Deleted " + std::to_string(deleted) + " rate" +
                                                                   (deleted == 1 ? "" : "s") + " successfully"};
 }

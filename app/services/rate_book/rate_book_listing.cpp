@@ -105,14 +105,11 @@ void RateBookListing::loadSupplierSummary() { platform::spawn(scope_, runSummary
 platform::Future<void> RateBookListing::runSummary(platform::CancellationToken owner, RateBookListing* self,
                                                    FileProcessService service) {
   const std::uint64_t request = ++self->summaryRequest_;
-  std::optional<RateBookSupplierSummary> summary;
-  try {
-    summary = co_await service.getSupplierSummary();
-  } catch (...) {
-    logError("RateBookTab: Failed to load supplier summary: " + describeException(std::current_exception()).text);
-  }
+  platform::Future<RateBookSupplierSummary> loading = service.getSupplierSummary();
+  const std::exception_ptr error = co_await platform::failureOf(loading, platform::Cancellation::returned);
+  if (error) logError("RateBookTab: Failed to load supplier summary: " + describeException(error).text);
   if (owner.isCancelled() || request != self->summaryRequest_) co_return;
-  self->supplierSummary_ = std::move(summary);
+  self->supplierSummary_ = error ? std::nullopt : std::optional<RateBookSupplierSummary>(loading.get());
   self->changed();
 }
 
@@ -200,12 +197,9 @@ platform::Future<std::optional<RateBookNotice>> RateBookListing::saveProduct(std
     co_return std::nullopt;
   }
   logInfo("RateBookTab: Sending update for product " + productId + ": " + edit.changes.dump());
-  std::string failure;
-  try {
-    co_await saves_->putAndWait(productId, edit.changes);
-  } catch (...) {
-    failure = describeException(std::current_exception()).text;
-  }
+  platform::Future<void> sending = saves_->putAndWait(productId, edit.changes);
+  const std::exception_ptr error = co_await platform::failureOf(sending, platform::Cancellation::returned);
+  const std::string failure = error ? describeException(error).text : "";
   if (!failure.empty()) {
     logError("RateBookTab: Failed to update product " + productId + ": " + failure);
     co_return RateBookNotice{UserNotificationSeverity::error, "Failed to update product: " + failure};
@@ -227,12 +221,9 @@ platform::Future<std::optional<RateBookNotice>> RateBookListing::setProductSuppl
   if (!rate || rate->supplierId == supplierId) co_return std::nullopt;
   const Json changes{{"supplierId", supplierId ? Json(*supplierId) : Json(nullptr)},
                      {"supplierName", supplierName ? Json(*supplierName) : Json(nullptr)}};
-  std::string failure;
-  try {
-    co_await saves_->putAndWait(productId, changes);
-  } catch (...) {
-    failure = describeException(std::current_exception()).text;
-  }
+  platform::Future<void> sending = saves_->putAndWait(productId, changes);
+  const std::exception_ptr error = co_await platform::failureOf(sending, platform::Cancellation::returned);
+  const std::string failure = error ? describeException(error).text : "";
   if (!failure.empty()) {
     logError("RateBookTab: Failed to set supplier for " + productId + ": " + failure);
     co_return RateBookNotice{UserNotificationSeverity::error, "Failed to set supplier: " + failure};
@@ -249,12 +240,9 @@ platform::Future<RateBookNotice> RateBookListing::deleteProduct(std::string prod
   const Product* rate = product(productId);
   const std::string name = rate ? rate->name.value_or("") : "";
   logInfo("RateBookTab: Deleting product \"" + name + "\" (" + productId + ")");
-  std::string failure;
-  try {
-    co_await service_.deleteUserProduct(productId);
-  } catch (...) {
-    failure = describeException(std::current_exception()).text;
-  }
+  platform::Future<void> sending = service_.deleteUserProduct(productId);
+  const std::exception_ptr error = co_await platform::failureOf(sending, platform::Cancellation::returned);
+  const std::string failure = error ? describeException(error).text : "";
   if (!failure.empty()) {
     logError("RateBookTab: Failed to delete product " + productId + ": " + failure);
     co_return RateBookNotice{UserNotificationSeverity::error, "Failed to delete product: " + failure};

@@ -11,6 +11,7 @@
 #include "app/services/records/diarized_transcript.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/files/archive_download_service.h"
@@ -81,14 +82,9 @@ platform::Future<RecordBundle> build(RecordItem record, RecordAudioFetch fetch) 
     // The object streams to disk, so that the worker deflates it from there.
     platform::Future<std::filesystem::path> making = platform::runOnWorker(&temporaryAudioFile, 0);
     const std::filesystem::path file = co_await making;
-    std::exception_ptr failure;
-    try {
-      platform::Future<void> downloading = ObjectStorage::downloadToFile(record.s3Key(), file);
-      co_await downloading;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (failure) {
+    platform::Future<void> downloading = ObjectStorage::downloadToFile(record.s3Key(), file);
+    if (const std::exception_ptr failure =
+            co_await platform::failureOf(downloading, platform::Cancellation::returned)) {
       platform::Future<bool> removing = platform::runOnWorker(&removeBundleTemporary, file);
       (void)co_await removing;
       std::rethrow_exception(failure);

@@ -2,6 +2,7 @@
 
 #include <gtkmm/button.h>
 
+#include "app/core/route_paths.h"
 #include "app/services/providers/ticket_notifier.h"
 #include "app/widgets/layouts/appearance_quick_picker.h"
 #include "app/widgets/layouts/system_notification_menu_button.h"
@@ -23,7 +24,7 @@ GlobalUtilityActions::GlobalUtilityActions(platform::ProviderContainer& containe
   tickets->get_style_context()->add_class("chrome-button");
   tickets->set_size_request(32, 32);
   tickets->add(*makeMaterialIcon("confirmation_number", 18));
-  tickets->signal_clicked().connect([tickets] { platform::Navigator::of(*tickets).go("/tickets"); });
+  tickets->signal_clicked().connect([tickets] { platform::Navigator::of(*tickets).go(kTicketsLocation); });
   // The row's show_all() skips a widget kept hidden, and so its icon: the icon is shown now, the button when found.
   tickets->show_all();
   tickets->hide();

@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
+#include "app/core/route_paths.h"
 #include "app/core/update_notice_controller.h"
 #include "app/router/page_actions_provider.h"
 #include "app/widgets/context_extensions.h"
@@ -313,7 +314,7 @@ void ShellLayout::rebuild() {
   chatRow_->set_margin_bottom(drawn ? static_cast<int>(panel.bubbleReserveIn(chatAreaSize())) : 0);
 
   // The notices stand above the dashboard only.
-  noticeSlot_->set_visible(shown == "/dashboard");
+  noticeSlot_->set_visible(shown == kDashboardLocation);
   builtChrome_ = chrome_;
   builtLocation_ = shown;
   builtWidth_ = width;

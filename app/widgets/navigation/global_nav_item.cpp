@@ -10,14 +10,14 @@ std::vector<GlobalNavItem> navigationItemsFor(bool production) {
   std::vector<GlobalNavItem> items = {
       {"Dashboard", "dashboard", kDashboardLocation},
       {"Cadix", "checklist", "/cadix/today"},
-      {"Contacts", "contacts", "/contacts"},
-      {"Properties", "house", "/properties"},
-      {"Files", "folder", "/files"},
-      {"Records", "mic", "/records"},
-      {"Reports", "article", "/reports"},
-      {"Mailbox", "email", "/settings/email"},
+      {"Contacts", "contacts", kContactsLocation},
+      {"Properties", "house", kPropertiesLocation},
+      {"Files", "folder", kFilesLocation},
+      {"Records", "mic", kRecordsLocation},
+      {"Reports", "article", kReportsLocation},
+      {"Mailbox", "email", kEmailSettingsLocation},
   };
-  if (!production) items.insert(items.begin() + 4, GlobalNavItem{"Claims", "shield", "/claims"});
+  if (!production) items.insert(items.begin() + 4, GlobalNavItem{"Claims", "shield", kClaimsLocation});
   return items;
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/core/auth_controller.h"
+#include "app/core/route_paths.h"
 #include "app/services/providers/ticket_notifier.h"
 #include "app/widgets/navigation/calibration_onboarding_dot.h"
 #include "app/widgets/navigation/global_nav_item.h"
@@ -154,8 +155,8 @@ void MobileNavigationMenu::rebuild() {
                      false, false);
   }
   // Only for an account with a ticket project; nothing while that is being found out or could not be.
-  auto* tickets = makeEntry("drawer_tickets", "confirmation_number", "My Tickets", location_.starts_with("/tickets"),
-                            goThenClose("/tickets"));
+  auto* tickets = makeEntry("drawer_tickets", "confirmation_number", "My Tickets",
+                            location_.starts_with(kTicketsLocation), goThenClose(kTicketsLocation));
   // The list's show_all() skips a widget kept hidden, and so its icon and label: they are shown now.
   tickets->show_all();
   tickets->hide();
@@ -179,10 +180,11 @@ void MobileNavigationMenu::rebuild() {
                                                                     }),
                    false, false);
   list->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false, 4);
-  list->pack_start(*makeEntry("drawer_profile", "person", "Profile Settings", false, goThenClose("/settings/profile")),
+  list->pack_start(*makeEntry("drawer_profile", "person", "Profile Settings", false, goThenClose(kProfileLocation)),
                    false, false);
-  list->pack_start(*makeEntry("drawer_settings", "settings", "Settings", false, goThenClose("/settings"), &container_),
-                   false, false);
+  list->pack_start(
+      *makeEntry("drawer_settings", "settings", "Settings", false, goThenClose(kSettingsLocation), &container_), false,
+      false);
   list->pack_start(*makeEntry("drawer_appearance", "palette", "Appearance", false,
                               [this] {
                                 close();

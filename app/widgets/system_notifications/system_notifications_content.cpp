@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/core/route_paths.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/system_notifications/system_notification_actions.h"
 #include "app/widgets/system_notifications/system_notification_item_banner.h"
@@ -85,7 +86,7 @@ SystemNotificationsContent::SystemNotificationsContent(platform::ProviderContain
   preferences->signal_clicked().connect([this] {
     const platform::Navigator navigator = navigator_;
     if (close_) close_();
-    navigator.go("/settings?tab=Notifications");
+    navigator.go(kNotificationSettingsLocation);
   });
   header->pack_start(*preferences, false, false);
   auto* clear = Gtk::make_managed<Gtk::Button>("Clear all");

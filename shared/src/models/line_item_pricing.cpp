@@ -97,6 +97,16 @@ double withMargin(double costBeforeMargin, double margin) {
 
 double withoutMargin(double cost, double margin) { return cost * (1 - margin); }
 
+std::optional<double> markupOfMargin(double margin) {
+  if (!(1 - margin > 0)) return std::nullopt;
+  return margin / (1 - margin);
+}
+
+std::optional<double> marginOfMarkup(double markup) {
+  if (!(markup >= 0)) return std::nullopt;
+  return markup / (1 + markup);
+}
+
 double leafPrice(double unitPrice, double quantity, double discount, double margin) {
   return withMargin(costBeforeMarginOf(unitPrice, quantity, discount), margin);
 }

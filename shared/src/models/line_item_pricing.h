@@ -39,6 +39,12 @@ inline constexpr std::string_view kPurchaseLineType = "PRODUCT";
 // withMargin(costBeforeMarginOf(unitPrice, quantity, discount), margin): unit price 100, quantity 2, discount 0.1
 // and margin 0.2 give 225.
 [[nodiscard]] double leafPrice(double unitPrice, double quantity, double discount, double margin);
+// The mark-up on cost that a margin gives, margin ÷ (1 − margin): 0.2 gives 0.25. None for a margin of 1 or more
+// (or not a number), which leaves nothing to mark up.
+[[nodiscard]] std::optional<double> markupOfMargin(double margin);
+// The margin that a mark-up on cost gives, markup ÷ (1 + markup): 0.25 gives 0.2. None for a negative mark-up (or not
+// a number).
+[[nodiscard]] std::optional<double> marginOfMarkup(double markup);
 // The margin that makes `costBeforeMargin` into `cost`, 1 − costBeforeMargin ÷ cost; none for a cost not above 0.
 [[nodiscard]] std::optional<double> marginOf(double cost, double costBeforeMargin);
 // The item's stored cost, else leafPrice of its unit price and quantity (a missing discount or margin counts as 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include "shared/src/models/line_item.h"
@@ -54,6 +55,36 @@ template <class Visit>
 bool walkChildLineItems(const LineItem& item, LineItemPath& path, Visit&& visit) {
   const LineItemPath::Step step(path, item);
   return walkLineItems(item.childLineItems, path, visit);
+}
+
+namespace line_item_walk_detail {
+
+template <class Visit>
+bool walkEachOnce(const std::vector<std::shared_ptr<LineItem>>& items, std::unordered_set<const LineItem*>& seen,
+                  Visit& visit) {
+  for (const auto& item : items) {
+    if (!item || !seen.insert(item.get()).second) continue;
+    if constexpr (std::is_same_v<std::invoke_result_t<Visit&, const std::shared_ptr<LineItem>&>, bool>) {
+      if (visit(item)) return true;
+    } else {
+      visit(item);
+    }
+    if (walkEachOnce(item->childLineItems, seen, visit)) return true;
+    if (walkEachOnce(item->dependencyLineItems, seen, visit)) return true;
+  }
+  return false;
+}
+
+}  // namespace line_item_walk_detail
+
+// The other guarded walk, for questions about the set of items rather than their nesting: calls `visit` with every
+// item reachable from `items` through children, then dependencies, in pre-order, each once however often it is
+// linked, so that a circle or a shared item ends there. A visit that returns true ends the walk (one returning nothing
+// never does); true when one did.
+template <class Visit>
+bool walkEachLineItemOnce(const std::vector<std::shared_ptr<LineItem>>& items, Visit&& visit) {
+  std::unordered_set<const LineItem*> seen;
+  return line_item_walk_detail::walkEachOnce(items, seen, visit);
 }
 
 }  // namespace tessarel

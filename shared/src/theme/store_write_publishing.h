@@ -7,6 +7,7 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_notifier.h"
 
 namespace tessarel {
@@ -19,12 +20,7 @@ template <class T>
 platform::Future<void> publishAfterWrite(platform::AsyncNotifier<T>& notifier, platform::CancellationToken gone,
                                          platform::Future<void> writing, T stored,
                                          std::function<void()> settled = nullptr) {
-  std::exception_ptr failure;
-  try {
-    co_await writing;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await platform::failureOf(writing, platform::Cancellation::returned);
   if (gone.isCancelled() || !notifier.mounted()) co_return;
   if (settled) settled();
   if (failure) {

@@ -23,6 +23,10 @@ TEST(RoutePathsTest, EachIdIsOneEncodedSegmentOfItsPage) {
       {reportLocation("rep-9"), "/reports/rep-9"},
       {recordLocation("rec/1"), "/records/rec%2F1"},
       {claimLocation("evt-4"), "/claims/evt-4"},
+      {contactLocation("c#1"), "/contacts/c%231"},
+      {propertyLocation("p/2"), "/properties/p%2F2"},
+      {ticketLocation("t 5"), "/tickets/t%205"},
+      {policyLocation("pol?1"), "/settings/policies/pol%3F1"},
       {hubProjectLocation("p 7"), "/cadix/projects/p%207"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.built, c.expected);

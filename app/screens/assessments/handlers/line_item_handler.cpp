@@ -92,7 +92,7 @@ platform::Future<void> LineItemHandler::create(WorkspaceScreenContext context, p
 
     platform::Future<LineItem> creating = workspace_requests::createLineItem(container, std::move(body));
     co_await creating;
-    notifyLineItemsChangedFromViewWithoutTreeRefresh(container);
+    notifyLineItemsChanged(container, {.assessmentLists = true});
     // The image's state is the screen's; once it went there is nothing to reload.
     if (!context.mounted()) co_return;
     platform::Future<void> reloading = container.notifier(detail).selectImage(image, true);
@@ -138,7 +138,7 @@ platform::Future<void> LineItemHandler::remove(WorkspaceScreenContext context, p
     platform::Future<void> deleting = workspace_requests::deleteLineItem(container, item->id.value_or(""));
     co_await deleting;
     const std::shared_ptr<AssessmentImage> image = container.read(detail).selectedImage;
-    notifyLineItemsAndAssessmentListChangedFromView(container, assessmentId);
+    notifyLineItemsChanged(container, {.assessmentId = assessmentId, .assessmentLists = true});
     if (image && context.mounted()) {
       platform::Future<void> reloading = container.notifier(detail).selectImage(image, true);
       co_await reloading;

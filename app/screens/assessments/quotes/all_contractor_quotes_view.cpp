@@ -14,6 +14,7 @@
 #include "app/screens/assessments/quotes/quote_request_rules.h"
 #include "app/screens/assessments/quotes/quote_screen_parts.h"
 #include "app/services/providers/quote_requests_provider.h"
+#include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -410,7 +411,7 @@ Gtk::Widget* AllContractorQuotesView::compareBar(const std::vector<AssessmentCon
   compare->set_name("all-quotes-compare-btn");
   compare->set_valign(Gtk::ALIGN_CENTER);
   compare->get_style_context()->add_class("suggested-action");
-  compare->signal_clicked().connect([this, picked] { (void)showQuoteCompareDialog(*this, picked); });
+  compare->signal_clicked().connect([this, picked] { platform::spawn(scope_, showQuoteCompareDialog(*this, picked)); });
   line->pack_start(*compare, Gtk::PACK_SHRINK);
   bar->pack_start(*line, Gtk::PACK_SHRINK);
   return bar;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/screens/assessments/quotes/quote_requests_tab_rules.h"
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/async_value.h"
 #include "shared/src/theme/theme_data.h"
@@ -53,6 +54,7 @@ class AllContractorQuotesView : public Gtk::Box {
   // One per expanded request, so that an apply, its error and the sideways offset outlive the grid's rebuilds.
   std::map<std::string, std::shared_ptr<QuoteComparisonState>> comparisonStates_;
   Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 0};
+  platform::CancellationScope scope_;
 };
 
 // The picked quotes side by side over the whole window ("all_quotes_compare_dialog"), in the currency of `context`'s

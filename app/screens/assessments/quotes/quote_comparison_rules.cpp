@@ -1,9 +1,8 @@
 #include "app/screens/assessments/quotes/quote_comparison_rules.h"
 
-#include <set>
-
 #include "app/screens/assessments/quotes/quote_request_rules.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/models/line_item_walk.h"
 #include "shared/src/models/money.h"
 #include "shared/src/utils/number_text.h"
 #include "shared/src/utils/trim_text.h"
@@ -19,32 +18,32 @@ std::optional<std::string> trimmedNonBlank(const std::optional<std::string>& tex
   return trimmed;
 }
 
-void addRows(const std::vector<std::shared_ptr<LineItem>>& items, int depth, std::set<const LineItem*>& path,
+// A child that leads back to one of its ancestors is shown as a plain row rather than opened again.
+void addRows(const std::vector<std::shared_ptr<LineItem>>& items, int depth, LineItemPath& path,
              std::vector<ComparisonRow>& rows) {
   for (const auto& item : items) {
     if (!item) continue;
-    const bool group = !item->childLineItems.empty() && !path.contains(item.get());
+    const bool group = !item->childLineItems.empty() && !path.contains(*item);
     rows.push_back({.item = item, .depth = depth, .group = group});
     if (!group) continue;
-    path.insert(item.get());
+    const LineItemPath::Step step(path, *item);
     addRows(item->childLineItems, depth + 1, path, rows);
-    path.erase(item.get());
   }
 }
 
-std::optional<double> subtotal(const LineItem& item, const QuoteLineMap& lines, std::set<const LineItem*>& path) {
-  if (item.childLineItems.empty() || path.contains(&item)) {
+// An item that leads back to one of its ancestors counts its own quoted line, as a leaf does.
+std::optional<double> subtotal(const LineItem& item, const QuoteLineMap& lines, LineItemPath& path) {
+  if (item.childLineItems.empty() || path.contains(item)) {
     const auto found = lines.find(item.id.value_or(""));
     if (found == lines.end()) return std::nullopt;
     return quoteLineTotal(found->second);
   }
-  path.insert(&item);
+  const LineItemPath::Step step(path, item);
   std::optional<double> sum;
   for (const auto& child : item.childLineItems) {
     if (!child) continue;
     if (const std::optional<double> part = subtotal(*child, lines, path)) sum = sum.value_or(0) + *part;
   }
-  path.erase(&item);
   return sum;
 }
 
@@ -78,7 +77,7 @@ const QuoteLine* comparisonLine(const QuotePriceIndex& index, const std::string&
 
 std::vector<ComparisonRow> comparisonRows(const std::vector<std::shared_ptr<LineItem>>& scope) {
   std::vector<ComparisonRow> rows;
-  std::set<const LineItem*> path;
+  LineItemPath path;
   addRows(scope, 0, path, rows);
   return rows;
 }
@@ -102,7 +101,7 @@ std::optional<std::int64_t> comparisonLowest(const QuotePriceIndex& index, const
 }
 
 std::optional<double> comparisonSubtotal(const LineItem& item, const QuoteLineMap& lines) {
-  std::set<const LineItem*> path;
+  LineItemPath path;
   return subtotal(item, lines, path);
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 
 #include "shared/src/models/line_item.h"
+#include "shared/src/models/line_item_walk.h"
 #include "shared/src/utils/number_text.h"
 #include "shared/src/utils/trim_text.h"
 
@@ -36,20 +36,19 @@ struct SubmissionBuilder {
   const std::map<std::string, const QuoteLine*>& lines;
   const std::string& symbol;
   std::vector<QuoteSubmissionRow>& rows;
-  std::set<const LineItem*> path;
+  LineItemPath path;
 
   double leafSum(const LineItem& item) {
-    if (item.childLineItems.empty() || path.contains(&item)) {
+    if (item.childLineItems.empty() || path.contains(item)) {
       const auto found = lines.find(item.id.value_or(""));
       if (found == lines.end()) return 0;
       return quoteLineTotal(*found->second).value_or(0);
     }
-    path.insert(&item);
+    const LineItemPath::Step step(path, item);
     double sum = 0;
     for (const auto& child : item.childLineItems) {
       if (child) sum += leafSum(*child);
     }
-    path.erase(&item);
     return sum;
   }
 
@@ -57,14 +56,13 @@ struct SubmissionBuilder {
     for (const auto& item : items) {
       if (!item) continue;
       const bool named = item->name && !item->name->empty();
-      if (!item->childLineItems.empty() && !path.contains(item.get())) {
+      if (!item->childLineItems.empty() && !path.contains(*item)) {
         rows.push_back({.kind = QuoteSubmissionRow::Kind::group,
                         .depth = depth,
                         .label = named ? *item->name : "Unnamed group",
                         .total = quoteMoney(symbol, leafSum(*item))});
-        path.insert(item.get());
+        const LineItemPath::Step step(path, *item);
         add(item->childLineItems, depth + 1);
-        path.erase(item.get());
         continue;
       }
       QuoteSubmissionRow row{.kind = QuoteSubmissionRow::Kind::leaf,

@@ -61,9 +61,9 @@ platform::Future<void> reloadTree(platform::ProviderContainer& container, std::s
   platform::Future<void> reloading = controllerOf(container, assessmentId).refreshLineItems();
   co_await reloading;
   if (moved) {
-    notifyLineItemsVersionChangedFromView(container);
+    notifyLineItemsChanged(container, {});
   } else {
-    notifyLineItemsChangedFromViewWithoutTreeRefresh(container);
+    notifyLineItemsChanged(container, {.assessmentLists = true});
   }
 }
 

@@ -431,9 +431,9 @@ platform::Future<void> LineItemsTab::runRefresh(LineItemsTab& self, platform::Ca
   co_await refreshing;
   if (token.isCancelled()) co_return;
   if (deleted) {
-    notifyLineItemsChangedFromViewWithoutTreeRefresh(container);
+    notifyLineItemsChanged(container, {.assessmentLists = true});
   } else {
-    notifyLineItemsVersionChangedFromView(container);
+    notifyLineItemsChanged(container, {});
   }
 }
 

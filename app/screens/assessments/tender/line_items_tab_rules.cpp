@@ -1,10 +1,10 @@
 #include "app/screens/assessments/tender/line_items_tab_rules.h"
 
 #include <algorithm>
-#include <set>
 
 #include "app/services/line_items/line_item_tree_filter.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/models/line_item_walk.h"
 
 namespace tessarel {
 
@@ -13,14 +13,6 @@ namespace {
 std::string lowered(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
-}
-
-void countOnce(const std::vector<std::shared_ptr<LineItem>>& items, std::set<const LineItem*>& seen) {
-  for (const std::shared_ptr<LineItem>& item : items) {
-    if (!item || !seen.insert(item.get()).second) continue;
-    countOnce(item->childLineItems, seen);
-    countOnce(item->dependencyLineItems, seen);
-  }
 }
 
 }  // namespace
@@ -54,9 +46,9 @@ std::optional<std::string> lineItemSelectionAfterTap(const std::optional<std::st
 }
 
 std::int64_t countLineItemsInTree(const std::vector<std::shared_ptr<LineItem>>& roots) {
-  std::set<const LineItem*> seen;
-  countOnce(roots, seen);
-  return static_cast<std::int64_t>(seen.size());
+  std::int64_t count = 0;
+  walkEachLineItemOnce(roots, [&count](const std::shared_ptr<LineItem>&) { ++count; });
+  return count;
 }
 
 std::optional<double> lineItemCompactBeforeMargin(bool shown, double treeBeforeMargin,

@@ -299,7 +299,7 @@ platform::Future<void> MaterialListTab::deleteRows(std::vector<std::string> rowI
     return [](platform::ProviderContainer& owner, std::string id) -> platform::Future<void> {
       platform::Future<void> reloading = owner.notifier(tenderAssessmentControllerProvider(id)).refreshLineItems();
       co_await reloading;
-      notifyLineItemsChangedFromViewWithoutTreeRefresh(owner);
+      notifyLineItemsChanged(owner, {.assessmentLists = true});
     }(container, assessmentId);
   };
   platform::Future<void> deleting = deleteMaterialPurchases(client, data, rowIds, std::move(reload));

@@ -74,13 +74,13 @@ platform::Future<void> createTenderLineItem(Gtk::Widget& screen, platform::Cance
     if (parent) {
       // The parent shows its new child even while the refresh is slow.
       appendChild(container, assessmentId, *parent, std::move(created));
-      notifyLineItemsVersionChangedFromView(container);
+      notifyLineItemsChanged(container, {});
     }
     platform::Future<void> refreshing =
         container.notifier(tenderAssessmentControllerProvider(assessmentId)).refreshLineItems();
     co_await refreshing;
     if (token.isCancelled()) co_return;
-    notifyLineItemsChangedFromViewWithoutTreeRefresh(container);
+    notifyLineItemsChanged(container, {.assessmentLists = true});
     showInfoToast(screen, parent ? kChildLineItemAddedToast : kLineItemAddedToast);
   }(screen, token, container, std::move(assessmentId), std::move(item), parent);
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);

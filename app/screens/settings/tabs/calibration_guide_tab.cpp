@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "app/core/route_paths.h"
 #include "app/screens/settings/tabs/calibration_report_view.h"
 #include "app/screens/settings/tabs/calibration_step_card.h"
 #include "app/services/providers/calibration_providers.h"
@@ -192,7 +193,7 @@ Gtk::Widget* CalibrationGuideTab::buildWhatsNext() {
   auto* create = calibrationButton("Create an assessment", "calibration_whats_next_create", true);
   create->set_valign(Gtk::ALIGN_CENTER);
   create->signal_clicked().connect(
-      [this] { platform::runLater(scope_, [this] { platform::Navigator::of(*this).go("/assessments"); }); });
+      [this] { platform::runLater(scope_, [this] { platform::Navigator::of(*this).go(kAssessmentsLocation); }); });
   banner->pack_start(*create, Gtk::PACK_SHRINK);
   auto* dismiss = Gtk::make_managed<Gtk::Button>();
   dismiss->set_name("calibration_whats_next_dismiss");

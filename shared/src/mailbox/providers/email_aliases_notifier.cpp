@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_over_client.h"
@@ -48,21 +49,14 @@ std::vector<EmailAliasTarget> EmailAliasesState::availableTargets() const {
 Future<EmailAliasesState> EmailAliasesNotifier::build() { return load(ref()); }
 
 Future<EmailAliasesState> EmailAliasesNotifier::load(platform::Ref ref) {
-  std::exception_ptr failure;
-  try {
-    Future<EmailAliasesApi> reading = emailAliasesApiOf(ref);
-    const EmailAliasesApi api = co_await reading;
-    Future<EmailAliasList> listing = api.listAliases();
-    EmailAliasList list = co_await listing;
-    co_return EmailAliasesState{.aliases = std::move(list.aliases),
-                                .domain = std::move(list.domain),
-                                .scope = std::move(list.scope),
-                                .canManage = list.canManage};
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  reportCallFailure(failure, "Failed to load email aliases: ", "emailAliasesProvider");
-  std::rethrow_exception(failure);
+  Future<EmailAliasList> loading = reportedApiCall<EmailAliasList>(
+      emailAliasesApiOf(ref), [](const EmailAliasesApi& api) { return api.listAliases(); },
+      "Failed to load email aliases: ", "emailAliasesProvider");
+  EmailAliasList list = co_await loading;
+  co_return EmailAliasesState{.aliases = std::move(list.aliases),
+                              .domain = std::move(list.domain),
+                              .scope = std::move(list.scope),
+                              .canManage = list.canManage};
 }
 
 Future<void> EmailAliasesNotifier::refresh() { return refreshNotifier(weak_from_this(), ref(), &load); }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_over_client.h"
@@ -63,19 +64,12 @@ void SendingIdentitiesNotifier::applyLocally(const Self& self, const std::functi
 Future<SendingIdentitiesState> SendingIdentitiesNotifier::build() { return load(ref()); }
 
 Future<SendingIdentitiesState> SendingIdentitiesNotifier::load(platform::Ref ref) {
-  std::exception_ptr failure;
-  try {
-    Future<SendingIdentitiesApi> reading = sendingIdentitiesApiOf(ref);
-    const SendingIdentitiesApi api = co_await reading;
-    Future<SendingIdentityList> listing = api.listIdentities();
-    SendingIdentityList list = co_await listing;
-    co_return SendingIdentitiesState{
-        .identities = std::move(list.identities), .scope = std::move(list.scope), .canManage = list.canManage};
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  reportCallFailure(failure, "Failed to load sending identities: ", "sendingIdentitiesProvider");
-  std::rethrow_exception(failure);
+  Future<SendingIdentityList> loading = reportedApiCall<SendingIdentityList>(
+      sendingIdentitiesApiOf(ref), [](const SendingIdentitiesApi& api) { return api.listIdentities(); },
+      "Failed to load sending identities: ", "sendingIdentitiesProvider");
+  SendingIdentityList list = co_await loading;
+  co_return SendingIdentitiesState{
+      .identities = std::move(list.identities), .scope = std::move(list.scope), .canManage = list.canManage};
 }
 
 Future<void> SendingIdentitiesNotifier::refresh() { return refreshNotifier(weak_from_this(), ref(), &load); }

@@ -139,20 +139,18 @@ platform::Future<void> GoAgentTriggersController::runReloadLoop(Self self) {
   do {
     self->reloadAgain_ = false;
     const std::uint64_t noted = self->mutations_;
-    std::exception_ptr failure;
-    try {
+    platform::Future<Triggers> loading = [](Self self) -> platform::Future<Triggers> {
       platform::Future<Service> reaching = service(self);
       const Service service = co_await reaching;
       platform::Future<Triggers> listing = service.rest->listTriggers(service.sessionId);
-      Triggers triggers = co_await listing;
-      if (!self->mounted()) co_return;
-      if (self->mutations_ == noted) self->setList(std::move(triggers));
-    } catch (...) {
-      failure = std::current_exception();
-    }
+      co_return co_await listing;
+    }(self);
+    const std::exception_ptr failure = co_await platform::failureOf(loading, platform::Cancellation::returned);
     if (!self->mounted() || platform::isCancellation(failure)) co_return;
     if (failure) {
       logWarning("Failed to reload agent triggers", {{"error", failureText(failure)}, {"stackTrace", ""}});
+    } else if (self->mutations_ == noted) {
+      self->setList(loading.get());
     }
   } while (self->reloadAgain_);
 }

@@ -54,20 +54,12 @@ Future<BoardTriggersState> BoardTriggers::build() {
 }
 
 Future<BoardTriggersState> BoardTriggers::load(platform::Ref ref, TriggerScope scope) {
-  std::exception_ptr failure;
-  try {
-    Future<BoardTriggersApi> reading = triggersApiOf(ref);
-    const BoardTriggersApi api = co_await reading;
-    Future<BoardTriggerPage> listing = api.listTriggers(scope);
-    BoardTriggerPage page = co_await listing;
-    co_return BoardTriggersState{
-        .triggers = std::move(page.triggers), .nextCursor = std::move(page.nextCursor), .truncated = page.truncated};
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  reportCallFailure(failure, "Failed to load triggers for " + std::string(triggerScopeKindWire(scope.kind)) + ": ",
-                    "boardTriggersProvider");
-  std::rethrow_exception(failure);
+  Future<BoardTriggerPage> loading = reportedApiCall<BoardTriggerPage>(
+      triggersApiOf(ref), [scope](const BoardTriggersApi& api) { return api.listTriggers(scope); },
+      "Failed to load triggers for " + std::string(triggerScopeKindWire(scope.kind)) + ": ", "boardTriggersProvider");
+  BoardTriggerPage page = co_await loading;
+  co_return BoardTriggersState{
+      .triggers = std::move(page.triggers), .nextCursor = std::move(page.nextCursor), .truncated = page.truncated};
 }
 
 Future<void> BoardTriggers::refresh() {

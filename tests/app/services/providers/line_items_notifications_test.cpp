@@ -59,19 +59,25 @@ TEST_F(LineItemsNotificationsTest, EachNotificationRefreshesTheTreeThenMarksTheL
     bool tree;
     bool lists;
   } cases[] = {
-      {"changed", [&] { notifyLineItemsChanged(ref, "a1"); }, true, false},
-      {"and lists", [&] { notifyLineItemsAndAssessmentListChanged(ref, "a1"); }, true, true},
-      {"without tree", [&] { notifyLineItemsChangedWithoutTreeRefresh(ref); }, false, true},
-      {"version", [&] { notifyLineItemsVersionChanged(ref); }, false, false},
-      {"view changed", [&] { notifyLineItemsChangedFromView(container, "a1"); }, true, false},
-      {"view and lists", [&] { notifyLineItemsAndAssessmentListChangedFromView(container, "a1"); }, true, true},
-      {"view without tree", [&] { notifyLineItemsChangedFromViewWithoutTreeRefresh(container); }, false, true},
-      {"view version", [&] { notifyLineItemsVersionChangedFromView(container); }, false, false},
-      {"event created", [&] { notifyLineItemEntityChanged(ref, "a1", "created"); }, true, true},
-      {"event updated", [&] { notifyLineItemEntityChanged(ref, "a1", "updated"); }, true, true},
-      {"event deleted", [&] { notifyLineItemEntityChanged(ref, "a1", "deleted"); }, true, true},
-      {"event empty", [&] { notifyLineItemEntityChanged(ref, "a1", ""); }, true, false},
-      {"event other", [&] { notifyLineItemEntityChanged(ref, "a1", "linked"); }, true, false},
+      {"changed", [&] { notifyLineItemsChanged(ref.container(), {.assessmentId = "a1"}); }, true, false},
+      {"and lists", [&] { notifyLineItemsChanged(ref.container(), {.assessmentId = "a1", .assessmentLists = true}); },
+       true, true},
+      {"without tree", [&] { notifyLineItemsChanged(ref.container(), {.assessmentLists = true}); }, false, true},
+      {"version", [&] { notifyLineItemsChanged(ref.container(), {}); }, false, false},
+      {"view changed", [&] { notifyLineItemsChanged(container, {.assessmentId = "a1"}); }, true, false},
+      {"view and lists", [&] { notifyLineItemsChanged(container, {.assessmentId = "a1", .assessmentLists = true}); },
+       true, true},
+      {"view without tree", [&] { notifyLineItemsChanged(container, {.assessmentLists = true}); }, false, true},
+      {"view version", [&] { notifyLineItemsChanged(container, {}); }, false, false},
+      {"event created", [&] { notifyLineItemsChanged(ref.container(), lineItemsChangeOfEvent("a1", "created")); }, true,
+       true},
+      {"event updated", [&] { notifyLineItemsChanged(ref.container(), lineItemsChangeOfEvent("a1", "updated")); }, true,
+       true},
+      {"event deleted", [&] { notifyLineItemsChanged(ref.container(), lineItemsChangeOfEvent("a1", "deleted")); }, true,
+       true},
+      {"event empty", [&] { notifyLineItemsChanged(ref.container(), lineItemsChangeOfEvent("a1", "")); }, true, false},
+      {"event other", [&] { notifyLineItemsChanged(ref.container(), lineItemsChangeOfEvent("a1", "linked")); }, true,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -91,7 +97,7 @@ TEST_F(LineItemsNotificationsTest, EachNotificationRefreshesTheTreeThenMarksTheL
 }
 
 TEST_F(LineItemsNotificationsTest, ATreeThatIsNotLoadedIsNotFetchedJustToBeRefreshed) {
-  notifyLineItemsChangedFromView(container_, "a2");
+  notifyLineItemsChanged(container_, {.assessmentId = "a2"});
   EXPECT_EQ(seen_.size(), 1U);
   EXPECT_FALSE(container_.exists(assessmentLineItemsProvider("a2")));
   settled();

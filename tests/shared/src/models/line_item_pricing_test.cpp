@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "platform/http/argument_error.h"
 #include "platform/json/format_error.h"
@@ -49,6 +50,37 @@ TEST(LineItemPricingTest, TheLeafPriceTakesTheMarginAsAShareOfTheSellingPrice) {
   }
   EXPECT_EQ(marginOf(0, 5), std::nullopt);
   EXPECT_DOUBLE_EQ(*marginOf(200, 150), 0.25);
+}
+
+TEST(LineItemPricingTest, MarginAndMarkupConvertBothWaysAndLeaveNothingToMarkUpFromAWholeMargin) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  using Convert = std::optional<double> (*)(double);
+  const Convert markup = markupOfMargin;
+  const Convert margin = marginOfMarkup;
+  const struct {
+    const char* label;
+    Convert convert;
+    double from;
+    std::optional<double> to;
+  } cases[] = {
+      {"no margin", markup, 0, 0},
+      {"a fifth margin", markup, 0.2, 0.25},
+      {"half margin", markup, 0.5, 1},
+      {"whole margin", markup, 1, std::nullopt},
+      {"margin above whole", markup, 1.5, std::nullopt},
+      {"margin not a number", markup, nan, std::nullopt},
+      {"no markup", margin, 0, 0},
+      {"a quarter markup", margin, 0.25, 0.2},
+      {"double markup", margin, 1, 0.5},
+      {"negative markup", margin, -0.1, std::nullopt},
+      {"markup not a number", margin, nan, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::optional<double> converted = c.convert(c.from);
+    ASSERT_EQ(converted.has_value(), c.to.has_value());
+    if (converted) EXPECT_DOUBLE_EQ(*converted, *c.to);
+  }
 }
 
 TEST(LineItemPricingTest, ACostThatComesOutNotFiniteKeepsTheRecordWithItsCostUnavailableLoggedOnce) {

@@ -217,7 +217,7 @@ class ListReviewHost : public ReviewActionHost {
     return container_.future(httpClientProvider);
   }
   void showErrorToast(const std::string& message) override { tessarel::showErrorToast(list_, message); }
-  void refreshLineItems() override { notifyLineItemsChangedFromView(container_, assessmentId_); }
+  void refreshLineItems() override { notifyLineItemsChanged(container_, {.assessmentId = assessmentId_}); }
 
  private:
   Gtk::Widget& list_;

@@ -5,13 +5,14 @@
 
 #include "app/screens/assessments/widgets/line_item_views/line_item_type_style.h"
 #include "app/services/line_items/line_items_components.h"
+#include "shared/src/models/line_item_pricing.h"
 
 namespace tessarel::LineItemsComponents {
 
 std::string marginChipText(bool showMarkup, double margin) {
   if (!showMarkup) return "Margin " + formatRatePercentage(margin);
-  if (1 - margin <= 0) return "Markup N/A";
-  return "Markup " + formatRatePercentage(margin / (1 - margin));
+  const std::optional<double> markup = markupOfMargin(margin);
+  return markup ? "Markup " + formatRatePercentage(*markup) : "Markup N/A";
 }
 
 ConfidenceReading readConfidence(double confidence) {
@@ -64,7 +65,9 @@ std::vector<DetailChip> detailChips(const LineItem& item, const DetailChipFlags&
   if (flags.margin) {
     const double margin = item.margin.value_or(0);
     chips.push_back({"percent", "Margin", formatRatePercentage(margin)});
-    if (1 - margin > 0) chips.push_back({"trending_up", "Markup", formatRatePercentage(margin / (1 - margin))});
+    if (const std::optional<double> markup = markupOfMargin(margin)) {
+      chips.push_back({"trending_up", "Markup", formatRatePercentage(*markup)});
+    }
   }
   return chips;
 }

@@ -502,11 +502,14 @@ class LineItemTable::Row : public Gtk::EventBox {
             table_.options_.unitSystem,
             LineItemUnitAutocompleteField::Callbacks{
                 .onChanged = [this](const std::string& text) { onEditorChanged(text); },
-                .onSubmitted = [this](const std::string&) { (void)table_.state_.commitAndMove(false, false); },
+                .onSubmitted =
+                    [this](const std::string&) {
+                      platform::spawn(table_.scope_, table_.state_.commitAndMove(false, false));
+                    },
                 .onSelected =
                     [this](const std::string& unit) {
                       onEditorChanged(unit);
-                      (void)table_.state_.commitAndMove(false, false);
+                      platform::spawn(table_.scope_, table_.state_.commitAndMove(false, false));
                     },
             });
         unitEditor_->set_width_chars(1);
@@ -547,12 +550,13 @@ class LineItemTable::Row : public Gtk::EventBox {
               return true;
             case GDK_KEY_Tab:
             case GDK_KEY_ISO_Left_Tab:
-              (void)state.commitAndMove(shift || event->keyval == GDK_KEY_ISO_Left_Tab, false);
+              platform::spawn(table_.scope_,
+                              state.commitAndMove(shift || event->keyval == GDK_KEY_ISO_Left_Tab, false));
               return true;
             case GDK_KEY_Return:
             case GDK_KEY_KP_Enter:
               if (unit) return false;
-              (void)state.commitAndMove(shift, true);
+              platform::spawn(table_.scope_, state.commitAndMove(shift, true));
               return true;
             default:
               return false;
@@ -1086,10 +1090,10 @@ bool LineItemTable::onGridKey(GdkEventKey* event) {
     case Action::swallow:
       return true;
     case Action::activate:
-      (void)state_.activateCell(itemOf(*outcome.target), outcome.target->field);
+      platform::spawn(scope_, state_.activateCell(itemOf(*outcome.target), outcome.target->field));
       return true;
     case Action::type:
-      (void)state_.typeIntoCell(itemOf(*outcome.target), outcome.target->field, outcome.character);
+      platform::spawn(scope_, state_.typeIntoCell(itemOf(*outcome.target), outcome.target->field, outcome.character));
       return true;
     case Action::select:
       state_.selectCell(*outcome.target);

@@ -180,7 +180,7 @@ class MeasurementLinksCard : public DecoratedBox {
       co_await unlinking;
       if (gone.isCancelled()) co_return;
       showSuccessToast(*self, "Annotation unlinked");
-      notifyLineItemsChangedFromView(self->container_, self->assessmentId_);
+      notifyLineItemsChanged(self->container_, {.assessmentId = self->assessmentId_});
     } catch (const platform::CancelledError&) {
       co_return;
     } catch (...) {

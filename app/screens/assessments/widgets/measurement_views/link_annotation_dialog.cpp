@@ -252,7 +252,7 @@ platform::Future<void> showLinkAnnotationDialog(std::string annotationId, std::s
     co_await changing;
     if (gone.isCancelled()) co_return;
     showSuccessToast(*shownIn, picked->link ? "Annotation linked to line item" : "Annotation unlinked");
-    notifyLineItemsChangedFromView(*held, assessmentId);
+    notifyLineItemsChanged(*held, {.assessmentId = assessmentId});
     if (onChanged) {
       platform::Future<void> changed = onChanged();
       co_await changed;

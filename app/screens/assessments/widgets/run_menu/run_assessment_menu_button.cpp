@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "app/core/route_paths.h"
 #include "app/router/auth_router.h"
 #include "app/screens/assessments/widgets/run_menu/run_assessment_from_menu.h"
 #include "app/services/providers/custom_prompts_provider.h"
@@ -113,7 +114,7 @@ platform::Future<void> RunAssessmentMenuButton::awaitChoice(RunAssessmentMenuBut
 void RunAssessmentMenuButton::choose(const OverlayMenuValue& value) {
   if (const auto* action = std::get_if<std::string>(&value); action && *action == kManagePrompts) {
     // The prompts page stands above the shell, on the root navigator.
-    if (const std::optional<platform::Navigator> root = rootNavigatorContext()) root->push("/custom-prompts");
+    if (const std::optional<platform::Navigator> root = rootNavigatorContext()) root->push(kCustomPromptsLocation);
     return;
   }
   std::optional<std::string> customPrompt;

@@ -16,6 +16,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/core/route_paths.h"
 #include "app/services/providers/snapshot_controller.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
@@ -539,9 +540,8 @@ void SnapshotsDialog::openSnapshot(std::shared_ptr<Assessment> snapshot) {
   if (!snapshot) return;
   if (!snapshot->category) snapshot->category = assessment_->category;
   const std::string id = snapshot->id.value_or("");
-  const std::string path = snapshot->category == "TENDERASSESSMENT"
-                               ? "/assessments/tender/" + platform::encodePathSegment(id)
-                               : "/assessments/" + platform::encodePathSegment(id);
+  const std::string path =
+      snapshot->category == "TENDERASSESSMENT" ? tenderAssessmentLocation(id) : assessmentLocation(id);
   const platform::Navigator navigator = navigator_;
   platform::RoutePayloadMap payload;
   payload["assessment"] = snapshot;

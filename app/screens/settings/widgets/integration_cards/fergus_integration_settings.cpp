@@ -406,18 +406,12 @@ platform::Future<void> FergusIntegrationSettings::testConnection() {
   }
   isTesting_ = true;
   rebuild();
-  std::exception_ptr failure;
-  bool passed = false;
-  try {
-    platform::Future<bool> testing = container_.notifier(integrationsControllerProvider).testConnection();
-    passed = co_await testing;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  platform::Future<bool> testing = container_.notifier(integrationsControllerProvider).testConnection();
+  const std::exception_ptr failure = co_await platform::failureOf(testing, platform::Cancellation::returned);
   if (open.isCancelled() || platform::isCancellation(failure)) co_return;
   if (failure) {
     showErrorToast(*this, "Error testing connection: " + errorText(failure));
-  } else if (passed) {
+  } else if (testing.get()) {
     showSuccessToast(*this, "Connection successful!");
   } else {
     showErrorToast(*this, "Connection failed. Please check your credentials.");

@@ -117,6 +117,23 @@ TEST(QuoteRequestRulesTest, TheApplyQuestionNamesTheQuoteAppliedSoFar) {
   EXPECT_TRUE(quoteRequestHasSubmission(request));
 }
 
+TEST(QuoteRequestRulesTest, AGroupThatLeadsBackToItselfIsShownOnceMoreAsALeafAndCountsOnlyItsOwnLine) {
+  const std::shared_ptr<LineItem> group = quoteRequestRulesItem("g", "Roof", {quoteRequestRulesItem("l1", "Sheets")});
+  group->childLineItems.push_back(group);
+  ContractorQuote quote;
+  quote.quoteLines = {quoteRequestRulesLine("l1", 12.5)};
+  const QuoteSubmission made = quoteSubmission({group}, quote, "$");
+  group->childLineItems.clear();
+  using Kind = QuoteSubmissionRow::Kind;
+  const std::vector<QuoteSubmissionRow> rows = {
+      {Kind::group, 0, "Roof", std::nullopt, "", "$12.50"},
+      {Kind::leaf, 1, "Sheets", std::nullopt, "$12.50", "$12.50"},
+      {Kind::leaf, 1, "Roof", std::nullopt, "—", "—"},
+  };
+  ASSERT_EQ(made.scope.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(made.scope[i], rows[i]) << "row " << i;
+}
+
 TEST(QuoteRequestRulesTest, TheSubmissionLaysThePricesOverTheScope) {
   const std::vector<std::shared_ptr<LineItem>> scope = {
       quoteRequestRulesItem("g", std::nullopt,

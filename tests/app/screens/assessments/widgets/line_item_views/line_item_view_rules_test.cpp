@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pango/pango.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,7 @@ TEST(LineItemBuilderTextsTest, MarginChipsConfidenceWarningsAndIdsReadAsDesigned
   EXPECT_EQ(marginChipText(true, 0.2), "Markup 25.0%");
   EXPECT_EQ(marginChipText(true, 1), "Markup N/A");
   EXPECT_EQ(marginChipText(true, 1.5), "Markup N/A");
+  EXPECT_EQ(marginChipText(true, std::numeric_limits<double>::quiet_NaN()), "Markup N/A");
   EXPECT_EQ(warningTagTitle(3), "Warnings 3");
   EXPECT_EQ(warningTagTitle(1), "Warning");
   EXPECT_EQ(warningTagTitle(0), "Warning");

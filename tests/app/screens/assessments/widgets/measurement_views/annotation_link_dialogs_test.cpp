@@ -239,7 +239,7 @@ TEST_F(LineItemMeasurementLinksDialogTest, AFailedUnlinkIsShownAndAnItemGoneFrom
   EXPECT_TRUE(find<Gtk::Button>("line_item_measurement_links_dialog_row_0_unlink")->get_sensitive());
 
   tree = Json{{"allItems", Json::array()}};
-  notifyLineItemsChangedFromView(container_, "a1");
+  notifyLineItemsChanged(container_, {.assessmentId = "a1"});
   ASSERT_TRUE(test::runLoopUntil([this] { return text("empty") == "No measurement links"; }, 5s));
   find<Gtk::Button>("line_item_measurement_links_dialog_close")->clicked();
   test::runUntilComplete(shown);
