@@ -13,12 +13,14 @@
 #include "app/routes/route_table.h"
 #include "app/screens/settings/settings_tab_switcher.h"
 #include "app/startup/tessarel_app.h"
+#include "hub/providers/cadix_company_notifier.h"
 #include "hub/providers/hub_theme_controller.h"
 #include "hub/providers/hub_ui_preferences_controller.h"
 #include "hub/screens/cadix_login_screen.h"
 #include "hub/screens/cadix_settings_screen.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/theme/gradient_presets.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 
@@ -135,6 +137,145 @@ TEST_F(CadixStandaloneTest, SettingsOffersTheSixTabsAndEachShowsItsView) {
   EXPECT_EQ(find("settings_tab_selector"), nullptr);
 }
 
+TEST_F(CadixStandaloneTest, TheOwnersCompanyTabSavesOnceForADoubleAndShowsTheBrandLogos) {
+  backend_.rest().setRecording(true);
+  const std::string path = "/go-api/companies/company-harbourline";
+  test::FakeHold hold;
+  backend_.rest().on("PATCH", path, [hold](const test::FakeRequest& request) {
+    Json company = parseJson(request.body);
+    company["id"] = "company-harbourline";
+    company["userType"] = "COMPANY";
+    company["updatedAt"] = "2026-03-05T01:30:00.000Z";
+    return test::FakeResponse{.body = company.dump(), .hold = hold};
+  });
+  show("/settings", false, 1280);
+  shown("CompanySettings");
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("company_settings_save"); }, kBound));
+  EXPECT_EQ(labelOf("company_settings_lead"), "Update your company information and details.");
+  EXPECT_EQ(find("company_settings_read_only"), nullptr);
+  shown("company_brand_logos");
+  shown("company_settings_delete");
+  EXPECT_FALSE(findAs<Gtk::Entry>("company_field_name")->get_text().empty());
+  findAs<Gtk::Entry>("company_field_industry")->set_text(" Marine works ");
+  findAs<Gtk::Entry>("company_field_website")->set_text("");
+  settledShot("cadix_company_owner_1280");
+
+  auto* save = findAs<Gtk::Button>("company_settings_save");
+  save->clicked();
+  save->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 1; }, kBound));
+  EXPECT_TRUE(runLoopUntil(
+      [&] {
+        return laidOut("company_settings_save") && !findAs<Gtk::Button>("company_settings_save")->get_sensitive();
+      },
+      kBound))
+      << "off while its request runs";
+  press("company_settings_save");
+  hold.release();
+  ASSERT_TRUE(
+      runLoopUntil([&] { return labelOf("cadix_toast_text") == "Company information updated successfully!"; }, kBound))
+      << labelOf("cadix_toast_text");
+  ASSERT_EQ(backend_.rest().requestCount("PATCH", path), 1U) << "a double press saves once";
+  for (const test::FakeRequest& request : backend_.rest().requests()) {
+    if (request.method != "PATCH") continue;
+    const Json body = parseJson(request.body);
+    EXPECT_EQ(body.at("industry"), "Marine works");
+    EXPECT_FALSE(body.contains("website")) << "a blank field is left out";
+  }
+  // On again, and the form refilled from the reply's new version.
+  EXPECT_TRUE(runLoopUntil(
+      [&] {
+        return laidOut("company_settings_save") && findAs<Gtk::Button>("company_settings_save")->get_sensitive() &&
+               findAs<Gtk::Entry>("company_field_industry")->get_text() == "Marine works";
+      },
+      kBound));
+
+  // The wide form holds the window wider: narrowed on another tab, as a user drags it.
+  press("settings_tab_Triggers");
+  shown("TriggersTab");
+  window_->resize(767, 1000);
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("settings_tab_selector"); }, kBound)) << window_->get_width();
+  settings().select(0);
+  EXPECT_TRUE(runLoopUntil([&] { return laidOut("company_settings_save"); }, kBound));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_company_owner_767"));
+}
+
+TEST_F(CadixStandaloneTest, AnAdminReadsTheCompanyWithItsLogosAndAUserWithout) {
+  for (const std::string role : {"ADMIN", "USER"}) {
+    backend_.rest().on("GET", "/go-api/companies", [role](const test::FakeRequest&) {
+      const Json company{{"id", "company-harbourline"}, {"firstName", "Harbourline"}, {"userType", "COMPANY"}};
+      const Json held{{"id", "role-demo"},
+                      {"role", role},
+                      {"status", "ACTIVE"},
+                      {"userRoleType", "ENTITY"},
+                      {"user", {{"id", "user-demo"}}},
+                      {"entity", company}};
+      return test::FakeResponse{.body = Json{{"userRoles", Json::array({held})}}.dump()};
+    });
+    // The role is read once per sign-in: each case loads it again.
+    container_.invalidate(cadix::companyProvider);
+    container_.invalidate(cadix::companyRoleProvider);
+    show("/settings", false, 1280);
+    ASSERT_TRUE(runLoopUntil([&] { return laidOut("company_settings_read_only"); }, kBound)) << role;
+    EXPECT_EQ(labelOf("company_settings_lead"), "View company information. Only owners can edit.") << role;
+    EXPECT_EQ(find("company_settings_save"), nullptr) << role;
+    EXPECT_EQ(find("company_settings_delete"), nullptr) << role;
+    EXPECT_FALSE(findAs<Gtk::Entry>("company_field_name")->get_editable()) << role;
+    EXPECT_EQ(find("company_brand_logos") != nullptr, role == "ADMIN") << role;
+    settledShot("cadix_company_" + role + "_1280");
+  }
+}
+
+TEST_F(CadixStandaloneTest, TheOwnerDeletesTheCompanyThenCreatesOneOnceForADoublePress) {
+  backend_.rest().setRecording(true);
+  show("/settings", false, 1280);
+  press("company_settings_delete");
+  shown("delete_company_card");
+  press("delete_company_confirm");
+  ASSERT_TRUE(runLoopUntil([&] { return labelOf("cadix_toast_text") == "Company deleted successfully"; }, kBound))
+      << labelOf("cadix_toast_text");
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("company_settings_create"); }, kBound));
+  EXPECT_TRUE(runLoopUntil([&] { return settings().tabs().size() == 5; }, kBound)) << "no Users tab without a company";
+  settledShot("cadix_company_none_1280");
+
+  test::FakeHold hold;
+  backend_.rest().on("POST", "/go-api/companies", [hold](const test::FakeRequest& request) {
+    Json company = parseJson(request.body);
+    company["id"] = "company-new";
+    const Json role{{"id", "role-new"},
+                    {"role", "OWNER"},
+                    {"status", "ACTIVE"},
+                    {"userRoleType", "ENTITY"},
+                    {"user", {{"id", "user-demo"}}},
+                    {"entity", company}};
+    return test::FakeResponse{.body = role.dump(), .hold = hold};
+  });
+  press("company_settings_create");
+  shown("create_company_dialog");
+  press("create_company_confirm");
+  ASSERT_TRUE(runLoopUntil([&] { return labelOf("cadix_toast_text") == "Company name is required"; }, kBound));
+  findAs<Gtk::Entry>("create_company_name")->set_text(" Tidewater Joinery ");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_company_create_1280"));
+  auto* create = findAs<Gtk::Button>("create_company_confirm");
+  create->clicked();
+  create->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 1; }, kBound));
+  EXPECT_FALSE(create->get_sensitive());
+  hold.release();
+  ASSERT_TRUE(
+      runLoopUntil([&] { return labelOf("cadix_toast_text") == "Company profile created successfully"; }, kBound))
+      << labelOf("cadix_toast_text");
+  EXPECT_TRUE(runLoopUntil([&] { return find("create_company_dialog") == nullptr; }, kBound));
+  ASSERT_EQ(backend_.rest().requestCount("POST", "/go-api/companies"), 1U) << "a double press creates once";
+  for (const test::FakeRequest& request : backend_.rest().requests()) {
+    if (request.method == "POST" && request.path == "/go-api/companies") {
+      EXPECT_EQ(request.body,
+                R"({"firstName":"Tidewater Joinery","legalName":"Tidewater Joinery","userType":"COMPANY"})");
+    }
+  }
+  EXPECT_TRUE(runLoopUntil([&] { return laidOut("company_settings_profile"); }, kBound));
+}
+
 TEST_F(CadixStandaloneTest, TheLedgerRegistryShowsEachConnectionAndEditsPullsAndDisconnects) {
   setenv("TZ", "Pacific/Auckland", 1);
   backend_.rest().setRecording(true);
@@ -239,7 +380,7 @@ TEST_F(CadixStandaloneTest, TheContactsPageShowsTheApplicationsCrmViewWithItsTit
   EXPECT_TRUE(runLoopUntil([&] { return projectListings() > before; }, kBound)) << "the module's projects again";
 }
 
-TEST_F(CadixStandaloneTest, TheUiTabStoresAThemeModeInBothControllersAndToastsAGradientAtOnce) {
+TEST_F(CadixStandaloneTest, TheUiTabStoresAThemeModeInBothControllersAndItsGradientAndStyleShowAtOnce) {
   // Under the application's root, which themes the screen.
   present("/settings", 1280, [this]() -> Gtk::Widget& { return *Gtk::make_managed<TessarelApp>(container_); });
   press("settings_tab_UI");
@@ -261,6 +402,17 @@ TEST_F(CadixStandaloneTest, TheUiTabStoresAThemeModeInBothControllersAndToastsAG
   ASSERT_TRUE(clickOnScreenUntil("color_mode_gradient", [this] { return laidOut("gradient_preset_grid"); }));
   ASSERT_TRUE(clickOnScreenUntil("gradient_preset_Ocean Breeze",
                                  [this] { return labelOf("cadix_toast_text") == "Gradient applied!"; }));
+  // The gradient and the style reach the screen without a restart: the gradient's first colour is the accent.
+  const auto screenInputs = [] {
+    const ThemeSheet* sheet = ThemeStyleProvider::screenSheet();
+    return sheet ? std::optional<ThemeInputs>(sheet->inputs) : std::nullopt;
+  };
+  const Color ocean = GradientPresets::oceanBreeze().colors.front();
+  EXPECT_TRUE(runLoopUntil([&] { return screenInputs() && screenInputs()->accent == ocean; }, kBound));
+  ASSERT_TRUE(clickOnScreenUntil("app_style_material", [&] {
+    return screenInputs() && screenInputs()->style == AppStyle::material;
+  })) << "the style chosen shows at once";
+  EXPECT_EQ(screenInputs()->accent, ocean);
   settledShot("cadix_settings_UI_dark_1280");
 }
 
