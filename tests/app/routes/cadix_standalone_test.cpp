@@ -1,6 +1,7 @@
 // The hub module started on its own ("--cadix") against the development backend: its sign-in, its settings with
 // every tab, and its contacts page.
 
+#include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/notebook.h>
@@ -11,6 +12,7 @@
 
 #include "app/core/auth_controller.h"
 #include "app/routes/route_table.h"
+#include "app/screens/auth/auth_form_parts.h"
 #include "app/screens/settings/settings_tab_switcher.h"
 #include "app/startup/tessarel_app.h"
 #include "hub/providers/cadix_company_notifier.h"
@@ -20,6 +22,7 @@
 #include "hub/screens/cadix_settings_screen.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/models/country.h"
 #include "shared/src/theme/gradient_presets.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
@@ -274,6 +277,59 @@ TEST_F(CadixStandaloneTest, TheOwnerDeletesTheCompanyThenCreatesOneOnceForADoubl
     }
   }
   EXPECT_TRUE(runLoopUntil([&] { return laidOut("company_settings_profile"); }, kBound));
+}
+
+TEST_F(CadixStandaloneTest, TheProfileLoadsACountrysDefaultsWithSaveOffValidatesInOrderAndSaves) {
+  backend_.rest().setRecording(true);
+  test::FakeHold hold;
+  backend_.rest().on("GET", "/go-api/default-configs/NZ", [hold](const test::FakeRequest&) {
+    return test::FakeResponse{.body = R"({"id":"d-nz","country":"NZ","labourRate":85,"taxRate":0.15,)"
+                                      R"("taxName":"GST","currency":"NZD","currencySymbol":"$"})",
+                              .hold = hold};
+  });
+  show("/profile", false, 767);
+  shown("profile_screen_save");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_profile_767"));
+  show("/profile", false, 1280);
+  shown("ProfileScreen");
+  EXPECT_EQ(test::labelText(find("profile_screen_title")), "Profile Settings");
+  EXPECT_FALSE(labelOf("profile_screen_user_id").empty());
+  EXPECT_FALSE(labelOf("profile_screen_name").empty());
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_profile_1280"));
+
+  // Validation in order: the names first, then the phone.
+  auto* firstName = findAs<Gtk::Entry>("profile_screen_first_name");
+  const std::string typedName = firstName->get_text();
+  firstName->set_text(" ");
+  press("profile_screen_save");
+  ASSERT_TRUE(
+      runLoopUntil([&] { return labelOf("cadix_toast_text") == "First name and last name are required"; }, kBound))
+      << labelOf("cadix_toast_text");
+  firstName->set_text(typedName.empty() ? "Sam" : typedName);
+  findAs<Gtk::Entry>("profile_screen_phone")->set_text("");
+  press("profile_screen_save");
+  ASSERT_TRUE(runLoopUntil([&] { return labelOf("cadix_toast_text") == "Phone number is required"; }, kBound));
+  findAs<Gtk::Entry>("profile_screen_phone")->set_text("21555123");
+  if (findAs<Gtk::Entry>("profile_screen_postcode")->get_text().empty()) {
+    findAs<Gtk::Entry>("profile_screen_postcode")->set_text("1010");
+  }
+
+  findAs<Gtk::ComboBoxText>("profile_screen_country")->set_active_id(Country::fromString("NZ").toString());
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 1; }, kBound));
+  EXPECT_FALSE(find("profile_screen_save")->get_sensitive()) << "off while the defaults load";
+  hold.release();
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return labelOf("cadix_toast_text") == "Loaded default settings for New Zealand. Click Save to apply."; },
+      kBound))
+      << labelOf("cadix_toast_text");
+  EXPECT_TRUE(find("profile_screen_save")->get_sensitive());
+  EXPECT_EQ(findAs<FormField>("profile_screen_tax_number_field")->label().rfind("GST Number", 0), 0U)
+      << findAs<FormField>("profile_screen_tax_number_field")->label();
+
+  press("profile_screen_save");
+  ASSERT_TRUE(runLoopUntil([&] { return labelOf("cadix_toast_text") == "Profile updated successfully!"; }, kBound))
+      << labelOf("cadix_toast_text");
+  EXPECT_TRUE(runLoopUntil([&] { return find("ProfileScreen") == nullptr; }, kBound)) << "the page closes";
 }
 
 TEST_F(CadixStandaloneTest, TheLedgerRegistryShowsEachConnectionAndEditsPullsAndDisconnects) {
