@@ -14,6 +14,7 @@
 #include "app/routes/route_table.h"
 #include "app/screens/auth/auth_form_parts.h"
 #include "app/screens/settings/settings_tab_switcher.h"
+#include "app/services/providers/backend_environment_notifier.h"
 #include "app/startup/tessarel_app.h"
 #include "hub/providers/cadix_company_notifier.h"
 #include "hub/providers/hub_theme_controller.h"
@@ -22,6 +23,7 @@
 #include "hub/screens/cadix_settings_screen.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/config/config_environment.h"
 #include "shared/src/models/country.h"
 #include "shared/src/theme/gradient_presets.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -96,6 +98,26 @@ TEST_F(CadixStandaloneSignInTest, TheDemoAccountSignsInOnTheModulesOwnScreenAndL
   press("sign_in_button");
   ASSERT_TRUE(runLoopUntil([&] { return location() == "/projects"; }, kBound)) << location();
   shown("ProjectTab");
+}
+
+TEST_F(CadixStandaloneSignInTest, ChoosingABackendEnvironmentOnTheModulesSignInToastsThatTheSwitchFailed) {
+  // Under the application's root, whose overlay holds the page's toasts.
+  present("/login", 1280, [this]() -> Gtk::Widget& { return *Gtk::make_managed<TessarelApp>(container_); });
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("sign_in_form"); }, kBound));
+  auto& environments = container_.notifier(backendEnvironmentNotifierProvider);
+  for (int tap = 0; tap < BackendEnvironmentNotifier::kVersionTaps; ++tap) environments.tapVersion();
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("backend_environment_selector"); }, kBound));
+  findAs<Gtk::ComboBoxText>("backend_environment_selector")
+      ->set_active_id(std::string(ConfigEnvironment(ConfigEnvironment::test).value()));
+  // The module registers no runtime switcher: the choice always ends in the failure toast.
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        return labelOf("cadix_toast_text") ==
+               "Failed to switch backend environment: Backend environment runtime switcher is not registered";
+      },
+      kBound))
+      << labelOf("cadix_toast_text") << " | " << testing::PrintToString(test::toastTexts(*window_));
+  shown("LoginScreen");
 }
 
 TEST_F(CadixStandaloneTest, SettingsOffersTheSixTabsAndEachShowsItsView) {
@@ -397,6 +419,29 @@ TEST_F(CadixStandaloneTest, TheLedgerRegistryShowsEachConnectionAndEditsPullsAnd
   press("ledger_disconnect_question_confirm");
   ASSERT_TRUE(runLoopUntil([&] { return labelOf("cadix_toast_text") == "Ledger disconnected"; }, kBound));
   ASSERT_TRUE(runLoopUntil([&] { return labelOf("ledger_registry_count") == "3 connections"; }, kBound));
+}
+
+TEST_F(CadixStandaloneTest, TheUsersTabHidesTheMemberWithoutAUser) {
+  show("/settings", false, 1280);
+  press("settings_tab_Users");
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("user_row_role-company-nadia"); }, kBound));
+  EXPECT_TRUE(laidOut("user_row_role-company-site-ops")) << "a member with only an e-mail is listed";
+  EXPECT_EQ(find("user_row_role-company-unlinked"), nullptr);
+}
+
+TEST_F(CadixStandaloneTest, AMappingSaveThatFailsToastsAndKeepsTheDialogOpenWithItsInput) {
+  backend_.rest().respond("PUT", "/go-api/pm/ledger-connections/ledger-3003-quickbooks", 400,
+                          R"({"message": "ledger offline"})");
+  show("/settings", false, 1280);
+  press("settings_tab_Integrations");
+  press("ledger_edit_mapping_ledger-3003-quickbooks");
+  shown("ledger_mapping_dialog");
+  findAs<Gtk::Entry>("ledger_mapping_account_ref")->set_text("200");
+  press("ledger_mapping_save");
+  ASSERT_TRUE(runLoopUntil([&] { return labelOf("cadix_toast_text").rfind("Save failed: ", 0) == 0; }, kBound))
+      << labelOf("cadix_toast_text");
+  shown("ledger_mapping_dialog");
+  EXPECT_EQ(findAs<Gtk::Entry>("ledger_mapping_account_ref")->get_text(), "200");
 }
 
 TEST_F(CadixStandaloneTest, APullWhoseCardWentWithItsTabEndsWithoutAToast) {
