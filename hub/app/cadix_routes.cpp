@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "app/screens/settings/profile_screen.h"
 #include "app/widgets/route_placeholder.h"
 #include "hub/app/cadix_shell.h"
 #include "hub/features/finance_hub/finance_tab.h"
@@ -12,6 +11,7 @@
 #include "hub/models/file_preview_item.h"
 #include "hub/screens/cadix_crm_screen.h"
 #include "hub/screens/cadix_login_screen.h"
+#include "hub/screens/cadix_profile_screen.h"
 #include "hub/screens/cadix_settings_screen.h"
 #include "hub/screens/file_preview_screen.h"
 #include "hub/screens/issue_detail/issue_detail_screen.h"
@@ -150,9 +150,7 @@ Route shellRoute(const std::shared_ptr<const CadixConfig>& config, tessarel::pla
         fixedKey("SettingsScreen")));
     shell.children.push_back(page(
         under(at, "/profile"),
-        [&container](const RouteState&) -> Gtk::Widget* {
-          return Gtk::make_managed<tessarel::ProfileScreen>(container);
-        },
+        [&container](const RouteState&) -> Gtk::Widget* { return Gtk::make_managed<ProfileScreen>(container); },
         fixedKey("ProfileScreen")));
   }
   return shell;

@@ -1,5 +1,8 @@
 #include "hub/providers/hub_ui_preferences_controller.h"
 
+#include "platform/state/provider_container.h"
+#include "shared/src/theme/ui_preferences_controller.h"
+
 namespace cadix {
 
 tessarel::UIPreferencesBase UIPreferencesController::defaultPreferences() const {
@@ -8,6 +11,8 @@ tessarel::UIPreferencesBase UIPreferencesController::defaultPreferences() const 
   record.gradientConfig = tessarel::GradientPresets::sunsetGlow();
   return record;
 }
+
+void UIPreferencesController::settledSave() { ref().container().invalidate(tessarel::uIPreferencesControllerProvider); }
 
 const tessarel::platform::AsyncNotifierProvider<UIPreferencesController> uIPreferencesControllerProvider =
     tessarel::platform::AsyncNotifierProvider<UIPreferencesController>("uIPreferencesControllerProvider");

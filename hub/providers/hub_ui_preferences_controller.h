@@ -11,6 +11,11 @@ class UIPreferencesController : public tessarel::UIPreferencesControllerMixin<te
  public:
   // Accent 0xFF009688, system mode, the gradient on with "Sunset Glow", cupertino.
   [[nodiscard]] tessarel::UIPreferencesBase defaultPreferences() const override;
+
+ protected:
+  // Only the application's controller is applied to the screen: it reads the record just stored, so the accent,
+  // gradient and style chosen here show at once.
+  void settledSave() override;
 };
 
 extern const tessarel::platform::AsyncNotifierProvider<UIPreferencesController> uIPreferencesControllerProvider;

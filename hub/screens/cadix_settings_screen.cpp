@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "app/screens/settings/settings_tab_switcher.h"
-#include "app/screens/settings/tabs/company_settings.h"
 #include "app/screens/settings/tabs/security_settings.h"
 #include "app/screens/settings/tabs/user_settings.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/content_layout.h"
 #include "hub/providers/cadix_company_notifier.h"
 #include "hub/screens/cadix_settings_tabs.h"
+#include "hub/screens/settings/tabs/cadix_company_settings.h"
 #include "hub/screens/settings/tabs/cadix_ui_customization.h"
 #include "hub/screens/settings/tabs/integrations_tab.h"
 #include "hub/screens/settings/tabs/triggers_tab.h"
@@ -120,7 +120,7 @@ Gtk::Widget* SettingsScreen::makeTabView(const tessarel::SettingsTab& tab) {
   if (view == "IntegrationsTab") return Gtk::make_managed<IntegrationsTab>(container_);
   if (view == "TriggersTab") return Gtk::make_managed<TriggersTab>(container_);
   if (view == "UICustomization") return Gtk::make_managed<UICustomization>(container_);
-  return Gtk::make_managed<tessarel::CompanySettings>(container_);
+  return Gtk::make_managed<CompanySettings>(container_);
 }
 
 void SettingsScreen::on_size_allocate(Gtk::Allocation& allocation) {

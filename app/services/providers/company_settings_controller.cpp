@@ -20,10 +20,6 @@ namespace tessarel {
 
 namespace {
 
-std::optional<std::string> versionOf(const User& company) {
-  return company.updatedAt ? std::optional<std::string>(company.updatedAt->toIso8601Utc()) : std::nullopt;
-}
-
 std::optional<std::string> kept(std::string_view text) {
   const std::string_view trimmed = trimText(text);
   return trimmed.empty() ? std::nullopt : std::optional<std::string>(trimmed);
@@ -49,19 +45,23 @@ void CompanySettingsController::setText(std::string_view key, std::string text) 
 bool CompanySettingsController::fill(const User& company) {
   const std::optional<std::string> version = versionOf(company);
   if (filled_ && version == loadedVersion_) return false;
-  setText("name", company.name().value_or(""));
-  setText("legalName", company.legalName.value_or(""));
-  setText("industry", company.industry.value_or(""));
-  setText("companySize", company.companySize.value_or(""));
-  setText("website", company.website.value_or(""));
-  setText("telephone", company.telephone.value_or(""));
-  setText("address", company.address.value_or(""));
-  setText("description", company.description.value_or(""));
+  for (auto& [key, text] : profileTexts(company)) setText(key, std::move(text));
   setText("taxName", company.taxName.value_or(""));
   setText("taxRatePercent", formatTaxPercent(company.taxRate));
   filled_ = true;
   loadedVersion_ = version;
   return true;
+}
+
+std::vector<std::pair<std::string_view, std::string>> CompanySettingsController::profileTexts(const User& company) {
+  return {{"name", company.name().value_or("")},       {"legalName", company.legalName.value_or("")},
+          {"industry", company.industry.value_or("")}, {"companySize", company.companySize.value_or("")},
+          {"website", company.website.value_or("")},   {"telephone", company.telephone.value_or("")},
+          {"address", company.address.value_or("")},   {"description", company.description.value_or("")}};
+}
+
+std::optional<std::string> CompanySettingsController::versionOf(const User& company) {
+  return company.updatedAt ? std::optional<std::string>(company.updatedAt->toIso8601Utc()) : std::nullopt;
 }
 
 void CompanySettingsController::markShown(const User& company) { loadedVersion_ = versionOf(company); }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/services/api/company_fields.h"
 #include "platform/async/cancellation_scope.h"
@@ -57,6 +59,11 @@ class CompanySettingsController : public std::enable_shared_from_this<CompanySet
   // logged.
   void ensureCountryDefaults(const User& company, const User* signedIn);
 
+  // The eight profile texts of `company` by key ("name" is its whole name), "" for a missing one; the module's tab
+  // fills from them too.
+  [[nodiscard]] static std::vector<std::pair<std::string_view, std::string>> profileTexts(const User& company);
+  // The version the texts were filled from: `updatedAt` in ISO-8601, none when the record has none.
+  [[nodiscard]] static std::optional<std::string> versionOf(const User& company);
   // The trimmed text of each key by `textOf`, each empty one as none.
   [[nodiscard]] static CompanyFields fieldsOf(const std::function<std::string(std::string_view key)>& textOf);
   // "Company name is required" for a blank name.

@@ -24,6 +24,9 @@ namespace tessarel {
 // asked for, so quick successive changes all land, in order. The state passes from the record through loading
 // (still carrying it) to the new record once it is stored, or to an error carrying the failure. Main loop only;
 // a save that completes after the notifier was disposed touches nothing.
+//
+// `settledSave` runs after each save's write ends, just before its state is published: a controller over the same
+// stored object as the one the screen applies has that one read it again there.
 template <class T>
 class UIPreferencesControllerMixin : public platform::AsyncNotifier<T> {
  public:
@@ -60,6 +63,8 @@ class UIPreferencesControllerMixin : public platform::AsyncNotifier<T> {
     return this->mounted() ? this->state().value() : nullptr;
   }
 
+  virtual void settledSave() {}
+
   // A change requested before the first load has finished is dropped.
   template <class... Extra>
   [[nodiscard]] platform::Future<void> change(const UIPreferencesChanges& changes, Extra... extra) {
@@ -87,6 +92,7 @@ platform::Future<void> UIPreferencesControllerMixin<T>::updatePreferences(T reco
   lastSave_ = saveAfter(lastSave_, record.toJson());
   return publishAfterWrite<T>(*this, scope_.token(), lastSave_, std::move(record), [this, request] {
     if (request == lastRequest_) requested_.reset();
+    settledSave();
   });
 }
 

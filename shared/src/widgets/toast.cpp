@@ -216,8 +216,9 @@ bool showToast(Gtk::Widget& context, const std::string& message, ToastOptions op
   }
   Gtk::Overlay* overlay = detail::nearestOverlay(context);
   if (!overlay) return false;
+  // Only an earlier toast goes: a host's own widget of the same name stays where it is.
   for (Gtk::Widget* child : overlay->get_children()) {
-    if (child->get_name() == options.name) discardChild(*overlay, *child);
+    if (child->get_name() == options.name && dynamic_cast<Toast*>(child)) discardChild(*overlay, *child);
   }
   if (options.source) UserNotificationLogger::log(message, options.severity, *options.source);
   auto* toast = Gtk::manage(new Toast(message, options, [](Toast& shown) {

@@ -1,6 +1,7 @@
 // The hub module started on its own ("--cadix") against the development backend: its sign-in, its settings with
 // every tab, and its contacts page.
 
+#include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/notebook.h>
@@ -11,14 +12,20 @@
 
 #include "app/core/auth_controller.h"
 #include "app/routes/route_table.h"
+#include "app/screens/auth/auth_form_parts.h"
 #include "app/screens/settings/settings_tab_switcher.h"
+#include "app/services/providers/backend_environment_notifier.h"
 #include "app/startup/tessarel_app.h"
+#include "hub/providers/cadix_company_notifier.h"
 #include "hub/providers/hub_theme_controller.h"
 #include "hub/providers/hub_ui_preferences_controller.h"
 #include "hub/screens/cadix_login_screen.h"
 #include "hub/screens/cadix_settings_screen.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/config/config_environment.h"
+#include "shared/src/models/country.h"
+#include "shared/src/theme/gradient_presets.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 
@@ -93,6 +100,26 @@ TEST_F(CadixStandaloneSignInTest, TheDemoAccountSignsInOnTheModulesOwnScreenAndL
   shown("ProjectTab");
 }
 
+TEST_F(CadixStandaloneSignInTest, ChoosingABackendEnvironmentOnTheModulesSignInToastsThatTheSwitchFailed) {
+  // Under the application's root, whose overlay holds the page's toasts.
+  present("/login", 1280, [this]() -> Gtk::Widget& { return *Gtk::make_managed<TessarelApp>(container_); });
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("sign_in_form"); }, kBound));
+  auto& environments = container_.notifier(backendEnvironmentNotifierProvider);
+  for (int tap = 0; tap < BackendEnvironmentNotifier::kVersionTaps; ++tap) environments.tapVersion();
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("backend_environment_selector"); }, kBound));
+  findAs<Gtk::ComboBoxText>("backend_environment_selector")
+      ->set_active_id(std::string(ConfigEnvironment(ConfigEnvironment::test).value()));
+  // The module registers no runtime switcher: the choice always ends in the failure toast.
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        return labelOf("cadix_toast_text") ==
+               "Failed to switch backend environment: Backend environment runtime switcher is not registered";
+      },
+      kBound))
+      << labelOf("cadix_toast_text") << " | " << testing::PrintToString(test::toastTexts(*window_));
+  shown("LoginScreen");
+}
+
 TEST_F(CadixStandaloneTest, SettingsOffersTheSixTabsAndEachShowsItsView) {
   show("/settings", false, 1280);
   ASSERT_TRUE(runLoopUntil([&] { return settings().tabs().size() == 6; }, kBound)) << "the company never loaded";
@@ -133,6 +160,198 @@ TEST_F(CadixStandaloneTest, SettingsOffersTheSixTabsAndEachShowsItsView) {
   window_->resize(768, 1000);
   shown("settings_tab_Company");
   EXPECT_EQ(find("settings_tab_selector"), nullptr);
+}
+
+TEST_F(CadixStandaloneTest, TheOwnersCompanyTabSavesOnceForADoubleAndShowsTheBrandLogos) {
+  backend_.rest().setRecording(true);
+  const std::string path = "/go-api/companies/company-harbourline";
+  test::FakeHold hold;
+  backend_.rest().on("PATCH", path, [hold](const test::FakeRequest& request) {
+    Json company = parseJson(request.body);
+    company["id"] = "company-harbourline";
+    company["userType"] = "COMPANY";
+    company["updatedAt"] = "2026-03-05T01:30:00.000Z";
+    return test::FakeResponse{.body = company.dump(), .hold = hold};
+  });
+  show("/settings", false, 1280);
+  shown("CompanySettings");
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("company_settings_save"); }, kBound));
+  EXPECT_EQ(labelOf("company_settings_lead"), "Update your company information and details.");
+  EXPECT_EQ(find("company_settings_read_only"), nullptr);
+  shown("company_brand_logos");
+  shown("company_settings_delete");
+  EXPECT_FALSE(findAs<Gtk::Entry>("company_field_name")->get_text().empty());
+  findAs<Gtk::Entry>("company_field_industry")->set_text(" Marine works ");
+  findAs<Gtk::Entry>("company_field_website")->set_text("");
+  settledShot("cadix_company_owner_1280");
+
+  auto* save = findAs<Gtk::Button>("company_settings_save");
+  save->clicked();
+  save->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 1; }, kBound));
+  EXPECT_TRUE(runLoopUntil(
+      [&] {
+        return laidOut("company_settings_save") && !findAs<Gtk::Button>("company_settings_save")->get_sensitive();
+      },
+      kBound))
+      << "off while its request runs";
+  press("company_settings_save");
+  hold.release();
+  ASSERT_TRUE(
+      runLoopUntil([&] { return labelOf("cadix_toast_text") == "Company information updated successfully!"; }, kBound))
+      << labelOf("cadix_toast_text");
+  ASSERT_EQ(backend_.rest().requestCount("PATCH", path), 1U) << "a double press saves once";
+  for (const test::FakeRequest& request : backend_.rest().requests()) {
+    if (request.method != "PATCH") continue;
+    const Json body = parseJson(request.body);
+    EXPECT_EQ(body.at("industry"), "Marine works");
+    EXPECT_FALSE(body.contains("website")) << "a blank field is left out";
+  }
+  // On again, and the form refilled from the reply's new version.
+  EXPECT_TRUE(runLoopUntil(
+      [&] {
+        return laidOut("company_settings_save") && findAs<Gtk::Button>("company_settings_save")->get_sensitive() &&
+               findAs<Gtk::Entry>("company_field_industry")->get_text() == "Marine works";
+      },
+      kBound));
+
+  // The wide form holds the window wider: narrowed on another tab, as a user drags it.
+  press("settings_tab_Triggers");
+  shown("TriggersTab");
+  window_->resize(767, 1000);
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("settings_tab_selector"); }, kBound)) << window_->get_width();
+  settings().select(0);
+  EXPECT_TRUE(runLoopUntil([&] { return laidOut("company_settings_save"); }, kBound));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_company_owner_767"));
+}
+
+TEST_F(CadixStandaloneTest, AnAdminReadsTheCompanyWithItsLogosAndAUserWithout) {
+  for (const std::string role : {"ADMIN", "USER"}) {
+    backend_.rest().on("GET", "/go-api/companies", [role](const test::FakeRequest&) {
+      const Json company{{"id", "company-harbourline"}, {"firstName", "Harbourline"}, {"userType", "COMPANY"}};
+      const Json held{{"id", "role-demo"},
+                      {"role", role},
+                      {"status", "ACTIVE"},
+                      {"userRoleType", "ENTITY"},
+                      {"user", {{"id", "user-demo"}}},
+                      {"entity", company}};
+      return test::FakeResponse{.body = Json{{"userRoles", Json::array({held})}}.dump()};
+    });
+    // The role is read once per sign-in: each case loads it again.
+    container_.invalidate(cadix::companyProvider);
+    container_.invalidate(cadix::companyRoleProvider);
+    show("/settings", false, 1280);
+    ASSERT_TRUE(runLoopUntil([&] { return laidOut("company_settings_read_only"); }, kBound)) << role;
+    EXPECT_EQ(labelOf("company_settings_lead"), "View company information. Only owners can edit.") << role;
+    EXPECT_EQ(find("company_settings_save"), nullptr) << role;
+    EXPECT_EQ(find("company_settings_delete"), nullptr) << role;
+    EXPECT_FALSE(findAs<Gtk::Entry>("company_field_name")->get_editable()) << role;
+    EXPECT_EQ(find("company_brand_logos") != nullptr, role == "ADMIN") << role;
+    settledShot("cadix_company_" + role + "_1280");
+  }
+}
+
+TEST_F(CadixStandaloneTest, TheOwnerDeletesTheCompanyThenCreatesOneOnceForADoublePress) {
+  backend_.rest().setRecording(true);
+  show("/settings", false, 1280);
+  press("company_settings_delete");
+  shown("delete_company_card");
+  press("delete_company_confirm");
+  ASSERT_TRUE(runLoopUntil([&] { return labelOf("cadix_toast_text") == "Company deleted successfully"; }, kBound))
+      << labelOf("cadix_toast_text");
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("company_settings_create"); }, kBound));
+  EXPECT_TRUE(runLoopUntil([&] { return settings().tabs().size() == 5; }, kBound)) << "no Users tab without a company";
+  settledShot("cadix_company_none_1280");
+
+  test::FakeHold hold;
+  backend_.rest().on("POST", "/go-api/companies", [hold](const test::FakeRequest& request) {
+    Json company = parseJson(request.body);
+    company["id"] = "company-new";
+    const Json role{{"id", "role-new"},
+                    {"role", "OWNER"},
+                    {"status", "ACTIVE"},
+                    {"userRoleType", "ENTITY"},
+                    {"user", {{"id", "user-demo"}}},
+                    {"entity", company}};
+    return test::FakeResponse{.body = role.dump(), .hold = hold};
+  });
+  press("company_settings_create");
+  shown("create_company_dialog");
+  press("create_company_confirm");
+  ASSERT_TRUE(runLoopUntil([&] { return labelOf("cadix_toast_text") == "Company name is required"; }, kBound));
+  findAs<Gtk::Entry>("create_company_name")->set_text(" Tidewater Joinery ");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_company_create_1280"));
+  auto* create = findAs<Gtk::Button>("create_company_confirm");
+  create->clicked();
+  create->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 1; }, kBound));
+  EXPECT_FALSE(create->get_sensitive());
+  hold.release();
+  ASSERT_TRUE(
+      runLoopUntil([&] { return labelOf("cadix_toast_text") == "Company profile created successfully"; }, kBound))
+      << labelOf("cadix_toast_text");
+  EXPECT_TRUE(runLoopUntil([&] { return find("create_company_dialog") == nullptr; }, kBound));
+  ASSERT_EQ(backend_.rest().requestCount("POST", "/go-api/companies"), 1U) << "a double press creates once";
+  for (const test::FakeRequest& request : backend_.rest().requests()) {
+    if (request.method == "POST" && request.path == "/go-api/companies") {
+      EXPECT_EQ(request.body,
+                R"({"firstName":"Tidewater Joinery","legalName":"Tidewater Joinery","userType":"COMPANY"})");
+    }
+  }
+  EXPECT_TRUE(runLoopUntil([&] { return laidOut("company_settings_profile"); }, kBound));
+}
+
+TEST_F(CadixStandaloneTest, TheProfileLoadsACountrysDefaultsWithSaveOffValidatesInOrderAndSaves) {
+  backend_.rest().setRecording(true);
+  test::FakeHold hold;
+  backend_.rest().on("GET", "/go-api/default-configs/NZ", [hold](const test::FakeRequest&) {
+    return test::FakeResponse{.body = R"({"id":"d-nz","country":"NZ","labourRate":85,"taxRate":0.15,)"
+                                      R"("taxName":"GST","currency":"NZD","currencySymbol":"$"})",
+                              .hold = hold};
+  });
+  show("/profile", false, 767);
+  shown("profile_screen_save");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_profile_767"));
+  show("/profile", false, 1280);
+  shown("ProfileScreen");
+  EXPECT_EQ(test::labelText(find("profile_screen_title")), "Profile Settings");
+  EXPECT_FALSE(labelOf("profile_screen_user_id").empty());
+  EXPECT_FALSE(labelOf("profile_screen_name").empty());
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_profile_1280"));
+
+  // Validation in order: the names first, then the phone.
+  auto* firstName = findAs<Gtk::Entry>("profile_screen_first_name");
+  const std::string typedName = firstName->get_text();
+  firstName->set_text(" ");
+  press("profile_screen_save");
+  ASSERT_TRUE(
+      runLoopUntil([&] { return labelOf("cadix_toast_text") == "First name and last name are required"; }, kBound))
+      << labelOf("cadix_toast_text");
+  firstName->set_text(typedName.empty() ? "Sam" : typedName);
+  findAs<Gtk::Entry>("profile_screen_phone")->set_text("");
+  press("profile_screen_save");
+  ASSERT_TRUE(runLoopUntil([&] { return labelOf("cadix_toast_text") == "Phone number is required"; }, kBound));
+  findAs<Gtk::Entry>("profile_screen_phone")->set_text("21555123");
+  if (findAs<Gtk::Entry>("profile_screen_postcode")->get_text().empty()) {
+    findAs<Gtk::Entry>("profile_screen_postcode")->set_text("1010");
+  }
+
+  findAs<Gtk::ComboBoxText>("profile_screen_country")->set_active_id(Country::fromString("NZ").toString());
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 1; }, kBound));
+  EXPECT_FALSE(find("profile_screen_save")->get_sensitive()) << "off while the defaults load";
+  hold.release();
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return labelOf("cadix_toast_text") == "Loaded default settings for New Zealand. Click Save to apply."; },
+      kBound))
+      << labelOf("cadix_toast_text");
+  EXPECT_TRUE(find("profile_screen_save")->get_sensitive());
+  EXPECT_EQ(findAs<FormField>("profile_screen_tax_number_field")->label().rfind("GST Number", 0), 0U)
+      << findAs<FormField>("profile_screen_tax_number_field")->label();
+
+  press("profile_screen_save");
+  ASSERT_TRUE(runLoopUntil([&] { return labelOf("cadix_toast_text") == "Profile updated successfully!"; }, kBound))
+      << labelOf("cadix_toast_text");
+  EXPECT_TRUE(runLoopUntil([&] { return find("ProfileScreen") == nullptr; }, kBound)) << "the page closes";
 }
 
 TEST_F(CadixStandaloneTest, TheLedgerRegistryShowsEachConnectionAndEditsPullsAndDisconnects) {
@@ -202,6 +421,29 @@ TEST_F(CadixStandaloneTest, TheLedgerRegistryShowsEachConnectionAndEditsPullsAnd
   ASSERT_TRUE(runLoopUntil([&] { return labelOf("ledger_registry_count") == "3 connections"; }, kBound));
 }
 
+TEST_F(CadixStandaloneTest, TheUsersTabHidesTheMemberWithoutAUser) {
+  show("/settings", false, 1280);
+  press("settings_tab_Users");
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("user_row_role-company-nadia"); }, kBound));
+  EXPECT_TRUE(laidOut("user_row_role-company-site-ops")) << "a member with only an e-mail is listed";
+  EXPECT_EQ(find("user_row_role-company-unlinked"), nullptr);
+}
+
+TEST_F(CadixStandaloneTest, AMappingSaveThatFailsToastsAndKeepsTheDialogOpenWithItsInput) {
+  backend_.rest().respond("PUT", "/go-api/pm/ledger-connections/ledger-3003-quickbooks", 400,
+                          R"({"message": "ledger offline"})");
+  show("/settings", false, 1280);
+  press("settings_tab_Integrations");
+  press("ledger_edit_mapping_ledger-3003-quickbooks");
+  shown("ledger_mapping_dialog");
+  findAs<Gtk::Entry>("ledger_mapping_account_ref")->set_text("200");
+  press("ledger_mapping_save");
+  ASSERT_TRUE(runLoopUntil([&] { return labelOf("cadix_toast_text").rfind("Save failed: ", 0) == 0; }, kBound))
+      << labelOf("cadix_toast_text");
+  shown("ledger_mapping_dialog");
+  EXPECT_EQ(findAs<Gtk::Entry>("ledger_mapping_account_ref")->get_text(), "200");
+}
+
 TEST_F(CadixStandaloneTest, APullWhoseCardWentWithItsTabEndsWithoutAToast) {
   const std::string pull = "/go-api/pm/ledger-connections/ledger-3001-xero/pull-payments";
   test::FakeHold hold;
@@ -239,7 +481,7 @@ TEST_F(CadixStandaloneTest, TheContactsPageShowsTheApplicationsCrmViewWithItsTit
   EXPECT_TRUE(runLoopUntil([&] { return projectListings() > before; }, kBound)) << "the module's projects again";
 }
 
-TEST_F(CadixStandaloneTest, TheUiTabStoresAThemeModeInBothControllersAndToastsAGradientAtOnce) {
+TEST_F(CadixStandaloneTest, TheUiTabStoresAThemeModeInBothControllersAndItsGradientAndStyleShowAtOnce) {
   // Under the application's root, which themes the screen.
   present("/settings", 1280, [this]() -> Gtk::Widget& { return *Gtk::make_managed<TessarelApp>(container_); });
   press("settings_tab_UI");
@@ -261,6 +503,17 @@ TEST_F(CadixStandaloneTest, TheUiTabStoresAThemeModeInBothControllersAndToastsAG
   ASSERT_TRUE(clickOnScreenUntil("color_mode_gradient", [this] { return laidOut("gradient_preset_grid"); }));
   ASSERT_TRUE(clickOnScreenUntil("gradient_preset_Ocean Breeze",
                                  [this] { return labelOf("cadix_toast_text") == "Gradient applied!"; }));
+  // The gradient and the style reach the screen without a restart: the gradient's first colour is the accent.
+  const auto screenInputs = [] {
+    const ThemeSheet* sheet = ThemeStyleProvider::screenSheet();
+    return sheet ? std::optional<ThemeInputs>(sheet->inputs) : std::nullopt;
+  };
+  const Color ocean = GradientPresets::oceanBreeze().colors.front();
+  EXPECT_TRUE(runLoopUntil([&] { return screenInputs() && screenInputs()->accent == ocean; }, kBound));
+  ASSERT_TRUE(clickOnScreenUntil("app_style_material", [&] {
+    return screenInputs() && screenInputs()->style == AppStyle::material;
+  })) << "the style chosen shows at once";
+  EXPECT_EQ(screenInputs()->accent, ocean);
   settledShot("cadix_settings_UI_dark_1280");
 }
 

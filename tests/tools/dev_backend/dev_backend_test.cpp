@@ -1097,8 +1097,9 @@ TEST_F(DevBackendTest, EveryHubReadDecodesFromTheSeed) {
   const auto members = runUntilComplete(companies.listCompanyMembers(roles[0]->entity->id.value_or("")), kBound);
   std::vector<std::string> names;
   for (const auto& member : members) names.push_back(member->user ? member->user->firstName.value_or("") : "");
-  EXPECT_EQ(names, (std::vector<std::string>{"Sam", "Priya", "Tom", "Lena", "Nadia", "Marco", "Jess", "Omar", ""}))
+  EXPECT_EQ(names, (std::vector<std::string>{"Sam", "Priya", "Tom", "Lena", "Nadia", "Marco", "Jess", "Omar", "", ""}))
       << "the site office's member has only an e-mail";
+  EXPECT_EQ(members.back()->user, nullptr) << "the last member has no user";
 }
 
 // The project finance lists that the finance providers fetch themselves, each read with its record's reader.

@@ -1,0 +1,136 @@
+#include "hub/providers/cadix_company_settings_controller.h"
+
+#include <cstddef>
+#include <exception>
+#include <type_traits>
+#include <utility>
+
+#include "app/services/providers/company_settings_controller.h"
+#include "hub/providers/cadix_company_notifier.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/models/user.h"
+#include "shared/src/models/user_role.h"
+#include "shared/src/utils/trim_text.h"
+
+namespace cadix {
+
+namespace platform = tessarel::platform;
+using tessarel::CompanySettingsController;
+
+namespace {
+
+// Ends the write's running mark (and tells the owner) however the request ends, then gives its outcome.
+template <class T>
+platform::Future<T> cadixCompanyWriteSettled(std::weak_ptr<CadixCompanySettingsController> owner,
+                                             platform::Future<T> request, std::function<void()> settled) {
+  std::exception_ptr failure;
+  if constexpr (std::is_void_v<T>) {
+    try {
+      co_await request;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!owner.expired()) settled();
+    if (failure) std::rethrow_exception(failure);
+  } else {
+    T result{};
+    try {
+      result = co_await request;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!owner.expired()) settled();
+    if (failure) std::rethrow_exception(failure);
+    co_return result;
+  }
+}
+
+}  // namespace
+
+CadixCompanySettingsController::CadixCompanySettingsController(platform::ProviderContainer& container)
+    : container_(container) {
+  for (std::string_view key : kFieldKeys) texts_.emplace(key, std::string());
+}
+
+const std::string& CadixCompanySettingsController::text(std::string_view key) const {
+  static const std::string none;
+  const auto found = texts_.find(key);
+  return found == texts_.end() ? none : found->second;
+}
+
+void CadixCompanySettingsController::setText(std::string_view key, std::string text) {
+  const auto found = texts_.find(key);
+  if (found != texts_.end()) found->second = std::move(text);
+}
+
+bool CadixCompanySettingsController::fill(const tessarel::User& company) {
+  std::optional<std::string> version = CompanySettingsController::versionOf(company);
+  if (filled_ && version == loadedVersion_) return false;
+  for (auto& [key, text] : CompanySettingsController::profileTexts(company)) setText(key, std::move(text));
+  filled_ = true;
+  loadedVersion_ = std::move(version);
+  return true;
+}
+
+bool CadixCompanySettingsController::isOwner() const {
+  const auto* role = container_.read(companyRoleProvider).value();
+  return role && *role && (*role)->role == tessarel::Role::owner;
+}
+
+bool CadixCompanySettingsController::isOwnerOrAdmin() const {
+  const auto* role = container_.read(companyRoleProvider).value();
+  return role && *role && ((*role)->role == tessarel::Role::owner || (*role)->role == tessarel::Role::admin);
+}
+
+bool CadixCompanySettingsController::running(CompanyWrite write) const {
+  return running_[static_cast<std::size_t>(write)];
+}
+
+std::optional<std::string> CadixCompanySettingsController::saveRefusal() const {
+  return CompanySettingsController::nameRefusal(text("name"));
+}
+
+template <class T>
+platform::Future<T> CadixCompanySettingsController::track(CompanyWrite write, platform::Future<T> request) {
+  std::weak_ptr<CadixCompanySettingsController> owner = weak_from_this();
+  running_[static_cast<std::size_t>(write)] = true;
+  platform::Future<T> tracked = cadixCompanyWriteSettled<T>(owner, std::move(request), [owner, write] {
+    const std::shared_ptr<CadixCompanySettingsController> self = owner.lock();
+    if (!self) return;
+    self->running_[static_cast<std::size_t>(write)] = false;
+    if (self->onChanged) self->onChanged();
+  });
+  if (onChanged) onChanged();
+  return tracked;
+}
+
+platform::Future<CadixCompanySettingsController::Company> CadixCompanySettingsController::create(
+    std::string name, tessarel::CompanyFields fields) {
+  if (running(CompanyWrite::create)) return creating_;
+  creating_ = track(
+      CompanyWrite::create,
+      container_.notifier(companyProvider).createCompany(std::string(tessarel::trimText(name)), std::move(fields)));
+  return creating_;
+}
+
+platform::Future<CadixCompanySettingsController::Company> CadixCompanySettingsController::save(Company company) {
+  if (running(CompanyWrite::save)) return saving_;
+  const auto kept = [this](std::string_view key) -> std::optional<std::string> {
+    const std::string_view trimmed = tessarel::trimText(text(key));
+    return trimmed.empty() ? std::nullopt : std::optional<std::string>(trimmed);
+  };
+  saving_ = track(
+      CompanyWrite::save,
+      container_.notifier(companyProvider)
+          .updateCompany(std::move(company), kept("name"),
+                         CompanySettingsController::fieldsOf([this](std::string_view key) { return text(key); })));
+  return saving_;
+}
+
+platform::Future<void> CadixCompanySettingsController::remove() {
+  if (running(CompanyWrite::remove)) return removing_;
+  removing_ = track(CompanyWrite::remove, container_.notifier(companyProvider).deleteCompany());
+  return removing_;
+}
+
+}  // namespace cadix

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/services/api/company_fields.h"
+#include "platform/async/future.h"
+
+namespace tessarel {
+class User;
+namespace platform {
+class ProviderContainer;
+}  // namespace platform
+}  // namespace tessarel
+
+namespace cadix {
+
+// The three writes of the module's "Company" tab.
+enum class CompanyWrite { create, save, remove };
+
+// The state and rules of the stand-alone module's "Company" tab, owned by the tab for its life: the eight field texts
+// by key, the company version they were filled from, the rights read from the module's role, and which write is on
+// the wire. A write asked for again while it runs sends nothing more and gives the running one, so a double press
+// creates, saves or deletes once. The requests are the module's company notifier's. Held through a shared_ptr: a
+// write outlives a closed tab and then ends without calling `onChanged`. Main loop only.
+class CadixCompanySettingsController : public std::enable_shared_from_this<CadixCompanySettingsController> {
+ public:
+  using Company = std::shared_ptr<tessarel::User>;
+
+  static constexpr std::array<std::string_view, 8> kFieldKeys{"name",    "legalName", "industry", "companySize",
+                                                              "website", "telephone", "address",  "description"};
+
+  explicit CadixCompanySettingsController(tessarel::platform::ProviderContainer& container);
+
+  // Called when a write starts or ends; the tab turns its buttons off and on.
+  std::function<void()> onChanged;
+
+  [[nodiscard]] const std::string& text(std::string_view key) const;
+  void setText(std::string_view key, std::string text);
+  // Fills the texts from `company` unless they were filled from the same `updatedAt` already (the user's edits then
+  // stay); true when it filled.
+  bool fill(const tessarel::User& company);
+
+  // From the module's role: only an owner edits, saves and deletes; an owner or an admin manages the logos. No role
+  // (none, loading or failed) is neither.
+  [[nodiscard]] bool isOwner() const;
+  [[nodiscard]] bool isOwnerOrAdmin() const;
+
+  [[nodiscard]] bool running(CompanyWrite write) const;
+  // "Company name is required" while the name is blank.
+  [[nodiscard]] std::optional<std::string> saveRefusal() const;
+
+  // The trimmed name and texts; the legal name is the name when blank (the notifier's rule).
+  [[nodiscard]] tessarel::platform::Future<Company> create(std::string name, tessarel::CompanyFields fields);
+  // Sends only the non-blank texts, the name under "firstName"; the reply refills the form.
+  [[nodiscard]] tessarel::platform::Future<Company> save(Company company);
+  [[nodiscard]] tessarel::platform::Future<void> remove();
+
+ private:
+  template <class T>
+  [[nodiscard]] tessarel::platform::Future<T> track(CompanyWrite write, tessarel::platform::Future<T> request);
+
+  tessarel::platform::ProviderContainer& container_;
+  std::map<std::string, std::string, std::less<>> texts_;
+  bool filled_ = false;
+  std::optional<std::string> loadedVersion_;
+  std::array<bool, 3> running_{};
+  tessarel::platform::Future<Company> creating_;
+  tessarel::platform::Future<Company> saving_;
+  tessarel::platform::Future<void> removing_;
+};
+
+}  // namespace cadix

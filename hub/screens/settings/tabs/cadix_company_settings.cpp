@@ -1,0 +1,211 @@
+#include "hub/screens/settings/tabs/cadix_company_settings.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/textbuffer.h>
+
+#include <utility>
+
+#include "app/screens/settings/tabs/company_form_parts.h"
+#include "app/screens/settings/tabs/settings_tab_labels.h"
+#include "hub/providers/cadix_company_notifier.h"
+#include "hub/providers/cadix_company_settings_controller.h"
+#include "hub/shared/cadix/cadix_toasts.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/models/user.h"
+#include "shared/src/models/user_role.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/centred_state_views.h"
+#include "shared/src/widgets/company_brand_logos_section.h"
+#include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/theme_follower.h"
+
+namespace cadix {
+
+namespace platform = tessarel::platform;
+using tessarel::settingsTabLabel;
+
+CompanySettings::CompanySettings(platform::ProviderContainer& container)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      container_(container),
+      controller_(std::make_shared<CadixCompanySettingsController>(container)) {
+  set_name("CompanySettings");
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
+  body_->property_margin() = 16;
+  scroller->add(*body_);
+  pack_start(*scroller, true, true);
+  controller_->onChanged = [this] { rebuildLater_.request(); };
+  platform::bindProvider(*this, container_, companyProvider,
+                         [this](const platform::AsyncValue<Company>&) { rebuildLater_.request(); });
+  platform::bindProvider(
+      *this, container_, companyRoleProvider,
+      [this](const platform::AsyncValue<std::shared_ptr<tessarel::UserRole>>&) { rebuildLater_.request(); });
+  tessarel::followScreenTheme(*this, [this](const tessarel::ThemeData&) { rebuildLater_.request(); });
+  rebuild();
+  show_all();
+}
+
+CompanySettings::~CompanySettings() { controller_->onChanged = nullptr; }
+
+void CompanySettings::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Box::on_size_allocate(allocation);
+  // Not from inside the allocation itself.
+  if (layout_.crossed(allocation.get_width())) rebuildLater_.request();
+}
+
+void CompanySettings::rebuild() {
+  if (container_.isDisposed()) return;
+  tessarel::discardChildren(*body_);
+  const platform::AsyncValue<Company>& state = container_.read(companyProvider);
+  if (state.isLoading()) {
+    body_->pack_start(*tessarel::makeCentredProgress("company_settings_loading"), true, true);
+  } else if (state.hasError()) {
+    body_->pack_start(*makeError(tessarel::describeException(state.error()->exception).text), true, true);
+  } else if (!state.value() || !*state.value()) {
+    body_->pack_start(*makeCreate(), false, false);
+  } else {
+    const Company& company = *state.value();
+    controller_->fill(*company);
+    body_->pack_start(*makeProfile(company), false, false);
+    if (controller_->isOwnerOrAdmin() && company->id) {
+      auto* logos = Gtk::make_managed<tessarel::CompanyBrandLogosSection>(
+          container_,
+          tessarel::CompanyBrandLogosSectionOptions{
+              .companyId = *company->id,
+              .canEdit = true,
+              .onToast =
+                  [this](tessarel::BrandLogoToastLevel level, const std::string& message) {
+                    if (level == tessarel::BrandLogoToastLevel::success) {
+                      showSuccessToast(*this, message);
+                    } else {
+                      showErrorToast(*this, message);
+                    }
+                  }},
+          tessarel::ThemeStyleProvider::currentTheme());
+      auto* card = Gtk::make_managed<tessarel::ContentCard>(*logos, tessarel::ThemeStyleProvider::currentTheme());
+      card->set_name("company_brand_logos");
+      body_->pack_start(*card, false, false);
+    }
+  }
+  body_->show_all();
+}
+
+Gtk::Widget* CompanySettings::makeError(const std::string& message) {
+  return tessarel::makeCompanyLoadError(
+      message, [this] { platform::spawn(scope_, container_.notifier(companyProvider).refresh()); });
+}
+
+Gtk::Widget* CompanySettings::makeCreate() {
+  return tessarel::makeCompanyCreateCard([this] {
+    tessarel::openCreateCompanyDialog(*this, scope_, alive_,
+                                      {.create =
+                                           [this](std::string name, tessarel::CompanyFields fields) {
+                                             return controller_->create(std::move(name), std::move(fields));
+                                           },
+                                       .showSuccess = showSuccessToast,
+                                       .showError = showErrorToast});
+  });
+}
+
+Gtk::Widget* CompanySettings::makeField(const std::string& label, std::string_view key, bool owner) {
+  return tessarel::makeCompanyField(
+      label, key, controller_->text(key), owner,
+      [this, key = std::string(key)](std::string text) { controller_->setText(key, std::move(text)); });
+}
+
+Gtk::Widget* CompanySettings::makeProfile(const Company& company) {
+  const tessarel::ThemeData& theme = tessarel::ThemeStyleProvider::currentTheme();
+  const bool owner = controller_->isOwner();
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
+  column->set_name("company_settings_profile");
+  column->property_margin() = layout_.narrow() ? 16 : 24;
+  column->pack_start(*tessarel::makeCompanyProfileHeader(owner), false, false);
+  tessarel::addCompanyProfileFields(
+      *column, layout_.narrow(),
+      [this, owner](const std::string& label, std::string_view key) { return makeField(label, key, owner); });
+  column->pack_start(*makeField("Address", "address", owner), false, false);
+  column->pack_start(*settingsTabLabel("Company Description", {.namedSize = "small", .weight = 600}), false, false);
+  Glib::RefPtr<Gtk::TextBuffer> description = Gtk::TextBuffer::create();
+  description->set_text(controller_->text("description"));
+  description->signal_changed().connect(
+      [this, description] { controller_->setText("description", description->get_text()); });
+  column->pack_start(*tessarel::companyTextArea(description, "company_field_description", 4,
+                                                "Describe your company and what services you provide...", owner),
+                     false, false);
+
+  if (owner) {
+    auto* actions =
+        Gtk::make_managed<Gtk::Box>(layout_.narrow() ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL, 8);
+    auto* saveButton = Gtk::make_managed<Gtk::Button>("Save Changes");
+    saveButton->set_name("company_settings_save");
+    saveButton->get_style_context()->add_class("suggested-action");
+    saveButton->set_sensitive(!controller_->running(CompanyWrite::save));
+    saveButton->signal_clicked().connect([this, company] { save(company); });
+    auto* deleteButton = Gtk::make_managed<Gtk::Button>();
+    deleteButton->add(*settingsTabLabel("Delete Company", {.color = theme.colorScheme.error}));
+    deleteButton->set_name("company_settings_delete");
+    deleteButton->set_relief(Gtk::RELIEF_NONE);
+    deleteButton->set_sensitive(!askingDelete_ && !controller_->running(CompanyWrite::remove));
+    deleteButton->signal_clicked().connect([this] { remove(); });
+    actions->pack_start(*saveButton, false, false);
+    actions->pack_start(*deleteButton, false, false);
+    column->pack_start(*actions, false, false);
+  }
+  auto* card = Gtk::make_managed<tessarel::ContentCard>(*column, theme);
+  card->set_valign(Gtk::ALIGN_START);
+  return card;
+}
+
+void CompanySettings::save(const Company& company) {
+  if (controller_->running(CompanyWrite::save)) return;
+  if (const std::optional<std::string> refusal = controller_->saveRefusal()) {
+    showErrorToast(*this, *refusal);
+    return;
+  }
+  platform::spawn(scope_, [](CompanySettings& self, platform::Future<Company> saving) -> platform::Future<void> {
+    std::weak_ptr<bool> shown = self.alive_;
+    const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
+    if (shown.expired()) co_return;
+    if (failure) {
+      showErrorToast(self, "Error saving changes: " + tessarel::describeException(failure).text);
+    } else {
+      showSuccessToast(self, "Company information updated successfully!");
+    }
+  }(*this, controller_->save(company)));
+}
+
+void CompanySettings::remove() {
+  if (askingDelete_ || controller_->running(CompanyWrite::remove)) return;
+  askingDelete_ = true;
+  rebuildLater_.request();
+  platform::spawn(scope_, [](CompanySettings& self) -> platform::Future<void> {
+    std::weak_ptr<bool> shown = self.alive_;
+    platform::Future<bool> asking = tessarel::confirm(
+        self, tessarel::ConfirmOptions{.title = "Delete Company",
+                                       .message = "Are you sure you want to delete this company profile? This action "
+                                                  "cannot be undone.",
+                                       .confirmLabel = "Delete",
+                                       .filledConfirm = true,
+                                       .name = "delete_company"});
+    const bool yes = co_await asking;
+    if (shown.expired()) co_return;
+    self.askingDelete_ = false;
+    self.rebuildLater_.request();
+    if (!yes) co_return;
+    platform::Future<void> deleting = self.controller_->remove();
+    const std::exception_ptr failure = co_await platform::failureOf(std::move(deleting));
+    if (shown.expired()) co_return;
+    if (failure) {
+      showErrorToast(self, "Error deleting company: " + tessarel::describeException(failure).text);
+    } else {
+      showSuccessToast(self, "Company deleted successfully");
+    }
+  }(*this));
+}
+
+}  // namespace cadix
