@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/services/providers/calibration_providers.h"
+#include "platform/http/http_transport.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/go_api_url.h"
@@ -131,7 +132,7 @@ platform::Future<std::optional<std::string>> runDelete(platform::ProviderContain
     auto deleting = client->delete_(goApiUrl("/go-api/user/files/" + platform::encodePathSegment(id)), std::nullopt, {},
                                     RetryConfig{.maxAttempts = 1});
     const HttpResponse response = co_await deleting;
-    deleted = response.statusCode() == 204;
+    deleted = platform::isSuccessStatus(response.statusCode());
   } catch (...) {
     logError(std::string(kLog) + "Failed to delete registered file " + id + ": " +
              describeException(std::current_exception()).text);

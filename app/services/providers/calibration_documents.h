@@ -43,7 +43,7 @@ struct CalibrationUploadOutcome {
 [[nodiscard]] platform::Future<CalibrationUploadOutcome> uploadDroppedCalibrationDocuments(
     platform::ProviderContainer& container, std::vector<std::string> paths, platform::CancellationToken token);
 
-// DELETE "/go-api/user/files/<id>" once, without retries. Only 204 deletes: the id leaves the staged documents and
+// DELETE "/go-api/user/files/<id>" once, without retries. Any 2xx deletes: the id leaves the staged documents and
 // the library's list is read again. None when deleted, else the failure's text ("Exception: Server returned non-204
 // status"), logged.
 [[nodiscard]] platform::Future<std::optional<std::string>> deleteCalibrationDocument(

@@ -36,13 +36,13 @@ class CalibrationDocumentDeleteTest : public test::ProvidersTest {
   CalibrationDocumentDeleteTest() { backend_.respond("GET", "/go-api/user/files", 200, R"({"files":[]})"); }
 };
 
-TEST_F(CalibrationDocumentDeleteTest, OnlyA204DeletesAndUnstagesOnceWithoutARetry) {
+TEST_F(CalibrationDocumentDeleteTest, AnySuccessDeletesAndUnstagesOnceWithoutARetry) {
   struct Case {
     int status;
     bool deleted;
   };
   auto watching = watch(calibrationStagedFilesProvider);
-  for (const Case& c : {Case{204, true}, Case{200, false}, Case{500, false}}) {
+  for (const Case& c : {Case{204, true}, Case{200, true}, Case{202, true}, Case{500, false}}) {
     backend_.clearRequests();
     container_.notifier(calibrationStagedFilesProvider).addAll({"f1", "f2"});
     backend_.respond("DELETE", "/go-api/user/files/f1", c.status, c.status == 204 ? "" : "{}");
