@@ -66,6 +66,25 @@ int wholeLocalDaysBetween(const DateTime& from, const DateTime& to) {
   return days;
 }
 
+DateTime addLocalDays(const DateTime& instant, int days) {
+  const std::int64_t micros = instant.microsecondsSinceEpoch();
+  const std::int64_t wholeSeconds = micros >= 0 ? micros / 1'000'000 : -((-micros + 999'999) / 1'000'000);
+  const std::int64_t fraction = micros - wholeSeconds * 1'000'000;
+  GTimeZone* zone = g_time_zone_new_local();
+  GDateTime* start = g_date_time_new_from_unix_utc(wholeSeconds);
+  GDateTime* startLocal = start ? g_date_time_to_timezone(start, zone) : nullptr;
+  // g_date_time_add_days keeps the wall-clock time of day across a daylight-saving change.
+  GDateTime* reached = startLocal ? g_date_time_add_days(startLocal, days) : nullptr;
+  const DateTime result =
+      reached ? DateTime::fromMicrosecondsSinceEpoch(g_date_time_to_unix(reached) * 1'000'000 + fraction, false)
+              : DateTime::fromMicrosecondsSinceEpoch(micros + std::int64_t{days} * 86'400'000'000, false);
+  if (reached) g_date_time_unref(reached);
+  if (startLocal) g_date_time_unref(startLocal);
+  if (start) g_date_time_unref(start);
+  g_time_zone_unref(zone);
+  return result;
+}
+
 DateTime localMidnight(const CivilDate& date) {
   const int year = static_cast<int>(date.year());
   const int month = static_cast<int>(static_cast<unsigned>(date.month()));

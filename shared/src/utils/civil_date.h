@@ -27,6 +27,9 @@ using CivilDate = std::chrono::year_month_day;
 // The whole local calendar days from `from` to `to`, each day ending at `from`'s local time of day, cut toward zero:
 // 10:00 one day to 09:59 the next is 0 and to 10:00 the next is 1, however long daylight saving makes that day.
 [[nodiscard]] int wholeLocalDaysBetween(const DateTime& from, const DateTime& to);
+// `days` local calendar days after `instant` at the same local time of day, however long daylight saving makes
+// the days between; the result is local time.
+[[nodiscard]] DateTime addLocalDays(const DateTime& instant, int days);
 // Local midnight of `date`, or the first local time after it where midnight falls in a daylight-saving gap.
 [[nodiscard]] DateTime localMidnight(const CivilDate& date);
 // "31/7/2026": day, month and year without leading zeros.
