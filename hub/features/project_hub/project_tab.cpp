@@ -14,6 +14,7 @@
 #include "hub/features/project_hub/overview/project_overview_view.h"
 #include "hub/features/project_hub/variations/variations_view.h"
 #include "hub/models/cadix_scope.h"
+#include "hub/screens/project/tabs/gantt_tab.h"
 #include "hub/shared/cadix/cadix_navigation.h"
 #include "hub/shared/cadix/cadix_view_frame.h"
 #include "shared/src/widgets/box_children.h"
@@ -121,6 +122,12 @@ void ProjectTab::showSection(const CadixScope& scope) {
   } else if (scope.projectId && scope.section.id == "overview") {
     overview_ = Gtk::make_managed<ProjectOverviewView>(container_, *scope.projectId, scope.dayRailScope);
     shown = overview_;
+  } else if (scope.projectId && scope.section.id == "schedule") {
+    shown = placeholderFrame(scope.section, kUnbuiltLede, Gtk::make_managed<GanttTab>(container_, *scope.projectId));
+    auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    holder->pack_start(*shown, true, true);
+    if (!view.empty()) holder->set_name(view);
+    shown = holder;
   } else if (scope.section.id == "overview") {
     interim_ = Gtk::make_managed<OverviewInterimColumn>(container_, scope.projectId, scope.dayRailScope);
     auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
