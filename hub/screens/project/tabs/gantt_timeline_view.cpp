@@ -202,8 +202,8 @@ GanttTimelineView::GanttTimelineView(platform::ProviderContainer& container, std
   });
   chart_.set_name("gantt_chart");
   chart_.set_has_tooltip(true);
-  chart_.add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK |
-                    Gdk::BUTTON_RELEASE_MASK);
+  chart_.add_events(Gdk::POINTER_MOTION_MASK | Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK |
+                    Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
   chart_.signal_draw().connect(sigc::mem_fun(*this, &GanttTimelineView::drawChart));
   chart_.signal_button_press_event().connect(sigc::mem_fun(*this, &GanttTimelineView::chartPressed));
   chart_.signal_motion_notify_event().connect(sigc::mem_fun(*this, &GanttTimelineView::chartMoved));
@@ -211,6 +211,11 @@ GanttTimelineView::GanttTimelineView(platform::ProviderContainer& container, std
   chart_.signal_grab_broken_event().connect([this](GdkEventGrabBroken*) {
     // A lost grab ends a link drag as a release would, where the pointer last was.
     if (linkSourceId_) endLinkDrag(std::nullopt);
+    return false;
+  });
+  chart_.signal_enter_notify_event().connect([this](GdkEventCrossing* event) {
+    // A pointer that lands on the chart without moving over it hovers what lies under it too.
+    if (!drag_ && !linkSourceId_) hoverAt(event->x, event->y);
     return false;
   });
   chart_.signal_leave_notify_event().connect([this](GdkEventCrossing*) {
@@ -490,10 +495,15 @@ bool GanttTimelineView::chartMoved(GdkEventMotion* event) {
     chart_.queue_draw();
     return true;
   }
-  setHoveredRow(ganttRowIdAt(layout_.outline.rows, event->y, ""));
-  setHoveredEdge(hits_.nearest({event->x, event->y}));
+  hoverAt(event->x, event->y);
+  return false;
+}
+
+void GanttTimelineView::hoverAt(double x, double y) {
+  setHoveredRow(ganttRowIdAt(layout_.outline.rows, y, ""));
+  setHoveredEdge(hits_.nearest({x, y}));
   std::size_t row = 0;
-  const BarPart part = partAt(event->x, event->y, row);
+  const BarPart part = partAt(x, y, row);
   const char* cursor = part == BarPart::linkHandle                                  ? "crosshair"
                        : part == BarPart::resizeStart || part == BarPart::resizeEnd ? "ew-resize"
                        : part == BarPart::move                                      ? "move"
@@ -501,7 +511,6 @@ bool GanttTimelineView::chartMoved(GdkEventMotion* event) {
   if (auto window = chart_.get_window()) {
     window->set_cursor(cursor ? Gdk::Cursor::create(chart_.get_display(), cursor) : Glib::RefPtr<Gdk::Cursor>());
   }
-  return false;
 }
 
 bool GanttTimelineView::chartReleased(GdkEventButton* event) {

@@ -70,6 +70,8 @@ class GanttTimelineView : public Gtk::Box {
   bool drawLegend(const Cairo::RefPtr<Cairo::Context>& cr);
   bool chartPressed(GdkEventButton* event);
   bool chartMoved(GdkEventMotion* event);
+  // Row and arrow hover and the cursor for a pointer resting at a chart point.
+  void hoverAt(double x, double y);
   bool chartReleased(GdkEventButton* event);
   bool chartTooltip(int x, int y, const Glib::RefPtr<Gtk::Tooltip>& tooltip);
   void endLinkDrag(std::optional<GanttPoint> at);

@@ -230,7 +230,9 @@ TEST_F(GanttTabTest, TheRemoveButtonOnTheHoveredArrowUnlinksIt) {
   const GanttEdge edge = timeline().layout().edges.at(0);
   Gtk::Widget& chart = timeline().chart();
   const GanttPoint middle = ganttPolylineMidpoint(ganttEdgePoints(edge));
-  ASSERT_TRUE(test::moveOnScreen(chart, static_cast<int>(middle.x) + 2, static_cast<int>(middle.y)));
+  for (int step = 0; step <= 4; ++step) {
+    ASSERT_TRUE(test::moveOnScreen(chart, static_cast<int>(middle.x) + 30 - 7 * step, static_cast<int>(middle.y)));
+  }
   ASSERT_TRUE(test::runLoopUntil([&] { return timeline().hitRect("gantt-dep-delete-B-A").has_value(); }));
   Gtk::Widget* button = find("gantt-dep-delete-B-A");
   ASSERT_NE(button, nullptr);
