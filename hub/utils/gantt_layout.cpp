@@ -87,9 +87,12 @@ GanttOutline ganttOutlineOf(const GanttIssues& shown) {
       children[parentId].push_back(issue);
     }
   }
-  const auto byFirstDay = [](const GanttIssue& a, const GanttIssue& b) {
-    const std::optional<CivilDate> da = ganttFirstDay(*a);
-    const std::optional<CivilDate> db = ganttFirstDay(*b);
+  // Each issue's local date once: reading the zone is the dear part of a sort over thousands.
+  std::unordered_map<const tessarel::LineItem*, std::optional<CivilDate>> firstDays;
+  for (const GanttIssue& issue : shown) firstDays.emplace(issue.get(), ganttFirstDay(*issue));
+  const auto byFirstDay = [&firstDays](const GanttIssue& a, const GanttIssue& b) {
+    const std::optional<CivilDate>& da = firstDays.at(a.get());
+    const std::optional<CivilDate>& db = firstDays.at(b.get());
     if (!da || !db) return da.has_value() && !db.has_value();
     return *da < *db;
   };
