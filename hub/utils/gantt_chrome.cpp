@@ -8,6 +8,7 @@
 #include "shared/src/models/user.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/utils/local_date_time_fields.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace cadix {
 
@@ -134,17 +135,6 @@ GanttNamePlacement ganttNamePlacement(GanttBarKind kind, bool hasName, double na
   return {GanttNamePlacement::Where::left, std::max(0.0, right - width), std::min(width, std::max(0.0, right))};
 }
 
-namespace {
-
-std::string ganttTrimmed(const std::optional<std::string>& text) {
-  if (!text) return {};
-  const std::size_t first = text->find_first_not_of(" \t\n\r");
-  if (first == std::string::npos) return {};
-  return text->substr(first, text->find_last_not_of(" \t\n\r") - first + 1);
-}
-
-}  // namespace
-
 std::string ganttTooltipText(const tessarel::LineItem& issue, const std::string& statusText) {
   std::string text = issue.name && !issue.name->empty() ? *issue.name : "Unnamed task";
   if (const std::optional<CivilDate> first = ganttFirstDay(issue)) {
@@ -157,8 +147,10 @@ std::string ganttTooltipText(const tessarel::LineItem& issue, const std::string&
   std::string names;
   for (const auto& user : issue.assignedUser) {
     if (!user) continue;
-    const std::string first = ganttTrimmed(user->firstName);
-    const std::string last = ganttTrimmed(user->lastName);
+    const std::string firstName = user->firstName.value_or("");
+    const std::string lastName = user->lastName.value_or("");
+    const std::string first(tessarel::trimText(firstName));
+    const std::string last(tessarel::trimText(lastName));
     const std::string name = first.empty() ? last : (last.empty() ? first : first + " " + last);
     if (name.empty()) continue;
     names += (names.empty() ? "" : ", ") + name;

@@ -4,14 +4,12 @@
 #include <cmath>
 #include <utility>
 
+#include "shared/src/widgets/gradient_painting.h"
+
 namespace cadix {
 namespace {
 
 constexpr double kGanttThumbRadius = 8;
-
-void ganttSliderSource(const Cairo::RefPtr<Cairo::Context>& cr, tessarel::Color color) {
-  cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, color.opacity());
-}
 
 }  // namespace
 
@@ -48,21 +46,21 @@ bool GanttRangeSlider::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double middle = get_allocated_height() / 2.0;
   cr->set_line_cap(Cairo::LINE_CAP_ROUND);
   cr->set_line_width(4);
-  ganttSliderSource(cr, track_);
+  tessarel::setColorSource(cr, track_);
   cr->move_to(xOf(0), middle);
   cr->line_to(xOf(total_), middle);
   cr->stroke();
-  ganttSliderSource(cr, active_);
+  tessarel::setColorSource(cr, active_);
   cr->move_to(xOf(start_), middle);
   cr->line_to(xOf(end_), middle);
   cr->stroke();
   for (const int value : {start_, end_}) {
     if (dragging_ != Thumb::none && value == (dragging_ == Thumb::start ? start_ : end_)) {
-      ganttSliderSource(cr, active_.withOpacity(0.18));
+      tessarel::setColorSource(cr, active_.withOpacity(0.18));
       cr->arc(xOf(value), middle, kGanttThumbRadius + 6, 0, 2 * M_PI);
       cr->fill();
     }
-    ganttSliderSource(cr, active_);
+    tessarel::setColorSource(cr, active_);
     cr->arc(xOf(value), middle, kGanttThumbRadius, 0, 2 * M_PI);
     cr->fill();
   }

@@ -21,6 +21,7 @@
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
 #include "shared/src/theme/app_semantic_colors.h"
+#include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -37,10 +38,6 @@ constexpr double kGanttBarHeight = 22;
 constexpr double kGanttHandleWidth = 8;
 constexpr double kGanttMilestoneSize = 15;
 constexpr const char* kGanttSnackbarSource = "cadix.ganttTab.snackbar";
-
-void ganttSource(const Cairo::RefPtr<Cairo::Context>& cr, Color color) {
-  cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, color.opacity());
-}
 
 // Shows or hides a part the window's show_all leaves alone; its own no-show children stay as they are.
 void ganttReveal(Gtk::Widget& widget, bool shown) {
@@ -65,13 +62,7 @@ Glib::RefPtr<Pango::Layout> ganttText(Gtk::Widget& widget, const std::string& te
 }
 
 void ganttRoundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h, double r) {
-  r = std::min({r, w / 2, h / 2});
-  cr->begin_new_sub_path();
-  cr->arc(x + w - r, y + r, r, -M_PI / 2, 0);
-  cr->arc(x + w - r, y + h - r, r, 0, M_PI / 2);
-  cr->arc(x + r, y + h - r, r, M_PI / 2, M_PI);
-  cr->arc(x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cr->close_path();
+  tessarel::roundedRectanglePath(cr, {x, y, w, h}, tessarel::BorderRadius::circular(r));
 }
 
 // The route with corners of up to 4 px: a quadratic curve through each inner point, as a cubic for Cairo.
@@ -662,13 +653,13 @@ bool GanttTimelineView::drawLegend(const Cairo::RefPtr<Cairo::Context>& cr) {
   double x = std::max(0.0, legend_.get_allocated_width() - total + 12);
   const double middle = legend_.get_allocated_height() / 2.0;
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    ganttSource(cr, ganttStatusColor(entries[i].second, palette));
+    tessarel::setColorSource(cr, ganttStatusColor(entries[i].second, palette));
     ganttRoundedRect(cr, x, middle - 4, 8, 8, 4);
     cr->fill();
     x += 12;
     int w = 0, h = 0;
     texts[i]->get_pixel_size(w, h);
-    ganttSource(cr, ganttAlpha(theme_.colorScheme.onSurface, 160));
+    tessarel::setColorSource(cr, ganttAlpha(theme_.colorScheme.onSurface, 160));
     cr->move_to(x, middle - h / 2.0);
     texts[i]->show_in_cairo_context(cr);
     x += w + 12;
@@ -690,7 +681,7 @@ bool GanttTimelineView::drawAxis(const Cairo::RefPtr<Cairo::Context>& cr) {
        ganttMonthSegments(layout_.visible.start, layout_.dayCount, layout_.dayWidth)) {
     const double x = segment.firstDay * layout_.dayWidth;
     if (segment.firstDay > 0) {
-      ganttSource(cr, ganttAlpha(outline, 70));
+      tessarel::setColorSource(cr, ganttAlpha(outline, 70));
       cr->rectangle(x, 0, 1, 22);
       cr->fill();
     }
@@ -698,7 +689,7 @@ bool GanttTimelineView::drawAxis(const Cairo::RefPtr<Cairo::Context>& cr) {
     auto text = ganttText(axis_, segment.label, theme_.textTheme.labelSmall.fontSize, 700);
     int w = 0, h = 0;
     text->get_pixel_size(w, h);
-    ganttSource(cr, ganttAlpha(onSurface, 190));
+    tessarel::setColorSource(cr, ganttAlpha(onSurface, 190));
     cr->move_to(x + 4, (22 - h) / 2.0);
     text->show_in_cairo_context(cr);
   }
@@ -707,7 +698,7 @@ bool GanttTimelineView::drawAxis(const Cairo::RefPtr<Cairo::Context>& cr) {
     auto text = ganttText(axis_, tick.label, theme_.textTheme.labelSmall.fontSize, 400);
     int w = 0, h = 0;
     text->get_pixel_size(w, h);
-    ganttSource(cr, ganttAlpha(onSurface, tick.weekend ? 100 : 165));
+    tessarel::setColorSource(cr, ganttAlpha(onSurface, tick.weekend ? 100 : 165));
     cr->save();
     cr->rectangle(tick.firstDay * layout_.dayWidth, 22, tick.days * layout_.dayWidth, 24);
     cr->clip();
@@ -717,7 +708,7 @@ bool GanttTimelineView::drawAxis(const Cairo::RefPtr<Cairo::Context>& cr) {
   }
   if (layout_.todayX) {
     const double left = *layout_.todayX + layout_.dayWidth / 2 - 22;
-    ganttSource(cr, tessarel::semanticColors(theme_).orange);
+    tessarel::setColorSource(cr, tessarel::semanticColors(theme_).orange);
     ganttRoundedRect(cr, left, 2, 44, 17, 8.5);
     cr->fill();
     auto text = ganttText(axis_, "Today", 10 * 96.0 / 72.0 * 0.75, 700);
@@ -728,7 +719,7 @@ bool GanttTimelineView::drawAxis(const Cairo::RefPtr<Cairo::Context>& cr) {
     text->show_in_cairo_context(cr);
   }
   cr->restore();
-  ganttSource(cr, ganttAlpha(outline, 60));
+  tessarel::setColorSource(cr, ganttAlpha(outline, 60));
   cr->rectangle(0, kGanttHeaderHeight - 1, width, 1);
   cr->fill();
   return true;
@@ -745,7 +736,7 @@ bool GanttTimelineView::drawGutter(const Cairo::RefPtr<Cairo::Context>& cr) {
     const GanttIssue& issue = layout_.outline.rows[row];
     const double top = row * kGanttRowHeight;
     if (hoveredRowId_ == issue->id) {
-      ganttSource(cr, ganttAlpha(theme_.colorScheme.primary, 16));
+      tessarel::setColorSource(cr, ganttAlpha(theme_.colorScheme.primary, 16));
       cr->rectangle(0, top, width, kGanttRowHeight);
       cr->fill();
     }
@@ -754,14 +745,14 @@ bool GanttTimelineView::drawGutter(const Cairo::RefPtr<Cairo::Context>& cr) {
     const double middle = top + kGanttRowHeight / 2;
     const Color status = ganttStatusColor(issue->status, palette);
     if (kind == GanttBarKind::summary) {
-      ganttSource(cr, ganttAlpha(onSurface, 170));
+      tessarel::setColorSource(cr, ganttAlpha(onSurface, 170));
       cr->move_to(x, middle - 2);
       cr->line_to(x + 9, middle - 2);
       cr->line_to(x + 4.5, middle + 3);
       cr->close_path();
       cr->fill();
     } else if (kind == GanttBarKind::milestone) {
-      ganttSource(cr, status);
+      tessarel::setColorSource(cr, status);
       cr->move_to(x + 4.5, middle - 4.5);
       cr->line_to(x + 9, middle);
       cr->line_to(x + 4.5, middle + 4.5);
@@ -769,7 +760,7 @@ bool GanttTimelineView::drawGutter(const Cairo::RefPtr<Cairo::Context>& cr) {
       cr->close_path();
       cr->fill();
     } else {
-      ganttSource(cr, status);
+      tessarel::setColorSource(cr, status);
       ganttRoundedRect(cr, x, middle - 4.5, 9, 9, 4.5);
       cr->fill();
     }
@@ -782,25 +773,25 @@ bool GanttTimelineView::drawGutter(const Cairo::RefPtr<Cairo::Context>& cr) {
     name->set_ellipsize(Pango::ELLIPSIZE_END);
     int w = 0, h = 0;
     name->get_pixel_size(w, h);
-    ganttSource(cr, kind == GanttBarKind::summary ? onSurface : ganttAlpha(onSurface, 220));
+    tessarel::setColorSource(cr, kind == GanttBarKind::summary ? onSurface : ganttAlpha(onSurface, 220));
     cr->move_to(x, middle - h / 2.0);
     name->show_in_cairo_context(cr);
     if (assignee) {
       const double cx = x + std::min<double>(w, nameRoom) + 4 + 10;
-      ganttSource(cr, theme_.colorScheme.surfaceContainerHighest);
+      tessarel::setColorSource(cr, theme_.colorScheme.surfaceContainerHighest);
       cr->arc(cx, middle, 10, 0, 2 * M_PI);
       cr->fill_preserve();
-      ganttSource(cr, ganttAlpha(theme_.colorScheme.outline, 60));
+      tessarel::setColorSource(cr, ganttAlpha(theme_.colorScheme.outline, 60));
       cr->set_line_width(1);
       cr->stroke();
       auto initials = ganttText(gutter_, userInitials(issue->assignedUser.front().get()), 9 * 0.75 * 96.0 / 72.0, 700);
       initials->get_pixel_size(w, h);
-      ganttSource(cr, theme_.colorScheme.onSurfaceVariant);
+      tessarel::setColorSource(cr, theme_.colorScheme.onSurfaceVariant);
       cr->move_to(cx - w / 2.0, middle - h / 2.0);
       initials->show_in_cairo_context(cr);
     }
   }
-  ganttSource(cr, ganttAlpha(theme_.colorScheme.outline, 40));
+  tessarel::setColorSource(cr, ganttAlpha(theme_.colorScheme.outline, 40));
   cr->rectangle(width - 1, y1, 1, y2 - y1);
   cr->fill();
   return true;
@@ -817,13 +808,13 @@ bool GanttTimelineView::drawChart(const Cairo::RefPtr<Cairo::Context>& cr) {
   const int firstDay = std::max(0, static_cast<int>(x1 / dayWidth));
   const int lastDay = std::min(layout_.dayCount - 1, static_cast<int>(x2 / dayWidth));
   // Row stripes, weekends, grid, months and today, only over the clip.
-  ganttSource(cr, ganttAlpha(onSurface, 7));
+  tessarel::setColorSource(cr, ganttAlpha(onSurface, 7));
   for (int row = 1 + 2 * static_cast<int>(y1 / kGanttRowHeight / 2); row * kGanttRowHeight < y2; row += 2) {
     cr->rectangle(x1, row * kGanttRowHeight, x2 - x1, kGanttRowHeight);
   }
   cr->fill();
   if (dayWidth >= 6) {
-    ganttSource(cr, ganttAlpha(onSurface, 10));
+    tessarel::setColorSource(cr, ganttAlpha(onSurface, 10));
     for (int day = firstDay; day <= lastDay; ++day) {
       if (tessarel::isoWeekday(tessarel::addDays(layout_.visible.start, day)) >= 6) {
         cr->rectangle(day * dayWidth, y1, dayWidth, y2 - y1);
@@ -831,13 +822,13 @@ bool GanttTimelineView::drawChart(const Cairo::RefPtr<Cairo::Context>& cr) {
     }
     cr->fill();
   }
-  ganttSource(cr, ganttAlpha(base, 28));
+  tessarel::setColorSource(cr, ganttAlpha(base, 28));
   for (int c = firstDay - firstDay % layout_.tickDays; c <= std::min(layout_.dayCount, lastDay + 1);
        c += layout_.tickDays) {
     cr->rectangle(c * dayWidth, y1, 1, y2 - y1);
   }
   cr->fill();
-  ganttSource(cr, ganttAlpha(base, 70));
+  tessarel::setColorSource(cr, ganttAlpha(base, 70));
   for (int day = firstDay; day <= lastDay; ++day) {
     if (static_cast<unsigned>(tessarel::addDays(layout_.visible.start, day).day()) == 1) {
       cr->rectangle(day * dayWidth, y1, 1, y2 - y1);
@@ -846,10 +837,10 @@ bool GanttTimelineView::drawChart(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->fill();
   if (layout_.todayX) {
     const Color orange = palette.orange;
-    ganttSource(cr, ganttAlpha(orange, 28));
+    tessarel::setColorSource(cr, ganttAlpha(orange, 28));
     cr->rectangle(*layout_.todayX, 0, dayWidth, height);
     cr->fill();
-    ganttSource(cr, ganttAlpha(orange, 170));
+    tessarel::setColorSource(cr, ganttAlpha(orange, 170));
     cr->rectangle(*layout_.todayX + dayWidth / 2 - 0.75, 0, 1.5, height);
     cr->fill();
   }
@@ -861,7 +852,7 @@ bool GanttTimelineView::drawChart(const Cairo::RefPtr<Cairo::Context>& cr) {
     const GanttIssue& issue = layout_.outline.rows[row];
     const double top = row * kGanttRowHeight;
     if (linkTargetId_ == issue->id || (!linkSourceId_ && hoveredRowId_ == issue->id)) {
-      ganttSource(cr, ganttAlpha(theme_.colorScheme.primary, linkTargetId_ == issue->id ? 48 : 16));
+      tessarel::setColorSource(cr, ganttAlpha(theme_.colorScheme.primary, linkTargetId_ == issue->id ? 48 : 16));
       cr->rectangle(x1, top, x2 - x1, kGanttRowHeight);
       cr->fill();
     }
@@ -885,7 +876,7 @@ bool GanttTimelineView::drawChart(const Cairo::RefPtr<Cairo::Context>& cr) {
       text->set_width(static_cast<int>(place.width * PANGO_SCALE));
       text->set_ellipsize(Pango::ELLIPSIZE_END);
       if (place.where == GanttNamePlacement::Where::left) text->set_alignment(Pango::ALIGN_RIGHT);
-      ganttSource(cr, ganttAlpha(onSurface, 200));
+      tessarel::setColorSource(cr, ganttAlpha(onSurface, 200));
       cr->move_to(place.x, top + (kGanttRowHeight - th) / 2);
       text->show_in_cairo_context(cr);
     }
@@ -896,17 +887,17 @@ bool GanttTimelineView::drawChart(const Cairo::RefPtr<Cairo::Context>& cr) {
       cr->line_to(cx, cy + r);
       cr->line_to(cx - r, cy);
       cr->close_path();
-      ganttSource(cr, status);
+      tessarel::setColorSource(cr, status);
       if (outlineColor) {
         cr->fill_preserve();
-        ganttSource(cr, *outlineColor);
+        tessarel::setColorSource(cr, *outlineColor);
         cr->set_line_width(1.6);
         cr->stroke();
       } else {
         cr->fill();
       }
     } else if (kind == GanttBarKind::summary) {
-      ganttSource(cr, outlineColor.value_or(ganttAlpha(onSurface, 190)));
+      tessarel::setColorSource(cr, outlineColor.value_or(ganttAlpha(onSurface, 190)));
       const double t = by + (bh - 11) / 2;
       ganttRoundedRect(cr, bx, t, bw, 8, 2);
       cr->fill();
@@ -924,11 +915,11 @@ bool GanttTimelineView::drawChart(const Cairo::RefPtr<Cairo::Context>& cr) {
     } else {
       const Color fill = ganttIsClosedStatus(issue->status) ? ganttAlpha(status, 90) : status;
       ganttRoundedRect(cr, bx, by, bw, bh, 4);
-      ganttSource(cr, fill);
+      tessarel::setColorSource(cr, fill);
       cr->fill();
       if (outlineColor) {
         ganttRoundedRect(cr, bx + 0.8, by + 0.8, bw - 1.6, bh - 1.6, 4);
-        ganttSource(cr, *outlineColor);
+        tessarel::setColorSource(cr, *outlineColor);
         cr->set_line_width(1.6);
         cr->stroke();
       }
@@ -950,13 +941,13 @@ bool GanttTimelineView::drawChart(const Cairo::RefPtr<Cairo::Context>& cr) {
       cr->set_source_rgba(0, 0, 0, 60 / 255.0);
       cr->arc(hx, hy + 1, 9, 0, 2 * M_PI);
       cr->fill();
-      ganttSource(cr, theme_.colorScheme.onPrimary);
+      tessarel::setColorSource(cr, theme_.colorScheme.onPrimary);
       cr->arc(hx, hy, 8, 0, 2 * M_PI);
       cr->fill();
-      ganttSource(cr, theme_.colorScheme.primary);
+      tessarel::setColorSource(cr, theme_.colorScheme.primary);
       cr->arc(hx, hy, 6, 0, 2 * M_PI);
       cr->fill();
-      ganttSource(cr, theme_.colorScheme.onPrimary);
+      tessarel::setColorSource(cr, theme_.colorScheme.onPrimary);
       cr->set_line_width(1.4);
       cr->move_to(hx - 2.5, hy);
       cr->line_to(hx + 2.5, hy);
@@ -970,7 +961,7 @@ bool GanttTimelineView::drawChart(const Cairo::RefPtr<Cairo::Context>& cr) {
   // Arrows, the hovered one last and strongest.
   const auto paintEdge = [&](std::size_t index, Color color, double width) {
     const GanttEdge& edge = layout_.edges[index];
-    ganttSource(cr, color);
+    tessarel::setColorSource(cr, color);
     cr->set_line_width(width);
     cr->set_line_cap(Cairo::LINE_CAP_ROUND);
     ganttRoundedPolyline(cr, hits_.route(index));
@@ -995,7 +986,7 @@ bool GanttTimelineView::drawChart(const Cairo::RefPtr<Cairo::Context>& cr) {
       const GanttPoint from{bar.left + bar.width, *row * kGanttRowHeight + kGanttRowHeight / 2};
       const GanttPoint to = *linkPointer_;
       const Color color = linkTargetId_ ? theme_.colorScheme.primary : ganttAlpha(theme_.colorScheme.primary, 140);
-      ganttSource(cr, color);
+      tessarel::setColorSource(cr, color);
       cr->arc(from.x, from.y, 3, 0, 2 * M_PI);
       cr->fill();
       cr->set_line_width(2);
