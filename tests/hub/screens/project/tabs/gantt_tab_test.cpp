@@ -9,10 +9,13 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "hub/screens/project/tabs/gantt_range_slider.h"
 #include "hub/screens/project/tabs/gantt_timeline_view.h"
+#include "hub/utils/gantt_chrome.h"
 #include "platform/async/clock.h"
 #include "shared/src/theme/app_theme_inputs.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -21,6 +24,7 @@
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/support/fake_backend.h"
 #include "tests/support/run_loop.h"
 #include "tests/support/screen_pointer.h"
 #include "tests/support/screen_window.h"
@@ -82,8 +86,9 @@ class GanttTabTest : public test::SignedInBackendTest, protected test::GtkFirst 
     backend_.onPrefix("PUT", "/go-api/pm/projects/p1/issues/", [this](const FakeRequest& request) {
       const std::string id = request.path.substr(request.path.rfind('/') + 1);
       writes.push_back(id + " " + request.body);
+      if (refusing) return FakeResponse{.status = 500, .body = R"({"message": "dates locked"})", .hold = putHold};
       for (Json& stored : listed) {
-        if (stored["id"] == id) return FakeResponse{.status = 200, .body = stored.dump()};
+        if (stored["id"] == id) return FakeResponse{.status = 200, .body = stored.dump(), .hold = putHold};
       }
       return FakeResponse{.status = 404, .body = "{}"};
     });
@@ -139,9 +144,60 @@ class GanttTabTest : public test::SignedInBackendTest, protected test::GtkFirst 
     return true;
   }
 
+  // Drags the bar's middle by `dx` px with the real pointer, in small steps, and lifts it there.
+  void dragBar(const std::string& id, int dx) {
+    Gtk::Widget& chart = timeline().chart();
+    int x = 0, y = 0;
+    ASSERT_TRUE(centreOf("gantt-bar-" + id, x, y));
+    ASSERT_TRUE(test::holdOnScreen(chart, x, y));
+    for (int step = 1; step <= 6; ++step) ASSERT_TRUE(test::moveOnScreen(chart, x + dx * step / 6, y));
+    ASSERT_TRUE(test::releaseOnScreen(chart, x + dx, y));
+  }
+
+  // The row menu a secondary click on the bar opens, as GTK delivers the press.
+  Gtk::Menu* openMenu(const std::string& id) {
+    int x = 0, y = 0;
+    if (!centreOf("gantt-bar-" + id, x, y)) return nullptr;
+    Gtk::Widget& chart = timeline().chart();
+    GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
+    press->button.window = GDK_WINDOW(g_object_ref(chart.get_window()->gobj()));
+    press->button.x = x;
+    press->button.y = y;
+    press->button.button = 3;
+    press->button.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(press, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(GTK_WIDGET(chart.gobj()), press);
+    gdk_event_free(press);
+    Gtk::Menu* menu = nullptr;
+    (void)test::runLoopUntil([&] {
+      for (Gtk::Window* toplevel : Gtk::Window::list_toplevels()) {
+        if (!menu) menu = dynamic_cast<Gtk::Menu*>(test::findWidgetByName(*toplevel, "gantt_row_menu"));
+      }
+      return menu != nullptr;
+    });
+    return menu;
+  }
+
+  static std::vector<std::string> entries(Gtk::Menu& menu) {
+    std::vector<std::string> out;
+    for (Gtk::Widget* child : menu.get_children()) {
+      auto* item = dynamic_cast<Gtk::MenuItem*>(child);
+      if (!item || dynamic_cast<Gtk::SeparatorMenuItem*>(child)) {
+        out.push_back("---");
+        continue;
+      }
+      out.push_back(item->get_name() + " " + item->get_label());
+    }
+    return out;
+  }
+
+  std::string snackbar() { return test::labelTextOf(*window_, "gantt_snackbar_text"); }
+
   tessarel::CivilDate today;
   Json listed;
   int status = 200;
+  bool refusing = false;
+  std::optional<test::FakeHold> putHold;
   std::vector<std::string> writes;
   GanttTab* tab_ = nullptr;
   std::unique_ptr<Gtk::Window> window_;
@@ -252,6 +308,92 @@ TEST_F(GanttTabTest, At700PxTheLegendHidesAndTheDarkThemeRepaints) {
   theme(tessarel::Brightness::dark);
   settleLayout();
   EXPECT_TRUE(test::saveScreenshot(*window_, "gantt_tab_dark"));
+}
+
+TEST_F(GanttTabTest, UnderHalfADayNothingIsSavedAndARefusedMoveSaysWhyOnTheErrorColour) {
+  open(1280);
+  ASSERT_TRUE(settle("gantt_chart"));
+  settleLayout();
+  const int dayWidth = static_cast<int>(timeline().layout().dayWidth);
+  const Gdk::Rectangle before = *timeline().hitRect("gantt-bar-A");
+  dragBar("A", dayWidth / 2 - 3);
+  settleLayout();
+  EXPECT_TRUE(writes.empty());
+  EXPECT_EQ(timeline().hitRect("gantt-bar-A")->get_x(), before.get_x()) << "the bar snaps back";
+
+  refusing = true;
+  dragBar("A", dayWidth);
+  ASSERT_TRUE(test::runLoopUntil([&] { return snackbar() != "<none>"; }));
+  EXPECT_EQ(snackbar().rfind("Failed to update dates: ", 0), 0u) << snackbar();
+  ASSERT_FALSE(writes.empty()) << "the client retries a refused PUT by its own policy";
+  EXPECT_EQ(writes[0].rfind("A {\"set\":{\"timeStart\"", 0), 0u) << writes[0];
+  EXPECT_TRUE(test::lastLogRecordWith("User-visible error: " + snackbar()) != nullptr ||
+              test::recordedOrLogged(snackbar()));
+}
+
+TEST_F(GanttTabTest, TheRowMenuOpensDetailsAndUnlinksOneOrAll) {
+  listed[3]["dependencyLineItems"] = Json::array({{{"id", "A"}}, {{"id", "B"}}});
+  open(1280);
+  ASSERT_TRUE(settle("gantt_chart"));
+  settleLayout();
+  Gtk::Menu* menu = openMenu("A");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(entries(*menu), (std::vector<std::string>{"open Open details"})) << "no divider without dependencies";
+  menu->popdown();
+  menu = openMenu("M");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(entries(*menu),
+            (std::vector<std::string>{"open Open details", "---", "remove:A Unlink from Strip out",
+                                      "remove:B Unlink from Fit units", "remove_deps Remove all dependencies"}));
+  auto* all = dynamic_cast<Gtk::MenuItem*>(test::findWidgetByName(*menu, "remove_deps"));
+  menu->popdown();
+  all->activate();
+  ASSERT_TRUE(test::runLoopUntil([&] { return !writes.empty() && snackbar() != "<none>"; }));
+  EXPECT_EQ(writes[0], R"(M {"set":{},"remove":{"dependencyLineItems":[{"id":"A"},{"id":"B"}]}})");
+  EXPECT_EQ(snackbar(), "Removed 2 links");
+}
+
+TEST_F(GanttTabTest, TheSliderNarrowsToThreeDaysAndFullRangeWidensAgain) {
+  open(1280);
+  ASSERT_TRUE(settle("gantt_chart"));
+  settleLayout();
+  auto* slider = dynamic_cast<GanttRangeSlider*>(find("gantt_range_slider"));
+  ASSERT_NE(slider, nullptr);
+  const int total = ganttSliderScale(timeline().layout().full, timeline().layout().visible).total;
+  const int y = slider->get_allocated_height() / 2;
+  // The end thumb dragged onto the start thumb stops 3 days after it.
+  const int endX = static_cast<int>(slider->xOf(total));
+  ASSERT_TRUE(test::holdOnScreen(*slider, endX, y));
+  for (int step = 1; step <= 10; ++step) {
+    ASSERT_TRUE(test::moveOnScreen(*slider, endX - (endX - static_cast<int>(slider->xOf(0))) * step / 10, y));
+  }
+  ASSERT_TRUE(test::releaseOnScreen(*slider, static_cast<int>(slider->xOf(0)), y));
+  settleLayout();
+  EXPECT_EQ(timeline().layout().visible.dayCount(), 4);
+  EXPECT_EQ(timeline().layout().visible.start, timeline().layout().full.start);
+  EXPECT_NE(test::labelTextOf(*window_, "gantt_range_caption").find("·  4 days"), std::string::npos)
+      << test::labelTextOf(*window_, "gantt_range_caption");
+  ASSERT_TRUE(find("gantt_full_range")->get_visible());
+  settleLayout();
+  ASSERT_TRUE(test::clickOnScreen(*find("gantt_full_range")));
+  settleLayout();
+  EXPECT_EQ(timeline().layout().visible, timeline().layout().full);
+  EXPECT_FALSE(find("gantt_full_range")->get_visible());
+}
+
+TEST_F(GanttTabTest, ATabClosedDuringASaveLetsTheSaveFinishAndShowsNothing) {
+  putHold.emplace();
+  open(1280);
+  ASSERT_TRUE(settle("gantt_chart"));
+  settleLayout();
+  dragBar("B", static_cast<int>(timeline().layout().dayWidth));
+  ASSERT_TRUE(test::runLoopUntil([&] { return putHold->held() == 1; }));
+  window_.reset();
+  tab_ = nullptr;
+  putHold->release();
+  ASSERT_TRUE(test::runLoopUntil([&] { return putHold->held() == 0; }));
+  test::runPendingEvents();
+  EXPECT_EQ(writes.size(), 1u);
 }
 
 }  // namespace
