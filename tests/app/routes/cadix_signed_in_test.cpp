@@ -20,6 +20,7 @@
 #include "hub/providers/cadix_finance_project_providers.h"
 #include "hub/screens/project/tabs/gantt_tab.h"
 #include "hub/screens/project/tabs/gantt_timeline_view.h"
+#include "shared/src/models/line_item.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
@@ -120,6 +121,25 @@ TEST_F(CadixSignedInTest, TheDemoProjectsScheduleShowsItsGanttWithBarsArrowsAndA
   ASSERT_TRUE(test::releaseOnScreen(timeline.chart(), onto.get_x() + 4, onto.get_y() + 11));
   ASSERT_TRUE(runLoopUntil([&] { return test::findWidgetByName(*window_, "gantt_snackbar") != nullptr; }, kBound));
   EXPECT_EQ(labelText(*window_, "gantt_snackbar_text"), "Already linked");
+
+  // A label opens its issue's page.
+  const std::string first = timeline.layout().outline.rows.front()->id.value_or("");
+  scroll->get_vadjustment()->set_value(0);
+  ASSERT_TRUE(
+      runLoopUntil([&] { return test::waitForPaintedFrame(*window_, std::chrono::milliseconds(200)); }, kBound));
+  ASSERT_TRUE(test::clickOnScreen(timeline.gutter(), 60, 19));
+  ASSERT_TRUE(runLoopUntil([&] { return location() == "/cadix/projects/prj-3001/issues/" + first; }, kBound))
+      << location();
+}
+
+TEST_F(CadixSignedInTest, TheDemoProjectsScheduleGanttAt700PxShowsTheLegendOnlyWhenItHasTheRoom) {
+  show("/cadix/projects/prj-3001/schedule", false, 700);
+  auto& tab = dynamic_cast<cadix::GanttTab&>(shown("GanttTab"));
+  ASSERT_TRUE(runLoopUntil([&] { return tab.timeline() && tab.timeline()->chart().get_mapped(); }, kBound));
+  test::runPendingEvents();
+  const int width = tab.timeline()->get_allocated_width();
+  EXPECT_EQ(test::findWidgetByName(*window_, "gantt_legend")->get_visible(), width >= 720) << width;
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_gantt_signed_in_700"));
 }
 
 TEST_F(CadixSignedInTest, TheDemoProjectsInvoicesSectionShowsTheSeededMoney) {
