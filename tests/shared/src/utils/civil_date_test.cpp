@@ -81,5 +81,15 @@ TEST(CivilDateTest, CountsWholeLocalDaysAtTheStartsTimeOfDayWhateverTheDaysLengt
   for (const Case& c : cases) EXPECT_EQ(wholeLocalDaysBetween(c.from, c.to), c.days) << c.what;
 }
 
+TEST(CivilDateTest, StepsLocalDaysKeepingTheTimeOfDayAcrossADaylightSavingChange) {
+  setenv("TZ", "Pacific/Auckland", 1);
+  // The clocks go forward on 27 Sep 2026 (NZST +12 to NZDT +13) and back on 5 Apr 2026.
+  EXPECT_EQ(addLocalDays(DateTime::local(2026, 9, 26, 9, 30), 2).toIso8601Utc(), "2026-09-27T20:30:00.000Z");
+  EXPECT_EQ(addLocalDays(DateTime::local(2026, 4, 6, 9), -2).toIso8601Utc(), "2026-04-03T20:00:00.000Z");
+  EXPECT_EQ(addLocalDays(DateTime::local(2026, 3, 1, 8, 0, 0, 250), 0).microsecondsSinceEpoch(),
+            DateTime::local(2026, 3, 1, 8, 0, 0, 250).microsecondsSinceEpoch());
+  EXPECT_FALSE(addLocalDays(DateTime::utc(2026, 3, 1), 1).isUtc());
+}
+
 }  // namespace
 }  // namespace tessarel
