@@ -16,10 +16,13 @@ namespace {
 
 using tessarel::DateTime;
 
-class GanttEditsTest : public ::testing::Test {
- protected:
-  GanttEditsTest() { setenv("TZ", "Pacific/Auckland", 1); }
+// Set before the fixture's members read local times.
+struct GanttEditsZone {
+  GanttEditsZone() { setenv("TZ", "Pacific/Auckland", 1); }
+};
 
+class GanttEditsTest : public ::testing::Test, private GanttEditsZone {
+ protected:
   static tessarel::LineItem dated(std::optional<DateTime> start, std::optional<DateTime> end) {
     tessarel::LineItem item("x");
     item.timeStart = start;
