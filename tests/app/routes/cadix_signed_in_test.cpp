@@ -6,9 +6,11 @@
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/togglebutton.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +18,14 @@
 #include "app/core/auth_controller.h"
 #include "hub/app/cadix_routes.h"
 #include "hub/providers/cadix_finance_project_providers.h"
+#include "hub/screens/project/tabs/gantt_tab.h"
+#include "hub/screens/project/tabs/gantt_timeline_view.h"
+#include "shared/src/models/line_item.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
+#include "tests/support/screen_pointer.h"
 
 namespace tessarel::cadix_signed_in_test {
 namespace {
@@ -76,6 +82,64 @@ TEST_F(CadixSignedInTest, TheFinanceModulesOverviewShowsTheSeededCashBucketsOver
       [&] { return labelsUnder(shown("finance_awaiting_intercept_state")) == std::vector<std::string>{"9"}; }, kBound));
   EXPECT_EQ(labelsUnder(shown("finance_awaiting_invoices_state")), std::vector<std::string>{"11"});
   EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_finance_overview_signed_in"));
+}
+
+TEST_F(CadixSignedInTest, TheDemoProjectsScheduleShowsItsGanttWithBarsArrowsAndAWorkingLinkDrag) {
+  show("/cadix/projects/prj-3001/schedule", false, 1280);
+  auto& tab = dynamic_cast<cadix::GanttTab&>(shown("GanttTab"));
+  ASSERT_TRUE(runLoopUntil([&] { return tab.timeline() && tab.timeline()->chart().get_mapped(); }, kBound));
+  cadix::GanttTimelineView& timeline = *tab.timeline();
+  ASSERT_TRUE(runLoopUntil([&] { return timeline.hitRect("gantt-bar-task-3001-pour-slab").has_value(); }, kBound));
+  const auto fans = std::count_if(timeline.layout().edges.begin(), timeline.layout().edges.end(),
+                                  [](const cadix::GanttEdge& e) { return e.fromId == "task-3001-set-out-slab"; });
+  EXPECT_EQ(fans, 2) << "the set-out task fans out to two";
+  EXPECT_TRUE(timeline.hitRect("gantt-bar-ms-3001-1").has_value()) << "the milestone";
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_gantt_signed_in_1280"));
+
+  // Hover the set-out bar, then drag its link handle onto the frame order (already waiting for it).
+  const Gdk::Rectangle from = *timeline.hitRect("gantt-bar-task-3001-set-out-slab");
+  // The rows are at their natural height inside the section's scroll: bring the deck tasks into view.
+  Gtk::Widget* outer = timeline.get_parent();
+  while (outer && !dynamic_cast<Gtk::ScrolledWindow*>(outer)) outer = outer->get_parent();
+  ASSERT_NE(outer, nullptr);
+  auto* scroll = static_cast<Gtk::ScrolledWindow*>(outer);
+  int inX = 0, inY = 0;
+  ASSERT_TRUE(timeline.chart().translate_coordinates(*scroll->get_child(), 0, from.get_y(), inX, inY));
+  scroll->get_vadjustment()->set_value(inY - 150);
+  ASSERT_TRUE(
+      runLoopUntil([&] { return test::waitForPaintedFrame(*window_, std::chrono::milliseconds(200)); }, kBound));
+  ASSERT_TRUE(test::moveOnScreen(timeline.chart(), from.get_x() + from.get_width() / 2, from.get_y() + 11));
+  ASSERT_TRUE(
+      runLoopUntil([&] { return timeline.hitRect("gantt-link-handle-task-3001-set-out-slab").has_value(); }, kBound));
+  const Gdk::Rectangle handle = *timeline.hitRect("gantt-link-handle-task-3001-set-out-slab");
+  const Gdk::Rectangle onto = *timeline.hitRect("gantt-bar-task-3001-order-frame");
+  ASSERT_TRUE(test::holdOnScreen(timeline.chart(), handle.get_x() + 8, handle.get_y() + 8));
+  for (int step = 1; step <= 8; ++step) {
+    ASSERT_TRUE(test::moveOnScreen(timeline.chart(), handle.get_x() + 8 + (onto.get_x() - handle.get_x()) * step / 8,
+                                   handle.get_y() + 8 + (onto.get_y() + 3 - handle.get_y()) * step / 8));
+  }
+  ASSERT_TRUE(test::releaseOnScreen(timeline.chart(), onto.get_x() + 4, onto.get_y() + 11));
+  ASSERT_TRUE(runLoopUntil([&] { return test::findWidgetByName(*window_, "gantt_snackbar") != nullptr; }, kBound));
+  EXPECT_EQ(labelText(*window_, "gantt_snackbar_text"), "Already linked");
+
+  // A label opens its issue's page.
+  const std::string first = timeline.layout().outline.rows.front()->id.value_or("");
+  scroll->get_vadjustment()->set_value(0);
+  ASSERT_TRUE(
+      runLoopUntil([&] { return test::waitForPaintedFrame(*window_, std::chrono::milliseconds(200)); }, kBound));
+  ASSERT_TRUE(test::clickOnScreen(timeline.gutter(), 60, 19));
+  ASSERT_TRUE(runLoopUntil([&] { return location() == "/cadix/projects/prj-3001/issues/" + first; }, kBound))
+      << location();
+}
+
+TEST_F(CadixSignedInTest, TheDemoProjectsScheduleGanttAt700PxShowsTheLegendOnlyWhenItHasTheRoom) {
+  show("/cadix/projects/prj-3001/schedule", false, 700);
+  auto& tab = dynamic_cast<cadix::GanttTab&>(shown("GanttTab"));
+  ASSERT_TRUE(runLoopUntil([&] { return tab.timeline() && tab.timeline()->chart().get_mapped(); }, kBound));
+  test::runPendingEvents();
+  const int width = tab.timeline()->get_allocated_width();
+  EXPECT_EQ(test::findWidgetByName(*window_, "gantt_legend")->get_visible(), width >= 720) << width;
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_gantt_signed_in_700"));
 }
 
 TEST_F(CadixSignedInTest, TheDemoProjectsInvoicesSectionShowsTheSeededMoney) {

@@ -1,13 +1,13 @@
 #include "hub/features/project_hub/schedule/schedule_gantt_slot.h"
 
-#include "hub/shared/cadix/cadix_view_frame.h"
+#include "hub/screens/project/tabs/gantt_tab.h"
 
 namespace cadix {
 
-Gtk::Widget* makeScheduleGantt(tessarel::platform::ProviderContainer&, const std::string&) {
-  auto* pending = Gtk::make_managed<CadixViewPending>("Gantt");
-  pending->set_name("schedule_gantt");
-  return pending;
+Gtk::Widget* makeScheduleGantt(tessarel::platform::ProviderContainer& container, const std::string& projectId) {
+  auto* gantt = Gtk::make_managed<GanttTab>(container, projectId);
+  gantt->set_name("schedule_gantt");
+  return gantt;
 }
 
 }  // namespace cadix
