@@ -5,9 +5,7 @@
 namespace cadix {
 
 Gtk::Widget* makeScheduleGantt(tessarel::platform::ProviderContainer& container, const std::string& projectId) {
-  auto* gantt = Gtk::make_managed<GanttTab>(container, projectId);
-  gantt->set_name("schedule_gantt");
-  return gantt;
+  return Gtk::make_managed<GanttTab>(container, projectId);
 }
 
 }  // namespace cadix

@@ -13,7 +13,7 @@ class ProviderContainer;
 namespace cadix {
 
 // The project's Gantt timeline under the schedule section's programme strip, reading the project's tasks itself and
-// as tall as its content; managed, named "schedule_gantt".
+// as tall as its content; managed, named "GanttTab".
 [[nodiscard]] Gtk::Widget* makeScheduleGantt(tessarel::platform::ProviderContainer& container,
                                              const std::string& projectId);
 

@@ -110,7 +110,7 @@ TEST_F(ScheduleViewTest, TheSectionShowsItsHeadTheStripAndTheFirstOfThreeProposa
   EXPECT_EQ(text("schedule_forecast"), "Forecast finish 20 Mar 2026");
   EXPECT_EQ(text("schedule_critical"), "4 critical activities");
   EXPECT_EQ(text("schedule_baselined"), "3/5 activities baselined");
-  ASSERT_NE(find("schedule_gantt"), nullptr) << "the Gantt's place follows the strip";
+  ASSERT_NE(find("GanttTab"), nullptr) << "the Gantt's place follows the strip";
 
   EXPECT_EQ(text("resequence_title"), "Proposed resequence");
   EXPECT_EQ(text("resequence_position"), "1 of 3");
@@ -238,7 +238,7 @@ TEST_F(ScheduleViewTest, TheStripShowsItsLoadingFailureAndOtherCalendars) {
             "Programme calculation unavailable. The editable Gantt is still showing live task dates.");
   EXPECT_EQ(find("schedule_projection_retry")->get_tooltip_text(), "Retry programme calculation");
   EXPECT_NE(shownCard(), "") << "a failed calculation hides no proposal";
-  EXPECT_NE(find("schedule_gantt"), nullptr);
+  EXPECT_NE(find("GanttTab"), nullptr);
   screenshot("schedule_section_700_strip_failed");
 
   scheduleStatus = 200;
@@ -257,7 +257,7 @@ TEST_F(ScheduleViewTest, AFailedTaskListIsLoggedAndShowsNoProposal) {
   settle();
   EXPECT_TRUE(test::recordedOrLogged("Schedule failed to load for project prj-3001: "));
   EXPECT_EQ(shownCard(), "");
-  EXPECT_NE(find("schedule_gantt"), nullptr);
+  EXPECT_NE(find("GanttTab"), nullptr);
 }
 
 }  // namespace
