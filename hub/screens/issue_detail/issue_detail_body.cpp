@@ -20,6 +20,7 @@
 #include "hub/utils/issue_rollup.h"
 #include "hub/utils/user_display_name.h"
 #include "hub/widgets/assignee_avatars.h"
+#include "hub/widgets/custom_field_section.h"
 #include "hub/widgets/date_range_editor.h"
 #include "hub/widgets/issue_badges.h"
 #include "hub/widgets/issue_pickers.h"
@@ -121,6 +122,10 @@ IssueDetailBody::IssueDetailBody(platform::ProviderContainer& container, std::sh
        std::initializer_list<Gtk::Widget*>{&compactMeta_, &compactFooter_, &sidebarLine_, &sidebarScroller_})
     part->set_no_show_all(true);
   main_.pack_start(compactMeta_, false, false);
+  compactFieldsSlot_.set_no_show_all(true);
+  compactFields_ = Gtk::make_managed<CustomFieldSection>(container_, projectId_, issue_);
+  compactFieldsSlot_.pack_start(*compactFields_, false, false);
+  main_.pack_start(compactFieldsSlot_, false, false);
   taskBody_ = Gtk::make_managed<TaskDetailBody>(container_, issue_, projectId_);
   main_.pack_start(*taskBody_, false, false);
   main_.pack_start(dependencies_, false, false);
@@ -138,7 +143,12 @@ IssueDetailBody::IssueDetailBody(platform::ProviderContainer& container, std::sh
   tessarel::followScreenTheme(*tinted, [tinted](const tessarel::ThemeData& theme) {
     tinted->setDecoration(tessarel::BoxDecoration{.color = theme.colorScheme.surfaceContainerLow});
   });
-  tinted->pack_start(sidebar_, true, true);
+  tinted->pack_start(sidebar_, false, false);
+  sideFields_ = Gtk::make_managed<CustomFieldSection>(container_, projectId_, issue_);
+  sideFields_->set_margin_start(16);
+  sideFields_->set_margin_end(16);
+  sideFields_->set_margin_bottom(16);
+  tinted->pack_start(*sideFields_, false, false);
   sidebarScroller_.add(*tinted);
   pack_start(sidebarScroller_, false, false);
   rebuild();
@@ -155,6 +165,8 @@ void IssueDetailBody::update(std::shared_ptr<tessarel::LineItem> issue) {
   issue_ = std::move(issue);
   if (!renaming_ && renamed) nameText_ = issue_->name.value_or("");
   taskBody_->update(issue_);
+  sideFields_->update(issue_);
+  compactFields_->update(issue_);
   rebuild();
   show_all();
   showLayout();
@@ -177,6 +189,7 @@ void IssueDetailBody::showLayout() {
   sidebarScroller_.set_visible(wide_);
   compactMeta_.set_visible(!wide_);
   compactFooter_.set_visible(!wide_);
+  compactFieldsSlot_.set_visible(!wide_);
 }
 
 void IssueDetailBody::rebuild() {

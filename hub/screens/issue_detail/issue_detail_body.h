@@ -21,6 +21,7 @@ namespace cadix {
 
 class IssueDetailController;
 class TaskDetailBody;
+class CustomFieldSection;
 
 // `IssueDetailBody`: one issue read and edited. From 960 wide the main column beside a 320 wide sidebar
 // ("issue_detail_sidebar": DETAILS with status, type, priority, assignee, reporter, start and due; TIME TRACKING for
@@ -82,6 +83,10 @@ class IssueDetailBody : public Gtk::Box {
   Gtk::ScrolledWindow sidebarScroller_;
   Gtk::Box sidebar_{Gtk::ORIENTATION_VERTICAL, 0};
   TaskDetailBody* taskBody_ = nullptr;
+  // The custom fields: in the sidebar when wide, in the main column when compact.
+  CustomFieldSection* sideFields_ = nullptr;
+  CustomFieldSection* compactFields_ = nullptr;
+  Gtk::Box compactFieldsSlot_{Gtk::ORIENTATION_VERTICAL, 0};
   tessarel::platform::CancellationScope scope_;
 };
 
