@@ -184,7 +184,6 @@ class CustomFieldCreateDialog : public Gtk::Box {
 
   void showOptions() {
     tessarel::discardChildren(options_);
-    const auto& scheme = tessarel::ThemeStyleProvider::currentTheme().colorScheme;
     for (std::size_t i = 0; i < added_.size(); ++i) {
       const std::string name = "custom_field_create_option_" + std::to_string(i);
       auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
@@ -194,13 +193,7 @@ class CustomFieldCreateDialog : public Gtk::Box {
       label->set_markup(customFieldSpan(added_[i].label(), 255));
       label->set_xalign(0);
       row->pack_start(*label, true, true);
-      auto* remove = Gtk::make_managed<Gtk::Button>();
-      remove->set_name(name + "_remove");
-      remove->set_relief(Gtk::RELIEF_NONE);
-      auto* cross = Gtk::make_managed<Gtk::Label>();
-      cross->set_markup(
-          tessarel::materialIconMarkup("close", 16, withAlpha(scheme.onSurface, 140).over(scheme.surface)));
-      remove->add(*cross);
+      auto* remove = makeCustomFieldIconButton(name + "_remove", "close", 16, 140);
       // The row goes with the list it rebuilds: not inside its own handler.
       remove->signal_clicked().connect([this, i] { platform::runLater(scope_, [this, i] { removeOption(i); }); });
       row->pack_start(*remove, false, false);

@@ -58,18 +58,6 @@ Gtk::Label* customFieldPopoverHeading(const std::string& text, const std::string
   return heading;
 }
 
-Gtk::Button* customFieldCompactButton(const std::string& label, const std::string& name, bool filled) {
-  auto* button = Gtk::make_managed<Gtk::Button>(label);
-  button->set_name(name);
-  button->set_size_request(-1, 28);
-  if (filled) {
-    button->get_style_context()->add_class("suggested-action");
-  } else {
-    button->set_relief(Gtk::RELIEF_NONE);
-  }
-  return button;
-}
-
 // A row of the select lists: the label filling it and a mark at its end.
 Gtk::Button* customFieldOptionRow(const std::string& name, const std::string& label, const std::string& mark,
                                   int markSize, tessarel::Color markColor) {
@@ -109,6 +97,29 @@ std::string customFieldSpan(const std::string& text, int alpha, int weight, cons
       {.color = withAlpha(scheme.onSurface, alpha).over(scheme.surface), .namedSize = namedSize, .weight = weight});
 }
 
+Gtk::Button* makeCustomFieldButton(const std::string& label, const std::string& name, bool filled) {
+  auto* button = Gtk::make_managed<Gtk::Button>(label);
+  button->set_name(name);
+  button->set_size_request(-1, 28);
+  if (filled) {
+    button->get_style_context()->add_class("suggested-action");
+  } else {
+    button->set_relief(Gtk::RELIEF_NONE);
+  }
+  return button;
+}
+
+Gtk::Button* makeCustomFieldIconButton(const std::string& name, const std::string& icon, int size, int alpha) {
+  const auto& scheme = tessarel::ThemeStyleProvider::currentTheme().colorScheme;
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->set_name(name);
+  button->set_relief(Gtk::RELIEF_NONE);
+  auto* glyph = Gtk::make_managed<Gtk::Label>();
+  glyph->set_markup(tessarel::materialIconMarkup(icon, size, withAlpha(scheme.onSurface, alpha).over(scheme.surface)));
+  button->add(*glyph);
+  return button;
+}
+
 void keepCustomFieldNumericInput(Gtk::Entry& entry) {
   entry.set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
   g_signal_connect(entry.gobj(), "insert-text", G_CALLBACK(&customFieldPopoverFilter), nullptr);
@@ -130,8 +141,8 @@ Future<std::optional<std::string>> showCustomFieldTextPopover(Gtk::Widget& ancho
         entry->set_activates_default(false);
         box->pack_start(*entry, false, false);
         auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-        auto* save = customFieldCompactButton("Save", "custom_field_text_save", true);
-        auto* clear = customFieldCompactButton("Clear", "custom_field_text_clear", false);
+        auto* save = makeCustomFieldButton("Save", "custom_field_text_save", true);
+        auto* clear = makeCustomFieldButton("Clear", "custom_field_text_clear", false);
         actions->pack_end(*save, false, false);
         actions->pack_end(*clear, false, false);
         box->pack_start(*actions, false, false);
@@ -206,8 +217,8 @@ Future<std::optional<std::vector<std::string>>> showCustomFieldMultiSelect(Gtk::
         box->pack_start(*customFieldOptionScroller(*list), true, true);
         box->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
         auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-        auto* done = customFieldCompactButton("Done", "custom_field_multi_done", true);
-        auto* cancel = customFieldCompactButton("Cancel", "custom_field_multi_cancel", false);
+        auto* done = makeCustomFieldButton("Done", "custom_field_multi_done", true);
+        auto* cancel = makeCustomFieldButton("Cancel", "custom_field_multi_cancel", false);
         actions->pack_end(*done, false, false);
         actions->pack_end(*cancel, false, false);
         box->pack_start(*actions, false, false);

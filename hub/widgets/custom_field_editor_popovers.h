@@ -9,6 +9,7 @@
 #include "platform/json/json_reader.h"
 
 namespace Gtk {
+class Button;
 class Entry;
 class Widget;
 }  // namespace Gtk
@@ -32,6 +33,12 @@ struct CustomFieldEdit {
 // `text` escaped, in the theme's on-surface colour at `alpha` of 255 over the surface, in a named size and weight.
 [[nodiscard]] std::string customFieldSpan(const std::string& text, int alpha, int weight = 400,
                                           const char* namedSize = "small");
+
+// A compact (28 px high) text button, or the theme's filled one.
+[[nodiscard]] Gtk::Button* makeCustomFieldButton(const std::string& label, const std::string& name, bool filled);
+// A flat button showing the icon `icon` at `size` px in on-surface at `alpha` of 255.
+[[nodiscard]] Gtk::Button* makeCustomFieldIconButton(const std::string& name, const std::string& icon, int size,
+                                                     int alpha);
 
 // Lets only digits, the point and the minus sign into `entry`, typed or pasted.
 void keepCustomFieldNumericInput(Gtk::Entry& entry);

@@ -24,18 +24,6 @@ namespace platform = tessarel::platform;
 using tessarel::CustomFieldType;
 using tessarel::Json;
 
-Gtk::Button* customFieldInlineButton(const std::string& label, const std::string& name, bool filled) {
-  auto* button = Gtk::make_managed<Gtk::Button>(label);
-  button->set_name(name);
-  button->set_size_request(-1, 28);
-  if (filled) {
-    button->get_style_context()->add_class("suggested-action");
-  } else {
-    button->set_relief(Gtk::RELIEF_NONE);
-  }
-  return button;
-}
-
 // A flat button around a label, as every tap target of the section.
 Gtk::Button* customFieldInlineTap(const std::string& name, const std::string& markup) {
   auto* tap = Gtk::make_managed<Gtk::Button>();
@@ -75,8 +63,8 @@ CustomFieldTextEditor::CustomFieldTextEditor(std::string name, std::optional<Jso
   entry_.signal_activate().connect([this] { platform::runLater(scope_, [this] { finish(true); }); });
   form_.pack_start(entry_, false, false);
   auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto* save_button = customFieldInlineButton("Save", name + "_save", true);
-  auto* cancel = customFieldInlineButton("Cancel", name + "_cancel", false);
+  auto* save_button = makeCustomFieldButton("Save", name + "_save", true);
+  auto* cancel = makeCustomFieldButton("Cancel", name + "_cancel", false);
   actions->pack_end(*save_button, false, false);
   actions->pack_end(*cancel, false, false);
   form_.pack_start(*actions, false, false);
@@ -189,13 +177,7 @@ CustomFieldTapEditor::CustomFieldTapEditor(platform::ProviderContainer& containe
   line->signal_clicked().connect([this] { platform::spawn(scope_, editing(this, scope_.token())); });
   pack_start(*line, false, false);
   if (date) {
-    const auto& scheme = tessarel::ThemeStyleProvider::currentTheme().colorScheme;
-    auto* clear = Gtk::make_managed<Gtk::Button>();
-    clear->set_name(name + "_clear");
-    clear->set_relief(Gtk::RELIEF_NONE);
-    auto* cross = Gtk::make_managed<Gtk::Label>();
-    cross->set_markup(tessarel::materialIconMarkup("close", 14, withAlpha(scheme.onSurface, 140).over(scheme.surface)));
-    clear->add(*cross);
+    auto* clear = makeCustomFieldIconButton(name + "_clear", "close", 14, 140);
     clear->signal_clicked().connect([this] { save_(std::nullopt); });
     pack_start(*clear, false, false);
   }

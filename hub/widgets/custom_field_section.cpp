@@ -51,16 +51,6 @@ tessarel::Color customFieldSectionInk(int alpha) {
   return withAlpha(scheme.onSurface, alpha).over(scheme.surface);
 }
 
-Gtk::Button* customFieldSectionIconButton(const std::string& name, const std::string& icon, int size, int alpha) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
-  button->set_name(name);
-  button->set_relief(Gtk::RELIEF_NONE);
-  auto* glyph = Gtk::make_managed<Gtk::Label>();
-  glyph->set_markup(tessarel::materialIconMarkup(icon, size, customFieldSectionInk(alpha)));
-  button->add(*glyph);
-  return button;
-}
-
 // "Rename field": the name box and "Cancel" / "Rename"; Enter renames. Gives the trimmed text.
 Future<std::optional<std::string>> askCustomFieldName(Gtk::Widget& context, std::string current) {
   using tessarel::OverlayDialogComplete;
@@ -142,7 +132,7 @@ CustomFieldSection::CustomFieldSection(platform::ProviderContainer& container, s
   caption->set_markup(customFieldSpan("FIELDS", 140, 700, "small"));
   caption->set_xalign(0);
   header_.pack_start(*caption, true, true);
-  auto* add = customFieldSectionIconButton("custom_field_add", "add", 16, 160);
+  auto* add = makeCustomFieldIconButton("custom_field_add", "add", 16, 160);
   add->signal_clicked().connect([this] { platform::spawn(scope_, adding(this, scope_.token())); });
   add_ = add;
   header_.pack_start(*add, false, false);
@@ -198,7 +188,7 @@ void CustomFieldSection::showRows() {
       row->name.set_ellipsize(Pango::ELLIPSIZE_END);
       row->line.pack_start(row->name, false, false);
       row->line.pack_start(row->editorSlot, true, true);
-      auto* menu = customFieldSectionIconButton("custom_field_menu_" + id, "more_horiz", 16, 140);
+      auto* menu = makeCustomFieldIconButton("custom_field_menu_" + id, "more_horiz", 16, 140);
       menu->signal_clicked().connect([this, menu, id] {
         Future<std::optional<std::string>> choosing =
             showCadixMenu(*menu, "custom_field_menu_list",

@@ -17,6 +17,7 @@
 #include "shared/src/models/line_item.h"
 #include "shared/src/theme/app_theme_inputs.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "tests/hub/widgets/hub_window_test_fixture.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -41,7 +42,7 @@ Json options(std::initializer_list<std::pair<const char*, const char*>> pairs) {
 
 // Project "p1" with one field of each type and the TASK "t"; the server keeps the fields and the issue as the writes
 // leave them. Views sit in a real window under an overlay, as the module shows them.
-class CustomFieldViewsTest : protected test::GtkFirst, public test::SignedInBackendTest {
+class CustomFieldViewsTest : public cadix::test::HubWindowTest {
  protected:
   CustomFieldViewsTest() {
     fields = Json::array({{{"id", "f-text"}, {"name", "Notes"}, {"fieldType", "TEXT"}, {"orderKey", 0}},
@@ -113,30 +114,6 @@ class CustomFieldViewsTest : protected test::GtkFirst, public test::SignedInBack
     backend_.clearRequests();
   }
 
-  void show(Gtk::Widget& content, int width = 1280, int height = 800) {
-    overlay_.add(content);
-    window_.add(overlay_);
-    window_.set_default_size(width, height);
-    window_.show_all();
-    test::pumpEvents();
-    test::runLoopUntil([this, width] { return overlay_.get_allocated_width() >= width - 1; });
-  }
-
-  template <class T = Gtk::Widget>
-  T* find(const std::string& name) {
-    return test::findWidgetAs<T>(window_, name);
-  }
-  bool press(const std::string& name) {
-    auto* button = find<Gtk::Button>(name);
-    if (!button) return false;
-    button->clicked();
-    test::pumpEvents();
-    return true;
-  }
-  std::string text(const std::string& name) {
-    auto* label = find<Gtk::Label>(name);
-    return label ? std::string(label->get_text()) : "(none)";
-  }
   // The customFieldValues "fields" of the last issue PUT; null without one.
   Json lastWritten() const {
     for (auto it = backend_.requests().rbegin(); it != backend_.requests().rend(); ++it) {
@@ -162,8 +139,6 @@ class CustomFieldViewsTest : protected test::GtkFirst, public test::SignedInBack
   Json issue;
   std::optional<test::FakeHold> createHold;
   std::shared_ptr<tessarel::LineItem> held;
-  Gtk::Window window_;
-  Gtk::Overlay overlay_;
 };
 
 TEST_F(CustomFieldViewsTest, ChipsShowEachTypeAndSaveEveryEditThroughTheIssueList) {
