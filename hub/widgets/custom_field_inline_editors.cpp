@@ -175,7 +175,7 @@ CustomFieldTapEditor::CustomFieldTapEditor(platform::ProviderContainer& containe
   line->set_sensitive(taps);
   line_ = line;
   line->signal_clicked().connect([this] { platform::spawn(scope_, editing(this, scope_.token())); });
-  pack_start(*line, false, false);
+  pack_start(*line, true, true);
   if (date) {
     auto* clear = makeCustomFieldIconButton(name + "_clear", "close", 14, 140);
     clear->signal_clicked().connect([this] { save_(std::nullopt); });

@@ -123,8 +123,6 @@ IssueDetailBody::IssueDetailBody(platform::ProviderContainer& container, std::sh
     part->set_no_show_all(true);
   main_.pack_start(compactMeta_, false, false);
   compactFieldsSlot_.set_no_show_all(true);
-  compactFields_ = Gtk::make_managed<CustomFieldSection>(container_, projectId_, issue_);
-  compactFieldsSlot_.pack_start(*compactFields_, false, false);
   main_.pack_start(compactFieldsSlot_, false, false);
   taskBody_ = Gtk::make_managed<TaskDetailBody>(container_, issue_, projectId_);
   main_.pack_start(*taskBody_, false, false);
@@ -144,11 +142,9 @@ IssueDetailBody::IssueDetailBody(platform::ProviderContainer& container, std::sh
     tinted->setDecoration(tessarel::BoxDecoration{.color = theme.colorScheme.surfaceContainerLow});
   });
   tinted->pack_start(sidebar_, false, false);
-  sideFields_ = Gtk::make_managed<CustomFieldSection>(container_, projectId_, issue_);
-  sideFields_->set_margin_start(16);
-  sideFields_->set_margin_end(16);
-  sideFields_->set_margin_bottom(16);
-  tinted->pack_start(*sideFields_, false, false);
+  sideFieldsSlot_.set_border_width(16);
+  tinted->pack_start(sideFieldsSlot_, false, false);
+  fields_ = std::make_unique<CustomFieldSection>(container_, projectId_, issue_);
   sidebarScroller_.add(*tinted);
   pack_start(sidebarScroller_, false, false);
   rebuild();
@@ -165,8 +161,7 @@ void IssueDetailBody::update(std::shared_ptr<tessarel::LineItem> issue) {
   issue_ = std::move(issue);
   if (!renaming_ && renamed) nameText_ = issue_->name.value_or("");
   taskBody_->update(issue_);
-  sideFields_->update(issue_);
-  compactFields_->update(issue_);
+  fields_->update(issue_);
   rebuild();
   show_all();
   showLayout();
@@ -190,6 +185,11 @@ void IssueDetailBody::showLayout() {
   compactMeta_.set_visible(!wide_);
   compactFooter_.set_visible(!wide_);
   compactFieldsSlot_.set_visible(!wide_);
+  Gtk::Box& fieldsSlot = wide_ ? sideFieldsSlot_ : compactFieldsSlot_;
+  if (fields_->get_parent() != &fieldsSlot) {
+    if (auto* parent = dynamic_cast<Gtk::Container*>(fields_->get_parent())) parent->remove(*fields_);
+    fieldsSlot.pack_start(*fields_, false, false);
+  }
 }
 
 void IssueDetailBody::rebuild() {

@@ -83,10 +83,11 @@ class IssueDetailBody : public Gtk::Box {
   Gtk::ScrolledWindow sidebarScroller_;
   Gtk::Box sidebar_{Gtk::ORIENTATION_VERTICAL, 0};
   TaskDetailBody* taskBody_ = nullptr;
-  // The custom fields: in the sidebar when wide, in the main column when compact.
-  CustomFieldSection* sideFields_ = nullptr;
-  CustomFieldSection* compactFields_ = nullptr;
+  // The custom fields, one section moved between the sidebar (wide) and the main column (compact), so that what is
+  // typed in it survives a change of layout.
+  Gtk::Box sideFieldsSlot_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box compactFieldsSlot_{Gtk::ORIENTATION_VERTICAL, 0};
+  std::unique_ptr<CustomFieldSection> fields_;
   tessarel::platform::CancellationScope scope_;
 };
 
