@@ -22,6 +22,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/material_icon.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace cadix {
 namespace {
@@ -57,12 +58,22 @@ CustomFieldChipRow::CustomFieldChipRow(platform::ProviderContainer& container, s
   platform::bindProvider(
       *this, container_, customFieldsProvider(projectId_),
       [this](const CustomFieldsNotifier::State& state) { show(state.hasError() ? nullptr : state.value()); });
+  // The chips paint with the theme's colours: drawn again when it changes.
+  tessarel::followScreenTheme(*this, [this](const tessarel::ThemeData&) {
+    const auto fields = fields_;
+    show(fields ? &*fields : nullptr);
+  });
 }
 
 CustomFieldChipRow::~CustomFieldChipRow() = default;
 
 void CustomFieldChipRow::show(const std::vector<std::shared_ptr<tessarel::CustomFieldDefinition>>* fields) {
   tessarel::discardChildren(*this);
+  if (fields) {
+    fields_ = *fields;
+  } else {
+    fields_.reset();
+  }
   if (fields == nullptr || fields->empty()) {
     set_visible(false);
     return;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
@@ -41,6 +42,7 @@ class CustomFieldChipRow : public Gtk::FlowBox {
   std::string projectId_;
   std::shared_ptr<tessarel::LineItem> issue_;
   CustomFieldFollow follow_;
+  std::optional<std::vector<std::shared_ptr<tessarel::CustomFieldDefinition>>> fields_;
 };
 
 // A pill with the type's glyph, the field's name and its value (or "—"), tinted by whether a value is present; a tap

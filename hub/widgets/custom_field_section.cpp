@@ -32,6 +32,7 @@
 #include "shared/src/widgets/drop_indicators.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/theme_follower.h"
 
 namespace cadix {
 
@@ -142,6 +143,8 @@ CustomFieldSection::CustomFieldSection(platform::ProviderContainer& container, s
   platform::bindProvider(
       *this, container_, customFieldsProvider(projectId_),
       [this](const CustomFieldsNotifier::State& state) { show(state.hasError() ? nullptr : state.value()); });
+  // The rows paint with the theme's colours; the text editors keep what is typed in them.
+  tessarel::followScreenTheme(*this, [this](const tessarel::ThemeData&) { showRows(); });
 }
 
 CustomFieldSection::~CustomFieldSection() = default;

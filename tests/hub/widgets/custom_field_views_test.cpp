@@ -152,6 +152,12 @@ TEST_F(CustomFieldViewsTest, ChipsShowEachTypeAndSaveEveryEditThroughTheIssueLis
   EXPECT_EQ(text("custom_field_chip_value_f-many"), "A") << "an unknown id is left out";
   EXPECT_EQ(text("custom_field_chip_value_f-people"), "2 user(s)");
   test::saveScreenshot(window_, "custom_field_chips_1280");
+  (void)tessarel::ThemeStyleProvider::applyToScreen(tessarel::appThemeInputs(nullptr, Brightness::dark));
+  test::pumpEvents();
+  EXPECT_EQ(text("custom_field_chip_value_f-num"), "5") << "the chips are drawn again in the new theme";
+  test::saveScreenshot(window_, "custom_field_chips_1280_dark");
+  (void)tessarel::ThemeStyleProvider::applyToScreen(tessarel::appThemeInputs(nullptr, Brightness::light));
+  test::pumpEvents();
 
   ASSERT_TRUE(press("custom_field_chip_f-text"));
   auto* entry = find<Gtk::Entry>("custom_field_text_entry");
@@ -224,6 +230,12 @@ TEST_F(CustomFieldViewsTest, TheSectionEditsInlineRenamesDeletesAndReordersItsRo
     EXPECT_NE(find(std::string("custom_field_drag_") + id), nullptr) << id;
   }
   test::saveScreenshot(window_, "custom_field_section_1280");
+  (void)tessarel::ThemeStyleProvider::applyToScreen(tessarel::appThemeInputs(nullptr, Brightness::dark));
+  test::pumpEvents();
+  EXPECT_NE(find("custom_field_row_f-text"), nullptr) << "the rows are drawn again in the new theme";
+  test::saveScreenshot(window_, "custom_field_section_1280_dark");
+  (void)tessarel::ThemeStyleProvider::applyToScreen(tessarel::appThemeInputs(nullptr, Brightness::light));
+  test::pumpEvents();
 
   ASSERT_TRUE(press("custom_field_editor_f-text_display"));
   auto* entry = find<Gtk::Entry>("custom_field_editor_f-text_entry");
