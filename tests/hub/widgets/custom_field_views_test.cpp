@@ -14,6 +14,8 @@
 #include "hub/widgets/custom_field_add_flow.h"
 #include "hub/widgets/custom_field_chip_row.h"
 #include "hub/widgets/custom_field_section.h"
+#include "hub/widgets/date_range_editor.h"
+#include "hub/widgets/date_range_rules.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/theme/app_theme_inputs.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -205,6 +207,23 @@ TEST_F(CustomFieldViewsTest, ChipsShowEachTypeAndSaveEveryEditThroughTheIssueLis
   ASSERT_TRUE(press("custom_field_text_clear"));
   settle();
   EXPECT_FALSE(lastWritten().contains("f-text")) << "Clear removes the key";
+
+  ASSERT_TRUE(press("custom_field_chip_f-date"));
+  EXPECT_EQ(text("date_range_editor_title"), "Inspection");
+  const CalendarDay today = CalendarDay::today();
+  auto* day = find(dateRangeDayName(today));
+  ASSERT_NE(day, nullptr);
+  test::clickAt(*day, day->get_allocated_width() / 2.0, day->get_allocated_height() / 2.0);
+  test::pumpEvents();
+  ASSERT_TRUE(press("date_range_save"));
+  settle();
+  EXPECT_EQ(lastWritten()["f-date"], today.midnight().toIso8601Utc()) << "the day's local midnight in UTC";
+
+  ASSERT_TRUE(press("custom_field_chip_f-people"));
+  ASSERT_TRUE(press("user_picker_row_u1"));
+  ASSERT_TRUE(press("user_picker_done"));
+  settle();
+  EXPECT_EQ(lastWritten()["f-people"], Json::array({"u2", "u3", "u1"}));
 }
 
 TEST_F(CustomFieldViewsTest, TheChipRowTakesNoSpaceWithoutFields) {
@@ -251,6 +270,23 @@ TEST_F(CustomFieldViewsTest, TheSectionEditsInlineRenamesDeletesAndReordersItsRo
   settle();
   ASSERT_EQ(requestsOf("PUT", "/go-api/pm/issues/t").size(), 1U);
   EXPECT_EQ(lastWritten()["f-text"], "Sandbags");
+
+  ASSERT_TRUE(press("custom_field_editor_f-num_display"));
+  auto* number = find<Gtk::Entry>("custom_field_editor_f-num_entry");
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->get_text(), "5");
+  number->set_text("");
+  int at = 0;
+  number->insert_text("12.5kg", -1, at);
+  ASSERT_TRUE(press("custom_field_editor_f-num_save"));
+  settle();
+  EXPECT_EQ(lastWritten()["f-num"], 12.5);
+  EXPECT_EQ(lastWritten()["f-text"], "Sandbags") << "the earlier edit stays";
+
+  ASSERT_TRUE(press("custom_field_editor_f-one_line"));
+  ASSERT_TRUE(press("custom_field_option_p"));
+  settle();
+  EXPECT_EQ(lastWritten()["f-one"], "p");
 
   ASSERT_TRUE(press("custom_field_menu_f-text"));
   ASSERT_TRUE(press("custom_field_menu_rename"));
