@@ -383,5 +383,40 @@ TEST_F(CustomFieldViewsTest, BelowNineHundredPixelsTheTypePickerIsABottomSheetWi
   EXPECT_EQ(test::runUntilComplete(std::move(picking)), std::nullopt);
 }
 
+TEST_F(CustomFieldViewsTest, TheSectionIsAbsentWhileItsFieldsLoadAndShowsOnlyItsHeaderWithoutFields) {
+  test::FakeHold loading;
+  backend_.on("GET", "/go-api/pm/projects/p2/custom-fields",
+              [loading](const FakeRequest&) { return FakeResponse{.status = 200, .body = "[]", .hold = loading}; });
+  auto* section = Gtk::make_managed<CustomFieldSection>(container_, "p2", held);
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL, 0);
+  column.pack_start(*section, false, false);
+  show(column);
+  EXPECT_FALSE(section->get_visible()) << "header included";
+  loading.release();
+  ASSERT_TRUE(test::runLoopUntil([section] { return section->get_visible(); }));
+  EXPECT_NE(find("custom_field_add"), nullptr);
+  EXPECT_TRUE(find<Gtk::Box>("custom_field_reorder")->get_children().empty());
+}
+
+TEST_F(CustomFieldViewsTest, AFailedCreateKeepsTheDialogOpenWithWhatWasEntered) {
+  backend_.on("POST", kFieldsPath,
+              [](const FakeRequest&) { return FakeResponse{.status = 500, .body = R"({"message":"storage down"})"}; });
+  Gtk::Button anchor("Add");
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL, 0);
+  column.pack_start(anchor, false, false);
+  show(column);
+  auto creating = showCreateCustomFieldDialog(anchor, container_, "p1", tessarel::CustomFieldType::TEXT);
+  test::pumpEvents();
+  find<Gtk::Entry>("custom_field_create_name")->set_text("Crew");
+  find<Gtk::Entry>("custom_field_create_name")->activate();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("custom_field_create_submit")->get_sensitive(); }));
+  settle();
+  EXPECT_EQ(requestsOf("POST", kFieldsPath).size(), 1U) << "Enter in a Text field's name box creates";
+  EXPECT_FALSE(creating.isReady()) << "the dialog stays open";
+  EXPECT_EQ(find<Gtk::Entry>("custom_field_create_name")->get_text(), "Crew");
+  ASSERT_TRUE(press("custom_field_create_cancel"));
+  EXPECT_EQ(test::runUntilComplete(std::move(creating)), std::nullopt);
+}
+
 }  // namespace
 }  // namespace cadix::custom_field_views_test
