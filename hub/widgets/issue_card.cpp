@@ -11,6 +11,7 @@
 #include "hub/services/timer_notifier.h"
 #include "hub/utils/issue_rollup.h"
 #include "hub/widgets/assignee_avatars.h"
+#include "hub/widgets/custom_field_chip_row.h"
 #include "hub/widgets/date_range_editor.h"
 #include "hub/widgets/date_range_rules.h"
 #include "hub/widgets/indent_guidelines_painter.h"
@@ -172,6 +173,10 @@ void IssueCard::build() {
   if (timerSlot) timerSlot->set_valign(Gtk::ALIGN_CENTER);
 
   content_.pack_start(*first, Gtk::PACK_SHRINK);
+  auto* chips = Gtk::make_managed<CustomFieldChipRow>(container_, options_.projectId, options_.issue,
+                                                      [this](platform::Future<void> writing) { follow(writing); });
+  chips->set_margin_start(kLineIndent);
+  content_.pack_start(*chips, Gtk::PACK_SHRINK);
   if (!compact) {
     if (layout_ == IssueCardLayout::wideInline) {
       first->pack_start(*Gtk::make_managed<UpdatedAtLabel>(issue.updatedAt), Gtk::PACK_SHRINK);

@@ -20,6 +20,7 @@
 #include "hub/utils/issue_rollup.h"
 #include "hub/utils/user_display_name.h"
 #include "hub/widgets/assignee_avatars.h"
+#include "hub/widgets/custom_field_section.h"
 #include "hub/widgets/date_range_editor.h"
 #include "hub/widgets/issue_badges.h"
 #include "hub/widgets/issue_pickers.h"
@@ -121,6 +122,8 @@ IssueDetailBody::IssueDetailBody(platform::ProviderContainer& container, std::sh
        std::initializer_list<Gtk::Widget*>{&compactMeta_, &compactFooter_, &sidebarLine_, &sidebarScroller_})
     part->set_no_show_all(true);
   main_.pack_start(compactMeta_, false, false);
+  compactFieldsSlot_.set_no_show_all(true);
+  main_.pack_start(compactFieldsSlot_, false, false);
   taskBody_ = Gtk::make_managed<TaskDetailBody>(container_, issue_, projectId_);
   main_.pack_start(*taskBody_, false, false);
   main_.pack_start(dependencies_, false, false);
@@ -138,7 +141,10 @@ IssueDetailBody::IssueDetailBody(platform::ProviderContainer& container, std::sh
   tessarel::followScreenTheme(*tinted, [tinted](const tessarel::ThemeData& theme) {
     tinted->setDecoration(tessarel::BoxDecoration{.color = theme.colorScheme.surfaceContainerLow});
   });
-  tinted->pack_start(sidebar_, true, true);
+  tinted->pack_start(sidebar_, false, false);
+  sideFieldsSlot_.set_border_width(16);
+  tinted->pack_start(sideFieldsSlot_, false, false);
+  fields_ = std::make_unique<CustomFieldSection>(container_, projectId_, issue_);
   sidebarScroller_.add(*tinted);
   pack_start(sidebarScroller_, false, false);
   rebuild();
@@ -155,6 +161,7 @@ void IssueDetailBody::update(std::shared_ptr<tessarel::LineItem> issue) {
   issue_ = std::move(issue);
   if (!renaming_ && renamed) nameText_ = issue_->name.value_or("");
   taskBody_->update(issue_);
+  fields_->update(issue_);
   rebuild();
   show_all();
   showLayout();
@@ -177,6 +184,12 @@ void IssueDetailBody::showLayout() {
   sidebarScroller_.set_visible(wide_);
   compactMeta_.set_visible(!wide_);
   compactFooter_.set_visible(!wide_);
+  compactFieldsSlot_.set_visible(!wide_);
+  Gtk::Box& fieldsSlot = wide_ ? sideFieldsSlot_ : compactFieldsSlot_;
+  if (fields_->get_parent() != &fieldsSlot) {
+    if (auto* parent = dynamic_cast<Gtk::Container*>(fields_->get_parent())) parent->remove(*fields_);
+    fieldsSlot.pack_start(*fields_, false, false);
+  }
 }
 
 void IssueDetailBody::rebuild() {

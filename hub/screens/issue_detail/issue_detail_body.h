@@ -21,6 +21,7 @@ namespace cadix {
 
 class IssueDetailController;
 class TaskDetailBody;
+class CustomFieldSection;
 
 // `IssueDetailBody`: one issue read and edited. From 960 wide the main column beside a 320 wide sidebar
 // ("issue_detail_sidebar": DETAILS with status, type, priority, assignee, reporter, start and due; TIME TRACKING for
@@ -82,6 +83,11 @@ class IssueDetailBody : public Gtk::Box {
   Gtk::ScrolledWindow sidebarScroller_;
   Gtk::Box sidebar_{Gtk::ORIENTATION_VERTICAL, 0};
   TaskDetailBody* taskBody_ = nullptr;
+  // The custom fields, one section moved between the sidebar (wide) and the main column (compact), so that what is
+  // typed in it survives a change of layout.
+  Gtk::Box sideFieldsSlot_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Box compactFieldsSlot_{Gtk::ORIENTATION_VERTICAL, 0};
+  std::unique_ptr<CustomFieldSection> fields_;
   tessarel::platform::CancellationScope scope_;
 };
 

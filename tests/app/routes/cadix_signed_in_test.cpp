@@ -553,5 +553,17 @@ TEST_F(CadixSignedInTest, TheFinanceCashProjectsAndIntakeSectionsReadAndWriteThe
   EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_finance_intake_signed_in_1280"));
 }
 
+TEST_F(CadixSignedInTest, TheDemoProjectsIssuePageShowsItsSeededCustomFields) {
+  show("/cadix/projects/prj-3001/issues/task-3001-roof");
+  shown("custom_field_section");
+  for (const char* id : {"trade", "area", "inspection", "notes", "tags", "contacts"}) {
+    shown(std::string("custom_field_row_cf-3001-") + id);
+  }
+  EXPECT_EQ(labelText(*window_, "custom_field_editor_cf-3001-trade_line_text"), "Roofer");
+  EXPECT_EQ(labelText(*window_, "custom_field_editor_cf-3001-area_display_text"), "42.5");
+  EXPECT_EQ(labelText(*window_, "custom_field_editor_cf-3001-contacts_line_text"), "Sam Whitfield, Priya Nair");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_issue_custom_fields_signed_in"));
+}
+
 }  // namespace
 }  // namespace tessarel::cadix_signed_in_test

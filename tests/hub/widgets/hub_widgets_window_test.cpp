@@ -28,6 +28,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/drag_feedback_chip.h"
 #include "shared/src/widgets/material_icon.h"
+#include "tests/hub/widgets/hub_window_test_fixture.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -57,7 +58,7 @@ std::shared_ptr<User> userOf(std::string id, std::optional<std::string> first, s
 
 // Real windows under an overlay, as the module shows its views, against the fake backend the timer writes to. The
 // server keeps each issue as the writes leave it and answers the whole issue.
-class HubWidgetsWindowTest : protected test::GtkFirst, public test::SignedInBackendTest {
+class HubWidgetsWindowTest : public cadix::test::HubWindowTest {
  protected:
   HubWidgetsWindowTest() {
     backend_.onPrefix("PUT", "/go-api/pm/issues/", [this](const FakeRequest& request) {
@@ -85,31 +86,6 @@ class HubWidgetsWindowTest : protected test::GtkFirst, public test::SignedInBack
     test::pumpEvents();
   }
 
-  void show(Gtk::Widget& content, int width = 1280, int height = 800) {
-    overlay_.add(content);
-    window_.add(overlay_);
-    window_.set_default_size(width, height);
-    window_.show_all();
-    test::pumpEvents();
-    test::runLoopUntil([this, width] { return overlay_.get_allocated_width() >= width - 1; });
-  }
-
-  template <class T = Gtk::Widget>
-  T* find(const std::string& name) {
-    return test::findWidgetAs<T>(window_, name);
-  }
-  std::string text(const std::string& name) {
-    auto* label = find<Gtk::Label>(name);
-    return label ? std::string(label->get_text()) : "(none)";
-  }
-  // Clicks the button of that name; false when there is none.
-  bool press(const std::string& name) {
-    auto* button = find<Gtk::Button>(name);
-    if (!button) return false;
-    button->clicked();
-    test::pumpEvents();
-    return true;
-  }
   // The names under `root` that start with `prefix`, without the rows' own "_label" and "_check" parts.
   std::vector<std::string> rowsUnder(Gtk::Widget& root, const std::string& prefix) {
     std::vector<std::string> rows;
@@ -133,8 +109,6 @@ class HubWidgetsWindowTest : protected test::GtkFirst, public test::SignedInBack
 
   std::map<std::string, Json> server;
   bool failWrites = false;
-  Gtk::Window window_;
-  Gtk::Overlay overlay_;
 
  private:
   static void collectTexts(GtkWidget* widget, const std::string& name, std::vector<std::string>& texts) {

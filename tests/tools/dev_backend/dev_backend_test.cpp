@@ -961,6 +961,41 @@ TEST_F(DevBackendTest, TheScheduleOfPrj3001IsAnsweredAfterATaskMovesAndItsTasksO
   EXPECT_EQ(schedule.activities.size(), 5u);
 }
 
+TEST_F(DevBackendTest, CustomFieldsAreCreatedRenamedReorderedAndDeletedAndIssuesKeepTheirValues) {
+  const auto client = signedInClient();
+  const cadix::CadixCustomFieldApi api(client, "prj-3001");
+  const auto seeded = runUntilComplete(api.list(), kBound);
+  std::vector<std::string> names;
+  for (const auto& field : seeded) names.push_back(field->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Trade", "Area (m²)", "Inspection", "Notes", "Tags", "Site contacts"}));
+  const cadix::CustomFieldReply created =
+      runUntilComplete(api.create(Json{{"name", "Crew"}, {"fieldType", "TEXT"}, {"orderKey", 6}}), kBound);
+  ASSERT_TRUE(created.field->id);
+  const std::string id = *created.field->id;
+  EXPECT_EQ(runUntilComplete(api.update(id, Json{{"name", "Crew lead"}}), kBound).field->name, "Crew lead");
+  EXPECT_EQ(runUntilComplete(api.update(id, Json{{"orderKey", 0}}), kBound).field->orderKey, 0);
+  (void)runUntilComplete(api.update(id, Json{{"deletedAt", "2025-03-09T00:00:00.000Z"}}), kBound);
+  EXPECT_EQ(runUntilComplete(api.list(), kBound).size(), seeded.size()) << "a deleted field leaves the list";
+
+  const std::string listText = R"({"v":1,"fields":{"cf-3001-notes":"From the list"}})";
+  const cadix::CadixIssueApi issues(client, "prj-3001");
+  (void)runUntilComplete(
+      issues.update("task-3001-4", cadix::issueUpdateBody(Json{{"customFieldValues", listText}}, std::nullopt),
+                    "updatePMIssue"),
+      kBound);
+  EXPECT_EQ(runUntilComplete(cadix::fetchIssueDetail(client, "task-3001-4"), kBound).issue->customFieldValues,
+            listText);
+  const std::string detailText = R"({"v":1,"fields":{"cf-3001-area":5.0}})";
+  (void)runUntilComplete(
+      cadix::updateIssueDetail(client, "task-3001-4",
+                               cadix::issueUpdateBody(Json{{"customFieldValues", detailText}}, std::nullopt)),
+      kBound);
+  const auto listed = runUntilComplete(issues.list(), kBound);
+  const auto stored = std::ranges::find_if(listed, [](const auto& issue) { return issue->id == "task-3001-4"; });
+  ASSERT_NE(stored, listed.end());
+  EXPECT_EQ((*stored)->customFieldValues, detailText);
+}
+
 TEST_F(DevBackendTest, IssueWritesApplyTheSetAndRemoveBodyAndAnswerTheWholeIssue) {
   const cadix::CadixIssueApi api(signedInClient(), "prj-3001");
   const Json body = cadix::issueUpdateBody(

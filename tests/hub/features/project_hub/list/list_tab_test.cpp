@@ -786,7 +786,10 @@ TEST_F(ListTabTest, AGivenSubtreeIsShownUnderTheScopedKeyWithoutALoad) {
   tab_ = tab;
   settleLayout();
   EXPECT_NE(find("issue_list_p1_scoped"), nullptr);
-  EXPECT_TRUE(backend_.requests().empty());
+  // The cards' custom field chips read the project's field definitions; the issues themselves are not loaded.
+  for (const auto& request : backend_.requests()) {
+    EXPECT_EQ(request.method + " " + request.path, "GET /go-api/pm/projects/p1/custom-fields");
+  }
 }
 
 TEST_F(TaskFilterBarTest, TheSelectionBarOffersOnlyCancelAndSelectAllWithNothingSelected) {
