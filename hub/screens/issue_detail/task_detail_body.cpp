@@ -13,6 +13,7 @@
 #include "hub/utils/issue_metadata.h"
 #include "hub/utils/line_item_type_rules.h"
 #include "hub/widgets/markdown_editor.h"
+#include "hub/widgets/quick_add_views.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/line_item.h"
@@ -36,8 +37,10 @@ TaskDetailBody::TaskDetailBody(tessarel::platform::ProviderContainer& container,
   set_name("task_detail_body");
   pack_start(description_, false, false);
   pack_start(children_, false, false);
+  pack_start(quickAdd_, false, false);
   showDescription();
   showChildren();
+  showQuickAdd();
   show_all();
 }
 
@@ -52,6 +55,7 @@ void TaskDetailBody::update(std::shared_ptr<tessarel::LineItem> issue) {
     showDescription();
   }
   showChildren();
+  showQuickAdd();
   show_all();
 }
 
@@ -148,6 +152,14 @@ void TaskDetailBody::showChildren() {
   children_.pack_start(*heading, false, false);
   children_.pack_start(*Gtk::make_managed<SubIssuesBox>(issue_->childLineItems, projectId_), false, false);
   children_.show_all();
+}
+
+void TaskDetailBody::showQuickAdd() {
+  const std::string type = issue_->lineItemType.value_or("");
+  if (!quickAdd_.get_children().empty() && type == quickAddType_) return;
+  quickAddType_ = type;
+  clearIssueBox(quickAdd_);
+  quickAdd_.pack_start(*Gtk::make_managed<QuickAddSubtaskRow>(container_, issue_, projectId_), false, false);
 }
 
 }  // namespace cadix

@@ -99,6 +99,13 @@ class IssueThreadWindowTest : public CadixModuleWindowTest {
       return FakeResponse{.status = 201, .body = created.dump()};
     });
     backend_.respond("POST", "/go-api/files/a-new/index", 202, "{}");
+    answer("/go-api/pm/issues/ms1", Json{{"id", "ms1"}, {"name", "Handover"}, {"lineItemType", "MILESTONE"}}.dump());
+    backend_.on("POST", "/go-api/pm/projects/p1/issues", [this](const FakeRequest& request) {
+      if (refuseWrites) return FakeResponse{.status = 400, .body = R"({"message":"Name taken"})"};
+      Json created = Json::parse(request.body);
+      created["id"] = "sub-new";
+      return FakeResponse{.status = 201, .body = created.dump()};
+    });
     backend_.respond("GET", "/go-api/user/files", 200, R"({"files": []})");
   }
   void TearDown() override {
@@ -258,6 +265,46 @@ TEST_F(IssueThreadWindowTest, TheThreadFollowsTheDarkTheme) {
   tessarel::ThemeStyleProvider::applyToScreen(tessarel::ThemeInputs{.brightness = tessarel::Brightness::dark});
   settle();
   screenshot("issue_thread_and_attachments_dark.png");
+}
+
+TEST_F(IssueThreadWindowTest, QuickAddCreatesASubtaskAndKeepsTheFieldReadyOrKeepsTheTitleOnAFailure) {
+  openTask();
+  auto* field = dynamic_cast<Gtk::Entry*>(find("quick_add_subtask_field_t1"));
+  ASSERT_TRUE(field);
+  EXPECT_EQ(std::string(field->get_placeholder_text()), "Add a task\u2026");
+  EXPECT_EQ(std::string(find("quick_add_subtask_submit_t1")->get_tooltip_text()), "Add task");
+  EXPECT_TRUE(find("quick_date_chip_start"));
+  EXPECT_TRUE(find("quick_date_chip_due"));
+
+  field->set_text("   ");
+  field->activate();
+  settle();
+  EXPECT_TRUE(bodiesSent("POST", "/go-api/pm/projects/p1/issues").empty()) << "a blank title does nothing";
+
+  refuseWrites = true;
+  field->set_text("Seal the outlet");
+  ASSERT_TRUE(press("quick_add_subtask_submit_t1"));
+  ASSERT_TRUE(test::runLoopUntil([this] { return toast().rfind("Failed to create subtask: ", 0) == 0; })) << toast();
+  EXPECT_EQ(std::string(field->get_text()), "Seal the outlet");
+  EXPECT_TRUE(field->get_sensitive());
+
+  refuseWrites = false;
+  field->activate();
+  ASSERT_TRUE(test::runLoopUntil([field] { return std::string(field->get_text()).empty(); }));
+  settle();
+  const Json body = Json::parse(bodiesSent("POST", "/go-api/pm/projects/p1/issues").back());
+  EXPECT_EQ(body["name"], "Seal the outlet");
+  EXPECT_EQ(body["lineItemType"], "TASK");
+  field = dynamic_cast<Gtk::Entry*>(find("quick_add_subtask_field_t1"));
+  ASSERT_TRUE(field);
+  EXPECT_TRUE(field->has_focus()) << "ready for the next title";
+  screenshot("issue_quick_add_subtask.png");
+}
+
+TEST_F(IssueThreadWindowTest, AMilestoneHasNoQuickAddRow) {
+  open("/cadix/projects/p1/issues/ms1", 1280, 1000);
+  ASSERT_TRUE(waitFor("comment_thread"));
+  EXPECT_FALSE(find("quick_add_subtask_field_ms1"));
 }
 
 }  // namespace
