@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/async/cancellation_scope.h"
@@ -46,6 +47,9 @@ class TaskDetailBody : public Gtk::Box {
   void save();
   void showChildren();
   void showQuickAdd();
+  [[nodiscard]] static tessarel::platform::Future<void> addingSubtask(
+      TaskDetailBody* self, tessarel::platform::CancellationToken alive,
+      tessarel::platform::Future<std::optional<std::shared_ptr<tessarel::LineItem>>> dialog);
   [[nodiscard]] static tessarel::platform::Future<void> saving(TaskDetailBody* self,
                                                                tessarel::platform::CancellationToken alive,
                                                                tessarel::platform::Future<void> written);

@@ -307,5 +307,54 @@ TEST_F(IssueThreadWindowTest, AMilestoneHasNoQuickAddRow) {
   EXPECT_FALSE(find("quick_add_subtask_field_ms1"));
 }
 
+TEST_F(IssueThreadWindowTest, TheCreateTaskDialogCreatesAChildOrSaysWhyAndKeepsTheName) {
+  openTask();
+  ASSERT_TRUE(press("add_subtask"));
+  ASSERT_TRUE(waitFor("create_task_dialog"));
+  EXPECT_EQ(textOf("create_task_title"), "Add sub-tasks");
+  auto* dropdown = dynamic_cast<Gtk::ComboBoxText*>(find("create_task_type_dropdown"));
+  ASSERT_TRUE(dropdown);
+  EXPECT_EQ(std::string(dropdown->get_active_id()), "TASK");
+  EXPECT_EQ(std::string(dropdown->get_active_text()), "Task");
+  auto* name = dynamic_cast<Gtk::Entry*>(find("create_task_name_field"));
+  ASSERT_TRUE(name);
+  EXPECT_TRUE(name->has_focus());
+  EXPECT_EQ(std::string(name->get_placeholder_text()), "e.g. Fix login button");
+  EXPECT_EQ(textOf("create_task_dates_text"), "Set start / due dates");
+  EXPECT_FALSE(find("create_task_unassign")) << "untouched: the signed-in user, no cross";
+  screenshot("create_task_dialog.png");
+
+  ASSERT_TRUE(press("create_task_confirm"));
+  EXPECT_TRUE(bodiesSent("POST", "/go-api/pm/projects/p1/issues").empty()) << "a blank name does nothing";
+
+  refuseWrites = true;
+  name->set_text("Seal the outlet");
+  ASSERT_TRUE(press("create_task_confirm"));
+  ASSERT_TRUE(test::runLoopUntil([this] { return toast().rfind("Failed to create task: ", 0) == 0; })) << toast();
+  EXPECT_EQ(std::string(name->get_text()), "Seal the outlet");
+  EXPECT_TRUE(find("create_task_confirm")->get_sensitive());
+
+  refuseWrites = false;
+  name->activate();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("create_task_dialog") == nullptr; }));
+  const Json body = Json::parse(bodiesSent("POST", "/go-api/pm/projects/p1/issues").back());
+  EXPECT_EQ(body["name"], "Seal the outlet");
+  EXPECT_EQ(body["lineItemType"], "TASK");
+  EXPECT_TRUE(body.contains("assignedUser")) << body.dump();
+}
+
+TEST_F(IssueThreadWindowTest, NarrowTheCreateTaskDialogIsAPageWhoseCloseIsCancel) {
+  openTask(800);
+  ASSERT_TRUE(press("add_subtask"));
+  ASSERT_TRUE(waitFor("create_task_dialog"));
+  EXPECT_FALSE(find("create_task_cancel"));
+  ASSERT_TRUE(find("create_task_close"));
+  EXPECT_EQ(std::string(find("create_task_close")->get_tooltip_text()), "Cancel");
+  screenshot("create_task_dialog_compact.png");
+  ASSERT_TRUE(press("create_task_close"));
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("create_task_dialog") == nullptr; }));
+  EXPECT_TRUE(bodiesSent("POST", "/go-api/pm/projects/p1/issues").empty());
+}
+
 }  // namespace
 }  // namespace cadix::issue_thread_window_test
