@@ -42,6 +42,10 @@ void showInfoToast(Gtk::Widget& context, const std::string& message) {
   showCadixMessageBar(context, message, UserNotificationSeverity::info);
 }
 
+void showSuccessToast(Gtk::Widget& context, const std::string& message) {
+  showCadixMessageBar(context, message, UserNotificationSeverity::success);
+}
+
 void showSuccessToast(Gtk::Widget& context, const std::string& message, std::chrono::milliseconds duration) {
   showCadixMessageBar(context, message, UserNotificationSeverity::success, duration);
 }

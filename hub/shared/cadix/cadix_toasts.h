@@ -15,8 +15,9 @@ namespace cadix {
 // (entry 14), success (entry 4) or warning (entry 13) colour, or the theme's error colour. Widget name
 // "cadix_toast". Nothing is shown when the view is under no overlay.
 void showInfoToast(Gtk::Widget& context, const std::string& message);
-void showSuccessToast(Gtk::Widget& context, const std::string& message,
-                      std::chrono::milliseconds duration = std::chrono::seconds(4));
+void showSuccessToast(Gtk::Widget& context, const std::string& message);
+// The same, shown for `duration` instead of 4 s.
+void showSuccessToast(Gtk::Widget& context, const std::string& message, std::chrono::milliseconds duration);
 void showWarningToast(Gtk::Widget& context, const std::string& message);
 void showErrorToast(Gtk::Widget& context, const std::string& message);
 // The info bar for work under way ("Saving plan.pdf..."), with a spinner, shown for at most `duration`; the next
