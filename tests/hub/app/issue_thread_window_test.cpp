@@ -122,10 +122,7 @@ class IssueThreadWindowTest : public CadixModuleWindowTest {
   // The module's message bar's text, "" while none is shown.
   std::string toast() { return textOf("cadix_toast_text"); }
   std::string picked(const std::string& name, const std::string& contents) {
-    const std::filesystem::path path = test::sandboxDir() / "picked" / name;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << contents;
-    return path.string();
+    return test::pickedSandboxFile(name, contents).path().value_or("");
   }
 
   Json comments;

@@ -33,13 +33,6 @@ using tessarel::test::runUntilComplete;
 constexpr const char* kIssues = "/go-api/pm/projects/p1/issues";
 constexpr const char* kLinks = "/go-api/pm/issues/new-1/attachments";
 
-tessarel::PlatformFile createTaskPickedFile(const std::string& name, const std::string& contents) {
-  const std::filesystem::path path = tessarel::test::sandboxDir() / "picked" / name;
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << contents;
-  return tessarel::PlatformFile(path.string());
-}
-
 // Project "p1" signed in as Lena Ward; the backend creates issues as "new-1" and links files to them.
 class CreateTaskControllerTest : public test::HubNotifierTest {
  protected:
@@ -142,9 +135,9 @@ TEST_F(CreateTaskControllerTest, ABlankNameOrASecondSubmitWhileOneRunsDoesNothin
 
 TEST_F(CreateTaskControllerTest, AFileChosenTwiceIsLinkedTwiceAndAFailedLinkKeepsTheIssueForARetryOfTheRest) {
   const auto controller = dialog(std::string("TASK"));
-  const tessarel::PlatformFile plan = createTaskPickedFile("plan.pdf", "%PDF-1.4 plan");
+  const tessarel::PlatformFile plan = tessarel::test::pickedSandboxFile("plan.pdf", "%PDF-1.4 plan");
   controller->addFiles({plan, plan});
-  controller->addFiles({createTaskPickedFile("photo.jpg", "JPEGBYTES")});
+  controller->addFiles({tessarel::test::pickedSandboxFile("photo.jpg", "JPEGBYTES")});
   // The second link is refused once: the first stays linked and the issue is kept.
   backend_.clearRequests();
   linkCount = 0;

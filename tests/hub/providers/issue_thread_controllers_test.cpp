@@ -32,13 +32,6 @@ using tessarel::test::runUntilComplete;
 constexpr const char* kComments = "/go-api/pm/issues/i1/comments";
 constexpr const char* kAttachments = "/go-api/pm/issues/i1/attachments";
 
-tessarel::PlatformFile issueThreadPickedFile(const std::string& name, const std::string& contents) {
-  const std::filesystem::path path = tessarel::test::sandboxDir() / "picked" / name;
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << contents;
-  return tessarel::PlatformFile(path.string());
-}
-
 // Issue "i1" with one comment and one attachment; the backend stores new comments and attachments, the object store
 // takes uploads, and the toasts the controllers hand out are kept in order.
 class IssueThreadControllersTest : public test::HubNotifierTest {
@@ -144,7 +137,7 @@ TEST_F(IssueThreadControllersTest, AFailedDeleteOfACommentOrAnAttachmentSaysWhyA
 }
 
 TEST_F(IssueThreadControllersTest, AnUploadStoresTheBytesByHashRegistersAndIndexesThenJoinsTheList) {
-  runUntilComplete(attachments->upload(issueThreadPickedFile("site.pdf", "%PDF-1.4 roof")));
+  runUntilComplete(attachments->upload(tessarel::test::pickedSandboxFile("site.pdf", "%PDF-1.4 roof")));
   EXPECT_TRUE(toasts.empty()) << (toasts.empty() ? "" : toasts[0]);
   Json body;
   for (const FakeRequest& request : backend_.requests()) {
@@ -161,7 +154,7 @@ TEST_F(IssueThreadControllersTest, AnUploadStoresTheBytesByHashRegistersAndIndex
 
 TEST_F(IssueThreadControllersTest, AFailedUploadSaysWhyAndTheListStaysAsItWas) {
   backend_.respond("POST", kAttachments, 400, R"({"message":"Quota reached"})");
-  runUntilComplete(attachments->upload(issueThreadPickedFile("site.pdf", "%PDF-1.4 roof")));
+  runUntilComplete(attachments->upload(tessarel::test::pickedSandboxFile("site.pdf", "%PDF-1.4 roof")));
   ASSERT_EQ(toasts.size(), 1U);
   EXPECT_EQ(toasts[0].rfind("Upload failed: ", 0), 0U) << toasts[0];
   EXPECT_NE(toasts[0].find("Quota reached"), std::string::npos) << toasts[0];
