@@ -3,13 +3,22 @@
 #include <algorithm>
 #include <cctype>
 
+#include <glibmm/ustring.h>
+
+#include "hub/providers/quick_add_subtask_controller.h"
+#include "hub/shared/cadix/cadix_toasts.h"
+#include "hub/widgets/date_range_editor.h"
 #include "hub/widgets/date_range_rules.h"
 #include "hub/widgets/issue_badges.h"
 #include "hub/widgets/issue_pickers.h"
 #include "hub/widgets/issue_type_style.h"
+#include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
+#include "shared/src/models/line_item.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -131,6 +140,108 @@ bool QuickDateChip::on_button_release_event(GdkEventButton* event) {
   if (event->button != 1) return false;
   if (enabled_ && onPick_) onPick_();
   return true;
+}
+
+QuickAddSubtaskRow::QuickAddSubtaskRow(tessarel::platform::ProviderContainer& container,
+                                       std::shared_ptr<tessarel::LineItem> parent, std::string projectId)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6) {
+  const std::string id = parent->id.value_or("");
+  controller_ = QuickAddSubtaskController::create(container, std::move(parent), std::move(projectId));
+  set_name("quick_add_subtask_row");
+  set_no_show_all(true);
+  if (controller_->allowedTypes().empty()) return;
+  firstLine_.pack_start(typeHolder_, false, false);
+  field_.set_name("quick_add_subtask_field_" + id);
+  field_.signal_activate().connect([this] { submit(); });
+  firstLine_.pack_start(field_, true, true);
+  submit_.set_name("quick_add_subtask_submit_" + id);
+  submit_.set_relief(Gtk::RELIEF_NONE);
+  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  Gtk::Label* plus = tessarel::makeMaterialIcon("add", 18);
+  plus->set_name("quick_add_subtask_plus");
+  tessarel::hideIconGlyph(*plus);
+  content->pack_start(*plus, false, false);
+  spinner_.set_size_request(16, 16);
+  spinner_.set_name("quick_add_subtask_spinner");
+  spinner_.set_no_show_all(true);
+  content->pack_start(spinner_, false, false);
+  submit_.add(*content);
+  submit_.signal_clicked().connect([this] { submit(); });
+  firstLine_.pack_start(submit_, false, false);
+  pack_start(firstLine_, false, false);
+  pack_start(chips_, false, false);
+  // The menu and the chips are rebuilt: never inside one of their own handlers.
+  controller_->onChanged([this] { tessarel::platform::runLater(scope_, [this] { showState(); }); });
+  controller_->setErrorToast([this](const std::string& message) { showErrorToast(*this, message); });
+  show_all_children();
+  set_no_show_all(false);
+  show();
+  showState();
+}
+
+// The create runs on in the saves scope; it must not reach this row any more.
+QuickAddSubtaskRow::~QuickAddSubtaskRow() { controller_->detach(); }
+
+void QuickAddSubtaskRow::showState() {
+  const bool idle = !controller_->submitting();
+  const tessarel::LineItemType type = controller_->type();
+  tessarel::discardChildren(typeHolder_);
+  typeHolder_.pack_start(
+      *Gtk::make_managed<QuickAddTypeMenu>(controller_->allowedTypes(), type, idle,
+                                           [this](tessarel::LineItemType chosen) { controller_->chooseType(chosen); }),
+      false, false);
+  typeHolder_.show_all();
+  field_.set_placeholder_text(controller_->hint());
+  field_.set_sensitive(idle);
+  submit_.set_sensitive(idle);
+  submit_.set_tooltip_text("Add " + Glib::ustring(IssueTypeStyle::labelFor(type)).lowercase());
+  for (Gtk::Widget* child : dynamic_cast<Gtk::Box*>(submit_.get_child())->get_children()) {
+    if (child != &spinner_) child->set_visible(idle);
+  }
+  spinner_.set_visible(!idle);
+  if (idle) {
+    spinner_.stop();
+  } else {
+    spinner_.start();
+  }
+  tessarel::discardChildren(chips_);
+  for (const bool start : {true, false}) {
+    const std::optional<tessarel::DateTime>& date = start ? controller_->startDate() : controller_->dueDate();
+    std::function<void()> onClear;
+    if (date) onClear = [this, start] { controller_->clear(start); };
+    chips_.pack_start(*Gtk::make_managed<QuickDateChip>(
+                          start ? "Start" : "Due", date, idle, [this, start] { pick(start); }, std::move(onClear)),
+                      false, false);
+  }
+  chips_.show_all();
+}
+
+void QuickAddSubtaskRow::submit() {
+  tessarel::platform::Future<bool> creating = controller_->submit(field_.get_text());
+  tessarel::platform::spawn(scope_,
+                            [](QuickAddSubtaskRow* self, tessarel::platform::CancellationToken alive,
+                               tessarel::platform::Future<bool> creating) -> tessarel::platform::Future<void> {
+                              const bool created = co_await creating;
+                              if (alive.isCancelled() || !created) co_return;
+                              self->field_.set_text("");
+                              self->field_.grab_focus();
+                            }(this, scope_.token(), std::move(creating)));
+}
+
+void QuickAddSubtaskRow::pick(bool start) {
+  const tessarel::DateTime today =
+      tessarel::DateTime::fromMicrosecondsSinceEpoch(tessarel::platform::Clock::current().wallMillis() * 1000, false);
+  tessarel::platform::Future<std::optional<DateRangeEditResult>> picking = showDateRangeEditor(
+      *this, controller_->pickerDate(start, today), DateRangeEditorOptions{.mode = DateRangeEditorMode::single});
+  tessarel::platform::spawn(
+      scope_,
+      [](QuickAddSubtaskRow* self, tessarel::platform::CancellationToken alive, bool start,
+         tessarel::platform::Future<std::optional<DateRangeEditResult>> picking) -> tessarel::platform::Future<void> {
+        const std::optional<DateRangeEditResult> result = co_await picking;
+        // Save without a date is a cancel here: the chip's own cross clears.
+        if (alive.isCancelled() || !result || !result->end) co_return;
+        self->controller_->picked(start, *result->end);
+      }(this, scope_.token(), start, std::move(picking)));
 }
 
 }  // namespace cadix

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
+#include <gtkmm/spinner.h>
 
 #include <functional>
 #include <memory>
@@ -15,8 +18,17 @@
 #include "shared/src/utils/date_time.h"
 #include "shared/src/widgets/decorated_box.h"
 
-// The quick-add sub-task row's two pickers. Main loop only.
+namespace tessarel {
+class LineItem;
+namespace platform {
+class ProviderContainer;
+}
+}  // namespace tessarel
+
+// The quick-add sub-task row and its two pickers. Main loop only.
 namespace cadix {
+
+class QuickAddSubtaskController;
 
 // A bordered chip with the chosen type's icon, label and a drop-down arrow; enabled it opens the allowed types in the
 // popover ("quick_add_subtask_type_" + wire name). It stays shut with one allowed type. Named
@@ -66,6 +78,34 @@ class QuickDateChip : public Gtk::EventBox {
   Gtk::Label label_;
   std::unique_ptr<Gtk::EventBox> clear_;
   Gtk::Label clearIcon_;
+};
+
+// `QuickAddSubtaskRow`: adds a child under `parent` without a dialog, through QuickAddSubtaskController: the type
+// menu, the title field ("quick_add_subtask_field_" + parent id, its hint by the type; Enter adds) and the add button
+// ("quick_add_subtask_submit_" + parent id, "Add task" and so on; a spinner while creating), then the "Start" and
+// "Due" chips, which pick through the date range editor in single mode (Save without a date changes nothing).
+// While creating everything is disabled; a success empties the field and gives it the focus, a failure keeps the
+// title and dates and shows the error toast. Nothing shows for a parent without allowed children. Main loop only;
+// `container` outlives this.
+class QuickAddSubtaskRow : public Gtk::Box {
+ public:
+  QuickAddSubtaskRow(tessarel::platform::ProviderContainer& container, std::shared_ptr<tessarel::LineItem> parent,
+                     std::string projectId);
+  ~QuickAddSubtaskRow() override;
+
+ private:
+  void showState();
+  void submit();
+  void pick(bool start);
+
+  std::shared_ptr<QuickAddSubtaskController> controller_;
+  Gtk::Box firstLine_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Box typeHolder_{Gtk::ORIENTATION_HORIZONTAL, 0};
+  Gtk::Entry field_;
+  Gtk::Button submit_;
+  Gtk::Spinner spinner_;
+  Gtk::Box chips_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  tessarel::platform::CancellationScope scope_;
 };
 
 }  // namespace cadix

@@ -20,6 +20,8 @@
 #include "hub/utils/issue_rollup.h"
 #include "hub/utils/user_display_name.h"
 #include "hub/widgets/assignee_avatars.h"
+#include "hub/widgets/attachment_section.h"
+#include "hub/widgets/comment_thread.h"
 #include "hub/widgets/custom_field_section.h"
 #include "hub/widgets/date_range_editor.h"
 #include "hub/widgets/issue_badges.h"
@@ -127,6 +129,8 @@ IssueDetailBody::IssueDetailBody(platform::ProviderContainer& container, std::sh
   taskBody_ = Gtk::make_managed<TaskDetailBody>(container_, issue_, projectId_);
   main_.pack_start(*taskBody_, false, false);
   main_.pack_start(dependencies_, false, false);
+  main_.pack_start(*Gtk::make_managed<AttachmentSection>(container_, issueId_), false, false);
+  main_.pack_start(*Gtk::make_managed<CommentThread>(container_, issueId_), false, false);
   main_.pack_start(compactFooter_, false, false);
   mainScroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   mainScroller_.add(main_);

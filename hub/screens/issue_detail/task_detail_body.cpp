@@ -6,14 +6,18 @@
 #include <utility>
 
 #include "hub/providers/issue_description_autosave.h"
+#include "hub/providers/issue_detail_notifier.h"
 #include "hub/screens/issue_detail/issue_detail_parts.h"
 #include "hub/screens/issue_detail/issue_detail_rules.h"
 #include "hub/screens/issue_detail/issue_relation_lists.h"
 #include "hub/shared/cadix/cadix_toasts.h"
 #include "hub/utils/issue_metadata.h"
 #include "hub/utils/line_item_type_rules.h"
+#include "hub/widgets/create_task_dialog.h"
 #include "hub/widgets/markdown_editor.h"
+#include "hub/widgets/quick_add_views.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/widgets/markdown_view.h"
@@ -36,8 +40,10 @@ TaskDetailBody::TaskDetailBody(tessarel::platform::ProviderContainer& container,
   set_name("task_detail_body");
   pack_start(description_, false, false);
   pack_start(children_, false, false);
+  pack_start(quickAdd_, false, false);
   showDescription();
   showChildren();
+  showQuickAdd();
   show_all();
 }
 
@@ -52,6 +58,7 @@ void TaskDetailBody::update(std::shared_ptr<tessarel::LineItem> issue) {
     showDescription();
   }
   showChildren();
+  showQuickAdd();
   show_all();
 }
 
@@ -148,6 +155,34 @@ void TaskDetailBody::showChildren() {
   children_.pack_start(*heading, false, false);
   children_.pack_start(*Gtk::make_managed<SubIssuesBox>(issue_->childLineItems, projectId_), false, false);
   children_.show_all();
+}
+
+void TaskDetailBody::showQuickAdd() {
+  const std::string type = issue_->lineItemType.value_or("");
+  if (!quickAdd_.get_children().empty() && type == quickAddType_) return;
+  quickAddType_ = type;
+  clearIssueBox(quickAdd_);
+  quickAdd_.pack_start(*Gtk::make_managed<QuickAddSubtaskRow>(container_, issue_, projectId_), false, false);
+  if (LineItemTypeRules::childrenFor(tessarel::LineItemType::fromString(issue_->lineItemType)).empty()) return;
+  Gtk::Button* add = makeIssueAddButton("Subtask", "add_subtask");
+  add->set_halign(Gtk::ALIGN_START);
+  add->set_margin_top(8);
+  add->signal_clicked().connect([this, add] {
+    tessarel::platform::spawn(
+        scope_, addingSubtask(this, scope_.token(), showCreateTaskDialog(container_, *add, projectId_, issue_)));
+  });
+  quickAdd_.pack_start(*add, false, false);
+}
+
+tessarel::platform::Future<void> TaskDetailBody::addingSubtask(
+    TaskDetailBody* self, tessarel::platform::CancellationToken alive,
+    tessarel::platform::Future<std::optional<std::shared_ptr<tessarel::LineItem>>> dialog) {
+  const std::optional<std::shared_ptr<tessarel::LineItem>> created = co_await dialog;
+  if (alive.isCancelled() || !created) co_return;
+  // The new child shows once the parent's detail is fetched again.
+  tessarel::platform::Future<void> refreshing =
+      self->container_.notifier(issueDetailProvider(self->issue_->id.value_or(""))).refresh();
+  co_await refreshing;
 }
 
 }  // namespace cadix

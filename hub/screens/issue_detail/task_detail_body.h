@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/async/cancellation_scope.h"
@@ -28,7 +29,7 @@ class MarkdownEditor;
 // writes now and closes once written (a failure keeps the editor open and says why); leaving the page writes what
 // waits. While the editor is open a new issue does not touch its text. Then the child list's heading
 // (LineItemTypeRules.childrenLabel, "task_detail_children_label"), "done / total" ("task_detail_children_count")
-// and SubIssuesBox. Main loop only; `container` outlives this.
+// and SubIssuesBox, then the quick add row for the parent's child types. Main loop only; `container` outlives this.
 class TaskDetailBody : public Gtk::Box {
  public:
   TaskDetailBody(tessarel::platform::ProviderContainer& container, std::shared_ptr<tessarel::LineItem> issue,
@@ -45,6 +46,10 @@ class TaskDetailBody : public Gtk::Box {
   void cancelEditing();
   void save();
   void showChildren();
+  void showQuickAdd();
+  [[nodiscard]] static tessarel::platform::Future<void> addingSubtask(
+      TaskDetailBody* self, tessarel::platform::CancellationToken alive,
+      tessarel::platform::Future<std::optional<std::shared_ptr<tessarel::LineItem>>> dialog);
   [[nodiscard]] static tessarel::platform::Future<void> saving(TaskDetailBody* self,
                                                                tessarel::platform::CancellationToken alive,
                                                                tessarel::platform::Future<void> written);
@@ -56,6 +61,9 @@ class TaskDetailBody : public Gtk::Box {
   std::string latest_;
   Gtk::Box description_{Gtk::ORIENTATION_VERTICAL, 8};
   Gtk::Box children_{Gtk::ORIENTATION_VERTICAL, 8};
+  // Outside the child list, which each new issue rebuilds: the row keeps its field, focus and type across a create.
+  Gtk::Box quickAdd_{Gtk::ORIENTATION_VERTICAL, 0};
+  std::string quickAddType_;
   MarkdownEditor* editor_ = nullptr;
   bool saving_ = false;
   tessarel::platform::CancellationScope scope_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace Gtk {
@@ -15,8 +16,15 @@ namespace cadix {
 // "cadix_toast". Nothing is shown when the view is under no overlay.
 void showInfoToast(Gtk::Widget& context, const std::string& message);
 void showSuccessToast(Gtk::Widget& context, const std::string& message);
+// The same, shown for `duration` instead of 4 s.
+void showSuccessToast(Gtk::Widget& context, const std::string& message, std::chrono::milliseconds duration);
 void showWarningToast(Gtk::Widget& context, const std::string& message);
 void showErrorToast(Gtk::Widget& context, const std::string& message);
+// The info bar for work under way ("Saving plan.pdf..."), with a spinner, shown for at most `duration`; the next
+// message of the view replaces it.
+void showProgressToast(Gtk::Widget& context, const std::string& message, std::chrono::milliseconds duration);
+// Takes the view's message bar away at once, if one is shown.
+void hideToast(Gtk::Widget& context);
 
 // The window showing the view is narrower than 768.
 [[nodiscard]] bool isMobile(const Gtk::Widget& context);

@@ -1571,8 +1571,9 @@ TEST_F(DevBackendTest, TheHubsCommentsDiaryThreadsAndProjectFilesComeFromTheSeed
   const auto client = signedInClient();
   const cadix::CadixCommentApi comments(client);
   const auto listed = runUntilComplete(comments.list("task-1002-3"), kBound);
-  ASSERT_EQ(listed.size(), 2u);
+  ASSERT_EQ(listed.size(), 3u);
   EXPECT_EQ(listed[1]->sender, "Priya Nair");
+  EXPECT_EQ(listed[2]->metadata.value("actorName", ""), "Lena Ward") << "the backend names this author";
 
   const auto thread = runUntilComplete(comments.diaryThread("dl-1002-1"), kBound);
   std::vector<cadix::CadixDiaryAudience> audiences;
@@ -1591,7 +1592,7 @@ TEST_F(DevBackendTest, TheHubsCommentsDiaryThreadsAndProjectFilesComeFromTheSeed
   std::vector<std::string> lines;
   for (const auto& row : rows) lines.push_back(row.name() + " | " + row.groupLabel.substr(0, 11));
   EXPECT_EQ(lines, (std::vector<std::string>{"Bathroom layout.pdf | Project", "Existing bathroom.png | Project",
-                                             "Membrane spec sheet.pdf | Task: Apply",
+                                             "First coat.jpg | Task: Apply", "Membrane spec sheet.pdf | Task: Apply",
                                              "Strip-out progress.jpg | Daily Log: ", "water-stain.jpg | Task: Water"}));
 
   // Each seeded file is a real object of the store, with the size and hash its record names.

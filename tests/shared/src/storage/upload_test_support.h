@@ -114,6 +114,14 @@ class FakeStoredFileRecords {
   std::shared_ptr<std::map<std::string, Json>> records_ = std::make_shared<std::map<std::string, Json>>();
 };
 
+// A real file of `contents` in the sandbox's "picked" folder, as a file picker hands one over.
+inline PlatformFile pickedSandboxFile(const std::string& name, const std::string& contents) {
+  const std::filesystem::path path = sandboxDir() / "picked" / name;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << contents;
+  return PlatformFile(path.string());
+}
+
 // Object storage on a fake object store of the backend, with the backend's stored-file records, installed while it
 // lives.
 struct FakeUploadStorage {
