@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,11 +13,14 @@
 #include "app/widgets/markdown_editor/markdown_text_view.h"
 #include "hub/features/project_hub/list/issue_detail_pane.h"
 #include "hub/providers/issue_detail_notifier.h"
+#include "hub/screens/project/tabs/files_tab.h"
 #include "hub/screens/project/tabs/scoped_tabbed_detail_view.h"
 #include "hub/widgets/markdown_editor.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/widgets/markdown_view.h"
 #include "tests/hub/app/cadix_module_window_test.h"
+#include "tests/shared/src/storage/upload_test_support.h"
+#include "tests/support/sandbox.h"
 
 namespace cadix::issue_scoped_pages_window_test {
 namespace {
@@ -257,6 +262,43 @@ TEST_F(IssueScopedPagesWindowTest, ThePaneShowsTheBodyForChildrenTheSprintOvervi
   ASSERT_TRUE(press("pane_retry"));
   ASSERT_TRUE(waitFor("sprint_overview"));
   screenshot("issue_pane_sprint.png");
+}
+
+// The project's files tab over an overlay, as the documents panel holds it, on a backend whose object store takes
+// uploads.
+TEST_F(IssueScopedPagesWindowTest, ThreeDroppedFilesWithOneUnsupportedWarnAboutItAndUploadTheOtherTwo) {
+  tessarel::test::FakeUploadStorage storage{backend_};
+  answer("/go-api/pm/projects/p1/files", R"({"files": []})");
+  answer("/go-api/pm/projects/p1/files", R"({"id": "new"})", 201, "POST");
+  answer("/go-api/assessment/p1/file/new/index", "{}", 202, "POST");
+  answer("/go-api/user/files", R"({"files": []})");
+  window_ = std::make_unique<Gtk::Window>();
+  window_->set_default_size(1280, 800);
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  auto* tab = Gtk::make_managed<FilesTab>(container_, "p1", std::nullopt);
+  overlay->add(*tab);
+  window_->add(*overlay);
+  window_->show_all();
+  ASSERT_TRUE(waitFor("files_empty_state"));
+  EXPECT_TRUE(shows("files_empty_state", "No project files yet"));
+  screenshot("files_tab_empty_1280.png");
+  std::vector<std::string> paths;
+  for (const std::string name : {"plan.pdf", "tool.exe", "site.jpg"}) {
+    const std::filesystem::path path = test::sandboxDir() / "dropped" / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << "bytes of " << name;
+    paths.push_back(path.string());
+  }
+  tab->uploadDropped(paths);
+  ASSERT_TRUE(find("cadix_toast")) << "the warning comes before any upload ends";
+  std::string warning;
+  for (const std::string& text : textsUnder("cadix_toast")) warning += text + "|";
+  EXPECT_NE(warning.find("tool.exe"), std::string::npos) << warning;
+  ASSERT_TRUE(test::runLoopUntil([this] { return shows("cadix_toast", "Uploaded 2 files."); }));
+  std::vector<std::string> names;
+  for (const std::string& body : bodiesSent("POST", "/go-api/pm/projects/p1/files"))
+    names.push_back(Json::parse(body).value("name", ""));
+  EXPECT_EQ(names, (std::vector<std::string>{"plan.pdf", "site.jpg"}));
 }
 
 }  // namespace

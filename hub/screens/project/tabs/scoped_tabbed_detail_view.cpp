@@ -11,6 +11,7 @@
 #include "hub/providers/scoped_issue_tabs.h"
 #include "hub/screens/issue_detail/issue_detail_parts.h"
 #include "hub/screens/project/tabs/board_tab.h"
+#include "hub/screens/project/tabs/files_tab.h"
 #include "hub/screens/project/tabs/flow_tab.h"
 #include "hub/widgets/issue_badges.h"
 #include "platform/state/async_value.h"
@@ -76,7 +77,7 @@ ScopedTabbedDetailView::ScopedTabbedDetailView(platform::ProviderContainer& cont
   const auto tabs = scopedTabs();
   for (std::size_t i = 0; i < tabs.size(); ++i) notebook_.append_page(*pages[i], *scopedTabLabel(tabs[i]));
   ganttPage_.pack_start(*scopedPendingPage("Gantt", "scoped_gantt_pending"), true, true);
-  filesPage_.pack_start(*scopedPendingPage("Files", "scoped_files_pending"), true, true);
+  filesPage_.pack_start(*Gtk::make_managed<FilesTab>(container_, projectId_, rootId_), true, true);
   add(notebook_);
   auto* fabRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   fabRow->pack_start(*tessarel::makeMaterialIcon("add", 18), false, false);
