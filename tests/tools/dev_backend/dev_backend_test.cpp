@@ -1640,7 +1640,8 @@ TEST_F(DevBackendTest, HubCommentsAttachmentsAndProjectFilesAreAddedAttachedAndR
   runUntilComplete(files.attachExisting({"file-1001-1"}), kBound);
   const auto after = runUntilComplete(files.list(), kBound);
   EXPECT_EQ(after.size(), before + 2);
-  EXPECT_EQ(std::ranges::count_if(after, [](const auto& row) { return row.groupLabel == "Project"; }), 3);
+  EXPECT_EQ(std::ranges::count_if(after, [](const auto& row) { return row.groupLabel == "Project"; }), 4)
+      << "the seeded report and elevation, then the two added";
 }
 
 TEST_F(DevBackendTest, CompanyMembersChangeRoleLeaveAndJoinAtOnceOnlyFromTheInvitersDomain) {
