@@ -3,17 +3,15 @@
 #include <utility>
 
 #include "app/widgets/files/existing_file_source_actions.h"
-#include "hub/models/file_preview_item.h"
 #include "hub/models/project_file_entry.h"
 #include "hub/models/scoped_attachments_key.h"
 #include "hub/providers/files_tab_controller.h"
 #include "hub/providers/project_files_notifier.h"
 #include "hub/providers/scoped_attachments_notifier.h"
 #include "hub/shared/cadix/cadix_attachment_picker.h"
-#include "hub/shared/cadix/cadix_config_scope.h"
+#include "hub/shared/cadix/cadix_file_preview_route.h"
 #include "hub/shared/cadix/cadix_toasts.h"
 #include "platform/async/owned_work.h"
-#include "platform/router/navigator.h"
 #include "platform/state/async_value.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/files/platform_file.h"
@@ -40,15 +38,6 @@ tessarel::FilesData filesTabData(const Rows& rows) {
   tessarel::FilesData data;
   data.sections.push_back(std::move(section));
   return data;
-}
-
-void openFilesTabPreview(Gtk::Widget& context, const tessarel::FilesEntry& entry) {
-  std::optional<FilePreviewItem> item;
-  if (const tessarel::AssessmentFile* file = entry.file()) item = FilePreviewItem::fromAssessmentFile(*file);
-  if (const tessarel::AssessmentImage* image = entry.image()) item = FilePreviewItem::fromAssessmentImage(*image);
-  if (!item || !item->s3Object) return;
-  platform::Navigator::of(context).push(CadixConfigScope::of(context).resolve("/file-preview"),
-                                        std::make_shared<FilePreviewItem>(std::move(*item)));
 }
 
 }  // namespace
@@ -117,7 +106,7 @@ void FilesTab::buildView(std::set<std::string> attached) {
     }(this, scope_.token());
   };
   callbacks.onFilesDropped = [this](std::vector<std::string> paths) { uploadDropped(std::move(paths)); };
-  callbacks.onOpenEntry = openFilesTabPreview;
+  callbacks.onOpenEntry = openCadixFilePreview;
   callbacks.onRefresh = [this] { return controller_->refresh(); };
   callbacks.onMessage = [this](const std::string& text, bool isError) {
     if (isError) {
