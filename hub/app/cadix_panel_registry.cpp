@@ -105,13 +105,13 @@ void ensureCadixPanelsRegistered() {
                       body->show_all();
                       return body;
                     });
-  registerPanelBody(panelRegistryKey(PanelKind::documents), [](Gtk::Widget&, tessarel::platform::ProviderContainer&,
-                                                               const PanelRequestPtr& request) {
-    auto* body =
-        Gtk::make_managed<ProjectDocumentsBody>(std::static_pointer_cast<const ProjectDocumentsInspector>(request));
-    body->show_all();
-    return static_cast<Gtk::Widget*>(body);
-  });
+  registerPanelBody(panelRegistryKey(PanelKind::documents),
+                    [](Gtk::Widget&, tessarel::platform::ProviderContainer& container, const PanelRequestPtr& request) {
+                      auto* body = Gtk::make_managed<ProjectDocumentsBody>(
+                          container, std::static_pointer_cast<const ProjectDocumentsInspector>(request));
+                      body->show_all();
+                      return static_cast<Gtk::Widget*>(body);
+                    });
   registerPanelBody(panelRegistryKey(PanelKind::dailyLog),
                     [](Gtk::Widget&, tessarel::platform::ProviderContainer& container, const PanelRequestPtr& request) {
                       auto* body = Gtk::make_managed<DailyLogInspectorBody>(

@@ -15,6 +15,7 @@
 #include "hub/screens/cadix_settings_screen.h"
 #include "hub/screens/file_preview_screen.h"
 #include "hub/screens/issue_detail/issue_detail_screen.h"
+#include "hub/screens/project/tabs/scoped_tabbed_detail_view.h"
 #include "hub/screens/user_files_screen.h"
 #include "hub/shared/cadix/cadix_config_scope.h"
 #include "platform/router/router_view.h"
@@ -171,10 +172,10 @@ std::vector<Route> buildCadixRoutes(std::shared_ptr<const CadixConfig> config,
       [&container, config](const RouteState& state) -> Gtk::Widget* {
         // Outside the shell, so the page carries the module's configuration for the issues it opens.
         auto* scope = Gtk::make_managed<CadixConfigScope>(config);
-        scope->pack_start(
-            *Gtk::make_managed<IssueDetailScreen>(container, state.pathParameter("projectId").value_or(""),
-                                                  state.pathParameter("issueId").value_or("")),
-            true, true);
+        scope->pack_start(*Gtk::make_managed<IssueDetailScreen>(
+                              container, state.pathParameter("projectId").value_or(""),
+                              state.pathParameter("issueId").value_or(""), makeScopedTabbedDetailView),
+                          true, true);
         return scope;
       },
       [](const RouteState& state) { return "issue_" + state.pathParameter("issueId").value_or(""); }));

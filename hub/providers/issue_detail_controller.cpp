@@ -7,7 +7,9 @@
 
 #include "hub/providers/issue_detail_notifier.h"
 #include "hub/providers/issue_notifier.h"
+#include "hub/providers/issue_write_queue.h"
 #include "hub/utils/assignee_diff.h"
+#include "hub/utils/issue_metadata.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/container_ref_provider.h"
@@ -79,7 +81,36 @@ Future<void> linking(platform::Ref ref, std::string issueId, Future<bool> writin
   container.invalidateFamily(issueProvider);
 }
 
+enum class DescriptionPart { sprintGoal, visibleText };
+
+// Behind the issue's earlier writes, so the body carries what they stored.
+Future<bool> writingDescriptionPart(platform::Ref ref, std::string issueId, DescriptionPart part, std::string text,
+                                    ToastSlot toast) {
+  Future<void> settled =
+      ref.container().read(issueWriteQueueProvider)->run(issueId, [] { return Future<void>::ready(); });
+  co_await settled;
+  if (!ref.mounted()) co_return false;
+  const Issue shown = heldIssue(ref.container(), issueId);
+  if (!shown) co_return true;
+  std::string description = part == DescriptionPart::sprintGoal ? descriptionWithSprintGoal(shown->description, text)
+                                                                : descriptionWithVisibleText(shown->description, text);
+  Future<bool> writing = writingDetail(ref, std::move(issueId), Json{{"description", std::move(description)}},
+                                       std::nullopt, "Failed to update task: ", std::move(toast));
+  co_return co_await writing;
+}
+
 }  // namespace
+
+std::string descriptionWithSprintGoal(const std::optional<std::string>& description, const std::string& goal) {
+  IssueMetadata metadata = IssueMetadata::parse(description);
+  const std::string trimmed(tessarel::trimText(goal));
+  metadata.sprintGoal = trimmed.empty() ? std::nullopt : std::optional<std::string>(trimmed);
+  return metadata.embed(IssueMetadata::stripMeta(description));
+}
+
+std::string descriptionWithVisibleText(const std::optional<std::string>& description, const std::string& visibleText) {
+  return IssueMetadata::parse(description).embed(std::string(tessarel::trimText(visibleText)));
+}
 
 std::vector<Issue> dependencyCandidates(const std::vector<Issue>& projectIssues, const tessarel::LineItem& issue) {
   std::set<std::string> excluded;
@@ -174,6 +205,16 @@ Future<bool> IssueDetailController::saveName(std::string text) {
   const std::string name(tessarel::trimText(text));
   if (name.empty()) return Future<bool>::ready(true);
   return write(Json{{"name", name}}, std::nullopt, "Failed to update task: ");
+}
+
+Future<bool> IssueDetailController::saveSprintGoal(std::string goal) {
+  return writingDescriptionPart(container_.read(platform::containerRefProvider), issueId_, DescriptionPart::sprintGoal,
+                                std::move(goal), toast_);
+}
+
+Future<bool> IssueDetailController::saveVisibleDescription(std::string text) {
+  return writingDescriptionPart(container_.read(platform::containerRefProvider), issueId_, DescriptionPart::visibleText,
+                                std::move(text), toast_);
 }
 
 Future<void> IssueDetailController::addDependency(Issue dependency) {

@@ -26,6 +26,14 @@ namespace cadix {
 [[nodiscard]] std::vector<std::shared_ptr<tessarel::LineItem>> dependencyCandidates(
     const std::vector<std::shared_ptr<tessarel::LineItem>>& projectIssues, const tessarel::LineItem& issue);
 
+// The description with the sprint goal set to the trimmed `goal` (removed when blank): the visible text and every
+// other metadata field stay as stored.
+[[nodiscard]] std::string descriptionWithSprintGoal(const std::optional<std::string>& description,
+                                                    const std::string& goal);
+// The trimmed `visibleText` with the stored metadata block, the empty block ("{}") when there is none.
+[[nodiscard]] std::string descriptionWithVisibleText(const std::optional<std::string>& description,
+                                                     const std::string& visibleText);
+
 // The edits of the issue page and its body: each one write through the issue's detail state (updateField, so behind
 // the issue's earlier writes in IssueWriteQueue); the answer becomes the shown issue. A choice that changes nothing
 // sends nothing. A failed write is logged and shown through the error toast while this controller lives ("Failed to
@@ -63,6 +71,11 @@ class IssueDetailController {
   [[nodiscard]] tessarel::platform::Future<void> saveDates(tessarel::Json set, tessarel::Json remove);
   // The trimmed name, sent even when unchanged. True when the editor may close: written, or blank (nothing sent).
   [[nodiscard]] tessarel::platform::Future<bool> saveName(std::string text);
+  // The description with the new sprint goal or the new visible text. Each waits for the issue's earlier writes and
+  // builds its body from the record they left, so a goal saved behind a description save keeps that text. True when
+  // written or when no issue is held (nothing sent).
+  [[nodiscard]] tessarel::platform::Future<bool> saveSprintGoal(std::string goal);
+  [[nodiscard]] tessarel::platform::Future<bool> saveVisibleDescription(std::string text);
   // {"set": {"dependencyLineItems": [{"id": ...}]}}; a remove sends an empty "set" beside the "remove". On success
   // the shown list has the change and the detail and the project lists fetch again; on failure it is unchanged.
   [[nodiscard]] tessarel::platform::Future<void> addDependency(Issue dependency);

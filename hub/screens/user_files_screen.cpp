@@ -5,11 +5,9 @@
 #include <utility>
 #include <variant>
 
-#include "hub/models/file_preview_item.h"
 #include "hub/shared/cadix/cadix_attachment_picker.h"
-#include "hub/shared/cadix/cadix_config_scope.h"
+#include "hub/shared/cadix/cadix_file_preview_route.h"
 #include "hub/shared/cadix/cadix_toasts.h"
-#include "platform/router/navigator.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/api/auth_controller_seam.h"
@@ -63,14 +61,7 @@ void UserFilesScreen::buildLevel() {
                                                     .dropHint = "Drag and drop files here, or click to browse",
                                                     .maxWidth = 720}};
   tessarel::FilesCallbacks& callbacks = options.callbacks;
-  callbacks.onOpenEntry = [](Gtk::Widget& context, const FilesEntry& entry) {
-    std::optional<FilePreviewItem> item;
-    if (const AssessmentFile* file = entry.file()) item = FilePreviewItem::fromAssessmentFile(*file);
-    if (const tessarel::AssessmentImage* image = entry.image()) item = FilePreviewItem::fromAssessmentImage(*image);
-    if (!item || !item->s3Object) return;
-    platform::Navigator::of(context).push(CadixConfigScope::of(context).resolve("/file-preview"),
-                                          std::make_shared<FilePreviewItem>(std::move(*item)));
-  };
+  callbacks.onOpenEntry = openCadixFilePreview;
   callbacks.onRefresh = [this] { return container_.notifier(tessarel::userFilesProvider).refresh(); };
   callbacks.onMessage = [this](const std::string& text, bool isError) { say(text, isError); };
   if (options.capabilities.canUpload) {

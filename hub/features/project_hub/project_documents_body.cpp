@@ -6,17 +6,16 @@
 #include <utility>
 
 #include "hub/models/panel_request.h"
-#include "hub/shared/cadix/cadix_view_frame.h"
+#include "hub/screens/project/tabs/files_tab.h"
 
 namespace cadix {
 
-ProjectDocumentsBody::ProjectDocumentsBody(std::shared_ptr<const ProjectDocumentsInspector> request)
+ProjectDocumentsBody::ProjectDocumentsBody(tessarel::platform::ProviderContainer& container,
+                                           std::shared_ptr<const ProjectDocumentsInspector> request)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), request_(std::move(request)) {
   set_name("ProjectDocumentsBody");
-  // The project's files tab takes this place and this key.
-  auto* files = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  auto* files = Gtk::make_managed<FilesTab>(container, request_->projectId, std::nullopt);
   files->set_name("project_documents_" + request_->projectId);
-  files->pack_start(*Gtk::make_managed<CadixViewPending>("Files"), true, true);
   pack_start(*files, true, true);
 }
 

@@ -52,15 +52,6 @@ using Role = IssueText::Role;
 
 constexpr int kSidebarLabelWidth = 80;
 
-// What a picker chose, handed on while the body lives; a dismissal changes nothing.
-template <class T, class F>
-Future<void> afterIssuePick(Future<std::optional<T>> picked, platform::CancellationToken alive, F then) {
-  const std::optional<T> choice = co_await picked;
-  if (alive.isCancelled() || !choice) co_return;
-  Future<void> writing = then(*choice);
-  co_await writing;
-}
-
 // A name that was written, or blank, closes the editor; a failed one stays in it.
 template <class F>
 Future<void> afterNameSaved(Future<bool> written, platform::CancellationToken alive, F close) {

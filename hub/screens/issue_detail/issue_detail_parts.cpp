@@ -1,6 +1,7 @@
 #include "hub/screens/issue_detail/issue_detail_parts.h"
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 
 #include <utility>
 
@@ -110,6 +111,27 @@ Gtk::Button* makeIssueAddButton(const std::string& text, const std::string& name
   button->set_name(name);
   button->set_valign(Gtk::ALIGN_CENTER);
   return button;
+}
+
+Gtk::Widget* makeIssueLoadFailure(const std::string& text, const std::string& textName, const std::string& retryName,
+                                  std::function<void()> retry) {
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  column->set_halign(Gtk::ALIGN_CENTER);
+  auto* icon = Gtk::make_managed<Gtk::Label>();
+  tessarel::followScreenTheme(*icon, [icon](const tessarel::ThemeData& theme) {
+    icon->set_markup(tessarel::materialIconMarkup("error_outline", 40, theme.colorScheme.error));
+  });
+  column->pack_start(*icon, false, false);
+  auto* label = Gtk::make_managed<IssueText>(text, IssueText::Role::body, textName);
+  label->set_justify(Gtk::JUSTIFY_CENTER);
+  column->pack_start(*label, false, false);
+  auto* button = Gtk::make_managed<Gtk::Button>("Retry");
+  button->set_name(retryName);
+  button->get_style_context()->add_class("suggested-action");
+  button->set_halign(Gtk::ALIGN_CENTER);
+  button->signal_clicked().connect(std::move(retry));
+  column->pack_start(*button, false, false);
+  return column;
 }
 
 void clearIssueBox(Gtk::Box& box) {

@@ -4,8 +4,12 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "platform/async/cancellation_scope.h"
+#include "platform/async/future.h"
 #include "shared/src/widgets/decorated_box.h"
 
 // The small views the issue page's sections share. Main loop only.
@@ -54,10 +58,25 @@ class IssueListBox : public tessarel::DecoratedBox {
 // A compact outlined button with an add icon and `text`.
 [[nodiscard]] Gtk::Button* makeIssueAddButton(const std::string& text, const std::string& name);
 
+// The failure of a load, centred: an error icon, `text` ("issue_detail_error_text" or another `textName`) and a filled
+// "Retry" named `retryName` that runs `retry`.
+[[nodiscard]] Gtk::Widget* makeIssueLoadFailure(const std::string& text, const std::string& textName,
+                                                const std::string& retryName, std::function<void()> retry);
+
 // Removes every child of `box`; a managed child goes with it.
 void clearIssueBox(Gtk::Box& box);
 
 // Pushes the issue's page (under the module's base path) onto the navigator of `from`, so Back returns.
 void openIssuePage(Gtk::Widget& from, const std::string& projectId, const std::string& issueId);
+
+// What a picker chose, handed on while its view lives (`alive`); a dismissal changes nothing. `then` gives the write.
+template <class T, class F>
+tessarel::platform::Future<void> afterIssuePick(tessarel::platform::Future<std::optional<T>> picked,
+                                                tessarel::platform::CancellationToken alive, F then) {
+  const std::optional<T> choice = co_await picked;
+  if (alive.isCancelled() || !choice) co_return;
+  tessarel::platform::Future<void> writing = then(*choice);
+  co_await writing;
+}
 
 }  // namespace cadix

@@ -63,6 +63,19 @@ std::string issuePageTitle(const tessarel::LineItem& issue) {
   return issue.name && !issue.name->empty() ? *issue.name : "Issue";
 }
 
+std::string issuePageTitle(const tessarel::LineItem& issue, IssuePageKind kind) {
+  if (issue.name && !issue.name->empty()) return *issue.name;
+  switch (kind) {
+    case IssuePageKind::tabbedView:
+      return "Details";
+    case IssuePageKind::sprintLeaf:
+      return "Sprint";
+    case IssuePageKind::body:
+      break;
+  }
+  return "Issue";
+}
+
 std::string relatedIssueName(const tessarel::LineItem& issue) {
   return issue.name && !issue.name->empty() ? *issue.name : "Unnamed";
 }

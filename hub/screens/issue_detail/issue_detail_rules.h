@@ -44,6 +44,9 @@ struct ChildProgress {
 // "Unnamed issue" for an issue without a name; the page's title falls back to "Issue".
 [[nodiscard]] std::string issueNameText(const tessarel::LineItem& issue);
 [[nodiscard]] std::string issuePageTitle(const tessarel::LineItem& issue);
+// The title of the page that shows the issue as `kind`: the name, else "Details" for the tabbed view, "Sprint" for a
+// sprint's page and "Issue" for the body.
+[[nodiscard]] std::string issuePageTitle(const tessarel::LineItem& issue, IssuePageKind kind);
 // A related issue's row text: its name or "Unnamed".
 [[nodiscard]] std::string relatedIssueName(const tessarel::LineItem& issue);
 

@@ -8,15 +8,19 @@
 #include <utility>
 
 #include "hub/providers/issue_detail_notifier.h"
+#include "hub/providers/scoped_issue_tabs.h"
 #include "hub/screens/issue_detail/issue_detail_body.h"
 #include "hub/screens/issue_detail/issue_detail_parts.h"
+#include "hub/screens/issue_detail/sprint_overview_tab.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "platform/state/async_value.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/models/line_item_type.h"
 #include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -42,8 +46,12 @@ std::string frameNameOf(IssuePageKind kind) {
 
 }  // namespace
 
-IssueDetailScreen::IssueDetailScreen(platform::ProviderContainer& container, std::string projectId, std::string issueId)
-    : container_(container), projectId_(std::move(projectId)), issueId_(std::move(issueId)) {
+IssueDetailScreen::IssueDetailScreen(platform::ProviderContainer& container, std::string projectId, std::string issueId,
+                                     ScopedPageBuilder scopedPage)
+    : container_(container),
+      projectId_(std::move(projectId)),
+      issueId_(std::move(issueId)),
+      scopedPage_(std::move(scopedPage)) {
   set_name("issue_detail_screen");
   bar_.set_border_width(6);
   // Shown by the state alone: there is no bar while the issue first loads.
@@ -60,6 +68,7 @@ IssueDetailScreen::IssueDetailScreen(platform::ProviderContainer& container, std
   title_.set_ellipsize(Pango::ELLIPSIZE_END);
   title_.get_style_context()->add_class("title");
   bar_.pack_start(title_, true, true);
+  bar_.pack_end(barEnd_, false, false);
   bar_.show_all_children();
   page_.pack_start(bar_, false, false);
   page_.pack_start(content_, true, true);
@@ -81,25 +90,11 @@ IssueDetailScreen::IssueDetailScreen(platform::ProviderContainer& container, std
           }
         }
         if (state.hasError()) {
-          auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-          column->set_halign(Gtk::ALIGN_CENTER);
-          auto* icon = Gtk::make_managed<Gtk::Label>();
-          tessarel::followScreenTheme(*icon, [icon](const tessarel::ThemeData& theme) {
-            icon->set_markup(tessarel::materialIconMarkup("error_outline", 40, theme.colorScheme.error));
-          });
-          column->pack_start(*icon, false, false);
-          auto* text = Gtk::make_managed<IssueText>(tessarel::describeException(state.error()->exception).text,
-                                                    IssueText::Role::body, "issue_detail_error_text");
-          text->set_justify(Gtk::JUSTIFY_CENTER);
-          column->pack_start(*text, false, false);
-          auto* retry = Gtk::make_managed<Gtk::Button>("Retry");
-          retry->set_name("issue_detail_retry");
-          retry->get_style_context()->add_class("suggested-action");
-          retry->set_halign(Gtk::ALIGN_CENTER);
-          retry->signal_clicked().connect(
+          Gtk::Widget* failure = makeIssueLoadFailure(
+              tessarel::describeException(state.error()->exception).text, "issue_detail_error_text",
+              "issue_detail_retry",
               [this] { platform::spawn(scope_, container_.notifier(issueDetailProvider(issueId_)).refresh()); });
-          column->pack_start(*retry, false, false);
-          showMessage("Issue", *column);
+          showMessage("Issue", *failure);
           return;
         }
         clearContent();
@@ -117,7 +112,9 @@ IssueDetailScreen::~IssueDetailScreen() = default;
 
 void IssueDetailScreen::clearContent() {
   clearIssueBox(content_);
+  tessarel::discardChildren(barEnd_);
   body_ = nullptr;
+  sprint_ = nullptr;
   kind_.reset();
 }
 
@@ -132,20 +129,41 @@ void IssueDetailScreen::showMessage(const std::string& title, Gtk::Widget& conte
 
 void IssueDetailScreen::showIssue(const Issue& issue) {
   const IssuePageKind kind = issuePageKindFor(*issue);
-  title_.set_text(issuePageTitle(*issue));
+  title_.set_text(issuePageTitle(*issue, kind));
   bar_.show();
-  if (body_ && kind_ == kind) {
-    body_->update(issue);
+  if (kind_ == kind && (body_ || sprint_)) {
+    if (body_) body_->update(issue);
+    if (sprint_) sprint_->update(issue);
     return;
   }
   clearContent();
   kind_ = kind;
-  auto* frame = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  frame->set_name(frameNameOf(kind));
-  frame->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
-  body_ = Gtk::make_managed<IssueDetailBody>(container_, issue, issueId_, projectId_);
-  frame->pack_start(*body_, true, true);
-  content_.pack_start(*frame, true, true);
+  const bool sprint = tessarel::LineItemType::fromString(issue->lineItemType) == tessarel::LineItemType::SPRINT;
+  Gtk::Widget* overview = nullptr;
+  if (sprint && kind != IssuePageKind::body) {
+    sprint_ = Gtk::make_managed<SprintOverviewTab>(container_, issue, projectId_);
+    overview = sprint_;
+  } else {
+    body_ = Gtk::make_managed<IssueDetailBody>(container_, issue, issueId_, projectId_);
+    overview = body_;
+  }
+  if (kind != IssuePageKind::body) {
+    Gtk::Button* refresh = tessarel::makeIconButton(*tessarel::makeMaterialIcon("refresh", 20), "Refresh");
+    refresh->set_name((kind == IssuePageKind::tabbedView ? "refresh_scoped_" : "refresh_sprint_leaf_") + issueId_);
+    refresh->signal_clicked().connect([this] { refreshScopedIssue(scope_, container_, issueId_, projectId_); });
+    barEnd_.pack_start(*refresh, false, false);
+    barEnd_.show_all();
+  }
+  Gtk::Widget* page = nullptr;
+  if (kind == IssuePageKind::tabbedView && scopedPage_) page = scopedPage_(container_, issue, projectId_, *overview);
+  if (!page) {
+    auto* frame = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    frame->set_name(frameNameOf(kind));
+    frame->pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
+    frame->pack_start(*overview, true, true);
+    page = frame;
+  }
+  content_.pack_start(*page, true, true);
   content_.show_all();
 }
 

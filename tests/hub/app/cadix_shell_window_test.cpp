@@ -533,7 +533,7 @@ TEST_F(CadixShellWindowTest, TheProjectDocumentsBodyTakesSeventyTwoHundredthsOfT
   EXPECT_EQ(height, 720);
   Gtk::Widget* files = test::findWidgetByName(*body, "project_documents_p1");
   ASSERT_NE(files, nullptr);
-  EXPECT_EQ(labelText(files, "cadix_view_pending_label"), "FILES");
+  EXPECT_NE(test::findWidgetByName(*files, "files_view"), nullptr) << "the project's files tab";
   resize(1400, 800);
   body = find("ProjectDocumentsBody");
   ASSERT_NE(body, nullptr);

@@ -212,5 +212,54 @@ TEST_F(IssueDetailControllerTest, NothingIsShownOnceTheControllerWent) {
   EXPECT_TRUE(toasts.empty());
 }
 
+TEST_F(IssueDetailControllerTest, TheSprintGoalKeepsEveryOtherMetadataFieldAndTheVisibleTextKeepsTheBlock) {
+  const struct {
+    const char* label;
+    std::optional<std::string> stored;
+    const char* goal;
+    const char* sent;
+  } goals[] = {
+      {"no description", std::nullopt, " Ship it ", "<!-- cadix-meta\n{\"sprintGoal\":\"Ship it\"}\ncadix-meta -->"},
+      {"a blank goal removes it", "Text\n<!-- cadix-meta\n{\"sprintGoal\":\"Old\"}\ncadix-meta -->", "  ",
+       "Text\n<!-- cadix-meta\n{}\ncadix-meta -->"},
+      {"bug, story and epic fields stay",
+       "Text\n<!-- cadix-meta\n{\"severity\":\"MAJOR\",\"userStoryAs\":\"a roofer\",\"epicGoal\":\"Dry\","
+       "\"epicColorArgb\":42}\ncadix-meta -->",
+       "Goal",
+       "Text\n<!-- cadix-meta\n{\"severity\":\"MAJOR\",\"userStoryAs\":\"a roofer\",\"sprintGoal\":\"Goal\","
+       "\"epicGoal\":\"Dry\",\"epicColorArgb\":42}\ncadix-meta -->"},
+  };
+  for (const auto& c : goals) EXPECT_EQ(descriptionWithSprintGoal(c.stored, c.goal), c.sent) << c.label;
+  const struct {
+    const char* label;
+    std::optional<std::string> stored;
+    const char* text;
+    const char* sent;
+  } texts[] = {
+      {"no block gets the empty one", "Old text", " New text ", "New text\n<!-- cadix-meta\n{}\ncadix-meta -->"},
+      {"the block stays", "Old\n<!-- cadix-meta\n{\"sprintGoal\":\"G\"}\ncadix-meta -->", "New",
+       "New\n<!-- cadix-meta\n{\"sprintGoal\":\"G\"}\ncadix-meta -->"},
+      {"an emptied text keeps the block alone", "Old", "", "<!-- cadix-meta\n{}\ncadix-meta -->"},
+  };
+  for (const auto& c : texts) EXPECT_EQ(descriptionWithVisibleText(c.stored, c.text), c.sent) << c.label;
+}
+
+TEST_F(IssueDetailControllerTest, AGoalSavedBehindADescriptionSaveCarriesTheNewText) {
+  auto describing = controller->saveVisibleDescription("Gutters first");
+  auto aiming = controller->saveSprintGoal("Dry roof");
+  EXPECT_TRUE(runUntilComplete(std::move(describing)));
+  EXPECT_TRUE(runUntilComplete(std::move(aiming)));
+  const std::vector<std::string> bodies = sent("PUT");
+  ASSERT_EQ(bodies.size(), 2u);
+  EXPECT_EQ(Json::parse(bodies[0])["set"]["description"], "Gutters first\n<!-- cadix-meta\n{}\ncadix-meta -->");
+  EXPECT_EQ(Json::parse(bodies[1])["set"]["description"],
+            "Gutters first\n<!-- cadix-meta\n{\"sprintGoal\":\"Dry roof\"}\ncadix-meta -->")
+      << "built from the record the first write left";
+  failing = true;
+  EXPECT_FALSE(runUntilComplete(controller->saveSprintGoal("Other")));
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_EQ(toasts[0].rfind("Failed to update task: ", 0), 0u) << toasts[0];
+}
+
 }  // namespace
 }  // namespace cadix::issue_detail_controller_test

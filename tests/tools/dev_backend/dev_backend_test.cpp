@@ -1705,7 +1705,8 @@ TEST_F(DevBackendTest, HubCommentsAttachmentsAndProjectFilesAreAddedAttachedAndR
   runUntilComplete(files.attachExisting({"file-1001-1"}), kBound);
   const auto after = runUntilComplete(files.list(), kBound);
   EXPECT_EQ(after.size(), before + 2);
-  EXPECT_EQ(std::ranges::count_if(after, [](const auto& row) { return row.groupLabel == "Project"; }), 3);
+  EXPECT_EQ(std::ranges::count_if(after, [](const auto& row) { return row.groupLabel == "Project"; }), 4)
+      << "the seeded report and elevation, then the two added";
 }
 
 TEST_F(DevBackendTest, CompanyMembersChangeRoleLeaveAndJoinAtOnceOnlyFromTheInvitersDomain) {
@@ -3262,6 +3263,25 @@ TEST_F(DevBackendTest, TheIssueDetailPathNestsParentsChildrenAndDependenciesAndA
       runUntilComplete(cadix::updateIssueDetail(client, "task-3001-downpipe-flush", removed), kBound).issue;
   EXPECT_EQ(unlinked->dependencyLineItems.size(), 2u);
   EXPECT_FALSE(unlinked->description);
+}
+
+// The files the scoped page of the storm sprint shows: its own plan, a quote on a task below it and the project's
+// elevation image, each a stored object.
+TEST_F(DevBackendTest, TheStormProjectsFilesHoldTheSprintsOwnPlanAChildTasksQuoteAndAnImage) {
+  const auto client = signedInClient();
+  auto rows = runUntilComplete(cadix::CadixProjectFilesApi(client, "prj-3001").list(), kBound);
+  std::map<std::string, std::string> owners;
+  for (const auto& row : rows) owners[row.name()] = row.ownerId.value_or("") + " | " + row.groupLabel;
+  EXPECT_EQ(owners["Sprint plan.pdf"], "sprint-3001-1 | Task: Storm repairs sprint 1");
+  EXPECT_EQ(owners["Ridge capping quote.pdf"], "task-3001-2 | Task: Replace ridge capping");
+  EXPECT_EQ(owners["Front elevation.png"], "prj-3001 | Project");
+  for (const auto& row : rows) {
+    const auto* image = std::get_if<std::shared_ptr<AssessmentImage>>(&row.file);
+    if (!image || row.name() != "Front elevation.png") continue;
+    const platform::Bytes bytes =
+        runUntilComplete(storage->s3().getObject((*image)->image->bucket, (*image)->image->key), kBound);
+    EXPECT_GT(bytes.size(), 8u);
+  }
 }
 
 }  // namespace

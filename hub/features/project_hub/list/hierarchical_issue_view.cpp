@@ -201,17 +201,17 @@ void HierarchicalIssueView::rebuild() {
         state_.resizePane(dx, layoutWidth());
         rebuildLater_.request();
       });
-      std::string name;
-      for (const auto& issue : *state_.issues()) {
-        if (issue && issue->id == paneFor) name = issue->name.value_or("");
-      }
-      auto* pane = Gtk::make_managed<IssueDetailPane>(paneFor, name, [this] {
-        state_.closePane();
-        rebuildLater_.request();
-      });
       auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
       holder->set_name("pane_holder");
-      holder->pack_start(*pane, true, true);
+      if (options_.container) {
+        holder->pack_start(
+            *Gtk::make_managed<IssueDetailPane>(*options_.container, paneFor, state_.paneProjectId().value_or(""),
+                                                [this] {
+                                                  state_.closePane();
+                                                  rebuildLater_.request();
+                                                }),
+            true, true);
+      }
       paneSlot_.pack_start(*divider, Gtk::PACK_SHRINK);
       paneSlot_.pack_start(*holder, Gtk::PACK_SHRINK);
     }

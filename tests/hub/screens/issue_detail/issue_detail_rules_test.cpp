@@ -83,6 +83,10 @@ TEST(IssueDetailRulesTest, ProgressCountsDirectChildrenAndTheTextsFallBack) {
   const auto bare = issueOf({{"id", "n"}});
   EXPECT_EQ(issueNameText(*bare), "Unnamed issue");
   EXPECT_EQ(issuePageTitle(*bare), "Issue");
+  EXPECT_EQ(issuePageTitle(*bare, IssuePageKind::tabbedView), "Details");
+  EXPECT_EQ(issuePageTitle(*bare, IssuePageKind::sprintLeaf), "Sprint");
+  EXPECT_EQ(issuePageTitle(*bare, IssuePageKind::body), "Issue");
+  EXPECT_EQ(issuePageTitle(*issueOf({{"id", "s"}, {"name", "Sprint 4"}}), IssuePageKind::sprintLeaf), "Sprint 4");
   EXPECT_EQ(relatedIssueName(*bare), "Unnamed");
   EXPECT_EQ(issueTypeText(*bare), "TASK");
   EXPECT_TRUE(issueTracksTime(*bug));

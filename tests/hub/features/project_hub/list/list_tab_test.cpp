@@ -193,6 +193,9 @@ TEST_F(ListTabTest, AWideListFiltersSelectsAndOpensAndResizesThePane) {
   settleLayout();
   EXPECT_EQ(shownRows().size(), 5u);
 
+  backend_.on("GET", "/go-api/pm/issues/B", [](const FakeRequest&) {
+    return FakeResponse{.status = 200, .body = R"({"id":"B","name":"Leak in bay 2","lineItemType":"BUG"})"};
+  });
   clickCard("B");
   ASSERT_TRUE(settle("pane_B"));
   settleLayout();
@@ -203,7 +206,8 @@ TEST_F(ListTabTest, AWideListFiltersSelectsAndOpensAndResizesThePane) {
         << "the pane's issue is marked in the primary colour";
   }
   settleLayout();
-  EXPECT_EQ(test::labelTextOf(*window_, "pane_issue_name"), "Leak in bay 2");
+  ASSERT_TRUE(settle("issue_name_text")) << "the pane shows the issue's detail body";
+  EXPECT_EQ(test::labelTextOf(*find("pane_B"), "issue_name_text"), "Leak in bay 2");
   EXPECT_EQ(find("pane_holder")->get_allocated_width(), 480);
   auto* divider = find("resizable_pane_divider");
   ASSERT_NE(divider, nullptr);
