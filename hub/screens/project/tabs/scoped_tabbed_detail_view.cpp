@@ -1,7 +1,9 @@
 #include "hub/screens/project/tabs/scoped_tabbed_detail_view.h"
 
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
+#include <optional>
 #include <utility>
 
 #include "hub/features/project_hub/list/hierarchical_issue_view.h"
@@ -9,10 +11,11 @@
 #include "hub/providers/issue_detail_notifier.h"
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/scoped_issue_tabs.h"
-#include "hub/screens/issue_detail/issue_detail_parts.h"
 #include "hub/screens/project/tabs/board_tab.h"
 #include "hub/screens/project/tabs/files_tab.h"
 #include "hub/screens/project/tabs/flow_tab.h"
+#include "hub/screens/project/tabs/gantt_tab.h"
+#include "hub/widgets/create_task_dialog.h"
 #include "hub/widgets/issue_badges.h"
 #include "platform/state/async_value.h"
 #include "platform/state/widget_binding.h"
@@ -45,23 +48,14 @@ Gtk::Box* scopedTabLabel(const ScopedTab& tab) {
   return box;
 }
 
-// A stand-in page while the tab's own view is not part of the page.
-Gtk::Widget* scopedPendingPage(const std::string& text, const std::string& name) {
-  auto* label = Gtk::make_managed<IssueText>(text, IssueText::Role::mutedItalic, name);
-  label->set_halign(Gtk::ALIGN_CENTER);
-  label->set_valign(Gtk::ALIGN_CENTER);
-  return label;
-}
-
 }  // namespace
 
 platform::Future<Issue> showScopedCreateTask(Gtk::Widget& context, platform::ProviderContainer& container, Issue parent,
                                              std::shared_ptr<tessarel::Assessment> project) {
-  (void)context;
-  (void)container;
-  (void)parent;
-  (void)project;
-  return platform::Future<Issue>::ready(nullptr);
+  const std::string projectId = project && project->id ? *project->id : std::string();
+  auto dialog = showCreateTaskDialog(container, context, projectId, std::move(parent));
+  const std::optional<Issue> created = co_await dialog;
+  co_return created ? *created : nullptr;
 }
 
 ScopedTabbedDetailView::ScopedTabbedDetailView(platform::ProviderContainer& container, Issue issue,
@@ -76,7 +70,6 @@ ScopedTabbedDetailView::ScopedTabbedDetailView(platform::ProviderContainer& cont
   Gtk::Widget* pages[] = {&overview, &listPage_, &boardPage_, &flowPage_, &ganttPage_, &filesPage_};
   const auto tabs = scopedTabs();
   for (std::size_t i = 0; i < tabs.size(); ++i) notebook_.append_page(*pages[i], *scopedTabLabel(tabs[i]));
-  ganttPage_.pack_start(*scopedPendingPage("Gantt", "scoped_gantt_pending"), true, true);
   filesPage_.pack_start(*Gtk::make_managed<FilesTab>(container_, projectId_, rootId_), true, true);
   add(notebook_);
   auto* fabRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
@@ -145,6 +138,13 @@ void ScopedTabbedDetailView::showSubtree() {
   auto* flow = Gtk::make_managed<FlowTab>(container_, projectId_, shared);
   flowPage_.pack_start(*flow, true, true);
   flow->show_all();
+  tessarel::discardChildren(ganttPage_);
+  // The Gantt keeps its natural height: its page scrolls it.
+  auto* ganttScroll = Gtk::make_managed<Gtk::ScrolledWindow>();
+  ganttScroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  ganttScroll->add(*Gtk::make_managed<GanttTab>(container_, projectId_, shared));
+  ganttPage_.pack_start(*ganttScroll, true, true);
+  ganttScroll->show_all();
 }
 
 void ScopedTabbedDetailView::on_size_allocate(Gtk::Allocation& allocation) {

@@ -26,7 +26,8 @@ namespace cadix {
 
 class ListTab;
 
-// Opens the create-task dialog for a child of `parent` in `project`; the created item, or null when none was made.
+// Opens the create-task dialog for a child of `parent` in `project`; the created item, or null when none was made
+// (cancelled).
 // "Add item" calls only this, so that the dialog is the one place that creates the child.
 [[nodiscard]] tessarel::platform::Future<std::shared_ptr<tessarel::LineItem>> showScopedCreateTask(
     Gtk::Widget& context, tessarel::platform::ProviderContainer& container, std::shared_ptr<tessarel::LineItem> parent,
