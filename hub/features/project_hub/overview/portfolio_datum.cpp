@@ -54,6 +54,12 @@ bool usesContractProgramme(const Assessment& project) {
   return type != "SOFTWARE";
 }
 
+int projectRegisterColumns(int width) {
+  constexpr int kWidest = 380;
+  constexpr int kGap = 16;
+  return std::max(1, (width + kWidest + kGap - 1) / (kWidest + kGap));
+}
+
 std::string projectRegisterCount(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " PROJECT" : " PROJECTS");
 }

@@ -67,6 +67,9 @@ struct PortfolioDatum {
 // A project on a contract programme: any operating type but "SOFTWARE" (in any case), none included.
 [[nodiscard]] bool usesContractProgramme(const tessarel::Assessment& project);
 
+// Columns of the project register at `width`: as many as keep each at most 380 px with 16 px between them.
+[[nodiscard]] int projectRegisterColumns(int width);
+
 // "1 PROJECT", "0 PROJECTS", "3 PROJECTS".
 [[nodiscard]] std::string projectRegisterCount(std::size_t count);
 

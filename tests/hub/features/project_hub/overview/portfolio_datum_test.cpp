@@ -203,6 +203,17 @@ TEST_F(PortfolioDatumTest, TheWorkTilesCountOpenAndOverdueTasksOrWaitForTheFeed)
           .label = "Overdue", .value = "2", .detail = "Needs programme review", .tone = PortfolioTileTone::error}));
 }
 
+TEST_F(PortfolioDatumTest, RegisterColumnsStayAtMost380WideWith16Between) {
+  struct Case {
+    int width;
+    int columns;
+  };
+  for (const Case& row : {Case{300, 1}, Case{396, 1}, Case{397, 2}, Case{700, 2}, Case{792, 2}, Case{793, 3},
+                          Case{1184, 3}, Case{1200, 4}}) {
+    EXPECT_EQ(projectRegisterColumns(row.width), row.columns) << row.width;
+  }
+}
+
 TEST_F(PortfolioDatumTest, TheRegisterCountIsSingularOnlyForOne) {
   EXPECT_EQ(projectRegisterCount(0), "0 PROJECTS");
   EXPECT_EQ(projectRegisterCount(1), "1 PROJECT");
