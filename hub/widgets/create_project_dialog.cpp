@@ -78,7 +78,8 @@ class CreateProjectCard : public tessarel::DecoratedBox {
     name_.set_name("project_name_field");
     name_.set_placeholder_text("e.g. Website Redesign");
     name_.signal_activate().connect([this] { submit(); });
-    name_.signal_map().connect([this] { name_.grab_focus(); });
+    // After the overlay has moved the focus into the card on its own map.
+    name_.signal_map().connect([this] { platform::runAfterFrame(scope_, [this] { name_.grab_focus(); }); });
     column_.pack_start(name_, false, false);
 
     auto* description = createProjectCaption("Description");
