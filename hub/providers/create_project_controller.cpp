@@ -18,6 +18,7 @@
 #include "shared/src/models/assessment.h"
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/storage/file_upload_service.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace cadix {
 namespace {
@@ -28,11 +29,7 @@ using Client = std::shared_ptr<tessarel::HttpClientWrapper>;
 using Progress = CreateProjectController::Progress;
 using Project = CreateProjectController::Project;
 
-std::string createProjectTrimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
+std::string createProjectTrimmed(const std::string& text) { return std::string(tessarel::trimText(text)); }
 
 std::string createProjectFileKey(const tessarel::PlatformFile& file) { return file.path().value_or(file.name()); }
 

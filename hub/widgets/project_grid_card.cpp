@@ -23,6 +23,7 @@
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -231,12 +232,9 @@ void ProjectGridCard::build() {
   top->pack_start(menu_, false, false);
   column->pack_start(*top, false, false);
 
-  const std::string description = [this] {
-    const std::string text = project_->description.value_or("");
-    const auto first = text.find_first_not_of(" \t\r\n");
-    return first == std::string::npos ? std::string()
-                                      : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-  }();
+  const std::string stored = project_->description.value_or("");
+  const std::string description(tessarel::trimText(stored));
+
   column->pack_start(
       *projectCardLabel("project_grid_description", 3,
                         [description](const ThemeData& theme) {
