@@ -248,6 +248,32 @@ TEST_F(PortfolioOverviewViewTest, ACancelledDialogLeavesTheViewAsItWas) {
   EXPECT_EQ(backend_.requestCount("POST", "/go-api/pm/projects"), 0u);
 }
 
+TEST_F(PortfolioOverviewViewTest, AManagerDeletesAProjectAfterConfirmingAndIsToldSo) {
+  portfolio();
+  backend_.respond("DELETE", "/go-api/pm/projects/prj-3001", 204, "");
+  show(1280);
+  ASSERT_TRUE(test::clickInWindow(*find("project_menu_prj-3001")));
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("project_menu_delete") != nullptr; }));
+  settle();
+  EXPECT_EQ(find("project_menu_unarchive"), nullptr);
+  EXPECT_NE(find("project_menu_archive"), nullptr);
+  ASSERT_TRUE(test::clickInWindow(*find("project_menu_delete")));
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("project_delete_card") != nullptr; }));
+  settle();
+  EXPECT_EQ(text("project_delete_title"), "Delete project?");
+  EXPECT_EQ(text("project_delete_message"),
+            "This will delete \"Storm repairs \u2014 14 Kurrajong St, North Parramatta\" and all of its tasks. This "
+            "action cannot be undone.");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "portfolio_delete_project_dialog.png"));
+  EXPECT_EQ(backend_.requestCount("DELETE", "/go-api/pm/projects/prj-3001"), 0u) << "nothing before the answer";
+  ASSERT_TRUE(test::clickInWindow(*find("project_delete_confirm")));
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("project_grid_prj-3001") == nullptr; }));
+  EXPECT_EQ(backend_.requestCount("DELETE", "/go-api/pm/projects/prj-3001"), 1u);
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("toast_text") != nullptr; }));
+  EXPECT_EQ(text("toast_text"), "Deleted \"Storm repairs \u2014 14 Kurrajong St, North Parramatta\"");
+  EXPECT_EQ(text("cadix_chip_label", find("portfolio_register_count")), "2 PROJECTS");
+}
+
 TEST_F(PortfolioOverviewViewTest, TheStripeColourFollowsTheIdsHash) {
   EXPECT_EQ(projectColor("prj-3001").argb, 0xFF7C3AEDu);
   EXPECT_EQ(projectColor("prj-3002").argb, 0xFFDC2626u);
