@@ -74,7 +74,7 @@ class PortfolioOverviewViewTest : public test::SignedInBackendTest, protected te
                            {"operatingType", "software"},
                            {"status", "IN_PROGRESS"},
                            {"starred", true},
-                           {"updatedAt", "2026-03-09T09:00:00.000Z"},
+                           {"updatedAt", "2026-03-08T12:00:00.000Z"},
                            {"userRoles", member("USER")}},
                           {{"id", "prj-3003"},
                            {"name", "Warehouse extension"},
@@ -120,6 +120,8 @@ class PortfolioOverviewViewTest : public test::SignedInBackendTest, protected te
     return widget && widget->get_visible();
   }
 
+  // Before the clock reads its local nine.
+  const bool inAuckland_ = setenv("TZ", "Pacific/Auckland", 1) == 0;
   tessarel::platform::VirtualClock today_{tessarel::DateTime::local(2026, 3, 12, 9).microsecondsSinceEpoch() / 1000};
   tessarel::platform::ScopedClock onToday_{today_};
   Json listed = Json::array();
