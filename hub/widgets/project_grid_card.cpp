@@ -169,7 +169,7 @@ ProjectGridCard::ProjectGridCard(platform::ProviderContainer& container, std::sh
   build();
   // Who may manage the project follows the sign-in and the list, so the menu comes and goes with them.
   platform::bindProvider(*this, container_, projectCardCanManageProvider(project_->id.value_or("")),
-                         [this](bool manages) { menu_.set_visible(manages); });
+                         [this](bool manages) { menu_->set_visible(manages); });
 }
 
 ProjectGridCard::~ProjectGridCard() = default;
@@ -209,27 +209,29 @@ void ProjectGridCard::build() {
     top->pack_start(*updated, false, false);
   }
   const bool starred = project_->starred.value_or(false);
-  star_.set_name("project_star_" + id);
-  star_.set_relief(Gtk::RELIEF_NONE);
-  star_.set_valign(Gtk::ALIGN_START);
-  star_.set_tooltip_text(starred ? "Unstar" : "Star");
+  star_ = Gtk::make_managed<Gtk::Button>();
+  star_->set_name("project_star_" + id);
+  star_->set_relief(Gtk::RELIEF_NONE);
+  star_->set_valign(Gtk::ALIGN_START);
+  star_->set_tooltip_text(starred ? "Unstar" : "Star");
   auto* starIcon = Gtk::make_managed<Gtk::Label>();
   tessarel::followScreenTheme(*starIcon, [starIcon, starred](const ThemeData& theme) {
     const Color tint = starred ? theme.colorScheme.primary : withAlpha(theme.colorScheme.onSurface, 140);
     starIcon->set_markup(tessarel::materialIconMarkup(starred ? "star" : "star_border", 18, tint));
   });
-  star_.add(*starIcon);
-  star_.signal_clicked().connect([this] { toggleStar(); });
-  top->pack_start(star_, false, false);
-  menu_.set_name("project_menu_" + id);
-  menu_.set_relief(Gtk::RELIEF_NONE);
-  menu_.set_valign(Gtk::ALIGN_START);
-  menu_.set_tooltip_text("Project actions");
-  menu_.add(*tessarel::makeMaterialIcon("more_vert", 18));
-  menu_.signal_clicked().connect([this] { openMenu(); });
-  menu_.set_no_show_all(true);
-  menu_.show_all_children();
-  top->pack_start(menu_, false, false);
+  star_->add(*starIcon);
+  star_->signal_clicked().connect([this] { toggleStar(); });
+  top->pack_start(*star_, false, false);
+  menu_ = Gtk::make_managed<Gtk::Button>();
+  menu_->set_name("project_menu_" + id);
+  menu_->set_relief(Gtk::RELIEF_NONE);
+  menu_->set_valign(Gtk::ALIGN_START);
+  menu_->set_tooltip_text("Project actions");
+  menu_->add(*tessarel::makeMaterialIcon("more_vert", 18));
+  menu_->signal_clicked().connect([this] { openMenu(); });
+  menu_->set_no_show_all(true);
+  menu_->show_all_children();
+  top->pack_start(*menu_, false, false);
   column->pack_start(*top, false, false);
 
   const std::string stored = project_->description.value_or("");
@@ -336,7 +338,7 @@ void ProjectGridCard::openMenu() {
                                              : unarchiveProjectCard(self->container_, self->project_);
                     const ProjectCardOutcome outcome = co_await acting;
                     showProjectCardOutcome(place, outcome);
-                  }(this, scope_.token(), showCadixMenu(menu_, "project_menu_list", std::move(entries), 220)));
+                  }(this, scope_.token(), showCadixMenu(*menu_, "project_menu_list", std::move(entries), 220)));
 }
 
 void ProjectGridCard::confirmAndDelete() {

@@ -53,8 +53,9 @@ class ProjectGridCard : public Gtk::Box {
 
   tessarel::platform::ProviderContainer& container_;
   std::shared_ptr<tessarel::Assessment> project_;
-  Gtk::Button star_;
-  Gtk::Button menu_;
+  // Managed, inside the card's own managed rows, so that the toolkit's destruction of the card takes them too.
+  Gtk::Button* star_ = nullptr;
+  Gtk::Button* menu_ = nullptr;
   tessarel::platform::CancellationScope scope_;
 };
 
