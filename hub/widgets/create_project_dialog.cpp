@@ -40,7 +40,7 @@ constexpr int kCreateProjectWidth = 480;
 Gtk::Label* createProjectCaption(const std::string& text) {
   auto* label = tessarel::makeThemedMarkupLabel("create_project_caption", [text](const tessarel::ThemeData& theme) {
     return tessarel::textSpan(text, {.color = theme.colorScheme.onSurfaceVariant,
-                                     .points = theme.textTheme.labelMedium.fontSize * 0.75,
+                                     .points = pointsOf(theme.textTheme.labelMedium.fontSize),
                                      .weight = 600});
   });
   label->set_xalign(0);
@@ -61,9 +61,9 @@ class CreateProjectCard : public tessarel::DecoratedBox {
     set_valign(Gtk::ALIGN_CENTER);
 
     auto* title = tessarel::makeThemedMarkupLabel("create_project_title", [](const tessarel::ThemeData& theme) {
-      return tessarel::textSpan(
-          "New Project",
-          {.color = theme.colorScheme.onSurface, .points = theme.textTheme.titleLarge.fontSize * 0.75, .weight = 600});
+      return tessarel::textSpan("New Project", {.color = theme.colorScheme.onSurface,
+                                                .points = pointsOf(theme.textTheme.titleLarge.fontSize),
+                                                .weight = 600});
     });
     title->set_xalign(0);
     title->set_margin_start(24);

@@ -41,7 +41,6 @@ using tessarel::ThemeData;
 constexpr std::array<std::uint32_t, 8> kProjectColors = {0xFF4F46E5, 0xFF7C3AED, 0xFF2563EB, 0xFF0891B2,
                                                          0xFF059669, 0xFFD97706, 0xFFDC2626, 0xFFDB2777};
 constexpr Color kProjectActiveBlue{0xFF3B82F6};
-constexpr double kProjectCardPoints = 0.75;
 
 // The id's UTF-16 code units, surrogate pairs for code points past the basic plane; a malformed byte counts as one
 // unit of its own value, so every text hashes.
@@ -71,7 +70,7 @@ std::vector<std::uint16_t> projectColorUnits(const std::string& text) {
 }
 
 std::string projectCardMarkup(const std::string& text, Color color, double pixels, int weight = 400) {
-  return tessarel::textSpan(text, {.color = color, .points = pixels * kProjectCardPoints, .weight = weight});
+  return tessarel::textSpan(text, {.color = color, .points = pointsOf(pixels), .weight = weight});
 }
 
 Gtk::Label* projectCardLabel(const std::string& name, int lines, std::function<std::string(const ThemeData&)> markup) {
