@@ -32,6 +32,12 @@ platform::Future<CadixProjectApi::Projects> projectsOf(platform::Future<tessarel
   co_return tessarel::decodeStrictList<Assessment>(tessarel::replyArray(response, "projects"), "project");
 }
 
+platform::Future<std::optional<std::string>> registeredIdOf(platform::Future<tessarel::HttpResponse> sending,
+                                                            std::string what) {
+  const tessarel::HttpResponse response = co_await sending;
+  co_return tessarel::readString(tessarel::replyObject(response, what), "id");
+}
+
 }  // namespace
 
 std::string localDateOnly(const tessarel::DateTime& moment) {
@@ -84,6 +90,24 @@ platform::Future<CadixProjectApi::Project> CadixProjectApi::updateProgrammeBasel
   if (expectedUpdatedAt) body["expectedUpdatedAt"] = expectedUpdatedAt->toIso8601Utc();
   return projectOf(
       client_->put(projectUrl(id, "/programme-baseline"), "updatePMProjectProgrammeBaseline", std::move(body)));
+}
+
+platform::Future<std::optional<std::string>> CadixProjectApi::createProjectFile(std::string projectId, std::string name,
+                                                                                std::string objectId) const {
+  Json body = {{"name", std::move(name)}, {"file", {{"id", std::move(objectId)}}}};
+  const std::string path = "/go-api/assessments/" + platform::encodePathSegment(projectId) + "/files";
+  return registeredIdOf(client_->post(tessarel::goApiUrl(path), std::move(body), "createProjectFile"), "project file");
+}
+
+platform::Future<std::optional<std::string>> CadixProjectApi::createProjectImage(std::string projectId,
+                                                                                 std::string name,
+                                                                                 std::string objectId) const {
+  Json body = {{"assessment", {{"id", std::move(projectId)}}},
+               {"name", std::move(name)},
+               {"image", {{"id", std::move(objectId)}}}};
+  return registeredIdOf(
+      client_->post(tessarel::goApiUrl("/go-api/assessment-images"), std::move(body), "createProjectImage"),
+      "project image");
 }
 
 }  // namespace cadix

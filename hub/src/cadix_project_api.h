@@ -47,6 +47,16 @@ class CadixProjectApi {
   [[nodiscard]] tessarel::platform::Future<Project> updateProgrammeBaseline(
       std::string id, tessarel::DateTime commencement, tessarel::DateTime contractCompletion,
       std::optional<tessarel::DateTime> expectedUpdatedAt) const;
+  // A new project's uploaded file, by the id of its stored-object record: POST "/go-api/assessments/{id}/files",
+  // "createProjectFile", {"name", "file": {"id"}}. The registered file's id; none when the reply has none.
+  [[nodiscard]] tessarel::platform::Future<std::optional<std::string>> createProjectFile(std::string projectId,
+                                                                                         std::string name,
+                                                                                         std::string objectId) const;
+  // The same for a picture: POST "/go-api/assessment-images", "createProjectImage",
+  // {"assessment": {"id"}, "name", "image": {"id"}}.
+  [[nodiscard]] tessarel::platform::Future<std::optional<std::string>> createProjectImage(std::string projectId,
+                                                                                          std::string name,
+                                                                                          std::string objectId) const;
 
  private:
   std::shared_ptr<tessarel::HttpClientWrapper> client_;

@@ -10,7 +10,7 @@
 #include "hub/features/project_hub/invoices/project_invoices_view.h"
 #include "hub/features/project_hub/log/daily_log_view.h"
 #include "hub/features/project_hub/materials/materials_view.h"
-#include "hub/features/project_hub/overview/overview_interim_column.h"
+#include "hub/features/project_hub/overview/portfolio_overview_view.h"
 #include "hub/features/project_hub/overview/project_overview_view.h"
 #include "hub/features/project_hub/schedule/schedule_view.h"
 #include "hub/features/project_hub/variations/variations_view.h"
@@ -26,14 +26,13 @@ constexpr const char* kPortfolioLede =
     "Open a project to work in this section, or use All projects scopes where supported.";
 constexpr const char* kUnbuiltLede = "This section is being wired in the current build phase.";
 
-// The frame of a section whose view is not there: the section's label as title and, without an interim child, as
-// the pending card.
-Gtk::Widget* placeholderFrame(const CadixSection& section, const char* lede, Gtk::Widget* child = nullptr) {
+// The frame of a section whose view is not there: the section's label as title and as the pending card.
+Gtk::Widget* placeholderFrame(const CadixSection& section, const char* lede) {
   return Gtk::make_managed<CadixViewFrame>(
       CadixViewFrameOptions{.eyebrow = cadixSectionEyebrow(section),
                             .title = std::string(section.label),
                             .lede = lede,
-                            .child = child ? child : Gtk::make_managed<CadixViewPending>(std::string(section.label)),
+                            .child = Gtk::make_managed<CadixViewPending>(std::string(section.label)),
                             .fill = false,
                             .contentReserve = 96});
 }
@@ -98,12 +97,12 @@ void ProjectTab::build() {
 void ProjectTab::showSection(const CadixScope& scope) {
   const std::string key = scope.projectId.value_or("-") + "/" + std::string(scope.section.id);
   if (key == shownKey_) {
-    if (interim_) interim_->setScope(scope.dayRailScope);
+    if (portfolio_) portfolio_->setScope(scope.dayRailScope);
     if (overview_) overview_->setScope(scope.dayRailScope);
     return;
   }
   shownKey_ = key;
-  interim_ = nullptr;
+  portfolio_ = nullptr;
   overview_ = nullptr;
   const std::string view = cadixSectionViewName(scope);
   Gtk::Widget* shown = nullptr;
@@ -125,12 +124,8 @@ void ProjectTab::showSection(const CadixScope& scope) {
     overview_ = Gtk::make_managed<ProjectOverviewView>(container_, *scope.projectId, scope.dayRailScope);
     shown = overview_;
   } else if (scope.section.id == "overview") {
-    interim_ = Gtk::make_managed<OverviewInterimColumn>(container_, scope.projectId, scope.dayRailScope);
-    auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-    holder->pack_start(*placeholderFrame(scope.section, scope.projectId ? kUnbuiltLede : kPortfolioLede, interim_),
-                       true, true);
-    if (!view.empty()) holder->set_name(view);
-    shown = holder;
+    portfolio_ = Gtk::make_managed<PortfolioOverviewView>(container_, scope.dayRailScope);
+    shown = portfolio_;
   } else {
     shown = placeholderFrame(scope.section, scope.projectId ? kUnbuiltLede : kPortfolioLede);
     auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);

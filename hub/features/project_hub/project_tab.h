@@ -15,7 +15,7 @@ class ProviderContainer;
 namespace cadix {
 
 struct CadixScope;
-class OverviewInterimColumn;
+class PortfolioOverviewView;
 class ProjectOverviewView;
 
 // The page of the project branch: the portfolio without a project, else one numbered section of the project, as
@@ -51,8 +51,8 @@ class ProjectTab : public Gtk::Box {
   ProjectTabChat chat_;
   std::string shownView_;
   std::string shownKey_;
-  // The overview section's column while it is shown, told of a change of "who".
-  OverviewInterimColumn* interim_ = nullptr;
+  // The portfolio's overview while it is shown, told of a change of "who".
+  PortfolioOverviewView* portfolio_ = nullptr;
   ProjectOverviewView* overview_ = nullptr;
   bool narrow_ = false;
   bool left_ = false;

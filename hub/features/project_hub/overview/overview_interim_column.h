@@ -16,10 +16,9 @@ class ProviderContainer;
 
 namespace cadix {
 
-// The overview section's column of the day rail and the attention strip of a project (below its datum) or, until
-// the portfolio overview comes, of the portfolio, each rebuilt alone when its own provider changes. Keeps the anchor
-// day across scope changes, starting at today. Named "overview_interim_column". Main loop only; `container` outlives
-// it.
+// The overview section's column of the day rail and the attention strip of a project or of the portfolio (each
+// below its datum), each rebuilt alone when its own provider changes. Keeps the anchor day across scope changes,
+// starting at today. Named "overview_interim_column". Main loop only; `container` outlives it.
 class OverviewInterimColumn : public Gtk::Box {
  public:
   OverviewInterimColumn(tessarel::platform::ProviderContainer& container, std::optional<std::string> projectId,

@@ -177,14 +177,16 @@ OverviewMetricGrid::OverviewMetricGrid(const std::vector<Gtk::Widget*>& tiles, O
 
 std::vector<int> OverviewMetricGrid::rowHeights(int width) const {
   const auto columns = static_cast<std::size_t>(layout_.columns(width));
+  const int inner = std::max(width - layout_.columnSpacing * (static_cast<int>(columns) - 1), 0);
   std::vector<int> heights;
   for (std::size_t i = 0; i < children().size(); ++i) {
     const int column = static_cast<int>(i % columns);
-    const int tileWidth = (column + 1) * width / static_cast<int>(columns) - column * width / static_cast<int>(columns);
+    if (column == 0) heights.push_back(layout_.rowHeight);
+    if (layout_.rowHeight > 0) continue;
+    const int tileWidth = (column + 1) * inner / static_cast<int>(columns) - column * inner / static_cast<int>(columns);
     int minimum = 0;
     int natural = 0;
     children()[i]->get_preferred_height_for_width(std::max(tileWidth, 1), minimum, natural);
-    if (column == 0) heights.push_back(0);
     heights.back() = std::max(heights.back(), natural);
   }
   return heights;
@@ -227,13 +229,15 @@ void OverviewMetricGrid::on_size_allocate(Gtk::Allocation& allocation) {
   const int columns = layout_.columns(width);
   allocatedColumns_ = columns;
   const std::vector<int> heights = rowHeights(width);
+  const int inner = std::max(width - layout_.columnSpacing * (columns - 1), 0);
   int top = allocation.get_y();
   for (std::size_t i = 0; i < children().size(); ++i) {
     const int column = static_cast<int>(i) % columns;
     const std::size_t row = i / static_cast<std::size_t>(columns);
     if (column == 0 && row > 0) top += heights[row - 1] + layout_.rowSpacing;
-    const int left = column * width / columns;
-    Gtk::Allocation place(allocation.get_x() + left, top, (column + 1) * width / columns - left, heights[row]);
+    const int left = column * inner / columns;
+    Gtk::Allocation place(allocation.get_x() + left + column * layout_.columnSpacing, top,
+                          (column + 1) * inner / columns - left, heights[row]);
     children()[i]->size_allocate(place);
   }
 }

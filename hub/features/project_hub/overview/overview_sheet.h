@@ -62,9 +62,13 @@ class OverviewSheet : public tessarel::DecoratedBox {
 struct OverviewGridLayout {
   int (*columns)(int width) = overviewMetricColumns;
   int rowSpacing = 0;
+  // Between neighbouring tiles of a row.
+  int columnSpacing = 0;
+  // Every row this high, whatever its tiles ask; 0 lets the tallest tile of the row decide.
+  int rowHeight = 0;
 };
 
-// Tiles at a width of width / columns each, wrapped in the order added, with no gaps beside them. Named
+// Tiles at a width of (width - the column gaps) / columns each, wrapped in the order added. Named
 // "overview_metric_grid".
 class OverviewMetricGrid : public tessarel::ChildListContainer {
  public:
