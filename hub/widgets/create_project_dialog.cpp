@@ -33,7 +33,7 @@ namespace {
 
 namespace platform = tessarel::platform;
 using Project = std::shared_ptr<tessarel::Assessment>;
-using Complete = tessarel::OverlayDialogComplete<Project>;
+using ProjectDialogComplete = tessarel::OverlayDialogComplete<Project>;
 
 constexpr int kCreateProjectWidth = 480;
 
@@ -49,7 +49,8 @@ Gtk::Label* createProjectCaption(const std::string& text) {
 
 class CreateProjectCard : public tessarel::DecoratedBox {
  public:
-  CreateProjectCard(platform::ProviderContainer& container, Complete complete, std::shared_ptr<bool> submitting)
+  CreateProjectCard(platform::ProviderContainer& container, ProjectDialogComplete complete,
+                    std::shared_ptr<bool> submitting)
       : tessarel::DecoratedBox(tessarel::BoxDecoration{}),
         controller_(container),
         complete_(std::move(complete)),
@@ -252,7 +253,7 @@ class CreateProjectCard : public tessarel::DecoratedBox {
   }
 
   CreateProjectController controller_;
-  Complete complete_;
+  ProjectDialogComplete complete_;
   std::shared_ptr<bool> submittingFlag_;
   tessarel::ProcessingStatus status_value_ = tessarel::ProcessingStatus::notStarted;
   std::vector<tessarel::PlatformFile> attachments_;
@@ -280,7 +281,7 @@ platform::Future<Project> showCreateProjectDialog(Gtk::Widget& context, platform
   auto submitting = std::make_shared<bool>(false);
   platform::Future<std::optional<Project>> asking = tessarel::showOverlayDialog<Project>(
       context,
-      [&container, submitting](Complete complete) {
+      [&container, submitting](ProjectDialogComplete complete) {
         return std::unique_ptr<Gtk::Widget>(
             std::make_unique<CreateProjectCard>(container, std::move(complete), submitting));
       },

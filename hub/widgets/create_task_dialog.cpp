@@ -43,7 +43,7 @@ namespace {
 
 namespace platform = tessarel::platform;
 using Issue = std::shared_ptr<tessarel::LineItem>;
-using Complete = tessarel::OverlayDialogComplete<Issue>;
+using TaskDialogComplete = tessarel::OverlayDialogComplete<Issue>;
 
 constexpr int kCreateTaskFormWidth = 480;
 
@@ -70,7 +70,7 @@ Gtk::Box* createTaskButtonContent(const std::string& icon, Gtk::Widget& body) {
 class CreateTaskCard : public tessarel::DecoratedBox {
  public:
   CreateTaskCard(platform::ProviderContainer& container, std::shared_ptr<CreateTaskController> controller, bool compact,
-                 Complete complete)
+                 TaskDialogComplete complete)
       : tessarel::DecoratedBox(tessarel::BoxDecoration{}),
         container_(container),
         controller_(std::move(controller)),
@@ -342,7 +342,7 @@ class CreateTaskCard : public tessarel::DecoratedBox {
   platform::ProviderContainer& container_;
   std::shared_ptr<CreateTaskController> controller_;
   bool compact_;
-  Complete complete_;
+  TaskDialogComplete complete_;
   Gtk::ScrolledWindow scroller_;
   Gtk::Box form_{Gtk::ORIENTATION_VERTICAL, 8};
   Gtk::Box typeHolder_{Gtk::ORIENTATION_HORIZONTAL, 0};
@@ -389,7 +389,7 @@ platform::Future<std::optional<Issue>> showCreateTaskDialog(platform::ProviderCo
                                          .placement = tessarel::dialogPlacement(compact)};
   return tessarel::showOverlayDialog<Issue>(
       anchor,
-      [&container, controller, compact](Complete complete) {
+      [&container, controller, compact](TaskDialogComplete complete) {
         return std::unique_ptr<Gtk::Widget>(
             std::make_unique<CreateTaskCard>(container, controller, compact, std::move(complete)));
       },
