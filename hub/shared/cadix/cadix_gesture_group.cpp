@@ -1,6 +1,8 @@
 #include "hub/shared/cadix/cadix_gesture_group.h"
 
+#include <gtkmm/adjustment.h>
 #include <gtkmm/editable.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 #include "platform/async/owned_work.h"
@@ -148,8 +150,22 @@ void CadixGestureGroup::on_map() {
 
 void CadixGestureGroup::claimFocusAfterDraw() {
   tessarel::platform::runAfterFrame(tessarel::platform::widgetScope(*this), [this] {
-    if (get_mapped() && !focusInTextField()) grab_focus();
+    if (get_mapped() && !focusInTextField() && wholeInView()) grab_focus();
   });
+}
+
+// Taking the focus scrolls a scrolled window to the focused widget: a group the user has scrolled away from must not
+// pull the page back to it whenever it is rebuilt.
+bool CadixGestureGroup::wholeInView() {
+  Gtk::Widget* outer = get_parent();
+  while (outer && !dynamic_cast<Gtk::ScrolledWindow*>(outer)) outer = outer->get_parent();
+  auto* scroller = static_cast<Gtk::ScrolledWindow*>(outer);
+  if (!scroller || !scroller->get_child()) return true;
+  int x = 0;
+  int y = 0;
+  if (!translate_coordinates(*scroller->get_child(), 0, 0, x, y)) return true;
+  const Glib::RefPtr<Gtk::Adjustment> shown = scroller->get_vadjustment();
+  return y >= shown->get_value() && y + get_allocated_height() <= shown->get_value() + shown->get_page_size();
 }
 
 }  // namespace cadix

@@ -49,7 +49,8 @@ enum class CadixGestureKey { none, approve, intercept };
 // "cadix_gesture_intercept", "cadix_gesture_reject"), with the reason it may not be committed under it
 // ("cadix_gesture_blocked_reason"). The whole group is one focusable region: while the focus is in it the A and I
 // keys act and the buttons show their hints "A" and "I" (the buttons stay; only their hints change). With `claimFocus`
-// it takes the focus once it has been drawn, unless it is no longer shown or the user is typing in a text field. Named
+// it takes the focus once it has been drawn, unless it is no longer shown, lies outside the part of its scrolled
+// window in view, or the user is typing in a text field. Named
 // "cadix_gesture_group". Main loop only; the actions run on it and may destroy the group.
 class CadixGestureGroup : public Gtk::EventBox {
  public:
@@ -69,6 +70,7 @@ class CadixGestureGroup : public Gtk::EventBox {
   void rebuild();
   void followFocus(Gtk::Widget* focus);
   void claimFocusAfterDraw();
+  [[nodiscard]] bool wholeInView();
   [[nodiscard]] bool focusInTextField() const;
 
   CadixGesture gesture_;
