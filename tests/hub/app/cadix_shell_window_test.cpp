@@ -427,9 +427,11 @@ TEST_F(CadixShellWindowTest, TheProjectTabShowsThePortfolioOrTheProjectsSectionT
     const char* lede;
   } cases[] = {
       {"/cadix/projects", "PortfolioOverviewView", "SECTION 01 \u2014 OVERVIEW",
-       "Open a project to work in this section, or use All projects scopes where supported."},
+       "Programme position, the surrounding work days, and the items most likely to need intervention across the "
+       "portfolio."},
       {"/cadix/projects/-", "PortfolioOverviewView", "SECTION 01 \u2014 OVERVIEW",
-       "Open a project to work in this section, or use All projects scopes where supported."},
+       "Programme position, the surrounding work days, and the items most likely to need intervention across the "
+       "portfolio."},
       {"/cadix/projects/p1", "ProjectOverviewView", "SECTION 01 \u2014 OVERVIEW",
        "Programme and cost read from the same datum. Left of today is recorded fact; right of today is scheduled or "
        "forecast work."},
@@ -437,7 +439,8 @@ TEST_F(CadixShellWindowTest, TheProjectTabShowsThePortfolioOrTheProjectsSectionT
        "Programme and cost read from the same datum. Left of today is recorded fact; right of today is scheduled or "
        "forecast work."},
       {"/cadix/projects/p1/schedule", "ScheduleView", "SECTION 03 \u2014 SCHEDULE",
-       "This section is being wired in the current build phase."},
+       "Live task dates remain editable in the Gantt. The programme datum is calculated from the project working "
+       "calendar, dependencies and stored activity baselines; derived float is never written back."},
       {"/cadix/projects/p1/flow", "FlowView", "SECTION 02 \u2014 TASK FLOW",
        "Scheduled work on a date timeline, newest anchor first. Tasks without a start or end date sit in Schedule, "
        "not here."},

@@ -153,7 +153,7 @@ TEST_F(ProjectOverviewWindowTest, ThePortfolioShowsTheRailWithSlugsAndTheAttenti
   ASSERT_TRUE(waitFor("day_rail_row_slug"));
   EXPECT_EQ(textOf("day_rail_row_slug"), "SR-01");
   EXPECT_EQ(textOf("attention_project"), "Storm repairs");
-  EXPECT_EQ(textsUnder("overview_sheet_header").front(), "Day rail");
+  EXPECT_EQ(textsUnder("overview_sheet_header").front(), "Portfolio datum") << "the datum leads, the rail below it";
   EXPECT_EQ(find("project_cost_section"), nullptr) << "no cost in the portfolio";
   screenshot("portfolio_overview_1280_team");
 }
