@@ -148,15 +148,21 @@ void CadixGestureGroup::on_map() {
   if (claimFocus_) claimFocusAfterDraw();
 }
 
-void CadixGestureGroup::claimFocusAfterDraw() {
-  tessarel::platform::runAfterFrame(tessarel::platform::widgetScope(*this), [this] {
-    if (get_mapped() && !focusInTextField() && wholeInView()) grab_focus();
+void CadixGestureGroup::claimFocusAfterDraw(int framesLeft) {
+  tessarel::platform::runAfterFrame(tessarel::platform::widgetScope(*this), [this, framesLeft] {
+    if (!get_mapped() || focusInTextField()) return;
+    // Not laid out yet, its place in the page is unknown: the next frame knows it.
+    if (get_allocated_height() <= 1 && framesLeft > 0) {
+      claimFocusAfterDraw(framesLeft - 1);
+      return;
+    }
+    if (get_allocated_height() <= 1 || partlyInView()) grab_focus();
   });
 }
 
 // Taking the focus scrolls a scrolled window to the focused widget: a group the user has scrolled away from must not
 // pull the page back to it whenever it is rebuilt.
-bool CadixGestureGroup::wholeInView() {
+bool CadixGestureGroup::partlyInView() {
   Gtk::Widget* outer = get_parent();
   while (outer && !dynamic_cast<Gtk::ScrolledWindow*>(outer)) outer = outer->get_parent();
   auto* scroller = static_cast<Gtk::ScrolledWindow*>(outer);
@@ -165,7 +171,9 @@ bool CadixGestureGroup::wholeInView() {
   int y = 0;
   if (!translate_coordinates(*scroller->get_child(), 0, 0, x, y)) return true;
   const Glib::RefPtr<Gtk::Adjustment> shown = scroller->get_vadjustment();
-  return y >= shown->get_value() && y + get_allocated_height() <= shown->get_value() + shown->get_page_size();
+  if (shown->get_page_size() <= 0) return true;
+  // Measured from the top of the part in view.
+  return y + get_allocated_height() > 0 && y < shown->get_page_size();
 }
 
 }  // namespace cadix

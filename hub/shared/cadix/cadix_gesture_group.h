@@ -69,8 +69,8 @@ class CadixGestureGroup : public Gtk::EventBox {
  private:
   void rebuild();
   void followFocus(Gtk::Widget* focus);
-  void claimFocusAfterDraw();
-  [[nodiscard]] bool wholeInView();
+  void claimFocusAfterDraw(int framesLeft = 3);
+  [[nodiscard]] bool partlyInView();
   [[nodiscard]] bool focusInTextField() const;
 
   CadixGesture gesture_;
