@@ -251,7 +251,7 @@ GanttTimelineView::GanttTimelineView(platform::ProviderContainer& container, std
   gutterScroller_.set_shadow_type(Gtk::SHADOW_NONE);
   gutterScroller_.set_policy(Gtk::POLICY_NEVER, fillHeight_ ? Gtk::POLICY_EXTERNAL : Gtk::POLICY_NEVER);
   gutterScroller_.set_propagate_natural_height(!fillHeight_);
-  gutterScroller_.set_vadjustment(scroller_.get_vadjustment());
+  if (fillHeight_) gutterScroller_.set_vadjustment(scroller_.get_vadjustment());
   gutterScroller_.add(gutter_);
   rows_.pack_start(gutterScroller_, Gtk::PACK_SHRINK);
   rows_.pack_start(scroller_, true, true);
