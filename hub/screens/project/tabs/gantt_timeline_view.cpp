@@ -1,5 +1,6 @@
 #include "hub/screens/project/tabs/gantt_timeline_view.h"
 
+#include <gtkmm/gesturelongpress.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/separatormenuitem.h>
 #include <pangomm/layout.h>
@@ -102,12 +103,13 @@ struct GanttTimelineView::Drag {
 };
 
 GanttTimelineView::GanttTimelineView(platform::ProviderContainer& container, std::string projectId,
-                                     SharedIssueList issues)
+                                     SharedIssueList issues, bool fillHeight)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       container_(container),
       projectId_(std::move(projectId)),
       issues_(issues ? std::move(issues) : std::make_shared<const IssueList>()),
       controller_(std::make_unique<GanttController>(container, projectId_)),
+      fillHeight_(fillHeight),
       slider_(std::make_unique<GanttRangeSlider>([this](double start, double end) {
         const GanttSliderScale scale = ganttSliderScale(layout_.full, layout_.visible);
         selectedRange_ = ganttSliderWindowFor(layout_.full, scale, start, end);
@@ -152,10 +154,10 @@ GanttTimelineView::GanttTimelineView(platform::ProviderContainer& container, std
   pack_start(sliderBox_, Gtk::PACK_SHRINK);
 
   empty_.set_name("gantt_empty");
-  empty_.set_size_request(-1, static_cast<int>(kGanttEmptyBoxHeight));
+  if (!fillHeight_) empty_.set_size_request(-1, static_cast<int>(kGanttEmptyBoxHeight));
   empty_.set_justify(Gtk::JUSTIFY_CENTER);
   empty_.set_no_show_all(true);
-  pack_start(empty_, Gtk::PACK_SHRINK);
+  pack_start(empty_, fillHeight_, fillHeight_);
 
   count_.set_name("gantt_task_count");
   count_.set_xalign(0);
@@ -176,7 +178,8 @@ GanttTimelineView::GanttTimelineView(platform::ProviderContainer& container, std
   area_.pack_start(header_, Gtk::PACK_SHRINK);
 
   gutter_.set_name("gantt_gutter");
-  gutter_.add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK);
+  gutter_.add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK |
+                     Gdk::BUTTON_RELEASE_MASK);
   gutter_.signal_draw().connect(sigc::mem_fun(*this, &GanttTimelineView::drawGutter));
   gutter_.signal_motion_notify_event().connect([this](GdkEventMotion* event) {
     setHoveredRow(ganttRowIdAt(layout_.outline.rows, event->y, ""));
@@ -186,9 +189,16 @@ GanttTimelineView::GanttTimelineView(platform::ProviderContainer& container, std
     setHoveredRow(std::nullopt);
     return false;
   });
+  // A label opens on its release, so a long press on it can open the menu instead.
   gutter_.signal_button_press_event().connect([this](GdkEventButton* event) {
     if (event->button != 1 || event->type != GDK_BUTTON_PRESS) return false;
-    if (const auto id = ganttRowIdAt(layout_.outline.rows, event->y, "")) open(*id);
+    gutterPressId_ = ganttRowIdAt(layout_.outline.rows, event->y, "");
+    return true;
+  });
+  gutter_.signal_button_release_event().connect([this](GdkEventButton* event) {
+    if (event->button != 1) return false;
+    const std::optional<std::string> pressed = std::exchange(gutterPressId_, std::nullopt);
+    if (pressed && pressed == ganttRowIdAt(layout_.outline.rows, event->y, "")) open(*pressed);
     return true;
   });
   chart_.set_name("gantt_chart");
@@ -232,15 +242,31 @@ GanttTimelineView::GanttTimelineView(platform::ProviderContainer& container, std
   chartOverlay_.add(chart_);
   chartOverlay_.add_overlay(remove_);
   scroller_.set_name("gantt_chart_scroll");
-  scroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
-  scroller_.set_propagate_natural_height(true);
+  scroller_.set_policy(Gtk::POLICY_AUTOMATIC, fillHeight_ ? Gtk::POLICY_AUTOMATIC : Gtk::POLICY_NEVER);
+  scroller_.set_propagate_natural_height(!fillHeight_);
   scroller_.add(chartOverlay_);
   scroller_.get_hadjustment()->signal_value_changed().connect([this] { axis_.queue_draw(); });
-  rows_.pack_start(gutter_, Gtk::PACK_SHRINK);
+  // The gutter scrolls with the chart's vertical scroll and shows no bar of its own.
+  gutterScroller_.set_name("gantt_gutter_scroll");
+  gutterScroller_.set_shadow_type(Gtk::SHADOW_NONE);
+  gutterScroller_.set_policy(Gtk::POLICY_NEVER, fillHeight_ ? Gtk::POLICY_EXTERNAL : Gtk::POLICY_NEVER);
+  gutterScroller_.set_propagate_natural_height(!fillHeight_);
+  if (fillHeight_) gutterScroller_.set_vadjustment(scroller_.get_vadjustment());
+  gutterScroller_.add(gutter_);
+  rows_.pack_start(gutterScroller_, Gtk::PACK_SHRINK);
   rows_.pack_start(scroller_, true, true);
-  area_.pack_start(rows_, Gtk::PACK_SHRINK);
+  // Under the least height the rows keep it and the host clips them.
+  if (fillHeight_) rows_.set_size_request(-1, static_cast<int>(kGanttLeastFillHeight));
+  area_.pack_start(rows_, fillHeight_, fillHeight_);
   area_.set_no_show_all(true);
-  pack_start(area_, Gtk::PACK_SHRINK);
+  pack_start(area_, fillHeight_, fillHeight_);
+
+  chartLongPress_ = Gtk::GestureLongPress::create(chart_);
+  chartLongPress_->signal_pressed().connect(
+      [this](double x, double y) { longPressed(*chartLongPress_.get(), chart_, x, y); });
+  gutterLongPress_ = Gtk::GestureLongPress::create(gutter_);
+  gutterLongPress_->signal_pressed().connect(
+      [this](double x, double y) { longPressed(*gutterLongPress_.get(), gutter_, x, y); });
 
   signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
     if (allocation.get_width() == static_cast<int>(width_)) return;
@@ -335,7 +361,7 @@ void GanttTimelineView::rebuildChrome() {
   gutterHeader_.set_size_request(gutter - 8, static_cast<int>(kGanttHeaderHeight));
   gutter_.set_size_request(gutter, height);
   chart_.set_size_request(static_cast<int>(std::ceil(layout_.chartWidth)), height);
-  scroller_.set_size_request(-1, height);
+  if (!fillHeight_) scroller_.set_size_request(-1, height);
   placeRemoveButton();
   gutter_.queue_draw();
   chart_.queue_draw();
@@ -455,7 +481,7 @@ bool GanttTimelineView::chartPressed(GdkEventButton* event) {
   std::size_t row = 0;
   const BarPart part = partAt(event->x, event->y, row);
   if (event->button == 3 && part != BarPart::none) {
-    showMenu(row, event);
+    showMenu(row, chart_, event->x, event->y, reinterpret_cast<GdkEvent*>(event));
     return true;
   }
   if (event->button != 1 || part == BarPart::none || linkSourceId_) return false;
@@ -551,7 +577,34 @@ void GanttTimelineView::endLinkDrag(std::optional<GanttPoint> at) {
   platform::spawn(scope_, controller_->link(*issues_, source, targetIssue));
 }
 
-void GanttTimelineView::showMenu(std::size_t row, GdkEventButton* event) {
+void GanttTimelineView::longPressed(Gtk::GestureLongPress& gesture, Gtk::Widget& on, double x, double y) {
+  if (linkSourceId_) return;
+  std::size_t row = 0;
+  if (&on == &chart_) {
+    if (partAt(x, y, row) == BarPart::none) return;
+  } else {
+    const auto index = static_cast<std::size_t>(std::max(0.0, y / kGanttRowHeight));
+    if (y < 0 || index >= layout_.outline.rows.size()) return;
+    row = index;
+  }
+  // The hold was not a drag and not a tap: nothing moves and no label opens on the release.
+  drag_.reset();
+  gutterPressId_.reset();
+  chart_.queue_draw();
+  GtkGesture* pressed = GTK_GESTURE(gesture.gobj());
+  showMenu(row, on, x, y,
+           gtk_gesture_get_last_event(pressed, gtk_gesture_single_get_current_sequence(GTK_GESTURE_SINGLE(pressed))));
+  // The menu would take the lift of the held button, long after its press, as a click beside it and close.
+  menu_->signal_button_release_event().connect(
+      [lifted = false](GdkEventButton* event) mutable {
+        if (lifted || event->button != 1) return false;
+        lifted = true;
+        return true;
+      },
+      false);
+}
+
+void GanttTimelineView::showMenu(std::size_t row, Gtk::Widget& on, double x, double y, const GdkEvent* trigger) {
   const GanttIssue issue = layout_.outline.rows[row];
   menu_ = std::make_unique<Gtk::Menu>();
   menu_->set_name("gantt_row_menu");
@@ -577,11 +630,11 @@ void GanttTimelineView::showMenu(std::size_t row, GdkEventButton* event) {
     add("remove_deps", "Remove all dependencies",
         [this, issue] { platform::spawn(scope_, controller_->unlinkAll(issue)); });
   }
-  menu_->attach_to_widget(chart_);
+  menu_->attach_to_widget(on);
   menu_->show_all();
-  const Gdk::Rectangle at(static_cast<int>(event->x), static_cast<int>(event->y), 1, 1);
-  menu_->popup_at_rect(chart_.get_window(), at, Gdk::GRAVITY_NORTH_WEST, Gdk::GRAVITY_NORTH_WEST,
-                       reinterpret_cast<GdkEvent*>(event));
+  // Just beside the pointer, so lifting a held button does not choose the first entry.
+  const Gdk::Rectangle at(static_cast<int>(x), static_cast<int>(y), 1, 1);
+  menu_->popup_at_rect(on.get_window(), at, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_WEST, trigger);
 }
 
 bool GanttTimelineView::chartTooltip(int x, int y, const Glib::RefPtr<Gtk::Tooltip>& tooltip) {

@@ -18,6 +18,10 @@
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_data.h"
 
+namespace Gtk {
+class GestureLongPress;
+}
+
 namespace tessarel::platform {
 class ProviderContainer;
 }
@@ -30,13 +34,16 @@ class GanttRangeSlider;
 // The Gantt tab's body over the filtered issues: the toolbar with the legend (from 720 px), the range slider (one row
 // from 520 px), the header (task count, "Today" while today is shown, the axis that follows the chart's horizontal
 // scroll) and the rows: a Cairo-drawn gutter of labels and a Cairo-drawn chart with its own hit model, painting only
-// the rows in the clip, at its natural height. On the chart a drag moves or resizes a bar, a drag from a bar's link
+// the rows in the clip, at its natural height, or, with `fillHeight`, in the height its host gives (at least 84 px)
+// with the gutter and chart scrolling together. On the chart a drag moves or resizes a bar, a drag from a bar's link
 // handle onto another row makes that row wait for it, the button on the arrow under the pointer removes it and a
-// secondary click opens the row's menu. Writes go through GanttController; messages are the view's own bar for 2 s,
-// recorded under "cadix.ganttTab.snackbar". Named "gantt_timeline". Main loop only; `container` outlives this.
+// secondary click or a long press on a bar or a gutter label opens the row's menu. Writes go through GanttController;
+// messages are the view's own bar for 2 s, recorded under "cadix.ganttTab.snackbar". Named "gantt_timeline". Main loop
+// only; `container` outlives this.
 class GanttTimelineView : public Gtk::Box {
  public:
-  GanttTimelineView(tessarel::platform::ProviderContainer& container, std::string projectId, SharedIssueList issues);
+  GanttTimelineView(tessarel::platform::ProviderContainer& container, std::string projectId, SharedIssueList issues,
+                    bool fillHeight = false);
   ~GanttTimelineView() override;
 
   void setIssues(SharedIssueList issues);
@@ -78,7 +85,10 @@ class GanttTimelineView : public Gtk::Box {
   void setHoveredRow(std::optional<std::string> id);
   void setHoveredEdge(std::optional<std::size_t> index);
   void placeRemoveButton();
-  void showMenu(std::size_t row, GdkEventButton* event);
+  // The row's menu at a point of `on` (the chart or the gutter), popped up by the press that asked for it.
+  void showMenu(std::size_t row, Gtk::Widget& on, double x, double y, const GdkEvent* trigger);
+  // A long press at a point of `on`, as the gesture recognised it.
+  void longPressed(Gtk::GestureLongPress& gesture, Gtk::Widget& on, double x, double y);
   void scrollToToday();
   void open(const std::string& issueId);
   void say(const std::string& text, bool onErrorColour);
@@ -100,6 +110,9 @@ class GanttTimelineView : public Gtk::Box {
   std::optional<GanttPoint> linkPointer_;
   std::optional<std::string> linkTargetId_;
   std::optional<std::string> savingId_;
+  bool fillHeight_ = false;
+  // The gutter row a first-button press went down on, until its release opens it; a long press takes it.
+  std::optional<std::string> gutterPressId_;
 
   Gtk::Box toolbar_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label toolbarIcon_;
@@ -121,12 +134,15 @@ class GanttTimelineView : public Gtk::Box {
   Gtk::Button today_{"Today"};
   Gtk::DrawingArea axis_;
   Gtk::Box rows_{Gtk::ORIENTATION_HORIZONTAL, 0};
+  Gtk::ScrolledWindow gutterScroller_;
   Gtk::DrawingArea gutter_;
   Gtk::ScrolledWindow scroller_;
   Gtk::Overlay chartOverlay_;
   Gtk::DrawingArea chart_;
   Gtk::Button remove_;
   std::unique_ptr<Gtk::Menu> menu_;
+  Glib::RefPtr<Gtk::GestureLongPress> chartLongPress_;
+  Glib::RefPtr<Gtk::GestureLongPress> gutterLongPress_;
   guint scrollTick_ = 0;
   tessarel::platform::CancellationScope scope_;
   tessarel::platform::CoalescedLater relayoutLater_{scope_, [this] { relayout(); }};

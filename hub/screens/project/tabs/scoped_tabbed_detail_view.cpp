@@ -139,12 +139,8 @@ void ScopedTabbedDetailView::showSubtree() {
   flowPage_.pack_start(*flow, true, true);
   flow->show_all();
   tessarel::discardChildren(ganttPage_);
-  // The Gantt keeps its natural height: its page scrolls it.
-  auto* ganttScroll = Gtk::make_managed<Gtk::ScrolledWindow>();
-  ganttScroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  ganttScroll->add(*Gtk::make_managed<GanttTab>(container_, projectId_, shared));
-  ganttPage_.pack_start(*ganttScroll, true, true);
-  ganttScroll->show_all();
+  ganttPage_.pack_start(*Gtk::make_managed<GanttTab>(container_, projectId_, shared), true, true);
+  ganttPage_.show_all();
 }
 
 void ScopedTabbedDetailView::on_size_allocate(Gtk::Allocation& allocation) {

@@ -168,10 +168,16 @@ class GanttTabTest : public test::SignedInBackendTest, protected test::GtkFirst 
     gdk_event_set_device(press, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
     gtk_widget_event(GTK_WIDGET(chart.gobj()), press);
     gdk_event_free(press);
+    return shownMenu();
+  }
+
+  // The row menu once it shows; null when none does.
+  static Gtk::Menu* shownMenu() {
     Gtk::Menu* menu = nullptr;
     (void)test::runLoopUntil([&] {
       for (Gtk::Window* toplevel : Gtk::Window::list_toplevels()) {
-        if (!menu) menu = dynamic_cast<Gtk::Menu*>(test::findWidgetByName(*toplevel, "gantt_row_menu"));
+        auto* found = dynamic_cast<Gtk::Menu*>(test::findWidgetByName(*toplevel, "gantt_row_menu"));
+        if (found && found->get_mapped()) menu = found;
       }
       return menu != nullptr;
     });
@@ -351,6 +357,97 @@ TEST_F(GanttTabTest, TheRowMenuOpensDetailsAndUnlinksOneOrAll) {
   ASSERT_TRUE(test::runLoopUntil([&] { return !writes.empty() && snackbar() != "<none>"; }));
   EXPECT_EQ(writes[0], R"(M {"set":{},"remove":{"dependencyLineItems":[{"id":"A"},{"id":"B"}]}})");
   EXPECT_EQ(snackbar(), "Removed 2 links");
+}
+
+TEST_F(GanttTabTest, HoldingABarOrAGutterLabelStillOpensTheRowMenuAndChangesNothing) {
+  listed[3]["dependencyLineItems"] = Json::array({{{"id", "A"}}, {{"id", "B"}}});
+  open(1280);
+  ASSERT_TRUE(settle("gantt_chart"));
+  settleLayout();
+  int x = 0, y = 0;
+  ASSERT_TRUE(centreOf("gantt-bar-B", x, y));
+  ASSERT_TRUE(test::holdOnScreen(timeline().chart(), x, y));
+  Gtk::Menu* menu = shownMenu();
+  ASSERT_NE(menu, nullptr) << "a hold without moving opens the menu";
+  EXPECT_EQ(entries(*menu), (std::vector<std::string>{"open Open details", "---", "remove:A Unlink from Strip out"}));
+  ASSERT_TRUE(test::releaseOnScreen(timeline().chart(), x, y));
+  test::runPendingEvents();
+  EXPECT_TRUE(menu->get_mapped()) << "lifting the held button chooses nothing";
+  menu->popdown();
+  settleLayout();
+  int after = 0, afterY = 0;
+  ASSERT_TRUE(centreOf("gantt-bar-B", after, afterY));
+  EXPECT_EQ(after, x) << "the bar did not move";
+
+  // The gutter label of the milestone (row 4 of O, E, A, B, M, U).
+  Gtk::Widget& gutter = timeline().gutter();
+  const int labelY = static_cast<int>(4 * kGanttRowHeight + kGanttRowHeight / 2);
+  ASSERT_TRUE(test::holdOnScreen(gutter, 40, labelY));
+  menu = shownMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(entries(*menu),
+            (std::vector<std::string>{"open Open details", "---", "remove:A Unlink from Strip out",
+                                      "remove:B Unlink from Fit units", "remove_deps Remove all dependencies"}));
+  ASSERT_TRUE(test::releaseOnScreen(gutter, 40, labelY));
+  test::runPendingEvents();
+  EXPECT_TRUE(menu->get_mapped()) << "the release after a long press opens no details";
+  menu->popdown();
+  settleLayout();
+  EXPECT_TRUE(writes.empty());
+}
+
+TEST_F(GanttTabTest, AContainersSubtreeFillsItsTabAndScrollsItsRowsThereKeepingAtLeast84Px) {
+  auto scoped = std::make_shared<IssueList>();
+  for (int i = 0; i < 20; ++i) {
+    scoped->push_back(
+        std::make_shared<tessarel::LineItem>(tessarel::LineItem::fromJson({{"id", "T" + std::to_string(i)},
+                                                                           {"name", "Step"},
+                                                                           {"lineItemType", "TASK"},
+                                                                           {"status", "NOT_STARTED"},
+                                                                           {"timeStart", day(i % 5, 9)},
+                                                                           {"timeEnd", day(i % 5 + 1, 17)}})));
+  }
+  for (const int height : {520, 120}) {
+    SCOPED_TRACE(height);
+    tab_ = Gtk::make_managed<GanttTab>(container_, "p1", scoped);
+    window_ = test::showInWindow(*tab_, 1280, height);
+    ASSERT_TRUE(settle("gantt_chart"));
+    settleLayout();
+    Gtk::ScrolledWindow& chartScroll = timeline().scroller();
+    auto* gutterScroll = test::findWidgetAs<Gtk::ScrolledWindow>(*window_, "gantt_gutter_scroll");
+    ASSERT_NE(gutterScroll, nullptr);
+    EXPECT_GE(chartScroll.get_allocated_height(), 84) << "the rows keep their least height";
+    if (height == 120) continue;
+    EXPECT_LE(tab_->get_allocated_height(), height) << "the tab stays in its host's height";
+    Glib::RefPtr<Gtk::Adjustment> rows = chartScroll.get_vadjustment();
+    EXPECT_EQ(rows->get_upper(), 20 * kGanttRowHeight);
+    ASSERT_LT(rows->get_page_size(), rows->get_upper()) << "the twenty rows scroll inside the tab";
+    ASSERT_TRUE(test::scrollOnScreen(timeline().chart(), 40, 40, 3));
+    ASSERT_TRUE(test::runLoopUntil([&] { return rows->get_value() > 0; }));
+    EXPECT_EQ(gutterScroll->get_vadjustment()->get_value(), rows->get_value()) << "the gutter scrolls with the chart";
+    EXPECT_TRUE(test::saveScreenshot(*window_, "gantt_tab_subtree_bounded"));
+  }
+}
+
+TEST_F(GanttTabTest, TodayScrollsTheChartToCentreToday) {
+  listed[4]["timeStart"] = day(-400, 9);
+  listed[3]["timeEnd"] = day(400, 12);
+  open(1280);
+  ASSERT_TRUE(settle("gantt_chart"));
+  settleLayout();
+  const GanttLayout& layout = timeline().layout();
+  ASSERT_TRUE(layout.todayX.has_value());
+  Glib::RefPtr<Gtk::Adjustment> axis = timeline().scroller().get_hadjustment();
+  const double largest = axis->get_upper() - axis->get_page_size();
+  ASSERT_GT(largest, 0) << "eight hundred days at 3 px scroll";
+  const double target =
+      ganttTodayScrollTarget(*layout.todayX, timeline().get_allocated_width() - layout.gutterWidth, largest);
+  ASSERT_GT(target, 0);
+  EXPECT_EQ(axis->get_value(), 0);
+  ASSERT_TRUE(test::clickOnScreen(*find("gantt_today")));
+  ASSERT_TRUE(test::runLoopUntil([&] { return std::abs(axis->get_value() - target) < 0.5; }));
+  EXPECT_NEAR(*layout.todayX + layout.dayWidth / 2 - axis->get_value(), axis->get_page_size() / 2, layout.dayWidth)
+      << "today sits in the middle of the chart's view";
 }
 
 TEST_F(GanttTabTest, TheSliderNarrowsToThreeDaysAndFullRangeWidensAgain) {
