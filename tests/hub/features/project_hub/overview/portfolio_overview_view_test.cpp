@@ -176,6 +176,12 @@ TEST_F(PortfolioOverviewViewTest, ThePortfolioShowsItsDatumTilesAndRegisterOfCar
   ASSERT_NE(find("project_grid_prj-3001"), nullptr);
   EXPECT_LE(find("project_grid_prj-3001")->get_allocated_width(), 380);
   EXPECT_TRUE(test::saveScreenshot(*window_, "portfolio_overview_700.png"));
+
+  // The theme switched live: the same cards, redrawn.
+  tessarel::ThemeStyleProvider::applyToScreen(tessarel::ThemeInputs{.brightness = tessarel::Brightness::dark});
+  test::pumpEvents();
+  ASSERT_NE(find("project_grid_prj-3001"), nullptr);
+  EXPECT_TRUE(test::saveScreenshot(*window_, "portfolio_overview_700_dark.png"));
 }
 
 TEST_F(PortfolioOverviewViewTest, WithoutProjectsTheRegisterOffersTheFirstOne) {
