@@ -181,6 +181,13 @@ GanttTimelineView::GanttTimelineView(platform::ProviderContainer& container, std
   gutter_.add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK |
                      Gdk::BUTTON_RELEASE_MASK);
   gutter_.signal_draw().connect(sigc::mem_fun(*this, &GanttTimelineView::drawGutter));
+  gutter_.set_has_tooltip(true);
+  gutter_.signal_query_tooltip().connect(
+      [this](int x, int y, bool keyboard, const Glib::RefPtr<Gtk::Tooltip>& tooltip) {
+        const std::optional<std::string> text = keyboard ? std::nullopt : gutterTooltipAt(x, y);
+        if (text) tooltip->set_text(*text);
+        return text.has_value();
+      });
   gutter_.signal_motion_notify_event().connect([this](GdkEventMotion* event) {
     setHoveredRow(ganttRowIdAt(layout_.outline.rows, event->y, ""));
     return false;
@@ -443,10 +450,30 @@ std::optional<Gdk::Rectangle> GanttTimelineView::hitRect(const std::string& key)
       return Gdk::Rectangle(box.get_x() + box.get_width() - 8, static_cast<int>(*row * kGanttRowHeight + 11), 16, 16);
     }
   }
+  if (const auto id = idAfter("gantt-assignee-")) {
+    const auto row = rowIndexOf(*id);
+    const auto dot = assigneeDotX_.find(*id);
+    if (row && dot != assigneeDotX_.end()) {
+      return Gdk::Rectangle(static_cast<int>(dot->second - 10),
+                            static_cast<int>(*row * kGanttRowHeight + kGanttRowHeight / 2 - 10), 20, 20);
+    }
+  }
   if (key.rfind("gantt-dep-delete-", 0) == 0 && remove_.get_visible() && remove_.get_name() == key) {
     return Gdk::Rectangle(remove_.property_margin_start(), remove_.property_margin_top(), 22, 22);
   }
   return std::nullopt;
+}
+
+std::optional<std::string> GanttTimelineView::gutterTooltipAt(double x, double y) const {
+  if (y < 0) return std::nullopt;
+  const auto row = static_cast<std::size_t>(y / kGanttRowHeight);
+  if (row >= layout_.outline.rows.size()) return std::nullopt;
+  const GanttIssue& issue = layout_.outline.rows[row];
+  if (issue->assignedUser.empty() || !issue->assignedUser.front()) return std::nullopt;
+  const auto dot = assigneeDotX_.find(issue->id.value_or(""));
+  const double middle = row * kGanttRowHeight + kGanttRowHeight / 2;
+  if (dot == assigneeDotX_.end() || std::hypot(x - dot->second, y - middle) > 10) return std::nullopt;
+  return userDisplayName(issue->assignedUser.front().get(), "Assigned");
 }
 
 void GanttTimelineView::setHoveredRow(std::optional<std::string> id) {
@@ -831,6 +858,7 @@ bool GanttTimelineView::drawGutter(const Cairo::RefPtr<Cairo::Context>& cr) {
     name->show_in_cairo_context(cr);
     if (assignee) {
       const double cx = x + std::min<double>(w, nameRoom) + 4 + 10;
+      assigneeDotX_[issue->id.value_or("")] = cx;
       tessarel::setColorSource(cr, theme_.colorScheme.surfaceContainerHighest);
       cr->arc(cx, middle, 10, 0, 2 * M_PI);
       cr->fill_preserve();

@@ -8,6 +8,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,8 +50,11 @@ class GanttTimelineView : public Gtk::Box {
   void setIssues(SharedIssueList issues);
 
   // The hit model by view key, in the chart's coordinates: "gantt-bar-<id>", "gantt-link-handle-<id>" (only while the
-  // handle shows) and "gantt-dep-delete-<to>-<from>" (only while its arrow is hovered).
+  // handle shows) and "gantt-dep-delete-<to>-<from>" (only while its arrow is hovered); in the gutter's coordinates
+  // "gantt-assignee-<id>" (once its row has been drawn).
   [[nodiscard]] std::optional<Gdk::Rectangle> hitRect(const std::string& key) const;
+  // The tooltip at a gutter point: on an assignee dot the user's names, else the e-mail, else "Assigned".
+  [[nodiscard]] std::optional<std::string> gutterTooltipAt(double x, double y) const;
   [[nodiscard]] Gtk::DrawingArea& chart() { return chart_; }
   [[nodiscard]] Gtk::DrawingArea& gutter() { return gutter_; }
   [[nodiscard]] const GanttLayout& layout() const { return layout_; }
@@ -104,6 +108,8 @@ class GanttTimelineView : public Gtk::Box {
   GanttEdgeHitModel hits_;
   double width_ = kGanttUnboundedWidth;
   std::optional<std::string> hoveredRowId_;
+  // Where each row's assignee dot was last drawn (its centre's x): the dot follows the drawn name's width.
+  std::map<std::string, double> assigneeDotX_;
   std::optional<std::size_t> hoveredEdge_;
   std::unique_ptr<Drag> drag_;
   std::optional<std::string> linkSourceId_;

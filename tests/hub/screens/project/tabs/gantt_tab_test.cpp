@@ -65,7 +65,8 @@ class GanttTabTest : public test::SignedInBackendTest, protected test::GtkFirst 
          {"parentLineItem", {{"id", "E"}}},
          {"timeStart", day(4, 9)},
          {"timeEnd", day(6, 17)},
-         {"dependencyLineItems", Json::array({{{"id", "A"}}})}},
+         {"dependencyLineItems", Json::array({{{"id", "A"}}})},
+         {"assignedUser", Json::array({{{"id", "u2"}, {"email", "sam@example.com"}}})}},
         {{"id", "M"},
          {"name", "Handover"},
          {"lineItemType", "MILESTONE"},
@@ -76,8 +77,13 @@ class GanttTabTest : public test::SignedInBackendTest, protected test::GtkFirst 
          {"lineItemType", "TASK"},
          {"status", "QUEUED"},
          {"timeStart", day(-5, 9)},
-         {"timeEnd", day(-3, 17)}},
-        {{"id", "U"}, {"name", "Snag list"}, {"lineItemType", "TASK"}, {"status", "BACKLOG"}},
+         {"timeEnd", day(-3, 17)},
+         {"assignedUser", Json::array({{{"id", "u1"}, {"firstName", " Priya "}, {"lastName", "Nair"}}})}},
+        {{"id", "U"},
+         {"name", "Snag list"},
+         {"lineItemType", "TASK"},
+         {"status", "BACKLOG"},
+         {"assignedUser", Json::array({{{"id", "u3"}}})}},
     });
     backend_.on("GET", "/go-api/pm/projects/p1/issues", [this](const FakeRequest&) {
       if (status != 200) return FakeResponse{.status = status, .body = R"({"message": "timeline store down"})"};
@@ -239,6 +245,25 @@ TEST_F(GanttTabTest, TheTimelineShowsTheOutlineWithTheLegendTodayAndArrowsAt1280
   EXPECT_TRUE(timeline().hitRect("gantt-bar-M").has_value());
   EXPECT_FALSE(timeline().hitRect("gantt-link-handle-A").has_value()) << "the handle shows on the hovered row only";
   EXPECT_TRUE(test::saveScreenshot(*window_, "gantt_tab_1280"));
+}
+
+TEST_F(GanttTabTest, AnAssigneeDotSaysWhoWithNamesElseTheEmailElseAssigned) {
+  open(1280);
+  ASSERT_TRUE(settle("gantt_chart"));
+  settleLayout();
+  const struct {
+    const char* id;
+    const char* tip;
+  } cases[] = {{"O", "Priya Nair"}, {"B", "sam@example.com"}, {"U", "Assigned"}};
+  for (const auto& c : cases) {
+    const std::optional<Gdk::Rectangle> dot = timeline().hitRect(std::string("gantt-assignee-") + c.id);
+    ASSERT_TRUE(dot.has_value()) << c.id;
+    const double x = dot->get_x() + dot->get_width() / 2.0;
+    const double y = dot->get_y() + dot->get_height() / 2.0;
+    EXPECT_EQ(timeline().gutterTooltipAt(x, y), std::optional<std::string>(c.tip)) << c.id;
+    EXPECT_EQ(timeline().gutterTooltipAt(x - 11, y), std::nullopt) << c.id << ": beside the dot";
+  }
+  EXPECT_FALSE(timeline().hitRect("gantt-assignee-A").has_value()) << "nobody assigned";
 }
 
 TEST_F(GanttTabTest, DraggingABarByRealPointerMovesBothDatesByWholeDays) {
