@@ -906,14 +906,14 @@ TEST_F(DevBackendTest, TheStormRepairsForecastRunsAQuarterMillionOverItsContract
 TEST_F(DevBackendTest, EveryHubProjectSeedsItsIssuesAndScheduleAndTheAttentionTaskIsAmongThem) {
   const auto client = signedInClient();
   const cadix::CadixProjectApi::Projects projects = runUntilComplete(cadix::CadixProjectApi(client).list(), kBound);
-  ASSERT_EQ(projects.size(), 5u);
+  ASSERT_EQ(projects.size(), 6u);
   const std::vector<cadix::MyTask> mine =
       runUntilComplete(cadix::fetchAssignedTasks(client, projects, "user-demo"), kBound);
   const std::vector<cadix::MyTask> today =
       runUntilComplete(cadix::fetchAssignedTasks(client, projects, "user-demo",
                                                  std::vector<ProcessingStatus>{ProcessingStatus::todayActive}),
                        kBound);
-  EXPECT_EQ(today.size(), 4u) << "one task for today in each project";
+  EXPECT_EQ(today.size(), 5u) << "one task for today in each project";
   std::set<std::string> ids;
   for (const cadix::MyTask& task : mine) ids.insert(task.issue->id.value_or(""));
   EXPECT_TRUE(ids.contains("task-3001-roof"));
@@ -1094,7 +1094,7 @@ TEST_F(DevBackendTest, TheInspectorsTasksLinkAndUnlinkOnTheProjectIssuePath) {
 TEST_F(DevBackendTest, EveryHubReadDecodesFromTheSeed) {
   const auto client = signedInClient();
   const cadix::CadixProjectApi::Projects projects = runUntilComplete(cadix::CadixProjectApi(client).list(), kBound);
-  ASSERT_EQ(projects.size(), 5u);
+  ASSERT_EQ(projects.size(), 6u);
   std::map<std::string, std::size_t> rolesByProject;
   for (const auto& project : projects) {
     const std::string id = project->id.value_or("");
@@ -1791,12 +1791,12 @@ TEST_F(DevBackendTest, HubProjectWritesStarLocateAndRebaseAndAStaleBaselineIsACo
   ASSERT_TRUE(created->id);
   EXPECT_EQ(created->userRoles.size(), 1u) << "the creator owns it";
   runUntilComplete(api.remove(*created->id), kBound);
-  EXPECT_EQ(runUntilComplete(api.list(), kBound).size(), 5u);
+  EXPECT_EQ(runUntilComplete(api.list(), kBound).size(), 6u);
 }
 
 // The overview's three programme datums: a slipping one the demo account manages, none where it is a user, and
-// an inverted one.
-TEST_F(DevBackendTest, TheHubProjectsSeedASlippingAnUndatedAndAnInvertedProgramme) {
+// an inverted one; beside them a software project off the programme count, starred, and an archived job.
+TEST_F(DevBackendTest, TheHubProjectsSeedASlippingAnUndatedAndAnInvertedProgrammeASoftwareAndAnArchivedProject) {
   const auto projects = runUntilComplete(cadix::CadixProjectApi(signedInClient()).list(), kBound);
   const auto byId = [&projects](const std::string& id) {
     const auto found = std::ranges::find_if(projects, [&id](const auto& project) { return project->id == id; });
@@ -1828,6 +1828,14 @@ TEST_F(DevBackendTest, TheHubProjectsSeedASlippingAnUndatedAndAnInvertedProgramm
   EXPECT_LT(bathroom->contractCompletionDate->microsecondsSinceEpoch(),
             bathroom->commencementDate->microsecondsSinceEpoch())
       << "completion before commencement";
+
+  const auto software = byId("prj-3005");
+  EXPECT_EQ(software->operatingType, "SOFTWARE");
+  EXPECT_FALSE(software->commencementDate) << "no contract programme";
+  EXPECT_EQ(software->starred, true);
+  EXPECT_EQ(demoRole(software), Role::owner);
+  EXPECT_EQ(byId("prj-1002")->status, ProcessingStatus::archived);
+  EXPECT_EQ(demoRole(byId("prj-1002")), Role::owner) << "the demo account may unarchive it";
 }
 
 TEST_F(DevBackendTest, HubIssueDetailCustomFieldAndCompanyWritesRoundTrip) {
