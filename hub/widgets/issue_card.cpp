@@ -10,7 +10,9 @@
 #include "hub/providers/issue_card_controller.h"
 #include "hub/services/timer_notifier.h"
 #include "hub/utils/issue_rollup.h"
+#include "hub/utils/line_item_type_rules.h"
 #include "hub/widgets/assignee_avatars.h"
+#include "hub/widgets/create_task_dialog.h"
 #include "hub/widgets/custom_field_chip_row.h"
 #include "hub/widgets/date_range_editor.h"
 #include "hub/widgets/date_range_rules.h"
@@ -171,6 +173,20 @@ void IssueCard::build() {
     timerSlot = slot;
   }
   if (timerSlot) timerSlot->set_valign(Gtk::ALIGN_CENTER);
+  Gtk::Widget* addSubtask = nullptr;
+  if (LineItemTypeRules::canHaveChildren(tessarel::LineItemType::fromString(issue.lineItemType))) {
+    // A bare tap target like the card's other controls, so it adds no padding of its own.
+    const int side = compact ? 36 : 28;
+    auto* glyph = tessarel::makeMaterialIcon("add_task", compact ? 18 : 16);
+    tessarel::hideIconGlyph(*glyph);
+    glyph->set_size_request(side, side);
+    addSubtask = issueTapTarget(*glyph, "issue_card_add_subtask", [this] {
+      // The project's list takes the created child in, so the tree shows it without a refetch.
+      (void)showCreateTaskDialog(container_, *this, options_.projectId, options_.issue);
+    });
+    tessarel::nameIconControl(*addSubtask, "Add subtask");
+    addSubtask->set_valign(Gtk::ALIGN_CENTER);
+  }
 
   content_.pack_start(*first, Gtk::PACK_SHRINK);
   auto* chips = Gtk::make_managed<CustomFieldChipRow>(container_, options_.projectId, options_.issue,
@@ -187,10 +203,14 @@ void IssueCard::build() {
     if (creator) first->pack_start(*creator, Gtk::PACK_SHRINK);
     first->pack_start(*assignees, Gtk::PACK_SHRINK);
     if (timerSlot) first->pack_start(*timerSlot, Gtk::PACK_SHRINK);
-    if (layout_ == IssueCardLayout::wide && issue.updatedAt) {
+    // Below 1200 the first line has no room to spare: one more control there would hold a narrow list's cards at
+    // the wide width, so the add button ends the second line instead.
+    if (addSubtask && layout_ == IssueCardLayout::wideInline) first->pack_start(*addSubtask, Gtk::PACK_SHRINK);
+    if (layout_ == IssueCardLayout::wide && (issue.updatedAt || addSubtask)) {
       auto* second = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
       second->set_margin_start(kLineIndent);
-      second->pack_start(*Gtk::make_managed<UpdatedAtLabel>(issue.updatedAt), Gtk::PACK_SHRINK);
+      if (issue.updatedAt) second->pack_start(*Gtk::make_managed<UpdatedAtLabel>(issue.updatedAt), Gtk::PACK_SHRINK);
+      if (addSubtask) second->pack_end(*addSubtask, Gtk::PACK_SHRINK);
       content_.pack_start(*second, Gtk::PACK_SHRINK);
     }
   } else {
@@ -207,6 +227,7 @@ void IssueCard::build() {
     third->pack_start(*assignees, Gtk::PACK_SHRINK);
     third->pack_start(*Gtk::make_managed<UpdatedAtLabel>(issue.updatedAt, true), true, true);
     third->pack_start(*postpone, Gtk::PACK_SHRINK);
+    if (addSubtask) third->pack_start(*addSubtask, Gtk::PACK_SHRINK);
     content_.pack_start(*third, Gtk::PACK_SHRINK);
   }
   show_all();

@@ -5,6 +5,7 @@
 #include <gtkmm/levelbar.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "hub/providers/issue_detail_controller.h"
@@ -13,6 +14,8 @@
 #include "hub/utils/issue_metadata.h"
 #include "hub/utils/issue_rollup.h"
 #include "hub/widgets/assignee_avatars.h"
+#include "hub/widgets/attachment_section.h"
+#include "hub/widgets/comment_thread.h"
 #include "hub/widgets/date_range_editor.h"
 #include "hub/widgets/date_range_rules.h"
 #include "hub/widgets/issue_badges.h"
@@ -86,6 +89,9 @@ SprintOverviewTab::SprintOverviewTab(platform::ProviderContainer& container, std
   for (Gtk::Box* section : {&name_, &facts_, &goal_, &progress_, &description_}) {
     column_.pack_start(*section, false, false);
   }
+  const std::string issueId = issue_->id.value_or("");
+  column_.pack_start(*Gtk::make_managed<AttachmentSection>(container_, issueId), false, false);
+  column_.pack_start(*Gtk::make_managed<CommentThread>(container_, issueId), false, false);
   add(column_);
   showName();
   showFacts();

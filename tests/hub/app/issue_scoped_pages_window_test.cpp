@@ -62,6 +62,12 @@ class IssueScopedPagesWindowTest : public CadixModuleWindowTest {
     answer("/go-api/pm/projects", "[]");
     backend_.onPrefix("GET", "/go-api/pm/issues/", [this](const FakeRequest& request) {
       const std::string id = request.path.substr(std::string("/go-api/pm/issues/").size());
+      if (id == "sp/comments") {
+        return FakeResponse{
+            .status = 200,
+            .body = Json::array({{{"id", "k1"}, {"content", "Tiles delivered"}, {"sender", "Sam Ng"}}}).dump()};
+      }
+      if (id.ends_with("/comments")) return FakeResponse{.status = 200, .body = "[]"};
       if (failReads) return FakeResponse{.status = 400, .body = R"({"message":"The issue store is offline"})"};
       return FakeResponse{.status = 200, .body = issues.contains(id) ? issues[id].dump() : ""};
     });
@@ -175,6 +181,25 @@ TEST_F(IssueScopedPagesWindowTest, AChildlessSprintGetsItsOwnPageAndAnEmptiedNam
   EXPECT_EQ(textOf("sprint_name_text"), "Unnamed sprint");
   EXPECT_TRUE(puts().empty());
   screenshot("sprint_leaf_1280.png");
+}
+
+TEST_F(IssueScopedPagesWindowTest, TheSprintOverviewEndsWithTheAttachmentsAndTheCommentThread) {
+  const struct {
+    const char* sprint;
+    const char* shows;
+  } cases[] = {{"sp", "Tiles delivered"}, {"leaf", "No comments yet"}};
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.sprint);
+    open(std::string("/cadix/projects/p1/issues/") + entry.sprint, 1280, 900);
+    ASSERT_TRUE(waitFor("sprint_overview"));
+    ASSERT_TRUE(waitFor("comment_thread"));
+    Gtk::Widget* overview = find("sprint_overview");
+    ASSERT_TRUE(tessarel::test::findWidgetByName(*overview, "attachment_section"));
+    ASSERT_TRUE(tessarel::test::findWidgetByName(*overview, "comment_thread"));
+    EXPECT_TRUE(showsText("attachment_section", "Attachments"));
+    EXPECT_TRUE(tessarel::test::runLoopUntil([&] { return showsText("comment_thread", entry.shows); }));
+    screenshot(std::string("sprint_overview_thread_") + entry.sprint + ".png");
+  }
 }
 
 TEST_F(IssueScopedPagesWindowTest, TheDescriptionGoesOutWithTheEmptyBlockAndAFailedGoalSaveKeepsTheEditor) {

@@ -499,6 +499,54 @@ TEST_F(ListTabBatchTest, ANarrowListShowsCompactCards) {
   EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_600_compact"));
 }
 
+TEST_F(ListTabBatchTest, ACardsAddSubtaskOpensTheCreateDialogForItsIssueAndTheNewChildShowsUnderIt) {
+  listed.push_back({{"id", "M"}, {"name", "Handover"}, {"lineItemType", "MILESTONE"}, {"status", "BACKLOG"}});
+  std::vector<tessarel::Json> created;
+  backend_.on("POST", "/go-api/pm/projects/p1/issues", [this, &created](const FakeRequest& request) {
+    tessarel::Json issue = tessarel::Json::parse(request.body);
+    issue["id"] = "N";
+    issue["status"] = "BACKLOG";
+    created.push_back(issue);
+    listed.push_back(issue);
+    return FakeResponse{.status = 201, .body = issue.dump()};
+  });
+  open(1280);
+  ASSERT_TRUE(settle("issue_card_M"));
+  settleLayout();
+  EXPECT_EQ(test::findWidgetByName(*find("issue_card_M"), "issue_card_add_subtask"), nullptr)
+      << "a milestone takes no children";
+  Gtk::Widget* add = test::findWidgetByName(*find("issue_card_B"), "issue_card_add_subtask");
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(std::string(add->get_tooltip_text()), "Add subtask");
+
+  test::clickAt(*add, 4, 4);
+  ASSERT_TRUE(settle("create_task_dialog"));
+  auto* title = dynamic_cast<Gtk::Label*>(find("create_task_title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(std::string(title->get_text()), "Add investigation tasks") << "the dialog is for a child of the bug";
+  auto* name = dynamic_cast<Gtk::Entry*>(find("create_task_name_field"));
+  ASSERT_NE(name, nullptr);
+  name->set_text("Trace the gutter");
+  press("create_task_confirm");
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("create_task_dialog") == nullptr; }));
+  ASSERT_EQ(created.size(), 1U);
+  EXPECT_EQ(created[0]["parentLineItem"]["id"], "B");
+  EXPECT_EQ(created[0]["name"], "Trace the gutter");
+
+  settleLayout();
+  // A parent that has just gained its first child starts collapsed, as after any new list.
+  Gtk::Widget* chevron = test::findWidgetByName(*boundRow("B"), "issue_card_chevron");
+  ASSERT_NE(chevron, nullptr) << "the bug now has a child to show";
+  test::clickAt(*chevron, 4, 4);
+  settleLayout();
+  const std::vector<std::string> rows = shownRows();
+  const auto bug = std::find(rows.begin(), rows.end(), "B");
+  ASSERT_NE(bug, rows.end());
+  ASSERT_NE(bug + 1, rows.end());
+  EXPECT_EQ(*(bug + 1), "N") << "the new issue is listed as the bug's child: " << ::testing::PrintToString(rows);
+  EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_card_add_subtask"));
+}
+
 TEST_F(ListTabBatchTest, ANestedCardDrawsAGuidePerAncestorLevelBehindItsIndentedContent) {
   open(1280);
   ASSERT_TRUE(settle("issue_list_p1"));
