@@ -151,7 +151,7 @@ Route shellRoute(const std::shared_ptr<const CadixConfig>& config, tessarel::pla
         fixedKey("SettingsScreen")));
     shell.children.push_back(page(
         under(at, "/profile"),
-        [&container](const RouteState&) -> Gtk::Widget* { return Gtk::make_managed<ProfileScreen>(container); },
+        [&container](const RouteState&) -> Gtk::Widget* { return Gtk::make_managed<CadixProfileScreen>(container); },
         fixedKey("ProfileScreen")));
   }
   return shell;

@@ -35,7 +35,7 @@ using tessarel::Country;
 using tessarel::FormField;
 using tessarel::User;
 
-ProfileScreen::ProfileScreen(platform::ProviderContainer& container)
+CadixProfileScreen::CadixProfileScreen(platform::ProviderContainer& container)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
   set_name("ProfileScreen");
   // Read once: the fields keep what they were filled with while the header follows the user.
@@ -117,9 +117,9 @@ ProfileScreen::ProfileScreen(platform::ProviderContainer& container)
   show_all();
 }
 
-ProfileScreen::~ProfileScreen() = default;
+CadixProfileScreen::~CadixProfileScreen() = default;
 
-void ProfileScreen::showUser() {
+void CadixProfileScreen::showUser() {
   if (container_.isDisposed()) return;
   const platform::AsyncValue<std::shared_ptr<User>>& auth = container_.read(tessarel::authControllerProvider);
   const User* user = auth.value() && !auth.isLoading() && !auth.hasError() ? auth.value()->get() : nullptr;
@@ -165,17 +165,18 @@ void ProfileScreen::showUser() {
   taxNumber_->setLabel(editor_->taxLabel(user));
 }
 
-void ProfileScreen::refreshSaveButton() {
+void CadixProfileScreen::refreshSaveButton() {
   saveButton_->setBusy(saving_);
   if (!saving_) saveButton_->set_sensitive(!editor_->loadingDefaults);
 }
 
-void ProfileScreen::countryChanged() {
+void CadixProfileScreen::countryChanged() {
   const std::string id = countryChoice_->get_active_id();
   for (Country country : Country::values()) {
     if (country.toString() != id) continue;
     platform::spawn(
-        scope_, [](ProfileScreen* self, platform::CancellationToken owner, Country chosen) -> platform::Future<void> {
+        scope_,
+        [](CadixProfileScreen* self, platform::CancellationToken owner, Country chosen) -> platform::Future<void> {
           platform::Future<std::optional<tessarel::CountryDefaultsLoad>> choosing =
               self->editor_->chooseCountry(chosen, owner);
           if (choosing.isReady() && !self->editor_->loadingDefaults) co_return;
@@ -195,7 +196,7 @@ void ProfileScreen::countryChanged() {
   }
 }
 
-void ProfileScreen::save() {
+void CadixProfileScreen::save() {
   if (saving_) return;
   if (const std::optional<std::string> refusal = editor_->refusal()) {
     showErrorToast(*this, *refusal);
@@ -203,7 +204,7 @@ void ProfileScreen::save() {
   }
   saving_ = true;
   refreshSaveButton();
-  platform::spawn(scope_, [](ProfileScreen* self, platform::CancellationToken owner) -> platform::Future<void> {
+  platform::spawn(scope_, [](CadixProfileScreen* self, platform::CancellationToken owner) -> platform::Future<void> {
     platform::Future<void> saving = self->editor_->save(self->container_);
     const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
     if (owner.isCancelled()) co_return;

@@ -28,10 +28,10 @@ class CadixProfileEditor;
 // number and the description, filled once from the user signed in when it opens, and "Save Changes", off while it
 // saves or a country's defaults load. A save goes through the authentication controller and goes back. Named
 // "ProfileScreen". Main loop only; work that ends after the page went changes nothing.
-class ProfileScreen : public Gtk::Box {
+class CadixProfileScreen : public Gtk::Box {
  public:
-  explicit ProfileScreen(tessarel::platform::ProviderContainer& container);
-  ~ProfileScreen() override;
+  explicit CadixProfileScreen(tessarel::platform::ProviderContainer& container);
+  ~CadixProfileScreen() override;
 
  private:
   void showUser();

@@ -120,7 +120,7 @@ Gtk::Widget* SettingsScreen::makeTabView(const tessarel::SettingsTab& tab) {
   if (view == "IntegrationsTab") return Gtk::make_managed<IntegrationsTab>(container_);
   if (view == "TriggersTab") return Gtk::make_managed<TriggersTab>(container_);
   if (view == "UICustomization") return Gtk::make_managed<UICustomization>(container_);
-  return Gtk::make_managed<CompanySettings>(container_);
+  return Gtk::make_managed<CadixCompanySettings>(container_);
 }
 
 void SettingsScreen::on_size_allocate(Gtk::Allocation& allocation) {

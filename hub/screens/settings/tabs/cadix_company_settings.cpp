@@ -28,7 +28,7 @@ namespace cadix {
 namespace platform = tessarel::platform;
 using tessarel::settingsTabLabel;
 
-CompanySettings::CompanySettings(platform::ProviderContainer& container)
+CadixCompanySettings::CadixCompanySettings(platform::ProviderContainer& container)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       container_(container),
       controller_(std::make_shared<CadixCompanySettingsController>(container)) {
@@ -50,15 +50,15 @@ CompanySettings::CompanySettings(platform::ProviderContainer& container)
   show_all();
 }
 
-CompanySettings::~CompanySettings() { controller_->onChanged = nullptr; }
+CadixCompanySettings::~CadixCompanySettings() { controller_->onChanged = nullptr; }
 
-void CompanySettings::on_size_allocate(Gtk::Allocation& allocation) {
+void CadixCompanySettings::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
   // Not from inside the allocation itself.
   if (layout_.crossed(allocation.get_width())) rebuildLater_.request();
 }
 
-void CompanySettings::rebuild() {
+void CadixCompanySettings::rebuild() {
   if (container_.isDisposed()) return;
   tessarel::discardChildren(*body_);
   const platform::AsyncValue<Company>& state = container_.read(companyProvider);
@@ -95,12 +95,12 @@ void CompanySettings::rebuild() {
   body_->show_all();
 }
 
-Gtk::Widget* CompanySettings::makeError(const std::string& message) {
+Gtk::Widget* CadixCompanySettings::makeError(const std::string& message) {
   return tessarel::makeCompanyLoadError(
       message, [this] { platform::spawn(scope_, container_.notifier(companyProvider).refresh()); });
 }
 
-Gtk::Widget* CompanySettings::makeCreate() {
+Gtk::Widget* CadixCompanySettings::makeCreate() {
   return tessarel::makeCompanyCreateCard([this] {
     tessarel::openCreateCompanyDialog(*this, scope_, alive_,
                                       {.create =
@@ -112,13 +112,13 @@ Gtk::Widget* CompanySettings::makeCreate() {
   });
 }
 
-Gtk::Widget* CompanySettings::makeField(const std::string& label, std::string_view key, bool owner) {
+Gtk::Widget* CadixCompanySettings::makeField(const std::string& label, std::string_view key, bool owner) {
   return tessarel::makeCompanyField(
       label, key, controller_->text(key), owner,
       [this, key = std::string(key)](std::string text) { controller_->setText(key, std::move(text)); });
 }
 
-Gtk::Widget* CompanySettings::makeProfile(const Company& company) {
+Gtk::Widget* CadixCompanySettings::makeProfile(const Company& company) {
   const tessarel::ThemeData& theme = tessarel::ThemeStyleProvider::currentTheme();
   const bool owner = controller_->isOwner();
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
@@ -161,13 +161,13 @@ Gtk::Widget* CompanySettings::makeProfile(const Company& company) {
   return card;
 }
 
-void CompanySettings::save(const Company& company) {
+void CadixCompanySettings::save(const Company& company) {
   if (controller_->running(CompanyWrite::save)) return;
   if (const std::optional<std::string> refusal = controller_->saveRefusal()) {
     showErrorToast(*this, *refusal);
     return;
   }
-  platform::spawn(scope_, [](CompanySettings& self, platform::Future<Company> saving) -> platform::Future<void> {
+  platform::spawn(scope_, [](CadixCompanySettings& self, platform::Future<Company> saving) -> platform::Future<void> {
     std::weak_ptr<bool> shown = self.alive_;
     const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
     if (shown.expired()) co_return;
@@ -179,11 +179,11 @@ void CompanySettings::save(const Company& company) {
   }(*this, controller_->save(company)));
 }
 
-void CompanySettings::remove() {
+void CadixCompanySettings::remove() {
   if (askingDelete_ || controller_->running(CompanyWrite::remove)) return;
   askingDelete_ = true;
   rebuildLater_.request();
-  platform::spawn(scope_, [](CompanySettings& self) -> platform::Future<void> {
+  platform::spawn(scope_, [](CadixCompanySettings& self) -> platform::Future<void> {
     std::weak_ptr<bool> shown = self.alive_;
     platform::Future<bool> asking = tessarel::confirm(
         self, tessarel::ConfirmOptions{.title = "Delete Company",

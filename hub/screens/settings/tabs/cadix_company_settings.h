@@ -26,10 +26,10 @@ class CadixCompanySettingsController;
 // Two columns from 768 wide, one below. Create, "Save Changes" and "Delete Company" are off while their request
 // runs. Redraws from the module's company and role and the theme. Named "CompanySettings". Main loop only; a flow
 // that ends after the tab went shows nothing.
-class CompanySettings : public Gtk::Box {
+class CadixCompanySettings : public Gtk::Box {
  public:
-  explicit CompanySettings(tessarel::platform::ProviderContainer& container);
-  ~CompanySettings() override;
+  explicit CadixCompanySettings(tessarel::platform::ProviderContainer& container);
+  ~CadixCompanySettings() override;
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
