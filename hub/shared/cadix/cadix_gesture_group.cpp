@@ -163,9 +163,7 @@ void CadixGestureGroup::claimFocusAfterDraw(int framesLeft) {
 // Taking the focus scrolls a scrolled window to the focused widget: a group the user has scrolled away from must not
 // pull the page back to it whenever it is rebuilt.
 bool CadixGestureGroup::partlyInView() {
-  Gtk::Widget* outer = get_parent();
-  while (outer && !dynamic_cast<Gtk::ScrolledWindow*>(outer)) outer = outer->get_parent();
-  auto* scroller = static_cast<Gtk::ScrolledWindow*>(outer);
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
   if (!scroller || !scroller->get_child()) return true;
   int x = 0;
   int y = 0;
