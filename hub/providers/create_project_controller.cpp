@@ -14,6 +14,7 @@
 #include "platform/state/ref.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/files/supported_upload_types.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/storage/base_upload_service.h"
@@ -52,9 +53,8 @@ Future<void> createProjectUploading(Client client, std::shared_ptr<Progress> pro
                                     tessarel::PlatformFile file) {
   const std::string key = createProjectFileKey(file);
   const std::string name = file.name();
-  const std::size_t dot = name.rfind('.');
-  const std::string contentType = tessarel::BaseUploadService::getContentType(
-      dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot + 1));
+  const std::string contentType =
+      tessarel::BaseUploadService::getContentType(tessarel::PlatformFileNameParts::extension(name).value_or(""));
   tessarel::RegisterUploadedFile registerFile = [client, progress, projectId, key](tessarel::UploadedFileData data) {
     return createProjectRegistering(client, progress, projectId, key, std::move(data));
   };

@@ -10,6 +10,7 @@
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/files/supported_upload_types.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/storage/base_upload_service.h"
@@ -32,9 +33,7 @@ std::shared_ptr<ProjectFilesNotifier> mountedOf(const std::weak_ptr<ProjectFiles
 
 // The text after the name's last "." (none without one), by the shared extension table.
 std::string contentTypeOf(const std::string& name) {
-  const std::size_t dot = name.rfind('.');
-  return tessarel::BaseUploadService::getContentType(dot == std::string::npos ? std::string_view()
-                                                                              : std::string_view(name).substr(dot + 1));
+  return tessarel::BaseUploadService::getContentType(tessarel::PlatformFileNameParts::extension(name).value_or(""));
 }
 
 Future<std::optional<std::string>> registerOnProject(Client client, std::string projectId,
