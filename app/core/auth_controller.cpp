@@ -182,18 +182,20 @@ Future<std::string> AuthController::fetchAccessToken(Self self, bool forceRefres
     std::optional<std::string> token;
     std::shared_ptr<platform::CognitoClient> issuer;
     for (int attempt = 1; attempt <= kTokenAttempts && !token; ++attempt) {
-      std::exception_ptr attemptFailure;
-      try {
-        const std::shared_ptr<platform::CognitoClient> identity = CloudClients::instance().effectiveIdentity();
-        Future<AuthSession> fetching = fetchAuthSession(self, identity, forceRefresh && attempt == 1);
+      using Issued = std::pair<std::string, std::shared_ptr<platform::CognitoClient>>;
+      Future<Issued> issuing = [](Self self, bool forceRefresh) -> Future<Issued> {
+        std::shared_ptr<platform::CognitoClient> identity = CloudClients::instance().effectiveIdentity();
+        Future<AuthSession> fetching = fetchAuthSession(self, identity, forceRefresh);
         const AuthSession session = co_await fetching;
         if (session.accessToken.empty()) throw std::runtime_error("The session carries no access token");
-        token = session.accessToken;
-        issuer = identity;
-      } catch (...) {
-        attemptFailure = std::current_exception();
+        co_return Issued{session.accessToken, std::move(identity)};
+      }(self, forceRefresh && attempt == 1);
+      const std::exception_ptr attemptFailure = co_await platform::failureOf(issuing, platform::Cancellation::returned);
+      if (!attemptFailure) {
+        token = issuing.get().first;
+        issuer = issuing.get().second;
+        break;
       }
-      if (!attemptFailure) break;
       if (isSignedOutError(attemptFailure)) {
         if (!quiet) logWarning(kSignedOutSkippingRetriesLog);
         std::rethrow_exception(attemptFailure);
@@ -223,8 +225,7 @@ void AuthController::cacheToken(const std::string& accessToken, const platform::
 Future<void> AuthController::initializeFromSession() { return restoreFromSession(shared_from_this()); }
 
 Future<void> AuthController::restoreFromSession(Self self) {
-  std::exception_ptr failure;
-  try {
+  Future<void> restoring = [](Self self) -> Future<void> {
     Future<void> attempt = [](Self self) -> Future<void> {
       Future<AuthSession> fetching = fetchAuthSession(self, CloudClients::instance().effectiveIdentity(), false);
       (void)co_await fetching;
@@ -250,10 +251,10 @@ Future<void> AuthController::restoreFromSession(Self self) {
         logWarning("⚠️ Failed to save session restore activity to Dgraph: " + errorText(activityFailure));
       }
     }
-  } catch (...) {
-    failure = std::current_exception();
+  }(std::move(self));
+  if (const std::exception_ptr failure = co_await platform::failureOf(restoring, platform::Cancellation::returned)) {
+    logError("Failed to initialize from existing session: " + errorText(failure));
   }
-  if (failure) logError("Failed to initialize from existing session: " + errorText(failure));
 }
 
 Future<void> AuthController::refreshUserFromCognito(Self self) {

@@ -122,18 +122,19 @@ class SearchableDropdownPager {
 
   static platform::Future<void> runFetch(platform::CancellationToken owner, SearchableDropdownPager* self, Fetch fetch,
                                          std::string search, std::size_t offset, std::uint64_t generation) {
-    std::vector<T> page;
-    std::exception_ptr error;
-    try {
+    // A fetch that throws before its first await fails the page like one that fails later.
+    platform::Future<std::vector<T>> paging = [](Fetch fetch, std::string search,
+                                                 std::size_t offset) -> platform::Future<std::vector<T>> {
       platform::Future<std::vector<T>> fetching = fetch(std::move(search), offset);
-      page = co_await fetching;
-    } catch (const platform::CancelledError&) {
-      if (!owner.isCancelled()) self->finish(generation, {}, nullptr, true);
-      co_return;
-    } catch (...) {
-      error = std::current_exception();
+      co_return co_await fetching;
+    }(std::move(fetch), std::move(search), offset);
+    const std::exception_ptr error = co_await platform::failureOf(paging, platform::Cancellation::returned);
+    if (owner.isCancelled()) co_return;
+    if (platform::isCancellation(error)) {
+      self->finish(generation, {}, nullptr, true);
+    } else {
+      self->finish(generation, error ? std::vector<T>{} : paging.get(), error, false);
     }
-    if (!owner.isCancelled()) self->finish(generation, std::move(page), error, false);
   }
 
   void finish(std::uint64_t generation, std::vector<T> page, std::exception_ptr error, bool cancelled) {

@@ -6,6 +6,7 @@
 #include "app/core/route_paths.h"
 #include "app/services/providers/tender_assessment_controller.h"
 #include "app/services/providers/workspace_requests.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -67,8 +68,8 @@ platform::Future<void> openWholeFileCitation(std::string assessmentId, LineItemC
   const std::string cited = citation.fileId.value_or("");
   const std::string fileId(trimText(cited));
   if (fileId.empty()) co_return;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> opening = [](std::string assessmentId, std::string fileId, platform::Navigator navigator,
+                                      AssessmentChatView view) -> platform::Future<void> {
     platform::Future<std::shared_ptr<AssessmentFile>> finding = findCitedFile(assessmentId, fileId, view);
     const std::shared_ptr<AssessmentFile> file = co_await finding;
     if (view.gone.isCancelled()) co_return;
@@ -81,11 +82,9 @@ platform::Future<void> openWholeFileCitation(std::string assessmentId, LineItemC
         kFilePreviewLocation,
         platform::RoutePayloadMap{{"item", std::make_shared<FileViewerItem>(FileViewerItem::fromAssessmentFile(file))},
                                   {"assessmentId", assessmentId}});
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure) || view.gone.isCancelled()) co_return;
+  }(assessmentId, fileId, navigator, view);
+  const std::exception_ptr failure = co_await platform::failureOf(opening, platform::Cancellation::returned);
+  if (!failure || platform::isCancellation(failure) || view.gone.isCancelled()) co_return;
   logError(kWholeFileCitationFailedLog + fileId + ": " + describeException(failure).text);
   view.toast(ChatNotifyLevel::error, kCitationFileUnavailableToast);
 }

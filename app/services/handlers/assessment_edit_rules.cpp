@@ -138,16 +138,19 @@ platform::Future<InheritedTax> loadInheritedTax(platform::Ref ref, std::optional
 
 platform::Future<std::string> rewriteAssessmentText(platform::Ref ref, std::string text, std::string failedLog,
                                                     platform::CancellationToken cancellation) {
-  try {
+  platform::Future<std::string> rewriting =
+      [](platform::Ref ref, std::string text,
+         platform::CancellationToken cancellation) -> platform::Future<std::string> {
     const RewriteService service(ref.container());
-    platform::Future<std::string> rewriting = service.rewriteText(
+    platform::Future<std::string> asking = service.rewriteText(
         std::move(text), [](const std::string&) {}, std::move(cancellation));
-    co_return co_await rewriting;
-  } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
+    co_return co_await asking;
+  }(std::move(ref), std::move(text), std::move(cancellation));
+  if (const std::exception_ptr failure = co_await platform::failureOf(rewriting, platform::Cancellation::returned)) {
     if (!platform::isCancellation(failure)) logError(failedLog + failureText(failure));
-    throw;
+    std::rethrow_exception(failure);
   }
+  co_return rewriting.get();
 }
 
 }  // namespace tessarel

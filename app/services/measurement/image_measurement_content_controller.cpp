@@ -91,22 +91,19 @@ platform::Future<void> ImageMeasurementContentController::loadImage(platform::Ca
     co_return;
   }
   const std::string fileId = self->fileId();
-  try {
-    logInfo("Loading image for measurement: " + object->key);
-    platform::Future<std::shared_ptr<const S3Object::Bytes>> loading = S3ObjectLoader::getBinary(object);
-    std::shared_ptr<const S3Object::Bytes> bytes = co_await loading;
-    if (token.isCancelled()) co_return;
-    self->imageBytes_ = std::move(bytes);
-    self->loading_ = false;
-    self->errorMessage_.reset();
-  } catch (...) {
-    const std::exception_ptr error = std::current_exception();
-    if (token.isCancelled() || platform::isCancellation(error)) co_return;
+  logInfo("Loading image for measurement: " + object->key);
+  platform::Future<std::shared_ptr<const S3Object::Bytes>> loading = S3ObjectLoader::getBinary(object);
+  const std::exception_ptr error = co_await platform::failureOf(loading, platform::Cancellation::returned);
+  if (token.isCancelled() || platform::isCancellation(error)) co_return;
+  if (error) {
     logError("Error loading image for measurement: " + describeException(error).text,
              {{"fileId", fileId}, {"stackTrace", ""}});
     self->errorMessage_ = "Failed to load image";
-    self->loading_ = false;
+  } else {
+    self->imageBytes_ = loading.get();
+    self->errorMessage_.reset();
   }
+  self->loading_ = false;
   self->changed_();
 }
 
@@ -135,39 +132,36 @@ platform::Future<void> ImageMeasurementContentController::loadSavedScale(platfor
 platform::Future<void> ImageMeasurementContentController::ensurePageRecord(platform::CancellationToken token,
                                                                            ImageMeasurementContentController* self) {
   const std::string fileId = self->fileId();
-  std::shared_ptr<const PDFPage> record;
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::optional<Json>> asking = measurement_requests::readPageReply(
-        self->container_, self->assessmentId_, fileId, ImageMeasurementContentRules::kPageNumber, "loadImagePage",
-        kOnce, kCallTimeout, token);
-    platform::Future<std::exception_ptr> lookup = platform::failureOf(asking);
-    const std::exception_ptr lookupFailure = co_await lookup;
-    if (token.isCancelled()) co_return;
+  // Null when the owner went meanwhile.
+  platform::Future<std::shared_ptr<const PDFPage>> ensuring =
+      [](platform::ProviderContainer* container, std::string assessmentId, std::string fileId,
+         platform::CancellationToken token) -> platform::Future<std::shared_ptr<const PDFPage>> {
+    platform::Future<std::optional<Json>> asking =
+        measurement_requests::readPageReply(container, assessmentId, fileId, ImageMeasurementContentRules::kPageNumber,
+                                            "loadImagePage", kOnce, kCallTimeout, token);
+    const std::exception_ptr lookupFailure = co_await platform::failureOf(asking);
+    if (token.isCancelled()) co_return nullptr;
     if (!lookupFailure) {
       const std::optional<Json> body = asking.get();
-      record = std::make_shared<const PDFPage>(
+      co_return std::make_shared<const PDFPage>(
           PDFPage::fromJson(ImageMeasurementContentRules::pageRecordObject(body.value_or(Json()), fileId)));
-    } else if (isNotFoundError(lookupFailure)) {
-      platform::Future<PDFPage> creating =
-          measurement_requests::createPage(self->container_, ImageMeasurementContentRules::createPageBody(fileId));
-      PDFPage created = co_await creating;
-      if (token.isCancelled()) co_return;
-      logInfo("Created PDFPage(0) for image file " + fileId);
-      record = std::make_shared<const PDFPage>(std::move(created));
-    } else {
-      std::rethrow_exception(lookupFailure);
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    if (!isNotFoundError(lookupFailure)) std::rethrow_exception(lookupFailure);
+    platform::Future<PDFPage> creating =
+        measurement_requests::createPage(container, ImageMeasurementContentRules::createPageBody(fileId));
+    PDFPage created = co_await creating;
+    if (token.isCancelled()) co_return nullptr;
+    logInfo("Created PDFPage(0) for image file " + fileId);
+    co_return std::make_shared<const PDFPage>(std::move(created));
+  }(self->container_, self->assessmentId_, fileId, token);
+  const std::exception_ptr failure = co_await platform::failureOf(ensuring, platform::Cancellation::returned);
   if (token.isCancelled() || platform::isCancellation(failure)) co_return;
   if (failure) {
     logWarning("Failed to ensure PDFPage entity for image: " + describeException(failure).text);
     // Without its record the image cannot be measured; the user gets "Retry" rather than a spinner that stays.
     self->errorMessage_ = kPrepareFailed;
   }
-  self->pageRecord_ = std::move(record);
+  self->pageRecord_ = failure ? nullptr : ensuring.get();
   self->changed_();
 }
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/services/chat/assessment_event_hub.h"
@@ -26,19 +27,20 @@ platform::Future<bool> AssessmentChangeStream::connect(std::shared_ptr<Core> cor
                                                        std::string assessmentId, Handler handler) {
   const std::uint64_t generation = core->generation;
   core->opening = true;
-  std::shared_ptr<AssessmentEventHub> hub;
-  std::exception_ptr failure;
-  try {
+  // Null when a close() came while the client was loading.
+  platform::Future<std::shared_ptr<AssessmentEventHub>> opening =
+      [](std::shared_ptr<Core> core, platform::Ref ref, std::string assessmentId,
+         std::uint64_t generation) -> platform::Future<std::shared_ptr<AssessmentEventHub>> {
     auto clientLoad = ref.future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    if (core->generation != generation) co_return false;
-    hub = AssessmentEventHub::forAssessment(client, assessmentId);
+    if (core->generation != generation) co_return nullptr;
+    std::shared_ptr<AssessmentEventHub> hub = AssessmentEventHub::forAssessment(client, assessmentId);
     core->hub = hub;
     platform::Future<void> connecting = hub->connect();
     co_await connecting;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return hub;
+  }(core, ref, std::move(assessmentId), generation);
+  const std::exception_ptr failure = co_await platform::failureOf(opening, platform::Cancellation::returned);
   if (core->generation != generation) co_return false;
   core->opening = false;
   if (failure) {
@@ -47,7 +49,7 @@ platform::Future<bool> AssessmentChangeStream::connect(std::shared_ptr<Core> cor
     core->hub.reset();
     std::rethrow_exception(failure);
   }
-  core->events = hub->events().listen(std::move(handler));
+  core->events = opening.get()->events().listen(std::move(handler));
   co_return true;
 }
 

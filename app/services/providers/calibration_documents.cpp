@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/services/providers/calibration_providers.h"
+#include "platform/async/owned_work.h"
 #include "platform/http/http_transport.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/provider_container.h"
@@ -41,20 +42,15 @@ platform::Future<std::vector<std::string>> uploadEach(std::shared_ptr<HttpClient
   std::vector<std::string> uids;
   for (PlatformFile& file : files) {
     if (token.isCancelled()) break;
-    std::optional<std::string> uid;
-    std::exception_ptr failure;
-    try {
-      auto uploading = FileUploadService::uploadUserFile(client, file, std::string(kCalibrationDocumentsFolder), token);
-      uid = co_await uploading;
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    auto uploading = FileUploadService::uploadUserFile(client, file, std::string(kCalibrationDocumentsFolder), token);
+    const std::exception_ptr failure = co_await platform::failureOf(uploading, platform::Cancellation::returned);
     if (token.isCancelled()) break;
     if (failure) {
       logError(std::string(kLog) + (dropped ? "Failed to upload dropped file " : "Failed to upload ") + file.name() +
                ": " + describeException(failure).text);
       continue;
     }
+    const std::optional<std::string>& uid = uploading.get();
     if (!uid) continue;
     logInfo(std::string(kLog) + (dropped ? "Uploaded dropped file \"" : "Uploaded and registered \"") + file.name() +
             "\" (uid=" + *uid + ") successfully");
@@ -124,18 +120,20 @@ platform::Future<CalibrationUploadOutcome> runDropped(platform::ProviderContaine
 platform::Future<std::optional<std::string>> runDelete(platform::ProviderContainer& container, std::string id,
                                                        std::string name) {
   logInfo(std::string(kLog) + "Deleting rate file \"" + name + "\" (" + id + ")");
-  std::exception_ptr failure;
-  bool deleted = false;
-  try {
-    auto clientLoad = container.future(httpClientControllerProvider);
+  platform::Future<bool> deleting = [](platform::ProviderContainer* container,
+                                       std::string id) -> platform::Future<bool> {
+    auto clientLoad = container->future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    auto deleting = client->delete_(goApiUrl("/go-api/user/files/" + platform::encodePathSegment(id)), std::nullopt, {},
-                                    RetryConfig{.maxAttempts = 1});
-    const HttpResponse response = co_await deleting;
-    deleted = platform::isSuccessStatus(response.statusCode());
-  } catch (...) {
-    logError(std::string(kLog) + "Failed to delete registered file " + id + ": " +
-             describeException(std::current_exception()).text);
+    auto sending = client->delete_(goApiUrl("/go-api/user/files/" + platform::encodePathSegment(id)), std::nullopt, {},
+                                   RetryConfig{.maxAttempts = 1});
+    const HttpResponse response = co_await sending;
+    co_return platform::isSuccessStatus(response.statusCode());
+  }(&container, id);
+  bool deleted = false;
+  if (const std::exception_ptr failure = co_await platform::failureOf(deleting, platform::Cancellation::returned)) {
+    logError(std::string(kLog) + "Failed to delete registered file " + id + ": " + describeException(failure).text);
+  } else {
+    deleted = deleting.get();
   }
   if (!deleted) {
     const std::string text = "Exception: Server returned non-204 status";

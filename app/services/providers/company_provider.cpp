@@ -184,21 +184,20 @@ platform::Future<Company> CompanyNotifier::uploadCompanyLogo(Company company, Pl
 }
 
 platform::Future<Company> CompanyNotifier::uploading(Self self, platform::Ref ref, Company company, PlatformFile file) {
-  std::exception_ptr failure;
-  Company uploaded;
-  try {
+  platform::Future<Company> sending = [](Company company, PlatformFile file) -> platform::Future<Company> {
     const std::shared_ptr<S3Object> oldLogo = company->avatar;
     const std::string bucket = oldLogo && !oldLogo->bucket.empty() ? oldLogo->bucket : Config::bucket();
     SharedS3ImageCache::clearForPath(bucket, "companies/" + company->id.value_or("") + "/logo");
     if (oldLogo) SharedS3ImageCache::clearForS3Object(*oldLogo);
-    platform::Future<User> sending = CompanyLogoUploadService::updateUserLogo(std::move(file), company);
-    uploaded = std::make_shared<User>(co_await sending);
+    platform::Future<User> updating = CompanyLogoUploadService::updateUserLogo(std::move(file), company);
+    Company uploaded = std::make_shared<User>(co_await updating);
     const std::shared_ptr<S3Object>& newLogo = uploaded->avatar ? uploaded->avatar : company->avatar;
     logInfo("Company logo uploaded successfully: " + (newLogo ? newLogo->key : std::string()));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return uploaded;
+  }(std::move(company), std::move(file));
+  const std::exception_ptr failure = co_await platform::failureOf(sending, platform::Cancellation::returned);
   if (failure) raiseCompanyFailure(kCompanyLogoFailure, logoFailure(failure));
+  const Company uploaded = sending.get();
   auto notifier = mountedOf(self);
   if (!notifier) co_return uploaded;
   notifier->setState(CompanyValue::data(uploaded));

@@ -5,6 +5,7 @@
 
 #include "app/services/api/custom_prompts_api.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -23,17 +24,16 @@ void logWriteFailure(const std::string& operation) {
 platform::Future<std::vector<std::shared_ptr<CustomPrompt>>> loadCustomPrompts(platform::Ref ref) {
   auto clientLoad = ref.watchFuture(httpClientControllerProvider);
   const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-  std::exception_ptr failure;
   logInfo("customPromptsProvider: fetching custom prompts");
-  try {
-    platform::Future<std::vector<std::shared_ptr<CustomPrompt>>> listing = CustomPromptsApi(client).listCustomPrompts();
-    std::vector<std::shared_ptr<CustomPrompt>> prompts = co_await listing;
-    logInfo("customPromptsProvider: fetched " + std::to_string(prompts.size()) + " custom prompts");
-    co_return prompts;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
+  platform::Future<std::vector<std::shared_ptr<CustomPrompt>>> listing =
+      [](std::shared_ptr<HttpClientWrapper> client) -> platform::Future<std::vector<std::shared_ptr<CustomPrompt>>> {
+    platform::Future<std::vector<std::shared_ptr<CustomPrompt>>> asking = CustomPromptsApi(client).listCustomPrompts();
+    co_return co_await asking;
+  }(client);
+  const std::exception_ptr failure = co_await platform::failureOf(listing);
+  if (!failure) {
+    logInfo("customPromptsProvider: fetched " + std::to_string(listing.get().size()) + " custom prompts");
+    co_return listing.get();
   }
   if (ref.mounted()) {
     logError("customPromptsProvider: error fetching custom prompts: " + describeException(failure).text);

@@ -10,6 +10,7 @@
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/tender_assessment_controller.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/state_error.h"
 #include "shared/src/api/http_client_controller.h"
@@ -98,8 +99,8 @@ platform::Future<void> LineItemEditor::send(platform::Ref ref, std::string asses
   if (AssessmentLineItems* tree = followers.tree()) mutation = tree->applyOptimisticUpdate(itemId, fields);
   notifyLineItemsChanged(ref.container(), {});
   followers.tenderFollows();
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> sending = [](platform::Ref ref, Followers followers, std::string itemId, Json fields,
+                                      std::optional<LineItemOptimisticMutation> mutation) -> platform::Future<void> {
     Json entry = Json{{"uid", itemId}};
     for (const auto& [key, value] : fields.items()) entry[key] = value;
     platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = ref.future(httpClientProvider);
@@ -116,11 +117,9 @@ platform::Future<void> LineItemEditor::send(platform::Ref ref, std::string asses
     }
     notifyLineItemsChanged(ref.container(), {.assessmentLists = true});
     followers.tenderFollows();
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(ref, followers, itemId, std::move(fields), mutation);
+  const std::exception_ptr failure = co_await platform::failureOf(sending);
+  if (!failure) co_return;
   if (mutation && ref.mounted()) {
     if (AssessmentLineItems* tree = followers.tree()) tree->restoreItemSnapshot(*mutation);
     notifyLineItemsChanged(ref.container(), {});

@@ -126,22 +126,20 @@ platform::Future<RoleLinksLoad> loadContactCandidates(platform::ProviderContaine
 }
 
 platform::Future<RoleLinksLoad> loadCompanyContactCandidates(platform::ProviderContainer& container) {
-  std::shared_ptr<User> company;
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::shared_ptr<User>> reading = container.future(companyProvider);
-    company = co_await reading;
-    if (!company) {
-      platform::Future<void> refreshing = container.notifier(companyProvider).refresh();
-      co_await refreshing;
-      platform::Future<std::shared_ptr<User>> again = container.future(companyProvider);
-      company = co_await again;
-    }
-  } catch (...) {
-    failure = std::current_exception();
+  platform::Future<std::shared_ptr<User>> finding =
+      [](platform::ProviderContainer* container) -> platform::Future<std::shared_ptr<User>> {
+    platform::Future<std::shared_ptr<User>> reading = container->future(companyProvider);
+    std::shared_ptr<User> company = co_await reading;
+    if (company) co_return company;
+    platform::Future<void> refreshing = container->notifier(companyProvider).refresh();
+    co_await refreshing;
+    platform::Future<std::shared_ptr<User>> again = container->future(companyProvider);
+    co_return co_await again;
+  }(&container);
+  if (const std::exception_ptr failure = co_await platform::failureOf(finding)) {
+    co_return RoleLinksLoad{std::nullopt, "Error loading company: " + describeException(failure).text};
   }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-  if (failure) co_return RoleLinksLoad{std::nullopt, "Error loading company: " + describeException(failure).text};
+  const std::shared_ptr<User> company = finding.get();
   if (!company) co_return RoleLinksLoad{std::nullopt, kNoCompanyMessage};
   platform::Future<RoleLinksLoad> loading = loadContactCandidates(container, company->id.value_or(""));
   co_return co_await loading;

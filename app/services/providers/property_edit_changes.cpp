@@ -50,19 +50,17 @@ platform::Future<PropertyWriteOutcome> writeOutcome(platform::Future<void> writi
 
 platform::Future<PropertyWriteOutcome> savePropertyEdits(platform::ProviderContainer& container,
                                                          std::shared_ptr<Property> property, PropertyEditTexts texts) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> saving = [](platform::ProviderContainer* container, std::shared_ptr<Property> property,
+                                     PropertyEditTexts texts) -> platform::Future<void> {
     Json changes = propertyEditChanges(*property, texts);
-    if (!changes.empty()) {
-      platform::Future<void> updating = container.notifier(propertiesProvider).updateProperty(property, changes);
-      co_await updating;
-    }
-    co_return PropertyWriteOutcome{true, kPropertyUpdatedMessage};
-  } catch (...) {
-    failure = std::current_exception();
+    if (changes.empty()) co_return;
+    platform::Future<void> updating = container->notifier(propertiesProvider).updateProperty(property, changes);
+    co_await updating;
+  }(&container, std::move(property), std::move(texts));
+  if (const std::exception_ptr failure = co_await platform::failureOf(saving)) {
+    co_return PropertyWriteOutcome{false, kPropertyUpdateFailedPrefix + describeException(failure).text};
   }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-  co_return PropertyWriteOutcome{false, kPropertyUpdateFailedPrefix + describeException(failure).text};
+  co_return PropertyWriteOutcome{true, kPropertyUpdatedMessage};
 }
 
 platform::Future<PropertyWriteOutcome> deletePropertyFromDialog(platform::ProviderContainer& container,

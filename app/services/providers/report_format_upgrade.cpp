@@ -9,6 +9,7 @@
 #include "app/services/providers/report_document_task_provider.h"
 #include "app/services/providers/reports_version_provider.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -27,23 +28,21 @@ platform::Future<Report> convert(platform::ProviderContainer* container, std::st
 
 platform::Future<std::optional<Report>> runUpgrade(platform::ProviderContainer* container, std::string reportId) {
   container->notifier(reportDocumentTaskProvider(reportId)).set(ReportDocumentTask{kReportConversionTaskLabel});
-  std::optional<Report> converted;
-  std::exception_ptr failure;
-  try {
+  platform::Future<Report> upgrading = [](platform::ProviderContainer* container,
+                                          std::string reportId) -> platform::Future<Report> {
     platform::Future<Report> converting = convert(container, reportId);
-    converted = co_await converting;
+    Report converted = co_await converting;
     container->notifier(reportsVersionProvider).update([](int& version) { ++version; });
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return converted;
+  }(container, reportId);
+  const std::exception_ptr failure = co_await platform::failureOf(upgrading, platform::Cancellation::returned);
   container->notifier(reportDocumentTaskProvider(reportId)).set(std::nullopt);
-  if (failure) {
-    if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-    // No stack travels with a C++ exception: the line after the message names what was thrown instead.
-    const ExceptionText described = describeException(failure);
-    logError(kReportConversionFailedLog + reportId + ": " + described.text + "\n" + described.typeName);
-  }
-  co_return converted;
+  if (!failure) co_return upgrading.get();
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  // No stack travels with a C++ exception: the line after the message names what was thrown instead.
+  const ExceptionText described = describeException(failure);
+  logError(kReportConversionFailedLog + reportId + ": " + described.text + "\n" + described.typeName);
+  co_return std::nullopt;
 }
 
 }  // namespace

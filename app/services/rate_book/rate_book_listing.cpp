@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "app/services/rate_book/rate_book_export.h"
 #include "platform/async/owned_work.h"
@@ -70,16 +71,17 @@ platform::Future<void> RateBookListing::startLoad() {
 platform::Future<void> RateBookListing::runLoad(platform::CancellationToken owner, RateBookListing* self,
                                                 FileProcessService service, UserProductQuery query,
                                                 std::uint64_t request) {
-  std::vector<Product> rates;
-  std::int64_t total = 0;
-  std::exception_ptr error;
-  try {
-    const UserProductPage page = co_await service.getUserProducts(std::move(query));
-    for (const Json& product : page.products) rates.push_back(Product::fromJson(product));
-    total = page.total;
-  } catch (...) {
-    error = std::current_exception();
-  }
+  // The page's rates and the total count of the user's products.
+  using RatesPage = std::pair<std::vector<Product>, std::int64_t>;
+  platform::Future<RatesPage> loading = [](FileProcessService service,
+                                           UserProductQuery query) -> platform::Future<RatesPage> {
+    platform::Future<UserProductPage> asking = service.getUserProducts(std::move(query));
+    const UserProductPage page = co_await asking;
+    RatesPage rates{{}, page.total};
+    for (const Json& product : page.products) rates.first.push_back(Product::fromJson(product));
+    co_return rates;
+  }(std::move(service), std::move(query));
+  const std::exception_ptr error = co_await platform::failureOf(loading, platform::Cancellation::returned);
   if (owner.isCancelled() || request != self->newestRequest_) co_return;
   self->loading_ = false;
   if (error) {
@@ -87,9 +89,10 @@ platform::Future<void> RateBookListing::runLoad(platform::CancellationToken owne
     logError("RateBookTab: Failed to load products: " + text);
     self->errorMessage_ = "Failed to load products: " + text;
   } else {
+    const auto& [rates, total] = loading.get();
     logInfo("RateBookTab: Loaded " + std::to_string(rates.size()) +
             " rate book products (total: " + std::to_string(total) + ")");
-    self->products_ = std::move(rates);
+    self->products_ = rates;
     self->totalCount_ = total;
     self->selectedIds_.clear();
     self->editorTexts_.clear();

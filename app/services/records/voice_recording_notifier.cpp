@@ -303,8 +303,7 @@ Future<void> recordingStart(std::shared_ptr<RecordingCore> core) {
   const VoiceRecordingStatus status = core->state.status;
   if (status == VoiceRecordingStatus::recording || status == VoiceRecordingStatus::preparing) co_return;
   const bool continuing = status == VoiceRecordingStatus::paused;
-  std::exception_ptr failure;
-  try {
+  Future<void> starting = [](std::shared_ptr<RecordingCore> core, bool continuing) -> Future<void> {
     if (!core->recorder) core->recorder = installedAudioRecorderFactory()();
     VoiceRecordingState preparing = core->state;
     preparing.status = VoiceRecordingStatus::preparing;
@@ -378,9 +377,8 @@ Future<void> recordingStart(std::shared_ptr<RecordingCore> core) {
       IosRecordingNowPlaying::instance().start();
     }
     recordingPersistDraft(core, false);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(core, continuing);
+  const std::exception_ptr failure = co_await platform::failureOf(starting, platform::Cancellation::returned);
   if (!failure) co_return;
   const std::string text = recordingFailure(failure);
   logError("[VoiceRecording] startRecording failed: " + text);
@@ -448,8 +446,7 @@ Future<std::string> recordingFinalizeEncoder(std::shared_ptr<RecordingCore> core
 Future<void> recordingStop(std::shared_ptr<RecordingCore> core) {
   const VoiceRecordingStatus status = core->state.status;
   if (status != VoiceRecordingStatus::recording && status != VoiceRecordingStatus::paused) co_return;
-  std::exception_ptr failure;
-  try {
+  Future<void> stopping = [](std::shared_ptr<RecordingCore> core) -> Future<void> {
     core->timer.cancel();
     core->pcm.cancel();
     if (core->recorder) co_await core->recorder->stop();
@@ -473,9 +470,8 @@ Future<void> recordingStop(std::shared_ptr<RecordingCore> core) {
     logInfo("stopRecording: " + std::to_string(finals.size()) + " segments promoted (raw=" + std::to_string(answered) +
             ", wasPartial=" + std::to_string(partials) + ")");
     recordingPersistDraft(core, false);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(core);
+  const std::exception_ptr failure = co_await platform::failureOf(stopping, platform::Cancellation::returned);
   if (!failure) co_return;
   logError("[VoiceRecording] stopRecording failed: " + recordingFailure(failure));
   core->keepAwake(false);
@@ -491,17 +487,18 @@ Future<bool> recordingQueued(std::shared_ptr<RecordingCore> core, std::string uu
                         [&](const PendingRecording& entry) { return entry.uuid == uuid; });
 }
 
+void recordingSaveFailed(RecordingCore& core, std::string message, std::optional<std::size_t> waiting = std::nullopt) {
+  VoiceRecordingState failed = core.state;
+  failed.status = VoiceRecordingStatus::error;
+  failed.errorMessage = std::move(message);
+  if (waiting) failed.pendingUploadCount = static_cast<std::int64_t>(*waiting);
+  core.set(failed);
+}
+
 Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
   if (!core->state.canSave()) co_return;
-  const auto fail = [&core](std::string message, std::optional<std::size_t> waiting = std::nullopt) {
-    VoiceRecordingState failed = core->state;
-    failed.status = VoiceRecordingStatus::error;
-    failed.errorMessage = std::move(message);
-    if (waiting) failed.pendingUploadCount = static_cast<std::int64_t>(*waiting);
-    core->set(failed);
-  };
   if (!core->uuid) {
-    fail("No recording found to save");
+    recordingSaveFailed(*core, "No recording found to save");
     co_return;
   }
   const std::string uuid = *core->uuid;
@@ -510,7 +507,7 @@ Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
     platform::Future<std::size_t> counting = core->queue().count();
     const std::size_t waiting = co_await counting;
     if (core->disposed) co_return;
-    fail("No audio file found — recording may have failed", waiting);
+    recordingSaveFailed(*core, "No audio file found — recording may have failed", waiting);
     co_return;
   }
   const bool wasLive =
@@ -519,10 +516,9 @@ Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
   saving.status = VoiceRecordingStatus::saving;
   saving.errorMessage.reset();
   core->set(saving);
-  std::exception_ptr failure;
-  try {
+  Future<void> delivering = [](std::shared_ptr<RecordingCore> core, std::string uuid, bool wasLive) -> Future<void> {
     if (!core->services.signedIn || !core->services.signedIn()) {
-      fail("User not authenticated");
+      recordingSaveFailed(*core, "User not authenticated");
       co_return;
     }
     std::optional<std::string> path;
@@ -633,12 +629,11 @@ Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
       logWarning("[VoiceRecording] Save deferred — " + uuid + " still queued (" + std::to_string(entries.size()) +
                  " pending)");
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(core, uuid, wasLive);
+  const std::exception_ptr failure = co_await platform::failureOf(delivering, platform::Cancellation::returned);
   if (!failure) co_return;
   logError("[VoiceRecording] save() failed: " + recordingFailure(failure));
-  fail(recordingFailure(failure));
+  recordingSaveFailed(*core, recordingFailure(failure));
 }
 
 Future<void> recordingDiscard(std::shared_ptr<RecordingCore> core) {
@@ -680,9 +675,8 @@ Future<void> recordingClearInBackground(std::shared_ptr<RecordingCore> core, std
 
 Future<void> recordingRecover(std::shared_ptr<RecordingCore> core) {
   platform::spawn(core->scope, recordingDrain(core));
-  platform::Preferences& preferences = core->services.preferences;
-  std::exception_ptr failure;
-  try {
+  Future<void> recovering = [](std::shared_ptr<RecordingCore> core) -> Future<void> {
+    platform::Preferences& preferences = core->services.preferences;
     std::optional<std::string> text = preferences.getString(VoiceRecordingDraft::kKey);
     if (!text) {
       std::optional<std::string> v1 = preferences.getString(VoiceRecordingDraft::kV1Key);
@@ -755,9 +749,8 @@ Future<void> recordingRecover(std::shared_ptr<RecordingCore> core) {
     logInfo("[VoiceRecording] Recovered draft: uuid=" + draft->uuid +
             ", duration=" + std::to_string(draft->durationAtLastTick) + "s, wav=" + std::to_string(size) +
             " bytes, segments=" + std::to_string(segments.size()));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(core);
+  const std::exception_ptr failure = co_await platform::failureOf(recovering, platform::Cancellation::returned);
   if (failure) logWarning("[VoiceRecording] _bootstrapRecovery failed: " + recordingFailure(failure));
 }
 

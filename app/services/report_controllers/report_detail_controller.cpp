@@ -456,16 +456,16 @@ platform::Future<void> ReportDetailController::runUpload(ReportDetailController*
   std::exception_ptr failure;
   try {
     for (ReportUploadCandidate& candidate : candidates) {
-      std::exception_ptr uploadFailure;
-      std::shared_ptr<S3Object> stored;
-      try {
-        platform::Future<std::shared_ptr<S3Object>> uploading = candidate.upload();
-        stored = co_await uploading;
-      } catch (...) {
-        uploadFailure = std::current_exception();
-      }
+      platform::Future<std::shared_ptr<S3Object>> storing =
+          [](std::function<platform::Future<std::shared_ptr<S3Object>>()> upload)
+          -> platform::Future<std::shared_ptr<S3Object>> {
+        platform::Future<std::shared_ptr<S3Object>> uploading = upload();
+        co_return co_await uploading;
+      }(candidate.upload);
+      const std::exception_ptr uploadFailure = co_await platform::failureOf(storing, platform::Cancellation::returned);
       token.throwIfCancelled();
       if (uploadFailure && platform::isCancellation(uploadFailure)) std::rethrow_exception(uploadFailure);
+      const std::shared_ptr<S3Object> stored = uploadFailure ? nullptr : storing.get();
       if (uploadFailure || !stored || !stored->id) {
         logError(kReportUploadFailedLog + candidate.name + ": " +
                  (uploadFailure ? describeException(uploadFailure).text : std::string("no stored file")));

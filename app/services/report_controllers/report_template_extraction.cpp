@@ -60,20 +60,14 @@ platform::Future<std::size_t> ReportTemplateExtraction::runUpload(ReportTemplate
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     for (PlatformFile& file : files) {
       if (token.isCancelled()) break;
-      std::optional<std::string> id;
-      std::exception_ptr failure;
-      try {
-        auto uploading = FileUploadService::uploadUserFile(client, file, std::string(kFolder), token);
-        id = co_await uploading;
-      } catch (...) {
-        failure = std::current_exception();
-      }
+      auto uploading = FileUploadService::uploadUserFile(client, file, std::string(kFolder), token);
+      const std::exception_ptr failure = co_await platform::failureOf(uploading, platform::Cancellation::returned);
       if (token.isCancelled()) break;
       if (failure) {
         logError("ReportTemplatesView: Failed to upload " + file.name() + ": " + describeException(failure).text);
         continue;
       }
-      if (id) batch.emplace_back(std::move(*id), std::move(file));
+      if (const std::optional<std::string>& id = uploading.get()) batch.emplace_back(*id, std::move(file));
     }
   } catch (...) {
     // No client: nothing was uploaded, and the batch ends below.

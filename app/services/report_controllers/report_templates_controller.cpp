@@ -55,22 +55,15 @@ platform::Future<std::vector<std::shared_ptr<RenderTemplateInfo>>> ReportTemplat
 
 platform::Future<std::vector<std::shared_ptr<RenderTemplateInfo>>> ReportTemplatesController::runLoadRenderTemplates(
     ReportTemplatesController* self, platform::CancellationToken token) {
-  std::exception_ptr failure;
-  std::vector<std::shared_ptr<RenderTemplateInfo>> loaded;
-  try {
-    auto loading = self->container_.future(renderTemplatesProvider);
-    loaded = co_await loading;
-    token.throwIfCancelled();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
+  auto loading = self->container_.future(renderTemplatesProvider);
+  if (const std::exception_ptr failure = co_await platform::failureOf(loading, platform::Cancellation::returned)) {
     if (!token.isCancelled() && !platform::isCancellation(failure)) {
       logError("Load render templates failed: " + describeException(failure).text);
     }
     std::rethrow_exception(failure);
   }
-  co_return loaded;
+  token.throwIfCancelled();
+  co_return loading.get();
 }
 
 platform::Future<ReportTemplate> ReportTemplatesController::saveTemplate(std::optional<std::string> templateId,

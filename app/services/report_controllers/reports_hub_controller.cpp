@@ -88,25 +88,29 @@ platform::Future<ReportCreationOutcome> ReportsHubController::createReport(Repor
 platform::Future<ReportCreationOutcome> ReportsHubController::runCreate(ReportsHubController* self,
                                                                         ReportCreationChoice choice,
                                                                         platform::CancellationToken token) {
-  ReportCreationOutcome outcome;
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::optional<std::string>> resolving = resolveDefaultBrandLogoId(self->container_);
+  platform::Future<ReportCreationOutcome> creatingOutcome =
+      [](platform::ProviderContainer* container, ReportCreationChoice choice,
+         platform::CancellationToken token) -> platform::Future<ReportCreationOutcome> {
+    platform::Future<std::optional<std::string>> resolving = resolveDefaultBrandLogoId(*container);
     std::optional<std::string> logoId = co_await resolving;
     token.throwIfCancelled();
     platform::Future<std::shared_ptr<Report>> creating =
-        self->container_.notifier(reportControllerProvider)
+        container->notifier(reportControllerProvider)
             .createReport(choice.assessment, newReportFieldsFor(choice, std::move(logoId)));
-    outcome.report = co_await creating;
+    ReportCreationOutcome created;
+    created.report = co_await creating;
     token.throwIfCancelled();
-    if (!outcome.report) outcome.errorToast = "Could not create report";
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
+    if (!created.report) created.errorToast = "Could not create report";
+    co_return created;
+  }(&self->container_, std::move(choice), token);
+  ReportCreationOutcome outcome;
+  if (const std::exception_ptr failure =
+          co_await platform::failureOf(creatingOutcome, platform::Cancellation::returned)) {
     if (token.isCancelled() || platform::isCancellation(failure)) std::rethrow_exception(failure);
     logError(kReportCreateFailedLog + describeException(failure).text);
     outcome = {nullptr, "Could not create report: " + reportsHubErrorText(failure)};
+  } else {
+    outcome = creatingOutcome.get();
   }
   self->state_.creating = false;
   self->changed();
