@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/services/api/company_data_api.h"
+#include "platform/async/owned_work.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -80,31 +81,29 @@ Future<std::vector<std::shared_ptr<User>>> loadCompanyUsers(platform::Ref ref) {
 Future<Company> CadixCompanyNotifier::build() { return load(ref()); }
 
 Future<Company> CadixCompanyNotifier::load(platform::Ref ref) {
-  std::exception_ptr failure;
-  try {
+  Future<Company> attempt = [](platform::Ref ref) -> Future<Company> {
     if (!readUserId(ref)) co_return nullptr;
     Future<std::shared_ptr<UserRole>> finding = tessarel::CompanyDataApi::firstCompanyRole(ref);
     const std::shared_ptr<UserRole> role = co_await finding;
     co_return role ? role->entity : nullptr;
-  } catch (...) {
-    failure = std::current_exception();
+  }(std::move(ref));
+  if (const std::exception_ptr failure = co_await platform::failureOf(attempt)) {
+    tessarel::raiseCompanyFailure(tessarel::kCompanyLoadFailure, failure);
   }
-  tessarel::raiseCompanyFailure(tessarel::kCompanyLoadFailure, failure);
+  co_return attempt.get();
 }
 
 Future<void> CadixCompanyNotifier::refresh() { return reloading(weak_from_this(), ref()); }
 
 Future<void> CadixCompanyNotifier::reloading(Self self, platform::Ref ref) {
   if (auto notifier = mountedOf(self)) notifier->setState(CompanyValue::loading());
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref) -> Future<void> {
     Future<Company> loading = load(ref);
     Company company = co_await loading;
     if (auto notifier = mountedOf(self)) notifier->setState(CompanyValue::data(std::move(company)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (auto notifier = mountedOf(self)) notifier->setState(CompanyValue::error({failure, {}}));
 }
 
@@ -113,8 +112,8 @@ Future<Company> CadixCompanyNotifier::createCompany(std::string name, CompanyPro
 }
 
 Future<Company> CadixCompanyNotifier::creating(Self self, platform::Ref ref, std::string name, CompanyProfile profile) {
-  std::exception_ptr failure;
-  try {
+  Future<Company> attempt = [](Self self, platform::Ref ref, std::string name,
+                               CompanyProfile profile) -> Future<Company> {
     if (!readUserId(ref)) tessarel::raiseNotSignedIn();
     Json body = {{"firstName", name}, {"legalName", profile.legalName.value_or(name)}, {"userType", "COMPANY"}};
     tessarel::putCompanyFields(body, profile, false);
@@ -125,10 +124,11 @@ Future<Company> CadixCompanyNotifier::creating(Self self, platform::Ref ref, std
     if (!role.entity) throw ApiError("The created company's role carries no company");
     if (auto notifier = mountedOf(self)) notifier->setState(CompanyValue::data(role.entity));
     co_return role.entity;
-  } catch (...) {
-    failure = std::current_exception();
+  }(self, std::move(ref), std::move(name), std::move(profile));
+  if (const std::exception_ptr failure = co_await platform::failureOf(attempt)) {
+    tessarel::raiseCompanyFailure(tessarel::kCompanyCreateFailure, failure);
   }
-  tessarel::raiseCompanyFailure(tessarel::kCompanyCreateFailure, failure);
+  co_return attempt.get();
 }
 
 Future<Company> CadixCompanyNotifier::updateCompany(Company company, std::optional<std::string> name,
@@ -138,8 +138,8 @@ Future<Company> CadixCompanyNotifier::updateCompany(Company company, std::option
 
 Future<Company> CadixCompanyNotifier::updating(Self self, platform::Ref ref, Company company,
                                                std::optional<std::string> name, CompanyProfile profile) {
-  std::exception_ptr failure;
-  try {
+  Future<Company> attempt = [](Self self, platform::Ref ref, Company company, std::optional<std::string> name,
+                               CompanyProfile profile) -> Future<Company> {
     Json body = Json::object();
     if (name) body["firstName"] = *name;
     tessarel::putCompanyFields(body, profile, true);
@@ -149,10 +149,11 @@ Future<Company> CadixCompanyNotifier::updating(Self self, platform::Ref ref, Com
     auto updated = std::make_shared<User>(co_await sending);
     if (auto notifier = mountedOf(self)) notifier->setState(CompanyValue::data(updated));
     co_return updated;
-  } catch (...) {
-    failure = std::current_exception();
+  }(self, std::move(ref), std::move(company), std::move(name), std::move(profile));
+  if (const std::exception_ptr failure = co_await platform::failureOf(attempt)) {
+    tessarel::raiseCompanyFailure(tessarel::kCompanyUpdateFailure, failure);
   }
-  tessarel::raiseCompanyFailure(tessarel::kCompanyUpdateFailure, failure);
+  co_return attempt.get();
 }
 
 Future<void> CadixCompanyNotifier::deleteCompany() {
@@ -161,8 +162,7 @@ Future<void> CadixCompanyNotifier::deleteCompany() {
 }
 
 Future<void> CadixCompanyNotifier::deleting(Self self, platform::Ref ref, Company company) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, Company company) -> Future<void> {
     if (!readUserId(ref)) tessarel::raiseNotSignedIn();
     if (!company) throw ApiError("No company to delete", "NO_COMPANY");
     Future<tessarel::CompanyDataApi> reading = tessarel::CompanyDataApi::of(ref);
@@ -170,11 +170,10 @@ Future<void> CadixCompanyNotifier::deleting(Self self, platform::Ref ref, Compan
     Future<void> sending = api.deleteCompany(company->id.value_or(""));
     co_await sending;
     if (auto notifier = mountedOf(self)) notifier->setState(CompanyValue::data(nullptr));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
+  }(self, std::move(ref), std::move(company));
+  if (const std::exception_ptr failure = co_await platform::failureOf(attempt)) {
+    tessarel::raiseCompanyFailure(tessarel::kCompanyDeleteFailure, failure);
   }
-  tessarel::raiseCompanyFailure(tessarel::kCompanyDeleteFailure, failure);
 }
 
 const platform::AsyncNotifierProvider<CadixCompanyNotifier> companyProvider =

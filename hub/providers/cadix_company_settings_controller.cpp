@@ -1,12 +1,11 @@
 #include "hub/providers/cadix_company_settings_controller.h"
 
 #include <cstddef>
-#include <exception>
-#include <type_traits>
 #include <utility>
 
 #include "app/services/providers/company_settings_controller.h"
 #include "hub/providers/cadix_company_notifier.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
@@ -16,36 +15,6 @@ namespace cadix {
 
 namespace platform = tessarel::platform;
 using tessarel::CompanySettingsController;
-
-namespace {
-
-// Ends the write's running mark (and tells the owner) however the request ends, then gives its outcome.
-template <class T>
-platform::Future<T> cadixCompanyWriteSettled(std::weak_ptr<CadixCompanySettingsController> owner,
-                                             platform::Future<T> request, std::function<void()> settled) {
-  std::exception_ptr failure;
-  if constexpr (std::is_void_v<T>) {
-    try {
-      co_await request;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!owner.expired()) settled();
-    if (failure) std::rethrow_exception(failure);
-  } else {
-    T result{};
-    try {
-      result = co_await request;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!owner.expired()) settled();
-    if (failure) std::rethrow_exception(failure);
-    co_return result;
-  }
-}
-
-}  // namespace
 
 CadixCompanySettingsController::CadixCompanySettingsController(platform::ProviderContainer& container)
     : container_(container) {
@@ -94,7 +63,8 @@ template <class T>
 platform::Future<T> CadixCompanySettingsController::track(CompanyWrite write, platform::Future<T> request) {
   std::weak_ptr<CadixCompanySettingsController> owner = weak_from_this();
   running_[static_cast<std::size_t>(write)] = true;
-  platform::Future<T> tracked = cadixCompanyWriteSettled<T>(owner, std::move(request), [owner, write] {
+  // Ends the write's running mark (and tells the owner) however the request ends.
+  platform::Future<T> tracked = platform::whenSettled(std::move(request), [owner, write] {
     const std::shared_ptr<CadixCompanySettingsController> self = owner.lock();
     if (!self) return;
     self->running_[static_cast<std::size_t>(write)] = false;

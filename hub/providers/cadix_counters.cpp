@@ -5,7 +5,7 @@
 #include <string>
 
 #include "hub/src/cadix_counts_api.h"
-#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/api/api_over_client.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
@@ -17,16 +17,14 @@ namespace platform = tessarel::platform;
 
 platform::Future<AwaitingCounts> loadAwaiting(platform::Ref ref) {
   if (!tessarel::authControllerSeam().watchSignedInUserId(ref)) co_return AwaitingCounts::fallback();
-  try {
+  platform::Future<AwaitingCounts> fetching = [](platform::Ref ref) -> platform::Future<AwaitingCounts> {
     platform::Future<CadixCountsApi> making = tessarel::readApiOverClient<CadixCountsApi>(ref);
     CadixCountsApi api = co_await making;
-    platform::Future<AwaitingCounts> fetching = api.getAwaiting();
-    co_return co_await fetching;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-  }
-  co_return AwaitingCounts::fallback();
+    platform::Future<AwaitingCounts> getting = api.getAwaiting();
+    co_return co_await getting;
+  }(std::move(ref));
+  if (co_await platform::failureOf(fetching)) co_return AwaitingCounts::fallback();
+  co_return fetching.get();
 }
 
 platform::Future<std::int64_t> loadOverrideCount(platform::Ref ref) {

@@ -83,15 +83,9 @@ platform::Future<std::optional<tessarel::CountryDefaultsLoad>> CadixProfileEdito
 
 platform::Future<std::optional<tessarel::CountryDefaultsLoad>> CadixProfileEditor::choosing(
     Self self, platform::CancellationToken owner, tessarel::Country chosen) {
-  platform::Future<tessarel::CountryDefaultsLoad> loading = tessarel::loadCountryDefaults(chosen, owner);
-  std::optional<tessarel::CountryDefaultsLoad> load;
-  try {
-    load = co_await loading;
-  } catch (...) {
-    self->loadingDefaults = false;
-    throw;
-  }
-  self->loadingDefaults = false;
+  platform::Future<tessarel::CountryDefaultsLoad> loading = platform::whenSettled(
+      tessarel::loadCountryDefaults(chosen, std::move(owner)), [self] { self->loadingDefaults = false; });
+  std::optional<tessarel::CountryDefaultsLoad> load = co_await loading;
   if (load->defaults) self->defaults = load->defaults;
   co_return load;
 }

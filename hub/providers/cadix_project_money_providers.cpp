@@ -225,21 +225,21 @@ Future<void> releaseProjectRetention(ProviderContainer& container, std::string p
   const RunningMoneyWrite running(container, moneyWriteKey(MoneyWrite::releaseRetention, retentionId));
   if (!running.started()) co_return;
   const std::string logLine = "Retention release failed retention=" + retentionId + ": ";
-  std::exception_ptr failure;
-  std::optional<std::int64_t> outstanding;
-  try {
-    // The cached outstanding amount may be stale: another release may have run since the card was drawn.
-    Future<std::vector<CadixFinanceRetention>> reading = container.refresh(cadixProjectRetentionsProvider(projectId));
-    const std::vector<CadixFinanceRetention> retentions = co_await reading;
+  // The cached outstanding amount may be stale: another release may have run since the card was drawn.
+  Future<std::optional<std::int64_t>> reading = [](ProviderContainer* container, std::string projectId,
+                                                   std::string retentionId) -> Future<std::optional<std::int64_t>> {
+    Future<std::vector<CadixFinanceRetention>> refreshing =
+        container->refresh(cadixProjectRetentionsProvider(projectId));
+    const std::vector<CadixFinanceRetention> retentions = co_await refreshing;
     const auto found = std::ranges::find(retentions, retentionId, &CadixFinanceRetention::id);
-    if (found != retentions.end()) outstanding = found->outstanding;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
+    if (found == retentions.end()) co_return std::nullopt;
+    co_return found->outstanding;
+  }(&container, projectId, retentionId);
+  if (const std::exception_ptr failure = co_await platform::failureOf(reading, platform::Cancellation::returned)) {
     reportMoneyFailure(container, failure, logLine, "Retention not released");
     co_return;
   }
+  const std::optional<std::int64_t> outstanding = reading.get();
   if (!outstanding || cents > *outstanding) {
     showCadixToast(container, "Release exceeds outstanding retention");
     co_return;

@@ -1,6 +1,7 @@
 #include "hub/providers/create_project_controller.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "hub/providers/project_notifier.h"
 #include "hub/src/cadix_project_api.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
@@ -63,41 +65,44 @@ Future<void> createProjectUploading(Client client, std::shared_ptr<Progress> pro
   (void)co_await uploading;
 }
 
-Future<Project> createProjectFlow(platform::Ref ref, std::shared_ptr<Progress> progress, CreateProjectDraft draft) {
-  try {
-    if (!progress->created) {
-      const std::string description = createProjectTrimmed(draft.description);
-      Future<Project> creating =
-          ref.container()
-              .notifier(projectProvider)
-              .createProject(createProjectTrimmed(draft.name),
-                             description.empty() ? std::nullopt : std::optional(description), draft.status);
-      progress->created = co_await creating;
-    }
-    const Project project = progress->created;
-    const std::string projectId = project->id.value_or("");
-    if (!draft.attachments.empty()) {
-      Future<Client> reading = ref.future(tessarel::httpClientProvider);
-      const Client client = co_await reading;
-      // Files already registered by an earlier submit are passed over, as often as they were registered.
-      std::map<std::string, int> passed = progress->registered;
-      for (tessarel::PlatformFile& file : draft.attachments) {
-        if (int& left = passed[createProjectFileKey(file)]; left > 0) {
-          --left;
-          continue;
-        }
-        Future<void> uploading = createProjectUploading(client, progress, projectId, std::move(file));
-        co_await uploading;
-      }
-    }
-    progress->running = false;
-    co_return project;
-  } catch (...) {
-    progress->running = false;
-    const std::exception_ptr error = std::current_exception();
-    if (!platform::isCancellation(error)) tessarel::logError(CreateProjectController::failureText(error));
-    throw;
+Future<Project> createProjectSteps(platform::Ref ref, std::shared_ptr<Progress> progress, CreateProjectDraft draft) {
+  if (!progress->created) {
+    const std::string description = createProjectTrimmed(draft.description);
+    Future<Project> creating =
+        ref.container()
+            .notifier(projectProvider)
+            .createProject(createProjectTrimmed(draft.name),
+                           description.empty() ? std::nullopt : std::optional(description), draft.status);
+    progress->created = co_await creating;
   }
+  const Project project = progress->created;
+  const std::string projectId = project->id.value_or("");
+  if (!draft.attachments.empty()) {
+    Future<Client> reading = ref.future(tessarel::httpClientProvider);
+    const Client client = co_await reading;
+    // Files already registered by an earlier submit are passed over, as often as they were registered.
+    std::map<std::string, int> passed = progress->registered;
+    for (tessarel::PlatformFile& file : draft.attachments) {
+      if (int& left = passed[createProjectFileKey(file)]; left > 0) {
+        --left;
+        continue;
+      }
+      Future<void> uploading = createProjectUploading(client, progress, projectId, std::move(file));
+      co_await uploading;
+    }
+  }
+  co_return project;
+}
+
+Future<Project> createProjectFlow(platform::Ref ref, std::shared_ptr<Progress> progress, CreateProjectDraft draft) {
+  Future<Project> steps = createProjectSteps(std::move(ref), progress, std::move(draft));
+  const std::exception_ptr failure = co_await platform::failureOf(steps, platform::Cancellation::returned);
+  progress->running = false;
+  if (failure) {
+    if (!platform::isCancellation(failure)) tessarel::logError(CreateProjectController::failureText(failure));
+    std::rethrow_exception(failure);
+  }
+  co_return steps.get();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "hub/providers/issue_detail_notifier.h"
 #include "hub/providers/issue_notifier.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/save_queue.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -59,22 +60,17 @@ Future<void> writeCustomFieldChanges(std::shared_ptr<CustomFieldValueWriter::Sha
   const std::optional<std::string> base =
       answered != shared->answered.end() ? answered->second : customFieldHeldText(container, changes.target);
   std::string text = CustomFieldValueWriter::applyChanges(base, changes.fields);
-  std::exception_ptr failure;
-  try {
-    const Json fields{{"customFieldValues", text}};
-    if (changes.target.route == CustomFieldWriteRoute::issueDetail) {
-      Future<void> writing = container.notifier(issueDetailProvider(issueId)).updateField(fields);
-      co_await writing;
+  Future<void> writing = [](platform::ProviderContainer* container, std::string issueId, CustomFieldWriteTarget target,
+                            Json fields) -> Future<void> {
+    if (target.route == CustomFieldWriteRoute::issueDetail) {
+      Future<void> updating = container->notifier(issueDetailProvider(issueId)).updateField(fields);
+      co_await updating;
     } else {
-      Future<void> writing =
-          container.notifier(issueProvider(changes.target.projectId)).updateIssue(changes.target.issue, fields);
-      co_await writing;
+      Future<void> updating = container->notifier(issueProvider(target.projectId)).updateIssue(target.issue, fields);
+      co_await updating;
     }
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(&container, issueId, changes.target, Json{{"customFieldValues", text}});
+  const std::exception_ptr failure = co_await platform::failureOf(writing);
   if (!failure) {
     shared->answered[issueId] = std::move(text);
     co_return;

@@ -127,8 +127,7 @@ Future<void> CustomFieldsNotifier::reorderField(int oldIndex, int newIndex) {
 }
 
 Future<void> CustomFieldsNotifier::reordering(Self self, platform::Ref ref, std::string projectId, Fields reordered) {
-  std::exception_ptr failure;
-  try {
+  Future<void> sending = [](platform::Ref ref, std::string projectId, Fields reordered) -> Future<void> {
     Future<CadixCustomFieldApi> reading = tessarel::readApiOverClient<CadixCustomFieldApi>(ref, projectId);
     const CadixCustomFieldApi api = co_await reading;
     for (std::size_t position = 0; position < reordered.size(); ++position) {
@@ -139,9 +138,8 @@ Future<void> CustomFieldsNotifier::reordering(Self self, platform::Ref ref, std:
       const CustomFieldReply updated = co_await sending;
       field->updateFromJson(updated.json);
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(ref), projectId, reordered);
+  const std::exception_ptr failure = co_await platform::failureOf(sending, platform::Cancellation::returned);
   auto notifier = mountedOf(self);
   if (!failure) {
     if (notifier) notifier->setState(FieldsValue::data(std::move(reordered)));

@@ -10,6 +10,7 @@
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_finance_api_provider.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
@@ -52,13 +53,8 @@ Future<void> FinanceCardAction::start(std::string what) {
 }
 
 Future<void> FinanceCardAction::flow(std::shared_ptr<FinanceCardAction> self) {
-  std::exception_ptr failure;
-  try {
-    Future<void> performing = self->perform();
-    co_await performing;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Future<void> performing = self->perform();
+  const std::exception_ptr failure = co_await platform::failureOf(performing, platform::Cancellation::returned);
   self->running_ = false;
   if (failure) {
     if (platform::isCancellation(failure)) std::rethrow_exception(failure);

@@ -9,7 +9,7 @@
 #include "hub/providers/company_payments_providers.h"
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_finance_api_provider.h"
-#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/crm/contacts_provider.h"
@@ -49,48 +49,49 @@ const char* failureLine(Write write) {
   return "Failed to record payment: ";
 }
 
+Future<void> financeFormWriteSteps(platform::ProviderContainer* container, Request request) {
+  Future<std::shared_ptr<CadixFinanceApi>> reading = container->future(cadixFinanceApiProvider);
+  const std::shared_ptr<CadixFinanceApi> api = co_await reading;
+  std::string done;
+  switch (request.write) {
+    case Write::createOrder: {
+      done = "Created purchase order " + request.order->reference;
+      Future<Json> sending = api->createPurchaseOrder(request.projectId, *request.order);
+      (void)co_await sending;
+      break;
+    }
+    case Write::updateOrder: {
+      done = "Updated purchase order " + request.id;
+      Future<Json> sending = api->updatePurchaseOrder(request.id, request.fields);
+      (void)co_await sending;
+      break;
+    }
+    case Write::createInvoice: {
+      done = "Created invoice " + request.invoice->invoiceNumber;
+      Future<Json> sending = api->createInvoice(request.projectId, *request.invoice);
+      (void)co_await sending;
+      break;
+    }
+    case Write::createPayment: {
+      done = "Recorded payment on invoice " + request.payment->invoiceId;
+      Future<Json> sending = api->createPayment(request.projectId, *request.payment);
+      (void)co_await sending;
+      break;
+    }
+  }
+  if (request.write == Write::createPayment) {
+    invalidateAfterPaymentWrite(*container, request.projectId);
+  } else {
+    invalidateCadixFinanceProject(*container, request.projectId);
+  }
+  tessarel::logInfo(done);
+}
+
 Future<void> writing(platform::ProviderContainer* container, Request request) {
-  try {
-    Future<std::shared_ptr<CadixFinanceApi>> reading = container->future(cadixFinanceApiProvider);
-    const std::shared_ptr<CadixFinanceApi> api = co_await reading;
-    std::string done;
-    switch (request.write) {
-      case Write::createOrder: {
-        done = "Created purchase order " + request.order->reference;
-        Future<Json> sending = api->createPurchaseOrder(request.projectId, *request.order);
-        (void)co_await sending;
-        break;
-      }
-      case Write::updateOrder: {
-        done = "Updated purchase order " + request.id;
-        Future<Json> sending = api->updatePurchaseOrder(request.id, request.fields);
-        (void)co_await sending;
-        break;
-      }
-      case Write::createInvoice: {
-        done = "Created invoice " + request.invoice->invoiceNumber;
-        Future<Json> sending = api->createInvoice(request.projectId, *request.invoice);
-        (void)co_await sending;
-        break;
-      }
-      case Write::createPayment: {
-        done = "Recorded payment on invoice " + request.payment->invoiceId;
-        Future<Json> sending = api->createPayment(request.projectId, *request.payment);
-        (void)co_await sending;
-        break;
-      }
-    }
-    if (request.write == Write::createPayment) {
-      invalidateAfterPaymentWrite(*container, request.projectId);
-    } else {
-      invalidateCadixFinanceProject(*container, request.projectId);
-    }
-    tessarel::logInfo(done);
-  } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
-    if (!platform::isCancellation(failure)) {
-      tessarel::logError(failureLine(request.write) + tessarel::describeException(failure).text);
-    }
+  const std::string failed = failureLine(request.write);
+  Future<void> steps = financeFormWriteSteps(container, std::move(request));
+  if (const std::exception_ptr failure = co_await platform::failureOf(steps)) {
+    tessarel::logError(failed + tessarel::describeException(failure).text);
     std::rethrow_exception(failure);
   }
 }
@@ -104,19 +105,20 @@ Future<void> run(platform::ProviderContainer& container, Request request) {
 
 Future<tessarel::Contact> creatingContact(platform::ProviderContainer* container, std::string name,
                                           tessarel::ContactCategory category, std::string noun) {
-  try {
-    Future<tessarel::Contact> creating = container->notifier(tessarel::contactsControllerProvider)
-                                             .create(Json{{"displayName", name}, {"category", category.toJson()}});
-    tessarel::Contact contact = co_await creating;
+  Future<tessarel::Contact> creating = [](platform::ProviderContainer* container, std::string name,
+                                          tessarel::ContactCategory category,
+                                          std::string noun) -> Future<tessarel::Contact> {
+    Future<tessarel::Contact> created = container->notifier(tessarel::contactsControllerProvider)
+                                            .create(Json{{"displayName", name}, {"category", category.toJson()}});
+    tessarel::Contact contact = co_await created;
     tessarel::logInfo("Quick-created " + noun + " contact \"" + financeContactLabel(contact) + "\"");
     co_return contact;
-  } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
-    if (!platform::isCancellation(failure)) {
-      tessarel::logError("Failed to quick-create " + noun + " contact: " + tessarel::describeException(failure).text);
-    }
+  }(container, std::move(name), category, noun);
+  if (const std::exception_ptr failure = co_await platform::failureOf(creating)) {
+    tessarel::logError("Failed to quick-create " + noun + " contact: " + tessarel::describeException(failure).text);
     std::rethrow_exception(failure);
   }
+  co_return creating.get();
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "hub/providers/cadix_intercept_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
-#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/utils/trim_text.h"
@@ -97,13 +97,7 @@ Future<void> InterceptFormController::submit() {
 
 Future<void> InterceptFormController::creating(std::shared_ptr<InterceptFormController> self,
                                                Future<std::string> sending, CadixToastEvent success) {
-  std::exception_ptr failure;
-  try {
-    (void)co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  const std::exception_ptr failure = co_await platform::failureOf(sending);
   const bool holdPoint = self->kind_ == Kind::holdPoint;
   if (failure) {
     tessarel::logError((holdPoint ? "Hold point create failed for project " : "Override create failed for project ") +

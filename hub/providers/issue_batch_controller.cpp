@@ -10,6 +10,7 @@
 #include "platform/async/bounded_fan_out.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
@@ -67,21 +68,14 @@ Future<std::optional<IssueBatchOutcome>> runGuarded(platform::Ref ref, std::shar
                                                     BatchKind kind, std::string status,
                                                     std::set<std::string> projectIds) {
   *running = true;
-  std::exception_ptr failure;
-  try {
-    Future<void> sending = runBatch(ref, items, kind, status);
-    co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Future<void> sending = runBatch(ref, items, kind, status);
+  const std::exception_ptr failure = co_await platform::failureOf(sending, platform::Cancellation::returned);
   for (const std::string& projectId : projectIds) {
-    std::exception_ptr reloadFailure;
-    try {
-      Future<void> reloading = ref.container().notifier(issueProvider(projectId)).reload();
-      co_await reloading;
-    } catch (...) {
-      reloadFailure = std::current_exception();
-    }
+    Future<void> reloading = [](platform::Ref ref, std::string projectId) -> Future<void> {
+      Future<void> reloaded = ref.container().notifier(issueProvider(projectId)).reload();
+      co_await reloaded;
+    }(ref, projectId);
+    const std::exception_ptr reloadFailure = co_await platform::failureOf(reloading, platform::Cancellation::returned);
     // The list keeps what it held; the batch's own outcome is what the user is told.
     if (reloadFailure && !platform::isCancellation(reloadFailure)) {
       tessarel::logError("Reloading issues after a batch failed: " + tessarel::describeException(reloadFailure).text);

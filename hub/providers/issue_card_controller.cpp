@@ -6,7 +6,9 @@
 #include "hub/providers/issue_notifier.h"
 #include "hub/utils/assignee_diff.h"
 #include "hub/utils/issue_postpone.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
@@ -25,18 +27,15 @@ using Issue = IssueCardController::Issue;
 
 Future<void> sending(platform::Ref ref, std::string projectId, Issue issue, Json set, std::optional<Json> remove,
                      std::function<void()> restore, std::weak_ptr<IssueCardController::ErrorToast> toast) {
-  std::exception_ptr failure;
-  try {
-    Future<void> writing = ref.container().notifier(issueProvider(projectId)).updateIssue(issue, set, remove);
-    co_await writing;
-    co_return;
-  } catch (const platform::CancelledError&) {
-    restore();
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Future<void> writing = [](platform::Ref ref, std::string projectId, Issue issue, Json set,
+                            std::optional<Json> remove) -> Future<void> {
+    Future<void> updating = ref.container().notifier(issueProvider(projectId)).updateIssue(issue, set, remove);
+    co_await updating;
+  }(std::move(ref), std::move(projectId), std::move(issue), std::move(set), std::move(remove));
+  const std::exception_ptr failure = co_await platform::failureOf(writing, platform::Cancellation::returned);
+  if (!failure) co_return;
   restore();
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
   const std::string message = "Failed to update task: " + tessarel::describeException(failure).text;
   tessarel::logError(message);
   if (auto shown = toast.lock(); shown && *shown) (*shown)(message);

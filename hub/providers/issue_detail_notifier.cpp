@@ -10,6 +10,7 @@
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/issue_write_queue.h"
 #include "hub/src/cadix_issue_api.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_notifier_provider.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -49,15 +50,13 @@ Future<Issue> IssueDetailNotifier::load(platform::Ref ref, std::string issueId) 
 Future<void> IssueDetailNotifier::refresh() { return reloading(weak_from_this(), ref(), issueId_); }
 
 Future<void> IssueDetailNotifier::reloading(Self self, platform::Ref ref, std::string issueId) {
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, std::string issueId) -> Future<void> {
     Future<Issue> loading = load(ref, std::move(issueId));
     Issue issue = co_await loading;
     if (auto notifier = mountedOf(self)) notifier->setState(IssueValue::data(std::move(issue)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(issueId));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (auto notifier = mountedOf(self)) notifier->setState(IssueValue::error({failure, {}}));
 }
 

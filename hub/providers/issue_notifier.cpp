@@ -10,6 +10,7 @@
 #include "hub/providers/cadix_task_providers.h"
 #include "hub/providers/issue_write_queue.h"
 #include "hub/src/cadix_issue_api.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_notifier_provider.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -76,15 +77,13 @@ Future<void> IssueNotifier::refresh() { return reloading(weak_from_this(), ref()
 
 Future<void> IssueNotifier::reloading(Self self, platform::Ref ref, std::string projectId) {
   if (auto notifier = mountedOf(self)) notifier->setState(IssuesValue::loading());
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, std::string projectId) -> Future<void> {
     Future<Issues> loading = load(ref, std::move(projectId));
     Issues issues = co_await loading;
     if (auto notifier = mountedOf(self)) notifier->setState(IssuesValue::data(std::move(issues)));
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(ref), std::move(projectId));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
   if (auto notifier = mountedOf(self)) notifier->setState(IssuesValue::error({failure, {}}));
 }
 

@@ -5,7 +5,7 @@
 
 #include "hub/providers/issue_detail_notifier.h"
 #include "hub/providers/issue_notifier.h"
-#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -28,15 +28,13 @@ Future<std::optional<std::string>> moveIssueBeside(platform::Ref ref, std::strin
                                                    Issue target, IssueDropPosition position) {
   const std::optional<std::string> oldParent = parentIdOf(*dragged);
   const std::optional<std::string> targetParent = parentIdOf(*target);
-  std::exception_ptr failure;
-  try {
-    Future<void> saving = ref.container().notifier(issueProvider(projectId)).reorderIssue(dragged, target, position);
-    co_await saving;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  Future<void> saving = [](platform::Ref ref, std::string projectId, Issue dragged, Issue target,
+                           IssueDropPosition position) -> Future<void> {
+    Future<void> reordering =
+        ref.container().notifier(issueProvider(projectId)).reorderIssue(dragged, target, position);
+    co_await reordering;
+  }(ref, projectId, dragged, target, position);
+  if (const std::exception_ptr failure = co_await platform::failureOf(saving)) {
     const std::string message = "Failed to reorder task: " + tessarel::describeException(failure).text;
     tessarel::logError(message);
     co_return message;
@@ -51,15 +49,11 @@ Future<std::optional<std::string>> moveIssueBeside(platform::Ref ref, std::strin
 Future<std::optional<std::string>> moveIssueUnder(platform::Ref ref, std::string projectId, Issue dragged,
                                                   Issue newParent) {
   const std::optional<std::string> oldParent = parentIdOf(*dragged);
-  std::exception_ptr failure;
-  try {
-    Future<void> saving = ref.container().notifier(issueProvider(projectId)).reparentIssue(dragged, newParent);
-    co_await saving;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  Future<void> saving = [](platform::Ref ref, std::string projectId, Issue dragged, Issue newParent) -> Future<void> {
+    Future<void> reparenting = ref.container().notifier(issueProvider(projectId)).reparentIssue(dragged, newParent);
+    co_await reparenting;
+  }(ref, projectId, dragged, newParent);
+  if (const std::exception_ptr failure = co_await platform::failureOf(saving)) {
     const std::string error = tessarel::describeException(failure).text;
     tessarel::logError("Failed to reparent task: " + error);
     co_return "Failed to move task: " + error;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/async/owned_work.h"
 #include "platform/async/save_queue.h"
 
 namespace cadix {
@@ -14,14 +15,12 @@ using Writes = std::vector<IssueWriteQueue::Write>;
 // Never fails: each write's outcome goes to its own caller, so the queue keeps no failed value to send again.
 platform::Future<void> runInOrder(std::string /*issueId*/, Writes writes) {
   for (IssueWriteQueue::Write& write : writes) {
-    std::exception_ptr failure;
-    try {
-      platform::Future<void> sending = write.send();
-      co_await sending;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (failure) {
+    // A send that throws before its first await fails its own write, not the queue.
+    platform::Future<void> sending = [](IssueWriteQueue::Send send) -> platform::Future<void> {
+      platform::Future<void> sent = send();
+      co_await sent;
+    }(write.send);
+    if (const std::exception_ptr failure = co_await platform::failureOf(sending, platform::Cancellation::returned)) {
       write.done.completeError(failure);
     } else {
       write.done.complete();

@@ -1,9 +1,11 @@
 #include "hub/providers/project_card_actions.h"
 
+#include <exception>
 #include <utility>
 
 #include "hub/providers/project_notifier.h"
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
@@ -36,29 +38,26 @@ ProjectCardOutcome projectCardFailure(const std::string& prefix, const std::exce
 Future<ProjectCardOutcome> projectCardStatusSet(platform::ProviderContainer& container, ProjectCardProject project,
                                                 std::string status, std::string done, std::string failure) {
   const std::string shown = done + " " + projectCardQuoted(*project, "project");
-  std::exception_ptr error;
-  try {
-    Future<ProjectCardProject> updating =
-        container.notifier(projectProvider).updateProject(std::move(project), tessarel::Json{{"status", status}});
-    (void)co_await updating;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (error) co_return projectCardFailure(failure, error);
+  Future<void> updating = [](platform::ProviderContainer* container, ProjectCardProject project,
+                             std::string status) -> Future<void> {
+    Future<ProjectCardProject> updated =
+        container->notifier(projectProvider).updateProject(std::move(project), tessarel::Json{{"status", status}});
+    (void)co_await updated;
+  }(&container, std::move(project), std::move(status));
+  if (const std::exception_ptr error = co_await platform::failureOf(updating))
+    co_return projectCardFailure(failure, error);
   co_return ProjectCardOutcome{.text = shown};
 }
 
 }  // namespace
 
 Future<ProjectCardOutcome> toggleProjectCardStar(platform::ProviderContainer& container, ProjectCardProject project) {
-  std::exception_ptr error;
-  try {
-    Future<ProjectCardProject> starring = container.notifier(projectProvider).toggleStar(std::move(project));
-    (void)co_await starring;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (error) co_return projectCardFailure("Failed to update star: ", error);
+  Future<void> starring = [](platform::ProviderContainer* container, ProjectCardProject project) -> Future<void> {
+    Future<ProjectCardProject> starred = container->notifier(projectProvider).toggleStar(std::move(project));
+    (void)co_await starred;
+  }(&container, std::move(project));
+  if (const std::exception_ptr error = co_await platform::failureOf(starring))
+    co_return projectCardFailure("Failed to update star: ", error);
   co_return ProjectCardOutcome{};
 }
 
@@ -73,14 +72,12 @@ Future<ProjectCardOutcome> unarchiveProjectCard(platform::ProviderContainer& con
 
 Future<ProjectCardOutcome> deleteProjectCard(platform::ProviderContainer& container, ProjectCardProject project) {
   const std::string shown = "Deleted " + projectCardQuoted(*project, "project");
-  std::exception_ptr error;
-  try {
-    Future<void> deleting = container.notifier(projectProvider).deleteProject(std::move(project));
-    co_await deleting;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (error) co_return projectCardFailure("Failed to delete project: ", error);
+  Future<void> deleting = [](platform::ProviderContainer* container, ProjectCardProject project) -> Future<void> {
+    Future<void> deleted = container->notifier(projectProvider).deleteProject(std::move(project));
+    co_await deleted;
+  }(&container, std::move(project));
+  if (const std::exception_ptr error = co_await platform::failureOf(deleting))
+    co_return projectCardFailure("Failed to delete project: ", error);
   co_return ProjectCardOutcome{.text = shown};
 }
 

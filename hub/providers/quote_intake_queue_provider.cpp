@@ -7,7 +7,7 @@
 
 #include "hub/providers/cadix_proposal_providers.h"
 #include "hub/providers/project_notifier.h"
-#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
@@ -28,11 +28,10 @@ struct IntakeArrivals {
 
 Future<void> intakeArrival(Future<std::vector<Proposal>> reading, std::shared_ptr<IntakeArrivals> arrivals,
                            std::size_t index) {
-  try {
-    arrivals->lists[index] = co_await reading;
-  } catch (...) {
-    if (platform::isCancellation(std::current_exception())) throw;
-    arrivals->failures[index] = std::current_exception();
+  if (std::exception_ptr failure = co_await platform::failureOf(reading)) {
+    arrivals->failures[index] = std::move(failure);
+  } else {
+    arrivals->lists[index] = reading.get();
   }
   arrivals->order.push_back(index);
 }

@@ -109,20 +109,23 @@ void FilePreviewScreen::download() {
 
 platform::Future<void> FilePreviewScreen::saving(FilePreviewScreen* self, platform::CancellationToken alive,
                                                  FilePreviewItem item) {
-  try {
+  platform::Future<std::optional<std::string>> asking =
+      [](std::shared_ptr<tessarel::S3Object> object, std::string name) -> platform::Future<std::optional<std::string>> {
     platform::FileSelectorClient* selector = tessarel::InstalledFileSelector::get();
     if (!selector) throw std::runtime_error("No file dialog is available");
-    platform::Future<std::optional<std::string>> asking = saveS3ObjectWithDialog(*selector, item.s3Object, item.name);
-    const std::optional<std::string> path = co_await asking;
-    if (alive.isCancelled()) co_return;
-    if (path) showSuccessToast(*self, "Saved " + item.name);
-  } catch (const platform::CancelledError&) {
-    co_return;
-  } catch (...) {
-    const std::string error = tessarel::errorText(std::current_exception());
+    platform::Future<std::optional<std::string>> saving =
+        saveS3ObjectWithDialog(*selector, std::move(object), std::move(name));
+    co_return co_await saving;
+  }(item.s3Object, item.name);
+  if (const std::exception_ptr failure = co_await platform::failureOf(asking, platform::Cancellation::returned)) {
+    if (platform::isCancellation(failure)) co_return;
+    const std::string error = tessarel::errorText(failure);
     tessarel::logError("File preview download failed: " + error);
     if (alive.isCancelled()) co_return;
     showErrorToast(*self, "Save failed: " + error);
+  } else {
+    if (alive.isCancelled()) co_return;
+    if (asking.get()) showSuccessToast(*self, "Saved " + item.name);
   }
   if (!alive.isCancelled()) self->setDownloading(false);
 }

@@ -233,15 +233,14 @@ void ImagePreview::rebuild() {
 
 platform::Future<void> ImagePreview::decode(ImagePreview* self, platform::CancellationToken alive,
                                             std::shared_ptr<const PreviewBytesLoader::Bytes> bytes) {
+  platform::Future<Glib::RefPtr<Gdk::Pixbuf>> decoding = platform::runOnWorker(&decodeJob, std::move(bytes));
   Glib::RefPtr<Gdk::Pixbuf> image;
-  try {
-    platform::Future<Glib::RefPtr<Gdk::Pixbuf>> decoding = platform::runOnWorker(&decodeJob, std::move(bytes));
-    image = co_await decoding;
-  } catch (const platform::CancelledError&) {
-    co_return;
-  } catch (...) {
-    tessarel::logError("Error loading image preview: " + tessarel::errorText(std::current_exception()),
+  if (const std::exception_ptr failure = co_await platform::failureOf(decoding, platform::Cancellation::returned)) {
+    if (platform::isCancellation(failure)) co_return;
+    tessarel::logError("Error loading image preview: " + tessarel::errorText(failure),
                        {{"fileId", self->item_.fileId}, {"stackTrace", ""}});
+  } else {
+    image = decoding.get();
   }
   if (alive.isCancelled()) co_return;
   self->decoding_ = false;

@@ -136,7 +136,8 @@ void UserFilesScreen::say(const std::string& text, bool isError) {
 
 platform::Future<void> UserFilesScreen::upload(UserFilesScreen* self, platform::CancellationToken alive,
                                                std::optional<std::string> folder) {
-  try {
+  platform::Future<void> steps = [](UserFilesScreen* self, platform::CancellationToken alive,
+                                    std::optional<std::string> folder) -> platform::Future<void> {
     platform::Future<std::vector<tessarel::PlatformFile>> picking = pickAttachmentFiles(*self);
     std::vector<tessarel::PlatformFile> files = co_await picking;
     if (alive.isCancelled() || files.empty()) co_return;
@@ -150,16 +151,15 @@ platform::Future<void> UserFilesScreen::upload(UserFilesScreen* self, platform::
     self->uploading_ = false;
     self->update();
     self->say(uploadedFilesText(uploads.uploaded, chosen), false);
-  } catch (const platform::CancelledError&) {
-    co_return;
-  } catch (...) {
-    const std::string error = tessarel::errorText(std::current_exception());
-    tessarel::logError("Failed to upload user files: " + error);
-    if (alive.isCancelled()) co_return;
-    self->uploading_ = false;
-    self->update();
-    self->say("Upload failed: " + error, false);
-  }
+  }(self, alive, std::move(folder));
+  const std::exception_ptr failure = co_await platform::failureOf(steps, platform::Cancellation::returned);
+  if (!failure || platform::isCancellation(failure)) co_return;
+  const std::string error = tessarel::errorText(failure);
+  tessarel::logError("Failed to upload user files: " + error);
+  if (alive.isCancelled()) co_return;
+  self->uploading_ = false;
+  self->update();
+  self->say("Upload failed: " + error, false);
 }
 
 void UserFilesScreen::deleteFile(std::shared_ptr<AssessmentFile> file) {

@@ -69,16 +69,11 @@ Future<void> TimerNotifier::starting(Self self, platform::Ref ref, Issue issue) 
   Future<void> startingTimer = queued(ref, issue, [service, issue] { return ended(service.startTimer(issue)); });
   co_await startingTimer;
   if (startsWork(issue->status)) {
-    try {
-      Future<void> moving = queued(ref, issue, [service, issue] {
-        return movedToWork(service.updateIssue(issue, Json{{"status", "IN_PROGRESS"}}), issue);
-      });
-      co_await moving;
-    } catch (const platform::CancelledError&) {
-      throw;
-    } catch (...) {
-      // Best effort: the timer runs whatever the status.
-    }
+    Future<void> moving = queued(ref, issue, [service, issue] {
+      return movedToWork(service.updateIssue(issue, Json{{"status", "IN_PROGRESS"}}), issue);
+    });
+    // Best effort: the timer runs whatever the status.
+    (void)co_await platform::failureOf(moving);
   }
   auto notifier = mountedOf(self);
   if (!notifier) co_return;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/services/api/api_reply.h"
-#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
 
@@ -53,18 +53,16 @@ platform::Future<std::int64_t> countOverrides(Client client) {
   std::int64_t total = 0;
   // In turn, never side by side: one project's reply at a time.
   for (const std::string& id : overrideProjectIds(projects.json())) {
-    std::optional<Json> overrides;
-    try {
+    platform::Future<std::optional<Json>> reading = [](Client client,
+                                                       std::string id) -> platform::Future<std::optional<Json>> {
       const HttpResponse reply = co_await client->get(
           tessarel::goApiUrl("/go-api/pm/projects/" + platform::encodePathSegment(id) + "/overrides"),
           "listPMProjectOverrides");
-      overrides = reply.json();
-    } catch (const platform::CancelledError&) {
-      throw;
-    } catch (...) {
-      continue;
-    }
-    total += activeOverridesIn(overrides);
+      co_return reply.json();
+    }(client, id);
+    // A project whose overrides cannot be read counts none.
+    if (co_await platform::failureOf(reading)) continue;
+    total += activeOverridesIn(reading.get());
   }
   co_return total;
 }

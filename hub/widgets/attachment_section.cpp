@@ -261,22 +261,25 @@ platform::Future<void> AttachmentTile::downloading(AttachmentTile* self, platfor
                                                    std::shared_ptr<tessarel::AssessmentFile> file) {
   const std::string name = file->name.value_or("file");
   showProgressToast(*self, "Saving " + name + "...", kSavingToastLimit);
-  try {
+  platform::Future<std::optional<std::string>> asking =
+      [](std::shared_ptr<tessarel::S3Object> object, std::string name) -> platform::Future<std::optional<std::string>> {
     platform::FileSelectorClient* selector = tessarel::InstalledFileSelector::get();
     if (!selector) throw std::runtime_error("No file dialog is available");
-    platform::Future<std::optional<std::string>> asking = saveS3ObjectWithDialog(*selector, file->file, name);
-    const std::optional<std::string> path = co_await asking;
-    if (alive.isCancelled()) co_return;
-    hideToast(*self);
-    if (path) showSuccessToast(*self, "Saved " + name, kSavedToastDuration);
-  } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
+    platform::Future<std::optional<std::string>> saving =
+        saveS3ObjectWithDialog(*selector, std::move(object), std::move(name));
+    co_return co_await saving;
+  }(file->file, name);
+  if (const std::exception_ptr failure = co_await platform::failureOf(asking, platform::Cancellation::returned)) {
     if (platform::isCancellation(failure)) co_return;
     const std::string error = tessarel::describeException(failure).text;
     tessarel::logError("Attachment download failed: " + error);
     if (alive.isCancelled()) co_return;
     hideToast(*self);
     showErrorToast(*self, "Save failed: " + error);
+  } else {
+    if (alive.isCancelled()) co_return;
+    hideToast(*self);
+    if (asking.get()) showSuccessToast(*self, "Saved " + name, kSavedToastDuration);
   }
   if (alive.isCancelled()) co_return;
   self->downloading_ = false;

@@ -231,16 +231,11 @@ class CreateProjectCard : public tessarel::DecoratedBox {
     platform::spawn(scope_,
                     [](CreateProjectCard* self, platform::CancellationToken alive,
                        platform::Future<Project> creating) -> platform::Future<void> {
-                      std::exception_ptr failure;
-                      Project project;
-                      try {
-                        project = co_await creating;
-                      } catch (...) {
-                        failure = std::current_exception();
-                      }
+                      const std::exception_ptr failure =
+                          co_await platform::failureOf(creating, platform::Cancellation::returned);
                       if (alive.isCancelled()) co_return;
                       if (!failure) {
-                        self->complete_(project);
+                        self->complete_(creating.get());
                         co_return;
                       }
                       if (platform::isCancellation(failure)) co_return;

@@ -227,23 +227,18 @@ class CustomFieldCreateDialog : public Gtk::Box {
 
   [[nodiscard]] static Future<void> creating(CustomFieldCreateDialog* self, platform::CancellationToken alive,
                                              std::string name, std::optional<std::vector<CustomFieldOption>> options) {
-    std::exception_ptr failure;
-    Field created;
-    try {
-      Future<Field> sending =
-          self->container_.notifier(customFieldsProvider(self->projectId_)).createField(self->type_, name, options);
-      created = co_await sending;
-    } catch (const platform::CancelledError&) {
-      throw;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (failure) {
+    Future<Field> sending = [](platform::ProviderContainer* container, std::string projectId, CustomFieldType type,
+                               std::string name,
+                               std::optional<std::vector<CustomFieldOption>> options) -> Future<Field> {
+      Future<Field> created = container->notifier(customFieldsProvider(projectId)).createField(type, name, options);
+      co_return co_await created;
+    }(&self->container_, self->projectId_, self->type_, std::move(name), std::move(options));
+    if (const std::exception_ptr failure = co_await platform::failureOf(sending)) {
       tessarel::logError("Failed to create custom field: " + tessarel::describeException(failure).text);
       if (!alive.isCancelled()) self->setSubmitting(false);
       co_return;
     }
-    if (!alive.isCancelled()) self->complete_(created);
+    if (!alive.isCancelled()) self->complete_(sending.get());
   }
 
   platform::ProviderContainer& container_;

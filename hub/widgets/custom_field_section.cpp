@@ -325,15 +325,12 @@ void CustomFieldSection::dropRow(int from, double y) {
 
 Future<void> CustomFieldSection::reordering(CustomFieldSection* self, platform::CancellationToken alive, int from,
                                             int to) {
-  std::exception_ptr failure;
-  try {
-    Future<void> moving = self->container_.notifier(customFieldsProvider(self->projectId_)).reorderField(from, to);
-    co_await moving;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Future<void> moving = [](platform::ProviderContainer* container, std::string projectId, int from,
+                           int to) -> Future<void> {
+    Future<void> moved = container->notifier(customFieldsProvider(projectId)).reorderField(from, to);
+    co_await moved;
+  }(&self->container_, self->projectId_, from, to);
+  const std::exception_ptr failure = co_await platform::failureOf(moving);
   if (failure && !alive.isCancelled()) {
     showErrorToast(*self, "Failed to reorder fields: " + tessarel::describeException(failure).text);
   }
@@ -347,19 +344,16 @@ Future<void> CustomFieldSection::adding(CustomFieldSection* self, platform::Canc
 
 Future<void> CustomFieldSection::acting(CustomFieldSection* self, platform::CancellationToken alive, Field field,
                                         bool rename) {
-  std::exception_ptr failure;
-  std::string what;
-  try {
+  Future<void> steps = [](CustomFieldSection* self, platform::CancellationToken alive, Field field,
+                          bool rename) -> Future<void> {
     CustomFieldsNotifier& notifier = self->container_.notifier(customFieldsProvider(self->projectId_));
     if (rename) {
-      what = "rename";
       Future<std::optional<std::string>> asking = askCustomFieldName(*self, field->name);
       const std::optional<std::string> name = co_await asking;
       if (alive.isCancelled() || !name || name->empty()) co_return;
       Future<void> renaming = notifier.renameField(field, *name);
       co_await renaming;
     } else {
-      what = "delete";
       Future<bool> asking = tessarel::confirm(
           *self, {.title = "Delete field",
                   .message = "Delete \"" + field->name + "\"? Values on existing tasks will be orphaned.",
@@ -370,13 +364,11 @@ Future<void> CustomFieldSection::acting(CustomFieldSection* self, platform::Canc
       Future<void> deleting = self->container_.notifier(customFieldsProvider(self->projectId_)).deleteField(field);
       co_await deleting;
     }
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, alive, std::move(field), rename);
+  const std::exception_ptr failure = co_await platform::failureOf(steps);
   if (!failure) co_return;
-  const std::string message = "Failed to " + what + " field: " + tessarel::describeException(failure).text;
+  const std::string message = std::string("Failed to ") + (rename ? "rename" : "delete") +
+                              " field: " + tessarel::describeException(failure).text;
   tessarel::logError(message);
   if (!alive.isCancelled()) showErrorToast(*self, message);
 }

@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "platform/async/cancellation_scope.h"
@@ -91,6 +92,18 @@ template <class T>
     co_return std::current_exception();
   }
   co_return nullptr;
+}
+
+// Completes as `work` does (with its value, its error or its cancellation) once `settled` has run, whichever way
+// `work` ended: for a step owed either way, as clearing a running mark. `settled` runs after the owner may have gone,
+// so it holds what it needs by value and checks its owner itself.
+//   Future<Company> saving = whenSettled(api.save(company), [owner] { if (auto self = owner.lock()) self->done(); });
+template <class T>
+[[nodiscard]] Future<T> whenSettled(Future<T> work, std::function<void()> settled) {
+  const std::exception_ptr error = co_await failureOf(work, Cancellation::returned);
+  settled();
+  if (error) std::rethrow_exception(error);
+  if constexpr (!std::is_void_v<T>) co_return work.get();
 }
 
 }  // namespace tessarel::platform

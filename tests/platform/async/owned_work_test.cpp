@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/async/clock.h"
@@ -176,6 +177,62 @@ TEST_F(OwnedWork, FailureOfSeesAThrowOfTheStepsBeforeTheirFirstAwait) {
   later.complete(41);
   EXPECT_EQ(test::runUntilComplete(succeeding), "ok");
   EXPECT_EQ(steps.get(), 42);
+}
+
+// What the settled step saw, and how the work ended for its awaiter.
+struct SettledSeen {
+  std::vector<std::string> steps;
+  std::string ended;
+};
+
+template <class T>
+SettledSeen settledOutcome(Future<T> work) {
+  SettledSeen seen;
+  Future<T> settling = whenSettled(std::move(work), [&seen] { seen.steps.push_back("settled"); });
+  try {
+    if constexpr (std::is_void_v<T>) {
+      test::runUntilComplete(settling);
+      seen.ended = "done";
+    } else {
+      seen.ended = "value " + std::to_string(test::runUntilComplete(settling));
+    }
+  } catch (const CancelledError&) {
+    seen.ended = "cancelled";
+  } catch (const std::exception& e) {
+    seen.ended = e.what();
+  }
+  return seen;
+}
+
+TEST_F(OwnedWork, WhenSettledRunsItsStepOnceHoweverTheWorkEndsAndPassesTheOutcomeOn) {
+  const std::exception_ptr failed = std::make_exception_ptr(std::runtime_error("no"));
+  const std::exception_ptr cancelled = std::make_exception_ptr(CancelledError());
+  const struct {
+    SettledSeen seen;
+    std::string ended;
+  } cases[] = {
+      {settledOutcome(Future<int>::ready(7)), "value 7"},
+      {settledOutcome(Future<int>::failed(failed)), "no"},
+      {settledOutcome(Future<int>::failed(cancelled)), "cancelled"},
+      {settledOutcome(Future<void>::ready()), "done"},
+      {settledOutcome(Future<void>::failed(failed)), "no"},
+      {settledOutcome(Future<void>::failed(cancelled)), "cancelled"},
+  };
+  for (const auto& each : cases) {
+    EXPECT_EQ(each.seen.ended, each.ended);
+    EXPECT_EQ(each.seen.steps, std::vector<std::string>{"settled"}) << each.ended;
+  }
+}
+
+TEST_F(OwnedWork, WhenSettledRunsItsStepOnlyOnceTheWorkHasEnded) {
+  Completer<int> later;
+  bool settled = false;
+  Future<int> settling = whenSettled(later.future(), [&settled] { settled = true; });
+  test::runPendingEvents();
+  EXPECT_FALSE(settled);
+  later.complete(3);
+  EXPECT_EQ(test::runUntilComplete(settling), 3);
+  EXPECT_TRUE(settled);
 }
 
 }  // namespace

@@ -197,21 +197,19 @@ class SupplierInvoicesCard final : public SectionCard {
   [[nodiscard]] static Future<void> recordingPayment(SupplierInvoicesCard* self, CancellationToken alive,
                                                      ProviderContainer* container, std::string projectId,
                                                      std::string currencyCode) {
-    std::vector<CadixFinanceInvoice> choices;
-    try {
-      Future<std::vector<CadixFinanceInvoice>> reading = paymentInvoiceChoices(*container, projectId);
-      choices = co_await reading;
-    } catch (const platform::CancelledError&) {
-      throw;
-    } catch (...) {
+    Future<std::vector<CadixFinanceInvoice>> reading =
+        [](ProviderContainer* container, std::string projectId) -> Future<std::vector<CadixFinanceInvoice>> {
+      Future<std::vector<CadixFinanceInvoice>> choices = paymentInvoiceChoices(*container, std::move(projectId));
+      co_return co_await choices;
+    }(container, projectId);
+    if (const std::exception_ptr failure = co_await platform::failureOf(reading)) {
       // No sheet opens; the failure is not the user's to read.
       tessarel::logError("Payment invoice choices failed project=" + projectId + ": " +
-                         tessarel::describeException(std::current_exception()).text);
+                         tessarel::describeException(failure).text);
       co_return;
     }
     if (alive.isCancelled()) co_return;
-    Future<void> sheet =
-        CadixFinanceForms::createPayment(*self, projectId, std::move(currencyCode), std::move(choices));
+    Future<void> sheet = CadixFinanceForms::createPayment(*self, projectId, std::move(currencyCode), reading.get());
     co_await sheet;
     paymentSheetClosed(*container, projectId);
   }
@@ -312,16 +310,19 @@ class PurchaseOrderRegisterCard final : public SectionCard {
                                                      std::string currencyCode, std::optional<std::string> orderId) {
     std::optional<CadixFinancePurchaseOrder> existing;
     if (orderId) {
-      try {
-        Future<std::optional<CadixFinancePurchaseOrder>> finding = purchaseOrderToEdit(*container, projectId, *orderId);
-        existing = co_await finding;
-      } catch (const platform::CancelledError&) {
-        throw;
-      } catch (...) {
+      Future<std::optional<CadixFinancePurchaseOrder>> finding =
+          [](ProviderContainer* container, std::string projectId,
+             std::string orderId) -> Future<std::optional<CadixFinancePurchaseOrder>> {
+        Future<std::optional<CadixFinancePurchaseOrder>> found =
+            purchaseOrderToEdit(*container, std::move(projectId), std::move(orderId));
+        co_return co_await found;
+      }(container, projectId, *orderId);
+      if (const std::exception_ptr failure = co_await platform::failureOf(finding)) {
         tessarel::logError("Purchase order for edit failed po=" + *orderId + ": " +
-                           tessarel::describeException(std::current_exception()).text);
+                           tessarel::describeException(failure).text);
         co_return;
       }
+      existing = finding.get();
       // An order the finance list no longer holds is not edited.
       if (!existing) co_return;
     }

@@ -286,18 +286,13 @@ void PortfolioOverviewView::createProject() {
   platform::spawn(lifetime_,
                   [](PortfolioOverviewView* self, platform::CancellationToken alive,
                      platform::Future<std::shared_ptr<tessarel::Assessment>> asking) -> platform::Future<void> {
-                    std::exception_ptr failure;
-                    std::shared_ptr<tessarel::Assessment> project;
-                    try {
-                      project = co_await asking;
-                    } catch (...) {
-                      failure = std::current_exception();
-                    }
+                    const std::exception_ptr failure =
+                        co_await platform::failureOf(asking, platform::Cancellation::returned);
                     if (alive.isCancelled()) co_return;
                     self->creating_ = false;
                     self->showCreating();
                     if (failure) std::rethrow_exception(failure);
-                    if (project)
+                    if (const std::shared_ptr<tessarel::Assessment>& project = asking.get())
                       cadixGo(*self, CadixModule::project, CadixGoOptions{.projectId = project->id.value_or("")});
                   }(this, lifetime_.token(), showCreateProjectDialog(*this, container_)));
 }

@@ -211,21 +211,13 @@ platform::Future<void> LedgerConnectionCard::pullPayments(LedgerConnectionCard* 
   self->setBusy(true);
   platform::ProviderContainer& container = self->container_;
   platform::Future<std::int64_t> pulling = pullLedgerPayments(container, self->row_.connection.id);
-  std::int64_t applied = 0;
-  std::exception_ptr failure;
-  try {
-    applied = co_await pulling;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = co_await platform::failureOf(pulling);
   if (failure) tessarel::logError("Ledger pull payments failed: " + tessarel::apiErrorMessageOr(failure));
   if (alive.isCancelled()) co_return;
   if (failure) {
     showErrorToast(*self, "Pull payments failed: " + tessarel::apiErrorMessageOr(failure));
   } else {
-    showSuccessToast(*self, ledgerPaymentsAppliedText(applied));
+    showSuccessToast(*self, ledgerPaymentsAppliedText(pulling.get()));
   }
   self->setBusy(false);
 }

@@ -341,16 +341,19 @@ namespace {
 platform::Future<void> creating(FinanceContactPicker* picker, platform::ProviderContainer* container,
                                 platform::CancellationToken token, std::string name, tessarel::ContactCategory category,
                                 std::string noun, std::function<void(std::optional<Contact>, std::string)> done) {
+  platform::Future<Contact> asking = [](platform::ProviderContainer* container, std::string name,
+                                        tessarel::ContactCategory category,
+                                        std::string noun) -> platform::Future<Contact> {
+    platform::Future<Contact> created =
+        FinanceFormController::quickCreateContact(*container, std::move(name), category, std::move(noun));
+    co_return co_await created;
+  }(container, std::move(name), category, std::move(noun));
   std::optional<Contact> made;
   std::string failure;
-  try {
-    platform::Future<Contact> creating =
-        FinanceFormController::quickCreateContact(*container, std::move(name), category, std::move(noun));
-    made = co_await creating;
-  } catch (...) {
-    const std::exception_ptr error = std::current_exception();
-    if (platform::isCancellation(error)) std::rethrow_exception(error);
+  if (const std::exception_ptr error = co_await platform::failureOf(asking)) {
     failure = tessarel::describeException(error).text;
+  } else {
+    made = asking.get();
   }
   (void)picker;
   if (token.isCancelled()) co_return;

@@ -62,21 +62,12 @@ Gtk::Box* labelled(const std::string& label, Gtk::Widget& field) {
 // Runs `write`, then `done` when it succeeded or `failed` with the error's text, unless the form went meanwhile.
 platform::Future<void> saving(platform::CancellationToken token, platform::Future<void> write,
                               std::function<void()> done, std::function<void(std::string)> failed) {
-  std::string failure;
-  bool ok = false;
-  try {
-    co_await write;
-    ok = true;
-  } catch (...) {
-    const std::exception_ptr error = std::current_exception();
-    if (platform::isCancellation(error)) std::rethrow_exception(error);
-    failure = tessarel::describeException(error).text;
-  }
+  const std::exception_ptr error = co_await platform::failureOf(write);
   if (token.isCancelled()) co_return;
-  if (ok) {
+  if (!error) {
     done();
   } else {
-    failed(failure);
+    failed(tessarel::describeException(error).text);
   }
 }
 
