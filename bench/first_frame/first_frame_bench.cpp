@@ -12,6 +12,8 @@
 // gnome-keyring-daemon), so that the stored session never touches the user's keyring. Run it where the application
 // would run, on a display server that stays up, e.g.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/first_frame_bench
+// With FIRST_FRAME_SMAPS_DIR set to a directory, each program's /proc/<pid>/smaps at its last awaited frame is left
+// there (the last run's, as "<program>-<frame>.smaps"), to break its resident memory down by mapping.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -93,6 +95,11 @@ std::optional<Frames> firstFrames(const std::string& program, const std::string&
                                         std::string("GTK3_MODULES=") + FIRST_FRAME_PROBE_MODULE,
                                         "NO_AT_BRIDGE=1"};
   variables.insert(variables.end(), extra.begin(), extra.end());
+  if (const char* smapsDirectory = std::getenv("FIRST_FRAME_SMAPS_DIR")) {
+    const std::string frame = widgets.empty() ? "window" : widgets.front();
+    variables.push_back("FIRST_FRAME_SMAPS=" + std::string(smapsDirectory) + "/" +
+                        std::filesystem::path(program).filename().string() + "-" + frame + ".smaps");
+  }
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
     const std::string name = text.substr(0, text.find('='));
@@ -260,6 +267,23 @@ void BM_ShellWithAStoredSessionAgainstABareWindow(benchmark::State& state) {
 BENCHMARK(BM_SignInScreenAgainstABareWindow)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShellWithAStoredSessionAgainstABareWindow)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A library the build has just written sits in the page cache as the linker wrote it, in large folios that the first
+// touch maps whole: a freshly linked libappcore.so showed about 5 MB more resident than the same file read from disk,
+// as a user's installed copy is. The bundle's files are written back and dropped from the cache once, so that every
+// run maps them as read from disk.
+void dropTheBundleFromThePageCache() {
+  const std::filesystem::path bundle = TESSAREL_BUNDLE_DIR;
+  std::vector<std::filesystem::path> files = {bundle / "tessarel"};
+  for (const auto& entry : std::filesystem::directory_iterator(bundle / "lib")) files.push_back(entry.path());
+  for (const std::filesystem::path& file : files) {
+    const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) continue;
+    fsync(descriptor);
+    posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+    close(descriptor);
+  }
+}
+
 // Runs this program again inside a private session bus with a fresh keyring, unlocked, in a HOME of its own.
 int runInsideAPrivateSession(char** argv) {
   char templ[] = "/tmp/first-frame-session-XXXXXX";
@@ -299,6 +323,7 @@ int main(int argc, char** argv) {
   if (!g_getenv(kInsideSessionVariable)) return runInsideAPrivateSession(argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  dropTheBundleFromThePageCache();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -4,7 +4,8 @@
  * FIRST_FRAME_WIDGETS (separated by commas), of the first frame after a widget of that name was mapped ("<name> <t>"),
  * each followed by the resident memory then ("<what>_rss_kb <kB>"). Once all of them are painted it ends the program
  * at once, so that every program measured ends the same way at its last awaited frame, and nothing of its exit or of
- * the benchmark's waiting is counted. The program itself is not changed. */
+ * the benchmark's waiting is counted. The program itself is not changed. Where FIRST_FRAME_SMAPS names a file, the
+ * program's /proc/self/smaps at that last frame is copied there first, to see which mappings the pages are in. */
 
 #include <gtk/gtk.h>
 
@@ -48,9 +49,24 @@ static gboolean allSeen(void) {
   return TRUE;
 }
 
+static void copySmaps(void) {
+  const char* path = g_getenv("FIRST_FRAME_SMAPS");
+  if (!path) return;
+  FILE* in = fopen("/proc/self/smaps", "r");
+  FILE* out = fopen(path, "w");
+  char buffer[65536];
+  size_t length = 0;
+  while (in && out && (length = fread(buffer, 1, sizeof buffer, in)) > 0) fwrite(buffer, 1, length, out);
+  if (in) fclose(in);
+  if (out) fclose(out);
+}
+
 static void recorded(void) {
   --unpainted;
-  if (unpainted == 0 && allSeen()) _exit(0);
+  if (unpainted == 0 && allSeen()) {
+    copySmaps();
+    _exit(0);
+  }
 }
 
 static void afterPaint(GdkFrameClock* clock, gpointer what) {

@@ -272,6 +272,7 @@ std::string generateThemeCss(const ThemeData& t) {
       .set("color", cs.onSurfaceVariant.css())
       .set("background-color", cs.surface.css())
       .set("border", "1px solid " + cs.outlineVariant.css());
+  s.rule("spinner").set("-gtk-icon-source", "-gtk-icontheme(\"tessarel-spinner-symbolic\")");
   s.rule(".chat-streaming-spinner").set("color", cs.primary.css());
 
   const ListTileThemeData& tile = t.listTileTheme;

@@ -1,10 +1,12 @@
 #include "shared/src/theme/theme_style_provider.h"
 
+#include <gtkmm/icontheme.h>
 #include <gtkmm/settings.h>
 #include <gtkmm/stylecontext.h>
 
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/theme/theme_css.h"
+#include "shared/src/utils/bundle_asset.h"
 
 namespace tessarel {
 namespace {
@@ -31,10 +33,21 @@ void applyViewRules(const Glib::RefPtr<Gdk::Screen>& screen, const ThemeData& th
   (*rules)->load_from_data(generateScreenCss(theme));
 }
 
+// The sheet's spinner icon is a symbolic PNG of the bundle: the desktop theme's is an SVG, and the SVG library it
+// loads was 6.3 MB of resident memory at the first frame, which shows a spinner.
+void addBundleIconsToTheIconTheme() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  const std::filesystem::path icons = bundleAssetPath("assets/icons");
+  if (!icons.empty()) Gtk::IconTheme::get_default()->append_search_path(icons.string());
+}
+
 }  // namespace
 
 ThemeStyleProvider::ThemeStyleProvider(const Glib::RefPtr<Gdk::Screen>& screen)
     : screen_(screen), provider_(Gtk::CssProvider::create()) {
+  addBundleIconsToTheIconTheme();
   Gtk::StyleContext::add_provider_for_screen(screen_, provider_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 

@@ -183,6 +183,30 @@ TEST(ScreenThemeTest, ADisabledPrimaryButtonLosesItsFillNotOnlyItsTextColour) {
   (void)ThemeStyleProvider::applyToScreen(before);
 }
 
+// The desktop theme's spinner is an SVG, which loads the SVG library into a process that has no other use for it at
+// start; the sheet draws every spinner from the bundle's symbolic PNG, recoloured like the theme's own.
+TEST(ScreenThemeTest, SpinnersAreDrawnFromTheBundlesSymbolicPngInLightAndDark) {
+  TESSAREL_REQUIRE_DISPLAY();
+  const ThemeInputs before = ThemeStyleProvider::screenSheet()->inputs;
+  for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+    (void)ThemeStyleProvider::applyToScreen(appThemeInputs(nullptr, brightness));
+    const Gtk::IconInfo icon = Gtk::IconTheme::get_default()->lookup_icon("tessarel-spinner-symbolic", 36);
+    ASSERT_TRUE(icon);
+    EXPECT_TRUE(std::string(icon.get_filename())
+                    .ends_with("assets/icons/hicolor/scalable/status/tessarel-spinner-symbolic.symbolic.png"))
+        << icon.get_filename();
+    Gtk::Window window;
+    Gtk::Spinner spinner;
+    spinner.set_size_request(36, 36);
+    spinner.start();
+    window.add(spinner);
+    window.show_all();
+    ASSERT_TRUE(test::waitForPaintedFrame(spinner));
+    EXPECT_TRUE(test::saveScreenshot(spinner, brightness == Brightness::dark ? "spinner_dark" : "spinner_light"));
+  }
+  (void)ThemeStyleProvider::applyToScreen(before);
+}
+
 TEST(ScreenThemeTest, AScreenshotOfOneFlatColourOrOfAWidgetNotOnScreenFailsTheTest) {
   TESSAREL_REQUIRE_DISPLAY();
   Gtk::Window window;
