@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_over_client.h"
 #include "shared/src/api/centralized_error_handler.h"
@@ -49,25 +50,25 @@ using ApiCall = std::function<platform::Future<T>(const ContactsApi&)>;
 template <class T>
 platform::Future<T> written(platform::Ref ref, ApiCall<T> write, std::optional<std::string> uid,
                             std::string failureText, std::string context) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<T> attempt = [](platform::Ref ref, ApiCall<T> write,
+                                   std::optional<std::string> uid) -> platform::Future<T> {
     platform::Future<Api> reading = ref.future(contactsApiProvider);
     const Api api = co_await reading;
     platform::Future<T> writing = write(*api);
     if constexpr (std::is_void_v<T>) {
       co_await writing;
       invalidateAfterWrite(ref, uid);
-      co_return;
     } else {
       T result = co_await writing;
       invalidateAfterWrite(ref, uid);
       co_return result;
     }
-  } catch (...) {
-    failure = std::current_exception();
+  }(ref, std::move(write), std::move(uid));
+  if (const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned)) {
+    reportFailedWrite(failure, failureText, context);
+    std::rethrow_exception(failure);
   }
-  reportFailedWrite(failure, failureText, context);
-  std::rethrow_exception(failure);
+  if constexpr (!std::is_void_v<T>) co_return attempt.get();
 }
 
 // The read of `read` through the client, which the reader watches.

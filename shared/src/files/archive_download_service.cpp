@@ -11,6 +11,7 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/files/private_temp_directory.h"
@@ -142,17 +143,13 @@ platform::Future<ArchiveDownloadResult> downloadZip(platform::FileSelectorClient
   const std::string fileName = ArchiveDownloadService::zipFileName(archiveName);
   platform::Future<ArchiveFile> encoding = platform::runOnWorker(&encodeZipToFile, std::move(fetched.job));
   const ArchiveFile archive = co_await encoding;
-  std::exception_ptr failure;
-  try {
-    platform::Future<bool> saving =
-        triggerBrowserDownload(*selector, archive.path, fileName, "application/zip", archive.size);
-    result.saved = co_await saving;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  platform::Future<bool> saving =
+      triggerBrowserDownload(*selector, archive.path, fileName, "application/zip", archive.size);
+  const std::exception_ptr failure = co_await platform::failureOf(saving, platform::Cancellation::returned);
   platform::Future<bool> removing = platform::runOnWorker(&removeArchiveFile, archive.path);
   (void)co_await removing;
   if (failure) std::rethrow_exception(failure);
+  result.saved = saving.get();
   logInfo(kArchiveZippedLog + std::to_string(result.zippedCount) + " file(s) into " + fileName + " (" +
           std::to_string(archive.size) + " bytes), " + std::to_string(result.failedCount) + " failed");
   co_return result;

@@ -283,14 +283,10 @@ platform::Future<RelayLogSendResult> AppLoggingService::sendBatchWithRetries(Jso
                                                                              platform::CancellationToken gone) {
   const platform::RetryPolicy policy{
       .maxAttempts = kSendAttempts, .firstDelay = 200ms, .factor = 5.0, .maxDelay = 1000ms};
-  std::exception_ptr failure;
-  try {
-    platform::Future<RelayLogSendResult> sending = platform::retry<RelayLogSendResult>(
-        [this, batch] { return sendBatch(batch); }, policy, platform::Clock::current(), gone);
-    co_return co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  platform::Future<RelayLogSendResult> sending = platform::retry<RelayLogSendResult>(
+      [this, batch] { return sendBatch(batch); }, policy, platform::Clock::current(), gone);
+  const std::exception_ptr failure = co_await platform::failureOf(sending, platform::Cancellation::returned);
+  if (!failure) co_return sending.get();
   // A cancelled send is no failure; the batch waits for the next flush either way.
   if (!platform::isCancellation(failure) && !gone.isCancelled()) {
     printConsoleLine("[AppLogging] flush failed: " + describeException(failure).text);

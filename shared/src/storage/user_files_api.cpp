@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/api_retry.h"
 #include "shared/src/api/go_api_url.h"
@@ -78,25 +79,19 @@ void logRegistrationFailure(const std::string& key, const std::exception_ptr& fa
 
 Future<std::optional<std::string>> registerFile(std::shared_ptr<HttpClientWrapper> client, UserFileRegistration file,
                                                 CancellationToken cancellation) {
-  std::exception_ptr failure;
-  try {
-    Future<HttpResponse> posting = client->post(goApiUrl(kUserFilesPath), registrationBody(file), "registerUserFile",
-                                                kRegisterRetry, {}, std::move(cancellation));
-    const HttpResponse response = co_await posting;
-    // The file is registered whatever the body says, so an unreadable body gives none.
-    try {
-      co_return readString(replyObject(response, "registerUserFile"), "assessment_file_uid");
-    } catch (...) {
-      logRegistrationFailure(file.key, std::current_exception());
-      co_return std::nullopt;
-    }
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
+  Future<HttpResponse> posting = client->post(goApiUrl(kUserFilesPath), registrationBody(file), "registerUserFile",
+                                              kRegisterRetry, {}, std::move(cancellation));
+  if (const std::exception_ptr failure = co_await platform::failureOf(posting)) {
+    logRegistrationFailure(file.key, failure);
+    std::rethrow_exception(failure);
   }
-  logRegistrationFailure(file.key, failure);
-  std::rethrow_exception(failure);
+  // The file is registered whatever the body says, so an unreadable body gives none.
+  try {
+    co_return readString(replyObject(posting.get(), "registerUserFile"), "assessment_file_uid");
+  } catch (...) {
+    logRegistrationFailure(file.key, std::current_exception());
+    co_return std::nullopt;
+  }
 }
 
 }  // namespace

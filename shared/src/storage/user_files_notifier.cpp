@@ -88,20 +88,14 @@ Future<UserFilesNotifier::Uploads> uploading(std::weak_ptr<UserFileListNotifier>
   Client client = co_await reading;
   UserFilesNotifier::Uploads result;
   for (const PlatformFile& file : files) {
-    std::exception_ptr failure;
-    try {
-      Future<std::optional<std::string>> upload = FileUploadService::uploadUserFile(client, file, folder);
-      if (const std::optional<std::string> id = co_await upload) {
-        ++result.uploaded;
-      } else {
-        logWarning("UserFilesNotifier: upload failed for " + file.name());
-      }
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (failure) {
+    Future<std::optional<std::string>> upload = FileUploadService::uploadUserFile(client, file, folder);
+    if (const std::exception_ptr failure = co_await platform::failureOf(upload, platform::Cancellation::returned)) {
       result.lastError = describeException(failure).text;
       logError("UserFilesNotifier: error uploading " + file.name() + ": " + *result.lastError);
+    } else if (upload.get()) {
+      ++result.uploaded;
+    } else {
+      logWarning("UserFilesNotifier: upload failed for " + file.name());
     }
   }
   if (auto notifier = self.lock()) {
@@ -121,15 +115,12 @@ Future<UserFilesNotifier::FolderDeletion> deletingFolder(std::weak_ptr<UserFileL
   UserFilesNotifier::FolderDeletion result{.total = static_cast<int>(files.size())};
   for (const std::shared_ptr<AssessmentFile>& file : files) {
     const std::string id = file && file->id ? *file->id : std::string();
-    std::exception_ptr failure;
-    try {
-      Future<void> removing = UserFilesApi::delete_(id);
-      co_await removing;
+    Future<void> removing = UserFilesApi::delete_(id);
+    if (co_await platform::failureOf(removing, platform::Cancellation::returned)) {
+      logWarning("UserFilesNotifier: failed to delete file " + id + " of folder " + path);
+    } else {
       ++result.deleted;
-    } catch (...) {
-      failure = std::current_exception();
     }
-    if (failure) logWarning("UserFilesNotifier: failed to delete file " + id + " of folder " + path);
   }
   if (auto notifier = self.lock()) {
     Future<void> refreshing = notifier->refresh();

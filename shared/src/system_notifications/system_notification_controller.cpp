@@ -20,6 +20,21 @@ platform::Future<void> writeIdSet(std::string key, std::vector<std::string> ids)
   co_await writing;
 }
 
+struct FetchedSystemNotifications {
+  ActiveSystemNotificationResponse active;
+  std::vector<NotificationDelivery> deliveries;
+};
+
+platform::Future<FetchedSystemNotifications> fetchSystemNotifications(platform::Ref ref,
+                                                                      platform::CancellationToken token) {
+  const SystemNotificationService service(ref);
+  platform::Future<ActiveSystemNotificationResponse> fetchingActive = service.fetchActive(token);
+  ActiveSystemNotificationResponse active = co_await fetchingActive;
+  platform::Future<std::vector<NotificationDelivery>> fetchingMine = service.fetchMineOrEmpty(token);
+  std::vector<NotificationDelivery> deliveries = co_await fetchingMine;
+  co_return FetchedSystemNotifications{std::move(active), std::move(deliveries)};
+}
+
 }  // namespace
 
 SystemNotificationController::~SystemNotificationController() {
@@ -55,24 +70,15 @@ platform::Future<void> SystemNotificationController::runRefreshes(platform::Ref 
   std::optional<platform::Completer<void>> covered;
   for (;;) {
     self->setState(self->state().copyWith(true));
-    const SystemNotificationService service(ref);
-    std::exception_ptr failure;
-    std::optional<ActiveSystemNotificationResponse> active;
-    std::vector<NotificationDelivery> deliveries;
-    try {
-      platform::Future<ActiveSystemNotificationResponse> fetchingActive = service.fetchActive(token);
-      active = co_await fetchingActive;
-      platform::Future<std::vector<NotificationDelivery>> fetchingMine = service.fetchMineOrEmpty(token);
-      deliveries = co_await fetchingMine;
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    platform::Future<FetchedSystemNotifications> fetching = fetchSystemNotifications(ref, token);
+    const std::exception_ptr failure = co_await platform::failureOf(fetching, platform::Cancellation::returned);
     if (token.isCancelled()) {
       if (covered) covered->complete();
       co_return;
     }
     if (!failure) {
-      self->setState(SystemNotificationState::fromActiveResponse(*active, deliveries));
+      const FetchedSystemNotifications& fetched = fetching.get();
+      self->setState(SystemNotificationState::fromActiveResponse(fetched.active, fetched.deliveries));
     } else if (!platform::isCancellation(failure)) {
       const std::string text = errorText(failure);
       logWarning("System notification refresh failed: " + text);

@@ -89,11 +89,11 @@ platform::Future<void> SystemNotificationStreamService::establish(Self self, std
                                              : SystemNotificationStreamConnectionStatus::connecting);
   self->closeConnections();
   self->heartbeat_.stop();
-  std::exception_ptr failure;
-  try {
+  // Whether the connections were kept: a newer establish that took over meanwhile keeps its own state.
+  platform::Future<bool> attempt = [](Self self, std::uint64_t generation) -> platform::Future<bool> {
     auto clientLoad = self->ref_.future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    if (self->stale(generation)) co_return;
+    if (self->stale(generation)) co_return false;
     for (const char* path : {"/go-api/notifications/stream", "/go-api/notifications/me/stream"}) {
       platform::HttpRequest request;
       request.url = goApiUrl(path);
@@ -103,7 +103,7 @@ platform::Future<void> SystemNotificationStreamService::establish(Self self, std
       std::shared_ptr<HttpStreamingConnection> connection = co_await opening;
       if (self->stale(generation)) {
         connection->close();
-        co_return;
+        co_return false;
       }
       if (connection->statusCode() != 200) {
         connection->close();
@@ -112,9 +112,10 @@ platform::Future<void> SystemNotificationStreamService::establish(Self self, std
       }
       self->keep(std::move(connection));
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return true;
+  }(self, generation);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure && !attempt.get()) co_return;
   self->connecting_ = false;
   if (self->stale(generation)) co_return;
   if (failure) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hub/providers/project_notifier.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/models/assessment.h"
 #include "tests/shared/src/api/http_test_support.h"
 #include "tests/shared/src/files/log_records.h"
@@ -112,12 +113,7 @@ TEST_F(CreateProjectControllerTest, ASubmitAfterAFailedUploadCreatesNoSecondProj
   tessarel::test::useTelemetryInThisTest("test");
   const CreateProjectDraft draft{.name = "Storm repairs",
                                  .attachments = {attachment("a.pdf"), attachment("b.pdf"), attachment("c.pdf")}};
-  std::exception_ptr failure;
-  try {
-    (void)runUntilComplete(controller_.submit(draft));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = runUntilComplete(tessarel::platform::failureOf(controller_.submit(draft)));
   ASSERT_NE(failure, nullptr);
   EXPECT_TRUE(CreateProjectController::failureText(failure).starts_with("Failed to create project: "));
   EXPECT_EQ(tessarel::test::matchingLogRecords({.level = "error", .holds = {"Failed to create project: "}}).size(), 1u);
@@ -137,12 +133,8 @@ TEST_F(CreateProjectControllerTest, ASubmitAfterAFailedUploadCreatesNoSecondProj
 TEST_F(CreateProjectControllerTest, SignedOutTheProjectIsRefusedWithTheNotifiersMessage) {
   container_.notifier(tessarel::test::fakeAuthControllerProvider).signOut();
   tessarel::test::pumpEvents();
-  std::exception_ptr failure;
-  try {
-    (void)runUntilComplete(controller_.submit({.name = "Storm repairs"}));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure =
+      runUntilComplete(tessarel::platform::failureOf(controller_.submit({.name = "Storm repairs"})));
   EXPECT_EQ(CreateProjectController::failureText(failure),
             "Failed to create project: AuthRequiredException: Cannot create project: no authenticated user.");
   EXPECT_EQ(backend_.requestCount("POST", "/go-api/pm/projects"), 0u);

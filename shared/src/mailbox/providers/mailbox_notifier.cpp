@@ -48,6 +48,11 @@ bool contains(const std::vector<std::string>& ids, const std::string& id) {
 
 }  // namespace
 
+bool MailboxNotifier::listOvertaken(const Self& self, std::uint64_t generation) {
+  const std::shared_ptr<MailboxNotifier> notifier = live(self);
+  return !notifier || notifier->listGeneration_ != generation;
+}
+
 std::shared_ptr<MailboxNotifier> MailboxNotifier::live(const Self& self) {
   auto notifier = self.lock();
   return notifier && notifier->mounted() ? notifier : nullptr;
@@ -92,18 +97,14 @@ Future<void> MailboxNotifier::listing(Self self, platform::Ref ref, std::string 
     }
     notifier->setState(current.copyWith(std::move(changes)));
   }
-  // An answer that a newer list request overtook belongs to a list no longer shown.
-  const auto overtaken = [&self, &generation] {
-    auto notifier = live(self);
-    return !notifier || notifier->listGeneration_ != generation;
-  };
-  std::exception_ptr failure;
-  try {
+  Future<void> attempt = [](Self self, platform::Ref ref, std::string localPart, std::string cursor,
+                            MailboxFolder folder, std::string labelName, std::string query, bool unreadOnly,
+                            bool append, Messages base, std::uint64_t generation) -> Future<void> {
     Future<MailboxApi> reading = mailboxApiOf(ref);
     const MailboxApi api = co_await reading;
     Future<MailboxMessagePage> fetching = api.listMessages(localPart, cursor, folder, labelName, query, unreadOnly);
     MailboxMessagePage page = co_await fetching;
-    if (overtaken()) co_return;
+    if (listOvertaken(self, generation)) co_return;
     if (append) {
       base.insert(base.end(), std::make_move_iterator(page.messages.begin()),
                   std::make_move_iterator(page.messages.end()));
@@ -115,11 +116,12 @@ Future<void> MailboxNotifier::listing(Self self, platform::Ref ref, std::string 
       Future<void> refreshing = refreshingMetadata(self, api, localPart);
       co_await refreshing;
     }
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!overtaken()) update(self, {.isLoadingMessages = false});
+  }(self, std::move(ref), std::move(localPart), std::move(cursor), folder, std::move(labelName), std::move(query),
+                                                                                  unreadOnly, append, std::move(base),
+                                                                                  generation);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return;
+  if (!listOvertaken(self, generation)) update(self, {.isLoadingMessages = false});
   reportCallFailure(failure, "Failed to load mailbox messages: ", "mailboxProvider.listMessages");
   std::rethrow_exception(failure);
 }

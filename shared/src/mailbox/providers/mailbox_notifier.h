@@ -104,6 +104,8 @@ class MailboxNotifier : public platform::Notifier<MailboxState>, public std::ena
   // Replaces the state when the notifier is still there and mounted.
   static void update(const Self& self, MailboxStateChanges changes);
   [[nodiscard]] static std::shared_ptr<MailboxNotifier> live(const Self& self);
+  // An answer that a newer list request overtook belongs to a list no longer shown.
+  [[nodiscard]] static bool listOvertaken(const Self& self, std::uint64_t generation);
 
   // Raised by every list request, so that an answer knows whether a newer one began after it.
   std::uint64_t listGeneration_ = 0;

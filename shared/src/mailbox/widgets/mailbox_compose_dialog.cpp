@@ -481,18 +481,9 @@ class ComposeCard : public DecoratedBox {
     const MailboxDraftInput input = self->input();
     const std::optional<MailboxMessage> existing = self->source_.draft ? self->source_.draft : self->savedDraft_;
     MailboxNotifier& mailbox = self->container_.notifier(mailboxProvider);
-    std::exception_ptr failure;
-    std::optional<MailboxMessage> saved;
-    try {
-      // One await per statement (see the delivery).
-      if (existing) {
-        saved = co_await mailbox.updateDraft(existing->messageId, input);
-      } else {
-        saved = co_await mailbox.createDraft(input, self->sender().localPart);
-      }
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    platform::Future<MailboxMessage> saving = existing ? mailbox.updateDraft(existing->messageId, input)
+                                                       : mailbox.createDraft(input, self->sender().localPart);
+    const std::exception_ptr failure = co_await platform::failureOf(saving, platform::Cancellation::returned);
     if (token.isCancelled()) co_return;
     self->busy_ = false;
     if (failure) {
@@ -500,7 +491,7 @@ class ComposeCard : public DecoratedBox {
       self->refresh();
       co_return;
     }
-    self->savedDraft_ = saved;
+    self->savedDraft_ = saving.get();
     self->config_.toast(MailboxToastLevel::success, "Draft saved.");
     self->complete_(MailboxComposeResult::draftSaved);
   }

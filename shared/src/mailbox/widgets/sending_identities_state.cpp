@@ -120,39 +120,37 @@ platform::Future<void> SmtpDialogState::submitting(SmtpFormFields sent, std::int
                               .username = trimmedText(sent.username)};
   const std::optional<std::string> storedId = identityId_;
   const MailboxConfig::Notice toast = toast_;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](SmtpDialogState* self, SmtpFormFields sent, SmtpSettings settings,
+                                      std::optional<std::string> storedId, MailboxConfig::Notice toast,
+                                      platform::CancellationToken token) -> platform::Future<void> {
     SendingIdentityView saved;
     if (storedId) {
       std::optional<std::string> password;
       if (!sent.password.empty()) password = sent.password;
       platform::Future<SendingIdentityView> updating =
-          container_.notifier(sendingIdentitiesProvider).updateIdentity(*storedId, settings, std::move(password));
+          self->container_.notifier(sendingIdentitiesProvider).updateIdentity(*storedId, settings, std::move(password));
       saved = co_await updating;
     } else {
       platform::Future<SendingIdentityView> creating =
-          container_.notifier(sendingIdentitiesProvider)
+          self->container_.notifier(sendingIdentitiesProvider)
               .createSmtpIdentity(trimmedText(sent.fromAddress), settings, sent.password);
       saved = co_await creating;
-      if (!token.isCancelled()) identityId_ = saved.id;
+      if (!token.isCancelled()) self->identityId_ = saved.id;
     }
     if (!token.isCancelled()) {
-      progress_ = "Sending test message…";
-      notify();
+      self->progress_ = "Sending test message…";
+      self->notify();
     }
     platform::Future<SendingIdentityTestResult> testing =
-        container_.notifier(sendingIdentitiesProvider).testIdentity(saved.id);
+        self->container_.notifier(sendingIdentitiesProvider).testIdentity(saved.id);
     const SendingIdentityTestResult result = co_await testing;
     say(toast, MailboxToastLevel::success, sendingIdentityTestSentText(saved.fromAddress, result.sentTo));
     if (token.isCancelled()) co_return;
     // Closing may end this dialog and its state: nothing of it is touched after.
-    if (close_) close_();
-    co_return;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    if (self->close_) self->close_();
+  }(this, std::move(sent), settings, storedId, toast, token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return;
   logError("SMTP identity test failed: " + failureText(failure));
   platform::Future<void> reloading = container_.notifier(sendingIdentitiesProvider).refresh();
   co_await reloading;
@@ -209,15 +207,11 @@ platform::Future<void> SendingIdentitiesActions::testingIdentity(SendingIdentity
 platform::Future<void> SendingIdentitiesActions::running(platform::Future<void> work, std::string success,
                                                          std::string log, std::string fallback) {
   const MailboxConfig::Notice toast = toast_;
-  try {
-    co_await work;
-    if (!success.empty()) say(toast, MailboxToastLevel::success, success);
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
+  if (const std::exception_ptr failure = co_await platform::failureOf(std::move(work))) {
     logError(log + failureText(failure));
     say(toast, MailboxToastLevel::error, mailboxErrorMessage(failure, fallback));
+  } else if (!success.empty()) {
+    say(toast, MailboxToastLevel::success, success);
   }
 }
 
@@ -246,10 +240,10 @@ void SendingIdentitiesActions::connect(std::string provider, std::string label) 
 
 platform::Future<void> SendingIdentitiesActions::connecting(std::string provider, std::string label) {
   const MailboxConfig::Notice toast = toast_;
-  const Opener opener = opener_;
-  try {
+  platform::Future<void> attempt = [](platform::ProviderContainer& container, std::string provider, std::string label,
+                                      MailboxConfig::Notice toast, Opener opener) -> platform::Future<void> {
     platform::Future<SendingIdentityOAuthStart> starting =
-        container_.notifier(sendingIdentitiesProvider).startOAuth(provider);
+        container.notifier(sendingIdentitiesProvider).startOAuth(provider);
     const SendingIdentityOAuthStart start = co_await starting;
     if (start.authUrl.empty()) {
       say(toast, MailboxToastLevel::warning, label + " sending is not available yet.");
@@ -261,12 +255,10 @@ platform::Future<void> SendingIdentitiesActions::connecting(std::string provider
       platform::Future<void> opening = opener(start.authUrl);
       co_await opening;
     }
-    platform::Future<void> reloading = container_.notifier(sendingIdentitiesProvider).refresh();
+    platform::Future<void> reloading = container.notifier(sendingIdentitiesProvider).refresh();
     co_await reloading;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
+  }(container_, provider, label, toast, opener_);
+  if (const std::exception_ptr failure = co_await platform::failureOf(attempt)) {
     logError("Failed to start " + label + " OAuth: " + failureText(failure));
     say(toast, MailboxToastLevel::error, mailboxErrorMessage(failure, "Could not start " + label + " sign-in."));
   }

@@ -209,8 +209,7 @@ platform::Future<void> GoAgentSessionController::resumeSession(Self self) {
   if (self->state().isConnected || !self->sse_) co_return;
 
   if (self->rest_ && self->state().messages.empty()) {
-    std::exception_ptr failure;
-    try {
+    platform::Future<void> syncing = [](Self self, std::uint64_t generation) -> platform::Future<void> {
       platform::Future<AgentSession> reading = self->rest_->getSession(self->state().session->sessionId);
       const AgentSession session = co_await reading;
       if (!self->isCurrent(generation)) co_return;
@@ -220,13 +219,11 @@ platform::Future<void> GoAgentSessionController::resumeSession(Self self) {
                     .phase = phase});
       platform::Future<void> loading = fetchAndApplyState(self, true);
       co_await loading;
-      if (!self->isCurrent(generation)) co_return;
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    }(self, generation);
+    const std::exception_ptr failure = co_await platform::failureOf(syncing);
+    // A controller that moved on during the sync does not connect for the old session.
+    if (!self->isCurrent(generation)) co_return;
     if (failure) {
-      if (platform::isCancellation(failure)) std::rethrow_exception(failure);
-      if (!self->isCurrent(generation)) co_return;
       logWarning("Failed to sync session data, continuing with cached state",
                  {{"error", describeException(failure).text}});
     }
@@ -284,8 +281,7 @@ platform::Future<void> GoAgentSessionController::openStream(Self self, std::uint
 
 platform::Future<void> GoAgentSessionController::recreateSession(Self self, std::uint64_t generation) {
   logWarning("SSE connection failed with 404, recreating session");
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, std::uint64_t generation) -> platform::Future<void> {
     const std::shared_ptr<const ChatDomainAdapter> adapter = self->adapter();
     const std::shared_ptr<const AgentSession> old = self->state().session;
     const std::optional<ChatSessionParams> params =
@@ -303,9 +299,8 @@ platform::Future<void> GoAgentSessionController::recreateSession(Self self, std:
     if (!self->isCurrent(generation)) co_return;
     platform::Future<void> opening = openStream(self, generation);
     co_await opening;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, generation);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) co_return;
   if (!platform::isCancellation(failure) && self->isCurrent(generation)) {
     logError("Failed to recreate session", {{"error", describeException(failure).text}});
@@ -467,8 +462,8 @@ platform::Future<void> GoAgentSessionController::runWorkerPoll(Self self) {
   }
   const std::uint64_t generation = self->generation_;
   const std::string sessionId = self->state().session->sessionId;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, std::shared_ptr<GoAgentRestService> rest, std::uint64_t generation,
+                                      std::string sessionId) -> platform::Future<void> {
     platform::Future<AgentSession> reading = rest->getSession(sessionId);
     const AgentSession session = co_await reading;
     // A reply for a session that was replaced meanwhile says nothing about the current one.
@@ -487,9 +482,8 @@ platform::Future<void> GoAgentSessionController::runWorkerPoll(Self self) {
                   .phase = exhausted && session.requiresOwnWorker() ? GoAgentSessionPhase::workerOffline
                                                                     : GoAgentSessionPhase::streamConnected});
     if (exhausted) self->stopWorkerStatusPoll();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, rest, generation, sessionId);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure || platform::isCancellation(failure) || !self->isCurrent(generation)) co_return;
   logWarning("Failed to refresh worker status: " + describeException(failure).text);
 }
@@ -540,8 +534,9 @@ platform::Future<void> GoAgentSessionController::runFingerprintPoll(Self self, b
   if (!probe) co_return;
   const std::uint64_t generation = self->generation_;
   const std::uint64_t epoch = self->fingerprintEpoch_;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, std::shared_ptr<const ChatDomainAdapter> adapter,
+                                      ChatFingerprintProbe probe, std::uint64_t generation,
+                                      std::uint64_t epoch) -> platform::Future<void> {
     platform::Future<Json> probing = probe(self->ref());
     const Json next = co_await probing;
     if (!self->isCurrent(generation) || self->fingerprintEpoch_ != epoch) co_return;
@@ -552,9 +547,8 @@ platform::Future<void> GoAgentSessionController::runFingerprintPoll(Self self, b
       adapter->onFingerprintChanged(self->ref());
     }
     self->lastFingerprint_ = next;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, adapter, probe, generation, epoch);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure || platform::isCancellation(failure) || !self->isCurrent(generation)) co_return;
   logError("Fingerprint poll failed: " + describeException(failure).text);
 }

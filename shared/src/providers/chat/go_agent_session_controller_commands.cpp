@@ -224,8 +224,8 @@ platform::Future<GoAgentCompactionResult> GoAgentSessionCommands::compact(Self s
   if (!hasService(*self))
     co_return GoAgentCompactionResult{.success = false, .message = "No active chat session to compact."};
   const std::uint64_t generation = self->generation_;
-  std::exception_ptr failure;
-  try {
+  platform::Future<GoAgentCompactionResult> attempt =
+      [](Self self, std::uint64_t generation) -> platform::Future<GoAgentCompactionResult> {
     platform::Future<Json> compacting = self->rest_->executeCommand(self->state().session->sessionId, "compact");
     const Json reply = co_await compacting;
     const Json* success = findValue(reply, "success");
@@ -247,10 +247,9 @@ platform::Future<GoAgentCompactionResult> GoAgentSessionCommands::compact(Self s
     const std::string shown = message.value_or("Nothing to compact.");
     if (!done && self->isCurrent(generation)) self->addSystemMessage(shown);
     co_return GoAgentCompactionResult{.success = true, .message = shown};
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  }(self, generation);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  if (!failure) co_return attempt.get();
   const std::string raw = describeException(failure).text;
   const std::string shown = "Failed to compact: " + raw;
   if (self->isCurrent(generation)) {

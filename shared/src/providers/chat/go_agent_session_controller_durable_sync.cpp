@@ -59,15 +59,12 @@ platform::Future<bool> GoAgentSessionController::bootstrapDurableChat(Self self)
   if (sessionId.empty()) co_return false;
   const std::uint64_t generation = self->generation_;
   const std::uint64_t sequence = ++self->bootstrapSequence_;
-  const auto stillAsked = [&self, generation, sequence] {
-    return self->isCurrent(generation) && self->bootstrapSequence_ == sequence;
-  };
-
-  std::exception_ptr failure;
-  try {
+  platform::Future<bool> attempt = [](Self self, std::shared_ptr<GoAgentRestService> rest, std::string sessionId,
+                                      std::uint64_t generation, std::uint64_t sequence) -> platform::Future<bool> {
     platform::Future<ChatSyncBootstrap> reading = rest->getChatSyncBootstrap(sessionId);
     ChatSyncBootstrap bootstrap = co_await reading;
-    if (!stillAsked() || self->currentSessionId() != sessionId) co_return false;
+    const bool stillAsked = self->isCurrent(generation) && self->bootstrapSequence_ == sequence;
+    if (!stillAsked || self->currentSessionId() != sessionId) co_return false;
     // An older view than the one applied already.
     if (bootstrap.projectionRevisions.event < self->appliedRevisions_.event) co_return false;
 
@@ -91,10 +88,11 @@ platform::Future<bool> GoAgentSessionController::bootstrapDurableChat(Self self)
     self->legacyBootstrapTimer_.cancel();
     if (self->durableEventCursor_ && self->sse_) self->sse_->acknowledgeDurableCursor(*self->durableEventCursor_);
     co_return self->durableChatActive_;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (platform::isCancellation(failure) || !stillAsked()) co_return false;
+  }(self, rest, sessionId, generation, sequence);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
+  const bool stillAsked = self->isCurrent(generation) && self->bootstrapSequence_ == sequence;
+  if (platform::isCancellation(failure) || !stillAsked) co_return false;
   self->durableChatActive_ = false;
   logWarning("Durable chat bootstrap unavailable; using compatibility sync",
              {{"sessionId", sessionId}, {"error", describeException(failure).text}});

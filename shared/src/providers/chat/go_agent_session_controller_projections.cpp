@@ -482,8 +482,8 @@ platform::Future<void> GoAgentSessionController::fetchAndApplyState(Self self, b
   }
   const std::uint64_t generation = self->generation_;
   const std::string sessionId = self->currentSessionId();
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, std::shared_ptr<GoAgentRestService> rest, bool force,
+                                      std::uint64_t generation, std::string sessionId) -> platform::Future<void> {
     platform::Future<SessionStateBuffer> reading = rest->getState(sessionId);
     const SessionStateBuffer buffer = co_await reading;
     if (!self->isCurrent(generation) || self->currentSessionId() != sessionId) co_return;
@@ -493,9 +493,8 @@ platform::Future<void> GoAgentSessionController::fetchAndApplyState(Self self, b
     const bool notNewer = !force && !(buffer.version > current.stateVersion);
     if (current.stateLoaded && (older || notNewer)) co_return;
     self->update(stateBufferChanges(current, buffer, self->gateRuntimeStatus(buffer.status)));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, rest, force, generation, sessionId);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure || platform::isCancellation(failure) || !self->mounted()) co_return;
   logWarning("Failed to fetch state buffer: " + describeException(failure).text);
 }

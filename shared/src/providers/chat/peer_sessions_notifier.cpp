@@ -194,12 +194,11 @@ void PeerSessionsNotifier::disconnectPeerStream() {
 
 platform::Future<void> PeerSessionsNotifier::connectPeerStream(Self self, std::string sessionId) {
   const std::uint64_t selection = self->selection_;
-  const auto current = [&self, selection] { return !self->disposed() && self->selection_ == selection; };
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](Self self, std::string sessionId,
+                                      std::uint64_t selection) -> platform::Future<void> {
     auto clientLoad = self->ref().future(httpClientProvider);
     std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-    if (!current()) co_return;
+    if (self->disposed() || self->selection_ != selection) co_return;
     std::shared_ptr<GoAgentSseService> stream = GoAgentSseService::create(std::move(client));
     self->peerStream_ = stream;
     std::weak_ptr<PeerSessionsNotifier> weak = self;
@@ -211,12 +210,10 @@ platform::Future<void> PeerSessionsNotifier::connectPeerStream(Self self, std::s
     });
     platform::Future<void> connecting = stream->connect(GoAgentRestService::getStreamUrl(sessionId, true));
     co_await connecting;
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(sessionId), selection);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   // The stream arranges its own reconnection.
-  if (platform::isCancellation(failure) || !current()) co_return;
+  if (!failure || platform::isCancellation(failure) || self->disposed() || self->selection_ != selection) co_return;
   logError(kPeerSseConnectFailedLog + sessionsFailureText(failure));
 }
 

@@ -105,16 +105,15 @@ std::vector<AccountingChoice> choicesOf(const Json& reply, std::string_view key,
 platform::Future<void> listLoading(AccountingOptions self, bool first) {
   const AccountingExportTexts& texts = self->texts();
   const std::string_view failureMessage = first ? texts.firstFailure : texts.secondFailure;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](AccountingOptions self, bool first) -> platform::Future<void> {
+    const AccountingExportTexts& texts = self->texts();
     platform::Future<std::optional<platform::HttpRawResponse>> sending = sendAccountingRequest(
         {.method = "GET", .url = Config::goRestUrl() + std::string(first ? texts.firstPath : texts.secondPath)});
     const std::optional<platform::HttpRawResponse> response = co_await sending;
     if (!response || !platform::isSuccessStatus(response->statusCode) || !self->attached()) co_return;
     self->setList(first, self->readList(first, parseJson(response->body)));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, first);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure && !platform::isCancellation(failure)) logAccountingFailure(failureMessage, failure);
 }
 
@@ -139,16 +138,15 @@ platform::Future<void> searching(AccountingOptions self, std::string text) {
     co_return;
   }
   const AccountingExportTexts& texts = self->texts();
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](AccountingOptions self, std::string text) -> platform::Future<void> {
+    const AccountingExportTexts& texts = self->texts();
     platform::Future<std::optional<platform::HttpRawResponse>> sending = sendAccountingRequest(
         jsonRequest("POST", Config::goRestUrl() + std::string(texts.searchPath), Json{{"query", text}}.dump()));
     const std::optional<platform::HttpRawResponse> response = co_await sending;
     if (!response || !platform::isSuccessStatus(response->statusCode) || !self->attached()) co_return;
     self->setSearchResults(self->readSearch(parseJson(response->body)));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, std::move(text));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure && !platform::isCancellation(failure)) logAccountingFailure(texts.searchFailure, failure);
 }
 

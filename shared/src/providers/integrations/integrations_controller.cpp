@@ -103,8 +103,9 @@ platform::Future<ExportAnswer> assessmentExportingVia(Controller self, ExportDes
   LogProperties properties{{"integrationId", target.integrationId}};
   if (target.instanceId) properties.emplace_back("instanceId", *target.instanceId);
   properties.emplace_back("assessmentId", request->assessmentId());
-  std::exception_ptr failure;
-  try {
+  platform::Future<ExportAnswer> attempt = [](Controller self, ExportDestination target,
+                                              std::shared_ptr<const ExportRequest> request,
+                                              LogProperties properties) -> platform::Future<ExportAnswer> {
     platform::Future<Service> reading = self->readService();
     const Service service = co_await reading;
     platform::Future<ExportAnswer> exporting =
@@ -120,9 +121,9 @@ platform::Future<ExportAnswer> assessmentExportingVia(Controller self, ExportDes
       self->setState(self->state().copyWith(false, std::nullopt, std::nullopt, std::move(exports)));
     }
     co_return answer;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(self, target, request, properties);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure) co_return attempt.get();
   if (!platform::isCancellation(failure)) {
     recordIntegrationsFailure(
         self, target.instanceId ? "Failed to export via integration instance" : "Failed to export via integration",

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/api_error.h"
@@ -78,15 +79,18 @@ platform::Future<void> addContactCertifications(platform::Future<UploadFileFilte
   if (!picked.rejected.empty()) report(hooks, picked.rejectionMessage());
   if (picked.accepted.empty()) co_return;
   hooks.uploading(true);
-  std::exception_ptr failure;
-  try {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> reading = container.future(httpClientControllerProvider);
+  // Whether the uploads ran to their end; the container is used only before the first suspension.
+  platform::Future<bool> attempt = [](platform::ProviderContainer* container, std::vector<PlatformFile> accepted,
+                                      platform::CancellationToken open,
+                                      CertificationUploadHooks hooks) -> platform::Future<bool> {
+    platform::Future<std::shared_ptr<HttpClientWrapper>> reading = container->future(httpClientControllerProvider);
     std::shared_ptr<HttpClientWrapper> client = co_await reading;
-    platform::Future<bool> uploading = uploadEach(std::move(client), std::move(picked.accepted), open, hooks);
-    if (!co_await uploading) co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    platform::Future<bool> uploading = uploadEach(std::move(client), std::move(accepted), open, hooks);
+    const bool finished = co_await uploading;
+    co_return finished;
+  }(&container, std::move(picked.accepted), open, hooks);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure && !attempt.get()) co_return;
   if (failure) {
     const std::string text = "Certification upload failed: " + describeException(failure).text;
     if (open.isCancelled()) {

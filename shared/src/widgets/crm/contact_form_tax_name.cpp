@@ -1,5 +1,6 @@
 #include "shared/src/widgets/crm/contact_form_tax_name.h"
 
+#include "platform/async/owned_work.h"
 #include "shared/src/api/records/default_configs_api.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -15,19 +16,12 @@ platform::Future<std::optional<std::string>> loadContactFormTaxName(std::optiona
   const std::string place = country ? std::string(trimText(*country)) : std::string();
   std::optional<std::string> configured;
   if (!place.empty()) {
-    std::exception_ptr failure;
-    try {
-      platform::Future<std::optional<DefaultConfigs>> asking =
-          DefaultConfigsApi::getByCountry(place, nullptr, cancellation);
-      std::optional<DefaultConfigs> configs = co_await asking;
-      if (configs) configured = configs->taxName;
-    } catch (const platform::CancelledError&) {
-      throw;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (failure) {
+    platform::Future<std::optional<DefaultConfigs>> asking =
+        DefaultConfigsApi::getByCountry(place, nullptr, cancellation);
+    if (const std::exception_ptr failure = co_await platform::failureOf(asking)) {
       logWarning("Contact form: failed to load default configs for " + place + ": " + apiErrorMessageOr(failure));
+    } else if (const std::optional<DefaultConfigs>& configs = asking.get()) {
+      configured = configs->taxName;
     }
   }
   co_return contactResolvedTaxName(configured, userTaxName);

@@ -108,21 +108,22 @@ void ContactRatesState::load() {
 
 platform::Future<void> ContactRatesState::loading(std::uint64_t generation, platform::CancellationToken token) {
   const std::string uid = contact_.uid;
-  std::exception_ptr failure;
-  ContactRatesPage page;
-  try {
-    platform::Future<std::shared_ptr<ContactsApi>> obtaining = client_();
+  // The filters are read once the client is there, so a load asks for the page as it is then.
+  platform::Future<std::optional<ContactRatesPage>> asking =
+      [](ContactRatesState* self, std::string uid,
+         platform::CancellationToken token) -> platform::Future<std::optional<ContactRatesPage>> {
+    platform::Future<std::shared_ptr<ContactsApi>> obtaining = self->client_();
     const std::shared_ptr<ContactsApi> api = co_await obtaining;
-    if (token.isCancelled()) co_return;
-    platform::Future<ContactRatesPage> asking = api->getContactRates(
-        uid, page_ * kContactRatesPageSize, search_.empty() ? std::nullopt : std::optional<std::string>(search_),
-        ascending_, sortField_);
-    page = co_await asking;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    if (token.isCancelled()) co_return std::nullopt;
+    platform::Future<ContactRatesPage> fetching =
+        api->getContactRates(uid, self->page_ * kContactRatesPageSize,
+                             self->search_.empty() ? std::nullopt : std::optional<std::string>(self->search_),
+                             self->ascending_, self->sortField_);
+    ContactRatesPage page = co_await fetching;
+    co_return page;
+  }(this, uid, token);
+  const std::exception_ptr failure = co_await platform::failureOf(asking);
+  if (!failure && !asking.get()) co_return;
   if (failure)
     logError("ContactSupplierRatesScreen: failed to load rates for " + uid + ": " + apiErrorMessageOr(failure));
   // Only the newest load's answer shows.
@@ -131,8 +132,8 @@ platform::Future<void> ContactRatesState::loading(std::uint64_t generation, plat
   if (failure) {
     error_ = apiErrorMessageOr(failure);
   } else {
-    rates_ = std::move(page.rates);
-    total_ = page.total;
+    rates_ = asking.get()->rates;
+    total_ = asking.get()->total;
   }
   if (changed_) changed_();
 }
