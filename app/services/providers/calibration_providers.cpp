@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
-#include <stdexcept>
 
 #include "app/services/api/api_reply.h"
 #include "platform/async/cancellation.h"
@@ -22,10 +21,6 @@ constexpr const char* kReportName = "CALIBRATION_REPORT";
 bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos; }
 
 std::vector<Memory> boardMemoriesOf(const HttpResponse& response) {
-  if (response.statusCode() != 200) {
-    throw std::runtime_error("Failed to fetch calibration board memories: " + std::to_string(response.statusCode()) +
-                             " " + response.body());
-  }
   const std::optional<Json> body = response.json();
   std::vector<Memory> memories;
   if (!body) return memories;

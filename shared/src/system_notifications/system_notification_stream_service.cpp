@@ -105,7 +105,7 @@ platform::Future<void> SystemNotificationStreamService::establish(Self self, std
         connection->close();
         co_return false;
       }
-      if (connection->statusCode() != 200) {
+      if (!platform::isSuccessStatus(connection->statusCode())) {
         connection->close();
         throw std::runtime_error("System notification stream failed with status " +
                                  std::to_string(connection->statusCode()));

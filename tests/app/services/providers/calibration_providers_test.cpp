@@ -58,8 +58,26 @@ TEST_F(CalibrationBoardTest, TheBoardListAsksForTheRateExtractionBoardAndKeepsTh
   EXPECT_EQ(asked->queryParams.at("category"), "rate-extraction");
 }
 
-TEST_F(CalibrationBoardTest, AReplyOtherThan200FailsTheListAndTheReportAndIsLogged) {
-  backend_.respond("GET", "/go-api/memories", 202, R"({"queued":true})");
+TEST_F(CalibrationBoardTest, AnyTwoHundredReadsTheBoardAndAWithoutContentReplyIsAnEmptyBoard) {
+  const struct {
+    int status;
+    std::string body;
+    std::size_t memories;
+  } cases[] = {
+      {200, R"({"memories":[)" + memoryJson("m1", "CALIBRATION_REPORT", "rates") + "]}", 1},
+      {201, R"({"memories":[)" + memoryJson("m1", "CALIBRATION_REPORT", "rates") + "]}", 1},
+      {202, R"({"queued":true})", 0},
+      {204, "", 0},
+  };
+  for (const auto& each : cases) {
+    container_.invalidate(calibrationBoardMemoriesProvider);
+    backend_.respond("GET", "/go-api/memories", each.status, each.body);
+    EXPECT_EQ(boardMemories().size(), each.memories) << each.status;
+  }
+}
+
+TEST_F(CalibrationBoardTest, AFailedReplyFailsTheListAndTheReportAndIsLogged) {
+  backend_.respond("GET", "/go-api/memories", 404, R"({"message":"no board"})");
   auto watching = watch(calibrationReportProvider);
   test::runLoopUntil([this] { return container_.read(calibrationReportProvider).hasError(); });
   EXPECT_TRUE(container_.read(calibrationReportProvider).hasError());
@@ -67,8 +85,7 @@ TEST_F(CalibrationBoardTest, AReplyOtherThan200FailsTheListAndTheReportAndIsLogg
   EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
                           [](const std::string& line) {
                             return line.starts_with("calibrationBoardMemories: error fetching board memories: ") &&
-                                   line.find("Failed to fetch calibration board memories: 202 {\"queued\":true}") !=
-                                       std::string::npos;
+                                   line.find("no board") != std::string::npos;
                           }))
       << "logged: " << (logged.empty() ? "" : logged.back());
 }

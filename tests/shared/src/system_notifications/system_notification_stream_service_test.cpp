@@ -148,6 +148,28 @@ TEST_F(SystemNotificationStreamTest, AFailingUserStreamClosesBothAndRetriesWithG
   EXPECT_TRUE(test::runLoopUntil([&] { return count(kSystemStream) == before + 1; })) << "back to 2 s after a success";
 }
 
+TEST_F(SystemNotificationStreamTest, EverySuccessStatusOpensTheStreamsAndOneWithoutContentEndsAsAClose) {
+  // The reply without content first: the close it ends in is the only one logged.
+  for (const unsigned code : {204U, 200U, 201U, 202U}) {
+    SCOPED_TRACE(code);
+    backend_.on("GET", kUserStream, [this, code](const FakeRequest&) {
+      if (code == 204) return FakeResponse{.status = 204};
+      FakeResponse answer = open(user_);
+      answer.status = code;
+      return answer;
+    });
+    streams().connect();
+    if (code == 204) {
+      ASSERT_TRUE(test::runLoopUntil([this] { return logged("System notification stream closed"); }));
+    } else {
+      ASSERT_TRUE(test::runLoopUntil([this] { return status() == Status::connected; }));
+    }
+    EXPECT_FALSE(logged("System notification stream failed with status " + std::to_string(code)));
+    streams().disconnect();
+    settle();
+  }
+}
+
 TEST_F(SystemNotificationStreamTest, TwoConnectsOpenOnceAndDisconnectStopsEverything) {
   streams().connect();
   streams().connect();
