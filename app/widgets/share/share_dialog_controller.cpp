@@ -118,9 +118,10 @@ platform::Future<std::optional<std::string>> ShareDialogController::runCopy(Shar
                                                                             platform::CancellationToken token) {
   if (!self->config_.link) co_return std::nullopt;
   const ShareLinkSection link = *self->config_.link;
-  std::optional<std::string> url;
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::optional<std::string>> attempt =
+      [](ShareDialogController* self, platform::CancellationToken token,
+         ShareLinkSection link) -> platform::Future<std::optional<std::string>> {
+    std::optional<std::string> url;
     if (self->mode_ == ShareLinkMode::public_) {
       if (hasLink(self->publicLink_)) {
         url = self->publicLink_;
@@ -138,15 +139,16 @@ platform::Future<std::optional<std::string>> ShareDialogController::runCopy(Shar
       if (token.isCancelled()) co_return std::nullopt;
       if (hasLink(url) && self->mode_ == ShareLinkMode::restricted) self->restrictedLink_ = url;
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return url;
+  }(self, token, link);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return std::nullopt;
   if (failure) {
     logError("ShareDialog copy link failed: " + describeException(failure).text);
     self->toast(UserNotificationSeverity::error, "Failed to copy link: " + describeException(failure).text);
     co_return std::nullopt;
   }
+  const std::optional<std::string>& url = attempt.get();
   if (!hasLink(url)) {
     self->toast(UserNotificationSeverity::error, "Link is not available");
     co_return std::nullopt;
