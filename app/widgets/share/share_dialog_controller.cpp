@@ -184,14 +184,14 @@ platform::Future<bool> ShareDialogController::runSend(ShareDialogController* sel
   }
   if (mode == ShareLinkMode::restricted) {
     // The invitation went out; a roster that cannot show it yet is no failure of the send.
-    try {
-      platform::Future<void> reloading = self->commits_->reload();
-      co_await reloading;
-    } catch (...) {
-      if (!token.isCancelled())
-        logWarning("ShareDialog reload after invitation failed: " + describeException(std::current_exception()).text);
-    }
+    platform::Future<void> reloading = [](std::shared_ptr<ShareCommitController> commits) -> platform::Future<void> {
+      platform::Future<void> reloaded = commits->reload();
+      co_await reloaded;
+    }(self->commits_);
+    const std::exception_ptr reloadFailure = co_await platform::failureOf(reloading, platform::Cancellation::returned);
     if (token.isCancelled()) co_return false;
+    if (reloadFailure)
+      logWarning("ShareDialog reload after invitation failed: " + describeException(reloadFailure).text);
   }
   self->busy_ = false;
   self->changed();
