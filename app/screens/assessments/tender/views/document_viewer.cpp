@@ -295,21 +295,17 @@ void DocumentViewer::loadPdf() {
 platform::Future<void> DocumentViewer::loadBytes(platform::CancellationToken token, DocumentViewer* self) {
   std::shared_ptr<S3Object> object = storedObjectOf(self->inputs_.file.get());
   const std::string fileId = object->id.value_or("unknown");
-  try {
-    platform::Future<std::shared_ptr<const S3Object::Bytes>> loading = S3ObjectLoader::getBinary(object);
-    std::shared_ptr<const S3Object::Bytes> bytes = co_await loading;
-    if (token.isCancelled()) co_return;
-    self->pdfBytes_ = std::move(bytes);
-    self->isLoading_ = false;
-    logInfo("PDF loaded successfully");
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    if (token.isCancelled()) co_return;
-    logError("Error loading PDF: " + describeException(std::current_exception()).text,
-             {{"fileId", fileId}, {"stackTrace", ""}});
+  platform::Future<std::shared_ptr<const S3Object::Bytes>> loading = S3ObjectLoader::getBinary(object);
+  const std::exception_ptr failure = co_await platform::failureOf(loading);
+  if (token.isCancelled()) co_return;
+  if (failure) {
+    logError("Error loading PDF: " + describeException(failure).text, {{"fileId", fileId}, {"stackTrace", ""}});
     self->error_ = "Failed to load PDF document";
     self->isLoading_ = false;
+  } else {
+    self->pdfBytes_ = loading.get();
+    self->isLoading_ = false;
+    logInfo("PDF loaded successfully");
   }
   self->showContent();
   self->updatePageBar();
