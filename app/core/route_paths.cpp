@@ -38,12 +38,20 @@ std::string claimLocation(std::string_view eventId) { return "/claims/" + encode
 
 std::string contactLocation(std::string_view contactUid) { return "/contacts/" + encodePathSegment(contactUid); }
 
+std::string contactQuoteHistoryLocation(std::string_view contactUid) {
+  return contactLocation(contactUid) + "/quote-history";
+}
+
+std::string contactRatesLocation(std::string_view contactUid) { return contactLocation(contactUid) + "/rates"; }
+
 std::string propertyLocation(std::string_view propertyId) { return "/properties/" + encodePathSegment(propertyId); }
 
 std::string ticketLocation(std::string_view ticketId) { return "/tickets/" + encodePathSegment(ticketId); }
 
 std::string policyLocation(std::string_view policyId) { return "/settings/policies/" + encodePathSegment(policyId); }
 
-std::string hubProjectLocation(std::string_view projectId) { return "/cadix/projects/" + encodePathSegment(projectId); }
+std::string hubProjectLocation(std::string_view projectId) {
+  return std::string(kHubProjectsLocation) + "/" + encodePathSegment(projectId);
+}
 
 }  // namespace tessarel

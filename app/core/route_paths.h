@@ -38,6 +38,14 @@ inline constexpr const char* kEmailSettingsLocation = "/settings/email";
 inline constexpr const char* kEmailPreferencesLocation = "/settings/email/preferences";
 inline constexpr const char* kReportsLocation = "/reports";
 inline constexpr const char* kReportTemplatesLocation = "/reports?view=templates";
+// Where the report templates once lived; it only redirects to kReportTemplatesLocation now.
+inline constexpr const char* kLegacyReportTemplatesLocation = "/settings/templates";
+// The hub, mounted in the shell: its root leads to its "Today" page.
+inline constexpr const char* kHubLocation = "/cadix";
+inline constexpr const char* kHubTodayLocation = "/cadix/today";
+inline constexpr const char* kHubProjectsLocation = "/cadix/projects";
+// A shared link's page is this prefix followed by the share's reference.
+inline constexpr const char* kShareLocationPrefix = "/s/";
 
 // The page of one record; each id is one encoded path segment, so no id can reach another page.
 [[nodiscard]] std::string assessmentLocation(std::string_view assessmentId);
@@ -50,6 +58,8 @@ inline constexpr const char* kReportTemplatesLocation = "/reports?view=templates
 [[nodiscard]] std::string recordLocation(std::string_view recordId);
 [[nodiscard]] std::string claimLocation(std::string_view eventId);
 [[nodiscard]] std::string contactLocation(std::string_view contactUid);
+[[nodiscard]] std::string contactQuoteHistoryLocation(std::string_view contactUid);
+[[nodiscard]] std::string contactRatesLocation(std::string_view contactUid);
 [[nodiscard]] std::string propertyLocation(std::string_view propertyId);
 [[nodiscard]] std::string ticketLocation(std::string_view ticketId);
 [[nodiscard]] std::string policyLocation(std::string_view policyId);

@@ -12,14 +12,14 @@ const platform::NavigatorKey rootNavigatorKey("root");
 std::optional<platform::Navigator> rootNavigatorContext() { return rootNavigatorKey.navigator(); }
 
 bool isPublicShareLocation(std::string_view location) {
-  if (!location.starts_with("/s/")) return false;
-  const std::string_view ref = location.substr(3);
+  if (!location.starts_with(kShareLocationPrefix)) return false;
+  const std::string_view ref = location.substr(std::string_view(kShareLocationPrefix).size());
   return ref.starts_with("recordpub_") || ref.starts_with("reportpub_");
 }
 
 std::optional<std::string> reportTemplatesLegacyRedirect(const RouteState& state) {
   if ((state.path == kSettingsLocation && state.queryParameter("tab") == "Templates") ||
-      state.path == "/settings/templates") {
+      state.path == kLegacyReportTemplatesLocation) {
     return kReportTemplatesLocation;
   }
   return std::nullopt;
@@ -28,12 +28,12 @@ std::optional<std::string> reportTemplatesLegacyRedirect(const RouteState& state
 std::optional<std::string> authRedirect(const RouteState& state, bool signedIn, bool testEnvironment,
                                         PendingDeepLinkNotifier& pending) {
   const std::string& matched = state.matchedLocation;
-  if (matched == "/cadix") return "/cadix/today";
+  if (matched == kHubLocation) return kHubTodayLocation;
   if (signedIn && (matched == kLoginLocation || matched == kSignupLocation)) return kSignInLandingLocation;
   if (matched == kSignupLocation) return testEnvironment ? std::optional<std::string>(kLoginLocation) : std::nullopt;
   if (matched.starts_with(kSignInCallbackLocation) || isPublicShareLocation(matched)) return std::nullopt;
   if (!signedIn && matched != kLoginLocation) {
-    if (state.location.starts_with("/s/")) pending.store(state.location);
+    if (state.location.starts_with(kShareLocationPrefix)) pending.store(state.location);
     return kLoginLocation;
   }
   return std::nullopt;

@@ -1,5 +1,7 @@
 #include "app/router/pending_deep_link_notifier.h"
 
+#include "app/core/route_paths.h"
+
 namespace tessarel {
 
 bool PendingDeepLinkNotifier::isInternalLocation(const std::string& location) {
@@ -8,7 +10,7 @@ bool PendingDeepLinkNotifier::isInternalLocation(const std::string& location) {
 }
 
 bool PendingDeepLinkNotifier::isInternalShareLocation(const std::string& location) {
-  return location.starts_with("/s/") && isInternalLocation(location);
+  return location.starts_with(kShareLocationPrefix) && isInternalLocation(location);
 }
 
 std::optional<std::string> PendingDeepLinkNotifier::consume() {

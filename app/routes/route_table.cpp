@@ -384,7 +384,7 @@ Route flaggedHub(Route route) {
 // The hub mounted embedded under "/cadix", its backdrop the user's active gradient.
 std::vector<Route> cadixRoutes(platform::Ref ref) {
   auto config = std::make_shared<const cadix::CadixConfig>(
-      cadix::CadixConfig{.basePath = "/cadix",
+      cadix::CadixConfig{.basePath = kHubLocation,
                          .embedded = true,
                          .backgroundGradient = [](Gtk::Widget&, platform::ProviderContainer& container) {
                            const auto& state = container.read(uIPreferencesControllerProvider);
@@ -441,7 +441,7 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
                                            [ref](const RouteState&) -> Gtk::Widget* {
                                              return Gtk::make_managed<DashboardScreen>(ref.container());
                                            })}),
-      branch(cadixNavigatorKey, cadixRoutes(ref), "/cadix/projects"),
+      branch(cadixNavigatorKey, cadixRoutes(ref), kHubProjectsLocation),
       branch(contactsNavigatorKey,
              {plain(kContactsLocation,
                     [ref](const RouteState&) -> Gtk::Widget* {

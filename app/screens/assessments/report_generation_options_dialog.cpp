@@ -165,22 +165,16 @@ class OptionsCard : public DecoratedBox {
   }
 
   static platform::Future<void> awaitCompany(OptionsCard& self, platform::CancellationToken token) {
-    std::exception_ptr failure;
-    std::shared_ptr<User> company;
-    try {
-      platform::Future<std::shared_ptr<User>> loading = self.container_.future(companyProvider);
-      company = co_await loading;
-    } catch (const platform::CancelledError&) {
-      co_return;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (token.isCancelled()) co_return;
+    platform::Future<std::shared_ptr<User>> loading = self.container_.future(companyProvider);
+    const std::exception_ptr failure = co_await platform::failureOf(loading, platform::Cancellation::returned);
+    if (platform::isCancellation(failure) || token.isCancelled()) co_return;
     if (failure) {
       logWarning("Failed to load company tax defaults for report options: " + describeException(failure).text);
       co_return;
     }
-    if (self.state_.applyLateCompanyDefaults(company.get(), signedInUser(self.container_).get())) self.syncForm();
+    if (self.state_.applyLateCompanyDefaults(loading.get().get(), signedInUser(self.container_).get())) {
+      self.syncForm();
+    }
   }
 
   void syncForm() { form_->setOptions(state_.lineItemOptions(), state_.scopeOfWorks()); }
@@ -348,16 +342,9 @@ platform::Future<void> generateAssessmentReport(Gtk::Widget& view, platform::Pro
       ReportGenerationOptionsDialog::show(view, container, assessment, std::move(styles));
   std::optional<ReportGenerationOptions> options = co_await asking;
   if (!options || token.isCancelled()) co_return;
-  failure = nullptr;
-  try {
-    platform::Future<std::shared_ptr<Report>> starting =
-        startAssessmentReportGeneration(container, assessment, std::move(*options));
-    co_await starting;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  platform::Future<std::shared_ptr<Report>> starting =
+      startAssessmentReportGeneration(container, assessment, std::move(*options));
+  failure = co_await platform::failureOf(starting);
   if (failure && !token.isCancelled()) {
     (void)showToast(view, "Failed to start report generation: " + describeException(failure).text,
                     {.severity = UserNotificationSeverity::error});

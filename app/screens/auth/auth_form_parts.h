@@ -17,6 +17,7 @@
 #include "app/widgets/busy_button.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/files/error_text.h"
 
 namespace tessarel {
@@ -81,17 +82,13 @@ template <class T>
                                                  T* result = nullptr) {
   button->setBusy(true);
   errors->setMessage(std::nullopt);
-  std::exception_ptr error;
-  try {
-    platform::Future<T> running = call();
-    if constexpr (std::is_void_v<T>) {
-      co_await running;
-    } else {
-      T value = co_await running;
-      if (result) *result = std::move(value);
-    }
-  } catch (...) {
-    error = std::current_exception();
+  platform::Future<T> running = [](std::function<platform::Future<T>()> call) -> platform::Future<T> {
+    platform::Future<T> calling = call();
+    co_return co_await calling;
+  }(std::move(call));
+  const std::exception_ptr error = co_await platform::failureOf(running, platform::Cancellation::returned);
+  if constexpr (!std::is_void_v<T>) {
+    if (!error && result) *result = running.get();
   }
   if (owner.isCancelled()) co_return false;
   button->setBusy(false);

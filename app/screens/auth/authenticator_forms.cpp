@@ -6,6 +6,7 @@
 
 #include "app/core/cloud_clients.h"
 #include "app/screens/auth/authenticator.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/identity/cognito_client.h"
 #include "platform/identity/cognito_error.h"
@@ -100,16 +101,11 @@ platform::Future<void> SignInForm::signInWithProvider(platform::CancellationToke
                                                       platform::HostedProvider provider) {
   self->error_.setMessage(std::nullopt);
   self->submit_.setBusy(true);
-  std::exception_ptr error;
-  try {
-    platform::Future<platform::AuthSession> signingIn = Authenticator::identity()->signInWithProvider(provider, owner);
-    co_await signingIn;
-  } catch (const platform::CancelledError&) {
-  } catch (...) {
-    error = std::current_exception();
-  }
+  platform::Future<platform::AuthSession> signingIn = Authenticator::identity()->signInWithProvider(provider, owner);
+  const std::exception_ptr error = co_await platform::failureOf(std::move(signingIn), platform::Cancellation::returned);
   if (owner.isCancelled()) co_return;
-  self->finish(error);
+  // A cancelled provider sign-in is no failure to show.
+  self->finish(platform::isCancellation(error) ? nullptr : error);
 }
 
 SignUpStepForm::SignUpStepForm(Authenticator& authenticator)

@@ -14,7 +14,6 @@
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/content_layout.h"
-#include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -113,9 +112,9 @@ GlobalContactsScreen::GlobalContactsScreen(platform::ProviderContainer& containe
         createAction_ = std::move(action);
         syncPageActions();
       });
-  const auto open = [this](const char* leaf) {
-    return [this, leaf](const Contact& contact) {
-      platform::Navigator::of(*this).push(contactLocation(contact.uid) + leaf, std::make_shared<Contact>(contact));
+  const auto open = [this](std::string (*location)(std::string_view)) {
+    return [this, location](const Contact& contact) {
+      platform::Navigator::of(*this).push(location(contact.uid), std::make_shared<Contact>(contact));
     };
   };
   ContactsScreenOptions options{.onMessage =
@@ -127,8 +126,8 @@ GlobalContactsScreen::GlobalContactsScreen(platform::ProviderContainer& containe
                                       }
                                     },
                                 .onCreateActionChanged = std::move(sink),
-                                .onOpenQuoteHistory = open("/quote-history"),
-                                .onOpenRates = open("/rates")};
+                                .onOpenQuoteHistory = open(contactQuoteHistoryLocation),
+                                .onOpenRates = open(contactRatesLocation)};
   auto* screen = Gtk::make_managed<ContactsScreen>(container_, std::move(options));
   pack_start(*Gtk::make_managed<ContentLayout>(*screen), true, true);
   platform::bindProvider(*screen, container_, activeRouteLocationProvider,

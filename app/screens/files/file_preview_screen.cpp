@@ -118,8 +118,8 @@ void FilePreviewScreen::download() {
 
 platform::Future<void> FilePreviewScreen::runDownload(FilePreviewScreen* self, FileViewerItem item,
                                                       platform::CancellationToken token) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](FileViewerItem item,
+                                      platform::CancellationToken token) -> platform::Future<void> {
     platform::Future<std::shared_ptr<const S3Object::Bytes>> loading = S3ObjectLoader::getBinary(item.s3Object);
     const std::shared_ptr<const S3Object::Bytes> bytes = co_await loading;
     if (token.isCancelled()) co_return;
@@ -129,9 +129,8 @@ platform::Future<void> FilePreviewScreen::runDownload(FilePreviewScreen* self, F
         triggerBrowserDownload(*selector, std::vector<std::uint8_t>(bytes->begin(), bytes->end()), downloadName(item),
                                item.s3Object->contentType.value_or("application/octet-stream"));
     (void)co_await saving;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(item), token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure && !token.isCancelled() && !platform::isCancellation(failure)) {
     showErrorToast(*self, "Download failed: " + describeException(failure).text);
   }

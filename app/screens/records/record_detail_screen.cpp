@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/core/record_permissions.h"
+#include "app/core/route_paths.h"
 #include "app/router/page_actions_provider.h"
 #include "app/screens/records/record_detail_dialogs.h"
 #include "app/screens/records/record_share.h"
@@ -117,7 +118,7 @@ RecordDetailScreen::~RecordDetailScreen() {
   chatHost_.deactivate();
   // Unmanaged, so that a new session can replace it: GTK would only take it out, and it would live on.
   delete chatPanel_;
-  container_.notifier(pageActionsProvider(kRecordPageActionsPrefix + recordId_)).setState({});
+  container_.notifier(pageActionsProvider(recordLocation(recordId_))).setState({});
 }
 
 void RecordDetailScreen::on_parent_changed(Gtk::Widget* previousParent) {
@@ -552,7 +553,7 @@ void RecordDetailScreen::publishActions() {
       return button;
     });
   }
-  container_.notifier(pageActionsProvider(kRecordPageActionsPrefix + recordId_)).setState(std::move(actions));
+  container_.notifier(pageActionsProvider(recordLocation(recordId_))).setState(std::move(actions));
 }
 
 void RecordDetailScreen::copyFileId() {

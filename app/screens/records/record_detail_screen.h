@@ -28,8 +28,8 @@ class ProviderContainer;
 // tabs "Summary", "Transcript" and "Mindmap" (each only when the record has it); below 768 the bottom tabs
 // "Details", "Transcript", "Mindmap" and "Chat" ("record_detail_tab_<n>"). When a summary, mindmap or transcript
 // appears or goes, both tab sets go back to their first tab. The header carries "Share" and "Download bundle" (a
-// "More actions" menu on phones) under "/records/" + `recordId`. Main loop only; `container` outlives the screen,
-// and the work it started touches it no more once it is gone.
+// "More actions" menu on phones) under `recordLocation(recordId)`, the encoded path the app bar is shown for. Main
+// loop only; `container` outlives the screen, and the work it started touches it no more once it is gone.
 class RecordDetailScreen : public Gtk::Box {
  public:
   RecordDetailScreen(platform::ProviderContainer& container, std::string recordId,

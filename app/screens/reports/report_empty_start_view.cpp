@@ -359,20 +359,20 @@ void ReportEmptyStartView::create() {
 
 platform::Future<void> ReportEmptyStartView::runCreate(ReportEmptyStartView* self, ReportStarterOption option,
                                                        std::string description, platform::CancellationToken token) {
-  const std::shared_ptr<const Report> report = self->inputs_.report;
-  const std::string id = report->id.value_or("");
-  platform::ProviderContainer& container = self->container_;
-  std::shared_ptr<Report> started;
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::shared_ptr<Report>> attempt =
+      [](ReportEmptyStartView* self, ReportStarterOption option, std::string description,
+         platform::CancellationToken token) -> platform::Future<std::shared_ptr<Report>> {
+    const std::shared_ptr<const Report> report = self->inputs_.report;
+    const std::string id = report->id.value_or("");
+    platform::ProviderContainer& container = self->container_;
     platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = container.future(httpClientProvider);
     std::shared_ptr<HttpClientWrapper> client = co_await obtaining;
-    if (token.isCancelled()) co_return;
+    if (token.isCancelled()) co_return nullptr;
     platform::Future<Report> starting =
         startReport(std::move(client), id, option, blankStartBody(reportStartTitle(*report)));
     Report reply = co_await starting;
-    if (token.isCancelled()) co_return;
-    started = std::make_shared<Report>(std::move(reply));
+    if (token.isCancelled()) co_return nullptr;
+    auto started = std::make_shared<Report>(std::move(reply));
     container.notifier(reportControllerProvider).applyReportUpdate(started);
     const std::string prompt = startDescriptionPrompt(option, description);
     if (!prompt.empty()) {
@@ -388,9 +388,9 @@ platform::Future<void> ReportEmptyStartView::runCreate(ReportEmptyStartView* sel
       // A failed hand-over is the dispatcher's to log; the report has started either way.
       (void)co_await dispatching;
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return started;
+  }(self, std::move(option), std::move(description), token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   self->creating_ = false;
   if (failure) {
@@ -399,7 +399,7 @@ platform::Future<void> ReportEmptyStartView::runCreate(ReportEmptyStartView* sel
     showErrorToast(*self, "Could not start this report: " + describeException(failure).text);
     co_return;
   }
-  if (self->inputs_.onStarted) self->inputs_.onStarted(started);
+  if (self->inputs_.onStarted) self->inputs_.onStarted(attempt.get());
 }
 
 }  // namespace tessarel

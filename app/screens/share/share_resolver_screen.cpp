@@ -7,7 +7,6 @@
 #include "app/core/route_paths.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
-#include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/widgets/centred_state_views.h"
@@ -20,13 +19,13 @@ constexpr const char* kNoAccessMessage = "You don't have access to this item";
 struct ShareKind {
   std::string_view prefix;
   std::string_view kind;
-  std::string_view route;
+  std::string (*location)(std::string_view id);
 };
 
 // Prefixes are case-sensitive: "REPORT_x" is no report.
 constexpr ShareKind kShareKinds[] = {
-    {"record_", "record", "/records/"},
-    {"report_", "report", "/reports/"},
+    {"record_", "record", recordLocation},
+    {"report_", "report", reportLocation},
 };
 
 bool isPlainId(std::string_view id) {
@@ -47,7 +46,7 @@ ShareReferenceTarget resolveShareReference(const std::string& ref) {
       // Only a plain id becomes a route: anything else could lead the path somewhere else ("x/../settings").
       target.reason = target.kind + " ref has invalid id";
     } else {
-      target.location = std::string(share.route) + platform::encodePathSegment(target.id);
+      target.location = share.location(target.id);
     }
     return target;
   }

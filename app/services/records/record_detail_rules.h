@@ -12,7 +12,6 @@ namespace tessarel {
 
 inline constexpr std::size_t kRecordTitleMaxCharacters = 200;
 inline constexpr const char* kRecordSessionKeyPrefix = "record:";
-inline constexpr const char* kRecordPageActionsPrefix = "/records/";
 
 // The record the detail route shows: the first of `records`, in list order, whose id or file id (as stored) is the
 // trimmed `recordId` or the handed-over record's trimmed id or file id; else the handed-over record, possibly none.

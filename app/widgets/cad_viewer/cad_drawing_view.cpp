@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <exception>
 #include <utility>
 
 #include "app/widgets/cad_viewer/cad_asset_server.h"
@@ -50,17 +51,14 @@ CadDrawingView::~CadDrawingView() {
 
 platform::Future<void> CadDrawingView::waitForPage(CadDrawingView* self, platform::Future<std::string> pageUrl) {
   const platform::CancellationToken gone = self->scope_.token();
-  std::string url;
-  try {
-    url = co_await pageUrl;
-  } catch (...) {
-    if (gone.isCancelled()) co_return;
-    logError("CadDrawingView: " + describeException(std::current_exception()).text);
+  const std::exception_ptr failure = co_await platform::failureOf(pageUrl, platform::Cancellation::returned);
+  if (gone.isCancelled()) co_return;
+  if (failure) {
+    logError("CadDrawingView: " + describeException(failure).text);
     self->set_visible_child("message");
     co_return;
   }
-  if (gone.isCancelled()) co_return;
-  self->showPage(std::move(url));
+  self->showPage(pageUrl.get());
 }
 
 void CadDrawingView::showPage(std::string pageUrl) {

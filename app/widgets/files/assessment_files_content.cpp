@@ -301,13 +301,9 @@ void AssessmentFilesContent::deleteImage(std::shared_ptr<AssessmentImage> image)
                                                                       .name = "assessment_files_delete_image"});
                       const bool confirmed = co_await asking;
                       if (alive.isCancelled() || !confirmed) co_return;
-                      try {
-                        platform::Future<std::optional<std::string>> deleting =
-                            deleteAssessmentImage(ref, self->assessmentId_, imageId, true, symbol);
-                        (void)co_await deleting;
-                      } catch (...) {
-                        failure = std::current_exception();
-                      }
+                      platform::Future<std::optional<std::string>> deleting =
+                          deleteAssessmentImage(ref, self->assessmentId_, imageId, true, symbol);
+                      failure = co_await platform::failureOf(deleting, platform::Cancellation::returned);
                       if (alive.isCancelled()) co_return;
                     }
                     if (failure) {

@@ -109,17 +109,16 @@ bool InteractiveHtmlView::allowNavigation(const std::string& url, bool userGestu
 
 platform::Future<void> InteractiveHtmlView::openExternally(platform::CancellationToken owner, std::string url) {
   const std::string shown = linkUrlForLog(url);
-  try {
-    platform::Future<bool> opening = openLink_(std::move(url));
-    const bool opened = co_await opening;
-    if (owner.isCancelled()) co_return;
-    if (!opened) logWarning("InteractiveHtmlView: no external handler for " + shown);
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    if (owner.isCancelled()) co_return;
-    logWarning("InteractiveHtmlView: failed to open link " + shown + ": " +
-               describeException(std::current_exception()).text);
+  platform::Future<bool> opening = [](InteractiveHtmlLinkOpener open, std::string url) -> platform::Future<bool> {
+    platform::Future<bool> asked = open(std::move(url));
+    co_return co_await asked;
+  }(openLink_, std::move(url));
+  const std::exception_ptr failure = co_await platform::failureOf(opening);
+  if (owner.isCancelled()) co_return;
+  if (failure) {
+    logWarning("InteractiveHtmlView: failed to open link " + shown + ": " + describeException(failure).text);
+  } else if (!opening.get()) {
+    logWarning("InteractiveHtmlView: no external handler for " + shown);
   }
 }
 

@@ -9,7 +9,7 @@ namespace tessarel {
 std::vector<GlobalNavItem> navigationItemsFor(bool production) {
   std::vector<GlobalNavItem> items = {
       {"Dashboard", "dashboard", kDashboardLocation},
-      {"Cadix", "checklist", "/cadix/today"},
+      {"Cadix", "checklist", kHubTodayLocation},
       {"Contacts", "contacts", kContactsLocation},
       {"Properties", "house", kPropertiesLocation},
       {"Files", "folder", kFilesLocation},

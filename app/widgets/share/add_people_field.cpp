@@ -478,12 +478,12 @@ platform::Future<bool> AddPeopleField::runAdd(AddPeopleField* self, platform::Ca
   std::exception_ptr failure;
   // One grant after another, so that a failure leaves the ones after it selected.
   for (const std::shared_ptr<User>& user : picked) {
-    try {
-      platform::Future<void> adding = self->options_.onAdd(user, role);
+    platform::Future<void> attempt = [](AddPeopleField* self, std::shared_ptr<User> user,
+                                        Role role) -> platform::Future<void> {
+      platform::Future<void> adding = self->options_.onAdd(std::move(user), role);
       co_await adding;
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    }(self, user, role);
+    failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
     if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return false;
     if (failure) break;
     std::erase_if(self->selected_, [&user](const std::shared_ptr<User>& each) { return each->id == user->id; });

@@ -11,6 +11,7 @@
 #include <gtkmm/textview.h>
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "app/widgets/context_extensions.h"
@@ -517,16 +518,18 @@ platform::Future<void> ShareDialog::runCopy(ShareDialog* self, platform::Cancell
   const std::optional<std::string> link = co_await finding;
   if (token.isCancelled()) co_return;
   if (link) {
-    try {
-      platform::Future<void> copying = copyToClipboard(*link);
-      co_await copying;
-      if (token.isCancelled()) co_return;
+    platform::Future<void> copying = [](std::string link) -> platform::Future<void> {
+      platform::Future<void> copied = copyToClipboard(std::move(link));
+      co_await copied;
+    }(*link);
+    const std::exception_ptr failure = co_await platform::failureOf(copying, platform::Cancellation::returned);
+    if (token.isCancelled()) co_return;
+    if (failure) {
+      logError("ShareDialog copy link failed: " + describeException(failure).text);
+      showErrorToast(*self, "Failed to copy link: " + describeException(failure).text);
+    } else {
       showSuccessToast(*self,
                        ModeStyle::of(ThemeStyleProvider::currentTheme(), self->controller_.mode()).copiedMessage);
-    } catch (...) {
-      if (token.isCancelled()) co_return;
-      logError("ShareDialog copy link failed: " + describeException(std::current_exception()).text);
-      showErrorToast(*self, "Failed to copy link: " + describeException(std::current_exception()).text);
     }
   }
   self->copying_ = false;

@@ -118,9 +118,10 @@ platform::Future<std::optional<std::string>> ShareDialogController::runCopy(Shar
                                                                             platform::CancellationToken token) {
   if (!self->config_.link) co_return std::nullopt;
   const ShareLinkSection link = *self->config_.link;
-  std::optional<std::string> url;
-  std::exception_ptr failure;
-  try {
+  platform::Future<std::optional<std::string>> attempt =
+      [](ShareDialogController* self, platform::CancellationToken token,
+         ShareLinkSection link) -> platform::Future<std::optional<std::string>> {
+    std::optional<std::string> url;
     if (self->mode_ == ShareLinkMode::public_) {
       if (hasLink(self->publicLink_)) {
         url = self->publicLink_;
@@ -138,15 +139,16 @@ platform::Future<std::optional<std::string>> ShareDialogController::runCopy(Shar
       if (token.isCancelled()) co_return std::nullopt;
       if (hasLink(url) && self->mode_ == ShareLinkMode::restricted) self->restrictedLink_ = url;
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return url;
+  }(self, token, link);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return std::nullopt;
   if (failure) {
     logError("ShareDialog copy link failed: " + describeException(failure).text);
     self->toast(UserNotificationSeverity::error, "Failed to copy link: " + describeException(failure).text);
     co_return std::nullopt;
   }
+  const std::optional<std::string>& url = attempt.get();
   if (!hasLink(url)) {
     self->toast(UserNotificationSeverity::error, "Link is not available");
     co_return std::nullopt;
@@ -182,14 +184,14 @@ platform::Future<bool> ShareDialogController::runSend(ShareDialogController* sel
   }
   if (mode == ShareLinkMode::restricted) {
     // The invitation went out; a roster that cannot show it yet is no failure of the send.
-    try {
-      platform::Future<void> reloading = self->commits_->reload();
-      co_await reloading;
-    } catch (...) {
-      if (!token.isCancelled())
-        logWarning("ShareDialog reload after invitation failed: " + describeException(std::current_exception()).text);
-    }
+    platform::Future<void> reloading = [](std::shared_ptr<ShareCommitController> commits) -> platform::Future<void> {
+      platform::Future<void> reloaded = commits->reload();
+      co_await reloaded;
+    }(self->commits_);
+    const std::exception_ptr reloadFailure = co_await platform::failureOf(reloading, platform::Cancellation::returned);
     if (token.isCancelled()) co_return false;
+    if (reloadFailure)
+      logWarning("ShareDialog reload after invitation failed: " + describeException(reloadFailure).text);
   }
   self->busy_ = false;
   self->changed();

@@ -130,15 +130,8 @@ void AssessmentCreationButton::start() {
 
 platform::Future<void> AssessmentCreationButton::run(AssessmentCreationButton* self, platform::CancellationToken alive,
                                                      platform::Future<void> flow) {
-  std::exception_ptr failure;
-  try {
-    co_await flow;
-  } catch (const platform::CancelledError&) {
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure || alive.isCancelled()) co_return;
+  const std::exception_ptr failure = co_await platform::failureOf(flow, platform::Cancellation::returned);
+  if (!failure || platform::isCancellation(failure) || alive.isCancelled()) co_return;
   self->settle();
   const std::string message = "Failed to create assessment: " + describeException(failure).text;
   if (self->options_.onError) {

@@ -121,16 +121,14 @@ class QuoteFormCard : public DecoratedBox {
   template <class T>
   static platform::Future<void> runSend(QuoteFormCard* self, platform::CancellationToken token,
                                         platform::Future<T> sending, std::function<void(T)> close) {
-    std::exception_ptr failure;
-    try {
+    platform::Future<void> closing = [](platform::CancellationToken token, platform::Future<T> sending,
+                                        std::function<void(T)> close) -> platform::Future<void> {
       T value = co_await sending;
       if (token.isCancelled()) co_return;
       close(std::move(value));
-      co_return;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+    }(token, std::move(sending), std::move(close));
+    const std::exception_ptr failure = co_await platform::failureOf(closing, platform::Cancellation::returned);
+    if (!failure || token.isCancelled() || platform::isCancellation(failure)) co_return;
     self->showFailure(failure);
   }
 

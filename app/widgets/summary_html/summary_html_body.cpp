@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <utility>
 
 #include "app/widgets/interactive_html/interactive_html_navigation_policy.h"
@@ -154,15 +155,12 @@ bool SummaryHtmlBody::allowNavigation(const std::string& url, bool userGesture) 
 
 platform::Future<void> SummaryHtmlBody::openSummaryLink(platform::CancellationToken owner, std::string url) {
   const std::string shown = linkUrlForLog(url);
-  std::string failure;
-  try {
-    platform::Future<bool> opening = openLink_(std::move(url));
-    if (!co_await opening) failure = "nothing could open it";
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    failure = describeException(std::current_exception()).text;
-  }
+  platform::Future<bool> opening = [](InteractiveHtmlLinkOpener open, std::string url) -> platform::Future<bool> {
+    platform::Future<bool> asked = open(std::move(url));
+    co_return co_await asked;
+  }(openLink_, std::move(url));
+  const std::exception_ptr error = co_await platform::failureOf(opening);
+  const std::string failure = error ? describeException(error).text : opening.get() ? "" : "nothing could open it";
   if (!failure.empty() && !owner.isCancelled()) {
     logWarning("Failed to open summary link " + shown + ": " + failure);
   }

@@ -24,6 +24,8 @@ TEST(RoutePathsTest, EachIdIsOneEncodedSegmentOfItsPage) {
       {recordLocation("rec/1"), "/records/rec%2F1"},
       {claimLocation("evt-4"), "/claims/evt-4"},
       {contactLocation("c#1"), "/contacts/c%231"},
+      {contactQuoteHistoryLocation("c/1"), "/contacts/c%2F1/quote-history"},
+      {contactRatesLocation("c?1"), "/contacts/c%3F1/rates"},
       {propertyLocation("p/2"), "/properties/p%2F2"},
       {ticketLocation("t 5"), "/tickets/t%205"},
       {policyLocation("pol?1"), "/settings/policies/pol%3F1"},

@@ -15,6 +15,7 @@
 #include "app/services/providers/assessment_detail_providers.h"
 #include "app/services/providers/workspace_requests.h"
 #include "app/widgets/context_extensions.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
 #include "platform/state/provider_container.h"
@@ -277,7 +278,9 @@ platform::Future<void> DialogHandler::deleteDamageItem(WorkspaceScreenContext co
   if (!co_await asking || !context.mounted()) co_return;
   const std::shared_ptr<DamageItem> item = itemOfTag(items, tag.id);
   if (!item) co_return;
-  try {
+  platform::Future<void> attempt = [](WorkspaceScreenContext context, platform::ProviderContainer& container,
+                                      std::string assessmentId, std::shared_ptr<DamageItem> item,
+                                      std::function<void()> onDeleted) -> platform::Future<void> {
     platform::Future<void> deleting = workspace_requests::deleteDamageItem(container, item->id.value_or(""));
     co_await deleting;
     if (!context.mounted()) co_return;
@@ -286,13 +289,10 @@ platform::Future<void> DialogHandler::deleteDamageItem(WorkspaceScreenContext co
     if (!context.mounted()) co_return;
     showInfoToast(*context.screen, "Issue deleted successfully");
     if (onDeleted) onDeleted();
-  } catch (const platform::CancelledError&) {
-    co_return;
-  } catch (...) {
-    if (context.mounted()) {
-      showErrorToast(*context.screen, "Error deleting issue: " + describeException(std::current_exception()).text);
-    }
-  }
+  }(context, container, std::move(assessmentId), item, std::move(onDeleted));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure || platform::isCancellation(failure) || !context.mounted()) co_return;
+  showErrorToast(*context.screen, "Error deleting issue: " + describeException(failure).text);
 }
 
 platform::Future<void> DialogHandler::decideAuthenticity(WorkspaceScreenContext context,
@@ -300,7 +300,10 @@ platform::Future<void> DialogHandler::decideAuthenticity(WorkspaceScreenContext 
                                                          std::string assessmentId,
                                                          std::shared_ptr<AssessmentImage> image, bool authentic,
                                                          std::shared_ptr<const platform::CancellationScope> work) {
-  try {
+  platform::Future<void> attempt =
+      [](WorkspaceScreenContext context, platform::ProviderContainer& container, std::string assessmentId,
+         std::shared_ptr<AssessmentImage> image, bool authentic,
+         std::shared_ptr<const platform::CancellationScope> work) -> platform::Future<void> {
     const Json body = authentic ? Json{{"authenticity", 100.0}, {"isChecked", true}}
                                 : Json{{"authenticity", 0.0}, {"isChecked", false}};
     platform::Future<AssessmentImage> updating =
@@ -311,14 +314,11 @@ platform::Future<void> DialogHandler::decideAuthenticity(WorkspaceScreenContext 
     platform::spawn(*work,
                     container.notifier(assessmentDetailControllerProvider(assessmentId)).selectImage(image, true));
     showInfoToast(*context.screen, authentic ? "Image verified as authentic" : "Image flagged as suspicious");
-  } catch (const platform::CancelledError&) {
-    co_return;
-  } catch (...) {
-    if (context.mounted()) {
-      showErrorToast(*context.screen, std::string(authentic ? "Error verifying image: " : "Error flagging image: ") +
-                                          describeException(std::current_exception()).text);
-    }
-  }
+  }(context, container, std::move(assessmentId), std::move(image), authentic, std::move(work));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure || platform::isCancellation(failure) || !context.mounted()) co_return;
+  showErrorToast(*context.screen, std::string(authentic ? "Error verifying image: " : "Error flagging image: ") +
+                                      describeException(failure).text);
 }
 
 }  // namespace tessarel

@@ -36,18 +36,21 @@ platform::Future<bool> SharedImageUploadService::deleteImage(std::shared_ptr<Ass
 platform::Future<bool> ImageUploadHandler::deleteImage(std::string assessmentId,
                                                        std::shared_ptr<AssessmentImage> image) {
   const WorkspaceScreenContext context = context_;
-  try {
-    platform::Future<bool> deleting = service_->deleteImage(std::move(image), std::move(assessmentId));
-    if (co_await deleting) {
-      if (context.mounted()) showInfoToast(*context.screen, "Image deleted successfully");
-      co_return true;
-    }
-    report(context, "Failed to delete image");
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    report(context, "Error deleting image: " + describeException(std::current_exception()).text);
+  platform::Future<bool> deleting = [](std::shared_ptr<SharedImageUploadService> service,
+                                       std::shared_ptr<AssessmentImage> image,
+                                       std::string assessmentId) -> platform::Future<bool> {
+    platform::Future<bool> asked = service->deleteImage(std::move(image), std::move(assessmentId));
+    co_return co_await asked;
+  }(service_, std::move(image), std::move(assessmentId));
+  if (const std::exception_ptr failure = co_await platform::failureOf(deleting)) {
+    report(context, "Error deleting image: " + describeException(failure).text);
+    co_return false;
   }
+  if (deleting.get()) {
+    if (context.mounted()) showInfoToast(*context.screen, "Image deleted successfully");
+    co_return true;
+  }
+  report(context, "Failed to delete image");
   co_return false;
 }
 

@@ -255,16 +255,14 @@ platform::Future<void> runQuoteAction(Gtk::Widget* view, platform::CancellationT
     const bool confirmed = co_await asking;
     if (!confirmed || token.isCancelled()) co_return;
   }
-  std::exception_ptr failure;
-  try {
-    if (options.setBusy) options.setBusy(true);
-    platform::Future<void> calling = options.call();
+  platform::Future<void> attempt = [](std::function<void(bool)> setBusy,
+                                      std::function<platform::Future<void>()> call) -> platform::Future<void> {
+    if (setBusy) setBusy(true);
+    platform::Future<void> calling = call();
     co_await calling;
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (token.isCancelled() || platform::isCancellation(failure)) co_return;
+  }(options.setBusy, std::move(options.call));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  if (!failure || token.isCancelled() || platform::isCancellation(failure)) co_return;
   if (options.setBusy) options.setBusy(false);
   if (options.handleFailure) {
     platform::Future<bool> handling = options.handleFailure(failure);

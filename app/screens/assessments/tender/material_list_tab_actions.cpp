@@ -13,13 +13,9 @@ namespace {
 
 platform::Future<void> runDelete(LineItemClient client, std::vector<std::string> ids,
                                  std::function<platform::Future<void>()> reload) {
-  std::exception_ptr failure;
-  try {
-    LineItemBulkDeleteResult result = co_await deleteLineItemsBounded(std::move(client), std::move(ids));
-    failure = result.firstError;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  platform::Future<LineItemBulkDeleteResult> deleting = deleteLineItemsBounded(std::move(client), std::move(ids));
+  std::exception_ptr failure = co_await platform::failureOf(deleting, platform::Cancellation::returned);
+  if (!failure) failure = deleting.get().firstError;
   // A cancelled delete belongs to a tab that is gone: it starts nothing more.
   if (platform::isCancellation(failure)) std::rethrow_exception(failure);
   if (reload) co_await platform::failureOf(reload());

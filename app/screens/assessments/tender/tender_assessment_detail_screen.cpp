@@ -873,18 +873,14 @@ platform::Future<void> TenderAssessmentDetailScreen::runDropUpload(TenderAssessm
   const std::size_t count = filtered.accepted.size();
   TenderAssessmentController& controller =
       self.container_.notifier(tenderAssessmentControllerProvider(self.assessmentId_));
-  try {
-    platform::Future<void> uploading =
-        uploadWithProgress(self, token, count, [&controller, accepted = std::move(filtered.accepted)]() mutable {
-          return controller.uploadXFiles(std::move(accepted));
-        });
-    co_await uploading;
-  } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
-    if (token.isCancelled() || platform::isCancellation(failure)) co_return;
-    showErrorToast(self, kUploadFailedToastPrefix + failureText(failure));
-    CentralizedErrorHandler::instance().handleException(failure, kUploadFailedContext);
-  }
+  platform::Future<void> uploading =
+      uploadWithProgress(self, token, count, [&controller, accepted = std::move(filtered.accepted)]() mutable {
+        return controller.uploadXFiles(std::move(accepted));
+      });
+  const std::exception_ptr failure = co_await platform::failureOf(uploading, platform::Cancellation::returned);
+  if (!failure || token.isCancelled() || platform::isCancellation(failure)) co_return;
+  showErrorToast(self, kUploadFailedToastPrefix + failureText(failure));
+  CentralizedErrorHandler::instance().handleException(failure, kUploadFailedContext);
 }
 
 platform::Future<void> TenderAssessmentDetailScreen::uploadWithProgress(
@@ -901,8 +897,8 @@ platform::Future<void> TenderAssessmentDetailScreen::uploadWithProgress(
 platform::Future<void> TenderAssessmentDetailScreen::runDownload(TenderAssessmentDetailScreen& self,
                                                                  platform::CancellationToken token,
                                                                  std::shared_ptr<AssessmentFile> file) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](std::shared_ptr<AssessmentFile> file,
+                                      platform::CancellationToken token) -> platform::Future<void> {
     platform::Future<std::shared_ptr<const S3Object::Bytes>> loading = S3ObjectLoader::getBinary(file->file);
     const std::shared_ptr<const S3Object::Bytes> bytes = co_await loading;
     if (token.isCancelled()) co_return;
@@ -910,9 +906,8 @@ platform::Future<void> TenderAssessmentDetailScreen::runDownload(TenderAssessmen
         installedSelector(), std::vector<std::uint8_t>(bytes->begin(), bytes->end()), safeDownloadName(file->name),
         file->file->contentType.value_or(kDownloadFallbackContentType));
     (void)co_await saving;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(file), token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure && !token.isCancelled() && !platform::isCancellation(failure)) {
     showErrorToast(self, kDownloadFailedToastPrefix + failureText(failure));
   }
@@ -1086,26 +1081,27 @@ platform::Future<void> TenderAssessmentDetailScreen::runScope(TenderAssessmentDe
   platform::Future<ChatDeliverySelection> choosing = container.future(assessmentRunDeliveryProvider(assessmentId));
   const ChatDeliverySelection delivery = co_await choosing;
   if (token.isCancelled()) co_return;
-  std::exception_ptr failure;
-  std::optional<AssessmentRunDispatch> dispatch;
-  try {
+  platform::Future<AssessmentRunDispatch> attempt =
+      [](platform::ProviderContainer& container, std::string assessmentId, ChatDeliverySelection delivery,
+         std::optional<std::string> category,
+         std::optional<std::string> prompt) -> platform::Future<AssessmentRunDispatch> {
     platform::Future<AssessmentRunDispatch> running =
-        container.notifier(agentOperationsProvider)
-            .runAssessmentInChat(assessmentId, delivery, category, prompt->empty() ? std::nullopt : prompt);
-    dispatch = co_await running;
+        container.notifier(agentOperationsProvider).runAssessmentInChat(assessmentId, delivery, category, prompt);
+    AssessmentRunDispatch dispatch = co_await running;
     container.notifier(chatDeliverySelectionControllerProvider(assessmentId)).clear();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    co_return dispatch;
+  }(container, assessmentId, delivery, category, prompt->empty() ? std::nullopt : prompt);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   if (failure) {
     showErrorToast(self, kScopeGenerationFailedToastPrefix + failureText(failure));
     co_return;
   }
+  const AssessmentRunDispatch& dispatch = attempt.get();
   FloatingChatPanelController& panel = container.notifier(floatingChatPanelControllerProvider);
   if (panel.state().isMinimized) panel.setMinimized(false, {});  // restoring never reads the size
-  showInfoToast(self, dispatch->isScheduled() ? kRunQueuedPrefix + describeDeferredRun(delivery)
-                                              : std::string(kRunStartedMessage));
+  showInfoToast(self, dispatch.isScheduled() ? kRunQueuedPrefix + describeDeferredRun(delivery)
+                                             : std::string(kRunStartedMessage));
 }
 
 void TenderAssessmentDetailScreen::clearChat() {
@@ -1124,8 +1120,8 @@ platform::Future<void> TenderAssessmentDetailScreen::runSummaryEdit(TenderAssess
   // While pinned, the chat carries the edit's constraints on every message and shows its chip.
   container.notifier(assessmentSummaryEditScopeProvider(id)).set(edit);
   self.revealChat();
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](platform::ProviderContainer& container, std::string id,
+                                      AssessmentSummaryAnchoredEdit edit) -> platform::Future<void> {
     if (!container.read(goAgentSessionControllerProvider(id)).session) {
       platform::Future<void> opening = container.notifier(goAgentSessionControllerProvider(id)).initSession();
       co_await opening;
@@ -1138,9 +1134,8 @@ platform::Future<void> TenderAssessmentDetailScreen::runSummaryEdit(TenderAssess
                                                                          edit.instruction(), edit.selectedText()),
                                                       std::move(options));
     co_await sending;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(container, id, edit);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure || platform::isCancellation(failure)) co_return;
   // A newer edit keeps its pin.
   if (!token.isCancelled() &&

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/route_paths.h"
 #include "app/router/page_actions_provider.h"
 #include "app/services/records/record_detail_rules.h"
 #include "app/services/records/records_list_provider.h"
@@ -116,7 +117,7 @@ class RecordDetailScreenTest : public test::ProvidersTest {
   }
 
   RecordDetailScreen& show(int width, const std::string& id) {
-    actions_ = container_.listen(pageActionsProvider("/records/" + id),
+    actions_ = container_.listen(pageActionsProvider(recordLocation(id)),
                                  [](const std::vector<PageAction>*, const std::vector<PageAction>&) {});
     window_ = std::make_unique<Gtk::Window>();
     window_->set_default_size(width, 900);
@@ -194,7 +195,9 @@ TEST_F(RecordDetailScreenTest, AFileIdResolvesOnceTheListLoadsAndTheWideTabsFoll
   EXPECT_EQ(labelText("record_detail_title"), "Site visit: 3/4");
   EXPECT_NE(find("record_detail_overview_Transcript"), nullptr);
   EXPECT_NE(find("record_detail_overview_Mindmap"), nullptr);
-  EXPECT_EQ(container_.read(pageActionsProvider("/records/ file-d1 ")).size(), 2u);
+  // Under the page's encoded location, which the app bar reads: the id's spaces are escaped there.
+  EXPECT_EQ(container_.read(pageActionsProvider("/records/%20file-d1%20")).size(), 2u);
+  EXPECT_TRUE(container_.read(pageActionsProvider("/records/ file-d1 ")).empty());
   ASSERT_TRUE(test::saveScreenshot(*window_, "record_detail_summary_1280"));
   darkScreenshot("record_detail_summary_1280");
   screen.selectOverviewTab(1);

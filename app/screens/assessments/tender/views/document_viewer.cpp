@@ -295,21 +295,17 @@ void DocumentViewer::loadPdf() {
 platform::Future<void> DocumentViewer::loadBytes(platform::CancellationToken token, DocumentViewer* self) {
   std::shared_ptr<S3Object> object = storedObjectOf(self->inputs_.file.get());
   const std::string fileId = object->id.value_or("unknown");
-  try {
-    platform::Future<std::shared_ptr<const S3Object::Bytes>> loading = S3ObjectLoader::getBinary(object);
-    std::shared_ptr<const S3Object::Bytes> bytes = co_await loading;
-    if (token.isCancelled()) co_return;
-    self->pdfBytes_ = std::move(bytes);
-    self->isLoading_ = false;
-    logInfo("PDF loaded successfully");
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    if (token.isCancelled()) co_return;
-    logError("Error loading PDF: " + describeException(std::current_exception()).text,
-             {{"fileId", fileId}, {"stackTrace", ""}});
+  platform::Future<std::shared_ptr<const S3Object::Bytes>> loading = S3ObjectLoader::getBinary(object);
+  const std::exception_ptr failure = co_await platform::failureOf(loading);
+  if (token.isCancelled()) co_return;
+  if (failure) {
+    logError("Error loading PDF: " + describeException(failure).text, {{"fileId", fileId}, {"stackTrace", ""}});
     self->error_ = "Failed to load PDF document";
     self->isLoading_ = false;
+  } else {
+    self->pdfBytes_ = loading.get();
+    self->isLoading_ = false;
+    logInfo("PDF loaded successfully");
   }
   self->showContent();
   self->updatePageBar();
@@ -671,8 +667,8 @@ platform::Future<void> DocumentViewer::deleteAnnotation(std::string annotationId
 
 platform::Future<void> DocumentViewer::deleteAnnotationAt(platform::CancellationToken token, DocumentViewer* self,
                                                           std::string annotationId) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](platform::CancellationToken token, DocumentViewer* self,
+                                      std::string annotationId) -> platform::Future<void> {
     platform::Future<void> deleting =
         measurement_requests::deleteAnnotation(self->inputs_.services.container, annotationId);
     co_await deleting;
@@ -713,9 +709,8 @@ platform::Future<void> DocumentViewer::deleteAnnotationAt(platform::Cancellation
     }
     self->updateHeader();
     showToast(*self, "Measurement deleted", {.severity = UserNotificationSeverity::success});
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(token, self, std::move(annotationId));
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure || platform::isCancellation(failure)) co_return;
   logError("Delete annotation failed: " + describeException(failure).text);
   if (token.isCancelled()) co_return;
@@ -803,8 +798,8 @@ platform::Future<std::optional<PdfPageSummary>> DocumentViewer::lookUpPage(Docum
 
 platform::Future<void> DocumentViewer::refreshSavedScale(platform::CancellationToken token, DocumentViewer* self,
                                                          int pageNumber) {
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](platform::CancellationToken token, DocumentViewer* self,
+                                      int pageNumber) -> platform::Future<void> {
     platform::Future<std::optional<PdfPageSummary>> lookup = lookUpPage(self, pageNumber);
     const std::optional<PdfPageSummary> page = co_await lookup;
     if (token.isCancelled() || !page || !self->editorIsOn(pageNumber)) co_return;
@@ -815,9 +810,8 @@ platform::Future<void> DocumentViewer::refreshSavedScale(platform::CancellationT
       self->cacheScale(pageNumber, page->uid, *page->paperFormat, *page->scaleDenominator);
       self->updateMeasureToolbar();
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(token, self, pageNumber);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure || token.isCancelled() || platform::isCancellation(failure)) co_return;
   logWarning("Failed to refresh saved scale for page " + std::to_string(pageNumber) + ": " +
              describeException(failure).text);
@@ -828,8 +822,8 @@ platform::Future<void> DocumentViewer::resolveScale(platform::CancellationToken 
   self->isDetectingScale_ = true;
   self->scaleError_.reset();
   self->updateMeasureToolbar();
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](platform::CancellationToken token, DocumentViewer* self,
+                                      int pageNumber) -> platform::Future<void> {
     platform::Future<ScaleExtractionResult> extracting = measurement_requests::extractScale(
         self->inputs_.services.container, self->inputs_.assessmentId, self->editingFileId(), pageNumber, token);
     const ScaleExtractionResult result = co_await extracting;
@@ -844,9 +838,8 @@ platform::Future<void> DocumentViewer::resolveScale(platform::CancellationToken 
                      result.paperFormat, result.scaleDenominator);
     self->isDetectingScale_ = false;
     self->updateMeasureToolbar();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(token, self, pageNumber);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure || token.isCancelled() || platform::isCancellation(failure)) co_return;
   logWarning("Scale extraction failed: " + describeException(failure).text);
   if (!self->editorIsOn(pageNumber)) co_return;
@@ -858,15 +851,14 @@ platform::Future<void> DocumentViewer::resolveScale(platform::CancellationToken 
 platform::Future<void> DocumentViewer::refreshEditorPageId(platform::CancellationToken token, DocumentViewer* self,
                                                            int pageNumber) {
   if (self->editor().pdfPageId()) co_return;
-  std::exception_ptr failure;
-  try {
+  platform::Future<void> attempt = [](platform::CancellationToken token, DocumentViewer* self,
+                                      int pageNumber) -> platform::Future<void> {
     platform::Future<std::optional<PdfPageSummary>> lookup = lookUpPage(self, pageNumber);
     const std::optional<PdfPageSummary> page = co_await lookup;
     if (token.isCancelled() || !page || !self->editorIsOn(pageNumber)) co_return;
     self->editor().setPdfPageId(page->uid);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(token, self, pageNumber);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure || token.isCancelled() || platform::isCancellation(failure)) co_return;
   logWarning("Failed to refresh PDFPage id after scale change: " + describeException(failure).text);
 }

@@ -55,6 +55,13 @@ std::optional<AccountingExportKind> accountingKindOf(const std::string& integrat
 
 std::string exportFailureText(const std::exception_ptr& failure) { return describeException(failure).text; }
 
+// How an export the dialog ran ended when nothing failed: the dialog closed, or it stays with the service's refusal
+// (or with nothing, when the file was not saved).
+struct ExportDialogRunEnd {
+  bool closed = false;
+  std::optional<std::string> refusal;
+};
+
 }  // namespace
 
 ExportDialog::ExportDialog(platform::ProviderContainer& container, std::string assessmentId,
@@ -324,45 +331,48 @@ platform::Future<void> ExportDialog::runExport() {
   const std::string integrationId = *selectedIntegrationId_;
   const std::optional<std::string> instanceId = selectedInstanceId_;
   const Json options = exportOptions_;
-  std::exception_ptr failure;
-  std::optional<std::string> refusal;
-  try {
+  platform::Future<ExportDialogRunEnd> attempt = [](ExportDialog* self, platform::CancellationToken open,
+                                                    std::string integrationId, std::optional<std::string> instanceId,
+                                                    Json options) -> platform::Future<ExportDialogRunEnd> {
     if (const LineItemExportFormat* format = lineItemExportFormatFor(integrationId)) {
-      platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container_.future(httpClientControllerProvider);
+      platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad =
+          self->container_.future(httpClientControllerProvider);
       std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
       platform::FileSelectorClient* selector = InstalledFileSelector::get();
       if (!selector) throw std::runtime_error("No file dialog is available");
-      platform::Future<bool> saving = downloadLineItemExport(client, *selector, assessmentId_, integrationId, options);
+      platform::Future<bool> saving =
+          downloadLineItemExport(client, *selector, self->assessmentId_, integrationId, options);
       const bool saved = co_await saving;
-      if (open.isCancelled()) co_return;
-      if (saved) {
-        Gtk::Overlay* overlay = detail::outermostOverlay(*this);
-        const std::string toast = std::string(format->label) + " export completed successfully";
-        close_(std::nullopt);
-        if (overlay) showSuccessToast(*overlay, toast);
-        co_return;
-      }
-    } else {
-      const std::shared_ptr<const ExportRequest> request = exportRequestFor(integrationId, assessmentId_, options);
-      IntegrationsController& controller = container_.notifier(integrationsControllerProvider);
-      platform::Future<std::shared_ptr<const ExportResponse>> exporting =
-          instanceId && !instanceId->empty() ? controller.exportViaInstance(integrationId, *instanceId, request)
-                                             : controller.exportViaIntegration(integrationId, request);
-      std::shared_ptr<const ExportResponse> response = co_await exporting;
-      if (open.isCancelled()) co_return;
-      if (response->success()) {
-        close_(ExportDialogOutcome{integrationId, std::move(response)});
-        co_return;
-      }
-      // An answer that says it failed is no success: the dialog stays for another try.
-      refusal = response->message();
+      if (open.isCancelled() || !saved) co_return ExportDialogRunEnd{};
+      Gtk::Overlay* overlay = detail::outermostOverlay(*self);
+      const std::string toast = std::string(format->label) + " export completed successfully";
+      self->close_(std::nullopt);
+      if (overlay) showSuccessToast(*overlay, toast);
+      co_return ExportDialogRunEnd{.closed = true};
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+    const std::shared_ptr<const ExportRequest> request = exportRequestFor(integrationId, self->assessmentId_, options);
+    IntegrationsController& controller = self->container_.notifier(integrationsControllerProvider);
+    platform::Future<std::shared_ptr<const ExportResponse>> exporting =
+        instanceId && !instanceId->empty() ? controller.exportViaInstance(integrationId, *instanceId, request)
+                                           : controller.exportViaIntegration(integrationId, request);
+    std::shared_ptr<const ExportResponse> response = co_await exporting;
+    if (open.isCancelled()) co_return ExportDialogRunEnd{};
+    if (response->success()) {
+      self->close_(ExportDialogOutcome{integrationId, std::move(response)});
+      co_return ExportDialogRunEnd{.closed = true};
+    }
+    // An answer that says it failed is no success: the dialog stays for another try.
+    co_return ExportDialogRunEnd{.refusal = response->message()};
+  }(this, open, integrationId, instanceId, options);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (open.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
-  if (failure) showErrorToast(*this, "Export failed: " + exportFailureText(failure));
-  if (refusal) showErrorToast(*this, "Export failed: " + *refusal);
+  if (failure) {
+    showErrorToast(*this, "Export failed: " + exportFailureText(failure));
+  } else {
+    const ExportDialogRunEnd& end = attempt.get();
+    if (end.closed) co_return;
+    if (end.refusal) showErrorToast(*this, "Export failed: " + *end.refusal);
+  }
   isExporting_ = false;
   rebuild();
 }

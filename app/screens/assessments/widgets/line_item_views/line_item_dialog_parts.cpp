@@ -4,6 +4,7 @@
 #include <gtkmm/separator.h>
 
 #include "app/widgets/busy_button.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/ai/rewrite_service.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -97,14 +98,11 @@ Gtk::Box* addActionBar(Gtk::Box& card, int margin) {
 
 platform::Future<RewriteResult> rewriteText(platform::ProviderContainer& container, std::string text,
                                             platform::CancellationToken token) {
+  platform::Future<std::string> rewriting = RewriteService(container).rewriteText(
+      std::move(text), [](const std::string&) {}, token);
   RewriteResult result;
-  try {
-    platform::Future<std::string> rewriting = RewriteService(container).rewriteText(
-        std::move(text), [](const std::string&) {}, token);
-    result.text = co_await rewriting;
-  } catch (...) {
-    result.failure = std::current_exception();
-  }
+  result.failure = co_await platform::failureOf(rewriting, platform::Cancellation::returned);
+  if (!result.failure) result.text = rewriting.get();
   co_return result;
 }
 

@@ -18,6 +18,7 @@
 #include "app/widgets/context_extensions.h"
 #include "canvas/src/controllers/painter_controller.h"
 #include "canvas/src/views/painter_canvas.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
 #include "shared/src/errors/exception_text.h"
@@ -501,14 +502,10 @@ platform::Future<void> ImageMeasurementView::showAgentAnnotationRenameDialog(std
       tessarel::showAgentAnnotationRenameDialog(*this, annotation->label.value_or(""));
   const std::optional<std::string> label = co_await asked;
   if (!label || gone.isCancelled()) co_return;
-  try {
-    platform::Future<void> renaming = self->state_->renameAgentAnnotation(index, *label);
-    co_await renaming;
-  } catch (const platform::CancelledError&) {
-  } catch (...) {
-    if (!gone.isCancelled()) {
-      logCritical("Renaming the agent's annotation failed: " + describeException(std::current_exception()).text);
-    }
+  platform::Future<void> renaming = self->state_->renameAgentAnnotation(index, *label);
+  const std::exception_ptr failure = co_await platform::failureOf(renaming, platform::Cancellation::returned);
+  if (failure && !platform::isCancellation(failure) && !gone.isCancelled()) {
+    logCritical("Renaming the agent's annotation failed: " + describeException(failure).text);
   }
 }
 

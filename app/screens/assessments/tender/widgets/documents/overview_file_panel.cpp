@@ -516,16 +516,10 @@ platform::Future<void> OverviewFilePanel::saving(platform::CancellationToken tok
                         .getBinary = [object, token] { return storedBytes(object, token); }};
   DocumentDownloadService service(*selector);
   platform::Future<bool> downloading = service.downloadDocument(std::move(source));
-  try {
-    (void)co_await downloading;
-  } catch (const platform::CancelledError&) {
-    throw;
-  } catch (...) {
-    // The service has logged it; the user hears of it while the panel is shown.
-    if (!token.isCancelled()) {
-      showToast(*self, "Download failed: " + describeException(std::current_exception()).text,
-                {.severity = UserNotificationSeverity::error});
-    }
+  // The service has logged a failure; the user hears of it while the panel is shown.
+  if (const std::exception_ptr failure = co_await platform::failureOf(downloading); failure && !token.isCancelled()) {
+    showToast(*self, "Download failed: " + describeException(failure).text,
+              {.severity = UserNotificationSeverity::error});
   }
 }
 

@@ -1,6 +1,9 @@
 #include "app/screens/assessments/tender/widgets/viewers/docx_file_viewer.h"
 
+#include <exception>
+
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -83,20 +86,16 @@ void DocxFileViewer::load() {
 platform::Future<void> DocxFileViewer::run(DocxFileViewer* self, platform::CancellationToken token,
                                            std::shared_ptr<AssessmentFile> file, std::uint64_t generation) {
   const std::string fileId = file->file->id.value_or("unknown");
-  std::shared_ptr<const Bytes> bytes;
-  try {
-    platform::Future<std::shared_ptr<const Bytes>> fetching = S3ObjectLoader::getBinary(file->file);
-    bytes = co_await fetching;
-  } catch (const platform::CancelledError&) {
-    co_return;
-  } catch (...) {
-    if (token.isCancelled() || self->generation_ != generation) co_return;
-    const std::string error = errorText(std::current_exception());
+  platform::Future<std::shared_ptr<const Bytes>> fetching = S3ObjectLoader::getBinary(file->file);
+  const std::exception_ptr failure = co_await platform::failureOf(fetching, platform::Cancellation::returned);
+  if (platform::isCancellation(failure) || token.isCancelled() || self->generation_ != generation) co_return;
+  if (failure) {
+    const std::string error = errorText(failure);
     logError("Error loading DOCX: " + error, {{"fileId", fileId}, {"stackTrace", ""}});
     self->showError("Failed to load document: " + error);
     co_return;
   }
-  if (token.isCancelled() || self->generation_ != generation) co_return;
+  const std::shared_ptr<const Bytes> bytes = fetching.get();
   logInfo("DOCX downloaded successfully");
   self->loading_ = false;
   self->spinner_.stop();

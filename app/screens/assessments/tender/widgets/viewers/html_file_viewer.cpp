@@ -1,7 +1,10 @@
 #include "app/screens/assessments/tender/widgets/viewers/html_file_viewer.h"
 
+#include <exception>
+
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
 #include "app/widgets/html_summary_view.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -68,15 +71,12 @@ void HtmlFileViewer::load() {
 
 platform::Future<void> HtmlFileViewer::run(HtmlFileViewer* self, platform::CancellationToken token, FileViewerItem item,
                                            std::uint64_t generation) {
-  std::shared_ptr<const FileViewerItem::Bytes> bytes;
-  try {
-    platform::Future<std::shared_ptr<const FileViewerItem::Bytes>> fetching = item.loadBytes();
-    bytes = co_await fetching;
-  } catch (const platform::CancelledError&) {
-    co_return;
-  } catch (...) {
+  platform::Future<std::shared_ptr<const FileViewerItem::Bytes>> fetching = item.loadBytes();
+  const std::exception_ptr failure = co_await platform::failureOf(fetching, platform::Cancellation::returned);
+  if (platform::isCancellation(failure)) co_return;
+  if (failure) {
     if (token.isCancelled() || self->generation_ != generation) co_return;
-    const std::string error = errorText(std::current_exception());
+    const std::string error = errorText(failure);
     logError("Error loading HTML file: " + error,
              {{"fileId", item.s3Object->id.value_or("unknown")}, {"stackTrace", ""}});
     self->loading_ = false;
@@ -88,7 +88,7 @@ platform::Future<void> HtmlFileViewer::run(HtmlFileViewer* self, platform::Cance
   if (token.isCancelled() || self->generation_ != generation) co_return;
   self->loading_ = false;
   self->spinner_.stop();
-  self->showContent(decodeUtf8Lenient(*bytes));
+  self->showContent(decodeUtf8Lenient(*fetching.get()));
 }
 
 void HtmlFileViewer::showContent(const std::string& html) {
@@ -96,8 +96,8 @@ void HtmlFileViewer::showContent(const std::string& html) {
     content_.set_visible_child("empty");
     return;
   }
-  document_ = Gtk::make_managed<HtmlSummaryView>(
-      HtmlSummaryInputs{.text = html, .scrollable = true, .openLink = openLink_});
+  document_ =
+      Gtk::make_managed<HtmlSummaryView>(HtmlSummaryInputs{.text = html, .scrollable = true, .openLink = openLink_});
   content_.add(*document_, "document");
   document_->show();
   content_.set_visible_child("document");

@@ -1,8 +1,10 @@
 #include "app/screens/assessments/tender/widgets/viewers/image_file_viewer.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
 #include "shared/src/files/error_text.h"
@@ -151,20 +153,16 @@ platform::Future<void> ImageFileViewer::run(ImageFileViewer* self, platform::Can
                                             FileViewerItem item, std::uint64_t generation) {
   const std::string fileId = item.s3Object->id.value_or("unknown");
   logInfo("Loading image from S3: " + item.s3Object->key);
-  std::shared_ptr<const Bytes> bytes;
-  try {
-    // The images of stored files are shared with every other view of them through the process's image cache.
-    platform::Future<std::shared_ptr<const Bytes>> fetching = SharedS3ImageCache::load(item.s3Object, token);
-    bytes = co_await fetching;
-  } catch (const platform::CancelledError&) {
-    co_return;
-  } catch (...) {
-    if (token.isCancelled() || self->generation_ != generation) co_return;
-    logError("Error loading image: " + errorText(std::current_exception()), {{"fileId", fileId}, {"stackTrace", ""}});
+  // The images of stored files are shared with every other view of them through the process's image cache.
+  platform::Future<std::shared_ptr<const Bytes>> fetching = SharedS3ImageCache::load(item.s3Object, token);
+  const std::exception_ptr failure = co_await platform::failureOf(fetching, platform::Cancellation::returned);
+  if (platform::isCancellation(failure) || token.isCancelled() || self->generation_ != generation) co_return;
+  if (failure) {
+    logError("Error loading image: " + errorText(failure), {{"fileId", fileId}, {"stackTrace", ""}});
     self->showError("Failed to load image");
     co_return;
   }
-  if (token.isCancelled() || self->generation_ != generation) co_return;
+  const std::shared_ptr<const Bytes> bytes = fetching.get();
   logInfo("Image loaded successfully");
   Glib::RefPtr<Gdk::Pixbuf> image;
   try {

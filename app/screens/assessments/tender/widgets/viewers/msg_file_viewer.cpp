@@ -2,9 +2,12 @@
 
 #include <gtkmm/grid.h>
 
+#include <exception>
+
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
 #include "app/services/assessment_files/msg_preview_display.h"
 #include "app/services/file_viewer_reads.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -110,15 +113,16 @@ void MsgFileViewer::load() {
 
 platform::Future<void> MsgFileViewer::run(MsgFileViewer* self, platform::CancellationToken token,
                                           std::string assessmentId, std::string fileId, std::uint64_t generation) {
-  std::optional<MsgPreview> preview;
-  try {
-    platform::Future<MsgPreview> loading = self->loader_(assessmentId, fileId);
-    preview = co_await loading;
-  } catch (const platform::CancelledError&) {
-    co_return;
-  } catch (...) {
+  platform::Future<MsgPreview> loading = [](MsgFileViewer* self, std::string assessmentId,
+                                            std::string fileId) -> platform::Future<MsgPreview> {
+    platform::Future<MsgPreview> asked = self->loader_(std::move(assessmentId), std::move(fileId));
+    co_return co_await asked;
+  }(self, assessmentId, fileId);
+  const std::exception_ptr failure = co_await platform::failureOf(loading, platform::Cancellation::returned);
+  if (platform::isCancellation(failure)) co_return;
+  if (failure) {
     if (token.isCancelled() || self->generation_ != generation) co_return;
-    const std::string error = errorText(std::current_exception());
+    const std::string error = errorText(failure);
     logError("Failed to load MSG preview: " + error, {{"fileId", fileId}, {"stackTrace", ""}});
     self->loading_ = false;
     self->spinner_.stop();
@@ -130,7 +134,7 @@ platform::Future<void> MsgFileViewer::run(MsgFileViewer* self, platform::Cancell
   logInfo("MSG preview loaded: " + fileId);
   self->loading_ = false;
   self->spinner_.stop();
-  self->showPreview(*preview);
+  self->showPreview(loading.get());
 }
 
 void MsgFileViewer::showPreview(const MsgPreview& preview) {
