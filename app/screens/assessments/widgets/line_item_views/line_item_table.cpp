@@ -178,8 +178,9 @@ class LineItemTable::Row : public Gtk::EventBox {
     const std::vector<LineItemCitation> citations = lineItemCitationsForDisplay(*item_);
     sourcesButton_.set_visible(!citations.empty());
     sourcesButton_.set_name("line_item_table_" + id + "_sources");
-    // A new label is a new child of the button, so only a changed count sets one.
-    if (const std::string count = std::to_string(citations.size()); sourcesButton_.get_label() != count)
+    // A new label is a new child of the button, so only a changed count sets one, and a hidden button keeps its own.
+    if (const std::string count = std::to_string(citations.size());
+        !citations.empty() && sourcesButton_.get_label() != count)
       sourcesButton_.set_label(count);
 
     review_.set_visible(data.reviewAction.has_value());
