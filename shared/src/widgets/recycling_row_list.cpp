@@ -369,7 +369,7 @@ void RecyclingRowList::layoutNow() {
   inLayout_ = false;
   if (marginPending && marginTick_ == 0) {
     marginTick_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
-      if (!drawn_ && ++marginWaits_ < kMarginWaitFrames) return true;
+      if (!drawn_ && source_.bindsBesideViewAfterFirstPaint() && ++marginWaits_ < kMarginWaitFrames) return true;
       marginTick_ = 0;
       fillMargin_ = true;
       layoutNow();

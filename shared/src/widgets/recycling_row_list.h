@@ -39,6 +39,9 @@ class RecyclingRowSource {
   // its whole viewport takes (each bound to such a row and measured once, then pooled). Only for rows whose binding
   // starts no outside work.
   [[nodiscard]] virtual bool makesWidgetsAhead() const { return false; }
+  // Whether, before the list is first drawn, the rows beside the viewport wait for that paint (a few frames at most:
+  // a list out of its owner's view is never drawn), so that a first show paints only the rows in view.
+  [[nodiscard]] virtual bool bindsBesideViewAfterFirstPaint() const { return false; }
 };
 
 // A vertical list that binds only the rows in its viewport and one more screen (half above, half below), pooling
@@ -159,8 +162,7 @@ class RecyclingRowList : public Gtk::Layout {
   guint tick_ = 0;
   guint marginTick_ = 0;
   bool fillMargin_ = false;
-  // Before the list is first drawn, the rows beside the viewport wait for that paint (a few frames at most: a list
-  // out of its owner's view is never drawn), so that a first show paints only the rows in view.
+  // Drawn once: the rows beside the viewport need wait for no first paint (bindsBesideViewAfterFirstPaint).
   bool drawn_ = false;
   int marginWaits_ = 0;
   bool inLayout_ = false;

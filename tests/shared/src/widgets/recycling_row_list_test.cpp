@@ -458,7 +458,11 @@ TEST_F(RecyclingRowListTest, WidgetsForAFullViewportAreMadeAheadUnseenAndTheStep
 // A first show paints the rows in view before it binds those beside them; a list that is never drawn (its window's
 // updates held here) binds them after a few frames all the same.
 TEST_F(RecyclingRowListTest, AFirstShowBindsTheRowsBesideTheViewOnlyAfterItsFirstPaint) {
-  TreeRows rows(kRows);
+  struct PaintedFirst : TreeRows {
+    using TreeRows::TreeRows;
+    bool bindsBesideViewAfterFirstPaint() const override { return true; }
+  };
+  PaintedFirst rows(kRows);
   Gtk::Window window;
   window.set_default_size(600, 600);
   Gtk::ScrolledWindow scroller;
@@ -489,7 +493,7 @@ TEST_F(RecyclingRowListTest, AFirstShowBindsTheRowsBesideTheViewOnlyAfterItsFirs
   ASSERT_TRUE(test::runLoopUntil([&] { return boundBelowView() > 0; }));
   EXPECT_LE(frames - paintedAt, 2) << "the rows beside the view waited past the first paint";
 
-  TreeRows unseenRows(kRows);
+  PaintedFirst unseenRows(kRows);
   Gtk::Window unseen;
   unseen.set_default_size(600, 600);
   Gtk::ScrolledWindow unseenScroller;
