@@ -132,11 +132,14 @@ class LineItemTable::Row : public Gtk::EventBox {
     hookPointer();
     set_size_request(-1, kRowHeight);
     show_all();
-    // Shown by bind alone: a show_all over the window must not bring them back.
+    // Shown by bind alone: a show_all over the window must not bring them back. Hidden until then, so that the
+    // list realizes and maps only what the row's first bind shows.
     for (Gtk::Widget* optional :
          std::initializer_list<Gtk::Widget*>{&selection_, &expand_, &expandBlank_, link_, &grounding_, &warningSlot_,
-                                             &sourcesButton_, &review_, &spinner_, &retry_, &edit_, &delete_})
+                                             &sourcesButton_, &review_, &spinner_, &retry_, &edit_, &delete_}) {
       optional->set_no_show_all(true);
+      optional->hide();
+    }
     for (Cell& cell : cells_) cell.label.set_no_show_all(true);
   }
 
