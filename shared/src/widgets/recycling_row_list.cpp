@@ -369,6 +369,7 @@ void RecyclingRowList::layoutNow() {
   inLayout_ = false;
   if (marginPending && marginTick_ == 0) {
     marginTick_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
+      if (!drawn_ && source_.bindsBesideViewAfterFirstPaint() && ++marginWaits_ < kMarginWaitFrames) return true;
       marginTick_ = 0;
       fillMargin_ = true;
       layoutNow();
@@ -377,6 +378,11 @@ void RecyclingRowList::layoutNow() {
     });
   }
   if (!bound_.empty()) scheduleWidgetsAhead();
+}
+
+bool RecyclingRowList::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  drawn_ = true;
+  return Gtk::Layout::on_draw(cr);
 }
 
 RecyclingRowList::Pooled RecyclingRowList::makeWidget(int kind) {

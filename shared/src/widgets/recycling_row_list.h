@@ -39,6 +39,9 @@ class RecyclingRowSource {
   // its whole viewport takes (each bound to such a row and measured once, then pooled). Only for rows whose binding
   // starts no outside work.
   [[nodiscard]] virtual bool makesWidgetsAhead() const { return false; }
+  // Whether, before the list is first drawn, the rows beside the viewport wait for that paint (a few frames at most:
+  // a list out of its owner's view is never drawn), so that a first show paints only the rows in view.
+  [[nodiscard]] virtual bool bindsBesideViewAfterFirstPaint() const { return false; }
 };
 
 // A vertical list that binds only the rows in its viewport and one more screen (half above, half below), pooling
@@ -106,6 +109,7 @@ class RecyclingRowList : public Gtk::Layout {
     std::unique_ptr<Gtk::Widget> widget;
   };
   static constexpr std::int64_t kEmbeddedHeightStep = 4096;
+  static constexpr int kMarginWaitFrames = 8;
 
   // A pooled widget bound to a row.
   struct Bound : Pooled {
@@ -117,6 +121,7 @@ class RecyclingRowList : public Gtk::Layout {
   };
 
   void on_size_allocate(Gtk::Allocation& allocation) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   void scheduleLayout();
   void recomputeOffsets();
   [[nodiscard]] std::size_t indexAt(std::int64_t y) const;
@@ -157,6 +162,9 @@ class RecyclingRowList : public Gtk::Layout {
   guint tick_ = 0;
   guint marginTick_ = 0;
   bool fillMargin_ = false;
+  // Drawn once: the rows beside the viewport need wait for no first paint (bindsBesideViewAfterFirstPaint).
+  bool drawn_ = false;
+  int marginWaits_ = 0;
   bool inLayout_ = false;
   // A layout came before the list had a width (it was moved to another parent, which resets its allocation): the
   // next allocation lays out even at the old width.

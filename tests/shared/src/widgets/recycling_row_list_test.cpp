@@ -455,6 +455,62 @@ TEST_F(RecyclingRowListTest, WidgetsForAFullViewportAreMadeAheadUnseenAndTheStep
   EXPECT_EQ(rows.created, made) << "the steps into view made no widget";
 }
 
+// A first show paints the rows in view before it binds those beside them; a list that is never drawn (its window's
+// updates held here) binds them after a few frames all the same.
+TEST_F(RecyclingRowListTest, AFirstShowBindsTheRowsBesideTheViewOnlyAfterItsFirstPaint) {
+  struct PaintedFirst : TreeRows {
+    using TreeRows::TreeRows;
+    bool bindsBesideViewAfterFirstPaint() const override { return true; }
+  };
+  PaintedFirst rows(kRows);
+  Gtk::Window window;
+  window.set_default_size(600, 600);
+  Gtk::ScrolledWindow scroller;
+  RecyclingRowList list(rows);
+  list.setFixedRowHeight(40);
+  scroller.add(list);
+  window.add(scroller);
+  list.setRowCount(kRows);
+  gtk_widget_realize(GTK_WIDGET(window.gobj()));
+  window.get_window()->freeze_updates();
+  window.show_all();
+  int frames = 0;
+  GdkFrameClock* clock = gdk_window_get_frame_clock(window.get_window()->gobj());
+  const gulong counter = g_signal_connect(
+      clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer count) { ++*static_cast<int*>(count); }), &frames);
+  const auto boundBelowView = [&] {
+    const double page = list.scrollAdjustment()->get_page_size();
+    std::size_t below = 0;
+    for (std::size_t i = 0; i < list.rowCount(); ++i) below += list.isBound(i) && *list.rowTop(i) > page;
+    return below;
+  };
+  ASSERT_TRUE(test::runLoopUntil([&] { return list.boundCount() > 0 && frames >= 3; }));
+  EXPECT_EQ(boundBelowView(), 0u) << "rows beside the view were bound before the list was painted";
+
+  window.get_window()->thaw_updates();
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  const int paintedAt = frames;
+  ASSERT_TRUE(test::runLoopUntil([&] { return boundBelowView() > 0; }));
+  EXPECT_LE(frames - paintedAt, 2) << "the rows beside the view waited past the first paint";
+
+  PaintedFirst unseenRows(kRows);
+  Gtk::Window unseen;
+  unseen.set_default_size(600, 600);
+  Gtk::ScrolledWindow unseenScroller;
+  RecyclingRowList neverDrawn(unseenRows);
+  neverDrawn.setFixedRowHeight(40);
+  unseenScroller.add(neverDrawn);
+  unseen.add(unseenScroller);
+  neverDrawn.setRowCount(kRows);
+  gtk_widget_realize(GTK_WIDGET(unseen.gobj()));
+  unseen.get_window()->freeze_updates();
+  unseen.show_all();
+  EXPECT_TRUE(test::runLoopUntil([&] { return neverDrawn.boundCount() > 20; }))
+      << "a list never drawn still binds the rows beside its view";
+  unseen.get_window()->thaw_updates();
+  g_signal_handler_disconnect(clock, counter);
+}
+
 TEST_F(RecyclingRowListTest, FixedHeightRowsAreNeitherEstimatedNorMeasured) {
   TreeRows rows(100);
   Gtk::Window window;

@@ -132,11 +132,14 @@ class LineItemTable::Row : public Gtk::EventBox {
     hookPointer();
     set_size_request(-1, kRowHeight);
     show_all();
-    // Shown by bind alone: a show_all over the window must not bring them back.
+    // Shown by bind alone: a show_all over the window must not bring them back. Hidden until then, so that the
+    // list realizes and maps only what the row's first bind shows.
     for (Gtk::Widget* optional :
          std::initializer_list<Gtk::Widget*>{&selection_, &expand_, &expandBlank_, link_, &grounding_, &warningSlot_,
-                                             &sourcesButton_, &review_, &spinner_, &retry_, &edit_, &delete_})
+                                             &sourcesButton_, &review_, &spinner_, &retry_, &edit_, &delete_}) {
       optional->set_no_show_all(true);
+      optional->hide();
+    }
     for (Cell& cell : cells_) cell.label.set_no_show_all(true);
   }
 
@@ -178,8 +181,9 @@ class LineItemTable::Row : public Gtk::EventBox {
     const std::vector<LineItemCitation> citations = lineItemCitationsForDisplay(*item_);
     sourcesButton_.set_visible(!citations.empty());
     sourcesButton_.set_name("line_item_table_" + id + "_sources");
-    // A new label is a new child of the button, so only a changed count sets one.
-    if (const std::string count = std::to_string(citations.size()); sourcesButton_.get_label() != count)
+    // A new label is a new child of the button, so only a changed count sets one, and a hidden button keeps its own.
+    if (const std::string count = std::to_string(citations.size());
+        !citations.empty() && sourcesButton_.get_label() != count)
       sourcesButton_.set_label(count);
 
     review_.set_visible(data.reviewAction.has_value());

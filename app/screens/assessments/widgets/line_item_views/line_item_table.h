@@ -119,6 +119,7 @@ class LineItemTable : public Gtk::Box, private RecyclingRowSource, private LineI
   [[nodiscard]] std::unique_ptr<Gtk::Widget> create(int kind) override;
   void bind(Gtk::Widget& widget, std::size_t index) override;
   [[nodiscard]] int estimateHeight(std::size_t index, int width) const override;
+  [[nodiscard]] bool bindsBesideViewAfterFirstPaint() const override { return true; }
 
   void rebuild() override;
   void selectionMoved() override;
