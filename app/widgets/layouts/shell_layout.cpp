@@ -53,10 +53,6 @@ AppUIPreferences preferencesIn(platform::ProviderContainer& container) {
   return state.value() ? *state.value() : AppUIPreferences{};
 }
 
-}  // namespace
-
-namespace {
-
 // What the shell's first frame makes for the first time in a process, made ahead of it.
 constexpr std::array<void (*)(), 3> kShellPreparationSteps = {
     [] { static_cast<void>(ensureIconFont()); },
