@@ -16,6 +16,7 @@
 #include "app/services/api/account_data_api.h"
 #include "app/services/platform/app_lifecycle_observer.h"
 #include "app/services/records/voice_recording_provider.h"
+#include "app/widgets/layouts/shell_layout.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
@@ -254,6 +255,9 @@ void TessarelApp::startSession() {
     if (!owner.isCancelled()) platform::spawn(lifetime_, trackLogin(container));
   });
   platform::spawn(lifetime_, restoreSession(lifetime_.token(), container));
+  // A stored session's restore mostly waits on the keyring and the backend: the loop makes what the shell's first
+  // frame needs meanwhile.
+  prepareShellFirstFrame(lifetime_);
 }
 
 Future<void> TessarelApp::restoreSession(platform::CancellationToken owner, platform::ProviderContainer* container) {

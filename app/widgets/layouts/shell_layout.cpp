@@ -5,6 +5,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
+#include <array>
+
 #include "app/core/route_paths.h"
 #include "app/core/update_notice_controller.h"
 #include "app/router/page_actions_provider.h"
@@ -51,7 +53,31 @@ AppUIPreferences preferencesIn(platform::ProviderContainer& container) {
   return state.value() ? *state.value() : AppUIPreferences{};
 }
 
+// What the shell's first frame makes for the first time in a process, made ahead of it.
+constexpr std::array<void (*)(), 3> kShellPreparationSteps = {
+    [] { static_cast<void>(ensureIconFont()); },
+    [] { preloadTessarelLogo(); },
+    // The toolkit classes the shell and the dashboard make first; a class is made once per process.
+    [] {
+      for (const GType type : {GTK_TYPE_SCROLLED_WINDOW, GTK_TYPE_VIEWPORT, GTK_TYPE_SCROLLBAR, GTK_TYPE_ENTRY,
+                               GTK_TYPE_COMBO_BOX_TEXT, GTK_TYPE_CELL_RENDERER_TEXT, GTK_TYPE_TOGGLE_BUTTON}) {
+        g_type_class_unref(g_type_class_ref(type));
+      }
+    },
+};
+
+// One step a turn, at the loop's lowest priority: a reply that arrives meanwhile waits for one step at most.
+void runShellPreparationStep(const platform::CancellationScope& scope, std::size_t step) {
+  if (step >= kShellPreparationSteps.size()) return;
+  platform::runAfterFrame(scope, [&scope, step] {
+    kShellPreparationSteps[step]();
+    runShellPreparationStep(scope, step + 1);
+  });
+}
+
 }  // namespace
+
+void prepareShellFirstFrame(const platform::CancellationScope& scope) { runShellPreparationStep(scope, 0); }
 
 bool routeShowsBackButton(const platform::RouteFlags& flags, bool canPop) {
   return flags.backButton || (flags.backButtonWhenCanPop && canPop);
@@ -125,14 +151,18 @@ ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref,
   column->pack_start(*body, true, true);
   frame_->add(*column);
 
-  chatPanel_ = Gtk::make_managed<FloatingChatPanel>(
-      container, FloatingChatPanelOptions{.assetsDir = bundleAssetPath(""), .name = "shell_chat_panel"});
-  chatPanel_->setShown(false);
-  content->add_overlay(*chatPanel_);
-  content->signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
-    chatPanel_->setAvailableSize(
-        {static_cast<double>(allocation.get_width()), static_cast<double>(allocation.get_height())});
+  content->signal_size_allocate().connect([this](Gtk::Allocation&) {
+    if (chatPanel_) chatPanel_->setAvailableSize(chatAreaSize());
   });
+  // The hidden chat panel is not on the first frame: it is built after that frame is painted, or earlier when a
+  // page hosts a conversation, so that its first opening finds it ready.
+  firstDraw_ = signal_draw().connect(
+      [this](const Cairo::RefPtr<Cairo::Context>&) {
+        firstDraw_.disconnect();
+        platform::runAfterFrame(lifetime_, [this] { shellChatPanel(); });
+        return false;
+      },
+      false);
 
   auto* edge = Gtk::make_managed<Gtk::EventBox>();
   edge->set_name("shell_drawer_edge");
@@ -194,6 +224,7 @@ void ShellLayout::on_parent_changed(Gtk::Widget* previousParent) {
 
 void ShellLayout::stop() {
   stopped_ = true;
+  firstDraw_.disconnect();
   routerChanged_.disconnect();
   lifetime_.cancel();
   if (notificationPoll_)
@@ -304,10 +335,13 @@ void ShellLayout::rebuild() {
   const FloatingChatPanelState& panel = container.read(floatingChatPanelControllerProvider);
   chatHosted_ = !isMobileWidth(width) && chat && chat->shellHosted;
   chatDocked_ = chatHosted_ && chat->active && panel.isDocked;
-  // Not hosted here, the panel lets go of the conversation: another panel owning it keeps it connected.
-  chatPanel_->setConversation(chatHosted_ ? chat->sessionKey : std::string(), chatHosted_ ? chat->adapter : nullptr);
-  // Hidden rather than removed: the panel keeps its session and draft for the conversation's return.
-  chatPanel_->setShown(chatHosted_ && chat->active);
+  if (chatHosted_ || chatPanel_) {
+    FloatingChatPanel& chatPanel = shellChatPanel();
+    // Not hosted here, the panel lets go of the conversation: another panel owning it keeps it connected.
+    chatPanel.setConversation(chatHosted_ ? chat->sessionKey : std::string(), chatHosted_ ? chat->adapter : nullptr);
+    // Hidden rather than removed: the panel keeps its session and draft for the conversation's return.
+    chatPanel.setShown(chatHosted_ && chat->active);
+  }
   dockStrip_->set_size_request(chatDocked_ ? static_cast<int>(panel.dockedWidth) : 0, -1);
   dockStrip_->set_visible(chatDocked_);
   const bool drawn = chatHosted_ && chat->active;
@@ -319,6 +353,17 @@ void ShellLayout::rebuild() {
   builtLocation_ = shown;
   builtWidth_ = width;
   syncActiveRoute(shown);
+}
+
+FloatingChatPanel& ShellLayout::shellChatPanel() {
+  if (chatPanel_) return *chatPanel_;
+  chatPanel_ = Gtk::make_managed<FloatingChatPanel>(
+      ref_.container(), FloatingChatPanelOptions{.assetsDir = bundleAssetPath(""), .name = "shell_chat_panel"});
+  chatPanel_->setShown(false);
+  chatArea_->add_overlay(*chatPanel_);
+  chatPanel_->show_all();
+  if (chatArea_->get_allocated_width() > 1) chatPanel_->setAvailableSize(chatAreaSize());
+  return *chatPanel_;
 }
 
 Size2D ShellLayout::chatAreaSize() const {

@@ -54,6 +54,11 @@ struct ShellChrome {
 // A page that draws its own header gets no chrome at all.
 [[nodiscard]] ShellChrome shellChromeFor(double width, const platform::RouteFlags& flags, bool canPop);
 
+// Makes, a step at a time while the loop is idle, what the shell's first frame would otherwise make first: the icon
+// fonts, the logo's image and the toolkit classes of its controls. For the wait while a stored session is restored;
+// the steps stop when `scope` is cancelled. Main loop only.
+void prepareShellFirstFrame(const platform::CancellationScope& scope);
+
 // The page the route table puts around every navigation branch: the top bar, the sidebar from 1400 pixels, the
 // drawer below 1024 (its menu button below 768), the shell-hosted chat panel (view key "shell_chat_panel") beside
 // the content from 768 pixels (its bubble in a strip kept clear below the content), and above the page an empty slot
@@ -94,6 +99,8 @@ class ShellLayout : public Gtk::Box {
   void scheduleRefresh();
   void rebuild();
   void syncActiveRoute(const std::string& location);
+  // The shell-hosted chat panel, built on first use.
+  FloatingChatPanel& shellChatPanel();
   // The content area the shell-hosted chat panel is placed in.
   [[nodiscard]] Size2D chatAreaSize() const;
   void startNotificationUpdates();
@@ -132,6 +139,7 @@ class ShellLayout : public Gtk::Box {
   bool notificationBaseline_ = false;
 
   sigc::connection routerChanged_;
+  sigc::connection firstDraw_;
   bool refreshPending_ = false;
   bool activeRouteWritePending_ = false;
   platform::ProviderSubscription notifications_;

@@ -73,18 +73,26 @@ Gtk::Widget* wrapActionInWhiteIcon(Gtk::Widget* action) {
   return action;
 }
 
+// Decoded once per process: every app bar shows it, and a rebuild of the bar must not read the file again.
+const Glib::RefPtr<Gdk::Pixbuf>& tessarelLogoImage() {
+  static const Glib::RefPtr<Gdk::Pixbuf> image = []() -> Glib::RefPtr<Gdk::Pixbuf> {
+    const auto path = bundleAssetPath("assets/images/logo_small.png");
+    try {
+      if (!path.empty()) return Gdk::Pixbuf::create_from_file(path.string(), 24, 24, false);
+    } catch (const Glib::Error&) {
+    }
+    return {};
+  }();
+  return image;
+}
+
 // The mark: a circle of the foreground colour holding the logo image clipped to an oval, inset 4.
 class LogoMark : public Gtk::DrawingArea {
  public:
   LogoMark() {
     set_size_request(32, 32);
     set_valign(Gtk::ALIGN_CENTER);
-    const auto path = bundleAssetPath("assets/images/logo_small.png");
-    try {
-      if (!path.empty()) image_ = Gdk::Pixbuf::create_from_file(path.string(), 24, 24, false);
-    } catch (const Glib::Error&) {
-      image_.reset();
-    }
+    image_ = tessarelLogoImage();
   }
 
  protected:
@@ -109,6 +117,8 @@ class LogoMark : public Gtk::DrawingArea {
 };
 
 }  // namespace
+
+void preloadTessarelLogo() { static_cast<void>(tessarelLogoImage()); }
 
 bool isHubPath(const std::string& path) { return path == "/cadix" || path.starts_with("/cadix/"); }
 

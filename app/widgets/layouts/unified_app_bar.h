@@ -64,5 +64,7 @@ class UnifiedAppBar : public ChromeGradientSurface {
 
 // The logo of the chrome: the mark in a 32-pixel circle of the foreground colour and "Tessarel".
 [[nodiscard]] Gtk::Widget* makeTessarelLogo();
+// Decodes the logo's image ahead of the first bar that shows it (main loop only).
+void preloadTessarelLogo();
 
 }  // namespace tessarel

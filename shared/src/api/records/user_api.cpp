@@ -1,6 +1,7 @@
 #include "shared/src/api/records/user_api.h"
 
 #include "platform/async/owned_work.h"
+#include "platform/async/worker.h"
 #include "platform/http/http_transport.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/state_error.h"
@@ -157,12 +158,20 @@ platform::Future<std::vector<std::shared_ptr<Assessment>>> UserApi::getAssessmen
   platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
   const std::shared_ptr<HttpClientWrapper> client = co_await reading;
   platform::Future<HttpResponse> posting = client->post(goApiUrl("/go-api/assessments"), body, "getAssessments");
-  const HttpResponse response = co_await posting;
-  std::vector<std::shared_ptr<Assessment>> assessments;
-  for (const Json& element : replyArray(response, "assessments")) {
-    assessments.push_back(std::make_shared<Assessment>(Assessment::fromJson(expectObject(element, "assessments"))));
-  }
-  co_return assessments;
+  HttpResponse response = co_await posting;
+  // A page of assessments runs to hundreds of kilobytes, and the dashboard's first frame waits on a busy loop: the
+  // reply is read into its records on the worker pool.
+  platform::Future<std::vector<std::shared_ptr<Assessment>>> decoding = platform::runOnWorker(
+      [](const HttpResponse& reply) {
+        std::vector<std::shared_ptr<Assessment>> assessments;
+        for (const Json& element : replyArray(reply, "assessments")) {
+          assessments.push_back(
+              std::make_shared<Assessment>(Assessment::fromJson(expectObject(element, "assessments"))));
+        }
+        return assessments;
+      },
+      std::move(response));
+  co_return co_await decoding;
 }
 
 }  // namespace tessarel

@@ -304,12 +304,13 @@ TEST_F(ShellLayoutTest, AClaimsOrReportsDetailPageGetsNoChromeAtAnyWidth) {
   }
 }
 
-TEST_F(ShellLayoutTest, TheFirstFrameShowsTheChromeOfTheWindowsWidthBuiltOnce) {
+TEST_F(ShellLayoutTest, TheFirstFrameShowsTheChromeOfTheWindowsWidthBuiltOnceAndTheHiddenChatPanelAfterIt) {
   // What the shell holds when a frame with it is first painted.
   struct AtFirstFrame {
     bool painted = false;
     bool drawer = false;
     std::size_t rebuilds = 0;
+    bool chatPanel = false;
   } first;
   g_setenv("TESSAREL_START_LOCATION", "/dashboard", TRUE);
   window_ = std::make_unique<Gtk::Window>();
@@ -320,7 +321,7 @@ TEST_F(ShellLayoutTest, TheFirstFrameShowsTheChromeOfTheWindowsWidthBuiltOnce) {
   const std::function<void()> afterPaint = [&] {
     auto* shell = test::findWidgetAs<ShellLayout>(*window_, "shell_layout");
     if (first.painted || !shell || !shell->get_mapped()) return;
-    first = {true, shell->drawer() != nullptr, shell->rebuildCount()};
+    first = {true, shell->drawer() != nullptr, shell->rebuildCount(), find("shell_chat_panel") != nullptr};
   };
   GdkFrameClock* clock = window_->get_frame_clock()->gobj();
   const gulong connection = g_signal_connect_swapped(
@@ -333,6 +334,11 @@ TEST_F(ShellLayoutTest, TheFirstFrameShowsTheChromeOfTheWindowsWidthBuiltOnce) {
   // 1280 pixels is a desktop's width: a top bar with the navigation, no drawer.
   EXPECT_FALSE(first.drawer);
   EXPECT_EQ(first.rebuilds, 1U);
+  // The dashboard hosts no conversation: the panel is not on that frame, and is ready, hidden, soon after it.
+  EXPECT_FALSE(first.chatPanel);
+  painted();
+  ASSERT_NE(find("shell_chat_panel"), nullptr);
+  EXPECT_FALSE(hosted("shell_chat_panel"));
 }
 
 TEST_F(ShellLayoutTest, TenRouterNotificationsInOneTurnCauseOneRebuild) {
