@@ -41,12 +41,8 @@ CadixProfileScreen::CadixProfileScreen(platform::ProviderContainer& container)
   header_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
   header_->set_name("profile_screen_header");
   form.pack_start(*header_, false, false);
-  userId_ = Gtk::make_managed<Gtk::Label>();
-  userId_->set_name("profile_screen_user_id");
-  userId_->set_selectable(true);
-  userId_->set_xalign(0);
+  userId_ = &addUserIdRow();
   userId_->set_opacity(0.7);
-  form.pack_start(*tessarel::makeLabelledField("User ID", false, *userId_), false, false);
 
   // The editor outlives the page's widgets, so its texts may be bound by reference.
   CadixProfileEditor::Texts& texts = editor_->texts;

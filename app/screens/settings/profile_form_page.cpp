@@ -1,6 +1,7 @@
 #include "app/screens/settings/profile_form_page.h"
 
 #include <gtkmm/comboboxtext.h>
+#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 
@@ -24,6 +25,15 @@ ProfileFormPage::ProfileFormPage(platform::ProviderContainer& container, Profile
 }
 
 ProfileFormPage::~ProfileFormPage() = default;
+
+Gtk::Label& ProfileFormPage::addUserIdRow() {
+  auto* userId = Gtk::make_managed<Gtk::Label>();
+  userId->set_name("profile_screen_user_id");
+  userId->set_selectable(true);
+  userId->set_xalign(0);
+  form_->pack_start(*makeLabelledField("User ID", false, *userId), false, false);
+  return *userId;
+}
 
 void ProfileFormPage::addProfileFields(ProfileFieldTexts texts, const ProfileFieldLooks& looks) {
   const auto bind = [](FormField& field, std::string& text) {

@@ -12,6 +12,7 @@
 
 namespace Gtk {
 class ComboBoxText;
+class Label;
 }  // namespace Gtk
 
 namespace tessarel {
@@ -74,6 +75,8 @@ class ProfileFormPage : public Gtk::Box {
   [[nodiscard]] FormField& taxNumberField() { return *taxNumber_; }
   [[nodiscard]] platform::CancellationScope& scope() { return scope_; }
 
+  // Adds "User ID" over a selectable label "profile_screen_user_id" to `form()`, and returns the label.
+  Gtk::Label& addUserIdRow();
   // Adds the fields from the names to the save button to `form()`.
   void addProfileFields(ProfileFieldTexts texts, const ProfileFieldLooks& looks);
   // The form in a vertical scroller, under `header` when one is given.

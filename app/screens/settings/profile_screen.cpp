@@ -103,11 +103,7 @@ ProfileScreen::ProfileScreen(platform::ProviderContainer& container)
   titles->pack_start(*subtitle, false, false);
   header->pack_start(*titles, true, true);
 
-  auto* userId = Gtk::make_managed<Gtk::Label>(user ? user->id.value_or("") : "");
-  userId->set_name("profile_screen_user_id");
-  userId->set_selectable(true);
-  userId->set_xalign(0);
-  form().pack_start(*makeLabelledField("User ID", false, *userId), false, false);
+  addUserIdRow().set_text(user ? user->id.value_or("") : "");
   taxSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   // The editor outlives the page's widgets, so its texts may be bound by reference.
   ProfileEditor::Texts& texts = editor_->texts;
