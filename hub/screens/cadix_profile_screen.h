@@ -1,23 +1,12 @@
 #pragma once
 
-#include <gtkmm/box.h>
-
 #include <memory>
 
-#include "platform/async/cancellation_scope.h"
+#include "app/screens/settings/profile_form_page.h"
 
 namespace Gtk {
-class ComboBoxText;
 class Label;
 }  // namespace Gtk
-
-namespace tessarel {
-class BusyButton;
-class FormField;
-namespace platform {
-class ProviderContainer;
-}  // namespace platform
-}  // namespace tessarel
 
 namespace cadix {
 
@@ -28,27 +17,24 @@ class CadixProfileEditor;
 // number and the description, filled once from the user signed in when it opens, and "Save Changes", off while it
 // saves or a country's defaults load. A save goes through the authentication controller and goes back. Named
 // "ProfileScreen". Main loop only; work that ends after the page went changes nothing.
-class CadixProfileScreen : public Gtk::Box {
+class CadixProfileScreen : public tessarel::ProfileFormPage {
  public:
   explicit CadixProfileScreen(tessarel::platform::ProviderContainer& container);
   ~CadixProfileScreen() override;
 
  private:
   void showUser();
-  void countryChanged();
-  void save();
-  void refreshSaveButton();
+  [[nodiscard]] std::optional<std::string> saveRefusal() const override;
+  [[nodiscard]] tessarel::platform::Future<void> sendProfile() override;
+  [[nodiscard]] tessarel::platform::Future<std::optional<tessarel::CountryDefaultsLoad>> chooseCountry(
+      tessarel::Country chosen, tessarel::platform::CancellationToken owner) override;
+  void countryDefaultsLoaded(const std::optional<tessarel::CountryDefaultsLoad>& load) override;
+  void callingCodeChosen(tessarel::CountryCallingCode code) override;
 
-  tessarel::platform::ProviderContainer& container_;
   std::shared_ptr<CadixProfileEditor> editor_;
-  bool saving_ = false;
   // Managed by the page.
   Gtk::Box* header_ = nullptr;
   Gtk::Label* userId_ = nullptr;
-  tessarel::FormField* taxNumber_ = nullptr;
-  Gtk::ComboBoxText* countryChoice_ = nullptr;
-  tessarel::BusyButton* saveButton_ = nullptr;
-  tessarel::platform::CancellationScope scope_;
 };
 
 }  // namespace cadix

@@ -1,24 +1,11 @@
 #pragma once
 
-#include <gtkmm/box.h>
-
 #include <memory>
 
-#include "platform/async/cancellation_scope.h"
-
-namespace Gtk {
-class ComboBoxText;
-}  // namespace Gtk
+#include "app/screens/settings/profile_form_page.h"
 
 namespace tessarel {
 
-namespace platform {
-class ProviderContainer;
-}  // namespace platform
-
-class BusyButton;
-class FormField;
-class PhoneNumberField;
 class ProfileEditor;
 
 // The page "/settings/profile": the signed-in user's own record under a header band in the accent colour, filled
@@ -26,28 +13,25 @@ class ProfileEditor;
 // save), address, postcode, tax number and settings, and description, saved through the authentication controller.
 // After a save it goes back, or to "/settings" with nothing to go back to. Named "ProfileScreen". Main loop only;
 // work that ends after the page went changes nothing.
-class ProfileScreen : public Gtk::Box {
+class ProfileScreen : public ProfileFormPage {
  public:
   explicit ProfileScreen(platform::ProviderContainer& container);
   ~ProfileScreen() override;
 
  private:
-  void countryChanged();
-  void save();
-  void refreshSaveButton();
+  [[nodiscard]] std::optional<std::string> saveRefusal() const override;
+  [[nodiscard]] platform::Future<void> sendProfile() override;
+  [[nodiscard]] platform::Future<std::optional<CountryDefaultsLoad>> chooseCountry(
+      Country chosen, platform::CancellationToken owner) override;
+  void countryDefaultsLoaded(const std::optional<CountryDefaultsLoad>& load) override;
+  void callingCodeChosen(CountryCallingCode code) override;
+  void phoneTyped() override;
   // The tax fields again with the hints of the loaded defaults, and the tax number's label.
   void refreshTaxParts();
 
-  platform::ProviderContainer& container_;
   std::shared_ptr<ProfileEditor> editor_;
-  bool saving_ = false;
-  bool loadingDefaults_ = false;
   // Managed by the page.
-  FormField* taxNumber_ = nullptr;
   Gtk::Box* taxSlot_ = nullptr;
-  Gtk::ComboBoxText* countryChoice_ = nullptr;
-  BusyButton* saveButton_ = nullptr;
-  platform::CancellationScope scope_;
 };
 
 }  // namespace tessarel

@@ -199,6 +199,39 @@ void addCompanyProfileFields(Gtk::Box& column, bool narrow, const CompanyFieldMa
   }
 }
 
+void addCompanyDescription(Gtk::Box& column, const std::string& text, bool editable,
+                           std::function<void(std::string)> onChanged) {
+  column.pack_start(*settingsTabLabel("Company Description", {.namedSize = "small", .weight = 600}), false, false);
+  Glib::RefPtr<Gtk::TextBuffer> description = Gtk::TextBuffer::create();
+  description->set_text(text);
+  // The buffer's own signal holds the slot, so a plain pointer to it stays valid as long as the slot.
+  description->signal_changed().connect(
+      [buffer = description.get(), onChanged = std::move(onChanged)] { onChanged(buffer->get_text()); });
+  column.pack_start(*companyTextArea(description, "company_field_description", 4,
+                                     "Describe your company and what services you provide...", editable),
+                    false, false);
+}
+
+Gtk::Widget* makeCompanyActions(CompanyActionsOptions options) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* actions =
+      Gtk::make_managed<Gtk::Box>(options.narrow ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto* saveButton = Gtk::make_managed<Gtk::Button>("Save Changes");
+  saveButton->set_name("company_settings_save");
+  saveButton->get_style_context()->add_class("suggested-action");
+  saveButton->set_sensitive(options.saveSensitive);
+  saveButton->signal_clicked().connect(std::move(options.onSave));
+  auto* deleteButton = Gtk::make_managed<Gtk::Button>();
+  deleteButton->add(*settingsTabLabel("Delete Company", {.color = theme.colorScheme.error}));
+  deleteButton->set_name("company_settings_delete");
+  deleteButton->set_relief(Gtk::RELIEF_NONE);
+  deleteButton->set_sensitive(options.deleteSensitive);
+  deleteButton->signal_clicked().connect(std::move(options.onDelete));
+  actions->pack_start(*saveButton, false, false);
+  actions->pack_start(*deleteButton, false, false);
+  return actions;
+}
+
 void openCreateCompanyDialog(Gtk::Widget& host, platform::CancellationScope& scope, std::weak_ptr<bool> hostShown,
                              CreateCompanyDialogOptions options) {
   if (!options.showSuccess) options.showSuccess = showSuccessToast;
@@ -289,6 +322,46 @@ void openCreateCompanyDialog(Gtk::Widget& host, platform::CancellationScope& sco
             });
         (void)co_await showing;
       }(host, scope, std::move(hostShown), std::move(options), state));
+}
+
+platform::Future<void> finishCompanySave(Gtk::Widget& host, std::weak_ptr<bool> hostShown,
+                                         platform::Future<std::shared_ptr<User>> saving, CompanyWriteSteps steps) {
+  if (!steps.showSuccess) steps.showSuccess = showSuccessToast;
+  if (!steps.showError) steps.showError = showErrorToast;
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
+  if (hostShown.expired()) co_return;
+  if (steps.settled) steps.settled();
+  if (failure) {
+    steps.showError(host, "Error saving changes: " + describeException(failure).text);
+  } else {
+    steps.showSuccess(host, "Company information updated successfully!");
+  }
+}
+
+platform::Future<void> deleteCompanyAfterAsking(Gtk::Widget& host, std::weak_ptr<bool> hostShown,
+                                                std::function<platform::Future<void>()> remove,
+                                                CompanyWriteSteps steps) {
+  if (!steps.showSuccess) steps.showSuccess = showSuccessToast;
+  if (!steps.showError) steps.showError = showErrorToast;
+  platform::Future<bool> asking = confirm(
+      host, ConfirmOptions{.title = "Delete Company",
+                           .message = "Are you sure you want to delete this company profile? This action cannot be "
+                                      "undone.",
+                           .confirmLabel = "Delete",
+                           .filledConfirm = true,
+                           .name = "delete_company"});
+  const bool yes = co_await asking;
+  if (hostShown.expired()) co_return;
+  if (steps.settled) steps.settled();
+  if (!yes) co_return;
+  platform::Future<void> deleting = remove();
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(deleting));
+  if (hostShown.expired()) co_return;
+  if (failure) {
+    steps.showError(host, "Error deleting company: " + describeException(failure).text);
+  } else {
+    steps.showSuccess(host, "Company deleted successfully");
+  }
 }
 
 }  // namespace tessarel

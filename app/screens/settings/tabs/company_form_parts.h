@@ -40,6 +40,22 @@ struct CompanyFields;
 // "Phone Number"), or one column in the narrow form; `makeField` builds each from its label and key.
 using CompanyFieldMaker = std::function<Gtk::Widget*(const std::string& label, std::string_view key)>;
 void addCompanyProfileFields(Gtk::Box& column, bool narrow, const CompanyFieldMaker& makeField);
+// "Company Description" over its four-line box "company_field_description" holding `text`. Each edit goes to
+// `onChanged`.
+void addCompanyDescription(Gtk::Box& column, const std::string& text, bool editable,
+                           std::function<void(std::string)> onChanged);
+
+struct CompanyActionsOptions {
+  bool narrow = false;
+  bool saveSensitive = true;
+  bool deleteSensitive = true;
+  std::function<void()> onSave;
+  std::function<void()> onDelete;
+};
+
+// The owner's row: "Save Changes" ("company_settings_save") and "Delete Company" ("company_settings_delete") in the
+// error colour, stacked in the narrow form.
+[[nodiscard]] Gtk::Widget* makeCompanyActions(CompanyActionsOptions options);
 
 // Sends a create: the trimmed name and the optional texts.
 using CompanyCreate = std::function<platform::Future<std::shared_ptr<User>>(std::string name, CompanyFields fields)>;
@@ -58,5 +74,24 @@ struct CreateCompanyDialogOptions {
 // `hostShown` expired or the dialog went, a reply changes nothing. Main loop only.
 void openCreateCompanyDialog(Gtk::Widget& host, platform::CancellationScope& scope, std::weak_ptr<bool> hostShown,
                              CreateCompanyDialogOptions options);
+
+struct CompanyWriteSteps {
+  // Called once the host's own step (the save, or the question before a delete) is over, while the host is shown.
+  std::function<void()> settled;
+  // The host's toasts; the application's by default.
+  CompanyToast showSuccess = nullptr;
+  CompanyToast showError = nullptr;
+};
+
+// Awaits a save of the company over `host`: "Company information updated successfully!" or "Error saving changes:
+// …". Once `hostShown` expired, the reply changes nothing.
+[[nodiscard]] platform::Future<void> finishCompanySave(Gtk::Widget& host, std::weak_ptr<bool> hostShown,
+                                                       platform::Future<std::shared_ptr<User>> saving,
+                                                       CompanyWriteSteps steps);
+// Asks "Delete Company" over `host` and, on "Delete", sends `remove`: "Company deleted successfully" or "Error
+// deleting company: …". Once `hostShown` expired, nothing more is sent or shown.
+[[nodiscard]] platform::Future<void> deleteCompanyAfterAsking(Gtk::Widget& host, std::weak_ptr<bool> hostShown,
+                                                              std::function<platform::Future<void>()> remove,
+                                                              CompanyWriteSteps steps);
 
 }  // namespace tessarel

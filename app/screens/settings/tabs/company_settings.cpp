@@ -1,11 +1,8 @@
 #include "app/screens/settings/tabs/company_settings.h"
 
-#include <gtkmm/button.h>
-#include <gtkmm/entry.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/textview.h>
 
 #include <utility>
 
@@ -27,7 +24,6 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
-#include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/tax_settings_fields.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -176,31 +172,15 @@ Gtk::Widget* CompanySettings::makeProfile(const Company& company) {
   };
   column->pack_start(*Gtk::make_managed<TaxSettingsFields>(std::move(tax)), false, false);
 
-  column->pack_start(*settingsTabLabel("Company Description", {.namedSize = "small", .weight = 600}), false, false);
-  Glib::RefPtr<Gtk::TextBuffer> description = Gtk::TextBuffer::create();
-  description->set_text(controller_->text("description"));
-  description->signal_changed().connect(
-      [this, description] { controller_->setText("description", description->get_text()); });
-  column->pack_start(*companyTextArea(description, "company_field_description", 4,
-                                      "Describe your company and what services you provide...", owner),
-                     false, false);
+  addCompanyDescription(*column, controller_->text("description"), owner,
+                        [this](std::string text) { controller_->setText("description", std::move(text)); });
 
   if (owner) {
-    auto* actions =
-        Gtk::make_managed<Gtk::Box>(layout_.narrow() ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL, 8);
-    auto* saveButton = Gtk::make_managed<Gtk::Button>("Save Changes");
-    saveButton->set_name("company_settings_save");
-    saveButton->get_style_context()->add_class("suggested-action");
-    saveButton->set_sensitive(!saving_);
-    saveButton->signal_clicked().connect([this, company] { save(company); });
-    auto* deleteButton = Gtk::make_managed<Gtk::Button>();
-    deleteButton->add(*settingsTabLabel("Delete Company", {.color = theme.colorScheme.error}));
-    deleteButton->set_name("company_settings_delete");
-    deleteButton->set_relief(Gtk::RELIEF_NONE);
-    deleteButton->signal_clicked().connect([this] { remove(); });
-    actions->pack_start(*saveButton, false, false);
-    actions->pack_start(*deleteButton, false, false);
-    column->pack_start(*actions, false, false);
+    column->pack_start(*makeCompanyActions({.narrow = layout_.narrow(),
+                                            .saveSensitive = !saving_,
+                                            .onSave = [this, company] { save(company); },
+                                            .onDelete = [this] { remove(); }}),
+                       false, false);
   }
   auto* card = Gtk::make_managed<ContentCard>(*column, theme);
   card->set_valign(Gtk::ALIGN_START);
@@ -221,42 +201,14 @@ void CompanySettings::save(const Company& company) {
   }
   saving_ = true;
   rebuildLater_.request();
-  platform::spawn(scope_, [](CompanySettings& self, Company company) -> platform::Future<void> {
-    std::weak_ptr<bool> shown = self.alive_;
-    platform::Future<Company> saving = self.controller_->save(std::move(company));
-    const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
-    if (shown.expired()) co_return;
-    self.saving_ = false;
-    self.rebuildLater_.request();
-    if (failure) {
-      showErrorToast(self, "Error saving changes: " + describeException(failure).text);
-    } else {
-      showSuccessToast(self, "Company information updated successfully!");
-    }
-  }(*this, company));
+  platform::spawn(scope_, finishCompanySave(*this, alive_, controller_->save(company), {.settled = [this] {
+                    saving_ = false;
+                    rebuildLater_.request();
+                  }}));
 }
 
 void CompanySettings::remove() {
-  platform::spawn(scope_, [](CompanySettings& self) -> platform::Future<void> {
-    std::weak_ptr<bool> shown = self.alive_;
-    platform::Future<bool> asking = confirm(
-        self, ConfirmOptions{.title = "Delete Company",
-                             .message = "Are you sure you want to delete this company profile? This action cannot "
-                                        "be undone.",
-                             .confirmLabel = "Delete",
-                             .filledConfirm = true,
-                             .name = "delete_company"});
-    const bool yes = co_await asking;
-    if (!yes || shown.expired()) co_return;
-    platform::Future<void> deleting = self.controller_->remove();
-    const std::exception_ptr failure = co_await platform::failureOf(std::move(deleting));
-    if (shown.expired()) co_return;
-    if (failure) {
-      showErrorToast(self, "Error deleting company: " + describeException(failure).text);
-    } else {
-      showSuccessToast(self, "Company deleted successfully");
-    }
-  }(*this));
+  platform::spawn(scope_, deleteCompanyAfterAsking(*this, alive_, [this] { return controller_->remove(); }, {}));
 }
 
 void CompanySettings::uploadLogo(const Company& company) {

@@ -1,8 +1,6 @@
 #include "hub/screens/settings/tabs/cadix_company_settings.h"
 
-#include <gtkmm/button.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/textbuffer.h>
 
 #include <utility>
 
@@ -20,7 +18,6 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/company_brand_logos_section.h"
-#include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace cadix {
@@ -129,32 +126,17 @@ Gtk::Widget* CadixCompanySettings::makeProfile(const Company& company) {
       *column, layout_.narrow(),
       [this, owner](const std::string& label, std::string_view key) { return makeField(label, key, owner); });
   column->pack_start(*makeField("Address", "address", owner), false, false);
-  column->pack_start(*settingsTabLabel("Company Description", {.namedSize = "small", .weight = 600}), false, false);
-  Glib::RefPtr<Gtk::TextBuffer> description = Gtk::TextBuffer::create();
-  description->set_text(controller_->text("description"));
-  description->signal_changed().connect(
-      [this, description] { controller_->setText("description", description->get_text()); });
-  column->pack_start(*tessarel::companyTextArea(description, "company_field_description", 4,
-                                                "Describe your company and what services you provide...", owner),
-                     false, false);
+  tessarel::addCompanyDescription(*column, controller_->text("description"), owner,
+                                  [this](std::string text) { controller_->setText("description", std::move(text)); });
 
   if (owner) {
-    auto* actions =
-        Gtk::make_managed<Gtk::Box>(layout_.narrow() ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL, 8);
-    auto* saveButton = Gtk::make_managed<Gtk::Button>("Save Changes");
-    saveButton->set_name("company_settings_save");
-    saveButton->get_style_context()->add_class("suggested-action");
-    saveButton->set_sensitive(!controller_->running(CompanyWrite::save));
-    saveButton->signal_clicked().connect([this, company] { save(company); });
-    auto* deleteButton = Gtk::make_managed<Gtk::Button>();
-    deleteButton->add(*settingsTabLabel("Delete Company", {.color = theme.colorScheme.error}));
-    deleteButton->set_name("company_settings_delete");
-    deleteButton->set_relief(Gtk::RELIEF_NONE);
-    deleteButton->set_sensitive(!askingDelete_ && !controller_->running(CompanyWrite::remove));
-    deleteButton->signal_clicked().connect([this] { remove(); });
-    actions->pack_start(*saveButton, false, false);
-    actions->pack_start(*deleteButton, false, false);
-    column->pack_start(*actions, false, false);
+    column->pack_start(
+        *tessarel::makeCompanyActions({.narrow = layout_.narrow(),
+                                       .saveSensitive = !controller_->running(CompanyWrite::save),
+                                       .deleteSensitive = !askingDelete_ && !controller_->running(CompanyWrite::remove),
+                                       .onSave = [this, company] { save(company); },
+                                       .onDelete = [this] { remove(); }}),
+        false, false);
   }
   auto* card = Gtk::make_managed<tessarel::ContentCard>(*column, theme);
   card->set_valign(Gtk::ALIGN_START);
@@ -167,45 +149,22 @@ void CadixCompanySettings::save(const Company& company) {
     showErrorToast(*this, *refusal);
     return;
   }
-  platform::spawn(scope_, [](CadixCompanySettings& self, platform::Future<Company> saving) -> platform::Future<void> {
-    std::weak_ptr<bool> shown = self.alive_;
-    const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
-    if (shown.expired()) co_return;
-    if (failure) {
-      showErrorToast(self, "Error saving changes: " + tessarel::describeException(failure).text);
-    } else {
-      showSuccessToast(self, "Company information updated successfully!");
-    }
-  }(*this, controller_->save(company)));
+  platform::spawn(scope_, tessarel::finishCompanySave(*this, alive_, controller_->save(company),
+                                                      {.showSuccess = showSuccessToast, .showError = showErrorToast}));
 }
 
 void CadixCompanySettings::remove() {
   if (askingDelete_ || controller_->running(CompanyWrite::remove)) return;
   askingDelete_ = true;
   rebuildLater_.request();
-  platform::spawn(scope_, [](CadixCompanySettings& self) -> platform::Future<void> {
-    std::weak_ptr<bool> shown = self.alive_;
-    platform::Future<bool> asking = tessarel::confirm(
-        self, tessarel::ConfirmOptions{.title = "Delete Company",
-                                       .message = "Are you sure you want to delete this company profile? This action "
-                                                  "cannot be undone.",
-                                       .confirmLabel = "Delete",
-                                       .filledConfirm = true,
-                                       .name = "delete_company"});
-    const bool yes = co_await asking;
-    if (shown.expired()) co_return;
-    self.askingDelete_ = false;
-    self.rebuildLater_.request();
-    if (!yes) co_return;
-    platform::Future<void> deleting = self.controller_->remove();
-    const std::exception_ptr failure = co_await platform::failureOf(std::move(deleting));
-    if (shown.expired()) co_return;
-    if (failure) {
-      showErrorToast(self, "Error deleting company: " + tessarel::describeException(failure).text);
-    } else {
-      showSuccessToast(self, "Company deleted successfully");
-    }
-  }(*this));
+  platform::spawn(scope_, tessarel::deleteCompanyAfterAsking(*this, alive_, [this] { return controller_->remove(); },
+                                                             {.settled =
+                                                                  [this] {
+                                                                    askingDelete_ = false;
+                                                                    rebuildLater_.request();
+                                                                  },
+                                                              .showSuccess = showSuccessToast,
+                                                              .showError = showErrorToast}));
 }
 
 }  // namespace cadix

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/screens/assessments/tender/widgets/viewers/file_viewer_error_state.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -33,21 +34,9 @@ DocxFileViewer::DocxFileViewer(std::shared_ptr<AssessmentFile> file)
   loadingBox_.pack_start(loadingText_, Gtk::PACK_SHRINK);
   content_.add(loadingBox_, "loading");
   error_.set_name("docx_file_viewer_error");
-  error_.set_valign(Gtk::ALIGN_CENTER);
   errorIcon_.set_name("docx_file_viewer_error_icon");
-  errorText_.set_name("docx_file_viewer_error_text");
-  errorText_.set_line_wrap(true);
-  errorText_.set_justify(Gtk::JUSTIFY_CENTER);
-  retry_.set_name("docx_file_viewer_retry");
-  auto* retryContent = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  retryContent->pack_start(*makeMaterialIcon("refresh", 18), Gtk::PACK_SHRINK);
-  retryContent->pack_start(*Gtk::make_managed<Gtk::Label>("Retry"), Gtk::PACK_SHRINK);
-  retry_.add(*retryContent);
-  retry_.set_halign(Gtk::ALIGN_CENTER);
-  retry_.signal_clicked().connect([this] { load(); });
-  error_.pack_start(errorIcon_, Gtk::PACK_SHRINK);
-  error_.pack_start(errorText_, Gtk::PACK_SHRINK);
-  error_.pack_start(retry_, Gtk::PACK_SHRINK);
+  buildFileViewerErrorState({.box = error_, .icon = errorIcon_, .text = errorText_, .retry = retry_},
+                            "docx_file_viewer", true, [this] { load(); });
   content_.add(error_, "error");
   followScreenTheme(*this, [this](const ThemeData& theme) {
     theme_ = theme;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/screens/assessments/tender/widgets/viewers/file_viewer_error_state.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -59,18 +60,8 @@ ImageFileViewer::ImageFileViewer(FileViewerItem item, std::function<void()> onMe
   undecodable_.pack_start(*Gtk::make_managed<Gtk::Label>("Unable to display image"), Gtk::PACK_SHRINK);
   content_.add(undecodable_, "undecodable");
 
-  error_.set_valign(Gtk::ALIGN_CENTER);
-  errorText_.set_name("image_file_viewer_error_text");
-  retry_.set_name("image_file_viewer_retry");
-  auto* retryContent = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  retryContent->pack_start(*makeMaterialIcon("refresh", 18), Gtk::PACK_SHRINK);
-  retryContent->pack_start(*Gtk::make_managed<Gtk::Label>("Retry"), Gtk::PACK_SHRINK);
-  retry_.add(*retryContent);
-  retry_.set_halign(Gtk::ALIGN_CENTER);
-  retry_.signal_clicked().connect([this] { load(); });
-  error_.pack_start(*errorIcon, Gtk::PACK_SHRINK);
-  error_.pack_start(errorText_, Gtk::PACK_SHRINK);
-  error_.pack_start(retry_, Gtk::PACK_SHRINK);
+  buildFileViewerErrorState({.box = error_, .icon = *errorIcon, .text = errorText_, .retry = retry_},
+                            "image_file_viewer", false, [this] { load(); });
   content_.add(error_, "error");
 
   followScreenTheme(*this, [undecodableIcon, errorIcon](const ThemeData& theme) {

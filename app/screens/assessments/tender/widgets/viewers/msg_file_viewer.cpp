@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "app/screens/assessments/tender/widgets/viewers/file_viewer_error_state.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
 #include "app/services/assessment_files/msg_preview_display.h"
 #include "app/services/file_viewer_reads.h"
@@ -60,20 +61,8 @@ MsgFileViewer::MsgFileViewer(std::string assessmentId, std::shared_ptr<Assessmen
   loadingBox_.pack_start(*Gtk::make_managed<Gtk::Label>("Loading email..."), Gtk::PACK_SHRINK);
   content_.add(loadingBox_, "loading");
 
-  error_.set_valign(Gtk::ALIGN_CENTER);
-  errorText_.set_name("msg_file_viewer_error_text");
-  errorText_.set_line_wrap(true);
-  errorText_.set_justify(Gtk::JUSTIFY_CENTER);
-  retry_.set_name("msg_file_viewer_retry");
-  auto* retryContent = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  retryContent->pack_start(*makeMaterialIcon("refresh", 18), Gtk::PACK_SHRINK);
-  retryContent->pack_start(*Gtk::make_managed<Gtk::Label>("Retry"), Gtk::PACK_SHRINK);
-  retry_.add(*retryContent);
-  retry_.set_halign(Gtk::ALIGN_CENTER);
-  retry_.signal_clicked().connect([this] { load(); });
-  error_.pack_start(errorIcon_, Gtk::PACK_SHRINK);
-  error_.pack_start(errorText_, Gtk::PACK_SHRINK);
-  error_.pack_start(retry_, Gtk::PACK_SHRINK);
+  buildFileViewerErrorState({.box = error_, .icon = errorIcon_, .text = errorText_, .retry = retry_}, "msg_file_viewer",
+                            true, [this] { load(); });
   content_.add(error_, "error");
 
   scroller_.set_name("msg_file_viewer_preview");
