@@ -74,10 +74,18 @@ X11Window describe(Display* display, Window window) {
   return result;
 }
 
+// Opened once and held until the process ends: when our connection is the display's last client, closing it makes
+// the X server reset, and a client connecting meanwhile (the application a test just started) is refused.
+Display* heldDisplay() {
+  static Display* display = nullptr;
+  if (display == nullptr) display = XOpenDisplay(nullptr);
+  return display;
+}
+
 // Runs `use` on a connection of our own to DISPLAY, with errors on it ignored; false when DISPLAY cannot be opened.
 template <class Use>
 bool withOwnDisplay(Use&& use) {
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = heldDisplay();
   if (display == nullptr) return false;
   ownDisplay = display;
   previousHandler = XSetErrorHandler(&ignoreOwnErrors);
@@ -86,7 +94,6 @@ bool withOwnDisplay(Use&& use) {
   XSetErrorHandler(previousHandler);
   previousHandler = nullptr;
   ownDisplay = nullptr;
-  XCloseDisplay(display);
   return true;
 }
 

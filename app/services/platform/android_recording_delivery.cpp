@@ -1,6 +1,6 @@
 #include "app/services/platform/android_recording_delivery.h"
 
-#include <exception>
+#include <utility>
 
 #include "platform/async/owned_work.h"
 
@@ -23,9 +23,10 @@ platform::Future<void> AndroidRecordingDelivery::holding(AndroidRecordingDeliver
     platform::Future<void> running = work();
     co_await running;
   }(std::move(work));
-  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (self->count_ > 0) --self->count_;
-  if (failure) std::rethrow_exception(failure);
+  platform::Future<void> settling = platform::whenSettled(std::move(attempt), [self] {
+    if (self->count_ > 0) --self->count_;
+  });
+  co_await settling;
 }
 
 }  // namespace tessarel

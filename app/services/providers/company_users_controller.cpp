@@ -136,10 +136,11 @@ platform::Future<void> CompanyUsersController::loading(Self self) {
       self->notifyChanged();
     }
   }(self);
-  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  self->loading_ = false;
-  self->notifyChanged();
-  if (failure) std::rethrow_exception(failure);
+  platform::Future<void> settling = platform::whenSettled(std::move(attempt), [self] {
+    self->loading_ = false;
+    self->notifyChanged();
+  });
+  co_await settling;
 }
 
 platform::Future<void> CompanyUsersController::updating(Self self, CompanyUsersController::Member member, Role role) {

@@ -100,21 +100,17 @@ platform::Future<RecordBundle> build(RecordItem record, RecordAudioFetch fetch) 
 }
 
 platform::Future<bool> download(platform::FileSelectorClient* selector, RecordItem record, RecordAudioFetch fetch) {
-  std::exception_ptr failure;
+  platform::Future<RecordBundle> building = build(std::move(record), std::move(fetch));
+  std::exception_ptr failure = co_await platform::failureOf(building, platform::Cancellation::returned);
   bool saved = false;
-  std::optional<std::filesystem::path> made;
-  try {
-    platform::Future<RecordBundle> building = build(std::move(record), std::move(fetch));
-    const RecordBundle bundle = co_await building;
-    made = bundle.file;
+  if (!failure) {
+    // Once made, the bundle is removed whether or not the user saved it.
+    const RecordBundle bundle = building.get();
     platform::Future<bool> saving = triggerBrowserDownload(*selector, bundle.file, bundle.fileName, "application/zip");
-    saved = co_await saving;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (made) {
-    platform::Future<bool> removing = removeRecordBundleFile(*made);
+    failure = co_await platform::failureOf(saving, platform::Cancellation::returned);
+    platform::Future<bool> removing = removeRecordBundleFile(bundle.file);
     (void)co_await removing;
+    if (!failure) saved = saving.get();
   }
   if (failure) {
     if (!platform::isCancellation(failure)) logError(kRecordBundleFailedLog + describeException(failure).text);

@@ -475,7 +475,8 @@ TEST_F(CadixFilesSignedInTest, EmptyAndBrokenFilesShowTheirPreviewsOwnTexts) {
 
 TEST_F(CadixFilesSignedInTest, StoredHtmlShowsInTheSandboxedFrame) {
   preview(seeded("ufile-pv-03"));
-  auto* view = findAs<HtmlSummaryView>("file_preview_html_view");
+  // The view comes once the file's bytes have loaded.
+  auto* view = dynamic_cast<HtmlSummaryView*>(&shown("file_preview_html_view"));
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(runLoopUntil([&] { return view->interactive() && view->interactive()->webView(); }, kBound));
   platform::WebView* web = view->interactive()->webView();
