@@ -206,17 +206,17 @@ void AssessmentFilesContent::uploadDropped(std::vector<std::string> paths) {
 platform::Future<void> AssessmentFilesContent::upload(std::vector<PlatformFile> files, std::string failureLog) {
   const platform::CancellationToken alive = scope_.token();
   setBusy(true);
-  AssessmentFilesUploads uploads;
-  try {
-    platform::Future<AssessmentFilesUploads> uploading = uploadFilesToAssessment(
-        container_.read(platform::containerRefProvider), assessmentId_, std::move(files), alive, std::move(failureLog));
-    uploads = co_await uploading;
-  } catch (...) {
-    if (alive.isCancelled()) co_return;
-    uploads.lastError = describeException(std::current_exception()).text;
-  }
+  platform::Future<AssessmentFilesUploads> uploading = uploadFilesToAssessment(
+      container_.read(platform::containerRefProvider), assessmentId_, std::move(files), alive, std::move(failureLog));
+  const std::exception_ptr failure = co_await platform::failureOf(uploading, platform::Cancellation::returned);
   if (alive.isCancelled()) co_return;
   setBusy(false);
+  AssessmentFilesUploads uploads;
+  if (failure) {
+    uploads.lastError = describeException(failure).text;
+  } else {
+    uploads = uploading.get();
+  }
   for (const auto& [level, message] : assessmentChatUploadToasts(uploads.uploaded, uploads.lastError)) {
     say(message, level == ChatNotifyLevel::error);
   }

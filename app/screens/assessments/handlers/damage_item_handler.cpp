@@ -8,6 +8,8 @@
 #include "app/services/providers/assessment_detail_providers.h"
 #include "app/services/providers/workspace_requests.h"
 #include "app/widgets/context_extensions.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/assessment_image.h"
@@ -62,32 +64,34 @@ platform::Future<void> DamageItemHandler::saveWithFeedback(WorkspaceScreenContex
                                                            Json patch) {
   // Closes in every outcome, also when the screen went meanwhile.
   ProgressDialog progress = DialogHandler::showLoadingDialog(context, "Saving changes...", "Updating Damage Item");
-  const auto detail = assessmentDetailControllerProvider(assessmentId);
-  try {
+  platform::Future<void> updating = [](WorkspaceScreenContext context, platform::ProviderContainer& container,
+                                       std::string assessmentId, std::shared_ptr<DamageItem> item,
+                                       Json patch) -> platform::Future<void> {
+    const auto detail = assessmentDetailControllerProvider(assessmentId);
     platform::Future<DamageItem> updating =
         workspace_requests::updateDamageItem(container, item->id.value_or(""), std::move(patch));
     co_await updating;
     if (!context.mounted()) co_return;
-    if (std::shared_ptr<AssessmentImage> image = container.read(detail).selectedImage) {
-      // The reload clears the selected damage item.
-      platform::Future<void> reloading = container.notifier(detail).selectImage(image, true);
-      co_await reloading;
-      if (!context.mounted()) co_return;
-      std::shared_ptr<DamageItem> reselected = item;
-      for (const auto& candidate : container.read(detail).damageItems) {
-        if (candidate && candidate->id == item->id) reselected = candidate;
-      }
-      container.notifier(detail).selectDamageItem(std::move(reselected));
+    std::shared_ptr<AssessmentImage> image = container.read(detail).selectedImage;
+    if (!image) co_return;
+    // The reload clears the selected damage item.
+    platform::Future<void> reloading = container.notifier(detail).selectImage(image, true);
+    co_await reloading;
+    if (!context.mounted()) co_return;
+    std::shared_ptr<DamageItem> reselected = item;
+    for (const auto& candidate : container.read(detail).damageItems) {
+      if (candidate && candidate->id == item->id) reselected = candidate;
     }
-    progress.close();
+    container.notifier(detail).selectDamageItem(std::move(reselected));
+  }(context, container, std::move(assessmentId), std::move(item), std::move(patch));
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(updating), platform::Cancellation::returned);
+  progress.close();
+  if (platform::isCancellation(failure) || !context.mounted()) co_return;
+  if (!failure) {
     showInfoToast(*context.screen, "Damage item updated successfully");
-  } catch (const platform::CancelledError&) {
     co_return;
-  } catch (...) {
-    const std::string text = describeException(std::current_exception()).text;
-    progress.close();
-    if (context.mounted()) showErrorToast(*context.screen, "Error updating damage item: " + text);
   }
+  showErrorToast(*context.screen, "Error updating damage item: " + describeException(failure).text);
 }
 
 }  // namespace tessarel

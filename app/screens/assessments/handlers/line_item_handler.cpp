@@ -13,6 +13,7 @@
 #include "app/services/providers/signed_in_user_provider.h"
 #include "app/services/providers/workspace_requests.h"
 #include "app/widgets/context_extensions.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
@@ -81,8 +82,10 @@ platform::Future<void> LineItemHandler::create(WorkspaceScreenContext context, p
   // Closes in every outcome, also when the screen went meanwhile.
   ProgressDialog progress = DialogHandler::showLoadingDialog(
       context, parent ? "Creating child line item..." : "Creating line item...", "Creating Scope of Work");
-  const auto detail = assessmentDetailControllerProvider(assessmentId);
-  try {
+  platform::Future<void> creating = [](WorkspaceScreenContext context, platform::ProviderContainer& container,
+                                       std::string assessmentId, LineItem item,
+                                       std::shared_ptr<LineItem> parent) -> platform::Future<void> {
+    const auto detail = assessmentDetailControllerProvider(assessmentId);
     const std::shared_ptr<AssessmentImage> image = container.read(detail).selectedImage;
     if (!image) throw platform::StateError("No image selected");
     const std::shared_ptr<User> user = container.read(signedInUserProvider);
@@ -97,18 +100,21 @@ platform::Future<void> LineItemHandler::create(WorkspaceScreenContext context, p
     if (!context.mounted()) co_return;
     platform::Future<void> reloading = container.notifier(detail).selectImage(image, true);
     co_await reloading;
+  }(context, container, std::move(assessmentId), item, std::move(parent));
+  const std::exception_ptr failure =
+      co_await platform::failureOf(std::move(creating), platform::Cancellation::returned);
+  if (platform::isCancellation(failure)) co_return;
+  if (!failure) {
     progress.close();
     if (context.mounted()) {
       showInfoToast(*context.screen, "Scope of work " + quoted(item.description) + " created successfully");
     }
-  } catch (const platform::CancelledError&) {
     co_return;
-  } catch (...) {
-    const std::string text = describeException(std::current_exception()).text;
-    logError("Error creating line item: " + text);
-    progress.close();
-    if (context.mounted()) showErrorToast(*context.screen, "Error creating line item: " + text);
   }
+  const std::string text = describeException(failure).text;
+  logError("Error creating line item: " + text);
+  progress.close();
+  if (context.mounted()) showErrorToast(*context.screen, "Error creating line item: " + text);
 }
 
 platform::Future<void> LineItemHandler::update(WorkspaceScreenContext context, platform::ProviderContainer& container,
@@ -133,25 +139,27 @@ platform::Future<void> LineItemHandler::remove(WorkspaceScreenContext context, p
   if (!co_await asking) co_return;
   ProgressDialog progress =
       DialogHandler::showLoadingDialog(context, "Deleting line item...", "Deleting Scope of Work");
-  const auto detail = assessmentDetailControllerProvider(assessmentId);
-  try {
+  platform::Future<void> deleting = [](WorkspaceScreenContext context, platform::ProviderContainer& container,
+                                       std::string assessmentId,
+                                       std::shared_ptr<LineItem> item) -> platform::Future<void> {
+    const auto detail = assessmentDetailControllerProvider(assessmentId);
     platform::Future<void> deleting = workspace_requests::deleteLineItem(container, item->id.value_or(""));
     co_await deleting;
     const std::shared_ptr<AssessmentImage> image = container.read(detail).selectedImage;
     notifyLineItemsChanged(container, {.assessmentId = assessmentId, .assessmentLists = true});
-    if (image && context.mounted()) {
-      platform::Future<void> reloading = container.notifier(detail).selectImage(image, true);
-      co_await reloading;
-    }
-    progress.close();
-    if (context.mounted()) showInfoToast(*context.screen, "Line item deleted successfully");
-  } catch (const platform::CancelledError&) {
+    if (!image || !context.mounted()) co_return;
+    platform::Future<void> reloading = container.notifier(detail).selectImage(image, true);
+    co_await reloading;
+  }(context, container, std::move(assessmentId), std::move(item));
+  const std::exception_ptr failure =
+      co_await platform::failureOf(std::move(deleting), platform::Cancellation::returned);
+  progress.close();
+  if (platform::isCancellation(failure) || !context.mounted()) co_return;
+  if (!failure) {
+    showInfoToast(*context.screen, "Line item deleted successfully");
     co_return;
-  } catch (...) {
-    const std::string text = describeException(std::current_exception()).text;
-    progress.close();
-    if (context.mounted()) showErrorToast(*context.screen, "Error deleting line item: " + text);
   }
+  showErrorToast(*context.screen, "Error deleting line item: " + describeException(failure).text);
 }
 
 }  // namespace tessarel

@@ -1,8 +1,11 @@
 #include "shared/src/api/records/property_api.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
+#include "platform/async/owned_work.h"
 #include "platform/http/http_transport.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/go_api_url.h"
@@ -63,9 +66,9 @@ platform::Future<void> PropertyApi::deleteUser(Property& property, User user) {
     if (holdsUser(member, user)) pending.push_back(member);
   }
   if (pending.empty()) co_return;
-  std::exception_ptr failure;
-  std::vector<std::shared_ptr<UserRole>> deleted;
-  try {
+  using Roles = std::vector<std::shared_ptr<UserRole>>;
+  auto deleted = std::make_shared<Roles>();
+  platform::Future<void> deleting = [](Roles pending, std::shared_ptr<Roles> deleted) -> platform::Future<void> {
     platform::Future<std::shared_ptr<HttpClientWrapper>> reading = readGlobalHttpClient();
     const std::shared_ptr<HttpClientWrapper> client = co_await reading;
     for (const auto& member : pending) {
@@ -73,15 +76,16 @@ platform::Future<void> PropertyApi::deleteUser(Property& property, User user) {
           client->sendOnce(jsonRequest("DELETE", memberRoleUrl(*member)));
       const platform::HttpRawResponse response = co_await sending;
       requireSuccess(response, "remove property user");
-      deleted.push_back(member);
+      deleted->push_back(member);
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  std::erase_if(property.userRoles, [&deleted](const auto& member) {
-    return std::find(deleted.begin(), deleted.end(), member) != deleted.end();
+  }(std::move(pending), deleted);
+  // The roles already deleted leave the property also when a later one fails.
+  platform::Future<void> settling = platform::whenSettled(std::move(deleting), [&property, deleted] {
+    std::erase_if(property.userRoles, [&deleted](const auto& member) {
+      return std::find(deleted->begin(), deleted->end(), member) != deleted->end();
+    });
   });
-  if (failure) std::rethrow_exception(failure);
+  co_await settling;
 }
 
 }  // namespace tessarel

@@ -99,9 +99,10 @@ Future<void> BoardTriggers::loadingMore(Self self, platform::Ref ref, TriggerSco
       notifier->setState(BoardTriggersValue::data(list.copyWith(std::move(triggers), page.nextCursor, page.truncated)));
     }
   }(self, std::move(ref), std::move(scope), std::move(cursor));
-  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (auto notifier = self.lock()) notifier->loadingMore_ = false;
-  if (failure) std::rethrow_exception(failure);
+  Future<void> settling = platform::whenSettled(std::move(attempt), [self] {
+    if (auto notifier = self.lock()) notifier->loadingMore_ = false;
+  });
+  co_await settling;
 }
 
 Future<BoardTrigger> BoardTriggers::create(TriggerCadence cadence, std::string prompt) {

@@ -8,6 +8,7 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
 #include "app/screens/assessments/widgets/measurement_views/link_annotation_dialog.h"
 #include "app/services/providers/assessment_line_items.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
@@ -149,17 +150,12 @@ platform::Future<void> AnnotationListItem::deleteAnnotation() {
   AnnotationListItem* self = this;
   deleting_ = true;
   for (Gtk::Widget* child : actions_.get_children()) child->set_sensitive(false);
-  try {
-    platform::Future<void> deleting = params_.onDelete(params_.entry.annotation);
-    co_await deleting;
-  } catch (const platform::CancelledError&) {
-    co_return;
-  } catch (...) {
-    // A row gone meanwhile says nothing more of its delete.
-    if (gone.isCancelled()) co_return;
-    logError("Delete annotation failed: " + describeException(std::current_exception()).text);
-  }
-  if (gone.isCancelled()) co_return;
+  platform::Future<void> deleting = params_.onDelete(params_.entry.annotation);
+  const std::exception_ptr failure =
+      co_await platform::failureOf(std::move(deleting), platform::Cancellation::returned);
+  // A row gone meanwhile says nothing more of its delete.
+  if (platform::isCancellation(failure) || gone.isCancelled()) co_return;
+  if (failure) logError("Delete annotation failed: " + describeException(failure).text);
   self->deleting_ = false;
   self->confirmingDelete_ = false;
   self->rebuildActions();

@@ -16,6 +16,7 @@
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/workspace_requests.h"
 #include "app/widgets/context_extensions.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
@@ -174,18 +175,16 @@ class MeasurementLinksCard : public DecoratedBox {
     MeasurementLinksCard* self = this;
     // Only the buttons change here: the row of the pressed button stays while its click is being handled.
     setBusy(true);
-    try {
-      platform::Future<bool> unlinking =
-          workspace_requests::setLineItemAnnotationLink(container_, lineItemId_, ref.annotationId, false);
-      co_await unlinking;
-      if (gone.isCancelled()) co_return;
+    platform::Future<bool> unlinking =
+        workspace_requests::setLineItemAnnotationLink(container_, lineItemId_, ref.annotationId, false);
+    const std::exception_ptr failure =
+        co_await platform::failureOf(std::move(unlinking), platform::Cancellation::returned);
+    if (platform::isCancellation(failure) || gone.isCancelled()) co_return;
+    if (failure) {
+      showErrorToast(*self, "Unlink failed: " + describeException(failure).text);
+    } else {
       showSuccessToast(*self, "Annotation unlinked");
       notifyLineItemsChanged(self->container_, {.assessmentId = self->assessmentId_});
-    } catch (const platform::CancelledError&) {
-      co_return;
-    } catch (...) {
-      if (gone.isCancelled()) co_return;
-      showErrorToast(*self, "Unlink failed: " + describeException(std::current_exception()).text);
     }
     self->setBusy(false);
   }

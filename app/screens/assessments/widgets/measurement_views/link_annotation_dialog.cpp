@@ -8,6 +8,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -17,6 +18,8 @@
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/workspace_requests.h"
 #include "app/widgets/context_extensions.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
@@ -228,41 +231,37 @@ platform::Future<void> showLinkAnnotationDialog(std::string annotationId, std::s
   const platform::CancellationToken gone = platform::widgetScope(context).token();
   platform::ProviderContainer* held = &container;
   Gtk::Widget* shownIn = &context;
-  Items allItems;
-  try {
-    platform::Future<LineItemsGroupedData> loading = held->future(assessmentLineItemsProvider(assessmentId));
-    allItems = (co_await loading).allItems;
-  } catch (const platform::CancelledError&) {
-    co_return;
-  } catch (...) {
-    if (!gone.isCancelled()) {
-      showErrorToast(*shownIn, "Failed to load line items: " + describeException(std::current_exception()).text);
-    }
+  platform::Future<LineItemsGroupedData> loading = held->future(assessmentLineItemsProvider(assessmentId));
+  const std::exception_ptr loadFailure = co_await platform::failureOf(loading, platform::Cancellation::returned);
+  if (platform::isCancellation(loadFailure) || gone.isCancelled()) co_return;
+  if (loadFailure) {
+    showErrorToast(*shownIn, "Failed to load line items: " + describeException(loadFailure).text);
     co_return;
   }
-  if (gone.isCancelled()) co_return;
+  Items allItems = loading.get().allItems;
   Items linked = linkedLineItemsForAnnotation(annotationId, allItems);
   platform::Future<std::optional<LinkAnnotationResult>> asking =
       showLinkAnnotationPicker(*shownIn, std::move(allItems), std::move(linked));
   const std::optional<LinkAnnotationResult> picked = co_await asking;
   if (!picked || gone.isCancelled()) co_return;
-  try {
-    platform::Future<bool> changing =
-        workspace_requests::setLineItemAnnotationLink(*held, picked->lineItemId, annotationId, picked->link);
-    co_await changing;
+  platform::Future<void> changing = [](platform::ProviderContainer* held, Gtk::Widget* shownIn,
+                                       platform::CancellationToken gone, LinkAnnotationResult picked,
+                                       std::string annotationId, std::string assessmentId,
+                                       std::function<platform::Future<void>()> onChanged) -> platform::Future<void> {
+    platform::Future<bool> linking =
+        workspace_requests::setLineItemAnnotationLink(*held, picked.lineItemId, annotationId, picked.link);
+    co_await linking;
     if (gone.isCancelled()) co_return;
-    showSuccessToast(*shownIn, picked->link ? "Annotation linked to line item" : "Annotation unlinked");
+    showSuccessToast(*shownIn, picked.link ? "Annotation linked to line item" : "Annotation unlinked");
     notifyLineItemsChanged(*held, {.assessmentId = assessmentId});
-    if (onChanged) {
-      platform::Future<void> changed = onChanged();
-      co_await changed;
-    }
-  } catch (const platform::CancelledError&) {
-  } catch (...) {
-    if (!gone.isCancelled()) {
-      showErrorToast(*shownIn, "Link operation failed: " + describeException(std::current_exception()).text);
-    }
-  }
+    if (!onChanged) co_return;
+    platform::Future<void> changed = onChanged();
+    co_await changed;
+  }(held, shownIn, gone, *picked, std::move(annotationId), std::move(assessmentId), std::move(onChanged));
+  const std::exception_ptr failure =
+      co_await platform::failureOf(std::move(changing), platform::Cancellation::returned);
+  if (!failure || platform::isCancellation(failure) || gone.isCancelled()) co_return;
+  showErrorToast(*shownIn, "Link operation failed: " + describeException(failure).text);
 }
 
 }  // namespace tessarel

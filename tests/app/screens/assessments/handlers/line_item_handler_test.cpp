@@ -188,6 +188,18 @@ TEST_F(LineItemHandlerTest, OnlyTheConfirmingAnswerDeletes) {
   EXPECT_FALSE(find("progress_dialog_card"));
 }
 
+TEST_F(LineItemHandlerTest, AFailedDeleteClosesTheProgressSaysSoAndEndsForTheCaller) {
+  backend_.respond("DELETE", kDeletePath, 400, R"({"error":"no"})");
+  const std::size_t reloads = requestsTo("GET", kDamageItemsPath);
+  platform::Future<void> deleting = handler().deleteLineItem(treeItem("l1"));
+  ASSERT_TRUE(press("delete_scope_of_work_confirm"));
+  complete(std::move(deleting));
+  EXPECT_EQ(requestsTo("DELETE", kDeletePath), 1U);
+  EXPECT_EQ(requestsTo("GET", kDamageItemsPath), reloads) << "nothing deleted, nothing to reload";
+  EXPECT_EQ(toast().rfind("Error deleting line item: ", 0), 0U) << toast();
+  EXPECT_FALSE(find("progress_dialog_card"));
+}
+
 TEST_F(LineItemHandlerTest, TheDeleteQuestionNamesTheDescriptionOrThisItem) {
   platform::Future<void> deleting = handler().deleteLineItem(treeItem("l1"));
   ASSERT_TRUE(runLoopUntil([&] { return find("delete_scope_of_work_card") != nullptr; }));

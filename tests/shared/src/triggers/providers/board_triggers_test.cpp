@@ -131,6 +131,20 @@ TEST_F(BoardTriggersTest, LoadMoreAppendsTheNextPageOnceAndNothingWithoutACursor
   EXPECT_EQ(backend_.requests().size(), 1U) << "an empty cursor loads nothing, truncated or not";
 }
 
+TEST_F(BoardTriggersTest, AFailedLoadMorePassesItsErrorOnKeepsTheListAndTheNextOneSendsAgain) {
+  answer("GET", "/go-api/triggers", pageJson({"t1"}, "c2", true));
+  BoardTriggers& triggers = watched(board_);
+  (void)loaded(board_);
+  answer("GET", "/go-api/triggers", "{}", 400);
+  backend_.clearRequests();
+  EXPECT_THROW(runUntilComplete(triggers.loadMore()), ApiError);
+  EXPECT_EQ(idsOf(loaded(board_)), "t1");
+  answer("GET", "/go-api/triggers", pageJson({"t2"}, "", true));
+  runUntilComplete(triggers.loadMore());
+  EXPECT_EQ(backend_.requests().size(), 2U) << "the failed page no longer counts as loading";
+  EXPECT_EQ(idsOf(loaded(board_)), "t1 t2");
+}
+
 TEST_F(BoardTriggersTest, APauseConfirmedDuringARefreshShowsThePreviousListWithTheChange) {
   answer("GET", "/go-api/triggers", pageJson({"t1", "t2"}));
   BoardTriggers& triggers = watched(board_);

@@ -5,6 +5,7 @@
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
 #include "app/services/assessment_files/audio_preview_file.h"
 #include "app/services/assessment_files/file_viewer_dispatch.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
 #include "shared/src/files/error_text.h"
@@ -122,23 +123,28 @@ void AudioFileViewer::load() {
 
 platform::Future<void> AudioFileViewer::run(AudioFileViewer* self, platform::CancellationToken token,
                                             FileViewerItem item, std::uint64_t generation) {
-  std::filesystem::path written;
-  try {
+  // Writes nothing (an empty path) once the item is no longer shown.
+  platform::Future<std::filesystem::path> writing =
+      [](AudioFileViewer* self, platform::CancellationToken token, FileViewerItem item,
+         std::uint64_t generation) -> platform::Future<std::filesystem::path> {
     platform::Future<std::shared_ptr<const FileViewerItem::Bytes>> fetching = item.loadBytes();
     std::shared_ptr<const FileViewerItem::Bytes> bytes = co_await fetching;
-    if (token.isCancelled() || self->generation_ != generation) co_return;
+    if (token.isCancelled() || self->generation_ != generation) co_return std::filesystem::path();
     platform::Future<std::filesystem::path> writing =
         platform::runOnWorker(&writeJob, WriteJob{item.id, FileViewerDispatch::audioExtension(item), bytes});
-    written = co_await writing;
-  } catch (const platform::CancelledError&) {
-    co_return;
-  } catch (...) {
+    std::filesystem::path written = co_await writing;
+    co_return written;
+  }(self, token, std::move(item), generation);
+  const std::exception_ptr failure = co_await platform::failureOf(writing, platform::Cancellation::returned);
+  if (platform::isCancellation(failure)) co_return;
+  if (failure) {
     if (token.isCancelled() || self->generation_ != generation) co_return;
     self->loading_ = false;
-    self->errorText_->set_text("Failed to load audio: " + errorText(std::current_exception()));
+    self->errorText_->set_text("Failed to load audio: " + errorText(failure));
     self->playerArea_->set_visible_child("error");
     co_return;
   }
+  const std::filesystem::path written = writing.get();
   if (token.isCancelled() || self->generation_ != generation) {
     // Written for an item no longer shown (or a viewer that went): nothing will play it.
     AudioPreviewFile::remove(written);
