@@ -219,6 +219,7 @@ void ChatMarkdownBody::showTail(std::string_view part, std::size_t offset, bool 
     chunk->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
     chunk->set_xalign(0);
     chunk->set_halign(Gtk::ALIGN_FILL);
+    chunk->set_width_chars(kTailMinimumChars);
     tail_->pack_start(*chunk, false, false);
     chunk->show();
     tailChunks_.push_back(chunk);
