@@ -122,23 +122,26 @@ TEST_F(ChatMarkdownBodyTest, AStreamedLineWithoutBlanksIsCutBetweenCharacters) {
   EXPECT_GT(body.streamingTail().size(), 4U);
 }
 
-// A piece's minimum width is a few characters whatever it holds, so the bubble may narrow and the piece wraps, a
-// long word between its characters.
-TEST_F(ChatMarkdownBodyTest, AStreamedPieceAsksForTheSameNarrowMinimumWhateverItsText) {
+// A block's or a streamed piece's minimum width is a few characters whatever it holds, so the bubble may narrow
+// and the text wraps, a long word between its characters.
+TEST_F(ChatMarkdownBodyTest, ABlockOrAStreamedPieceAsksForTheSameNarrowMinimumWhateverItHolds) {
   const std::string cases[] = {"short", std::string(1500, 'w'), "many words of prose, " + std::string(900, 'p'),
                                "**bold** and `code` " + std::string(300, 'c')};
   int firstMinimum = -1;
-  for (const std::string& text : cases) {
-    ChatMarkdownBody body(nullptr, true);
-    body.setMarkdown(text);
-    ASSERT_EQ(body.streamingTail().size(), 1U) << text.size();
-    int minimum = 0;
-    int natural = 0;
-    body.streamingTail().front()->get_preferred_width(minimum, natural);
-    if (firstMinimum < 0) firstMinimum = minimum;
-    EXPECT_GT(minimum, 0);
-    EXPECT_EQ(minimum, firstMinimum) << text.size();
-    if (text.size() > 100) EXPECT_LT(minimum * 10, natural) << text.size();
+  for (const bool streaming : {false, true}) {
+    for (const std::string& text : cases) {
+      ChatMarkdownBody body(nullptr, streaming);
+      body.setMarkdown(text);
+      const std::vector<Gtk::Label*>& labels = streaming ? body.streamingTail() : body.blockLabels();
+      ASSERT_EQ(labels.size(), 1U) << text.size();
+      int minimum = 0;
+      int natural = 0;
+      labels.front()->get_preferred_width(minimum, natural);
+      if (firstMinimum < 0) firstMinimum = minimum;
+      EXPECT_GT(minimum, 0);
+      EXPECT_EQ(minimum, firstMinimum) << streaming << " " << text.size();
+      if (text.size() > 100) EXPECT_LT(minimum * 10, natural) << streaming << " " << text.size();
+    }
   }
 }
 
