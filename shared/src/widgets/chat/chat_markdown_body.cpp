@@ -156,6 +156,7 @@ ChatMarkdownBody::Block ChatMarkdownBody::makeBlock(bool isCode) {
   block.label->set_xalign(0);
   block.label->set_halign(Gtk::ALIGN_FILL);
   block.label->set_name("chat_markdown_block");
+  block.label->set_width_chars(kMinimumWidthChars);
   block.label->signal_activate_link().connect(
       [this, label = block.label](const Glib::ustring& uri) {
         const std::string target = uri;
@@ -219,6 +220,7 @@ void ChatMarkdownBody::showTail(std::string_view part, std::size_t offset, bool 
     chunk->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
     chunk->set_xalign(0);
     chunk->set_halign(Gtk::ALIGN_FILL);
+    chunk->set_width_chars(kMinimumWidthChars);
     tail_->pack_start(*chunk, false, false);
     chunk->show();
     tailChunks_.push_back(chunk);

@@ -31,6 +31,10 @@ class ChatMarkdownBody : public Gtk::Box {
   // A piece of the unfinished block laid out again while it grows. It ends at a line break or a blank where there
   // is one, so a very long line shows broken there until its block is finished.
   static constexpr std::size_t kTailChunkBytes = 2048;
+  // The narrowest a block or a piece asks to be. Without a width in characters a wrapped label finds its minimum
+  // by laying its text out at width zero, a line for every character, several times a frame: most of the work of
+  // a frame that finishes blocks or grows the tail.
+  static constexpr int kMinimumWidthChars = 10;
 
   explicit ChatMarkdownBody(CitationHandler onCitation = {}, bool streaming = false);
 

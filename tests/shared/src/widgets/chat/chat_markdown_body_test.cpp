@@ -122,6 +122,29 @@ TEST_F(ChatMarkdownBodyTest, AStreamedLineWithoutBlanksIsCutBetweenCharacters) {
   EXPECT_GT(body.streamingTail().size(), 4U);
 }
 
+// A block's or a streamed piece's minimum width is a few characters whatever it holds, so the bubble may narrow
+// and the text wraps, a long word between its characters.
+TEST_F(ChatMarkdownBodyTest, ABlockOrAStreamedPieceAsksForTheSameNarrowMinimumWhateverItHolds) {
+  const std::string cases[] = {"short", std::string(1500, 'w'), "many words of prose, " + std::string(900, 'p'),
+                               "**bold** and `code` " + std::string(300, 'c')};
+  int firstMinimum = -1;
+  for (const bool streaming : {false, true}) {
+    for (const std::string& text : cases) {
+      ChatMarkdownBody body(nullptr, streaming);
+      body.setMarkdown(text);
+      const std::vector<Gtk::Label*>& labels = streaming ? body.streamingTail() : body.blockLabels();
+      ASSERT_EQ(labels.size(), 1U) << text.size();
+      int minimum = 0;
+      int natural = 0;
+      labels.front()->get_preferred_width(minimum, natural);
+      if (firstMinimum < 0) firstMinimum = minimum;
+      EXPECT_GT(minimum, 0);
+      EXPECT_EQ(minimum, firstMinimum) << streaming << " " << text.size();
+      if (text.size() > 100) EXPECT_LT(minimum * 10, natural) << streaming << " " << text.size();
+    }
+  }
+}
+
 TEST_F(ChatMarkdownBodyTest, CitationLinksReachTheHandlerWithTheirTextAndOtherSchemesOpenNothing) {
   const std::string citation = "citation:?type=assessment_file&file=file-1001-1&page=1";
   body_.setMarkdown("Per [Insurer instructions, p. 1](" + citation + ") and [run](file:///bin/sh).");
