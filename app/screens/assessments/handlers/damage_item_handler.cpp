@@ -84,7 +84,8 @@ platform::Future<void> DamageItemHandler::saveWithFeedback(WorkspaceScreenContex
     }
     container.notifier(detail).selectDamageItem(std::move(reselected));
   }(context, container, std::move(assessmentId), std::move(item), std::move(patch));
-  const std::exception_ptr failure = co_await platform::failureOf(std::move(updating), platform::Cancellation::returned);
+  const std::exception_ptr failure =
+      co_await platform::failureOf(std::move(updating), platform::Cancellation::returned);
   progress.close();
   if (platform::isCancellation(failure) || !context.mounted()) co_return;
   if (!failure) {
