@@ -282,19 +282,16 @@ Future<void> TessarelApp::trackLogin(platform::ProviderContainer* container) {
     co_await identifying;
   }
   if (!user) co_return;
-  std::exception_ptr failure;
-  try {
+  Future<void> saving = [](Future<std::shared_ptr<HttpClientWrapper>> connecting) -> Future<void> {
     const std::shared_ptr<HttpClientWrapper> client = co_await connecting;
     Future<Activity> recording = AccountDataApi(client).createActivity(
         Json{{"action", "USER_LOGGED_IN"},
              {"description", std::string("User logged in via ") + CognitoAuthClient::kLibraryName}});
     co_await recording;
     logInfo("Login activity saved through Go API");
-  } catch (const platform::CancelledError&) {
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  }(std::move(connecting));
+  const std::exception_ptr failure = co_await platform::failureOf(saving, platform::Cancellation::returned);
+  if (platform::isCancellation(failure)) co_return;
   if (failure) logError("Failed to save login activity through Go API: " + describeException(failure).text);
 }
 
