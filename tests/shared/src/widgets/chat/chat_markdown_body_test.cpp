@@ -166,7 +166,9 @@ TEST_F(ChatMarkdownBodyTest, ABlockOrAStreamedPieceAsksForTheSameNarrowMinimumWh
       if (firstMinimum < 0) firstMinimum = minimum;
       EXPECT_GT(minimum, 0);
       EXPECT_EQ(minimum, firstMinimum) << streaming << " " << text.size();
-      if (text.size() > 100) EXPECT_LT(minimum * 10, natural) << streaming << " " << text.size();
+      if (text.size() > 100) {
+        EXPECT_LT(minimum * 10, natural) << streaming << " " << text.size();
+      }
     }
   }
 }
