@@ -44,6 +44,12 @@ const std::string& oneBlockReply() {
   return text;
 }
 
+// A run of 32 KiB with no blank or line break, as a pasted hash or encoded blob arrives: no word break to wrap at.
+const std::string& unbrokenRunReply() {
+  static const std::string text(32 * 1024, 'x');
+  return text;
+}
+
 void layOut(Gtk::Window& window) {
   while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
   window.check_resize();
@@ -121,20 +127,8 @@ struct PlainLabel {
   [[nodiscard]] double parsesPerFrame(std::size_t) const { return 0; }
 };
 
-void BM_StreamingBubbleFrame(benchmark::State& state) {
-  StreamingBubble bubble{};
-  streamReply(state, [&bubble](Gtk::ScrolledWindow& scroller) {
-    bubble = {Gtk::make_managed<ChatStreamingMessage>(TESSAREL_BENCH_SOURCE_DIR, nullptr)};
-    scroller.add(*bubble.message);
-    return &bubble;
-  });
-}
-BENCHMARK(BM_StreamingBubbleFrame)
-    ->Iterations(kReplyBytes / (kTokenBytes * kTokensPerFrame))
-    ->Unit(benchmark::kMicrosecond);
-
-// One block: the whole reply, and its first 128 KiB beside the body that parses its last block each frame.
-void BM_StreamingBubbleFrameOneBlock(benchmark::State& state) {
+// Streams `text` into a streaming message bubble.
+void streamBubbleReply(benchmark::State& state, const std::string& text) {
   StreamingBubble bubble{};
   streamReply(
       state,
@@ -143,12 +137,26 @@ void BM_StreamingBubbleFrameOneBlock(benchmark::State& state) {
         scroller.add(*bubble.message);
         return &bubble;
       },
-      oneBlockReply());
+      text);
 }
+
+void BM_StreamingBubbleFrame(benchmark::State& state) { streamBubbleReply(state, reply()); }
+BENCHMARK(BM_StreamingBubbleFrame)
+    ->Iterations(kReplyBytes / (kTokenBytes * kTokensPerFrame))
+    ->Unit(benchmark::kMicrosecond);
+
+// One block: the whole reply, and its first 128 KiB beside the body that parses its last block each frame.
+void BM_StreamingBubbleFrameOneBlock(benchmark::State& state) { streamBubbleReply(state, oneBlockReply()); }
 BENCHMARK(BM_StreamingBubbleFrameOneBlock)
     ->Iterations(kReplyBytes / (kTokenBytes * kTokensPerFrame))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StreamingBubbleFrameOneBlock)->Iterations(128)->Unit(benchmark::kMicrosecond);
+
+// One block that is one unbroken run: each frame lengthens a piece that wraps only between characters.
+void BM_StreamingBubbleFrameUnbrokenRun(benchmark::State& state) { streamBubbleReply(state, unbrokenRunReply()); }
+BENCHMARK(BM_StreamingBubbleFrameUnbrokenRun)
+    ->Iterations(32 * 1024 / (kTokenBytes * kTokensPerFrame))
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ParsedLastBlockFrameOneBlock(benchmark::State& state) {
   ParsedLastBlock parsed{};

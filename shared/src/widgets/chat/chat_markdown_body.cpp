@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 #include <pango/pango.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -40,6 +41,26 @@ std::pair<std::size_t, std::size_t> chunkEnd(std::string_view text, std::size_t 
   std::size_t at = limit;
   while (at > 0 && !startsCharacter(text[at])) --at;
   return {at, at};
+}
+
+// Where the first piece of the tail's `text` ends and the next one starts, or nothing while it is one piece. A run
+// with no blank or line break longer than `runLimit` starts a piece of its own (the blank before it goes) and is cut
+// before the character at the limit; otherwise a text longer than `limit` is cut as chunkEnd does.
+std::optional<std::pair<std::size_t, std::size_t>> tailPieceCut(std::string_view text, std::size_t limit,
+                                                                std::size_t runLimit) {
+  const std::size_t scanned = std::min(text.size(), limit + 1);
+  std::size_t runStart = 0;
+  for (std::size_t i = 0; i < scanned; ++i) {
+    const char byte = text[i];
+    if (byte == ' ' || byte == '\t' || byte == '\n') {
+      runStart = i + 1;
+    } else if (i - runStart >= runLimit && startsCharacter(byte)) {
+      if (runStart > 1) return std::pair{runStart - 1, runStart};
+      return std::pair{i, i};
+    }
+  }
+  if (text.size() <= limit) return std::nullopt;
+  return chunkEnd(text, limit);
 }
 
 // Pango markup (escaped text with tags) as the text it shows.
@@ -228,8 +249,8 @@ void ChatMarkdownBody::showTail(std::string_view part, std::size_t offset, bool 
   };
   if (tailChunks_.empty()) addChunk();
   std::string_view rest = part.substr(lastChunkStart_);
-  while (rest.size() > kTailChunkBytes) {
-    const auto [end, next] = chunkEnd(rest, kTailChunkBytes);
+  while (const auto cut = tailPieceCut(rest, kTailChunkBytes, kTailUnbrokenRunBytes)) {
+    const auto [end, next] = *cut;
     showTailChunk(tailChunks_.size() - 1, rest.substr(0, end));
     rest.remove_prefix(next);
     lastChunkStart_ += next;

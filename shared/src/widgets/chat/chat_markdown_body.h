@@ -31,6 +31,9 @@ class ChatMarkdownBody : public Gtk::Box {
   // A piece of the unfinished block laid out again while it grows. It ends at a line break or a blank where there
   // is one, so a very long line shows broken there until its block is finished.
   static constexpr std::size_t kTailChunkBytes = 2048;
+  // The longest run with no blank or line break in one piece. Such a run wraps only between characters, where
+  // Pango shapes the rest of the run again for every line: a piece's layout grows with the square of the run.
+  static constexpr std::size_t kTailUnbrokenRunBytes = 256;
   // The narrowest a block or a piece asks to be. Without a width in characters a wrapped label finds its minimum
   // by laying its text out at width zero, a line for every character, several times a frame: most of the work of
   // a frame that finishes blocks or grows the tail.

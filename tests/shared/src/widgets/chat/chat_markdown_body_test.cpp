@@ -75,8 +75,10 @@ TEST_F(ChatMarkdownBodyTest, StreamingTheUnfinishedLastBlockGrowsAsMarkdownPiece
   // A block of a megabyte that only grows: no parse, and only the tail's last piece changes in a frame.
   Gtk::Label* first = nullptr;
   std::string firstText;
+  const std::string words =
+      std::string(255, 'w') + " " + std::string(255, 'w') + " " + std::string(255, 'w') + " " + std::string(255, 'w');
   for (int frame = 0; frame < 1024; ++frame) {
-    text += (frame % 7 == 6 ? "\n" : " ") + std::string(1023, 'w');
+    text += (frame % 7 == 6 ? "\n" : " ") + words;
     body.setMarkdown(text);
     if (frame == 4) {
       first = body.streamingTail().front();
@@ -111,36 +113,62 @@ TEST_F(ChatMarkdownBodyTest, StreamingTheUnfinishedLastBlockGrowsAsMarkdownPiece
   EXPECT_TRUE(body.blockLabels().empty());
 }
 
-TEST_F(ChatMarkdownBodyTest, AStreamedLineWithoutBlanksIsCutBetweenCharacters) {
-  ChatMarkdownBody body(nullptr, true);
-  std::string text;
-  for (int i = 0; i < 3000; ++i) text += "€";
-  body.setMarkdown(text);
-  std::string joined;
-  for (Gtk::Label* chunk : body.streamingTail()) joined += chunk->get_text();
-  EXPECT_EQ(joined, text);
-  EXPECT_GT(body.streamingTail().size(), 4U);
+// A run with no blank or line break is cut between characters into short pieces, the last of which grows; a run
+// after prose starts a piece of its own. The pieces show the whole text in order, and the finished block is one label.
+TEST_F(ChatMarkdownBodyTest, AStreamedRunWithoutBlanksIsCutBetweenCharactersIntoShortPieces) {
+  struct Case {
+    std::string head;
+    std::string unit;
+  };
+  const Case cases[] = {{"", "€"}, {"", "x"}, {"Intro words then ", "x"}, {"Line\n", "€"}};
+  for (const Case& each : cases) {
+    ChatMarkdownBody body(nullptr, true);
+    std::string text = each.head;
+    // Streamed a few characters at a time, as tokens arrive.
+    for (int i = 0; i < 3000; ++i) {
+      text += each.unit;
+      if (i % 7 == 0) body.setMarkdown(text);
+    }
+    body.setMarkdown(text);
+    std::string joined;
+    for (const std::string& source : body.streamingTailSources()) {
+      EXPECT_LE(source.size(), ChatMarkdownBody::kTailUnbrokenRunBytes + each.unit.size() + each.head.size());
+      EXPECT_FALSE(source.empty());
+      joined += source;
+    }
+    const std::size_t dropped = each.head.empty() ? 0 : 1;  // the blank or break before the run
+    EXPECT_EQ(joined.size() + dropped, text.size()) << each.head;
+    EXPECT_EQ(joined.substr(each.head.size() - dropped), text.substr(each.head.size())) << each.head;
+    EXPECT_GE(body.streamingTail().size(),
+              3000 * each.unit.size() / (ChatMarkdownBody::kTailUnbrokenRunBytes + each.unit.size()));
+    body.setMarkdown(text + "\n\nNext");
+    ASSERT_EQ(body.blockLabels().size(), 1U);
+    EXPECT_NE(std::string(body.blockLabels()[0]->get_text()).find(text.substr(each.head.size())), std::string::npos)
+        << "the finished block shows the run unbroken";
+  }
 }
 
 // A block's or a streamed piece's minimum width is a few characters whatever it holds, so the bubble may narrow
 // and the text wraps, a long word between its characters.
 TEST_F(ChatMarkdownBodyTest, ABlockOrAStreamedPieceAsksForTheSameNarrowMinimumWhateverItHolds) {
-  const std::string cases[] = {"short", std::string(1500, 'w'), "many words of prose, " + std::string(900, 'p'),
-                               "**bold** and `code` " + std::string(300, 'c')};
+  const std::string cases[] = {"short", std::string(1500, 'w'), "many words of prose, " + std::string(200, 'p'),
+                               "**bold** and `code` " + std::string(200, 'c')};
   int firstMinimum = -1;
   for (const bool streaming : {false, true}) {
     for (const std::string& text : cases) {
       ChatMarkdownBody body(nullptr, streaming);
       body.setMarkdown(text);
       const std::vector<Gtk::Label*>& labels = streaming ? body.streamingTail() : body.blockLabels();
-      ASSERT_EQ(labels.size(), 1U) << text.size();
+      ASSERT_FALSE(labels.empty()) << text.size();
       int minimum = 0;
       int natural = 0;
       labels.front()->get_preferred_width(minimum, natural);
       if (firstMinimum < 0) firstMinimum = minimum;
       EXPECT_GT(minimum, 0);
       EXPECT_EQ(minimum, firstMinimum) << streaming << " " << text.size();
-      if (text.size() > 100) EXPECT_LT(minimum * 10, natural) << streaming << " " << text.size();
+      if (text.size() > 100) {
+        EXPECT_LT(minimum * 10, natural) << streaming << " " << text.size();
+      }
     }
   }
 }
