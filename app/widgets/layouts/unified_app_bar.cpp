@@ -120,7 +120,9 @@ class LogoMark : public Gtk::DrawingArea {
 
 void preloadTessarelLogo() { static_cast<void>(tessarelLogoImage()); }
 
-bool isHubPath(const std::string& path) { return path == "/cadix" || path.starts_with("/cadix/"); }
+bool isHubPath(const std::string& path) {
+  return path == kHubLocation || path.starts_with(std::string(kHubLocation) + "/");
+}
 
 Gtk::Widget* makeTessarelLogo() {
   auto* logo = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
