@@ -28,6 +28,19 @@ void bindProvider(Gtk::Widget& widget, ProviderContainer& container, const P& pr
   detail::addWidgetBinding(widget, provider, container, std::move(subscription));
 }
 
+// Binds `onChange(controller)` to the controller of `provider` (a ControllerNotifier's provider): it runs now, then
+// after every change() of the controller, until the widget is destroyed; the binding keeps the controller alive. A
+// view rebuilt later binds the same provider again and finds the same controller. Returns the controller, which
+// outlives the widget.
+template <class P, class F>
+typename P::Notifier& bindController(Gtk::Widget& widget, ProviderContainer& container, const P& provider, F onChange) {
+  auto& controller = container.notifier(provider);
+  bindProvider(
+      widget, container, provider,
+      [&controller, onChange = std::move(onChange)](const typename P::Value&) mutable { onChange(controller); });
+  return controller;
+}
+
 // Drops every binding of the widget.
 void unbindProviders(Gtk::Widget& widget);
 
