@@ -332,6 +332,7 @@ void ReportDetailScreen::buildHeader() {
   moreActionsItems_->append(*downloadPdfItem_);
   moreActionsItems_->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
   auto* remove = Gtk::make_managed<Gtk::MenuItem>();
+  deleteItem_ = remove;
   remove->set_name("report_action_delete");
   auto* removeText = Gtk::make_managed<Gtk::Label>();
   removeText->set_xalign(0);
@@ -374,6 +375,7 @@ std::vector<HeaderMenuEntry> ReportDetailScreen::mobileMenuEntries() const {
           {.value = "delete",
            .label = "Delete",
            .icon = "delete",
+           .enabled = !controller_->state().isDeleting,
            .iconColor = ThemeStyleProvider::currentTheme().colorScheme.error}};
 }
 
@@ -515,6 +517,7 @@ void ReportDetailScreen::refreshHeader() {
   titleButton_.set_sensitive(!state.isSavingName);
   downloadPdfItem_->set_label(state.isDownloadingPdf ? "Preparing PDF…" : "Download PDF");
   downloadPdfItem_->set_sensitive(!state.isDownloadingPdf);
+  deleteItem_->set_sensitive(!state.isDeleting);
   const AppSemanticColors colors = semanticColors(theme);
   paintChip(*statusChip_, statusChipText_, reportStatusLabel(report), colors.indigo, colors.indigo.withOpacity(0.12));
   paintChip(*savedChip_, savedChipText_,

@@ -158,6 +158,7 @@ class ReportDetailScreen : public Gtk::Box {
   Gtk::MenuButton moreActions_;
   std::unique_ptr<Gtk::Menu> moreActionsItems_;
   Gtk::MenuItem* downloadPdfItem_ = nullptr;
+  Gtk::MenuItem* deleteItem_ = nullptr;
   DecoratedBox* desktopHeader_ = nullptr;
   SubtreeTheme headerTheme_;
   Gtk::Box* desktopTitleSlot_ = nullptr;

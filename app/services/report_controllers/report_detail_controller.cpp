@@ -307,6 +307,7 @@ void ReportDetailController::nameFocusLost() {
 }
 
 platform::Future<void> ReportDetailController::submitName() {
+  if (state_.isSavingName) return platform::Future<void>::ready();
   const std::optional<std::string> name = nameToSave();
   state_.isEditingName = false;
   if (!name) {
