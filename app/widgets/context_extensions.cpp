@@ -4,6 +4,7 @@
 #include <gtkmm/window.h>
 
 #include <chrono>
+#include <memory>
 
 #include "shared/src/widgets/toast.h"
 
@@ -54,6 +55,55 @@ void showInfoToast(const ToastPlace& place, const std::string& message) { showKi
 void showSuccessToast(const ToastPlace& place, const std::string& message) { showKind(place, message, kSuccess); }
 void showWarningToast(const ToastPlace& place, const std::string& message) { showKind(place, message, kWarning); }
 void showErrorToast(const ToastPlace& place, const std::string& message) { showKind(place, message, kError); }
+
+namespace {
+
+// The view a sink follows, and where it last showed.
+struct SinkAnchor {
+  GWeakRef view;
+  ToastPlace place;
+  SinkAnchor() { g_weak_ref_init(&view, nullptr); }
+  ~SinkAnchor() { g_weak_ref_clear(&view); }
+  SinkAnchor(const SinkAnchor&) = delete;
+  SinkAnchor& operator=(const SinkAnchor&) = delete;
+
+  // The place of the view while it is mapped: the window it is in now.
+  void follow() {
+    auto* shown = static_cast<GtkWidget*>(g_weak_ref_get(&view));
+    if (!shown) return;
+    if (gtk_widget_get_mapped(shown) && !gtk_widget_in_destruction(shown)) place = ToastPlace(*Glib::wrap(shown));
+    g_object_unref(shown);
+  }
+};
+
+const ToastKind& kindOf(UserNotificationSeverity severity) {
+  switch (severity) {
+    case UserNotificationSeverity::success:
+      return kSuccess;
+    case UserNotificationSeverity::warning:
+      return kWarning;
+    case UserNotificationSeverity::error:
+      return kError;
+    case UserNotificationSeverity::info:
+      break;
+  }
+  return kInfo;
+}
+
+}  // namespace
+
+ToastSink toastSinkOf(Gtk::Widget& view) {
+  auto anchor = std::make_shared<SinkAnchor>();
+  g_weak_ref_set(&anchor->view, view.gobj());
+  anchor->follow();
+  view.signal_map().connect([weak = std::weak_ptr<SinkAnchor>(anchor)] {
+    if (auto held = weak.lock()) held->follow();
+  });
+  return [anchor](UserNotificationSeverity severity, const std::string& text) {
+    anchor->follow();
+    showKind(anchor->place, text, kindOf(severity));
+  };
+}
 
 bool isMobileWidth(double width) { return width < 768; }
 

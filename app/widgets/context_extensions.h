@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/services/providers/toast_sink.h"
+
 namespace Gtk {
 class Widget;
 }
@@ -23,6 +25,10 @@ void showInfoToast(const ToastPlace& place, const std::string& message);
 void showSuccessToast(const ToastPlace& place, const std::string& message);
 void showWarningToast(const ToastPlace& place, const std::string& message);
 void showErrorToast(const ToastPlace& place, const std::string& message);
+// The toasts of a controller that outlives the views that show it, each of the kind of its severity: at the toast
+// host around `view` when it comes, or, once the view went, at the one it was last mapped under. Holds the view
+// weakly.
+[[nodiscard]] ToastSink toastSinkOf(Gtk::Widget& view);
 
 // The width classes of the window: every width is exactly one of mobile (below 768), tablet (768 to below 1024)
 // and desktop; desktop from 1400 on also has the permanent sidebar.

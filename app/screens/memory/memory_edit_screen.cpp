@@ -59,10 +59,10 @@ MemoryEditScreen::MemoryEditScreen(MemoryEditOptions options,
   bar->pack_start(*makeSingleLineLabel(options_.title, title, theme.colorScheme.onSurface, "memory_edit_title"), true,
                   true);
   if (!options_.readOnly) {
-    Gtk::Button* save = makeRaisedButton("memory_edit_save", "Save");
-    save->set_valign(Gtk::ALIGN_CENTER);
-    save->signal_clicked().connect([this] { this->save(); });
-    bar->pack_end(*save, false, false);
+    saveButton_ = makeRaisedButton("memory_edit_save", "Save");
+    saveButton_->set_valign(Gtk::ALIGN_CENTER);
+    saveButton_->signal_clicked().connect([this] { this->save(); });
+    bar->pack_end(*saveButton_, false, false);
   }
   pack_start(*bar, false, false);
   pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL), false, false);
@@ -100,17 +100,17 @@ MemoryEditScreen::MemoryEditScreen(MemoryEditOptions options,
     const int width = allocation.get_width();
     if (width == placedWidth_) return;
     // Not while the toolkit lays the page out.
-    platform::runAfterFrame(alive_, [this, width] { placeBody(width); });
+    platform::runAfterFrame(frames_, [this, width] { placeBody(width); });
   });
   placeBody(0);
   show_all();
   if (!options_.readOnly) {
-    platform::runAfterFrame(alive_, [this] { name_.grab_focus(); });
+    platform::runAfterFrame(frames_, [this] { name_.grab_focus(); });
   }
 }
 
 // The editor goes with the body before the controller it borrows (members go in reverse order).
-MemoryEditScreen::~MemoryEditScreen() { alive_.cancel(); }
+MemoryEditScreen::~MemoryEditScreen() { frames_.cancel(); }
 
 void MemoryEditScreen::placeBody(int width) {
   placedWidth_ = width;
@@ -127,7 +127,25 @@ void MemoryEditScreen::save() {
   const std::string typed = name_.get_text();
   const std::string name(trimText(typed));
   if (name.empty()) return;
-  finish(MemoryEditResult{.content = editorController_->markdown(), .name = name, .scope = scope_});
+  MemoryEditResult result{.content = editorController_->markdown(), .name = name, .scope = scope_};
+  if (!options_.save) {
+    finish(std::move(result));
+    return;
+  }
+  // The page stays with what was typed until the answer is stored; a failure keeps it open.
+  saveButton_->set_sensitive(false);
+  platform::spawn(frames_, closeWhenSaved(this, options_.save(result), result, frames_.token()));
+}
+
+platform::Future<void> MemoryEditScreen::closeWhenSaved(MemoryEditScreen* self, platform::Future<bool> saving,
+                                                        MemoryEditResult result, platform::CancellationToken token) {
+  const bool saved = co_await saving;
+  if (token.isCancelled()) co_return;
+  if (saved) {
+    self->finish(std::move(result));
+  } else {
+    self->saveButton_->set_sensitive(true);
+  }
 }
 
 void MemoryEditScreen::finish(std::optional<MemoryEditResult> result) {

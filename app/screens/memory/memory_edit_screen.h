@@ -8,9 +8,14 @@
 #include <optional>
 #include <string>
 
+#include "app/services/providers/memory_tab_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/memory/memory.h"
+
+namespace Gtk {
+class Button;
+}
 
 namespace tessarel {
 
@@ -25,15 +30,9 @@ struct MemoryEditOptions {
   MemoryScope initialScope = MemoryScope::user;
   bool showScopeSelector = false;
   bool readOnly = false;
-};
-
-// What a saved editor page answers.
-struct MemoryEditResult {
-  std::string content;
-  std::string name;
-  MemoryScope scope = MemoryScope::user;
-
-  friend bool operator==(const MemoryEditResult&, const MemoryEditResult&) = default;
+  // Stores the answer: the page closes once it is stored (true) and stays with what was typed otherwise. None
+  // closes at once with the answer.
+  std::function<platform::Future<bool>(MemoryEditResult)> save;
 };
 
 // One memory on a page over the whole window ("memory_edit_screen"): a bar with the title ("memory_edit_title"), a
@@ -41,8 +40,8 @@ struct MemoryEditResult {
 // "Save" ("memory_edit_save") unless read-only; below it, at most 900 wide, the "My Memory" / "Company Memory"
 // choice ("memory_edit_scope") when asked for and editable, the name field ("memory_edit_name", focused when
 // editable) and the rich markdown editor ("memory_edit_editor"). Save answers the trimmed name, the editor's
-// markdown trimmed and the chosen scope, and does nothing for a blank name. The page owns the editor's controller
-// and releases it when it closes. Main loop only.
+// markdown trimmed and the chosen scope, once `save` stored them, and does nothing for a blank name. The page owns the
+// editor's controller and releases it when it closes. Main loop only.
 class MemoryEditScreen : public Gtk::Box {
  public:
   MemoryEditScreen(MemoryEditOptions options, std::function<void(std::optional<MemoryEditResult>)> close);
@@ -60,6 +59,9 @@ class MemoryEditScreen : public Gtk::Box {
 
  private:
   void finish(std::optional<MemoryEditResult> result);
+  [[nodiscard]] static platform::Future<void> closeWhenSaved(MemoryEditScreen* self, platform::Future<bool> saving,
+                                                             MemoryEditResult result,
+                                                             platform::CancellationToken token);
   void placeBody(int width);
 
   MemoryEditOptions options_;
@@ -69,8 +71,10 @@ class MemoryEditScreen : public Gtk::Box {
   Gtk::Box body_;
   Gtk::Entry name_;
   SegmentedChoice* scopeChoice_ = nullptr;
+  Gtk::Button* saveButton_ = nullptr;
   int placedWidth_ = -1;
-  platform::CancellationScope alive_;
+  // The page's own work: its layout after a frame, the focus, and waiting for its answer to be stored.
+  platform::CancellationScope frames_;
 };
 
 }  // namespace tessarel

@@ -20,15 +20,15 @@ namespace platform {
 class ProviderContainer;
 }
 
+class MemoryTabController;
 class UserRole;
 
 // The Memory tab of a host ("memory_tab"): the tab list of (assessmentId, active scope) in a MemoryTabView titled by
 // the scope's label, with the add, edit and delete flows. Anyone changes their own and an assessment's memories; in
 // the company scope only an owner or admin does, and others open memories read-only. A saved new memory in another
 // scope switches the tab to it; with `followScope` the host's setInitialScope does too. The list is read from the
-// tab's first showing on. Toasts say how each save or
-// delete ended ("Memory added.", "Failed to add memory: ..."); a result that comes after the tab went is dropped
-// without one. Main loop only; `container` outlives it.
+// tab's first showing on. The writes and the scope shown are the controller's (MemoryTabController), whose toasts say
+// how each save or delete ended. Main loop only; `container` outlives it.
 class MemoryTab : public Gtk::Box {
  public:
   MemoryTab(platform::ProviderContainer& container, MemoryScope initialScope, std::optional<std::string> assessmentId,
@@ -37,12 +37,12 @@ class MemoryTab : public Gtk::Box {
 
   // The host built the tab again with `scope`: shown when the tab follows its host's scope.
   void setInitialScope(MemoryScope scope);
-  [[nodiscard]] MemoryScope activeScope() const { return activeScope_; }
+  [[nodiscard]] MemoryScope activeScope() const;
   [[nodiscard]] MemoryTabView& view() { return view_; }
-  [[nodiscard]] const std::set<std::string>& busyIds() const { return busyIds_; }
-  [[nodiscard]] bool creating() const { return creating_; }
+  [[nodiscard]] const std::set<std::string>& busyIds() const;
+  [[nodiscard]] bool creating() const;
 
-  // Opens the editor page on `existing` (a new memory without one) and saves its answer.
+  // Opens the editor page on `existing` (a new memory without one), which saves its answer through the controller.
   void openEditor(std::optional<Memory> existing, bool readOnly);
   // Deletes `memory` unless a save or delete of it runs; completes when it ended, reported either way.
   [[nodiscard]] platform::Future<void> deleteMemory(Memory memory);
@@ -50,18 +50,15 @@ class MemoryTab : public Gtk::Box {
  private:
   void bindMemories();
   void rebuild();
-  [[nodiscard]] static platform::Future<void> runEditor(MemoryTab* self, platform::CancellationToken token,
-                                                        std::optional<Memory> existing, bool readOnly);
-  [[nodiscard]] static platform::Future<void> runDelete(MemoryTab* self, platform::CancellationToken token,
-                                                        Memory memory);
 
   platform::ProviderContainer& container_;
   MemoryScope initialScope_;
   std::optional<std::string> assessmentId_;
   bool followScope_;
-  MemoryScope activeScope_;
-  std::set<std::string> busyIds_;
-  bool creating_ = false;
+  // The memories' controller (memoryTabControllerProvider of the assessment id), bound for the tab's life.
+  MemoryTabController* controller_ = nullptr;
+  // The scope whose list the view is bound to.
+  MemoryScope shownScope_ = MemoryScope::user;
   std::shared_ptr<UserRole> role_;
   platform::AsyncValue<std::vector<Memory>> memories_ = platform::AsyncValue<std::vector<Memory>>::loading();
   MemoryTabView view_;

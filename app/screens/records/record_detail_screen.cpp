@@ -18,9 +18,10 @@
 #include "app/router/page_actions_provider.h"
 #include "app/screens/records/record_detail_dialogs.h"
 #include "app/screens/records/record_share.h"
-#include "app/screens/records/record_summary_generation.h"
 #include "app/services/records/diarized_transcript.h"
 #include "app/services/records/record_bundle.h"
+#include "app/services/records/record_detail_controller.h"
+#include "app/services/records/record_summary_generation.h"
 #include "app/services/records/records_list_provider.h"
 #include "app/widgets/audio_player_bar.h"
 #include "app/widgets/chat/screen_chat_adapters.h"
@@ -95,6 +96,15 @@ RecordDetailScreen::RecordDetailScreen(platform::ProviderContainer& container, s
   set_name("record_detail_screen");
   body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   body_->set_name("record_detail_body");
+  // The record's writes are its controller's: a screen built again finds one that runs. Bound on the body, whose
+  // bindings stay while the screen's own follow the audio.
+  controller_ = &platform::bindController(*body_, container_, recordDetailControllerProvider(recordId_),
+                                          [this](RecordDetailController& work) {
+                                            controller_ = &work;  // the first show runs before bindController returns
+                                            showWork();
+                                          });
+  shownSummaries_ = controller_->summariesStarted();
+  controller_->setToastSink(toastSinkOf(*this));
   pages_ = Gtk::make_managed<Gtk::Stack>();
   main_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   chatPage_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
@@ -119,6 +129,24 @@ RecordDetailScreen::~RecordDetailScreen() {
   // Unmanaged, so that a new session can replace it: GTK would only take it out, and it would live on.
   delete chatPanel_;
   container_.notifier(pageActionsProvider(recordLocation(recordId_))).setState({});
+}
+
+bool RecordDetailScreen::downloading() const { return controller_->downloading(); }
+bool RecordDetailScreen::generating() const { return controller_->generating(); }
+
+void RecordDetailScreen::showWork() {
+  // A summary started here: a phone shows the chat, a wider window says where to follow it.
+  if (std::exchange(shownSummaries_, controller_->summariesStarted()) != controller_->summariesStarted()) {
+    if (mobile_) {
+      mobileTab_ = tabs_.mobileChatIndex();
+    } else {
+      toast(*this, "Generating summary — check chat for progress", UserNotificationSeverity::info);
+    }
+  }
+  if (pages_) {
+    publishActions();
+    rebuildLater_.request();
+  }
 }
 
 void RecordDetailScreen::on_parent_changed(Gtk::Widget* previousParent) {
@@ -259,8 +287,9 @@ Gtk::Widget* RecordDetailScreen::details(bool mobile) {
   titleRow->pack_start(*title, true, true);
   if (record.assessmentFile() &&
       canManageAssessmentFile(*record.assessmentFile(), container_.read(platform::containerRefProvider))) {
-    auto* rename = makeIconButton("record_detail_rename", renaming_ ? "hourglass_empty" : "edit", "Rename recording");
-    rename->set_sensitive(!renaming_);
+    auto* rename = makeIconButton("record_detail_rename", controller_->renaming() ? "hourglass_empty" : "edit",
+                                  "Rename recording");
+    rename->set_sensitive(!controller_->renaming());
     rename->signal_clicked().connect([this] { this->rename(); });
     titleRow->pack_start(*rename, false, false);
   }
@@ -357,7 +386,7 @@ Gtk::Widget* RecordDetailScreen::transcriptSection() {
   manage->set_name("record_detail_manage_speakers");
   manage->set_relief(Gtk::RELIEF_NONE);
   auto* manageFace = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  if (savingSpeakers_) {
+  if (controller_->savingSpeakers()) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_size_request(14, 14);
     spinner->start();
@@ -367,7 +396,7 @@ Gtk::Widget* RecordDetailScreen::transcriptSection() {
   }
   manageFace->pack_start(*Gtk::make_managed<Gtk::Label>("Manage speakers"), false, false);
   manage->add(*manageFace);
-  manage->set_sensitive(!savingSpeakers_);
+  manage->set_sensitive(!controller_->savingSpeakers());
   manage->signal_clicked().connect([this] { manageSpeakers(); });
   tools->pack_start(*manage, false, false);
   column->pack_start(*tools, false, false);
@@ -472,7 +501,7 @@ Gtk::Widget* RecordDetailScreen::generateButton(const std::string& name, bool re
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
   auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  if (generating_ && !regenerate) {
+  if (controller_->generating() && !regenerate) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_size_request(16, 16);
     spinner->start();
@@ -488,7 +517,7 @@ Gtk::Widget* RecordDetailScreen::generateButton(const std::string& name, bool re
   } else {
     button->get_style_context()->add_class("suggested-action");
   }
-  button->set_sensitive(!generating_);
+  button->set_sensitive(!controller_->generating());
   button->set_halign(Gtk::ALIGN_START);
   button->signal_clicked().connect([this, regenerate] { openSummaryPromptPicker(regenerate); });
   return button;
@@ -513,8 +542,8 @@ void RecordDetailScreen::publishActions() {
       auto* menu = Gtk::make_managed<Gtk::MenuButton>();
       menu->set_name("record_actions_menu");
       menu->set_tooltip_text("More actions");
-      menu->add(*makeMaterialIcon(downloading_ ? "hourglass_empty" : "more_vert", 20));
-      menu->set_sensitive(!downloading_);
+      menu->add(*makeMaterialIcon(downloading() ? "hourglass_empty" : "more_vert", 20));
+      menu->set_sensitive(!downloading());
       auto* popup = Gtk::make_managed<Gtk::Menu>();
       auto* shareItem = Gtk::make_managed<Gtk::MenuItem>("Share");
       shareItem->set_name("record_actions_share");
@@ -543,9 +572,9 @@ void RecordDetailScreen::publishActions() {
       return button;
     });
     actions.push_back([this, token]() -> Gtk::Widget* {
-      auto* button = makeIconButton("record_download_button", downloading_ ? "hourglass_empty" : "download",
-                                    downloading_ ? "Preparing download..." : "Download bundle");
-      button->set_sensitive(!downloading_);
+      auto* button = makeIconButton("record_download_button", downloading() ? "hourglass_empty" : "download",
+                                    downloading() ? "Preparing download..." : "Download bundle");
+      button->set_sensitive(!downloading());
       button->signal_clicked().connect([this, token] {
         if (!token.isCancelled()) downloadBundle();
       });
@@ -563,7 +592,7 @@ void RecordDetailScreen::copyFileId() {
 }
 
 void RecordDetailScreen::rename() {
-  if (!record_ || renaming_) return;
+  if (!record_ || controller_->renaming()) return;
   platform::spawn(scope_, runRename(this, *record_, scope_.token()));
 }
 
@@ -572,21 +601,7 @@ platform::Future<void> RecordDetailScreen::runRename(RecordDetailScreen* self, R
   platform::Future<std::optional<std::string>> asking = showRenameRecordingTitleDialog(*self, record.displayTitle());
   const std::optional<std::string> title = co_await asking;
   if (token.isCancelled() || !title) co_return;
-  self->renaming_ = true;
-  self->rebuildLater_.request();
-  platform::Future<std::string> saving =
-      updateRecordName(self->container_.read(platform::containerRefProvider), record.assessmentFileId(), *title);
-  const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
-  if (token.isCancelled()) co_return;
-  self->renaming_ = false;
-  self->rebuildLater_.request();
-  if (failure) {
-    const std::string text = describeException(failure).text;
-    logError("Failed to rename recording " + record.assessmentFileId() + ": " + text);
-    toast(*self, "Failed to rename recording: " + text, UserNotificationSeverity::error);
-  } else {
-    toast(*self, "Recording renamed", UserNotificationSeverity::success);
-  }
+  self->controller_->rename(std::move(record), *title);
 }
 
 void RecordDetailScreen::renameSpeaker(std::int64_t speaker) {
@@ -601,19 +616,8 @@ platform::Future<void> RecordDetailScreen::runRenameSpeaker(RecordDetailScreen* 
       showRenameSpeakerDialog(*self, speaker, found == record.speakerLabels().end() ? "" : found->second);
   const std::optional<std::string> name = co_await asking;
   if (token.isCancelled() || !name) co_return;
-  self->savingSpeakers_ = true;
-  platform::Future<SpeakerLabels> saving =
-      updateRecordSpeakerLabels(self->container_.read(platform::containerRefProvider), record.assessmentFileId(),
-                                renamedSpeakerLabels(record.speakerLabels(), speaker, *name));
-  const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
-  if (token.isCancelled()) co_return;
-  self->savingSpeakers_ = false;
-  if (failure) {
-    logError("updateRecordSpeakerLabels (inline) failed: " + describeException(failure).text);
-    toast(*self, "Failed to save speaker name", UserNotificationSeverity::error);
-  } else {
-    toast(*self, "Speaker name saved", UserNotificationSeverity::success);
-  }
+  SpeakerLabels labels = renamedSpeakerLabels(record.speakerLabels(), speaker, *name);
+  self->controller_->saveSpeakerLabels(std::move(record), std::move(labels), true);
 }
 
 void RecordDetailScreen::share() {
@@ -637,36 +641,12 @@ platform::Future<void> RecordDetailScreen::runShare(RecordDetailScreen* self, Re
 }
 
 void RecordDetailScreen::downloadBundle() {
-  if (!record_ || downloading_) return;
-  downloading_ = true;
-  publishActions();
-  platform::spawn(scope_, runDownload(this, *record_, scope_.token()));
-}
-
-platform::Future<void> RecordDetailScreen::runDownload(RecordDetailScreen* self, RecordItem record,
-                                                       platform::CancellationToken token) {
-  bool saved = false;
-  platform::Future<bool> attempt = [](RecordItem record) -> platform::Future<bool> {
-    platform::FileSelectorClient* selector = InstalledFileSelector::get();
-    if (!selector) throw std::logic_error("No file selection dialogs are installed");
-    platform::Future<bool> downloading = downloadRecordBundle(*selector, std::move(record));
-    co_return co_await downloading;
-  }(std::move(record));
-  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) saved = attempt.get();
-  if (token.isCancelled() || platform::isCancellation(failure)) co_return;
-  self->downloading_ = false;
-  self->publishActions();
-  // A cancelled save dialog says nothing: nothing was written.
-  if (failure) {
-    toast(*self, "Download failed: " + describeException(failure).text, UserNotificationSeverity::error);
-  } else if (saved) {
-    toast(*self, "Bundle downloaded", UserNotificationSeverity::success);
-  }
+  if (!record_ || downloading()) return;
+  controller_->downloadBundle(*record_, InstalledFileSelector::get());
 }
 
 void RecordDetailScreen::manageSpeakers() {
-  if (!record_ || savingSpeakers_) return;
+  if (!record_ || controller_->savingSpeakers()) return;
   platform::spawn(scope_, runManageSpeakers(this, *record_, scope_.token()));
 }
 
@@ -688,25 +668,11 @@ platform::Future<void> RecordDetailScreen::runManageSpeakers(RecordDetailScreen*
   platform::Future<std::optional<std::vector<std::string>>> asking = showManageSpeakersDialog(*self, speakers, current);
   const std::optional<std::vector<std::string>> names = co_await asking;
   if (token.isCancelled() || !names) co_return;
-  self->savingSpeakers_ = true;
-  self->rebuildLater_.request();
-  platform::Future<SpeakerLabels> saving =
-      updateRecordSpeakerLabels(self->container_.read(platform::containerRefProvider), record.assessmentFileId(),
-                                managedSpeakerLabels(speakers, *names));
-  const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
-  if (token.isCancelled()) co_return;
-  self->savingSpeakers_ = false;
-  self->rebuildLater_.request();
-  if (failure) {
-    logError("updateRecordSpeakerLabels failed: " + describeException(failure).text);
-    toast(*self, "Failed to save speaker names", UserNotificationSeverity::error);
-  } else {
-    toast(*self, "Speaker names saved", UserNotificationSeverity::success);
-  }
+  self->controller_->saveSpeakerLabels(std::move(record), managedSpeakerLabels(speakers, *names), false);
 }
 
 void RecordDetailScreen::openSummaryPromptPicker(bool regenerate) {
-  if (!record_ || generating_) return;
+  if (!record_ || controller_->generating()) return;
   platform::spawn(scope_, runGenerate(this, regenerate, scope_.token()));
 }
 
@@ -724,24 +690,7 @@ platform::Future<void> RecordDetailScreen::runGenerate(RecordDetailScreen* self,
     co_return;
   }
   self->syncAdapter();
-  std::shared_ptr<const RecordChatAdapter> adapter = self->adapter_;
-  if (!adapter) co_return;
-  self->generating_ = true;
-  self->rebuildLater_.request();
-  platform::Future<void> starting = startRecordSummaryGeneration(self->container_, adapter, std::move(instruction));
-  const std::exception_ptr failure = co_await platform::failureOf(std::move(starting));
-  if (token.isCancelled()) co_return;
-  self->generating_ = false;
-  if (failure) {
-    const std::string text = describeException(failure).text;
-    logError(kSummaryTriggerFailedLog + text);
-    toast(*self, "Failed to start generation: " + text, UserNotificationSeverity::error);
-  } else if (self->mobile_) {
-    self->mobileTab_ = self->tabs_.mobileChatIndex();
-  } else {
-    toast(*self, "Generating summary — check chat for progress", UserNotificationSeverity::info);
-  }
-  self->rebuildLater_.request();
+  self->controller_->generateSummary(self->adapter_, std::move(instruction));
 }
 
 }  // namespace tessarel

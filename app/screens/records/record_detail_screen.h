@@ -16,6 +16,7 @@
 namespace tessarel {
 
 class FloatingChatPanel;
+class RecordDetailController;
 class RecordChatAdapter;
 
 namespace platform {
@@ -39,8 +40,8 @@ class RecordDetailScreen : public Gtk::Box {
   [[nodiscard]] const std::optional<RecordItem>& record() const { return record_; }
   [[nodiscard]] int overviewTab() const { return overviewTab_; }
   [[nodiscard]] int mobileTab() const { return mobileTab_; }
-  [[nodiscard]] bool downloading() const { return downloading_; }
-  [[nodiscard]] bool generating() const { return generating_; }
+  [[nodiscard]] bool downloading() const;
+  [[nodiscard]] bool generating() const;
   // The record's chat adapter, made again when its file id or display title changes; null without a record.
   [[nodiscard]] const std::shared_ptr<const RecordChatAdapter>& chatAdapter() const { return adapter_; }
 
@@ -56,6 +57,8 @@ class RecordDetailScreen : public Gtk::Box {
 
  private:
   void rebuild();
+  // The record's controller changed: the page shows its writes, and a summary started there.
+  void showWork();
   void publishActions();
   void bindAudio();
   void syncAdapter();
@@ -77,8 +80,6 @@ class RecordDetailScreen : public Gtk::Box {
                                                                std::int64_t speaker, platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runShare(RecordDetailScreen* self, RecordItem record,
                                                        platform::CancellationToken token);
-  [[nodiscard]] static platform::Future<void> runDownload(RecordDetailScreen* self, RecordItem record,
-                                                          platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runManageSpeakers(RecordDetailScreen* self, RecordItem record,
                                                                 platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runGenerate(RecordDetailScreen* self, bool regenerate,
@@ -92,10 +93,10 @@ class RecordDetailScreen : public Gtk::Box {
   bool mobile_ = false;
   int overviewTab_ = 0;
   int mobileTab_ = 0;
-  bool renaming_ = false;
-  bool savingSpeakers_ = false;
-  bool downloading_ = false;
-  bool generating_ = false;
+  // The record's controller (recordDetailControllerProvider of the route's id), bound for the screen's life.
+  RecordDetailController* controller_ = nullptr;
+  // The controller's summariesStarted() this screen has followed.
+  int shownSummaries_ = 0;
   std::shared_ptr<const RecordChatAdapter> adapter_;
   std::string adapterFileId_;
   std::string adapterTitle_;

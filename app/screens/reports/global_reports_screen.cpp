@@ -69,11 +69,14 @@ DateTime nowLocal() {
 }  // namespace
 
 GlobalReportsScreen::GlobalReportsScreen(platform::ProviderContainer& container, ReportsHubView view)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), view_(view), controller_(container) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), view_(view) {
   set_name("global_reports_screen");
   content_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   pack_start(*content_, true, true);
-  controller_.setOnChanged([this] { scheduleRebuild(); });
+  // The hub's work is its controller's: a hub built again finds a creation or a card action that runs.
+  controller_ = &platform::bindController(*this, container_, reportsHubControllerProvider,
+                                          [this](ReportsHubController&) { scheduleRebuild(); });
+  controller_->setToastSink(toastSinkOf(*this));
   const auto due = [this](const auto&) { scheduleRebuild(); };
   platform::bindProvider(*content_, container_, reportControllerProvider, due);
   platform::bindProvider(*content_, container_, teamReportsProvider, due);
@@ -94,7 +97,7 @@ GlobalReportsScreen::GlobalReportsScreen(platform::ProviderContainer& container,
   });
   // The first build waits for the first allocation, so that it is laid out for the width it gets.
   if (view_ == ReportsHubView::reports) {
-    platform::runAfterFrame(scope_, [this] { platform::spawn(scope_, controller_.loadReports()); });
+    platform::runAfterFrame(scope_, [this] { platform::spawn(scope_, controller_->loadReports()); });
   }
 }
 
@@ -108,7 +111,7 @@ void GlobalReportsScreen::publishPageActions(bool mayCreate, bool narrow) {
     if (container_.read(activeRouteLocationProvider) != kReportsLocation) return;
     std::vector<PageAction> actions;
     if (mayCreate) {
-      const bool creating = controller_.state().creating;
+      const bool creating = controller_->state().creating;
       actions.push_back([this, token = scope_.token(), creating, narrow]() -> Gtk::Widget* {
         auto* button = Gtk::make_managed<Gtk::Button>();
         button->set_name("reports_hub_create_button");
@@ -143,7 +146,7 @@ void GlobalReportsScreen::publishPageActions(bool mayCreate, bool narrow) {
 }
 
 void GlobalReportsScreen::create(std::optional<ReportStarterOption> startFrom) {
-  if (controller_.state().creating) return;
+  if (controller_->state().creating) return;
   platform::spawn(scope_, runCreate(this, std::move(startFrom), scope_.token()));
 }
 
@@ -154,14 +157,8 @@ platform::Future<void> GlobalReportsScreen::runCreate(GlobalReportsScreen* self,
       showNewReportDialog(*self, self->container_, std::move(startFrom));
   std::optional<ReportCreationChoice> choice = co_await asking;
   if (token.isCancelled() || !choice) co_return;
-  platform::Future<ReportCreationOutcome> creating = self->controller_.createReport(std::move(*choice));
-  const ReportCreationOutcome outcome = co_await creating;
-  if (token.isCancelled()) co_return;
-  if (outcome.report) {
-    platform::Navigator::of(*self).go(reportLocation(outcome.report->id.value_or("")), outcome.report);
-  } else if (outcome.errorToast) {
-    showErrorToast(*self, *outcome.errorToast);
-  }
+  // The controller opens the new report, or says why it could not, from whichever view of the hub is shown then.
+  platform::spawn(self->scope_, self->controller_->createReport(std::move(*choice), platform::Navigator::of(*self)));
 }
 
 void GlobalReportsScreen::scheduleRebuild() {
@@ -191,7 +188,7 @@ void GlobalReportsScreen::rebuild() {
 
   std::function<void()> refresh;
   if (view_ == ReportsHubView::reports) {
-    refresh = [this] { platform::spawn(scope_, controller_.loadReports(true)); };
+    refresh = [this] { platform::spawn(scope_, controller_->loadReports(true)); };
   }
   auto* header = Gtk::make_managed<ReportsHubHeader>(
       view_, compact, [this](ReportsHubView view) { selectView(view); }, refresh);
@@ -219,8 +216,8 @@ void GlobalReportsScreen::rebuild() {
                                                         .teamReports = team.value(),
                                                         .teamLoading = team.isLoading(),
                                                         .ownState = &container_.read(reportControllerProvider),
-                                                        .searchText = controller_.state().searchText,
-                                                        .statusFilter = controller_.state().statusFilter});
+                                                        .searchText = controller_->state().searchText,
+                                                        .statusFilter = controller_->state().statusFilter});
 
   shownScope_ = shown.scope;
   auto* filters = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
@@ -233,10 +230,10 @@ void GlobalReportsScreen::rebuild() {
         false, false);
   }
   filters->pack_start(*Gtk::make_managed<ReportsFilterBar>(
-                          container_, controller_.state().searchText, controller_.state().statusFilter,
+                          container_, controller_->state().searchText, controller_->state().statusFilter,
                           windowWidth >= ReportsHubBreakpoints::kFilterRow,
-                          [this](std::string text) { controller_.setSearchText(std::move(text)); },
-                          [this](ReportStatusFilter filter) { controller_.setStatusFilter(filter); }),
+                          [this](std::string text) { controller_->setSearchText(std::move(text)); },
+                          [this](ReportStatusFilter filter) { controller_->setStatusFilter(filter); }),
                       false, false);
   content_->pack_start(*filters, false, false);
 
@@ -306,12 +303,15 @@ void GlobalReportsScreen::rebuild() {
       flow->set_min_children_per_line(static_cast<guint>(columns));
       flow->set_max_children_per_line(static_cast<guint>(columns));
       for (const std::shared_ptr<Report>& report : shown.shown) {
-        flow->add(*Gtk::make_managed<ReportCard>(report, true, shown.cardsManage, now, actions));
+        flow->add(*Gtk::make_managed<ReportCard>(report, true, shown.cardsManage, now, actions,
+                                                 controller_->isBusy(report->id.value_or(""))));
       }
       body->pack_start(*flow, false, false);
     } else {
       for (const std::shared_ptr<Report>& report : shown.shown) {
-        body->pack_start(*Gtk::make_managed<ReportCard>(report, false, shown.cardsManage, now, actions), false, false);
+        body->pack_start(*Gtk::make_managed<ReportCard>(report, false, shown.cardsManage, now, actions,
+                                                        controller_->isBusy(report->id.value_or(""))),
+                         false, false);
       }
     }
   }
@@ -337,7 +337,7 @@ platform::Future<void> GlobalReportsScreen::runEdit(GlobalReportsScreen* self, s
   platform::Future<bool> editing = showEditReportDialog(*self, self->container_, std::move(report));
   const bool saved = co_await editing;
   if (token.isCancelled() || !saved) co_return;
-  platform::Future<void> reloading = self->controller_.reloadAfterChange(self->shownScope_);
+  platform::Future<void> reloading = self->controller_->reloadAfterChange(self->shownScope_);
   co_await reloading;
 }
 
@@ -352,10 +352,7 @@ platform::Future<void> GlobalReportsScreen::runArchive(GlobalReportsScreen* self
               .name = "archive_report_confirmation"});
   const bool confirmed = co_await asking;
   if (token.isCancelled() || !confirmed) co_return;
-  platform::Future<ReportActionOutcome> archiving = self->controller_.archiveReport(report, self->shownScope_);
-  const ReportActionOutcome outcome = co_await archiving;
-  if (token.isCancelled()) co_return;
-  showActionOutcome(*self, outcome);
+  platform::spawn(self->scope_, self->controller_->archiveReport(report, self->shownScope_));
 }
 
 platform::Future<void> GlobalReportsScreen::runRemove(GlobalReportsScreen* self, std::shared_ptr<Report> report,
@@ -368,10 +365,7 @@ platform::Future<void> GlobalReportsScreen::runRemove(GlobalReportsScreen* self,
                       .name = "delete_report_confirmation"});
   const bool confirmed = co_await asking;
   if (token.isCancelled() || !confirmed) co_return;
-  platform::Future<ReportActionOutcome> deleting = self->controller_.deleteReport(report, self->shownScope_);
-  const ReportActionOutcome outcome = co_await deleting;
-  if (token.isCancelled()) co_return;
-  showActionOutcome(*self, outcome);
+  platform::spawn(self->scope_, self->controller_->deleteReport(report, self->shownScope_));
 }
 
 }  // namespace tessarel

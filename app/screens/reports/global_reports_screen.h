@@ -29,7 +29,7 @@ class GlobalReportsScreen : public Gtk::Box {
   GlobalReportsScreen(platform::ProviderContainer& container, ReportsHubView view);
   ~GlobalReportsScreen() override;
 
-  [[nodiscard]] ReportsHubController& controller() { return controller_; }
+  [[nodiscard]] ReportsHubController& controller() { return *controller_; }
   [[nodiscard]] std::size_t rebuildCount() const { return rebuilds_; }
 
  private:
@@ -54,7 +54,8 @@ class GlobalReportsScreen : public Gtk::Box {
 
   platform::ProviderContainer& container_;
   ReportsHubView view_;
-  ReportsHubController controller_;
+  // The hub's controller (reportsHubControllerProvider), bound for the screen's life.
+  ReportsHubController* controller_ = nullptr;
   Gtk::Box* content_ = nullptr;
   std::unique_ptr<ReportTemplatesView> templatesView_;
   // The scope the list shows: the team's only while team reports exist.

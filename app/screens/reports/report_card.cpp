@@ -78,7 +78,7 @@ Gtk::Widget* accentBar(Color color, int width, int height) {
 }  // namespace
 
 ReportCard::ReportCard(std::shared_ptr<Report> report, bool isTile, bool canManage, const DateTime& now,
-                       ReportCardActions actions)
+                       ReportCardActions actions, bool busy)
     : report_(std::move(report)), actions_(std::move(actions)) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const ColorScheme& colors = theme.colorScheme;
@@ -115,7 +115,7 @@ ReportCard::ReportCard(std::shared_ptr<Report> report, bool isTile, bool canMana
     menu->set_name("report_menu_" + id);
     nameIconControl(*menu, "Report actions");
     menu->add(*makeMaterialIcon("more_vert", 20));
-    buildMenu(canManage);
+    buildMenu(canManage, busy);
     menu->set_popup(*menu_);
     menuButton = menu;
   }
@@ -191,15 +191,16 @@ ReportCard::ReportCard(std::shared_ptr<Report> report, bool isTile, bool canMana
 
 ReportCard::~ReportCard() = default;
 
-void ReportCard::buildMenu(bool canManage) {
+void ReportCard::buildMenu(bool canManage, bool busy) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   menu_ = std::make_unique<Gtk::Menu>();
   const std::string id = report_->id.value_or("");
   const auto item = [this](const std::string& name, const std::string& markup,
-                           const std::function<void(std::shared_ptr<Report>)>& action) {
+                           const std::function<void(std::shared_ptr<Report>)>& action, bool offered = true) {
     if (!action) return;
     auto* entry = Gtk::make_managed<Gtk::MenuItem>();
     entry->set_name(name);
+    entry->set_sensitive(offered);
     auto* label = Gtk::make_managed<Gtk::Label>();
     label->set_markup(markup);
     label->set_halign(Gtk::ALIGN_START);
@@ -209,10 +210,10 @@ void ReportCard::buildMenu(bool canManage) {
   };
   item("report_menu_copy_id_" + id, textSpan(id, {}), actions_.copyId);
   if (canManage) {
-    item("report_menu_edit_" + id, textSpan("Edit", {}), actions_.edit);
-    item("report_menu_archive_" + id, textSpan("Archive", {}), actions_.archive);
+    item("report_menu_edit_" + id, textSpan("Edit", {}), actions_.edit, !busy);
+    item("report_menu_archive_" + id, textSpan("Archive", {}), actions_.archive, !busy);
     item("report_menu_delete_" + id, styledText("Delete", theme.textTheme.bodyMedium, theme.colorScheme.error),
-         actions_.remove);
+         actions_.remove, !busy);
   }
   menu_->show_all();
 }

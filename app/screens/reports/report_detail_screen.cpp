@@ -136,11 +136,15 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
                                        std::shared_ptr<Report> initial)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       container_(container),
-      controller_(container, std::move(reportId), std::move(initial)),
       filesSplitController_(std::make_shared<SplitViewController>(
           std::vector<SplitArea>{{.flex = 0.2, .minimum = 0}, {.flex = 0.8, .minimum = 0.25}})),
       chatHost_(container) {
   set_name("report_detail_screen");
+  // The workspace's work is its report's controller's: a screen built again for the report finds it as it was.
+  controller_ = &platform::bindController(*this, container_, reportDetailControllerProvider(reportId),
+                                          [this](ReportDetailController&) { scheduleRefresh(); });
+  controller_->showHandedOver(std::move(initial));
+  shownChatReveals_ = controller_->chatReveals();
   root_.add(*makeCentredProgress("report_detail_loading"), laneName(ReportLane::loading));
   statusPage_.set_name("report_detail_status");
   root_.add(statusPage_, laneName(ReportLane::status));
@@ -184,16 +188,7 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
   }
   applyWidth(0);
 
-  controller_.setOnChanged([this] { scheduleRefresh(); });
-  controller_.setToastSink([this](UserNotificationSeverity severity, const std::string& text) {
-    if (severity == UserNotificationSeverity::success) {
-      showSuccessToast(*this, text);
-    } else if (severity == UserNotificationSeverity::warning) {
-      showWarningToast(*this, text);
-    } else {
-      showErrorToast(*this, text);
-    }
-  });
+  controller_->setToastSink(toastSinkOf(*this));
   // The desktop header wears the workspace's own palette, derived from the screen's theme and following it.
   followScreenTheme(header_, [this](const ThemeData& theme) {
     const ThemeData palette = ReportWorkspacePalette::theme(theme);
@@ -206,7 +201,7 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
     width_ = allocation.get_width();
     platform::runLater(scope_, [this] {
       applyWidth(width_);
-      if (controller_.state().report) {
+      if (controller_->state().report) {
         refreshLane();
         refreshMobilePages(isMobileReportLayout(width_));
       }
@@ -214,7 +209,7 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
     });
   });
   refresh();
-  controller_.start();
+  controller_->start();
 }
 
 ReportDetailScreen::~ReportDetailScreen() {
@@ -231,7 +226,7 @@ void ReportDetailScreen::on_parent_changed(Gtk::Widget* previousParent) {
 void ReportDetailScreen::scheduleChatSync() {
   const std::int64_t generation = chatHost_.generation();
   platform::runAfterFrame(scope_, [this, generation] {
-    const std::string id = controller_.state().report ? controller_.state().report->id.value_or("") : std::string();
+    const std::string id = controller_->state().report ? controller_->state().report->id.value_or("") : std::string();
     chatHost_.syncGlobalChat(adapter_, isMobileReportLayout(width_),
                              {.sessionKey = reportSessionKey(id), .mode = ChatPanelMode::document}, generation);
   });
@@ -288,10 +283,10 @@ void ReportDetailScreen::buildHeader() {
   titleField_.set_name("report_title_field");
   titleField_.set_placeholder_text("Report name…");
   titleField_.set_size_request(-1, 28);
-  titleField_.signal_changed().connect([this] { controller_.setNameText(titleField_.get_text()); });
-  titleField_.signal_activate().connect([this] { platform::spawn(scope_, controller_.submitName()); });
+  titleField_.signal_changed().connect([this] { controller_->setNameText(titleField_.get_text()); });
+  titleField_.signal_activate().connect([this] { platform::spawn(scope_, controller_->submitName()); });
   titleField_.signal_focus_out_event().connect([this](GdkEventFocus*) {
-    controller_.nameFocusLost();
+    controller_->nameFocusLost();
     return false;
   });
   titleStack_.add(titleButton_, "view");
@@ -318,7 +313,7 @@ void ReportDetailScreen::buildHeader() {
   nameIconControl(refreshButton_, "Refresh");
   refreshButton_.set_relief(Gtk::RELIEF_NONE);
   refreshButton_.set_valign(Gtk::ALIGN_CENTER);
-  refreshButton_.signal_clicked().connect([this] { platform::spawn(scope_, controller_.loadReport()); });
+  refreshButton_.signal_clicked().connect([this] { platform::spawn(scope_, controller_->loadReport()); });
   header_.pack_start(refreshButton_, Gtk::PACK_SHRINK);
 
   moreActions_.set_name("report_more_actions");
@@ -337,6 +332,7 @@ void ReportDetailScreen::buildHeader() {
   moreActionsItems_->append(*downloadPdfItem_);
   moreActionsItems_->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
   auto* remove = Gtk::make_managed<Gtk::MenuItem>();
+  deleteItem_ = remove;
   remove->set_name("report_action_delete");
   auto* removeText = Gtk::make_managed<Gtk::Label>();
   removeText->set_xalign(0);
@@ -368,7 +364,7 @@ void ReportDetailScreen::buildMobileHeader() {
 }
 
 std::vector<HeaderMenuEntry> ReportDetailScreen::mobileMenuEntries() const {
-  const bool downloading = controller_.state().isDownloadingPdf;
+  const bool downloading = controller_->state().isDownloadingPdf;
   return {{"refresh", "Refresh", "refresh"},
           {"share", "Share", "share"},
           {.value = "download-pdf",
@@ -379,12 +375,13 @@ std::vector<HeaderMenuEntry> ReportDetailScreen::mobileMenuEntries() const {
           {.value = "delete",
            .label = "Delete",
            .icon = "delete",
+           .enabled = !controller_->state().isDeleting,
            .iconColor = ThemeStyleProvider::currentTheme().colorScheme.error}};
 }
 
 void ReportDetailScreen::selectMobileMenuEntry(const std::string& value) {
   if (value == "refresh") {
-    platform::spawn(scope_, controller_.loadReport());
+    platform::spawn(scope_, controller_->loadReport());
   } else if (value == "share") {
     showShareDialog();
   } else if (value == "download-pdf") {
@@ -417,7 +414,11 @@ void ReportDetailScreen::scheduleRefresh() {
 }
 
 void ReportDetailScreen::refresh() {
-  const ReportDetailState& state = controller_.state();
+  const ReportDetailState& state = controller_->state();
+  if (std::exchange(shownChatReveals_, controller_->chatReveals()) != controller_->chatReveals() &&
+      isMobileReportLayout(width_)) {
+    showPage("chat");
+  }
   const ReportLane lane = reportLaneFor(state);
   if (lane == ReportLane::loading || lane == ReportLane::status) {
     adapter_.reset();
@@ -444,7 +445,7 @@ void ReportDetailScreen::refresh() {
 }
 
 void ReportDetailScreen::refreshSettings() {
-  const std::shared_ptr<Report>& report = controller_.state().report;
+  const std::shared_ptr<Report>& report = controller_->state().report;
   const std::string id = report->id.value_or("");
   // The tab keeps its staged choices while the report reloads; another report gets a tab of its own.
   if (settingsTab_ && settingsReportId_ == id) {
@@ -461,7 +462,7 @@ void ReportDetailScreen::refreshSettings() {
 }
 
 void ReportDetailScreen::refreshMobilePages(bool mobile) {
-  const std::shared_ptr<const Report>& report = controller_.state().report;
+  const std::shared_ptr<const Report>& report = controller_->state().report;
   if (!report) return;
   filesTab_->bind(report->assessment);
   // Only one panel holds the conversation: the embedded one while narrow, else the global one.
@@ -495,12 +496,12 @@ Gtk::Widget* ReportDetailScreen::buildStatusPage() {
                                    {.name = "report_detail_status_title"}),
                   Gtk::PACK_SHRINK);
   page->pack_start(*bar, Gtk::PACK_SHRINK);
-  page->pack_start(*makeCentredText("report_detail_status_text", reportStatusText(controller_.state())), true, true);
+  page->pack_start(*makeCentredText("report_detail_status_text", reportStatusText(controller_->state())), true, true);
   return page;
 }
 
 void ReportDetailScreen::refreshHeader() {
-  const ReportDetailState& state = controller_.state();
+  const ReportDetailState& state = controller_->state();
   if (!state.report) return;
   const ThemeData theme = ReportWorkspacePalette::theme(ThemeStyleProvider::currentTheme());
   const Report& report = *state.report;
@@ -516,6 +517,7 @@ void ReportDetailScreen::refreshHeader() {
   titleButton_.set_sensitive(!state.isSavingName);
   downloadPdfItem_->set_label(state.isDownloadingPdf ? "Preparing PDF…" : "Download PDF");
   downloadPdfItem_->set_sensitive(!state.isDownloadingPdf);
+  deleteItem_->set_sensitive(!state.isDeleting);
   const AppSemanticColors colors = semanticColors(theme);
   paintChip(*statusChip_, statusChipText_, reportStatusLabel(report), colors.indigo, colors.indigo.withOpacity(0.12));
   paintChip(*savedChip_, savedChipText_,
@@ -544,7 +546,7 @@ void ReportDetailScreen::applyWidth(int width) {
 }
 
 void ReportDetailScreen::refreshLane() {
-  const ReportDetailState& state = controller_.state();
+  const ReportDetailState& state = controller_->state();
   const ReportLane lane = reportLaneFor(state);
   const std::string reportId = state.report ? state.report->id.value_or("") : std::string();
   // The files lane stands beside the report only in the wide layout; the narrow one has its Files tab.
@@ -580,7 +582,7 @@ void ReportDetailScreen::refreshLane() {
 }
 
 OverviewFilePanelInputs ReportDetailScreen::filesPanelInputs() {
-  const ReportDetailState& state = controller_.state();
+  const ReportDetailState& state = controller_->state();
   OverviewFilePanelInputs inputs;
   if (!state.report) return inputs;
   const std::shared_ptr<const Report> report = state.report;
@@ -601,15 +603,10 @@ OverviewFilePanelInputs ReportDetailScreen::filesPanelInputs() {
 }
 
 ReportEmptyStartInputs ReportDetailScreen::startViewInputs() {
-  const ReportDetailState& state = controller_.state();
+  const ReportDetailState& state = controller_->state();
   const OverviewFilePanelInputs files = filesPanelInputs();
   ReportEmptyStartInputs inputs{
       .report = state.report,
-      .onStarted = [this](std::shared_ptr<Report> report) { controller_.applyStartedReport(std::move(report)); },
-      .onOpenMobileChat =
-          [this] {
-            if (isMobileReportLayout(width_)) showPage("chat");
-          },
       .onPickFiles = files.onUpload,
       .onDropFiles = files.onDropFiles,
       .isUploading = state.fileActionBusy,
@@ -619,25 +616,25 @@ ReportEmptyStartInputs ReportDetailScreen::startViewInputs() {
 }
 
 std::vector<FilesSourceAction> ReportDetailScreen::existingFileActions() {
-  const std::shared_ptr<const Report>& report = controller_.state().report;
+  const std::shared_ptr<const Report>& report = controller_->state().report;
   return existingFileSourceActions(
       report ? reportFileIds(*report) : std::set<std::string>{},
       [this](PickableFiles files) {
         std::vector<std::string> ids;
         for (const auto& file : files) ids.push_back(file->id.value_or(""));
         // Nothing for an empty list or while another file action runs.
-        platform::spawn(scope_, controller_.attachExistingFiles(std::move(ids)));
+        platform::spawn(scope_, controller_->attachExistingFiles(std::move(ids)));
       },
       container_, scope_);
 }
 
 void ReportDetailScreen::attachFromAssessments() {
-  if (!controller_.state().report || controller_.state().fileActionBusy) return;
+  if (!controller_->state().report || controller_->state().fileActionBusy) return;
   existingFileActions().front().onSelected(*this);
 }
 
 void ReportDetailScreen::sizeFilesSplit(int width) {
-  const ReportDetailState& state = controller_.state();
+  const ReportDetailState& state = controller_->state();
   const bool hasFiles = state.report && !visibleReportFiles(*state.report).empty();
   const std::optional<ReportFilesSplitSizing> sizing =
       reportFilesSplitSizing(filesSplitMemory_, hasFiles, width - SplitView::kDividerThickness);
@@ -656,7 +653,7 @@ void ReportDetailScreen::sizeFilesSplit(int width) {
 }
 
 void ReportDetailScreen::openReportFile(const std::shared_ptr<AssessmentFile>& file) {
-  const std::shared_ptr<const Report>& report = controller_.state().report;
+  const std::shared_ptr<const Report>& report = controller_->state().report;
   if (!file || !report) return;
   platform::RoutePayloadMap payload{
       {"item", std::make_shared<FileViewerItem>(FileViewerItem::fromAssessmentFile(file))}};
@@ -670,7 +667,7 @@ Gtk::Widget* ReportDetailScreen::buildLane(ReportLane lane) {
   if (lane == ReportLane::body) {
     std::function<void()> openChat;
     if (isMobileReportLayout(width_)) openChat = [this] { showPage("chat"); };
-    return Gtk::make_managed<ReportHtmlBody>(container_, controller_.state().report, std::move(openChat));
+    return Gtk::make_managed<ReportHtmlBody>(container_, controller_->state().report, std::move(openChat));
   }
   if (lane == ReportLane::startView) {
     startView_ = Gtk::make_managed<ReportEmptyStartView>(container_, startViewInputs());
@@ -702,16 +699,16 @@ Gtk::Widget* ReportDetailScreen::buildLane(ReportLane lane) {
       makeReportLabel("Its content is untouched. Try again, or come back in a moment if the report is still "
                       "being updated.",
                       theme.textTheme.bodyMedium, scheme.onSurfaceVariant, {.centred = true, .maxWidthChars = 60}));
-  auto* retry = makeRefreshButton("report_conversion_retry", "Try again", [this] { controller_.retryConversion(); });
+  auto* retry = makeRefreshButton("report_conversion_retry", "Try again", [this] { controller_->retryConversion(); });
   retry->set_halign(Gtk::ALIGN_CENTER);
   addLine(retry);
   return view;
 }
 
 void ReportDetailScreen::startEditingName() {
-  controller_.startEditingName();
-  if (!controller_.state().isEditingName) return;
-  titleField_.set_text(controller_.state().nameText);
+  controller_->startEditingName();
+  if (!controller_->state().isEditingName) return;
+  titleField_.set_text(controller_->state().nameText);
   titleStack_.set_visible_child("edit");
   platform::runAfterFrame(scope_, [this] {
     titleField_.grab_focus();
@@ -725,7 +722,7 @@ void ReportDetailScreen::downloadPdf() {
     showErrorToast(*this, "Could not download the report PDF.");
     return;
   }
-  platform::spawn(scope_, controller_.downloadPdf(*selector));
+  platform::spawn(scope_, controller_->downloadPdf(*selector));
 }
 
 void ReportDetailScreen::pickAndUploadReportFiles() {
@@ -734,15 +731,15 @@ void ReportDetailScreen::pickAndUploadReportFiles() {
     showErrorToast(*this, "Could not add files to the report.");
     return;
   }
-  platform::spawn(scope_, controller_.pickAndUploadReportFiles(*selector));
+  platform::spawn(scope_, controller_->pickAndUploadReportFiles(*selector));
 }
 
 void ReportDetailScreen::uploadDroppedReportFiles(std::vector<std::string> paths) {
-  platform::spawn(scope_, controller_.uploadDroppedReportFiles(std::move(paths)));
+  platform::spawn(scope_, controller_->uploadDroppedReportFiles(std::move(paths)));
 }
 
 void ReportDetailScreen::detachReportFile(std::shared_ptr<const AssessmentFile> file) {
-  if (!file || controller_.state().fileActionBusy) return;
+  if (!file || controller_->state().fileActionBusy) return;
   platform::spawn(scope_, runDetach(this, std::move(file), scope_.token()));
 }
 
@@ -755,17 +752,17 @@ platform::Future<void> ReportDetailScreen::runDetach(ReportDetailScreen* self,
                                                   .name = "remove_report_file_confirmation"});
   const bool confirmed = co_await asking;
   if (token.isCancelled() || !confirmed) co_return;
-  platform::Future<void> removing = self->controller_.detachFile(file->id.value_or(""));
+  platform::Future<void> removing = self->controller_->detachFile(file->id.value_or(""));
   co_await removing;
 }
 
 void ReportDetailScreen::showShareDialog() {
-  if (!controller_.state().report) return;
+  if (!controller_->state().report) return;
   platform::spawn(scope_, runShare(this, scope_.token()));
 }
 
 platform::Future<void> ReportDetailScreen::runShare(ReportDetailScreen* self, platform::CancellationToken token) {
-  const std::shared_ptr<const Report> report = self->controller_.state().report;
+  const std::shared_ptr<const Report> report = self->controller_->state().report;
   const bool canManage = self->container_.read(canEditAssessmentsProvider);
   platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining =
       self->container_.future(httpClientControllerProvider);
@@ -781,7 +778,7 @@ platform::Future<void> ReportDetailScreen::runShare(ReportDetailScreen* self, pl
 }
 
 void ReportDetailScreen::deleteReport() {
-  if (!controller_.state().report) return;
+  if (!controller_->state().report || controller_->state().isDeleting) return;
   platform::spawn(scope_, runDelete(this, scope_.token()));
 }
 
@@ -793,10 +790,8 @@ platform::Future<void> ReportDetailScreen::runDelete(ReportDetailScreen* self, p
                       .name = "delete_report_confirmation"});
   const bool confirmed = co_await asking;
   if (token.isCancelled() || !confirmed) co_return;
-  platform::Future<bool> deleting = self->controller_.deleteReport();
-  const bool gone = co_await deleting;
-  if (token.isCancelled() || !gone) co_return;
-  self->handleBack();
+  // The controller leaves the workspace once the report is gone, also when this view was rebuilt meanwhile.
+  platform::spawn(self->scope_, self->controller_->deleteReport(platform::Navigator::of(*self)));
 }
 
 void ReportDetailScreen::handleBack() { navigateBack(*this, kReportsLocation); }

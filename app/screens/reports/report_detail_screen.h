@@ -68,7 +68,7 @@ class ReportDetailScreen : public Gtk::Box {
 
   ~ReportDetailScreen() override;
 
-  [[nodiscard]] ReportDetailController& controller() { return controller_; }
+  [[nodiscard]] ReportDetailController& controller() { return *controller_; }
   // The report's chat adapter while a report is shown; the same one for every record of one report.
   [[nodiscard]] const std::shared_ptr<const ReportChatAdapter>& chatAdapter() const { return adapter_; }
 
@@ -128,7 +128,10 @@ class ReportDetailScreen : public Gtk::Box {
   void handleBack();
 
   platform::ProviderContainer& container_;
-  ReportDetailController controller_;
+  // The report's controller (reportDetailControllerProvider), bound for the screen's life.
+  ReportDetailController* controller_ = nullptr;
+  // The controller's chatReveals() this screen has followed.
+  int shownChatReveals_ = 0;
   Gtk::Stack root_;
   Gtk::Box statusPage_{Gtk::ORIENTATION_VERTICAL};
   Gtk::Box workspace_{Gtk::ORIENTATION_VERTICAL};
@@ -155,6 +158,7 @@ class ReportDetailScreen : public Gtk::Box {
   Gtk::MenuButton moreActions_;
   std::unique_ptr<Gtk::Menu> moreActionsItems_;
   Gtk::MenuItem* downloadPdfItem_ = nullptr;
+  Gtk::MenuItem* deleteItem_ = nullptr;
   DecoratedBox* desktopHeader_ = nullptr;
   SubtreeTheme headerTheme_;
   Gtk::Box* desktopTitleSlot_ = nullptr;

@@ -13,11 +13,11 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/screens/reports/report_empty_start_rules.h"
 #include "app/screens/reports/report_starter_options_view.h"
 #include "app/screens/reports/report_view_parts.h"
 #include "app/services/providers/report_controller.h"
 #include "app/services/report_controllers/report_detail_controller.h"
+#include "app/services/report_controllers/report_empty_start_rules.h"
 #include "app/services/report_controllers/report_start_request.h"
 #include "app/widgets/chat/screen_chat_adapters.h"
 #include "app/widgets/context_extensions.h"
@@ -25,6 +25,7 @@
 #include "platform/async/owned_work.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -171,16 +172,37 @@ ReportEmptyStartView::ReportEmptyStartView(platform::ProviderContainer& containe
   prompt_.set_top_margin(8);
   prompt_.set_bottom_margin(8);
   prompt_.set_size_request(-1, 72);
+  // The start is the workspace's: a view built again (the lane is, across the files lane's width) finds the point
+  // picked, the text typed and a start that runs.
+  controller_ =
+      &platform::bindController(*this, container_, reportDetailControllerProvider(inputs_.report->id.value_or("")),
+                                [this](const ReportDetailController& work) {
+                                  const ReportDetailState& state = work.state();
+                                  const std::optional<std::string> choice =
+                                      state.startChoice ? std::optional(state.startChoice->id()) : std::nullopt;
+                                  if (shownChoice_ == choice && shownStarting_ == state.isStarting) return;
+                                  platform::runLater(scope_, [this] { rebuild(); });
+                                });
+  controller_->setToastSink(toastSinkOf(*this));
+  prompt_.get_buffer()->set_text(controller_->state().startDescription);
   // Every change redraws what follows the text: the done mark, the hint, the button and the note; the rest stays.
-  prompt_.get_buffer()->signal_changed().connect([this] { refreshTyped(); });
+  prompt_.get_buffer()->signal_changed().connect([this] {
+    controller_->setStartDescription(prompt_.get_buffer()->get_text());
+    refreshTyped();
+  });
   followScreenTheme(*this, [this](const ThemeData&) { rebuild(); });
   rebuild();
 }
 
 void ReportEmptyStartView::update(ReportEmptyStartInputs inputs) {
+  const bool same = inputs.report == inputs_.report && inputs.isUploading == inputs_.isUploading &&
+                    inputs.sourceActions.size() == inputs_.sourceActions.size() &&
+                    static_cast<bool>(inputs.onPickFiles) == static_cast<bool>(inputs_.onPickFiles);
   inputs_ = std::move(inputs);
-  rebuild();
+  if (!same) rebuild();
 }
+
+bool ReportEmptyStartView::busy() const { return controller_->state().isStarting || inputs_.isUploading; }
 
 std::string ReportEmptyStartView::description() const {
   const std::string text = prompt_.get_buffer()->get_text();
@@ -199,6 +221,9 @@ void ReportEmptyStartView::rebuild() {
   const ColorScheme& scheme = theme.colorScheme;
   const Report& report = *inputs_.report;
   const bool isBusy = busy();
+  const std::optional<ReportStarterOption>& selected = controller_->state().startChoice;
+  shownChoice_ = selected ? std::optional(selected->id()) : std::nullopt;
+  shownStarting_ = controller_->state().isStarting;
   column_.set_size_request(std::min(kColumnWidth, std::max(get_allocated_width() - 32, 320)), -1);
 
   column_.pack_start(*makeReportLabel("Start this report", theme.textTheme.headlineSmall, scheme.onSurface),
@@ -209,20 +234,15 @@ void ReportEmptyStartView::rebuild() {
       Gtk::PACK_SHRINK);
 
   auto* badge1 = Gtk::make_managed<Gtk::Box>();
-  badge1->pack_start(*badge(theme, "1", selected_.has_value()), Gtk::PACK_SHRINK);
+  badge1->pack_start(*badge(theme, "1", selected.has_value()), Gtk::PACK_SHRINK);
   Gtk::Box* step1 = stepCard(column_, theme, "report_empty_start_step_1", "Choose a starting point",
                              "Recommended first. Its sections are laid out for you, ready to write into.", *badge1);
-  std::optional<std::string> selectedId;
-  if (selected_) selectedId = selected_->id();
+  const std::optional<std::string> selectedId = shownChoice_;
   std::optional<std::size_t> limit;
   if (!showAllStarters_) limit = kStarterLimit;
   step1->pack_start(*Gtk::make_managed<ReportStarterOptionsView>(
                         container_, selectedId, limit,
-                        [this](ReportStarterOption option) {
-                          if (busy()) return;
-                          selected_ = std::move(option);
-                          platform::runLater(scope_, [this] { rebuild(); });
-                        },
+                        [this](ReportStarterOption option) { controller_->chooseStart(std::move(option)); },
                         [this] {
                           showAllStarters_ = true;
                           platform::runLater(scope_, [this] { rebuild(); });
@@ -321,7 +341,7 @@ void ReportEmptyStartView::refreshTyped() {
   createButton->get_style_context()->add_class("suggested-action");
   createButton->set_halign(Gtk::ALIGN_START);
   auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  if (creating_) {
+  if (controller_->state().isStarting) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->start();
     face->pack_start(*spinner, Gtk::PACK_SHRINK);
@@ -335,7 +355,7 @@ void ReportEmptyStartView::refreshTyped() {
   createLabel->set_name("report_empty_start_create_label");
   face->pack_start(*createLabel, Gtk::PACK_SHRINK);
   createButton->add(*face);
-  createButton->set_sensitive(selected_.has_value() && !busy());
+  createButton->set_sensitive(controller_->state().startChoice.has_value() && !busy());
   createButton->signal_clicked().connect([this] { create(); });
   typedSlot_.pack_start(*createButton, Gtk::PACK_SHRINK);
   typedSlot_.pack_start(
@@ -351,55 +371,8 @@ void ReportEmptyStartView::refreshTyped() {
 }
 
 void ReportEmptyStartView::create() {
-  if (!selected_ || creating_ || inputs_.isUploading) return;
-  creating_ = true;
-  rebuild();
-  platform::spawn(scope_, runCreate(this, *selected_, description(), scope_.token()));
-}
-
-platform::Future<void> ReportEmptyStartView::runCreate(ReportEmptyStartView* self, ReportStarterOption option,
-                                                       std::string description, platform::CancellationToken token) {
-  platform::Future<std::shared_ptr<Report>> attempt =
-      [](ReportEmptyStartView* self, ReportStarterOption option, std::string description,
-         platform::CancellationToken token) -> platform::Future<std::shared_ptr<Report>> {
-    const std::shared_ptr<const Report> report = self->inputs_.report;
-    const std::string id = report->id.value_or("");
-    platform::ProviderContainer& container = self->container_;
-    platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = container.future(httpClientProvider);
-    std::shared_ptr<HttpClientWrapper> client = co_await obtaining;
-    if (token.isCancelled()) co_return nullptr;
-    platform::Future<Report> starting =
-        startReport(std::move(client), id, option, blankStartBody(reportStartTitle(*report)));
-    Report reply = co_await starting;
-    if (token.isCancelled()) co_return nullptr;
-    auto started = std::make_shared<Report>(std::move(reply));
-    container.notifier(reportControllerProvider).applyReportUpdate(started);
-    const std::string prompt = startDescriptionPrompt(option, description);
-    if (!prompt.empty()) {
-      Json metadata = {{"report_id", id}};
-      if (started->assessment && started->assessment->id) metadata["assessment_id"] = *started->assessment->id;
-      std::function<void()> reveal = self->inputs_.onOpenMobileChat;
-      if (!reveal) reveal = [] {};
-      platform::Future<bool> dispatching = dispatchAgentDocumentPrompt(
-          [](const ChatDomainAdapter& adapter) { return dynamic_cast<const ReportChatAdapter*>(&adapter) != nullptr; },
-          [started] { return std::make_shared<const ReportChatAdapter>(started); }, prompt, kReportEmptyStartLogTag,
-          std::move(metadata), std::move(reveal), container.read(platform::containerRefProvider), reportSessionKey(id),
-          std::nullopt, token);
-      // A failed hand-over is the dispatcher's to log; the report has started either way.
-      (void)co_await dispatching;
-    }
-    co_return started;
-  }(self, std::move(option), std::move(description), token);
-  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
-  self->creating_ = false;
-  if (failure) {
-    logError(kReportEmptyStartFailedLog + describeException(failure).text);
-    self->rebuild();
-    showErrorToast(*self, "Could not start this report: " + describeException(failure).text);
-    co_return;
-  }
-  if (self->inputs_.onStarted) self->inputs_.onStarted(attempt.get());
+  if (inputs_.isUploading) return;
+  platform::spawn(scope_, controller_->startFromChoice(inputs_.report));
 }
 
 }  // namespace tessarel

@@ -17,6 +17,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/models/report_snippet_kinds.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -51,7 +52,6 @@ ReportSnippetEditorDialog::ReportSnippetEditorDialog(platform::ProviderContainer
       container_(container),
       existing_(std::move(existing)),
       complete_(std::move(complete)),
-      controller_(container),
       body_(std::make_unique<MarkdownRichEditorController>(existing_ ? existing_->body : "")),
       kind_(existing_ ? existing_->kind : "") {
   set_name("report_snippet_editor");
@@ -156,6 +156,10 @@ ReportSnippetEditorDialog::ReportSnippetEditorDialog(platform::ProviderContainer
   pack_start(*actions, Gtk::PACK_SHRINK);
   kindChanged();
   if (!existing_) name_.grab_focus();
+  // A creation is the library's controller's: the form shows it running, and it ends even when the form was closed.
+  controller_ = &platform::bindController(*this, container_, reportSnippetsControllerProvider,
+                                          [this](ReportSnippetsController& work) { showSaving(work.creating()); });
+  controller_->setToastSink(toastSinkOf(*this));
 }
 
 ReportSnippetEditorDialog::~ReportSnippetEditorDialog() = default;
@@ -171,8 +175,9 @@ void ReportSnippetEditorDialog::kindChanged() {
   subtitle_.set_text(snippetPreselectSubtitle(kind_));
 }
 
-void ReportSnippetEditorDialog::setSaving(bool saving) {
-  saving_ = saving;
+void ReportSnippetEditorDialog::showSaving(bool saving) {
+  if (saving == shownSaving_) return;
+  shownSaving_ = saving;
   cancel_.set_sensitive(!saving);
   create_.set_sensitive(!saving);
   if (saving) {
@@ -187,7 +192,7 @@ void ReportSnippetEditorDialog::setSaving(bool saving) {
 }
 
 void ReportSnippetEditorDialog::save() {
-  if (saving_) return;
+  if (controller_->creating()) return;
   const std::string markdown = body_->markdown();
   if (const std::optional<std::string> problem = snippetSaveProblem(name_.get_text().raw(), markdown, kind_)) {
     showWarningToast(*this, *problem);
@@ -199,21 +204,15 @@ void ReportSnippetEditorDialog::save() {
   input.versionLabel = std::string(trimText(version_.get_text().raw()));
   input.body = std::string(trimText(markdown));
   input.isDefault = isDefault_.get_active();
-  setSaving(true);
-  platform::spawn(scope_, runSave(this, std::move(input), scope_.token()));
+  platform::spawn(scope_, closeOnSuccess(this, controller_->createSnippet(std::move(input)), scope_.token()));
 }
 
-platform::Future<void> ReportSnippetEditorDialog::runSave(ReportSnippetEditorDialog* self, ReportSnippetInput input,
-                                                          platform::CancellationToken token) {
-  platform::Future<ReportActionOutcome> creating = self->controller_.createSnippet(std::move(input));
+platform::Future<void> ReportSnippetEditorDialog::closeOnSuccess(ReportSnippetEditorDialog* self,
+                                                                 platform::Future<ReportActionOutcome> creating,
+                                                                 platform::CancellationToken token) {
+  // A failure keeps the form with what was typed; the controller says why.
   const ReportActionOutcome outcome = co_await creating;
-  if (token.isCancelled()) co_return;
-  if (outcome.succeeded) {
-    self->complete_(true);
-    co_return;
-  }
-  self->setSaving(false);
-  showErrorToast(*self, outcome.toast);
+  if (!token.isCancelled() && outcome.succeeded) self->complete_(true);
 }
 
 platform::Future<std::optional<bool>> ReportSnippetEditorDialog::show(Gtk::Widget& context,

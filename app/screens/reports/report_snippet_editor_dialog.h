@@ -43,17 +43,20 @@ class ReportSnippetEditorDialog : public Gtk::Box {
 
  private:
   void kindChanged();
-  void setSaving(bool saving);
-  [[nodiscard]] static platform::Future<void> runSave(ReportSnippetEditorDialog* self, ReportSnippetInput input,
-                                                      platform::CancellationToken token);
+  void showSaving(bool saving);
+  [[nodiscard]] static platform::Future<void> closeOnSuccess(ReportSnippetEditorDialog* self,
+                                                             platform::Future<ReportActionOutcome> creating,
+                                                             platform::CancellationToken token);
 
   platform::ProviderContainer& container_;
   std::optional<ReportSnippet> existing_;
   std::function<void(std::optional<bool>)> complete_;
-  ReportSnippetsController controller_;
+  // The library's controller (reportSnippetsControllerProvider), bound for the form's life.
+  ReportSnippetsController* controller_ = nullptr;
   std::unique_ptr<MarkdownRichEditorController> body_;
   std::string kind_;
-  bool saving_ = false;
+  // Whether the buttons show a creation running.
+  bool shownSaving_ = false;
   Gtk::Entry name_;
   Gtk::Entry version_;
   Gtk::Entry kindField_;

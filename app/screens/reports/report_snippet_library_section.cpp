@@ -41,7 +41,7 @@ Gtk::Button* snippetIconButton(const std::string& icon, const std::string& toolt
 }  // namespace
 
 ReportSnippetLibrarySection::ReportSnippetLibrarySection(platform::ProviderContainer& container, bool canWrite)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10), container_(container), canWrite_(canWrite), controller_(container) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10), container_(container), canWrite_(canWrite) {
   set_name("report_snippet_library_section");
   const int inset = ResponsiveBreakpoints::isMobileWidth(screenWidth(*this)) ? 12 : 8;
   set_margin_start(inset);
@@ -68,7 +68,20 @@ ReportSnippetLibrarySection::ReportSnippetLibrarySection(platform::ProviderConta
              Gtk::PACK_SHRINK);
   list_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   pack_start(*list_, Gtk::PACK_SHRINK);
+  // The library's changes are its controller's: rows built again (every reload of the library) find one that runs.
+  controller_ = &platform::bindController(*this, container_, reportSnippetsControllerProvider,
+                                          [this](ReportSnippetsController&) { scheduleLibrary(); });
+  controller_->setToastSink(toastSinkOf(*this));
   platform::bindProvider(*list_, container_, reportSnippetsProvider, [this](const auto&) { showLibrary(); });
+}
+
+void ReportSnippetLibrarySection::scheduleLibrary() {
+  if (libraryDue_) return;
+  libraryDue_ = true;
+  platform::runLater(scope_, [this] {
+    libraryDue_ = false;
+    showLibrary();
+  });
 }
 
 ReportSnippetLibrarySection::~ReportSnippetLibrarySection() = default;
@@ -165,8 +178,9 @@ Gtk::Widget* ReportSnippetLibrarySection::buildSnippetRow(const ReportSnippet& s
   if (!snippet.isDefault) {
     auto* makeDefault =
         snippetIconButton("starred-symbolic", "Make the default version", "report_snippet_default_" + snippet.id);
+    makeDefault->set_sensitive(!controller_->isBusy(snippet.id));
     makeDefault->signal_clicked().connect(
-        [this, snippet] { platform::spawn(scope_, runSetDefault(this, snippet, scope_.token())); });
+        [this, snippet] { platform::spawn(scope_, controller_->setDefault(snippet)); });
     card->pack_start(*makeDefault, Gtk::PACK_SHRINK);
   }
   auto* derive = snippetIconButton("edit-copy-symbolic", "Create a new version from this one",
@@ -175,6 +189,7 @@ Gtk::Widget* ReportSnippetLibrarySection::buildSnippetRow(const ReportSnippet& s
   card->pack_start(*derive, Gtk::PACK_SHRINK);
   auto* remove = snippetIconButton("user-trash-symbolic", "Delete", "report_snippet_delete_" + snippet.id);
   remove->get_style_context()->add_class("destructive-action");
+  remove->set_sensitive(!controller_->isBusy(snippet.id));
   remove->signal_clicked().connect(
       [this, snippet] { platform::spawn(scope_, runDelete(this, snippet, scope_.token())); });
   card->pack_start(*remove, Gtk::PACK_SHRINK);
@@ -182,16 +197,8 @@ Gtk::Widget* ReportSnippetLibrarySection::buildSnippetRow(const ReportSnippet& s
 }
 
 void ReportSnippetLibrarySection::openEditor(std::optional<ReportSnippet> existing) {
-  platform::spawn(scope_, runEditor(this, std::move(existing), scope_.token()));
-}
-
-platform::Future<void> ReportSnippetLibrarySection::runSetDefault(ReportSnippetLibrarySection* self,
-                                                                  ReportSnippet snippet,
-                                                                  platform::CancellationToken token) {
-  platform::Future<ReportActionOutcome> updating = self->controller_.setDefault(std::move(snippet));
-  const ReportActionOutcome outcome = co_await updating;
-  if (token.isCancelled()) co_return;
-  showActionOutcome(*self, outcome);
+  // A version the editor creates moves the library's counter itself.
+  platform::spawn(scope_, ReportSnippetEditorDialog::show(*this, container_, std::move(existing)));
 }
 
 platform::Future<void> ReportSnippetLibrarySection::runDelete(ReportSnippetLibrarySection* self, ReportSnippet snippet,
@@ -203,20 +210,7 @@ platform::Future<void> ReportSnippetLibrarySection::runDelete(ReportSnippetLibra
               .name = "delete_report_snippet"});
   const bool confirmed = co_await asking;
   if (token.isCancelled() || !confirmed) co_return;
-  platform::Future<ReportActionOutcome> deleting = self->controller_.deleteSnippet(std::move(snippet));
-  const ReportActionOutcome outcome = co_await deleting;
-  if (token.isCancelled()) co_return;
-  showActionOutcome(*self, outcome);
-}
-
-platform::Future<void> ReportSnippetLibrarySection::runEditor(ReportSnippetLibrarySection* self,
-                                                              std::optional<ReportSnippet> existing,
-                                                              platform::CancellationToken token) {
-  platform::Future<std::optional<bool>> editing =
-      ReportSnippetEditorDialog::show(*self, self->container_, std::move(existing));
-  const std::optional<bool> created = co_await editing;
-  if (token.isCancelled() || created != true) co_return;
-  self->container_.notifier(reportSnippetsVersionProvider).update([](int& count) { ++count; });
+  platform::spawn(self->scope_, self->controller_->deleteSnippet(std::move(snippet)));
 }
 
 }  // namespace tessarel

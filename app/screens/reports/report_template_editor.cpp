@@ -109,7 +109,6 @@ ReportTemplateEditor::ReportTemplateEditor(platform::ProviderContainer& containe
       draft_(stored_, renderTemplates),
       tab_(tab),
       callbacks_(std::move(callbacks)),
-      controller_(container),
       styleGuideEditor_(std::make_unique<MarkdownRichEditorController>(draft_.styleGuide)) {
   pack_start(*buildHeader(), Gtk::PACK_SHRINK);
   pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
@@ -134,6 +133,10 @@ ReportTemplateEditor::ReportTemplateEditor(platform::ProviderContainer& containe
   pack_start(*tabHost_, true, true);
   signal_realize().connect([this] { showTab(tab_); });
   opened_ = draft_.input(styleGuideEditor_->markdown());
+  // A save is the library's controller's: the editor shows it running, and it ends even when the editor went.
+  controller_ = &platform::bindController(*this, container_, reportTemplatesControllerProvider,
+                                          [this](ReportTemplatesController& work) { showSaving(work.saving()); });
+  controller_->setToastSink(toastSinkOf(*this));
 }
 
 bool ReportTemplateEditor::hasUnsavedEdits() const { return !(draft_.input(styleGuideEditor_->markdown()) == opened_); }
@@ -485,14 +488,17 @@ Gtk::Widget* ReportTemplateEditor::buildAppearance() {
   saveTemplateButton_->set_name("report_template_editor_save_template");
   saveTemplateButton_->set_halign(Gtk::ALIGN_CENTER);
   saveTemplateButton_->set_valign(Gtk::ALIGN_CENTER);
-  saveTemplateButton_->set_sensitive(!saving_);
+  saveTemplateButton_->set_sensitive(!saving());
   saveTemplateButton_->signal_clicked().connect([this] { save(); });
   box->pack_start(*saveTemplateButton_, true, true);
   return box;
 }
 
-void ReportTemplateEditor::setSaving(bool saving) {
-  saving_ = saving;
+bool ReportTemplateEditor::saving() const { return controller_->saving(); }
+
+void ReportTemplateEditor::showSaving(bool saving) {
+  if (saving == shownSaving_) return;
+  shownSaving_ = saving;
   back_->set_sensitive(!saving);
   saveButton_->set_sensitive(!saving);
   if (saving) {
@@ -506,7 +512,7 @@ void ReportTemplateEditor::setSaving(bool saving) {
 }
 
 void ReportTemplateEditor::save() {
-  if (saving_) return;
+  if (saving()) return;
   bool blank = false;
   if (titleError_) {
     const bool titleBlank = trimText(draft_.title).empty();
@@ -528,30 +534,20 @@ void ReportTemplateEditor::save() {
     showErrorToast(*this, *problem);
     return;
   }
-  setSaving(true);
-  platform::spawn(scope_, runSave(this, scope_.token()));
+  std::optional<std::string> id;
+  if (stored_) id = stored_->id;
+  platform::spawn(
+      scope_, handOnSaved(this, controller_->saveTemplate(std::move(id), draft_.input(styleGuideEditor_->markdown())),
+                          scope_.token()));
 }
 
-platform::Future<void> ReportTemplateEditor::runSave(ReportTemplateEditor* self, platform::CancellationToken token) {
-  const bool created = !self->stored_;
-  std::optional<std::string> id;
-  if (self->stored_) id = self->stored_->id;
-  ReportTemplate saved;
-  platform::Future<ReportTemplate> attempt = [](ReportTemplateEditor* self,
-                                                std::optional<std::string> id) -> platform::Future<ReportTemplate> {
-    auto saving = self->controller_.saveTemplate(id, self->draft_.input(self->styleGuideEditor_->markdown()));
-    co_return co_await saving;
-  }(self, std::move(id));
-  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) saved = attempt.get();
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
-  self->setSaving(false);
-  if (failure) {
-    showErrorToast(*self, "Could not save template: " + describeException(failure).text);
-    co_return;
-  }
-  showSuccessToast(*self, created ? "Template created" : "Template updated");
-  if (self->callbacks_.onSaved) self->callbacks_.onSaved(std::move(saved));
+platform::Future<void> ReportTemplateEditor::handOnSaved(ReportTemplateEditor* self,
+                                                         platform::Future<std::optional<ReportTemplate>> saving,
+                                                         platform::CancellationToken token) {
+  // The controller says how the save ended; a failure keeps the editor with what was typed.
+  const std::optional<ReportTemplate> saved = co_await saving;
+  if (token.isCancelled() || !saved) co_return;
+  if (self->callbacks_.onSaved) self->callbacks_.onSaved(*saved);
 }
 
 }  // namespace tessarel

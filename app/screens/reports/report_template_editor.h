@@ -53,7 +53,7 @@ class ReportTemplateEditor : public Gtk::Box {
   ~ReportTemplateEditor() override;
 
   [[nodiscard]] ReportTemplateDraft& draft() { return draft_; }
-  [[nodiscard]] bool saving() const { return saving_; }
+  [[nodiscard]] bool saving() const;
   // Something was typed that the stored record does not hold.
   [[nodiscard]] bool hasUnsavedEdits() const;
   // Moves a section card, as a drop on another card does.
@@ -66,7 +66,7 @@ class ReportTemplateEditor : public Gtk::Box {
 
  private:
   void showTab(int tab);
-  void setSaving(bool saving);
+  void showSaving(bool saving);
   [[nodiscard]] Gtk::Widget* buildHeader();
   [[nodiscard]] Gtk::Widget* buildContent();
   // Lays the built Content tab out for `wide_`; nothing when it already is.
@@ -77,7 +77,9 @@ class ReportTemplateEditor : public Gtk::Box {
   void rebuildSections();
   [[nodiscard]] Gtk::Widget* buildSectionCard(std::size_t index);
   [[nodiscard]] Gtk::Widget* buildAppearance();
-  [[nodiscard]] static platform::Future<void> runSave(ReportTemplateEditor* self, platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> handOnSaved(ReportTemplateEditor* self,
+                                                          platform::Future<std::optional<ReportTemplate>> saving,
+                                                          platform::CancellationToken token);
 
   platform::ProviderContainer& container_;
   std::optional<ReportTemplate> stored_;
@@ -86,9 +88,11 @@ class ReportTemplateEditor : public Gtk::Box {
   ReportTemplateInput opened_;
   int& tab_;
   ReportTemplateEditorCallbacks callbacks_;
-  ReportTemplatesController controller_;
+  // The library's controller (reportTemplatesControllerProvider), bound for the editor's life.
+  ReportTemplatesController* controller_ = nullptr;
   std::unique_ptr<MarkdownRichEditorController> styleGuideEditor_;
-  bool saving_ = false;
+  // Whether the buttons show a save running.
+  bool shownSaving_ = false;
   bool wide_ = false;
   Gtk::Button* back_ = nullptr;
   Gtk::Button* saveButton_ = nullptr;

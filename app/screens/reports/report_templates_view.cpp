@@ -102,10 +102,13 @@ int widthClassOf(int windowWidth, int ownWidth) {
 ReportTemplatesView::ReportTemplatesView(platform::ProviderContainer& container)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       container_(container),
-      controller_(container),
       chatHost_(container),
       extraction_(container, [this] { scheduleRebuild(); }) {
   set_name("report_templates_view");
+  // The library's writes are its controller's: rows built again find a delete that runs.
+  controller_ = &platform::bindController(*this, container_, reportTemplatesControllerProvider,
+                                          [this](ReportTemplatesController&) { scheduleRebuild(); });
+  controller_->setToastSink(toastSinkOf(*this));
   const auto due = [this](const auto&) { scheduleRebuild(); };
   platform::bindProvider(*this, container_, companyRoleProvider, due);
   platform::bindProvider(*this, container_, companyProvider, due);
@@ -428,6 +431,7 @@ Gtk::Widget* ReportTemplatesView::buildTemplateRow(const ReportTemplate& value, 
   remove->set_relief(Gtk::RELIEF_NONE);
   remove->set_valign(Gtk::ALIGN_CENTER);
   remove->get_style_context()->add_class("destructive-action");
+  remove->set_sensitive(!controller_->isDeleting(value.id));
   remove->signal_clicked().connect([this, value] { deleteTemplate(value); });
   row->pack_start(*remove, Gtk::PACK_SHRINK);
   return row;
@@ -678,10 +682,7 @@ platform::Future<void> ReportTemplatesView::runDelete(ReportTemplatesView* self,
                                                   .name = "delete_report_template"});
   const bool confirmed = co_await asking;
   if (token.isCancelled() || !confirmed) co_return;
-  platform::Future<ReportActionOutcome> deleting = self->controller_.deleteTemplate(std::move(value));
-  const ReportActionOutcome outcome = co_await deleting;
-  if (token.isCancelled()) co_return;
-  showActionOutcome(*self, outcome);
+  platform::spawn(self->scope_, self->controller_->deleteTemplate(std::move(value)));
 }
 
 void ReportTemplatesView::openTemplateEditor(std::optional<ReportTemplate> existing) {
@@ -694,7 +695,7 @@ void ReportTemplatesView::openTemplateEditor(std::optional<ReportTemplate> exist
 platform::Future<void> ReportTemplatesView::runOpenEditor(ReportTemplatesView* self,
                                                           std::optional<ReportTemplate> existing,
                                                           platform::CancellationToken token) {
-  auto loading = self->controller_.loadRenderTemplates();
+  auto loading = self->controller_->loadRenderTemplates();
   const std::exception_ptr failure = co_await platform::failureOf(loading);
   if (token.isCancelled()) co_return;
   self->openingEditor_ = false;
@@ -724,7 +725,7 @@ void ReportTemplatesView::closeTemplateEditor() {
 }
 
 void ReportTemplatesView::handleTemplateSaved(ReportTemplate saved) {
-  container_.notifier(reportTemplatesVersionProvider).update([](int& count) { ++count; });
+  // The save moved the library's counter itself.
   loadStoredTemplate(std::move(saved));
 }
 

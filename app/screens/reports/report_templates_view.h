@@ -99,7 +99,8 @@ class ReportTemplatesView : public Gtk::Box {
                                                             platform::CancellationToken token);
 
   platform::ProviderContainer& container_;
-  ReportTemplatesController controller_;
+  // The library's controller (reportTemplatesControllerProvider), bound for the view's life.
+  ReportTemplatesController* controller_ = nullptr;
   GlobalChatHost chatHost_;
   ReportTemplateExtraction extraction_;
   ReportLibraryView selectedLibrary_ = ReportLibraryView::templates;

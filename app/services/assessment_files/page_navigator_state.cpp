@@ -25,9 +25,6 @@ std::optional<std::string> previewIdOf(const AssessmentFile& file) {
 
 }  // namespace
 
-PageNavigatorState::PageNavigatorState(std::function<void()> changed, std::function<void(int)> pageSelected)
-    : changed_(std::move(changed)), pageSelected_(std::move(pageSelected)) {}
-
 PageNavigatorState::~PageNavigatorState() {
   pickTimer_.cancel();
   scope_.cancel();
@@ -112,7 +109,7 @@ platform::Future<void> PageNavigatorState::load(platform::CancellationToken toke
     self->pageCount_ = self->hostPageCount_;
     self->loading_ = false;
   }
-  if (self->changed_) self->changed_();
+  self->changes_.setValue(self->changes_.value() + 1);
 }
 
 void PageNavigatorState::pickPage(int index) {
@@ -120,12 +117,20 @@ void PageNavigatorState::pickPage(int index) {
   pickTimer_.cancel();
   pickTimer_ = platform::Clock::current().timer(kPickSettle, [this, index] {
     const platform::CancellationToken alive = scope_.token();
-    if (pageSelected_) pageSelected_(index);
+    picks_.setValue(index);
     if (alive.isCancelled()) return;
     pendingPage_.reset();
-    if (changed_) changed_();
+    changes_.setValue(changes_.value() + 1);
   });
-  if (changed_) changed_();
+  changes_.setValue(changes_.value() + 1);
+}
+
+platform::Subscription PageNavigatorState::addListener(std::function<void()> listener) {
+  return changes_.addListener(std::move(listener));
+}
+
+platform::Subscription PageNavigatorState::addPickListener(std::function<void(int)> listener) {
+  return picks_.addListener([this, listener = std::move(listener)] { listener(picks_.value()); });
 }
 
 void PageNavigatorState::dropPendingPick() { pendingPage_.reset(); }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "canvas/src/controllers/helpers/value_notifier.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
@@ -26,9 +28,7 @@ class PageNavigatorState {
  public:
   static constexpr platform::Clock::Duration kPickSettle{100};
 
-  // `changed` is called after each change the state makes on its own (a load ending, a pick and its delivery) so
-  // that the view rebuilds; `pageSelected` receives a pick once it has settled. Either may destroy the state.
-  PageNavigatorState(std::function<void()> changed, std::function<void(int)> pageSelected);
+  PageNavigatorState() = default;
   ~PageNavigatorState();
   PageNavigatorState(const PageNavigatorState&) = delete;
   PageNavigatorState& operator=(const PageNavigatorState&) = delete;
@@ -38,9 +38,15 @@ class PageNavigatorState {
   // pending pick.
   void update(std::shared_ptr<AssessmentFile> file, int selectedPage, int hostPageCount);
 
-  // The user chose `index`: it shows as selected at once and reaches `pageSelected` after kPickSettle without a
+  // The user chose `index`: it shows as selected at once and reaches the pick listeners after kPickSettle without a
   // further pick, so that quick picks deliver only the last.
   void pickPage(int index);
+
+  // Changes only, for as long as the subscription is held: each change the state makes on its own (a load ending, a
+  // pick and its delivery), so that the view shows it. A listener may destroy the state.
+  [[nodiscard]] platform::Subscription addListener(std::function<void()> listener);
+  // Each pick once it has settled, with its page. A listener may destroy the state.
+  [[nodiscard]] platform::Subscription addPickListener(std::function<void(int)> listener);
 
   [[nodiscard]] int pageCount() const { return pageCount_; }
   [[nodiscard]] bool loading() const { return loading_; }
@@ -57,8 +63,9 @@ class PageNavigatorState {
                                                    std::shared_ptr<AssessmentFile> file,
                                                    std::shared_ptr<S3Object> source);
 
-  std::function<void()> changed_;
-  std::function<void(int)> pageSelected_;
+  ValueNotifier<std::uint64_t> changes_{0};
+  // The last pick delivered.
+  ValueNotifier<int> picks_{0};
   std::shared_ptr<AssessmentFile> file_;
   std::optional<std::string> previewId_;
   int selectedPage_ = 0;

@@ -22,34 +22,57 @@ constexpr RetryConfig kOnce{.maxAttempts = 1};
 
 }  // namespace
 
-ImageMeasurementContentController::ImageMeasurementContentController(std::string assessmentId,
-                                                                     std::shared_ptr<AssessmentFile> file,
-                                                                     platform::ProviderContainer* container,
-                                                                     std::function<void()> changed,
-                                                                     std::function<void()> scaleWanted)
-    : assessmentId_(std::move(assessmentId)),
-      file_(std::move(file)),
-      container_(container),
-      changed_(std::move(changed)),
-      scaleWanted_(std::move(scaleWanted)) {}
+const platform::NotifierProviderFamily<ImageMeasurementContentController, std::string>
+    imageMeasurementContentControllerProvider("imageMeasurementContentControllerProvider");
 
-ImageMeasurementContentController::~ImageMeasurementContentController() { scope_.cancel(); }
+ImageMeasurementContentController::ImageMeasurementContentController(std::string fileId) : fileId_(std::move(fileId)) {}
+
+void ImageMeasurementContentController::open(std::string assessmentId, std::shared_ptr<AssessmentFile> file) {
+  if (std::exchange(opened_, true)) return;
+  assessmentId_ = std::move(assessmentId);
+  file_ = std::move(file);
+  initialize();
+}
 
 void ImageMeasurementContentController::initialize() {
   if (runScope_) runScope_->cancel();
-  runScope_ = std::make_unique<platform::CancellationScope>(std::initializer_list{scope_.token()});
+  runScope_ = std::make_unique<platform::CancellationScope>(std::initializer_list{scope().token()});
   running_ = true;
+  changed();
   platform::spawn(*runScope_, run(runScope_->token(), this));
+}
+
+void ImageMeasurementContentController::awaitScale(platform::Future<std::optional<ScaleChoice>> answer) {
+  if (askingScale_) return;
+  askingScale_ = true;
+  scaleWanted_ = false;
+  changed();
+  spawnHeld(applyAnswer(scope().token(), this, std::move(answer)));
+}
+
+platform::Future<void> ImageMeasurementContentController::applyAnswer(
+    platform::CancellationToken token, ImageMeasurementContentController* self,
+    platform::Future<std::optional<ScaleChoice>> answer) {
+  const std::exception_ptr failure = co_await platform::failureOf(answer, platform::Cancellation::returned);
+  if (token.isCancelled()) co_return;
+  self->askingScale_ = false;
+  const std::optional<ScaleChoice> chosen = failure ? std::nullopt : answer.get();
+  if (chosen) {
+    self->applyScale(chosen->denominator, chosen->paperFormat);
+  } else {
+    self->changed();
+  }
 }
 
 void ImageMeasurementContentController::applyScale(double denominator, std::string paperFormat) {
   scaleDenominator_ = denominator;
   paperFormat_ = paperFormat;
-  changed_();
+  scaleWanted_ = false;
+  changed();
   const std::string text = ImageMeasurementContentRules::scaleText(denominator, paperFormat);
   savePageScale(
-      {.container = container_,
-       .url = measurement_requests::pageScaleUrl(assessmentId_, fileId(), ImageMeasurementContentRules::kPageNumber),
+      {.container = &container(),
+       .url = measurement_requests::pageScaleUrl(assessmentId_, fileId_, ImageMeasurementContentRules::kPageNumber),
        .operation = "saveImageScale",
        .body = ImageMeasurementContentRules::scaleBody(denominator, paperFormat),
        .retry = kOnce,
@@ -65,8 +88,6 @@ ImageMeasurementContentPhase ImageMeasurementContentController::phase() const {
   return ImageMeasurementContentPhase::ready;
 }
 
-std::string ImageMeasurementContentController::fileId() const { return file_ ? file_->id.value_or("") : ""; }
-
 platform::Future<void> ImageMeasurementContentController::run(platform::CancellationToken token,
                                                               ImageMeasurementContentController* self) {
   platform::Future<void> image = loadImage(token, self);
@@ -78,7 +99,8 @@ platform::Future<void> ImageMeasurementContentController::run(platform::Cancella
   co_await ensuring;
   if (token.isCancelled()) co_return;
   self->running_ = false;
-  if (self->phase() == ImageMeasurementContentPhase::ready && !self->hasScale()) self->scaleWanted_();
+  self->scaleWanted_ = self->phase() == ImageMeasurementContentPhase::ready && !self->hasScale();
+  self->changed();
 }
 
 platform::Future<void> ImageMeasurementContentController::loadImage(platform::CancellationToken token,
@@ -87,10 +109,10 @@ platform::Future<void> ImageMeasurementContentController::loadImage(platform::Ca
   if (!object) {
     self->errorMessage_ = "No image file attached";
     self->loading_ = false;
-    self->changed_();
+    self->changed();
     co_return;
   }
-  const std::string fileId = self->fileId();
+  const std::string fileId = self->fileId_;
   logInfo("Loading image for measurement: " + object->key);
   platform::Future<std::shared_ptr<const S3Object::Bytes>> loading = S3ObjectLoader::getBinary(object);
   const std::exception_ptr error = co_await platform::failureOf(loading, platform::Cancellation::returned);
@@ -104,7 +126,7 @@ platform::Future<void> ImageMeasurementContentController::loadImage(platform::Ca
     self->errorMessage_.reset();
   }
   self->loading_ = false;
-  self->changed_();
+  self->changed();
 }
 
 platform::Future<void> ImageMeasurementContentController::loadSavedScale(platform::CancellationToken token,
@@ -112,7 +134,7 @@ platform::Future<void> ImageMeasurementContentController::loadSavedScale(platfor
   std::optional<SavedImageScale> saved;
   try {
     platform::Future<std::optional<Json>> asking = measurement_requests::readPageReply(
-        self->container_, self->assessmentId_, self->fileId(), ImageMeasurementContentRules::kPageNumber,
+        &self->container(), self->assessmentId_, self->fileId_, ImageMeasurementContentRules::kPageNumber,
         "loadImageScale", kOnce, kCallTimeout, token);
     const std::optional<Json> body = co_await asking;
     if (token.isCancelled()) co_return;
@@ -126,12 +148,12 @@ platform::Future<void> ImageMeasurementContentController::loadSavedScale(platfor
           ImageMeasurementContentRules::scaleText(saved->denominator, saved->paperFormat));
   self->scaleDenominator_ = saved->denominator;
   self->paperFormat_ = std::move(saved->paperFormat);
-  self->changed_();
+  self->changed();
 }
 
 platform::Future<void> ImageMeasurementContentController::ensurePageRecord(platform::CancellationToken token,
                                                                            ImageMeasurementContentController* self) {
-  const std::string fileId = self->fileId();
+  const std::string fileId = self->fileId_;
   // Null when the owner went meanwhile.
   platform::Future<std::shared_ptr<const PDFPage>> ensuring =
       [](platform::ProviderContainer* container, std::string assessmentId, std::string fileId,
@@ -153,7 +175,7 @@ platform::Future<void> ImageMeasurementContentController::ensurePageRecord(platf
     if (token.isCancelled()) co_return nullptr;
     logInfo("Created PDFPage(0) for image file " + fileId);
     co_return std::make_shared<const PDFPage>(std::move(created));
-  }(self->container_, self->assessmentId_, fileId, token);
+  }(&self->container(), self->assessmentId_, fileId, token);
   const std::exception_ptr failure = co_await platform::failureOf(ensuring, platform::Cancellation::returned);
   if (token.isCancelled() || platform::isCancellation(failure)) co_return;
   if (failure) {
@@ -162,7 +184,7 @@ platform::Future<void> ImageMeasurementContentController::ensurePageRecord(platf
     self->errorMessage_ = kPrepareFailed;
   }
   self->pageRecord_ = failure ? nullptr : ensuring.get();
-  self->changed_();
+  self->changed();
 }
 
 }  // namespace tessarel

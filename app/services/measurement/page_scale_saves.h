@@ -12,6 +12,12 @@
 
 namespace tessarel {
 
+// A drawing scale as the user chose it in the scale dialog.
+struct ScaleChoice {
+  double denominator = 0;
+  std::string paperFormat;
+};
+
 // A drawing scale a user set on a page, as its PUT: the page's scale URL (measurement_requests::pageScaleUrl) and
 // what the request sends. It holds copies and the provider container, never a view.
 struct PageScaleSave {

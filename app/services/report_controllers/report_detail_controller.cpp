@@ -3,12 +3,17 @@
 #include <exception>
 #include <utility>
 
+#include "app/core/route_paths.h"
 #include "app/services/api/reports_api.h"
 #include "app/services/providers/report_controller.h"
 #include "app/services/providers/report_format_upgrade.h"
 #include "app/services/providers/reports_version_provider.h"
+#include "app/services/report_controllers/report_empty_start_rules.h"
 #include "app/services/report_controllers/report_files_lane_rules.h"
+#include "app/services/report_controllers/report_start_request.h"
 #include "app/services/report_controllers/reports_hub_controller.h"
+#include "app/widgets/chat/screen_chat_adapters.h"
+#include "app/widgets/layouts/page_app_bar.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/container_ref_provider.h"
@@ -20,8 +25,10 @@
 #include "shared/src/files/platform_file.h"
 #include "shared/src/files/supported_file_picker.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/assessment.h"
 #include "shared/src/models/report.h"
 #include "shared/src/models/s3_object.h"
+#include "shared/src/providers/chat/agent_document_prompt_dispatch.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/utils/trim_text.h"
@@ -58,27 +65,36 @@ std::string reportStatusText(const ReportDetailState& state) { return state.load
 
 std::string reportSessionKey(const std::string& reportId) { return "report:" + reportId; }
 
-ReportDetailController::ReportDetailController(platform::ProviderContainer& container, std::string reportId,
-                                               std::shared_ptr<Report> initial)
-    : container_(container), reportId_(std::move(reportId)), renamed_(std::make_shared<std::optional<Report>>()) {
-  if (initial) {
-    state_.nameText = reportDetailControllerTrimmedName(initial);
-    state_.report = std::move(initial);
-    state_.isLoading = false;
-  }
-  renames_ = RenameQueue::create(
-      [ref = container.read(platform::containerRefProvider), renamed = renamed_](std::string id, std::string name) {
-        return saveName(ref, std::move(id), std::move(name), renamed);
-      },
-      {.name = "report name", .describe = [](const std::string& id) { return "of report " + id; }});
-}
+const platform::NotifierProviderFamily<ReportDetailController, std::string> reportDetailControllerProvider(
+    "reportDetailControllerProvider");
+
+ReportDetailController::ReportDetailController(std::string reportId)
+    : reportId_(std::move(reportId)), renamed_(std::make_shared<std::optional<Report>>()) {}
 
 ReportDetailController::~ReportDetailController() {
   // Nothing of the screen is told any more; a title being typed is saved as a focus loss saves it.
-  onChanged_ = nullptr;
   toast_ = nullptr;
-  if (!state_.isEditingName) return;
+  if (!state_.isEditingName || !renames_) return;
   if (std::optional<std::string> name = nameToSave()) renames_->put(reportId_, std::move(*name));
+}
+
+ReportDetailController::RenameQueue& ReportDetailController::renames() {
+  if (!renames_) {
+    renames_ = RenameQueue::create(
+        [ref = container().read(platform::containerRefProvider), renamed = renamed_](std::string id, std::string name) {
+          return saveName(ref, std::move(id), std::move(name), renamed);
+        },
+        {.name = "report name", .describe = [](const std::string& id) { return "of report " + id; }});
+  }
+  return *renames_;
+}
+
+void ReportDetailController::showHandedOver(std::shared_ptr<Report> initial) {
+  if (!initial || state_.report || !state_.isLoading) return;
+  state_.nameText = reportDetailControllerTrimmedName(initial);
+  state_.report = std::move(initial);
+  state_.isLoading = false;
+  changed();
 }
 
 std::optional<std::string> ReportDetailController::nameToSave() const {
@@ -88,13 +104,10 @@ std::optional<std::string> ReportDetailController::nameToSave() const {
 }
 
 void ReportDetailController::start() {
-  versionWatch_ = container_.listen(reportsVersionProvider,
-                                    [this](const int*, const int&) { platform::spawn(scope_, loadReport(true)); });
-  platform::spawn(scope_, loadReport());
-}
-
-void ReportDetailController::changed() {
-  if (onChanged_) onChanged_();
+  if (std::exchange(started_, true)) return;
+  versionWatch_ = container().listen(reportsVersionProvider,
+                                     [this](const int*, const int&) { platform::spawn(scope(), loadReport(true)); });
+  platform::spawn(scope(), loadReport());
 }
 
 void ReportDetailController::showToast(UserNotificationSeverity severity, const std::string& text) {
@@ -102,11 +115,11 @@ void ReportDetailController::showToast(UserNotificationSeverity severity, const 
 }
 
 void ReportDetailController::putIntoList(const std::shared_ptr<Report>& report) {
-  container_.notifier(reportControllerProvider).applyReportUpdate(report);
+  container().notifier(reportControllerProvider).applyReportUpdate(report);
 }
 
 platform::Future<void> ReportDetailController::loadReport(bool preserveNameEdit) {
-  return runLoad(this, ++state_.loadGeneration, preserveNameEdit, scope_.token());
+  return runLoad(this, ++state_.loadGeneration, preserveNameEdit, scope().token());
 }
 
 platform::Future<void> ReportDetailController::runLoad(ReportDetailController* self, int generation,
@@ -114,7 +127,7 @@ platform::Future<void> ReportDetailController::runLoad(ReportDetailController* s
   std::optional<Report> loaded;
   platform::Future<std::optional<Report>> attempt =
       [](ReportDetailController* self, platform::CancellationToken token) -> platform::Future<std::optional<Report>> {
-    auto clientLoad = clientOf(self->container_);
+    auto clientLoad = clientOf(self->container());
     std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     token.throwIfCancelled();
     platform::Future<std::optional<Report>> fetching = ReportsApi(std::move(client)).getReport(self->reportId_, token);
@@ -172,18 +185,18 @@ void ReportDetailController::convertIfNeeded(const std::shared_ptr<Report>& repo
   if (state_.conversionAttemptedFor == id) return;
   state_.conversionAttemptedFor = id;
   // The agent is writing this report: converting now would race it, so the user retries once it is done.
-  if (container_.read(goAgentSessionControllerProvider(reportSessionKey(id))).isStreaming) {
+  if (container().read(goAgentSessionControllerProvider(reportSessionKey(id))).isStreaming) {
     state_.conversionFailed = true;
     changed();
     return;
   }
-  platform::spawn(scope_, runConversion(this, report, scope_.token()));
+  platform::spawn(scope(), runConversion(this, report, scope().token()));
 }
 
 platform::Future<void> ReportDetailController::runConversion(ReportDetailController* self,
                                                              std::shared_ptr<Report> report,
                                                              platform::CancellationToken token) {
-  platform::Future<std::optional<Report>> upgrading = upgradeReportFormat(self->container_, *report);
+  platform::Future<std::optional<Report>> upgrading = upgradeReportFormat(self->container(), *report);
   std::optional<Report> converted = co_await upgrading;
   token.throwIfCancelled();
   ReportDetailState& state = self->state_;
@@ -208,8 +221,80 @@ void ReportDetailController::retryConversion() {
   convertIfNeeded(state_.report);
 }
 
+void ReportDetailController::chooseStart(ReportStarterOption option) {
+  if (state_.isStarting) return;
+  state_.startChoice = std::move(option);
+  changed();
+}
+
+void ReportDetailController::setStartDescription(std::string text) {
+  if (!state_.isStarting) state_.startDescription = std::move(text);
+}
+
+platform::Future<void> ReportDetailController::startFromChoice(std::shared_ptr<const Report> report) {
+  if (!report || !state_.startChoice || state_.isStarting || state_.fileActionBusy) {
+    return platform::Future<void>::ready();
+  }
+  state_.isStarting = true;
+  changed();
+  auto work = runStart(this, std::move(report), *state_.startChoice, state_.startDescription, scope().token());
+  hold(work);
+  return work;
+}
+
+platform::Future<void> ReportDetailController::runStart(ReportDetailController* self,
+                                                        std::shared_ptr<const Report> report,
+                                                        ReportStarterOption option, std::string description,
+                                                        platform::CancellationToken token) {
+  platform::Future<std::shared_ptr<Report>> attempt =
+      [](ReportDetailController* self, std::shared_ptr<const Report> report, ReportStarterOption option,
+         std::string description, platform::CancellationToken token) -> platform::Future<std::shared_ptr<Report>> {
+    const std::string id = report->id.value_or("");
+    auto clientLoad = clientOf(self->container());
+    std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+    token.throwIfCancelled();
+    platform::Future<Report> starting =
+        startReport(std::move(client), id, option, blankStartBody(reportStartTitle(*report)));
+    Report reply = co_await starting;
+    token.throwIfCancelled();
+    auto started = std::make_shared<Report>(std::move(reply));
+    self->putIntoList(started);
+    const std::string prompt = startDescriptionPrompt(option, description);
+    if (!prompt.empty()) {
+      Json metadata = {{"report_id", id}};
+      if (started->assessment && started->assessment->id) metadata["assessment_id"] = *started->assessment->id;
+      platform::Future<bool> dispatching = dispatchAgentDocumentPrompt(
+          [](const ChatDomainAdapter& adapter) { return dynamic_cast<const ReportChatAdapter*>(&adapter) != nullptr; },
+          [started] { return std::make_shared<const ReportChatAdapter>(started); }, prompt, kReportEmptyStartLogTag,
+          std::move(metadata),
+          [self, token] {
+            if (token.isCancelled()) return;
+            ++self->chatReveals_;
+            self->changed();
+          },
+          self->container().read(platform::containerRefProvider), reportSessionKey(id), std::nullopt, token);
+      // A failed hand-over is the dispatcher's to log; the report has started either way.
+      (void)co_await dispatching;
+    }
+    co_return started;
+  }(self, std::move(report), std::move(option), std::move(description), token);
+  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  throwIfTakenOver(token, failure);
+  self->state_.isStarting = false;
+  if (failure) {
+    logError(kReportEmptyStartFailedLog + describeException(failure).text);
+    self->changed();
+    self->showToast(UserNotificationSeverity::error, "Could not start this report: " + describeException(failure).text);
+    co_return;
+  }
+  self->state_.startChoice.reset();
+  self->state_.startDescription.clear();
+  self->applyStartedReport(attempt.get());
+}
+
 void ReportDetailController::startEditingName() {
   if (state_.isSavingName) return;
+  (void)renames();
   state_.isEditingName = true;
   state_.nameText = reportDetailControllerTrimmedName(state_.report);
   changed();
@@ -218,10 +303,11 @@ void ReportDetailController::startEditingName() {
 void ReportDetailController::setNameText(std::string text) { state_.nameText = std::move(text); }
 
 void ReportDetailController::nameFocusLost() {
-  if (state_.isEditingName) platform::spawn(scope_, submitName());
+  if (state_.isEditingName) platform::spawn(scope(), submitName());
 }
 
 platform::Future<void> ReportDetailController::submitName() {
+  if (state_.isSavingName) return platform::Future<void>::ready();
   const std::optional<std::string> name = nameToSave();
   state_.isEditingName = false;
   if (!name) {
@@ -230,13 +316,15 @@ platform::Future<void> ReportDetailController::submitName() {
   }
   state_.isSavingName = true;
   changed();
-  return runRename(this, *name, scope_.token());
+  auto work = runRename(this, *name, scope().token());
+  hold(work);
+  return work;
 }
 
 platform::Future<void> ReportDetailController::runRename(ReportDetailController* self, std::string name,
                                                          platform::CancellationToken token) {
   // The rename is the application's once asked for; this controller only shows how it ended.
-  platform::Future<void> saving = self->renames_->putAndWait(self->reportId_, std::move(name));
+  platform::Future<void> saving = self->renames().putAndWait(self->reportId_, std::move(name));
   const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
   throwIfTakenOver(token, failure);
   ReportDetailState& state = self->state_;
@@ -279,7 +367,9 @@ platform::Future<void> ReportDetailController::downloadPdf(platform::FileSelecto
   if (!state_.report || state_.isDownloadingPdf) return platform::Future<void>::ready();
   state_.isDownloadingPdf = true;
   changed();
-  return runPdfDownload(this, &selector, scope_.token());
+  auto work = runPdfDownload(this, &selector, scope().token());
+  hold(work);
+  return work;
 }
 
 platform::Future<void> ReportDetailController::runPdfDownload(ReportDetailController* self,
@@ -287,7 +377,7 @@ platform::Future<void> ReportDetailController::runPdfDownload(ReportDetailContro
                                                               platform::CancellationToken token) {
   platform::Future<void> attempt = [](ReportDetailController* self, platform::FileSelectorClient* selector,
                                       platform::CancellationToken token) -> platform::Future<void> {
-    auto clientLoad = clientOf(self->container_);
+    auto clientLoad = clientOf(self->container());
     std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     token.throwIfCancelled();
     platform::Future<ReportPdfDownload> fetching = ReportsApi(std::move(client)).downloadReportPdf(self->reportId_);
@@ -309,22 +399,34 @@ platform::Future<void> ReportDetailController::runPdfDownload(ReportDetailContro
   }
 }
 
-platform::Future<bool> ReportDetailController::deleteReport() {
-  if (!state_.report) return platform::Future<bool>::ready(false);
-  return runDelete(this, state_.report, scope_.token());
+platform::Future<bool> ReportDetailController::deleteReport(platform::Navigator workspace) {
+  if (!state_.report || state_.isDeleting || state_.deleted) return platform::Future<bool>::ready(false);
+  state_.isDeleting = true;
+  changed();
+  auto work = runDelete(this, state_.report, std::move(workspace), scope().token());
+  hold(work);
+  return work;
 }
 
 platform::Future<bool> ReportDetailController::runDelete(ReportDetailController* self, std::shared_ptr<Report> report,
+                                                         platform::Navigator workspace,
                                                          platform::CancellationToken token) {
   platform::Future<void> attempt = [](ReportDetailController* self,
                                       std::shared_ptr<Report> report) -> platform::Future<void> {
-    platform::Future<bool> deleting = self->container_.notifier(reportControllerProvider).deleteReport(report);
+    platform::Future<bool> deleting = self->container().notifier(reportControllerProvider).deleteReport(report);
     const bool gone = co_await deleting;
     if (!gone) throw platform::StateError("Report delete request failed");
   }(self, std::move(report));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   throwIfTakenOver(token, failure);
-  if (!failure) co_return true;
+  self->state_.isDeleting = false;
+  self->state_.deleted = !failure;
+  self->changed();
+  if (!failure) {
+    // The workspace of a report that is gone leaves, from whichever view of it is shown now.
+    navigateBack(workspace, kReportsLocation);
+    co_return true;
+  }
   logError(kReportWorkspaceDeleteFailedLog + describeException(failure).text);
   self->showToast(UserNotificationSeverity::error, "Could not delete the report.");
   co_return false;
@@ -350,7 +452,9 @@ platform::Future<std::shared_ptr<S3Object>> readAndStore(PlatformFile file, std:
 
 platform::Future<void> ReportDetailController::pickAndUploadReportFiles(platform::FileSelectorClient& selector) {
   if (state_.fileActionBusy) return platform::Future<void>::ready();
-  return runPick(this, &selector, scope_.token());
+  auto work = runPick(this, &selector, scope().token());
+  hold(work);
+  return work;
 }
 
 platform::Future<void> ReportDetailController::runPick(ReportDetailController* self,
@@ -382,7 +486,9 @@ platform::Future<void> ReportDetailController::runPick(ReportDetailController* s
 
 platform::Future<void> ReportDetailController::uploadDroppedReportFiles(std::vector<std::string> paths) {
   if (state_.fileActionBusy || paths.empty()) return platform::Future<void>::ready();
-  return runDrop(this, std::move(paths), scope_.token());
+  auto work = runDrop(this, std::move(paths), scope().token());
+  hold(work);
+  return work;
 }
 
 platform::Future<void> ReportDetailController::runDrop(ReportDetailController* self, std::vector<std::string> paths,
@@ -444,7 +550,9 @@ platform::Future<void> ReportDetailController::uploadReportFiles(std::vector<Rep
   if (!state_.report || candidates.empty() || state_.fileActionBusy) return platform::Future<void>::ready();
   state_.fileActionBusy = true;
   changed();
-  return runUpload(this, std::move(candidates), scope_.token());
+  auto work = runUpload(this, std::move(candidates), scope().token());
+  hold(work);
+  return work;
 }
 
 platform::Future<void> ReportDetailController::runUpload(ReportDetailController* self,
@@ -475,7 +583,7 @@ platform::Future<void> ReportDetailController::runUpload(ReportDetailController*
       (isReportImageExtension(candidate.extension) ? images : documents).push_back(*stored->id);
     }
     if (!documents.empty() || !images.empty()) {
-      auto clientLoad = clientOf(self->container_);
+      auto clientLoad = clientOf(self->container());
       std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
       token.throwIfCancelled();
       platform::Future<Report> attaching =
@@ -504,7 +612,9 @@ platform::Future<void> ReportDetailController::attachExistingFiles(std::vector<s
   if (fileIds.empty() || state_.fileActionBusy) return platform::Future<void>::ready();
   state_.fileActionBusy = true;
   changed();
-  return runAttachExisting(this, std::move(fileIds), scope_.token());
+  auto work = runAttachExisting(this, std::move(fileIds), scope().token());
+  hold(work);
+  return work;
 }
 
 platform::Future<void> ReportDetailController::runAttachExisting(ReportDetailController* self,
@@ -512,7 +622,7 @@ platform::Future<void> ReportDetailController::runAttachExisting(ReportDetailCon
                                                                  platform::CancellationToken token) {
   platform::Future<void> attempt = [](ReportDetailController* self, std::vector<std::string> fileIds,
                                       platform::CancellationToken token) -> platform::Future<void> {
-    auto clientLoad = clientOf(self->container_);
+    auto clientLoad = clientOf(self->container());
     std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     token.throwIfCancelled();
     platform::Future<void> attaching = ReportsApi(std::move(client)).attachExistingFiles(self->reportId_, fileIds);
@@ -537,14 +647,16 @@ platform::Future<void> ReportDetailController::detachFile(std::string fileId) {
   if (state_.fileActionBusy) return platform::Future<void>::ready();
   state_.fileActionBusy = true;
   changed();
-  return runDetach(this, std::move(fileId), scope_.token());
+  auto work = runDetach(this, std::move(fileId), scope().token());
+  hold(work);
+  return work;
 }
 
 platform::Future<void> ReportDetailController::runDetach(ReportDetailController* self, std::string fileId,
                                                          platform::CancellationToken token) {
   platform::Future<void> attempt = [](ReportDetailController* self, std::string fileId,
                                       platform::CancellationToken token) -> platform::Future<void> {
-    auto clientLoad = clientOf(self->container_);
+    auto clientLoad = clientOf(self->container());
     std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     token.throwIfCancelled();
     platform::Future<Report> detaching = ReportsApi(std::move(client)).detachFile(self->reportId_, fileId);

@@ -6,18 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/async/cancellation_scope.h"
+#include "app/services/providers/report_starter_option.h"
+#include "app/services/providers/toast_sink.h"
 #include "platform/async/future.h"
 #include "platform/async/save_queue.h"
+#include "platform/router/navigator.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 #include "platform/state/provider_subscription.h"
-#include "platform/state/ref.h"
 #include "shared/src/logging/log_level.h"
 
 namespace tessarel {
 
 namespace platform {
 class FileSelectorClient;
-class ProviderContainer;
 }  // namespace platform
 
 class PlatformFile;
@@ -62,6 +64,13 @@ struct ReportDetailState {
   bool isDownloadingPdf = false;
   // An upload batch, an attach or a removal runs; the others are refused meanwhile.
   bool fileActionBusy = false;
+  // The start of a report without content: the point picked, the description typed, and whether it runs.
+  std::optional<ReportStarterOption> startChoice;
+  std::string startDescription;
+  bool isStarting = false;
+  // A delete runs; once it succeeded the workspace leaves.
+  bool isDeleting = false;
+  bool deleted = false;
 };
 
 // Which page the report lane shows.
@@ -82,35 +91,36 @@ enum class ReportLane {
 // The session key of the report's agent chat, "report:<id>".
 [[nodiscard]] std::string reportSessionKey(const std::string& reportId);
 
-// The report workspace's loading, format conversion and rename, without a window: the screen shows the state and
-// the toasts. Every report it receives also goes into the report list. Work it starts dies with it: a reply that
-// comes after it went, or after a newer load started, is dropped without a message. Main loop only; `container`
-// outlives the controller.
-class ReportDetailController {
+// The report workspace's loading, format conversion, rename, start, PDF download, delete and files, without a window:
+// the screen (and every view of the workspace bound to it) shows the state, the toasts go to its sink. Every report
+// it receives also goes into the report list. It lives in the provider container, one per report id
+// (reportDetailControllerProvider), so a view rebuilt while its work runs finds it busy with its drafts; a request it
+// started keeps it until the request ends, and a reply that comes after a newer load started is dropped without a
+// message. Main loop only.
+class ReportDetailController final : public platform::ControllerNotifier {
  public:
-  using ToastSink = std::function<void(UserNotificationSeverity severity, const std::string& text)>;
-
-  // An initial report shows at once; start() loads it anyway.
-  ReportDetailController(platform::ProviderContainer& container, std::string reportId,
-                         std::shared_ptr<Report> initial = nullptr);
+  explicit ReportDetailController(std::string reportId);
   // A title being typed is saved, as a focus loss would save it.
-  ~ReportDetailController();
-  ReportDetailController(const ReportDetailController&) = delete;
-  ReportDetailController& operator=(const ReportDetailController&) = delete;
+  ~ReportDetailController() override;
 
   [[nodiscard]] const ReportDetailState& state() const { return state_; }
   [[nodiscard]] const std::string& reportId() const { return reportId_; }
-  // Called after every change of the state.
-  void setOnChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }
+  // Where the toasts go from now on; the view shown last sets it.
   void setToastSink(ToastSink sink) { toast_ = std::move(sink); }
+  // How many times the workspace was asked to show the assistant's conversation (a start handed a description to
+  // it); a view that shows the chat on a phone follows the count.
+  [[nodiscard]] int chatReveals() const { return chatReveals_; }
 
-  // Starts the first load and reloads, keeping a title being typed, on every change of reportsVersionProvider.
+  // A report handed over by the page that opened the workspace: shown at once while nothing is shown yet.
+  void showHandedOver(std::shared_ptr<Report> initial);
+  // Once per controller: starts the first load and reloads, keeping a title being typed, on every change of
+  // reportsVersionProvider. A view bound again later starts nothing more.
   void start();
   // Loads the report; `preserveNameEdit` keeps the title text while the title is being edited.
   [[nodiscard]] platform::Future<void> loadReport(bool preserveNameEdit = false);
-  // A report that another action returned (the files lane, the start view): shown and put into the list.
+  // A report that another action returned (the files lane): shown and put into the list.
   void applyLoadedReport(std::shared_ptr<Report> report);
-  // A report the start view began: shown with its name as the title text; the start view updates the list itself.
+  // A report the start began: shown with its name as the title text; the start updates the list itself.
   void applyStartedReport(std::shared_ptr<Report> report);
   // Forgets the last conversion attempt and starts it again.
   void retryConversion();
@@ -125,13 +135,22 @@ class ReportDetailController {
   // The title field lost the focus: submits while editing, so a focus loss after the done key sends nothing more.
   void nameFocusLost();
 
+  // The start of a report without content: the starting point picked and the description typed (the view typing it
+  // is not told again), kept for every view of the start; startFromChoice applies the point to `report`, hands the
+  // description to the assistant and shows the started report, or keeps both and toasts "Could not start this
+  // report: <error>". Nothing while a start or a file action runs or before a point is picked.
+  void chooseStart(ReportStarterOption option);
+  void setStartDescription(std::string text);
+  [[nodiscard]] platform::Future<void> startFromChoice(std::shared_ptr<const Report> report);
+
   // Downloads the report's PDF and offers it in the save dialog under the name the server suggests: "Report
   // downloaded" once the dialog closed, whatever was chosen there, or "Could not download the report PDF." (logged).
   // Nothing while a download runs or no report is shown.
   [[nodiscard]] platform::Future<void> downloadPdf(platform::FileSelectorClient& selector);
-  // Deletes the shown report through the report list: true when it is gone and the workspace should leave; false
-  // with the toast "Could not delete the report." (logged) otherwise.
-  [[nodiscard]] platform::Future<bool> deleteReport();
+  // Deletes the shown report through the report list: true when it is gone, and the workspace (the page `workspace`
+  // navigates, whichever view of it is shown by then) goes back; false with the toast "Could not delete the report."
+  // (logged) otherwise. Nothing more while a delete runs.
+  [[nodiscard]] platform::Future<bool> deleteReport(platform::Navigator workspace);
 
   // Uploads the files one after another, a failed one counted and logged, then attaches those stored as the
   // report's images (by extension) and documents: "Uploaded <n> files successfully." and "<n> files failed to
@@ -151,6 +170,8 @@ class ReportDetailController {
   [[nodiscard]] platform::Future<void> detachFile(std::string fileId);
 
  private:
+  using RenameQueue = platform::SaveQueue<std::string, std::string>;
+
   [[nodiscard]] static platform::Future<void> runLoad(ReportDetailController* self, int generation,
                                                       bool preserveNameEdit, platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runConversion(ReportDetailController* self,
@@ -166,6 +187,7 @@ class ReportDetailController {
                                                              platform::FileSelectorClient* selector,
                                                              platform::CancellationToken token);
   [[nodiscard]] static platform::Future<bool> runDelete(ReportDetailController* self, std::shared_ptr<Report> report,
+                                                        platform::Navigator workspace,
                                                         platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runUpload(ReportDetailController* self,
                                                         std::vector<ReportUploadCandidate> candidates,
@@ -186,19 +208,25 @@ class ReportDetailController {
   void endFileAction();
   void convertIfNeeded(const std::shared_ptr<Report>& report);
   void putIntoList(const std::shared_ptr<Report>& report);
+  [[nodiscard]] static platform::Future<void> runStart(ReportDetailController* self,
+                                                       std::shared_ptr<const Report> report, ReportStarterOption option,
+                                                       std::string description, platform::CancellationToken token);
   void showToast(UserNotificationSeverity severity, const std::string& text);
-  void changed();
+  // The rename queue, made at the first rename: it needs the container.
+  [[nodiscard]] RenameQueue& renames();
 
-  platform::ProviderContainer& container_;
   std::string reportId_;
   ReportDetailState state_;
-  std::function<void()> onChanged_;
   ToastSink toast_;
+  int chatReveals_ = 0;
+  bool started_ = false;
   platform::ProviderSubscription versionWatch_;
-  using RenameQueue = platform::SaveQueue<std::string, std::string>;
   std::shared_ptr<RenameQueue> renames_;
   std::shared_ptr<std::optional<Report>> renamed_;
-  platform::CancellationScope scope_;
 };
+
+// One workspace controller per report id, disposed when no view binds it and nothing of it runs:
+// "reportDetailControllerProvider(<id>)".
+extern const platform::NotifierProviderFamily<ReportDetailController, std::string> reportDetailControllerProvider;
 
 }  // namespace tessarel

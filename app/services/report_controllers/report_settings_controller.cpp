@@ -163,12 +163,13 @@ std::string detachAssessmentQuestion(const Report& report) {
   return "Remove the link to \"" + name + "\"? The report will become standalone.";
 }
 
-ReportSettingsController::ReportSettingsController(platform::ProviderContainer& container,
-                                                   std::shared_ptr<const Report> report,
-                                                   std::function<void()> onOpenMobileChat)
-    : container_(container), report_(std::move(report)), onOpenMobileChat_(std::move(onOpenMobileChat)) {}
+const platform::NotifierProviderFamily<ReportSettingsController, std::string> reportSettingsControllerProvider(
+    "reportSettingsControllerProvider");
+
+ReportSettingsController::ReportSettingsController(std::string reportId) : reportId_(std::move(reportId)) {}
 
 void ReportSettingsController::setReport(std::shared_ptr<const Report> report) {
+  if (report == report_) return;
   report_ = std::move(report);
   changed();
 }
@@ -207,12 +208,12 @@ std::string ReportSettingsController::pendingSummary() const {
   return summary;
 }
 
-bool ReportSettingsController::isAgentBusy() const {
+bool ReportSettingsController::isAgentBusy() {
   if (!isHtml() || !report_) return false;
-  return container_.read(goAgentSessionControllerProvider("report:" + report_->id.value_or(""))).isStreaming;
+  return container().read(goAgentSessionControllerProvider("report:" + report_->id.value_or(""))).isStreaming;
 }
 
-bool ReportSettingsController::canApply() const { return hasPendingChanges() && !state_.applying && !isAgentBusy(); }
+bool ReportSettingsController::canApply() { return hasPendingChanges() && !state_.applying && !isAgentBusy(); }
 
 void ReportSettingsController::stageTemplate(std::shared_ptr<const ReportTemplate> reportTemplate) {
   if (state_.applying) return;
@@ -250,7 +251,9 @@ platform::Future<void> ReportSettingsController::applyChanges() {
   if (!report_ || !canApply()) return platform::Future<void>::ready();
   state_.applying = true;
   changed();
-  return runApply(this, scope_.token());
+  auto work = runApply(this, scope().token());
+  hold(work);
+  return work;
 }
 
 platform::Future<void> ReportSettingsController::runApply(ReportSettingsController* self,
@@ -278,14 +281,14 @@ platform::Future<void> ReportSettingsController::runApply(ReportSettingsControll
     }
     std::optional<std::string> brandLogoId;
     if (logoId != current) brandLogoId = logoId;
-    platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = self->container_.future(httpClientProvider);
+    platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = self->container().future(httpClientProvider);
     std::shared_ptr<HttpClientWrapper> client = co_await obtaining;
     if (token.isCancelled()) throw platform::CancelledError();
     platform::Future<Report> updating =
         ReportsApi(std::move(client)).updateReport(report->id.value_or(""), std::move(body), std::move(brandLogoId));
     co_await updating;
     if (token.isCancelled()) throw platform::CancelledError();
-    self->container_.notifier(reportsVersionProvider).update([](int& version) { ++version; });
+    self->container().notifier(reportsVersionProvider).update([](int& version) { ++version; });
     platform::Future<bool> handing = delegateBodyChange(self, logoId, chosen);
     co_return co_await handing;
   }(self, token, std::move(report), std::move(chosen), std::move(current), std::move(logoId), html);
@@ -329,9 +332,13 @@ platform::Future<bool> ReportSettingsController::delegateBodyChange(
   if (templateLabel) addPart("Applying style: " + *templateLabel);
   if (intent == ReportLogoIntent::insert) addPart("Adding brand logo");
   if (intent == ReportLogoIntent::remove) addPart("Removing brand logo");
-  platform::Future<bool> sending = sendReportDocumentTaskPrompt(std::move(*instruction), self->onOpenMobileChat_,
-                                                                self->container_.read(platform::containerRefProvider),
-                                                                report, ReportDocumentTask{.label = std::move(label)});
+  platform::Future<bool> sending = sendReportDocumentTaskPrompt(
+      std::move(*instruction),
+      [self] {
+        ++self->chatReveals_;
+        self->changed();
+      },
+      self->container().read(platform::containerRefProvider), report, ReportDocumentTask{.label = std::move(label)});
   const bool sent = co_await sending;
   co_return sent;
 }
@@ -340,14 +347,18 @@ platform::Future<void> ReportSettingsController::attachAssessment(std::shared_pt
   if (!report_ || !assessment || state_.assessmentBusy) return platform::Future<void>::ready();
   state_.assessmentBusy = true;
   changed();
-  return runAssessmentChange(this, assessment->id.value_or(""), scope_.token());
+  auto work = runAssessmentChange(this, assessment->id.value_or(""), scope().token());
+  hold(work);
+  return work;
 }
 
 platform::Future<void> ReportSettingsController::detachAssessment() {
   if (!report_ || state_.assessmentBusy) return platform::Future<void>::ready();
   state_.assessmentBusy = true;
   changed();
-  return runAssessmentChange(this, std::nullopt, scope_.token());
+  auto work = runAssessmentChange(this, std::nullopt, scope().token());
+  hold(work);
+  return work;
 }
 
 // Attaches to the assessment given, or detaches without one.
@@ -359,16 +370,16 @@ platform::Future<void> ReportSettingsController::runAssessmentChange(ReportSetti
   platform::Future<void> attempt = [](ReportSettingsController* self, std::optional<std::string> assessmentId,
                                       platform::CancellationToken token, std::string reportId,
                                       bool attaching) -> platform::Future<void> {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = self->container_.future(httpClientProvider);
+    platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = self->container().future(httpClientProvider);
     std::shared_ptr<HttpClientWrapper> client = co_await obtaining;
     if (token.isCancelled()) throw platform::CancelledError();
     ReportsApi api(std::move(client));
     platform::Future<Report> changing =
         attaching ? api.attachReportAssessment(reportId, *assessmentId) : api.detachReportAssessment(reportId);
     co_await changing;
-    self->container_.notifier(reportsVersionProvider).update([](int& version) { ++version; });
+    self->container().notifier(reportsVersionProvider).update([](int& version) { ++version; });
     // The list reload runs on by itself; the controller that owns it outlives this tab.
-    platform::Future<void> reloading = self->container_.notifier(reportControllerProvider).loadReports();
+    platform::Future<void> reloading = self->container().notifier(reportControllerProvider).loadReports();
     reloading.onComplete([](const platform::Future<void>& done) {
       if (done.error() && !platform::isCancellation(done.error()))
         logError(kReportSettingsReloadFailedLog + describeException(done.error()).text);
@@ -387,10 +398,6 @@ platform::Future<void> ReportSettingsController::runAssessmentChange(ReportSetti
     co_return;
   }
   self->showToast(UserNotificationSeverity::success, attaching ? "Assessment attached." : "Assessment detached.");
-}
-
-void ReportSettingsController::changed() {
-  if (onChanged_) onChanged_();
 }
 
 void ReportSettingsController::showToast(UserNotificationSeverity severity, const std::string& text) {

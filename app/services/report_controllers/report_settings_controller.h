@@ -8,17 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "platform/async/cancellation_scope.h"
+#include "app/services/providers/toast_sink.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 #include "shared/src/logging/log_level.h"
 #include "shared/src/models/report_template.h"
 
 namespace tessarel {
-
-namespace platform {
-class ProviderContainer;
-}
 
 class Assessment;
 class Report;
@@ -57,7 +55,7 @@ struct ReportTemplateGroup {
 [[nodiscard]] std::string detachAssessmentQuestion(const Report& report);
 [[nodiscard]] bool isReportAttached(const Report& report);
 
-// What the settings tab holds beside the report; lost when the tab goes.
+// What the settings tab holds beside the report; lost when no tab of the report is shown any more.
 struct ReportSettingsState {
   // None: no logo change; "": remove the logo; else the brand logo to use.
   std::optional<std::string> stagedLogoId;
@@ -68,23 +66,21 @@ struct ReportSettingsState {
   std::string assessmentQuery;
 };
 
-// The settings tab's staging, apply and assessment link without a window: the tab draws the state and the toasts.
-// The server is updated before the agent is asked, so both see the new style and logo. Work it starts dies with it:
-// after it went nothing more is shown. Main loop only; `container` outlives the controller.
-class ReportSettingsController {
+// The settings tab's staging, apply and assessment link without a window: the tab draws the state, the toasts go to
+// its sink. The server is updated before the agent is asked, so both see the new style and logo. One per report id in
+// the provider container (reportSettingsControllerProvider), so a tab built again finds what was staged and a change
+// that runs; a change that runs keeps it until it ends. Main loop only.
+class ReportSettingsController final : public platform::ControllerNotifier {
  public:
-  using ToastSink = std::function<void(UserNotificationSeverity severity, const std::string& text)>;
-
-  ReportSettingsController(platform::ProviderContainer& container, std::shared_ptr<const Report> report,
-                           std::function<void()> onOpenMobileChat = {});
-  ReportSettingsController(const ReportSettingsController&) = delete;
-  ReportSettingsController& operator=(const ReportSettingsController&) = delete;
+  explicit ReportSettingsController(std::string reportId);
 
   [[nodiscard]] const ReportSettingsState& state() const { return state_; }
+  [[nodiscard]] const std::string& reportId() const { return reportId_; }
   [[nodiscard]] const std::shared_ptr<const Report>& report() const { return report_; }
-  void setOnChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }
   void setToastSink(ToastSink sink) { toast_ = std::move(sink); }
-  // The workspace's reloaded record; the staged values stay.
+  // How many times an apply asked for the assistant's conversation to show; the workspace on a phone follows it.
+  [[nodiscard]] int chatReveals() const { return chatReveals_; }
+  // The workspace's record of the report, at first and after each reload; the staged values stay.
   void setReport(std::shared_ptr<const Report> report);
 
   [[nodiscard]] bool isHtml() const;
@@ -95,8 +91,8 @@ class ReportSettingsController {
   // The apply bar's line: the template part and the logo part, joined by "  ·  ".
   [[nodiscard]] std::string pendingSummary() const;
   // The report's agent session ("report:<id>") streams; only HTML reports wait for it.
-  [[nodiscard]] bool isAgentBusy() const;
-  [[nodiscard]] bool canApply() const;
+  [[nodiscard]] bool isAgentBusy();
+  [[nodiscard]] bool canApply();
 
   // Staging the report's current style or logo again clears that part instead.
   void stageTemplate(std::shared_ptr<const ReportTemplate> reportTemplate);
@@ -121,16 +117,16 @@ class ReportSettingsController {
   [[nodiscard]] static platform::Future<void> runAssessmentChange(ReportSettingsController* self,
                                                                   std::optional<std::string> assessmentId,
                                                                   platform::CancellationToken token);
-  void changed();
   void showToast(UserNotificationSeverity severity, const std::string& text);
 
-  platform::ProviderContainer& container_;
+  std::string reportId_;
   std::shared_ptr<const Report> report_;
-  std::function<void()> onOpenMobileChat_;
   ReportSettingsState state_;
-  std::function<void()> onChanged_;
   ToastSink toast_;
-  platform::CancellationScope scope_;
+  int chatReveals_ = 0;
 };
+
+// "reportSettingsControllerProvider(<report id>)", disposed when no tab binds it and no change of it runs.
+extern const platform::NotifierProviderFamily<ReportSettingsController, std::string> reportSettingsControllerProvider;
 
 }  // namespace tessarel

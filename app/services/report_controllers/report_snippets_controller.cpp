@@ -14,18 +14,30 @@
 
 namespace tessarel {
 
-ReportSnippetsController::ReportSnippetsController(platform::ProviderContainer& container) : container_(container) {}
+const platform::NotifierProvider<ReportSnippetsController> reportSnippetsControllerProvider =
+    platform::NotifierProvider<ReportSnippetsController>("reportSnippetsControllerProvider").autoDispose();
 
 platform::Future<ReportActionOutcome> ReportSnippetsController::setDefault(ReportSnippet snippet) {
-  return run(this, Change::makeDefault, std::move(snippet), {}, scope_.token());
+  if (!busySnippets_.insert(snippet.id).second) return platform::Future<ReportActionOutcome>::ready({});
+  return start(Change::makeDefault, std::move(snippet), {});
 }
 
 platform::Future<ReportActionOutcome> ReportSnippetsController::deleteSnippet(ReportSnippet snippet) {
-  return run(this, Change::remove, std::move(snippet), {}, scope_.token());
+  if (!busySnippets_.insert(snippet.id).second) return platform::Future<ReportActionOutcome>::ready({});
+  return start(Change::remove, std::move(snippet), {});
 }
 
 platform::Future<ReportActionOutcome> ReportSnippetsController::createSnippet(ReportSnippetInput input) {
-  return run(this, Change::create, {}, std::move(input), scope_.token());
+  if (std::exchange(creating_, true)) return platform::Future<ReportActionOutcome>::ready({});
+  return start(Change::create, {}, std::move(input));
+}
+
+platform::Future<ReportActionOutcome> ReportSnippetsController::start(Change change, ReportSnippet snippet,
+                                                                      ReportSnippetInput input) {
+  changed();
+  auto work = run(this, change, std::move(snippet), std::move(input), scope().token());
+  hold(work);
+  return work;
 }
 
 platform::Future<ReportActionOutcome> ReportSnippetsController::run(ReportSnippetsController* self, Change change,
@@ -34,7 +46,7 @@ platform::Future<ReportActionOutcome> ReportSnippetsController::run(ReportSnippe
   platform::Future<void> attempt = [](ReportSnippetsController* self, Change change, ReportSnippet snippet,
                                       ReportSnippetInput input,
                                       platform::CancellationToken token) -> platform::Future<void> {
-    auto clientLoad = self->container_.future(httpClientControllerProvider);
+    auto clientLoad = self->container().future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     token.throwIfCancelled();
     ReportSnippetsApi api(client);
@@ -52,24 +64,40 @@ platform::Future<ReportActionOutcome> ReportSnippetsController::run(ReportSnippe
   }(self, change, snippet, std::move(input), token);
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   rethrowIfCancelled(token, failure);
+  if (change == Change::create) {
+    self->creating_ = false;
+  } else {
+    self->busySnippets_.erase(snippet.id);
+  }
+  self->changed();
+  ReportActionOutcome outcome;
   if (failure) {
     const std::string text = describeException(failure).text;
     switch (change) {
       case Change::makeDefault:
         logError("Set default report snippet failed: " + text);
-        co_return ReportActionOutcome{false, "Could not set the default: " + text};
+        outcome = {false, "Could not set the default: " + text};
+        break;
       case Change::remove:
         logError("Delete report snippet failed: " + text);
-        co_return ReportActionOutcome{false, "Could not delete: " + text};
+        outcome = {false, "Could not delete: " + text};
+        break;
       case Change::create:
         logError("Save report snippet failed: " + text);
-        co_return ReportActionOutcome{false, "Could not save: " + text};
+        outcome = {false, "Could not save: " + text};
+        break;
     }
+  } else {
+    self->container().notifier(reportSnippetsVersionProvider).update([](int& count) { ++count; });
+    if (change == Change::makeDefault) outcome = {true, snippet.displayLabel() + " is now the default"};
+    if (change == Change::remove) outcome = {true, "Version deleted"};
+    if (change == Change::create) outcome = {true, ""};
   }
-  if (change == Change::create) co_return ReportActionOutcome{true, ""};
-  self->container_.notifier(reportSnippetsVersionProvider).update([](int& count) { ++count; });
-  co_return ReportActionOutcome{
-      true, change == Change::makeDefault ? snippet.displayLabel() + " is now the default" : "Version deleted"};
+  if (self->toast_ && !outcome.toast.empty()) {
+    self->toast_(outcome.succeeded ? UserNotificationSeverity::success : UserNotificationSeverity::error,
+                 outcome.toast);
+  }
+  co_return outcome;
 }
 
 }  // namespace tessarel

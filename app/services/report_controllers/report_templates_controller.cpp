@@ -20,10 +20,19 @@ void rethrowIfCancelled(const platform::CancellationToken& token, const std::exc
   token.throwIfCancelled();
 }
 
-ReportTemplatesController::ReportTemplatesController(platform::ProviderContainer& container) : container_(container) {}
+const platform::NotifierProvider<ReportTemplatesController> reportTemplatesControllerProvider =
+    platform::NotifierProvider<ReportTemplatesController>("reportTemplatesControllerProvider").autoDispose();
+
+void ReportTemplatesController::showToast(UserNotificationSeverity severity, const std::string& text) {
+  if (toast_) toast_(severity, text);
+}
 
 platform::Future<ReportActionOutcome> ReportTemplatesController::deleteTemplate(ReportTemplate value) {
-  return runDelete(this, std::move(value), scope_.token());
+  if (!deleting_.insert(value.id).second) return platform::Future<ReportActionOutcome>::ready({});
+  changed();
+  auto work = runDelete(this, std::move(value), scope().token());
+  hold(work);
+  return work;
 }
 
 platform::Future<ReportActionOutcome> ReportTemplatesController::runDelete(ReportTemplatesController* self,
@@ -31,31 +40,35 @@ platform::Future<ReportActionOutcome> ReportTemplatesController::runDelete(Repor
                                                                            platform::CancellationToken token) {
   platform::Future<void> attempt = [](ReportTemplatesController* self, ReportTemplate value,
                                       platform::CancellationToken token) -> platform::Future<void> {
-    auto clientLoad = self->container_.future(httpClientControllerProvider);
+    auto clientLoad = self->container().future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     token.throwIfCancelled();
     platform::Future<void> deleting = ReportTemplatesApi(client).deleteReportTemplate(value.id);
     co_await deleting;
     token.throwIfCancelled();
-  }(self, std::move(value), token);
+  }(self, value, token);
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   rethrowIfCancelled(token, failure);
+  self->deleting_.erase(value.id);
+  self->changed();
   if (failure) {
     const std::string text = describeException(failure).text;
     logError("Delete template failed: " + text);
+    self->showToast(UserNotificationSeverity::error, "Could not delete template: " + text);
     co_return ReportActionOutcome{false, "Could not delete template: " + text};
   }
-  self->container_.notifier(reportTemplatesVersionProvider).update([](int& count) { ++count; });
+  self->container().notifier(reportTemplatesVersionProvider).update([](int& count) { ++count; });
+  self->showToast(UserNotificationSeverity::success, "Template deleted");
   co_return ReportActionOutcome{true, "Template deleted"};
 }
 
 platform::Future<std::vector<std::shared_ptr<RenderTemplateInfo>>> ReportTemplatesController::loadRenderTemplates() {
-  return runLoadRenderTemplates(this, scope_.token());
+  return runLoadRenderTemplates(this, scope().token());
 }
 
 platform::Future<std::vector<std::shared_ptr<RenderTemplateInfo>>> ReportTemplatesController::runLoadRenderTemplates(
     ReportTemplatesController* self, platform::CancellationToken token) {
-  auto loading = self->container_.future(renderTemplatesProvider);
+  auto loading = self->container().future(renderTemplatesProvider);
   if (const std::exception_ptr failure = co_await platform::failureOf(loading, platform::Cancellation::returned)) {
     if (!token.isCancelled() && !platform::isCancellation(failure)) {
       logError("Load render templates failed: " + describeException(failure).text);
@@ -66,20 +79,23 @@ platform::Future<std::vector<std::shared_ptr<RenderTemplateInfo>>> ReportTemplat
   co_return loading.get();
 }
 
-platform::Future<ReportTemplate> ReportTemplatesController::saveTemplate(std::optional<std::string> templateId,
-                                                                         ReportTemplateInput input) {
-  return runSave(this, std::move(templateId), std::move(input), scope_.token());
+platform::Future<std::optional<ReportTemplate>> ReportTemplatesController::saveTemplate(
+    std::optional<std::string> templateId, ReportTemplateInput input) {
+  if (std::exchange(saving_, true)) return platform::Future<std::optional<ReportTemplate>>::ready(std::nullopt);
+  changed();
+  auto work = runSave(this, std::move(templateId), std::move(input), scope().token());
+  hold(work);
+  return work;
 }
 
-platform::Future<ReportTemplate> ReportTemplatesController::runSave(ReportTemplatesController* self,
-                                                                    std::optional<std::string> templateId,
-                                                                    ReportTemplateInput input,
-                                                                    platform::CancellationToken token) {
-  ReportTemplate saved;
+platform::Future<std::optional<ReportTemplate>> ReportTemplatesController::runSave(
+    ReportTemplatesController* self, std::optional<std::string> templateId, ReportTemplateInput input,
+    platform::CancellationToken token) {
+  const bool created = !templateId;
   platform::Future<ReportTemplate> attempt = [](ReportTemplatesController* self, std::optional<std::string> templateId,
                                                 ReportTemplateInput input,
                                                 platform::CancellationToken token) -> platform::Future<ReportTemplate> {
-    auto clientLoad = self->container_.future(httpClientControllerProvider);
+    auto clientLoad = self->container().future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     token.throwIfCancelled();
     ReportTemplatesApi api(client);
@@ -88,14 +104,17 @@ platform::Future<ReportTemplate> ReportTemplatesController::runSave(ReportTempla
     co_return co_await saving;
   }(self, std::move(templateId), std::move(input), token);
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) saved = attempt.get();
+  rethrowIfCancelled(token, failure);
+  self->saving_ = false;
+  self->changed();
   if (failure) {
-    if (!token.isCancelled() && !platform::isCancellation(failure)) {
-      logError("Save template failed: " + describeException(failure).text);
-    }
-    std::rethrow_exception(failure);
+    logError("Save template failed: " + describeException(failure).text);
+    self->showToast(UserNotificationSeverity::error, "Could not save template: " + describeException(failure).text);
+    co_return std::nullopt;
   }
-  co_return saved;
+  self->container().notifier(reportTemplatesVersionProvider).update([](int& count) { ++count; });
+  self->showToast(UserNotificationSeverity::success, created ? "Template created" : "Template updated");
+  co_return attempt.get();
 }
 
 }  // namespace tessarel

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/core/route_paths.h"
 #include "app/services/api/reports_api.h"
 #include "app/services/providers/report_controller.h"
 #include "app/services/providers/team_reports_notifier.h"
@@ -37,7 +38,12 @@ std::string reportsHubErrorText(const std::exception_ptr& error) {
   return text;
 }
 
-ReportsHubController::ReportsHubController(platform::ProviderContainer& container) : container_(container) {}
+const platform::NotifierProvider<ReportsHubController> reportsHubControllerProvider =
+    platform::NotifierProvider<ReportsHubController>("reportsHubControllerProvider").autoDispose();
+
+void ReportsHubController::showToast(UserNotificationSeverity severity, const std::string& text) {
+  if (toast_) toast_(severity, text);
+}
 
 void ReportsHubController::setSearchText(std::string text) {
   state_.searchText = std::move(text);
@@ -49,14 +55,10 @@ void ReportsHubController::setStatusFilter(ReportStatusFilter filter) {
   changed();
 }
 
-void ReportsHubController::changed() {
-  if (onChanged_) onChanged_();
-}
-
 platform::Future<void> ReportsHubController::loadReports(bool force) {
   if (!force && state_.loadedOnce) return platform::Future<void>::ready();
   state_.loadedOnce = true;
-  return runLoad(&container_, force, scope_.token());
+  return runLoad(&container(), force, scope().token());
 }
 
 platform::Future<void> ReportsHubController::runLoad(platform::ProviderContainer* container, bool force,
@@ -74,19 +76,23 @@ platform::Future<void> ReportsHubController::runLoad(platform::ProviderContainer
 }
 
 platform::Future<void> ReportsHubController::reloadAfterChange(ReportsScope scope) {
-  if (scope == ReportsScope::team) return container_.notifier(teamReportsProvider).refresh();
+  if (scope == ReportsScope::team) return container().notifier(teamReportsProvider).refresh();
   return loadReports(true);
 }
 
-platform::Future<ReportCreationOutcome> ReportsHubController::createReport(ReportCreationChoice choice) {
+platform::Future<ReportCreationOutcome> ReportsHubController::createReport(ReportCreationChoice choice,
+                                                                           platform::Navigator hub) {
   if (state_.creating) return platform::Future<ReportCreationOutcome>::ready({});
   state_.creating = true;
   changed();
-  return runCreate(this, std::move(choice), scope_.token());
+  auto work = runCreate(this, std::move(choice), std::move(hub), scope().token());
+  hold(work);
+  return work;
 }
 
 platform::Future<ReportCreationOutcome> ReportsHubController::runCreate(ReportsHubController* self,
                                                                         ReportCreationChoice choice,
+                                                                        platform::Navigator hub,
                                                                         platform::CancellationToken token) {
   platform::Future<ReportCreationOutcome> creatingOutcome =
       [](platform::ProviderContainer* container, ReportCreationChoice choice,
@@ -102,7 +108,7 @@ platform::Future<ReportCreationOutcome> ReportsHubController::runCreate(ReportsH
     token.throwIfCancelled();
     if (!created.report) created.errorToast = "Could not create report";
     co_return created;
-  }(&self->container_, std::move(choice), token);
+  }(&self->container(), std::move(choice), token);
   ReportCreationOutcome outcome;
   if (const std::exception_ptr failure =
           co_await platform::failureOf(creatingOutcome, platform::Cancellation::returned)) {
@@ -114,12 +120,43 @@ platform::Future<ReportCreationOutcome> ReportsHubController::runCreate(ReportsH
   }
   self->state_.creating = false;
   self->changed();
+  if (outcome.report) {
+    hub.go(reportLocation(outcome.report->id.value_or("")), outcome.report);
+  } else if (outcome.errorToast) {
+    self->showToast(UserNotificationSeverity::error, *outcome.errorToast);
+  }
+  co_return outcome;
+}
+
+platform::Future<ReportActionOutcome> ReportsHubController::runCardAction(
+    const std::shared_ptr<Report>& report, platform::Future<ReportActionOutcome> action) {
+  auto work = endCardAction(this, report->id.value_or(""), std::move(action), scope().token());
+  hold(work);
+  return work;
+}
+
+platform::Future<ReportActionOutcome> ReportsHubController::endCardAction(ReportsHubController* self,
+                                                                          std::string reportId,
+                                                                          platform::Future<ReportActionOutcome> action,
+                                                                          platform::CancellationToken token) {
+  const std::exception_ptr failure = co_await platform::failureOf(action, platform::Cancellation::returned);
+  if (token.isCancelled()) throw platform::CancelledError();
+  self->state_.busyReports.erase(reportId);
+  self->changed();
+  if (failure) std::rethrow_exception(failure);
+  const ReportActionOutcome outcome = action.get();
+  self->showToast(outcome.succeeded ? UserNotificationSeverity::success : UserNotificationSeverity::error,
+                  outcome.toast);
   co_return outcome;
 }
 
 platform::Future<ReportActionOutcome> ReportsHubController::archiveReport(std::shared_ptr<Report> report,
-                                                                          ReportsScope scope) {
-  return runArchive(this, std::move(report), scope, scope_.token());
+                                                                          ReportsScope listScope) {
+  if (!report || !state_.busyReports.insert(report->id.value_or("")).second) {
+    return platform::Future<ReportActionOutcome>::ready({});
+  }
+  changed();
+  return runCardAction(report, runArchive(this, report, listScope, scope().token()));
 }
 
 platform::Future<ReportActionOutcome> ReportsHubController::runArchive(ReportsHubController* self,
@@ -129,7 +166,7 @@ platform::Future<ReportActionOutcome> ReportsHubController::runArchive(ReportsHu
   const std::string id = report->id.value_or("");
   platform::Future<void> attempt = [](ReportsHubController* self, ReportsScope scope, platform::CancellationToken token,
                                       std::string id) -> platform::Future<void> {
-    auto clientLoad = self->container_.future(httpClientControllerProvider);
+    auto clientLoad = self->container().future(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
     token.throwIfCancelled();
     Json archived = Json::object();
@@ -137,7 +174,7 @@ platform::Future<ReportActionOutcome> ReportsHubController::runArchive(ReportsHu
     platform::Future<Report> updating = ReportsApi(client).updateReport(id, std::move(archived));
     const Report updated = co_await updating;
     token.throwIfCancelled();
-    self->container_.notifier(reportControllerProvider).applyReportUpdate(std::make_shared<Report>(updated));
+    self->container().notifier(reportControllerProvider).applyReportUpdate(std::make_shared<Report>(updated));
     platform::Future<void> reloading = self->reloadAfterChange(scope);
     co_await reloading;
     token.throwIfCancelled();
@@ -150,19 +187,23 @@ platform::Future<ReportActionOutcome> ReportsHubController::runArchive(ReportsHu
 }
 
 platform::Future<ReportActionOutcome> ReportsHubController::deleteReport(std::shared_ptr<Report> report,
-                                                                         ReportsScope scope) {
-  return runDelete(this, std::move(report), scope, scope_.token());
+                                                                         ReportsScope listScope) {
+  if (!report || !state_.busyReports.insert(report->id.value_or("")).second) {
+    return platform::Future<ReportActionOutcome>::ready({});
+  }
+  changed();
+  return runCardAction(report, runDelete(this, report, listScope, scope().token()));
 }
 
 platform::Future<ReportActionOutcome> ReportsHubController::runDelete(ReportsHubController* self,
                                                                       std::shared_ptr<Report> report,
                                                                       ReportsScope scope,
                                                                       platform::CancellationToken token) {
-  platform::Future<bool> deleting = self->container_.notifier(reportControllerProvider).deleteReport(report);
+  platform::Future<bool> deleting = self->container().notifier(reportControllerProvider).deleteReport(report);
   const bool deleted = co_await deleting;
   token.throwIfCancelled();
   if (!deleted) {
-    const std::optional<std::string>& error = self->container_.read(reportControllerProvider).error;
+    const std::optional<std::string>& error = self->container().read(reportControllerProvider).error;
     co_return ReportActionOutcome{false, "Failed to delete report" + (error ? ": " + *error : std::string())};
   }
   platform::Future<void> reloading = self->reloadAfterChange(scope);

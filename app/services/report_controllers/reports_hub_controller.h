@@ -5,16 +5,17 @@
 #include <optional>
 #include <string>
 
+#include <set>
+
 #include "app/services/providers/report_starter_option.h"
 #include "app/services/providers/report_status_filter.h"
-#include "platform/async/cancellation_scope.h"
+#include "app/services/providers/toast_sink.h"
 #include "platform/async/future.h"
+#include "platform/router/navigator.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/notifier_provider.h"
 
 namespace tessarel {
-
-namespace platform {
-class ProviderContainer;
-}
 
 class Report;
 
@@ -30,6 +31,8 @@ struct ReportsHubState {
   // The first load of the user's reports was started.
   bool loadedOnce = false;
   bool creating = false;
+  // The reports whose archive or delete runs: their cards offer neither again meanwhile.
+  std::set<std::string> busyReports;
   std::string searchText;
   ReportStatusFilter statusFilter = ReportStatusFilter::all;
 };
@@ -46,18 +49,16 @@ struct ReportActionOutcome {
   std::string toast;
 };
 
-// The hub's loading, creation and card actions, without a window: the screen shows the state and the outcomes.
-// Work it starts dies with it; an operation whose controller went ends without touching it, and a `Future` it gave
-// ends cancelled. Main loop only; `container` outlives the controller.
-class ReportsHubController {
+// The hub's loading, creation and card actions, without a window: the hub and its cards show the state, the toasts
+// go to its sink. It lives in the provider container (reportsHubControllerProvider) while a view of the hub binds it,
+// so a hub, a card or a top bar built again finds a creation or a card action that runs; such a write keeps it until
+// it ended. Main loop only.
+class ReportsHubController final : public platform::ControllerNotifier {
  public:
-  explicit ReportsHubController(platform::ProviderContainer& container);
-  ReportsHubController(const ReportsHubController&) = delete;
-  ReportsHubController& operator=(const ReportsHubController&) = delete;
-
   [[nodiscard]] const ReportsHubState& state() const { return state_; }
-  // Called after every change of the state.
-  void setOnChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }
+  [[nodiscard]] bool isBusy(const std::string& reportId) const { return state_.busyReports.contains(reportId); }
+  // Where the toasts go from now on; the hub shown last sets it.
+  void setToastSink(ToastSink sink) { toast_ = std::move(sink); }
 
   void setSearchText(std::string text);
   void setStatusFilter(ReportStatusFilter filter);
@@ -67,15 +68,18 @@ class ReportsHubController {
   // After a card changed a report: the team's reports in the team scope, else the user's reports, forced.
   [[nodiscard]] platform::Future<void> reloadAfterChange(ReportsScope scope);
 
-  // Creates the report the dialog chose, with the user's first brand logo; none and no request while a creation
-  // runs. "Could not create report" when no report came back, "Could not create report: <error>" when it failed.
-  [[nodiscard]] platform::Future<ReportCreationOutcome> createReport(ReportCreationChoice choice);
+  // Creates the report the dialog chose, with the user's first brand logo, and opens it through `hub` (the navigator
+  // of the hub's page, whichever view of it is shown by then); none and no request while a creation runs. "Could not
+  // create report" when no report came back, "Could not create report: <error>" when it failed, as the error toast.
+  [[nodiscard]] platform::Future<ReportCreationOutcome> createReport(ReportCreationChoice choice,
+                                                                     platform::Navigator hub = {});
 
   // PATCHes {"status": "ARCHIVED"} and puts the reply into the list, then reloads after the change: "Report
-  // archived", or "Failed to archive: <error>" (logged).
+  // archived", or "Failed to archive: <error>" (logged), as the toast. Nothing while an action of the report runs.
   [[nodiscard]] platform::Future<ReportActionOutcome> archiveReport(std::shared_ptr<Report> report, ReportsScope scope);
   // Deletes through the report controller, then reloads after the change: "Report deleted", or "Failed to delete
-  // report" with ": " and the list's error when it holds one.
+  // report" with ": " and the list's error when it holds one, as the toast. Nothing while an action of the report
+  // runs.
   [[nodiscard]] platform::Future<ReportActionOutcome> deleteReport(std::shared_ptr<Report> report, ReportsScope scope);
 
  private:
@@ -83,6 +87,7 @@ class ReportsHubController {
                                                       platform::CancellationToken token);
   [[nodiscard]] static platform::Future<ReportCreationOutcome> runCreate(ReportsHubController* self,
                                                                          ReportCreationChoice choice,
+                                                                         platform::Navigator hub,
                                                                          platform::CancellationToken token);
   [[nodiscard]] static platform::Future<ReportActionOutcome> runArchive(ReportsHubController* self,
                                                                         std::shared_ptr<Report> report,
@@ -92,12 +97,20 @@ class ReportsHubController {
                                                                        std::shared_ptr<Report> report,
                                                                        ReportsScope scope,
                                                                        platform::CancellationToken token);
-  void changed();
+  // Runs a card action of `report` once at a time and toasts how it ended.
+  [[nodiscard]] platform::Future<ReportActionOutcome> runCardAction(const std::shared_ptr<Report>& report,
+                                                                    platform::Future<ReportActionOutcome> action);
+  [[nodiscard]] static platform::Future<ReportActionOutcome> endCardAction(ReportsHubController* self,
+                                                                           std::string reportId,
+                                                                           platform::Future<ReportActionOutcome> action,
+                                                                           platform::CancellationToken token);
+  void showToast(UserNotificationSeverity severity, const std::string& text);
 
-  platform::ProviderContainer& container_;
   ReportsHubState state_;
-  std::function<void()> onChanged_;
-  platform::CancellationScope scope_;
+  ToastSink toast_;
 };
+
+// The hub's controller while a view of the hub binds it: "reportsHubControllerProvider".
+extern const platform::NotifierProvider<ReportsHubController> reportsHubControllerProvider;
 
 }  // namespace tessarel

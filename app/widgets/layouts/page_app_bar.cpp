@@ -13,7 +13,10 @@
 namespace tessarel {
 
 void navigateBack(Gtk::Widget& view, const std::string& fallback) {
-  const platform::Navigator navigator = platform::Navigator::of(view);
+  navigateBack(platform::Navigator::of(view), fallback);
+}
+
+void navigateBack(const platform::Navigator& navigator, const std::string& fallback) {
   if (navigator.canPop()) {
     navigator.pop();
   } else {

@@ -122,17 +122,27 @@ Gtk::Widget* statusText(const std::string& name, const std::string& value, Color
 
 ReportSettingsTab::ReportSettingsTab(platform::ProviderContainer& container, std::shared_ptr<const Report> report,
                                      std::function<void()> onOpenMobileChat)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      container_(container),
-      controller_(container, std::move(report), std::move(onOpenMobileChat)) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), onOpenMobileChat_(std::move(onOpenMobileChat)) {
   set_name("report_settings_tab");
+  // What is staged and a change that runs are the report's controller's: a tab built again finds them.
+  controller_ = &platform::bindController(
+      *this, container_, reportSettingsControllerProvider(report->id.value_or("")),
+      [this](ReportSettingsController& work) {
+        if (std::exchange(shownChatReveals_, work.chatReveals()) != work.chatReveals() && onOpenMobileChat_) {
+          onOpenMobileChat_();
+        }
+        scheduleRefresh();
+      });
+  shownChatReveals_ = controller_->chatReveals();
+  controller_->setReport(std::move(report));
   column_.pack_start(logoSection_, Gtk::PACK_SHRINK);
   column_.pack_start(appearanceSection_, Gtk::PACK_SHRINK);
   assessmentSection_.pack_start(assessmentHead_, Gtk::PACK_SHRINK);
   assessmentSearch_.set_name("report_settings_assessment_search");
   assessmentSearch_.set_placeholder_text("Search assessments…");
   assessmentSearch_.set_icon_from_icon_name("system-search-symbolic");
-  assessmentSearch_.signal_changed().connect([this] { controller_.setAssessmentQuery(assessmentSearch_.get_text()); });
+  assessmentSearch_.set_text(controller_->state().assessmentQuery);
+  assessmentSearch_.signal_changed().connect([this] { controller_->setAssessmentQuery(assessmentSearch_.get_text()); });
   assessmentSection_.pack_start(assessmentSearch_, Gtk::PACK_SHRINK);
   assessmentSection_.pack_start(assessmentList_, Gtk::PACK_SHRINK);
   column_.pack_start(assessmentSection_, Gtk::PACK_SHRINK);
@@ -144,20 +154,13 @@ ReportSettingsTab::ReportSettingsTab(platform::ProviderContainer& container, std
   pack_start(applyBar_, Gtk::PACK_SHRINK);
   show_all();
 
-  controller_.setOnChanged([this] { scheduleRefresh(); });
-  controller_.setToastSink([this](UserNotificationSeverity severity, const std::string& message) {
-    if (severity == UserNotificationSeverity::success) {
-      showSuccessToast(*this, message);
-    } else {
-      showErrorToast(*this, message);
-    }
-  });
+  controller_->setToastSink(toastSinkOf(*this));
   platform::bindProvider(logoSection_, container_, brandLogosProvider, [this](const auto&) { scheduleRefresh(); });
   platform::bindProvider(appearanceSection_, container_, reportTemplatesProvider,
                          [this](const auto&) { scheduleRefresh(); });
   platform::bindProvider(assessmentList_, container_, allAssessmentsProvider,
                          [this](const auto&) { scheduleRefresh(); });
-  if (!controller_.isHtml()) {
+  if (!controller_->isHtml()) {
     platform::bindProvider(*this, container_, renderTemplatesProvider, [this](const auto&) { scheduleRefresh(); });
   }
   followScreenTheme(*this, [this](const ThemeData&) { scheduleRefresh(); });
@@ -169,7 +172,7 @@ ReportSettingsTab::ReportSettingsTab(platform::ProviderContainer& container, std
   refresh();
 }
 
-void ReportSettingsTab::setReport(std::shared_ptr<const Report> report) { controller_.setReport(std::move(report)); }
+void ReportSettingsTab::setReport(std::shared_ptr<const Report> report) { controller_->setReport(std::move(report)); }
 
 void ReportSettingsTab::scheduleRefresh() {
   if (refreshDue_) return;
@@ -204,7 +207,7 @@ void ReportSettingsTab::buildLogoSection(const ThemeData& theme) {
     chips->set_row_spacing(12);
     chips->set_column_spacing(12);
     chips->set_max_children_per_line(20);
-    const std::string effective = controller_.effectiveLogoId();
+    const std::string effective = controller_->effectiveLogoId();
     chips->add(*logoChip(theme, "", "None", std::nullopt, effective.empty()));
     for (const BrandLogo& logo : state->logos) {
       chips->add(*logoChip(theme, logo.id, logo.name && !logo.name->empty() ? *logo.name : "Untitled logo",
@@ -218,7 +221,7 @@ void ReportSettingsTab::buildLogoSection(const ThemeData& theme) {
   } else {
     logoSection_.pack_start(*makeCentredProgress("report_settings_logo_loading"), Gtk::PACK_SHRINK);
   }
-  if (controller_.isHtml() && !reportHtmlHasLogoRef(controller_.report()->reportContent)) {
+  if (controller_->isHtml() && !reportHtmlHasLogoRef(controller_->report()->reportContent)) {
     Gtk::Widget* placeholder =
         hint(theme, "This report's HTML has no logo placeholder — applying a logo asks the assistant to add one.");
     placeholder->set_name("report_settings_logo_placeholder_hint");
@@ -251,7 +254,7 @@ Gtk::Widget* ReportSettingsTab::logoChip(const ThemeData& theme, const std::stri
   std::optional<std::string> stage;
   if (!id.empty()) stage = id;
   return tapTarget("report_settings_logo_" + (id.empty() ? std::string("none") : id), *tile.face,
-                   !controller_.state().applying, [this, stage] { controller_.stageLogo(stage); });
+                   !controller_->state().applying, [this, stage] { controller_->stageLogo(stage); });
 }
 
 void ReportSettingsTab::requestThumbnail(const std::string& url) {
@@ -271,7 +274,7 @@ void ReportSettingsTab::requestThumbnail(const std::string& url) {
 void ReportSettingsTab::buildAppearanceSection(const ThemeData& theme) {
   discardChildren(appearanceSection_);
   const ColorScheme& scheme = theme.colorScheme;
-  const bool html = controller_.isHtml();
+  const bool html = controller_->isHtml();
   appearanceSection_.pack_start(*sectionHeader(theme, html ? "Report Style" : "Report Template", false),
                                 Gtk::PACK_SHRINK);
   appearanceSection_.pack_start(
@@ -310,8 +313,8 @@ void ReportSettingsTab::buildAppearanceSection(const ThemeData& theme) {
                       scheme.onSurfaceVariant, theme),
           Gtk::PACK_SHRINK);
     }
-    const std::optional<std::string> effective = controller_.effectiveStyle();
-    const bool applying = controller_.state().applying;
+    const std::optional<std::string> effective = controller_->effectiveStyle();
+    const bool applying = controller_->state().applying;
     for (const ReportTemplateGroup& group : groupTemplatesBySource(shown)) {
       appearanceSection_.pack_start(
           *text(reportTemplateSourceLabel(group.scope), theme.textTheme.labelMedium, scheme.onSurfaceVariant),
@@ -341,7 +344,7 @@ void ReportSettingsTab::buildAppearanceSection(const ThemeData& theme) {
           texts->pack_start(*text(subtitle, theme.textTheme.bodySmall, scheme.onSurfaceVariant, html ? 2 : 1),
                             Gtk::PACK_SHRINK);
         face->pack_start(*texts, true, true);
-        const bool pending = controller_.state().stagedTemplate && controller_.state().stagedTemplate->id == item->id;
+        const bool pending = controller_->state().stagedTemplate && controller_->state().stagedTemplate->id == item->id;
         if (html && isEffective) {
           Gtk::Label* mark = text(pending ? "Pending apply" : "Current", theme.textTheme.labelSmall, ink);
           mark->set_name("report_settings_style_mark_" + item->id);
@@ -357,7 +360,7 @@ void ReportSettingsTab::buildAppearanceSection(const ThemeData& theme) {
         const bool enabled = !applying && !(html && isEffective);
         appearanceSection_.pack_start(
             *tapTarget((html ? "report_settings_style_" : "report_settings_template_") + item->id, *tile.face, enabled,
-                       [this, chosen] { controller_.stageTemplate(chosen); }),
+                       [this, chosen] { controller_->stageTemplate(chosen); }),
             Gtk::PACK_SHRINK);
       }
     }
@@ -372,8 +375,8 @@ void ReportSettingsTab::buildAssessmentSection(const ThemeData& theme) {
   discardChildren(assessmentHead_);
   discardChildren(assessmentList_);
   const ColorScheme& scheme = theme.colorScheme;
-  const ReportSettingsState& state = controller_.state();
-  const Report& report = *controller_.report();
+  const ReportSettingsState& state = controller_->state();
+  const Report& report = *controller_->report();
   const bool attached = isReportAttached(report);
   assessmentHead_.pack_start(*sectionHeader(theme, "Assessment", state.assessmentBusy), Gtk::PACK_SHRINK);
   assessmentHead_.pack_start(*text(attached ? "This report is attached to an assessment."
@@ -429,7 +432,7 @@ void ReportSettingsTab::buildAssessmentSection(const ThemeData& theme) {
         row->add(*label);
         row->set_sensitive(!state.assessmentBusy);
         row->signal_clicked().connect(
-            [this, assessment] { platform::spawn(scope_, controller_.attachAssessment(assessment)); });
+            [this, assessment] { platform::spawn(scope_, controller_->attachAssessment(assessment)); });
         list->pack_start(*row, Gtk::PACK_SHRINK);
       }
       scroll->add(*list);
@@ -447,29 +450,29 @@ void ReportSettingsTab::buildAssessmentSection(const ThemeData& theme) {
 }
 
 void ReportSettingsTab::detach() {
-  if (controller_.state().assessmentBusy) return;
+  if (controller_->state().assessmentBusy) return;
   platform::spawn(scope_, [](ReportSettingsTab* self, platform::CancellationToken token) -> platform::Future<void> {
     platform::Future<bool> asking = confirm(*self, {.title = "Detach Assessment",
-                                                    .message = detachAssessmentQuestion(*self->controller_.report()),
+                                                    .message = detachAssessmentQuestion(*self->controller_->report()),
                                                     .confirmLabel = "Detach",
                                                     .filledConfirm = true,
                                                     .name = "report_settings_detach_confirmation"});
     const bool confirmed = co_await asking;
     if (token.isCancelled() || !confirmed) co_return;
-    platform::Future<void> detaching = self->controller_.detachAssessment();
+    platform::Future<void> detaching = self->controller_->detachAssessment();
     co_await detaching;
   }(this, scope_.token()));
 }
 
 void ReportSettingsTab::watchAgent() {
   // Only a pending change of an HTML report waits for the assistant, so only then is its session followed.
-  const bool wanted = controller_.hasPendingChanges() && controller_.isHtml();
+  const bool wanted = controller_->hasPendingChanges() && controller_->isHtml();
   if (wanted == agentWatch_.isActive()) return;
   if (!wanted) {
     agentWatch_ = {};
     return;
   }
-  const std::string key = "report:" + controller_.report()->id.value_or("");
+  const std::string key = "report:" + controller_->report()->id.value_or("");
   agentWatch_ = container_.listen(goAgentSessionControllerProvider(key),
                                   [this](const GoAgentSessionState* previous, const GoAgentSessionState& next) {
                                     if (!previous || previous->isStreaming != next.isStreaming) scheduleRefresh();
@@ -479,13 +482,13 @@ void ReportSettingsTab::watchAgent() {
 void ReportSettingsTab::buildApplyBar(const ThemeData& theme) {
   discardChildren(applyBar_);
   watchAgent();
-  if (!controller_.hasPendingChanges()) {
+  if (!controller_->hasPendingChanges()) {
     applyBar_.hide();
     return;
   }
   const ColorScheme& scheme = theme.colorScheme;
   const bool wide = width_ >= kNarrowWidth;
-  const ReportSettingsState& state = controller_.state();
+  const ReportSettingsState& state = controller_->state();
   auto* bar = Gtk::make_managed<DecoratedBox>(
       BoxDecoration{.color = scheme.surfaceContainerHigh,
                     .shadows = {BoxShadow{.color = scheme.shadow.withOpacity(0.2), .offsetY = -2, .blurRadius = 8}}});
@@ -502,7 +505,7 @@ void ReportSettingsTab::buildApplyBar(const ThemeData& theme) {
   row->pack_start(*makeSymbolicIcon("document-edit-symbolic", 20, scheme.primary), Gtk::PACK_SHRINK);
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   texts->pack_start(*text("Unapplied changes", theme.textTheme.titleSmall, scheme.onSurface), Gtk::PACK_SHRINK);
-  Gtk::Label* summary = text(controller_.pendingSummary(), theme.textTheme.bodySmall, scheme.onSurfaceVariant);
+  Gtk::Label* summary = text(controller_->pendingSummary(), theme.textTheme.bodySmall, scheme.onSurfaceVariant);
   summary->set_name("report_settings_pending_summary");
   texts->pack_start(*summary, Gtk::PACK_SHRINK);
   row->pack_start(*texts, true, true);
@@ -514,7 +517,7 @@ void ReportSettingsTab::buildApplyBar(const ThemeData& theme) {
   discard->set_name("report_settings_discard");
   discard->set_relief(Gtk::RELIEF_NONE);
   discard->set_sensitive(!state.applying);
-  discard->signal_clicked().connect([this] { controller_.discardChanges(); });
+  discard->signal_clicked().connect([this] { controller_->discardChanges(); });
   actions->pack_start(*discard, Gtk::PACK_SHRINK);
   auto* apply = Gtk::make_managed<Gtk::Button>();
   apply->set_name("report_settings_apply");
@@ -531,15 +534,15 @@ void ReportSettingsTab::buildApplyBar(const ThemeData& theme) {
   applyFace->pack_start(*Gtk::make_managed<Gtk::Label>(state.applying ? "Applying…" : "Apply changes"),
                         Gtk::PACK_SHRINK);
   apply->add(*applyFace);
-  apply->set_sensitive(controller_.canApply());
-  apply->signal_clicked().connect([this] { platform::spawn(scope_, controller_.applyChanges()); });
+  apply->set_sensitive(controller_->canApply());
+  apply->signal_clicked().connect([this] { platform::spawn(scope_, controller_->applyChanges()); });
   actions->pack_start(*apply, Gtk::PACK_SHRINK);
   if (wide) {
     row->pack_start(*actions, Gtk::PACK_SHRINK);
   } else {
     inner->pack_start(*actions, Gtk::PACK_SHRINK);
   }
-  if (controller_.isAgentBusy()) {
+  if (controller_->isAgentBusy()) {
     Gtk::Widget* busy = hint(theme, "The assistant is editing this report — applying is available once that finishes.");
     busy->set_name("report_settings_agent_busy");
     inner->pack_start(*busy, Gtk::PACK_SHRINK);

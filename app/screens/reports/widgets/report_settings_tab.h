@@ -36,7 +36,7 @@ class ReportSettingsTab : public Gtk::Box {
 
   // The workspace's reloaded record.
   void setReport(std::shared_ptr<const Report> report);
-  [[nodiscard]] ReportSettingsController& controller() { return controller_; }
+  [[nodiscard]] ReportSettingsController& controller() { return *controller_; }
 
  private:
   void scheduleRefresh();
@@ -52,7 +52,11 @@ class ReportSettingsTab : public Gtk::Box {
   void detach();
 
   platform::ProviderContainer& container_;
-  ReportSettingsController controller_;
+  std::function<void()> onOpenMobileChat_;
+  // The report's controller (reportSettingsControllerProvider), bound for the tab's life.
+  ReportSettingsController* controller_ = nullptr;
+  // The controller's chatReveals() this tab has followed.
+  int shownChatReveals_ = 0;
   Gtk::ScrolledWindow scroller_;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 16};
   Gtk::Box logoSection_{Gtk::ORIENTATION_VERTICAL, 8};

@@ -409,6 +409,7 @@ TEST_F(MemoryTabTest, ABlankContentFailsTheSaveWithTheClientsError) {
       [this] { return toasted(R"(Failed to add memory: Invalid argument (content): content is required: "")"); }));
   EXPECT_EQ(sent("POST", kMemoryTabList), 1U) << "the context memory's alone: nothing was sent for the blank one";
   EXPECT_FALSE(tab_->creating());
+  EXPECT_NE(editor(), nullptr) << "the page stays with what was typed";
   EXPECT_NE(find("memory_tab_add"), nullptr);
   auto* add = test::findWidgetAs<Gtk::Button>(*window_, "memory_tab_add");
   EXPECT_TRUE(add->get_sensitive());
@@ -533,7 +534,7 @@ TEST_F(MemoryTabTest, AHoverPreviewShowsOncePerCardAndGoesOnLeaveOrWithTheCard) 
   ASSERT_TRUE(waitFor([this] { return sent("GET", kMemoryTabList) >= 2 && find("memory_hover_preview") == nullptr; }));
 }
 
-TEST_F(MemoryTabTest, AResultAfterTheTabWentIsDroppedWithoutAToast) {
+TEST_F(MemoryTabTest, ASaveThatEndsAfterTheTabWentStillClosesItsPageAndSaysSo) {
   show(MemoryScope::user, std::nullopt);
   ASSERT_TRUE(waitFor([this] { return cardNames().size() == 3; }));
   test::FakeHold hold;
@@ -544,12 +545,34 @@ TEST_F(MemoryTabTest, AResultAfterTheTabWentIsDroppedWithoutAToast) {
   ASSERT_NE(editor(), nullptr);
   press("memory_edit_save");
   ASSERT_TRUE(waitFor([&hold] { return hold.held() == 1; }));
+  EXPECT_NE(editor(), nullptr) << "the page stays while its answer is stored";
   static_cast<Gtk::Container&>(*overlay_).remove(*tab_);
   settle();
   hold.release();
-  clock_.advance(std::chrono::seconds(1));
-  settle();
-  EXPECT_FALSE(toasted("Memory updated."));
+  ASSERT_TRUE(waitFor([this] { return toasted("Memory updated."); }));
+  EXPECT_EQ(editor(), nullptr);
+  EXPECT_EQ(sent("PUT", std::string(kMemoryTabItem) + "mem-roof-materials"), 1U);
+}
+
+TEST_F(MemoryTabTest, AFailedSaveKeepsThePageWithWhatWasTyped) {
+  show(MemoryScope::user, std::nullopt);
+  ASSERT_TRUE(waitFor([this] { return cardNames().size() == 3; }));
+  backend_.onPrefix("PUT", kMemoryTabItem, [](const test::FakeRequest&) {
+    return test::FakeResponse{.status = 500, .body = R"({"error":"down"})"};
+  });
+  tapCard("mem-roof-materials");
+  ASSERT_NE(editor(), nullptr);
+  type(*editor(), "roof-materials", "Slate only.");
+  press("memory_edit_save");
+  ASSERT_TRUE(waitFor([this] {
+    for (const std::string& shown : test::toastTexts(*window_)) {
+      if (shown.starts_with("Failed to update memory: ")) return true;
+    }
+    return false;
+  }));
+  ASSERT_NE(editor(), nullptr) << "a failed save keeps the page open";
+  EXPECT_EQ(editor()->editorController().markdown(), "Slate only.");
+  EXPECT_TRUE(test::findWidgetAs<Gtk::Button>(*window_, "memory_edit_save")->get_sensitive());
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ class ReportDetailFilesTest : public test::ProvidersTest {
   }
 
   platform::ProviderSubscription watchingList_ = watch(reportControllerProvider);
-  ReportDetailController controller_{container_, "r1"};
+  platform::ProviderSubscription watchingWorkspace_ = watch(reportDetailControllerProvider("r1"));
+  ReportDetailController& controller_ = container_.notifier(reportDetailControllerProvider("r1"));
   std::vector<std::string> toasts_;
 };
 

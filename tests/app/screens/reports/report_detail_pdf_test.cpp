@@ -65,7 +65,8 @@ class ReportDetailPdfTest : public test::ProvidersTest {
 
   test::PluginHost host_;
   platform::FileSelectorClient selector_{host_.transport()};
-  ReportDetailController controller_{container_, "r1"};
+  platform::ProviderSubscription watchingWorkspace_ = watch(reportDetailControllerProvider("r1"));
+  ReportDetailController& controller_ = container_.notifier(reportDetailControllerProvider("r1"));
   std::vector<std::string> toasts_;
 };
 

@@ -58,7 +58,12 @@ class ReportDetailScreenTest : public test::ProvidersTest {
         .toIso8601Utc();
   }
 
+  // Opens the workspace of the report; one shown before is left first, so that its controller goes with it.
   ReportDetailScreen& show(int width, std::shared_ptr<Report> initial = nullptr) {
+    if (window_) {
+      window_.reset();
+      EXPECT_TRUE(test::runLoopUntil([this] { return !container_.exists(reportDetailControllerProvider("r1")); }));
+    }
     window_ = std::make_unique<Gtk::Window>();
     window_->set_default_size(width, 720);
     screen_ = Gtk::make_managed<ReportDetailScreen>(container_, "r1", std::move(initial));

@@ -8,13 +8,16 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/screens/reports/report_empty_start_rules.h"
+#include "app/services/report_controllers/report_detail_controller.h"
+#include "app/services/report_controllers/report_empty_start_rules.h"
 #include "shared/src/models/report.h"
 #include "shared/src/widgets/files/files_glyphs.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
@@ -49,8 +52,7 @@ class ReportEmptyStartViewTest : public test::GoAgentSessionTest {
   }
 
   ReportEmptyStartInputs inputs(const std::string& json, bool canUpload = true) {
-    ReportEmptyStartInputs made{.report = reportOf(json),
-                                .onStarted = [this](std::shared_ptr<Report> report) { started_.push_back(report); }};
+    ReportEmptyStartInputs made{.report = reportOf(json)};
     if (canUpload) {
       made.onPickFiles = [this] { ++picks_; };
       made.onDropFiles = [](std::vector<std::string>) {};
@@ -70,6 +72,16 @@ class ReportEmptyStartViewTest : public test::GoAgentSessionTest {
     EXPECT_TRUE(test::runLoopUntil([this] { return found("report_starter_option_t-1"); }));
     pump();
     return *view_;
+  }
+  // The workspace builds its lane again, as it does across its files lane's width: a new view of the same report.
+  void rebuildView() {
+    auto* overlay = dynamic_cast<Gtk::Overlay*>(window_->get_child());
+    overlay->remove();
+    delete view_;
+    view_ = Gtk::make_managed<ReportEmptyStartView>(container_, inputs(R"({"id":"r1"})"));
+    overlay->add(*view_);
+    overlay->show_all();
+    pump();
   }
   void pump() {
     for (int turn = 0; turn < 4; ++turn) {
@@ -100,7 +112,7 @@ class ReportEmptyStartViewTest : public test::GoAgentSessionTest {
   }
   void create() {
     test::findWidgetAs<Gtk::Button>(*window_, "report_empty_start_create")->clicked();
-    ASSERT_TRUE(test::runLoopUntil([this] { return !started_.empty() || found("toast_text"); }));
+    ASSERT_TRUE(test::runLoopUntil([this] { return started() || found("toast_text"); }));
     settle();
   }
   [[nodiscard]] std::vector<Json> messages() const { return agent_.bodies("POST", "s1", "/messages"); }
@@ -113,7 +125,12 @@ class ReportEmptyStartViewTest : public test::GoAgentSessionTest {
 
   std::unique_ptr<Gtk::Window> window_;
   ReportEmptyStartView* view_ = nullptr;
-  std::vector<std::shared_ptr<Report>> started_;
+  // The workspace's controller of the report, which the view starts it through; its report is the started one.
+  platform::ProviderSubscription watchingWorkspace_ =
+      container_.listen(reportDetailControllerProvider("r1"), [](const std::uint64_t*, const std::uint64_t&) {});
+  [[nodiscard]] bool started() {
+    return container_.notifier(reportDetailControllerProvider("r1")).state().report != nullptr;
+  }
   int picks_ = 0;
 };
 
@@ -141,7 +158,7 @@ TEST_F(ReportEmptyStartViewTest, ABlankStartEscapesTheNameAndSendsTheDescription
   EXPECT_EQ(label("report_empty_start_create_label"), "Create and draft with the assistant");
   create();
   EXPECT_EQ(sentBody("PATCH"), (Json{{"reportContent", "<h1>A &amp; &lt;B&gt;</h1>\n<p></p>"}}));
-  ASSERT_EQ(started_.size(), 1U);
+  ASSERT_TRUE(started());
   ASSERT_EQ(messages().size(), 1U);
   EXPECT_EQ(messages()[0]["content"], "Cover the roof");
   EXPECT_EQ(messages()[0]["metadata"]["report_id"], "r1");
@@ -167,7 +184,7 @@ TEST_F(ReportEmptyStartViewTest, AStyleStartWithoutADescriptionSendsNothingToThe
   EXPECT_TRUE(createEnabled());
   create();
   EXPECT_EQ(sentBody("POST"), (Json{{"reportStyle", "s-1"}}));
-  EXPECT_EQ(started_.size(), 1U);
+  EXPECT_TRUE(started());
   EXPECT_TRUE(messages().empty());
 }
 
@@ -177,14 +194,14 @@ TEST_F(ReportEmptyStartViewTest, AFailedStartKeepsTheChoicesAndSaysWhy) {
   choose("t-1");
   describe("Cover the roof");
   create();
-  EXPECT_TRUE(started_.empty());
+  EXPECT_FALSE(started());
   EXPECT_TRUE(label("toast_text").starts_with("Could not start this report: ")) << label("toast_text");
   EXPECT_TRUE(createEnabled()) << "the choice survives";
   EXPECT_EQ(label("report_empty_start_create_label"), "Create and draft with the assistant");
   EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(ReportEmptyStartViewTest, TypingKeepsTheFieldFocusedAndAViewClosedDuringItsStartDoesNothingMore) {
+TEST_F(ReportEmptyStartViewTest, TypingKeepsTheFieldFocusedAndAViewClosedDuringItsStartStillFinishesIt) {
   test::FakeHold hold;
   backend_.script(
       "POST", "/go-api/reports/r1/starting-point",
@@ -199,11 +216,37 @@ TEST_F(ReportEmptyStartViewTest, TypingKeepsTheFieldFocusedAndAViewClosedDuringI
   test::findWidgetAs<Gtk::Button>(*window_, "report_empty_start_create")->clicked();
   ASSERT_TRUE(test::runLoopUntil([&hold] { return hold.held() == 1; }));
   window_.reset();
+  watchingWorkspace_ = {};
+  test::pumpEvents();
+  EXPECT_TRUE(container_.exists(reportDetailControllerProvider("r1"))) << "the start holds the workspace's controller";
   hold.release();
-  test::runLoopUntil([&hold] { return hold.held() == 0; });
-  settle();
-  EXPECT_TRUE(started_.empty());
-  EXPECT_TRUE(messages().empty());
+  ASSERT_TRUE(test::runLoopUntil([this] { return messages().size() == 1U; }));
+  EXPECT_EQ(messages()[0]["content"],
+            "This report starts from the \"Roof survey\" starting point. Keep its sections as the structure and draft "
+            "each one.\n\nCover the roof");
+  EXPECT_TRUE(test::runLoopUntil([this] { return !container_.exists(reportDetailControllerProvider("r1")); }));
+}
+
+TEST_F(ReportEmptyStartViewTest, AViewBuiltAgainFindsThePointPickedTheTextTypedAndTheStartRunning) {
+  test::FakeHold hold;
+  backend_.script(
+      "POST", "/go-api/reports/r1/starting-point",
+      {test::FakeResponse{.status = 200, .body = R"({"id":"r1","reportContent":"<h1>R</h1>"})", .hold = hold}});
+  show(inputs(R"({"id":"r1"})"));
+  choose("t-1");
+  describe("Cover the roof");
+  rebuildView();
+  EXPECT_EQ(test::findWidgetAs<Gtk::TextView>(*window_, "report_empty_start_prompt")->get_buffer()->get_text(),
+            "Cover the roof");
+  EXPECT_TRUE(createEnabled()) << "the point picked survives";
+  test::findWidgetAs<Gtk::Button>(*window_, "report_empty_start_create")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&hold] { return hold.held() == 1; }));
+  rebuildView();
+  EXPECT_FALSE(createEnabled()) << "the start runs";
+  test::findWidgetAs<Gtk::Button>(*window_, "report_empty_start_create")->clicked();
+  hold.release();
+  ASSERT_TRUE(test::runLoopUntil([this] { return started(); }));
+  EXPECT_EQ(backend_.requestCount("POST", "/go-api/reports/r1/starting-point"), 1U);
 }
 
 TEST_F(ReportEmptyStartViewTest, WhileUploadingNothingCanBeStartedOrTyped) {

@@ -275,10 +275,8 @@ TEST_F(ReportTemplatesViewTest, TheEditorStartsAgainForASavedRecordAndForAnAgent
   saved.title = "Site visit notes";
   saved.description = "Short notes in visit order.";
   saved.contentFormat = ContentFormat::html;
-  const int before = container_.read(reportTemplatesVersionProvider);
   view_->handleTemplateSaved(saved);
   settle();
-  EXPECT_EQ(container_.read(reportTemplatesVersionProvider), before + 1);
   EXPECT_EQ(text("report_template_editor_heading"), "Edit template");
   EXPECT_EQ(view_->activeAdapter()->sessionKey(), "template:0x2b");
   ASSERT_TRUE(test::runLoopUntil([&] { return !container_.read(reportTemplatesProvider).isLoading(); }));

@@ -45,11 +45,15 @@ class PageNavigatorStateTest : public ::testing::Test {
   void SetUp() override { test::startRecordingLogs(); }
 
   std::unique_ptr<PageNavigatorState> makeState() {
-    return std::make_unique<PageNavigatorState>([this] { ++changes; }, [this](int page) { delivered.push_back(page); });
+    auto state = std::make_unique<PageNavigatorState>();
+    listening_.push_back(state->addListener([this] { ++changes; }));
+    listening_.push_back(state->addPickListener([this](int page) { delivered.push_back(page); }));
+    return state;
   }
 
   int changes = 0;
   std::vector<int> delivered;
+  std::vector<platform::Subscription> listening_;
 };
 
 TEST_F(PageNavigatorStateTest, APdfShowsItsOwnPageCountAndSharesOneDocumentWithAnotherHolderOfTheFile) {
@@ -234,11 +238,12 @@ TEST_F(PageNavigatorPickTest, APickIsNeverDeliveredAfterTheStateGoesNorTouchedWh
 
   int changed = 0;
   std::unique_ptr<PageNavigatorState> host;
-  host = std::make_unique<PageNavigatorState>([&] { ++changed; },
-                                              [&](int page) {
-                                                delivered.push_back(page);
-                                                host.reset();
-                                              });
+  host = std::make_unique<PageNavigatorState>();
+  const platform::Subscription changes = host->addListener([&] { ++changed; });
+  const platform::Subscription picks = host->addPickListener([&](int page) {
+    delivered.push_back(page);
+    host.reset();
+  });
   host->update(sheets, 0, 9);
   host->pickPage(6);
   EXPECT_EQ(changed, 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,17 +46,42 @@ class ImageMeasurementContentControllerTest : public test::ApiClientTest {
  protected:
   ImageMeasurementContentControllerTest() { test::startRecordingLogs(); }
 
-  std::unique_ptr<ImageMeasurementContentController> make(std::shared_ptr<AssessmentFile> file,
-                                                          std::string assessmentId = "a-1") {
-    return std::make_unique<ImageMeasurementContentController>(
-        std::move(assessmentId), std::move(file), &signedIn_.container, [this] { ++changes; },
-        [this] { ++scaleAsked; });
+  // A content of the file binding its controller: a fresh one once the last content of the file went.
+  struct Bound {
+    platform::ProviderSubscription watching;
+    ImageMeasurementContentController* controller = nullptr;
+    ImageMeasurementContentController* operator->() const { return controller; }
+    ImageMeasurementContentController& operator*() const { return *controller; }
+    // The content goes.
+    void reset() {
+      watching = {};
+      controller = nullptr;
+    }
+  };
+  Bound make(std::shared_ptr<AssessmentFile> file, std::string assessmentId = "a-1") {
+    const auto provider = imageMeasurementContentControllerProvider(file->id.value_or(""));
+    EXPECT_TRUE(test::runLoopUntil([&] { return !signedIn_.container.exists(provider); }));
+    Bound bound;
+    bound.watching = signedIn_.container.listen(provider, [this, provider](const std::uint64_t*, const std::uint64_t&) {
+      ++changes;
+      const bool wanted = signedIn_.container.notifier(provider).scaleWanted();
+      if (wanted && !scaleWasWanted_) ++scaleAsked;
+      scaleWasWanted_ = wanted;
+    });
+    bound.controller = &signedIn_.container.notifier(provider);
+    scaleWasWanted_ = false;
+    bound.controller->open(std::move(assessmentId), std::move(file));
+    return bound;
   }
 
-  // Runs a fresh load to its end: the phase no longer loading or preparing.
+  // Runs the load the opening started to its end: the phase no longer loading or preparing.
   void load(ImageMeasurementContentController& controller) {
-    controller.initialize();
     ASSERT_TRUE(test::runLoopUntil([&] { return !controller.running(); }));
+  }
+  // "Retry": a fresh load, run to its end.
+  void retry(ImageMeasurementContentController& controller) {
+    controller.initialize();
+    load(controller);
   }
 
   std::size_t requestsOf(const std::string& method) const {
@@ -67,6 +93,7 @@ class ImageMeasurementContentControllerTest : public test::ApiClientTest {
   test::SignedInContainer signedIn_;
   int changes = 0;
   int scaleAsked = 0;
+  bool scaleWasWanted_ = false;
 };
 
 TEST_F(ImageMeasurementContentControllerTest, AMissingPageRecordIsCreatedOnceAndFoundOnTheNextOpening) {
@@ -91,6 +118,7 @@ TEST_F(ImageMeasurementContentControllerTest, AMissingPageRecordIsCreatedOnceAnd
   for (const auto& request : backend_.requests()) EXPECT_EQ(request.headers.get("Authorization"), signedIn_.bearer());
 
   backend_.clearRequests();
+  controller.reset();
   auto again = make(photoWith(storedPhoto()));
   load(*again);
   EXPECT_EQ(again->phase(), Phase::ready);
@@ -218,7 +246,7 @@ TEST_F(ImageMeasurementContentControllerTest, FailuresShowTheErrorViewAndRetryRe
     object->pendingLoad = {};
     object->bytes = std::make_shared<const S3Object::Bytes>(S3Object::Bytes{1, 2, 3});
     lookup = 200;
-    load(*controller);
+    retry(*controller);
     EXPECT_EQ(controller->phase(), Phase::ready);
     EXPECT_FALSE(controller->errorMessage());
   }
@@ -228,7 +256,6 @@ TEST_F(ImageMeasurementContentControllerTest, LookupsThatGetNoAnswerStopAfterFif
   backend_.on("GET", kPagePath, [](const FakeRequest&) { return FakeResponse{.hold = test::FakeHold()}; });
   const auto start = clock_.now();
   auto controller = make(photoWith(storedPhoto()));
-  controller->initialize();
   ASSERT_TRUE(test::runLoopUntil([&] { return !controller->running(); }));
   EXPECT_EQ(controller->errorMessage(), ImageMeasurementContentController::kPrepareFailed);
   EXPECT_EQ(requestsOf("GET"), 2U) << "the scale and the page record, each once";
@@ -245,7 +272,7 @@ TEST_F(ImageMeasurementContentControllerTest, IdsGoIntoThePathAsSingleSegments) 
   EXPECT_EQ(backend_.requests().front().rawPath, "/go-api/assessment/a%201/file/f%2F1/page/0");
 }
 
-TEST_F(ImageMeasurementContentControllerTest, DestroyedWhileTheLookupIsUnderWayItSendsSetsAndLogsNothingMore) {
+TEST_F(ImageMeasurementContentControllerTest, GoneWhileTheLookupIsUnderWayItSendsSetsAndLogsNothingMore) {
   // The scale lookup is answered, the page record's is held.
   test::FakeHold hold;
   int lookups = 0;
@@ -253,11 +280,12 @@ TEST_F(ImageMeasurementContentControllerTest, DestroyedWhileTheLookupIsUnderWayI
     return ++lookups == 1 ? reply(404) : FakeResponse{.status = 404, .hold = hold};
   });
   auto controller = make(photoWith(storedPhoto()));
-  controller->initialize();
   ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }));
   const int changesBefore = changes;
   const std::size_t logged = test::logLines().size();
   controller.reset();
+  ASSERT_TRUE(test::runLoopUntil(
+      [&] { return !signedIn_.container.exists(imageMeasurementContentControllerProvider("f-img")); }));
   hold.release();
   ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 0; }));
   test::runPendingEvents();

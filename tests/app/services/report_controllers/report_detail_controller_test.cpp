@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,11 +34,27 @@ class ReportDetailControllerTest : public test::ProvidersTest {
  protected:
   ReportDetailControllerTest() { backend_.respond("GET", "/go-api/reports", 200, R"({"userRoles":[]})"); }
 
+  // A workspace of the report opens: it binds the report's controller, a new one once the last went.
   void open(std::shared_ptr<Report> initial = nullptr) {
-    controller_ = std::make_unique<ReportDetailController>(container_, "r1", std::move(initial));
+    leave();
+    EXPECT_TRUE(test::runLoopUntil([this] { return !container_.exists(reportDetailControllerProvider("r1")); }));
+    watching_ = watch(reportDetailControllerProvider("r1"));
+    controller_ = &container_.notifier(reportDetailControllerProvider("r1"));
+    controller_->showHandedOver(std::move(initial));
     controller_->setToastSink([this](UserNotificationSeverity severity, const std::string& text) {
       toasts_.push_back({severity, text});
     });
+  }
+  // Counts the controller's changes while the workspace is open.
+  void countChanges(int& changes) {
+    changesWatch_ = container_.listen(reportDetailControllerProvider("r1"),
+                                      [&changes](const std::uint64_t*, const std::uint64_t&) { ++changes; });
+  }
+  // The workspace goes: nothing binds the controller any more.
+  void leave() {
+    changesWatch_ = {};
+    watching_ = {};
+    controller_ = nullptr;
   }
   void openAndLoad() {
     open();
@@ -51,7 +68,9 @@ class ReportDetailControllerTest : public test::ProvidersTest {
     return backend_.requestCount("POST", "/go-api/reports/r1/convert-format");
   }
 
-  std::unique_ptr<ReportDetailController> controller_;
+  ReportDetailController* controller_ = nullptr;
+  platform::ProviderSubscription watching_;
+  platform::ProviderSubscription changesWatch_;
   std::vector<Toast> toasts_;
   platform::ProviderSubscription watchingList_ = watch(reportControllerProvider);
 };
@@ -229,7 +248,7 @@ TEST_F(ReportDetailControllerTest, AFailedRenameToastsAndKeepsTheTypedText) {
   EXPECT_EQ(backend_.requestCount("PATCH", "/go-api/reports/r1"), 1U);
 }
 
-TEST_F(ReportDetailControllerTest, ATitleTypedBeforeTheScreenWentIsPatchedOnceAndTellsNobody) {
+TEST_F(ReportDetailControllerTest, ATitleTypedBeforeTheScreenWentIsPatchedOnceAndASubmittedOneStillSaysSo) {
   backend_.respond("GET", "/go-api/reports/r1", 200, kHtmlReport);
   test::FakeHold hold;
   backend_.on("PATCH", "/go-api/reports/r1", [hold](const test::FakeRequest&) {
@@ -240,35 +259,40 @@ TEST_F(ReportDetailControllerTest, ATitleTypedBeforeTheScreenWentIsPatchedOnceAn
     backend_.clearRequests();
     toasts_.clear();
     openAndLoad();
-    int changes = 0;
-    controller_->setOnChanged([&changes] { ++changes; });
     controller_->startEditingName();
     controller_->setNameText("Gutters");
     if (focusLost) controller_->nameFocusLost();
-    const int before = changes;
-    controller_.reset();
-    hold.release();
+    leave();
     ASSERT_TRUE(test::runLoopUntil([this] { return backend_.requestCount("PATCH", "/go-api/reports/r1") == 1U; }));
+    hold.release();
+    test::runLoopUntil([this] { return !container_.exists(reportDetailControllerProvider("r1")); });
     test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
     EXPECT_EQ(backend_.requestCount("PATCH", "/go-api/reports/r1"), 1U);
     EXPECT_EQ(backend_.requests().back().body, R"({"name":"Gutters"})");
-    EXPECT_EQ(changes, before);
-    EXPECT_TRUE(toasts_.empty());
+    // A submitted rename is the controller's until it ends, and it says how it ended; a title still being typed is
+    // saved as the controller goes, by the application's saves, which tell nobody.
+    if (focusLost) {
+      EXPECT_EQ(toasts_, (std::vector<Toast>{{UserNotificationSeverity::success, "Report name saved."}}));
+    } else {
+      EXPECT_TRUE(toasts_.empty());
+    }
   }
 }
 
-TEST_F(ReportDetailControllerTest, AControllerDestroyedMidLoadChangesAndShowsNothing) {
+TEST_F(ReportDetailControllerTest, AControllerThatNoViewBindsGoesMidLoadAndShowsNothing) {
   test::FakeHold hold;
   backend_.on("GET", "/go-api/reports/r1", [hold](const test::FakeRequest&) {
     return test::FakeResponse{.status = 500, .body = "{}", .hold = hold};
   });
   open(report(kHtmlReport));
   int changes = 0;
-  controller_->setOnChanged([&changes] { ++changes; });
   controller_->start();
   test::runLoopUntil([&hold] { return hold.held() == 1; });
+  countChanges(changes);
+  changes = 0;
   const std::size_t logLines = loggedMessages().size();
-  controller_.reset();
+  leave();
+  test::runLoopUntil([this] { return !container_.exists(reportDetailControllerProvider("r1")); });
   hold.release();
   test::runLoopUntil([&hold] { return hold.held() == 0; });
   test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
@@ -298,7 +322,9 @@ TEST_F(ReportDetailControllerTest, ADeletedOrMissingReportLeavesAndAnyOtherFailu
     toasts_.clear();
     backend_.respond("DELETE", "/go-api/reports/r1", row.status, "{}");
     openAndLoad();
-    EXPECT_EQ(test::runUntilComplete(controller_->deleteReport(), std::chrono::seconds(30)), row.gone);
+    EXPECT_EQ(test::runUntilComplete(controller_->deleteReport({}), std::chrono::seconds(30)), row.gone);
+    EXPECT_EQ(state().deleted, row.gone);
+    EXPECT_FALSE(state().isDeleting);
     if (row.gone) {
       EXPECT_TRUE(toasts_.empty());
     } else {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,7 +49,12 @@ class ReportSettingsControllerTest : public test::GoAgentSessionTest {
     backend_.respond("GET", "/go-api/reports", 200, R"({"userRoles":[]})");
   }
   void open(const char* json) {
-    controller_ = std::make_unique<ReportSettingsController>(container_, reportOf(json));
+    watching_ = {};
+    EXPECT_TRUE(test::runLoopUntil([this] { return !container_.exists(reportSettingsControllerProvider("r1")); }));
+    watching_ =
+        container_.listen(reportSettingsControllerProvider("r1"), [](const std::uint64_t*, const std::uint64_t&) {});
+    controller_ = &container_.notifier(reportSettingsControllerProvider("r1"));
+    controller_->setReport(reportOf(json));
     controller_->setToastSink([this](UserNotificationSeverity severity, const std::string& text) {
       toasts_.push_back({severity, text});
     });
@@ -64,7 +71,8 @@ class ReportSettingsControllerTest : public test::GoAgentSessionTest {
   }
   [[nodiscard]] int version() { return container_.read(reportsVersionProvider); }
 
-  std::unique_ptr<ReportSettingsController> controller_;
+  ReportSettingsController* controller_ = nullptr;
+  platform::ProviderSubscription watching_;
   std::vector<SettingsToast> toasts_;
   platform::ProviderSubscription keepVersion_ =
       container_.listen(reportsVersionProvider, [](const int*, const int&) {});
@@ -187,18 +195,26 @@ TEST_F(ReportSettingsControllerTest, AFailedApplyKeepsTheStagingAndToastsTheErro
   EXPECT_TRUE(agent_.bodies("POST", "s1", "/messages").empty());
 }
 
-TEST_F(ReportSettingsControllerTest, ATabClosedDuringApplyShowsNothing) {
+TEST_F(ReportSettingsControllerTest, ATabClosedDuringApplyStillFinishesTheApplyAndSaysHowItEnded) {
   test::FakeHold hold;
-  backend_.script("PATCH", "/go-api/reports/r1", {test::FakeResponse{.status = 200, .body = "{}", .hold = hold}});
+  backend_.script("PATCH", "/go-api/reports/r1",
+                  {test::FakeResponse{.status = 200, .body = R"({"id":"r1"})", .hold = hold}});
   open(kHtmlPlain);
   controller_->stageLogo("logo-2");
   platform::Future<void> applying = controller_->applyChanges();
   test::runLoopUntil([&hold] { return hold.held() == 1; });
-  controller_.reset();
+  watching_ = {};
+  controller_ = nullptr;
+  test::runPendingEvents();
+  EXPECT_TRUE(container_.exists(reportSettingsControllerProvider("r1"))) << "the apply holds the tab's controller";
   hold.release();
+  test::runUntilComplete(std::move(applying), std::chrono::seconds(20));
   settle();
-  EXPECT_TRUE(toasts_.empty());
-  EXPECT_TRUE(agent_.bodies("POST", "s1", "/messages").empty());
+  EXPECT_EQ(backend_.requestCount("PATCH", "/go-api/reports/r1"), 1U);
+  EXPECT_EQ(version(), 1);
+  ASSERT_EQ(toasts_.size(), 1U);
+  EXPECT_EQ(toasts_[0].severity, UserNotificationSeverity::success) << toasts_[0].text;
+  EXPECT_TRUE(test::runLoopUntil([this] { return !container_.exists(reportSettingsControllerProvider("r1")); }));
 }
 
 TEST_F(ReportSettingsControllerTest, TemplatesGroupBySourceInTheFixedOrderThenByAppearance) {

@@ -36,7 +36,9 @@ class ReportsHubControllerTest : public test::ProvidersTest {
     return {{saved, nullptr}, "Roof", nullptr};
   }
 
-  std::unique_ptr<ReportsHubController> hub_ = std::make_unique<ReportsHubController>(container_);
+  // The hub's view binds its controller.
+  platform::ProviderSubscription watchingHub_ = watch(reportsHubControllerProvider);
+  ReportsHubController* hub_ = &container_.notifier(reportsHubControllerProvider);
   platform::ProviderSubscription watchingList_ = watch(reportControllerProvider);
   platform::ProviderSubscription watchingTeam_ = watch(teamReportsProvider);
 };
@@ -145,7 +147,7 @@ TEST_F(ReportsHubControllerTest, ADeletedReportLeavesTheListAndSaysSo) {
   EXPECT_EQ(outcome.toast, "Report deleted");
 }
 
-TEST_F(ReportsHubControllerTest, AHubThatGoesMidCreationEndsItsWorkCancelledAndChangesNothingMore) {
+TEST_F(ReportsHubControllerTest, AHubLeftMidCreationKeepsItsControllerUntilTheReportIsCreatedThenLetsItGo) {
   test::FakeHold held;
   backend_.on("POST", "/go-api/reports", [held](const test::FakeRequest&) {
     test::FakeResponse response;
@@ -154,19 +156,40 @@ TEST_F(ReportsHubControllerTest, AHubThatGoesMidCreationEndsItsWorkCancelledAndC
     return response;
   });
   ASSERT_TRUE(test::runLoopUntil([&] { return container_.read(teamReportsProvider).hasValue(); }));
-  int changes = 0;
-  hub_->setOnChanged([&changes] { ++changes; });
   platform::Future<ReportCreationOutcome> creating = hub_->createReport(fromTemplate());
   ASSERT_TRUE(test::runLoopUntil([&] { return held.held() == 1; }));
-  const int changesBefore = changes;
-  const std::size_t logged = AppLoggingService::instance().bufferedRecords().size();
-  hub_.reset();
+  watchingHub_ = {};
+  test::runPendingEvents();
+  EXPECT_TRUE(container_.exists(reportsHubControllerProvider)) << "the creation holds the hub's controller";
   held.release();
-  EXPECT_THROW((void)test::runUntilComplete(std::move(creating)), platform::CancelledError);
-  EXPECT_EQ(changes, changesBefore);
+  const ReportCreationOutcome outcome = test::runUntilComplete(std::move(creating));
+  ASSERT_NE(outcome.report, nullptr);
+  EXPECT_EQ(outcome.report->id, "0xnew");
   EXPECT_EQ(backend_.requestCount("POST", "/go-api/reports"), 1U);
-  const auto& records = AppLoggingService::instance().bufferedRecords();
-  EXPECT_EQ(records.size(), logged) << (records.empty() ? std::string() : records.back().dump());
+  EXPECT_TRUE(test::runLoopUntil([&] { return !container_.exists(reportsHubControllerProvider); }))
+      << "the controller goes once its creation ended";
+}
+
+TEST_F(ReportsHubControllerTest, WhileAReportsCardActionRunsNeitherItsArchiveNorItsDeleteIsSentAgain) {
+  test::FakeHold held;
+  backend_.on("PATCH", "/go-api/reports/0xa", [held](const test::FakeRequest&) {
+    return test::FakeResponse{.body = R"({"id":"0xa","status":"ARCHIVED"})", .hold = held};
+  });
+  backend_.respond("DELETE", "/go-api/reports/0xa", 204, "");
+  const auto report = std::make_shared<Report>(std::string("0xa"));
+  std::vector<std::string> toasts;
+  hub_->setToastSink([&toasts](UserNotificationSeverity, const std::string& text) { toasts.push_back(text); });
+  platform::Future<ReportActionOutcome> archiving = hub_->archiveReport(report, ReportsScope::mine);
+  ASSERT_TRUE(test::runLoopUntil([&] { return held.held() == 1; }));
+  EXPECT_TRUE(hub_->isBusy("0xa"));
+  EXPECT_FALSE(test::runUntilComplete(hub_->archiveReport(report, ReportsScope::mine)).succeeded);
+  EXPECT_FALSE(test::runUntilComplete(hub_->deleteReport(report, ReportsScope::mine)).succeeded);
+  held.release();
+  EXPECT_TRUE(test::runUntilComplete(std::move(archiving), std::chrono::seconds(10)).succeeded);
+  EXPECT_FALSE(hub_->isBusy("0xa"));
+  EXPECT_EQ(backend_.requestCount("PATCH", "/go-api/reports/0xa"), 1U);
+  EXPECT_EQ(backend_.requestCount("DELETE", "/go-api/reports/0xa"), 0U);
+  EXPECT_EQ(toasts, std::vector<std::string>{"Report archived"});
 }
 
 TEST(ReportsHubErrorTextTest, ApiErrorsShowTheirMessageAndOtherErrorsLoseTheirFirstExceptionPrefix) {

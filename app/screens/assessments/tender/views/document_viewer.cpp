@@ -15,6 +15,7 @@
 #include "app/screens/assessments/widgets/measurement_views/measurement_rename_dialog.h"
 #include "app/services/measurement/document_viewer_rules.h"
 #include "app/services/measurement/page_scale_saves.h"
+#include "app/services/measurement/pdf_measurement_controller.h"
 #include "app/services/measurement/pdf_measurement_editor_controller.h"
 #include "app/services/measurement/pdf_measurement_save_chain.h"
 #include "app/services/pdf_document_source.h"
@@ -47,6 +48,13 @@ void makeIconButton(Gtk::Button& button, const char* name, const char* icon, con
   button.set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
   button.set_relief(Gtk::RELIEF_NONE);
   nameIconControl(button, tooltip);
+}
+
+// The scale dialog's answer as the measurement controller takes it.
+platform::Future<std::optional<ScaleChoice>> chosenScale(platform::Future<std::optional<ScaleEditResult>> shown) {
+  const std::optional<ScaleEditResult> result = co_await shown;
+  if (!result) co_return std::nullopt;
+  co_return ScaleChoice{.denominator = result->denominator, .paperFormat = result->format};
 }
 
 std::shared_ptr<S3Object> storedObjectOf(const AssessmentFile* file) {
@@ -130,11 +138,8 @@ DocumentViewer::DocumentViewer(DocumentViewerInputs inputs)
   pack_start(pageBar_, false, false);
   show_all();
 
-  // The saves run on after the viewer went; they hold the container, and tell the viewer only while it listens.
-  saveChain_ = std::make_unique<PdfMeasurementSaveChain>(inputs_.services.container);
-  saveOutcomes_ = saveChain_->listen([this](const PdfMeasurementSaveOutcome& outcome) { onSaved(outcome); });
-
   bindState();
+  bindMeasurement();
   loadPdf();
   requestPageOverlays(inputs_.currentPage + 1);
   updateHeader();
@@ -200,6 +205,7 @@ void DocumentViewer::updateUnitSystem() {
     if (assessment_->unitSystem) chosen = *assessment_->unitSystem;
   }
   std::optional<std::string> resolved = resolveAssessmentUnitSystem(country, user_.get(), chosen);
+  if (measurement_) measurement_->setUnitSystem(resolved);
   if (!pageView_) {
     unitSystem_ = std::move(resolved);
     return;
@@ -220,13 +226,47 @@ void DocumentViewer::refreshPageOverlays() {
 
 DocumentViewer::~DocumentViewer() {
   closeAnnotationsPopover();
-  // A pending save is sent now and runs on without the viewer.
-  saveOutcomes_ = {};
-  saveChain_.reset();
   scope_.cancel();
-  // The toolbar listens to the editor, which goes after it.
+  // The toolbar listens to the editor, which is the file's measurement controller's and goes after it.
   measureToolbar_.reset();
   editorSubscription_ = {};
+  savedOutcomes_ = {};
+  scalesFound_ = {};
+}
+
+void DocumentViewer::bindMeasurement() {
+  editorSubscription_ = {};
+  savedOutcomes_ = {};
+  scalesFound_ = {};
+  platform::unbindProviders(toolbarSlot_);
+  measurement_ = nullptr;
+  if (!hasAssessment() || !inputs_.services.container || shownFileId().empty()) {
+    applyMode();
+    return;
+  }
+  // The measure mode is the file's measurement controller's: a viewer built again goes on where the user was.
+  measurement_ = &platform::bindController(toolbarSlot_, *inputs_.services.container,
+                                           pdfMeasurementControllerProvider(shownFileId()),
+                                           [this](PdfMeasurementController& work) {
+                                             measurement_ = &work;
+                                             if (work.measureMode() != shownMeasureMode_) {
+                                               applyMode();
+                                             } else {
+                                               updateMeasureToolbar();
+                                             }
+                                           });
+  measurement_->open(inputs_.assessmentId);
+  measurement_->setUnitSystem(unitSystem_);
+  editorSubscription_ = measurement_->editor().addListener([this] { onEditorChanged(); });
+  savedOutcomes_ = measurement_->listenSaved([this](const PdfMeasurementSaveOutcome& outcome) { onSaved(outcome); });
+  scalesFound_ = measurement_->listenScale([this](const PdfPageScaleFound& found) {
+    cacheScale(found.pageNumber, found.pageId, found.paperFormat, found.denominator);
+  });
+  applyMode();
+  // Measuring goes on: on the page in the editor as it was, or on the page shown now.
+  if (measurement_->measureMode() && !measurement_->editorIsOn(inputs_.currentPage + 1)) {
+    platform::spawn(scope_, startEditingPage(scope_.token(), this, inputs_.currentPage + 1, false));
+  }
 }
 
 void DocumentViewer::setInputs(DocumentViewerInputs inputs) {
@@ -237,8 +277,9 @@ void DocumentViewer::setInputs(DocumentViewerInputs inputs) {
   if (previous.assessmentId != inputs_.assessmentId) overlays_.setFile(inputs_.assessmentId, overlays_.fileId());
   if (previousId != id || previous.file.get() != inputs_.file.get()) {
     if (previousId != id) {
-      // The old file's pending edits are saved under it before the mode ends.
-      if (measureMode_) platform::spawn(scope_, exitMeasureMode(scope_.token(), this));
+      // The old file's pending edits are saved under it before its mode ends.
+      if (measureMode()) platform::spawn(scope_, measurement_->exitMeasureMode());
+      bindMeasurement();
       loadPdf();
       requestPageOverlays(inputs_.currentPage + 1);
       updateHeader();
@@ -248,7 +289,7 @@ void DocumentViewer::setInputs(DocumentViewerInputs inputs) {
   }
   if (previous.currentPage != inputs_.currentPage) {
     requestPageOverlays(inputs_.currentPage + 1);
-    if (measureMode_) platform::spawn(scope_, startEditingPage(scope_.token(), this, inputs_.currentPage + 1, false));
+    if (measureMode()) platform::spawn(scope_, startEditingPage(scope_.token(), this, inputs_.currentPage + 1, false));
     if (pageView_ && pageView_->isReady()) {
       isNavigating_ = true;
       pageView_->goToPage(inputs_.currentPage);
@@ -329,28 +370,9 @@ platform::Future<void> DocumentViewer::loadPageOverlay(int pageNumber) {
   return overlays_.load(pageNumber);
 }
 
-void DocumentViewer::scheduleEditSave() {
-  if (std::optional<PdfMeasurementSaveRequest> request = captureEditSave()) saveChain_->schedule(std::move(*request));
-}
-
-platform::Future<void> DocumentViewer::flushEditSave() { return saveChain_->flush(); }
-
-std::optional<PdfMeasurementSaveRequest> DocumentViewer::captureEditSave() {
-  if (!editor_ || !editor_->pageNumber() || !editingFileId_) return std::nullopt;
-  return PdfMeasurementSaveRequest{.session = editor_->session(),
-                                   .pageNumber = *editor_->pageNumber(),
-                                   .fileId = *editingFileId_,
-                                   .annotations = editor_->annotations(),
-                                   .scaleDenominator = editor_->scaleDenominator(),
-                                   .paperFormat = editor_->paperFormat(),
-                                   .pageSize = editor_->pageSize(),
-                                   .unitSystem = unitSystem_};
-}
-
 std::string DocumentViewer::shownFileId() const { return inputs_.file ? inputs_.file->id.value_or("") : ""; }
 
 void DocumentViewer::onSaved(const PdfMeasurementSaveOutcome& outcome) {
-  if (!outcome.adoptedIds.empty()) editor().adoptAnnotationIds(outcome.adoptedIds);
   if (outcome.agentResultAbsorbed) dropAgentAnnotations(outcome.request.fileId, outcome.request.pageNumber);
   syncOverlayCache(outcome.request, outcome.pageId, outcome.resultId);
 }
@@ -382,10 +404,10 @@ std::optional<std::vector<PageAnnotationEntry>> DocumentViewer::currentPageAnnot
   const int pageNumber = inputs_.currentPage + 1;
   const std::shared_ptr<const PdfPageOverlayData> overlay = overlayOf(pageNumber);
   if (!overlay) return std::nullopt;
-  const bool editing = measureMode_ && editor_ && editor_->pageNumber() == pageNumber;
+  const bool editing = measureMode() && measurement_->editorIsOn(pageNumber);
   std::vector<PageAnnotationEntry> entries;
   for (const auto& annotation : overlay->agentAnnotations) entries.push_back({annotation, true});
-  for (const auto& annotation : editing ? editor_->annotations() : overlay->annotations) {
+  for (const auto& annotation : editing ? measurement_->editor().annotations() : overlay->annotations) {
     entries.push_back({annotation, false});
   }
   if (entries.empty()) return std::nullopt;
@@ -429,21 +451,14 @@ void DocumentViewer::rebuildAnnotationsPopover() {
   openAnnotationsPopover();
 }
 
-void DocumentViewer::renameSelectedAnnotation() { platform::spawn(scope_, renameSelected(scope_.token(), this)); }
-
-platform::Future<void> DocumentViewer::renameSelected(platform::CancellationToken token, DocumentViewer* self) {
-  const std::shared_ptr<Annotation> selected = self->editor().selectedAnnotation();
-  if (!selected) co_return;
-  const std::optional<int> pageNumber = self->editor().pageNumber();
-  const std::optional<std::size_t> index = self->editor().selectedIndex();
-  platform::Future<std::optional<std::string>> asking =
-      showPageMeasurementRenameDialog(*self, selected->label.value_or(""));
-  const std::optional<std::string> label = co_await asking;
-  if (token.isCancelled() || !label) co_return;
-  // A save meanwhile may have given the annotation its backend id; the edit names it while it is still selected.
-  PdfMeasurementEditorController& editor = self->editor();
-  if (editor.pageNumber() != pageNumber || editor.selectedIndex() != index || !editor.selectedAnnotation()) co_return;
-  editor.renameSelected(label->empty() ? std::nullopt : label);
+void DocumentViewer::renameSelectedAnnotation() {
+  if (!measurement_) return;
+  const PdfMeasurementEditorController& editor = measurement_->editor();
+  const std::shared_ptr<Annotation> selected = editor.selectedAnnotation();
+  if (!selected || !editor.pageNumber() || !editor.selectedIndex()) return;
+  // The controller takes the answer, whichever viewer is shown when it comes.
+  measurement_->awaitRename(showPageMeasurementRenameDialog(*this, selected->label.value_or("")), *editor.pageNumber(),
+                            *editor.selectedIndex());
 }
 
 void DocumentViewer::showLinkAnnotationDialog(const std::string& annotationId) {
@@ -479,7 +494,7 @@ void DocumentViewer::showContent() {
   }
   if (pageView_) return;
   pageView_ = std::make_unique<platform::PdfPageView>();
-  pageView_->setGesturesEnabled(!measureMode_);
+  pageView_->setGesturesEnabled(!measureMode());
   pageView_->setPaintCallback([this](cairo_t* canvas, const platform::PdfRect& rect, int index) {
     paintMeasurementOverlay(canvas, rect, index);
   });
@@ -581,7 +596,7 @@ void DocumentViewer::resetZoom() {
 
 void DocumentViewer::paintMeasurementOverlay(cairo_t* canvas, const platform::PdfRect&, int pageIndex) {
   // The edit overlay draws the editor's page.
-  if (measureMode_ && editor_ && editor_->pageNumber() == pageIndex + 1) return;
+  if (measureMode() && measurement_->editorIsOn(pageIndex + 1)) return;
   const std::shared_ptr<const PdfPageOverlayData> overlay = overlayOf(pageIndex + 1);
   if (!overlay || !overlay->hasAnnotations() || !pageView_) return;
   const std::optional<platform::PdfRect> page = pageView_->layout().pageRect(pageIndex);
@@ -607,20 +622,20 @@ void DocumentViewer::updateHeader() {
   const std::string name = inputs_.file && inputs_.file->name ? *inputs_.file->name : "";
   title_.set_text(name.empty() ? "Document" : name);
   const std::shared_ptr<const PdfPageOverlayData> overlay = overlayOf(inputs_.currentPage + 1);
-  const bool chip = !measureMode_ && overlay && overlay->scaleDenominator.value_or(0) > 0 && overlay->paperFormat;
+  const bool chip = !measureMode() && overlay && overlay->scaleDenominator.value_or(0) > 0 && overlay->paperFormat;
   scaleChip_.set_visible(chip);
   annotationsButton_.set_visible(currentPageAnnotationEntries().has_value());
   if (chip) scaleChip_.set_text(DocumentViewerRules::scaleChipText(*overlay->scaleDenominator, *overlay->paperFormat));
   labelsButton_.set_active(showLabels_);
   nameIconControl(labelsButton_, showLabels_ ? "Hide measurement labels" : "Show measurement labels");
-  showAllButton_.set_visible(!measureMode_);
+  showAllButton_.set_visible(!measureMode());
   showAllButton_.set_active(showAllIndexAnnotations_);
   nameIconControl(showAllButton_, showAllIndexAnnotations_ ? "Show only used measurements" : "Show all measurements");
   measureButton_.set_visible(hasAssessment());
-  measureButton_.set_active(measureMode_);
-  nameIconControl(measureButton_, measureMode_ ? "Exit measure mode" : "Measure");
+  measureButton_.set_active(measureMode());
+  nameIconControl(measureButton_, measureMode() ? "Exit measure mode" : "Measure");
   // The ruler in the primary colour while measuring.
-  if (measureMode_) {
+  if (measureMode()) {
     measureButton_.get_style_context()->add_class("suggested-action");
   } else {
     measureButton_.get_style_context()->remove_class("suggested-action");
@@ -635,24 +650,11 @@ void DocumentViewer::updatePageBar() {
   nextButton_.set_sensitive(inputs_.currentPage < pageCount_ - 1);
 }
 
-PdfMeasurementEditorController& DocumentViewer::editor() {
-  if (!editor_) {
-    editor_ = std::make_unique<PdfMeasurementEditorController>([this] { scheduleEditSave(); });
-    editorSubscription_ = editor_->addListener([this] { onEditorChanged(); });
-  }
-  return *editor_;
-}
+PdfMeasurementEditorController& DocumentViewer::editor() { return measurement_->editor(); }
 
-std::string DocumentViewer::editingFileId() const {
-  if (editingFileId_) return *editingFileId_;
-  return inputs_.file ? inputs_.file->id.value_or("") : "";
-}
+bool DocumentViewer::measureMode() const { return measurement_ && measurement_->measureMode(); }
 
-bool DocumentViewer::hasUsableScale() {
-  return editor().scaleDenominator().value_or(0) > 0 && editor().paperFormat().has_value();
-}
-
-bool DocumentViewer::editorIsOn(int pageNumber) { return editor().pageNumber() == pageNumber; }
+bool DocumentViewer::isDetectingScale() const { return measurement_ && measurement_->isDetectingScale(); }
 
 void DocumentViewer::onEditorChanged() {
   updateHeader();
@@ -685,7 +687,7 @@ platform::Future<void> DocumentViewer::deleteAnnotationAt(platform::Cancellation
       self->setPageOverlay(pageNumber, std::make_shared<PdfPageOverlayData>(
                                            old->copyWith(without(old->agentAnnotations), without(old->annotations))));
     }
-    if (self->measureMode_ && self->editorIsOn(pageNumber)) {
+    if (self->measureMode() && self->measurement_->editorIsOn(pageNumber)) {
       PdfMeasurementEditorController& editor = self->editor();
       const PdfMeasurementEditorController::AnnotationList annotations = editor.annotations();
       for (std::size_t index = 0; index < annotations.size(); ++index) {
@@ -718,20 +720,19 @@ platform::Future<void> DocumentViewer::deleteAnnotationAt(platform::Cancellation
 }
 
 void DocumentViewer::toggleMeasureMode() {
-  if (measureMode_) {
-    platform::spawn(scope_, exitMeasureMode(scope_.token(), this));
+  if (!measurement_) return;
+  if (measureMode()) {
+    platform::spawn(scope_, measurement_->exitMeasureMode());
     return;
   }
   if (inputs_.services.clearHighlightedAnnotations) inputs_.services.clearHighlightedAnnotations();
-  measureMode_ = true;
-  scaleError_.reset();
-  applyMode();
+  measurement_->enterMeasureMode();
   platform::spawn(scope_, startEditingPage(scope_.token(), this, inputs_.currentPage + 1, true));
 }
 
 platform::Future<void> DocumentViewer::startEditingPage(platform::CancellationToken token, DocumentViewer* self,
                                                         int pageNumber, bool autoDetect) {
-  platform::Future<void> flushing = self->flushEditSave();
+  platform::Future<void> flushing = self->measurement_->flushEditSave();
   co_await flushing;
   if (token.isCancelled()) co_return;
   // An entry that is none counts: the page was looked up and has no record.
@@ -741,8 +742,7 @@ platform::Future<void> DocumentViewer::startEditingPage(platform::CancellationTo
     co_await loading;
     if (token.isCancelled()) co_return;
   }
-  if (!self->measureMode_) co_return;
-  self->editingFileId_ = self->inputs_.file ? self->inputs_.file->id : std::nullopt;
+  if (!self->measureMode()) co_return;
   const std::shared_ptr<const PdfPageOverlayData> overlay = self->overlayOf(pageNumber);
   PdfMeasurementSession session{.pageNumber = pageNumber};
   PdfMeasurementEditorController::AnnotationList annotations;
@@ -763,37 +763,24 @@ platform::Future<void> DocumentViewer::startEditingPage(platform::CancellationTo
     session.resultId = overlay->resultId;
     session.scaleDenominator = overlay->scaleDenominator;
   }
-  self->editor().startSession(std::move(annotations), std::move(session));
-  self->isDetectingScale_ = false;
-  self->scaleError_.reset();
+  PdfMeasurementController& measurement = *self->measurement_;
+  measurement.editor().startSession(std::move(annotations), std::move(session));
+  measurement.sessionStarted();
   self->applyMode();
-  if (!self->hasUsableScale() && wasCached) {
+  if (!measurement.hasUsableScale() && wasCached) {
     platform::Future<void> refreshing = refreshSavedScale(token, self, pageNumber);
     co_await refreshing;
     if (token.isCancelled()) co_return;
   }
-  if (!self->hasUsableScale() && autoDetect && self->editorIsOn(pageNumber)) {
-    platform::Future<void> resolving = resolveScale(token, self, pageNumber);
-    co_await resolving;
+  if (!self->measurement_->hasUsableScale() && autoDetect && self->measurement_->editorIsOn(pageNumber)) {
+    self->measurement_->detectScale(pageNumber);
   }
-}
-
-platform::Future<void> DocumentViewer::exitMeasureMode(platform::CancellationToken token, DocumentViewer* self) {
-  platform::Future<void> flushing = self->flushEditSave();
-  co_await flushing;
-  if (token.isCancelled()) co_return;
-  self->editor().endSession();
-  self->editingFileId_.reset();
-  self->measureMode_ = false;
-  self->isDetectingScale_ = false;
-  self->scaleError_.reset();
-  self->applyMode();
 }
 
 platform::Future<std::optional<PdfPageSummary>> DocumentViewer::lookUpPage(DocumentViewer* self, int pageNumber) {
   // The ids are copied before the wait: the caller checks that the viewer is still there when this completes.
   return measurement_requests::lookUpPage(self->inputs_.services.container, self->inputs_.assessmentId,
-                                          self->editingFileId(), pageNumber);
+                                          self->shownFileId(), pageNumber);
 }
 
 platform::Future<void> DocumentViewer::refreshSavedScale(platform::CancellationToken token, DocumentViewer* self,
@@ -802,7 +789,7 @@ platform::Future<void> DocumentViewer::refreshSavedScale(platform::CancellationT
                                       int pageNumber) -> platform::Future<void> {
     platform::Future<std::optional<PdfPageSummary>> lookup = lookUpPage(self, pageNumber);
     const std::optional<PdfPageSummary> page = co_await lookup;
-    if (token.isCancelled() || !page || !self->editorIsOn(pageNumber)) co_return;
+    if (token.isCancelled() || !page || !self->measurement_->editorIsOn(pageNumber)) co_return;
     PdfMeasurementEditorController& editor = self->editor();
     if (!editor.pdfPageId()) editor.setPdfPageId(page->uid);
     if (page->scaleDenominator.value_or(0) > 0 && page->paperFormat) {
@@ -817,84 +804,13 @@ platform::Future<void> DocumentViewer::refreshSavedScale(platform::CancellationT
              describeException(failure).text);
 }
 
-platform::Future<void> DocumentViewer::resolveScale(platform::CancellationToken token, DocumentViewer* self,
-                                                    int pageNumber) {
-  self->isDetectingScale_ = true;
-  self->scaleError_.reset();
-  self->updateMeasureToolbar();
-  platform::Future<void> attempt = [](platform::CancellationToken token, DocumentViewer* self,
-                                      int pageNumber) -> platform::Future<void> {
-    platform::Future<ScaleExtractionResult> extracting = measurement_requests::extractScale(
-        self->inputs_.services.container, self->inputs_.assessmentId, self->editingFileId(), pageNumber, token);
-    const ScaleExtractionResult result = co_await extracting;
-    // Loading another page into the editor has cleared the detecting state already.
-    if (token.isCancelled() || !self->editorIsOn(pageNumber)) co_return;
-    if (result.scaleDenominator <= 0) throw std::runtime_error("extraction returned no usable scale");
-    self->editor().setScale(result.paperFormat, result.scaleDenominator);
-    platform::Future<void> refreshing = refreshEditorPageId(token, self, pageNumber);
-    co_await refreshing;
-    if (token.isCancelled()) co_return;
-    self->cacheScale(pageNumber, self->editorIsOn(pageNumber) ? self->editor().pdfPageId() : std::nullopt,
-                     result.paperFormat, result.scaleDenominator);
-    self->isDetectingScale_ = false;
-    self->updateMeasureToolbar();
-  }(token, self, pageNumber);
-  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure || token.isCancelled() || platform::isCancellation(failure)) co_return;
-  logWarning("Scale extraction failed: " + describeException(failure).text);
-  if (!self->editorIsOn(pageNumber)) co_return;
-  self->isDetectingScale_ = false;
-  self->scaleError_ = "Could not detect scale";
-  self->updateMeasureToolbar();
-}
-
-platform::Future<void> DocumentViewer::refreshEditorPageId(platform::CancellationToken token, DocumentViewer* self,
-                                                           int pageNumber) {
-  if (self->editor().pdfPageId()) co_return;
-  platform::Future<void> attempt = [](platform::CancellationToken token, DocumentViewer* self,
-                                      int pageNumber) -> platform::Future<void> {
-    platform::Future<std::optional<PdfPageSummary>> lookup = lookUpPage(self, pageNumber);
-    const std::optional<PdfPageSummary> page = co_await lookup;
-    if (token.isCancelled() || !page || !self->editorIsOn(pageNumber)) co_return;
-    self->editor().setPdfPageId(page->uid);
-  }(token, self, pageNumber);
-  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure || token.isCancelled() || platform::isCancellation(failure)) co_return;
-  logWarning("Failed to refresh PDFPage id after scale change: " + describeException(failure).text);
-}
-
-platform::Future<void> DocumentViewer::editScale(platform::CancellationToken token, DocumentViewer* self) {
-  const std::optional<int> pageNumber = self->editor().pageNumber();
-  if (!pageNumber) co_return;
-  platform::Future<std::optional<ScaleEditResult>> asking =
-      showScaleEditDialog(*self, self->editor().scaleDenominator(), self->editor().paperFormat());
-  const std::optional<ScaleEditResult> result = co_await asking;
-  if (token.isCancelled() || !result || !self->editorIsOn(*pageNumber)) co_return;
-  self->editor().setScale(result->format, result->denominator);
-  self->scaleError_.reset();
-  self->updateMeasureToolbar();
-  // Both saves are the application's from here on: the viewer may go at once.
-  self->saveScale(*pageNumber, result->format, result->denominator);
-  // The measurements are saved again at the new scale.
-  if (!self->editor().annotations().empty()) self->scheduleEditSave();
-  platform::Future<void> refreshing = refreshEditorPageId(token, self, *pageNumber);
-  co_await refreshing;
-  if (token.isCancelled()) co_return;
-  self->cacheScale(*pageNumber, self->editorIsOn(*pageNumber) ? self->editor().pdfPageId() : std::nullopt,
-                   result->format, result->denominator);
-}
-
-void DocumentViewer::saveScale(int pageNumber, const std::string& paperFormat, double denominator) {
-  Json body = Json::object();
-  body["scale_denominator"] = denominator;
-  body["paper_format"] = paperFormat;
-  savePageScale({.container = inputs_.services.container,
-                 .url = measurement_requests::pageScaleUrl(inputs_.assessmentId, editingFileId(), pageNumber),
-                 .operation = "savePdfPageScale",
-                 .body = std::move(body),
-                 .savedLog = "Saved scale 1:" + formatDouble(denominator) + " (" + paperFormat + ") for page " +
-                             std::to_string(pageNumber),
-                 .failedLog = "Save scale failed: "});
+void DocumentViewer::editScale() {
+  if (!measurement_) return;
+  const PdfMeasurementEditorController& editor = measurement_->editor();
+  if (!editor.pageNumber()) return;
+  // The controller takes the answer, whichever viewer is shown when it comes.
+  measurement_->awaitScale(chosenScale(showScaleEditDialog(*this, editor.scaleDenominator(), editor.paperFormat())),
+                           *editor.pageNumber());
 }
 
 void DocumentViewer::cacheScale(int pageNumber, std::optional<std::string> pageId, std::string paperFormat,
@@ -910,9 +826,9 @@ void DocumentViewer::cacheScale(int pageNumber, std::optional<std::string> pageI
 }
 
 std::unique_ptr<Gtk::Widget> DocumentViewer::buildPageOverlay(int pageIndex) {
-  if (!measureMode_ || !editor_ || editor_->pageNumber() != pageIndex + 1 || !pageView_) return nullptr;
+  if (!measureMode() || !measurement_->editorIsOn(pageIndex + 1) || !pageView_) return nullptr;
   const platform::PdfPageSize page = pageView_->pageSize(pageIndex);
-  editor_->setPageSize({page.width, page.height});
+  editor().setPageSize({page.width, page.height});
   const AppSemanticColors colors = semanticColors(ThemeStyleProvider::currentTheme());
   PdfMeasurementEditOverlayOptions options;
   options.viewer = pageView_.get();
@@ -921,29 +837,28 @@ std::unique_ptr<Gtk::Widget> DocumentViewer::buildPageOverlay(int pageIndex) {
   options.selectionColor = ThemeStyleProvider::currentTheme().colorScheme.primary;
   options.showLabels = showLabels_;
   options.unitSystem = unitSystem_;
-  options.pointerEnabled = [this] { return hasUsableScale() && !isDetectingScale_; };
-  return std::make_unique<PdfMeasurementEditOverlay>(*editor_, std::move(options));
+  options.pointerEnabled = [this] { return measurement_ && measurement_->hasUsableScale() && !isDetectingScale(); };
+  return std::make_unique<PdfMeasurementEditOverlay>(editor(), std::move(options));
 }
 
 void DocumentViewer::applyMode() {
+  shownMeasureMode_ = measureMode();
   if (pageView_) {
-    pageView_->setGesturesEnabled(!measureMode_);
+    pageView_->setGesturesEnabled(!measureMode());
     pageView_->rebuildOverlays();
   }
-  if (measureMode_ && !measureToolbar_) {
+  if (measureMode() && !measureToolbar_) {
     PdfMeasureToolbarActions actions;
-    actions.onEditScale = [this] { platform::spawn(scope_, editScale(scope_.token(), this)); };
+    actions.onEditScale = [this] { editScale(); };
     actions.onDetectScale = [this] {
-      if (const std::optional<int> page = editor().pageNumber()) {
-        platform::spawn(scope_, resolveScale(scope_.token(), this, *page));
-      }
+      if (const std::optional<int> page = editor().pageNumber()) measurement_->detectScale(*page);
     };
     actions.onRename = [this] { renameSelectedAnnotation(); };
     actions.onLink = [this](const std::string& id) { showLinkAnnotationDialog(id); };
-    actions.onDone = [this] { platform::spawn(scope_, exitMeasureMode(scope_.token(), this)); };
+    actions.onDone = [this] { platform::spawn(scope_, measurement_->exitMeasureMode()); };
     measureToolbar_ = std::make_unique<PdfMeasureToolbar>(editor(), std::move(actions));
     toolbarSlot_.pack_start(*measureToolbar_, false, false);
-  } else if (!measureMode_ && measureToolbar_) {
+  } else if (!measureMode() && measureToolbar_) {
     // "Done" ends the mode from inside the toolbar's own click.
     toolbarSlot_.remove(*measureToolbar_);
     measureToolbar_->detach();
@@ -955,10 +870,10 @@ void DocumentViewer::applyMode() {
 }
 
 void DocumentViewer::updateMeasureToolbar() {
-  if (!measureToolbar_) return;
-  measureToolbar_->setState({.measuringEnabled = hasUsableScale() && !isDetectingScale_,
-                             .isDetectingScale = isDetectingScale_,
-                             .scaleError = scaleError_});
+  if (!measureToolbar_ || !measurement_) return;
+  measureToolbar_->setState({.measuringEnabled = measurement_->hasUsableScale() && !isDetectingScale(),
+                             .isDetectingScale = isDetectingScale(),
+                             .scaleError = measurement_->scaleError()});
 }
 
 }  // namespace tessarel

@@ -32,8 +32,8 @@ class Assessment;
 class AssessmentFile;
 class User;
 class PdfMeasureToolbar;
+class PdfMeasurementController;
 class PdfMeasurementEditorController;
-class PdfMeasurementSaveChain;
 struct PdfMeasurementSaveOutcome;
 struct PdfMeasurementSaveRequest;
 
@@ -82,8 +82,9 @@ struct DocumentViewerInputs {
 //
 // Measure mode loads the current page into the editor, resolves its drawing scale (saved with the page, looked up
 // again when the cached overlay may be stale, else detected by the backend once when the mode starts) and lets the
-// user set it in the scale dialog, which PUTs it to the page. Every step that waited checks that the viewer is still
-// there and the editor still on the page the step began with, and drops its result otherwise.
+// user set it in the scale dialog, which PUTs it to the page. The mode, the editor and its saves, the detection and the
+// dialogs' answers are the file's measurement controller's, which a viewer built again binds; every step of the
+// viewer's that waited checks that it is still there and the editor still on the page the step began with.
 class DocumentViewer : public Gtk::Box {
  public:
   // A parent's page jump is not echoed back for this long: the view's own page events of the jump follow it.
@@ -104,9 +105,9 @@ class DocumentViewer : public Gtk::Box {
   [[nodiscard]] const std::set<std::string>& highlightedAnnotationIds() const { return highlightedAnnotationIds_; }
   [[nodiscard]] const std::set<std::string>& usedAnnotationIds() const { return usedAnnotationIds_; }
   [[nodiscard]] platform::PdfPageView* pageView() const { return pageView_.get(); }
-  [[nodiscard]] bool measureMode() const { return measureMode_; }
-  [[nodiscard]] bool isDetectingScale() const { return isDetectingScale_; }
-  // Created at first use.
+  [[nodiscard]] bool measureMode() const;
+  [[nodiscard]] bool isDetectingScale() const;
+  // The editor of the file's measurement controller; only for a viewer of an assessment's file.
   [[nodiscard]] PdfMeasurementEditorController& editor();
   // The cached overlay of a page, or null.
   [[nodiscard]] std::shared_ptr<const PdfPageOverlayData> pageOverlay(int pageNumber) const {
@@ -137,13 +138,10 @@ class DocumentViewer : public Gtk::Box {
   // Asks for the overlays of page `pageNumber` and its neighbours.
   void requestPageOverlays(int pageNumber);
   [[nodiscard]] platform::Future<void> loadPageOverlay(int pageNumber);
-  // Every completed edit saves the page a second later; a flush saves at once what is pending and waits for every
-  // save asked for so far.
-  void scheduleEditSave();
-  [[nodiscard]] platform::Future<void> flushEditSave();
-  // What the editor holds now, or none when no page of a file is in it.
-  [[nodiscard]] std::optional<PdfMeasurementSaveRequest> captureEditSave();
-  // A save reached the backend: the editor takes the backend's ids, and the page's record what was stored.
+  // Binds the measurement controller of the file shown (none for a viewer that only shows) and goes on measuring
+  // where it is.
+  void bindMeasurement();
+  // A save reached the backend (the editor took the backend's ids): the page's record takes what was stored.
   void onSaved(const PdfMeasurementSaveOutcome& outcome);
   // A save of page `request.pageNumber` ended: the page's record takes the saved list, unless another file is shown.
   void syncOverlayCache(const PdfMeasurementSaveRequest& request, std::optional<std::string> pageId,
@@ -159,7 +157,6 @@ class DocumentViewer : public Gtk::Box {
   void rebuildAnnotationsPopover();
   // The measure toolbar's "Rename" (blanks take the name away) and "Link to line item".
   void renameSelectedAnnotation();
-  [[nodiscard]] static platform::Future<void> renameSelected(platform::CancellationToken token, DocumentViewer* self);
   void showLinkAnnotationDialog(const std::string& annotationId);
 
   [[nodiscard]] static platform::Future<void> deleteAnnotationAt(platform::CancellationToken token,
@@ -167,23 +164,13 @@ class DocumentViewer : public Gtk::Box {
   void toggleMeasureMode();
   [[nodiscard]] static platform::Future<void> startEditingPage(platform::CancellationToken token, DocumentViewer* self,
                                                                int pageNumber, bool autoDetect);
-  [[nodiscard]] static platform::Future<void> exitMeasureMode(platform::CancellationToken token, DocumentViewer* self);
-  [[nodiscard]] static platform::Future<void> resolveScale(platform::CancellationToken token, DocumentViewer* self,
-                                                           int pageNumber);
   // The page's backend record in the file being edited, or none.
   [[nodiscard]] static platform::Future<std::optional<PdfPageSummary>> lookUpPage(DocumentViewer* self, int pageNumber);
   [[nodiscard]] static platform::Future<void> refreshSavedScale(platform::CancellationToken token, DocumentViewer* self,
                                                                 int pageNumber);
-  [[nodiscard]] static platform::Future<void> refreshEditorPageId(platform::CancellationToken token,
-                                                                  DocumentViewer* self, int pageNumber);
-  [[nodiscard]] static platform::Future<void> editScale(platform::CancellationToken token, DocumentViewer* self);
-  // The page's new scale, PUT by the application's saves.
-  void saveScale(int pageNumber, const std::string& paperFormat, double denominator);
+  // The scale dialog, whose answer the measurement controller applies and saves.
+  void editScale();
   void cacheScale(int pageNumber, std::optional<std::string> pageId, std::string paperFormat, double denominator);
-  [[nodiscard]] bool hasUsableScale();
-  [[nodiscard]] bool editorIsOn(int pageNumber);
-  // The file whose page is in the editor, else the file shown.
-  [[nodiscard]] std::string editingFileId() const;
   void onEditorChanged();
   void updateMeasureToolbar();
 
@@ -223,16 +210,15 @@ class DocumentViewer : public Gtk::Box {
   std::optional<std::string> error_;
   bool renderFailed_ = false;
   bool isNavigating_ = false;
-  bool measureMode_ = false;
   bool showLabels_ = true;
   bool showAllIndexAnnotations_ = false;
-  bool isDetectingScale_ = false;
-  std::optional<std::string> scaleError_;
-  std::optional<std::string> editingFileId_;
-  std::unique_ptr<PdfMeasurementEditorController> editor_;
-  // Its saves outlive it; it hears of them while it is there.
-  std::unique_ptr<PdfMeasurementSaveChain> saveChain_;
-  platform::Subscription saveOutcomes_;
+  // The file's measurement controller (pdfMeasurementControllerProvider), bound on toolbarSlot_ while the file is
+  // shown; none in a viewer that only shows. Its saves outlive it; the viewer hears of them while it is there.
+  PdfMeasurementController* measurement_ = nullptr;
+  // Whether the toolbar and the overlays were laid out for measuring.
+  bool shownMeasureMode_ = false;
+  platform::Subscription savedOutcomes_;
+  platform::Subscription scalesFound_;
   platform::Subscription editorSubscription_;
   PdfPageOverlayCache overlays_;
   std::vector<int> requestedOverlayPages_;

@@ -9,6 +9,7 @@
 #include "app/screens/assessments/widgets/measurement_views/image_measurement_view.h"
 #include "app/services/measurement/image_measurement_content_rules.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/pdf_page.h"
 #include "shared/src/theme/theme_data.h"
@@ -33,24 +34,38 @@ std::unique_ptr<Gtk::Box> centredColumn(const std::string& name) {
   return column;
 }
 
+// The dialog's answer as the controller takes it.
+platform::Future<std::optional<ScaleChoice>> chosenScale(platform::Future<std::optional<ScaleEditResult>> shown) {
+  const std::optional<ScaleEditResult> result = co_await shown;
+  if (!result) co_return std::nullopt;
+  co_return ScaleChoice{.denominator = result->denominator, .paperFormat = result->format};
+}
+
 }  // namespace
 
 ImageMeasurementContent::ImageMeasurementContent(ImageMeasurementContentOptions options)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), options_(std::move(options)) {
   set_name(kName);
   ensureIconFont();
-  controller_ = std::make_unique<ImageMeasurementContentController>(
-      options_.assessmentId, options_.file, options_.container, [this] { rebuild(); },
-      // After the frame, so that the dialog opens over the canvas it asks a scale for.
-      [this] { platform::runAfterFrame(scope_, [this] { showEditScaleDialog(); }); });
-  rebuild();
-  controller_->initialize();
+  // The file's measurement work is its controller's: a content built again finds the image loaded and its record
+  // made, and opens no second scale dialog.
+  controller_ = &platform::bindController(
+      *this, *options_.container,
+      imageMeasurementContentControllerProvider(options_.file ? options_.file->id.value_or("") : ""),
+      [this](ImageMeasurementContentController& work) {
+        controller_ = &work;  // the first show runs before bindController returns
+        rebuild();
+        // After the frame, so that the dialog opens over the canvas it asks a scale for.
+        if (work.scaleWanted() && !work.askingScale()) {
+          platform::runAfterFrame(scope_, [this] {
+            if (controller_->scaleWanted()) showEditScaleDialog();
+          });
+        }
+      });
+  controller_->open(options_.assessmentId, options_.file);
 }
 
-ImageMeasurementContent::~ImageMeasurementContent() {
-  scope_.cancel();
-  controller_.reset();
-}
+ImageMeasurementContent::~ImageMeasurementContent() { scope_.cancel(); }
 
 void ImageMeasurementContent::rebuild() {
   const ImageMeasurementContentController& state = *controller_;
@@ -207,27 +222,11 @@ std::unique_ptr<Gtk::Widget> ImageMeasurementContent::buildScaleRequiredBar() {
 }
 
 void ImageMeasurementContent::showEditScaleDialog() {
-  if (dialogOpen_) return;
-  dialogOpen_ = true;
-  platform::spawn(scope_, editScale(scope_.token(), this));
-}
-
-platform::Future<void> ImageMeasurementContent::editScale(platform::CancellationToken token,
-                                                          ImageMeasurementContent* self) {
-  const ImageMeasurementContentController& state = *self->controller_;
-  platform::Future<std::optional<ScaleEditResult>> shown =
-      showScaleEditDialog(*self, state.scaleDenominator(), state.paperFormat(), state.hasScale());
-  std::optional<ScaleEditResult> result;
-  try {
-    result = co_await shown;
-  } catch (...) {
-    if (token.isCancelled()) co_return;
-    self->dialogOpen_ = false;
-    throw;
-  }
-  if (token.isCancelled()) co_return;
-  self->dialogOpen_ = false;
-  if (result) self->controller_->applyScale(result->denominator, std::move(result->format));
+  if (controller_->askingScale()) return;
+  const ImageMeasurementContentController& state = *controller_;
+  // The controller takes the answer: it applies it whichever content is shown when it comes.
+  controller_->awaitScale(
+      chosenScale(showScaleEditDialog(*this, state.scaleDenominator(), state.paperFormat(), state.hasScale())));
 }
 
 }  // namespace tessarel

@@ -56,10 +56,11 @@ PageNavigator::PageNavigator(PageNavigatorInputs inputs)
   frame_.set_shadow_type(Gtk::SHADOW_NONE);
   frame_.add(holder_);
   pack_start(frame_, Gtk::PACK_EXPAND_WIDGET);
-  state_ = std::make_unique<PageNavigatorState>([this] { rebuild(); },
-                                                [this](int page) {
-                                                  if (inputs_.onPageSelected) inputs_.onPageSelected(page);
-                                                });
+  state_ = std::make_unique<PageNavigatorState>();
+  stateChanges_ = state_->addListener([this] { rebuild(); });
+  statePicks_ = state_->addPickListener([this](int page) {
+    if (inputs_.onPageSelected) inputs_.onPageSelected(page);
+  });
   state_->update(inputs_.file, inputs_.selectedPage, inputs_.totalPages);
   followScreenTheme(*this, [this](const ThemeData&) { rebuild(); });
 }
@@ -67,6 +68,8 @@ PageNavigator::PageNavigator(PageNavigatorInputs inputs)
 PageNavigator::~PageNavigator() {
   scope_.cancel();
   thumbnails_.reset();
+  stateChanges_ = {};
+  statePicks_ = {};
   state_.reset();
 }
 

@@ -15,6 +15,7 @@
 #include "app/services/assessment_files/page_navigator_rules.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "platform/async/stream.h"
 #include "platform/pdf/pdf_document.h"
 
 namespace Gtk {
@@ -95,6 +96,8 @@ class PageNavigator : public Gtk::Box {
 
   PageNavigatorInputs inputs_;
   std::unique_ptr<PageNavigatorState> state_;
+  platform::Subscription stateChanges_;
+  platform::Subscription statePicks_;
   PageNavigatorWidth width_;
   std::optional<PageNavigatorWidth> pendingWidth_;
   int columnWidth_ = 0;

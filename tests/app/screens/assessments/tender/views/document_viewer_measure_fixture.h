@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/screens/assessments/tender/views/document_viewer.h"
+#include "app/services/measurement/pdf_measurement_controller.h"
 #include "app/services/measurement/pdf_measurement_editor_controller.h"
 #include "shared/src/config/config.h"
 #include "shared/src/models/assessment_file.h"
@@ -91,6 +92,11 @@ class DocumentViewerMeasureTest : public ::testing::Test {
     inputs_ = {"A", pdfFile(pages), 0, [this](int index) { asked_.push_back(index); }};
     inputs_.services.container = &signedIn_.container;
     inputs_.services.clearHighlightedAnnotations = [this] { ++cleared_; };
+    // A viewer opened after the last one of the file went measures afresh: the file's controller went with it.
+    if (!viewer_) {
+      const auto measurement = pdfMeasurementControllerProvider(inputs_.file->id.value_or(""));
+      EXPECT_TRUE(runLoopUntil([&] { return !signedIn_.container.exists(measurement); }));
+    }
     viewer_ = std::make_unique<DocumentViewer>(inputs_);
     overlay_->add(*viewer_);
     window_->show_all();

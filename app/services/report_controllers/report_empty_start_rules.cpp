@@ -1,4 +1,4 @@
-#include "app/screens/reports/report_empty_start_rules.h"
+#include "app/services/report_controllers/report_empty_start_rules.h"
 
 #include "app/services/providers/report_starter_option.h"
 #include "platform/html/html_document.h"

@@ -1,4 +1,4 @@
-#include "app/screens/records/record_summary_generation.h"
+#include "app/services/records/record_summary_generation.h"
 
 #include <utility>
 
