@@ -95,7 +95,8 @@ void ensureCadixPanelsRegistered() {
   registerPanelBody(panelRegistryKey(PanelKind::capture),
                     [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
                        const PanelRequestPtr& request) -> Gtk::Widget* {
-                      return Gtk::make_managed<CaptureSheetBody>(container, static_cast<const CaptureSheet&>(*request));
+                      return Gtk::make_managed<CaptureSheetBody>(container,
+                                                                 std::static_pointer_cast<const CaptureSheet>(request));
                     });
   registerPanelBody(panelRegistryKey(PanelKind::variation),
                     [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
