@@ -141,8 +141,8 @@ void ensureCadixPanelsRegistered() {
   registerPanelBody(panelRegistryKey(PanelKind::intercept),
                     [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
                        const PanelRequestPtr& request) -> Gtk::Widget* {
-                      return Gtk::make_managed<InterceptSheetBody>(container,
-                                                                   static_cast<const InterceptSheet&>(*request));
+                      return Gtk::make_managed<InterceptSheetBody>(
+                          container, std::static_pointer_cast<const InterceptSheet>(request));
                     });
   registerPanelBody(panelRegistryKey(PanelKind::payment),
                     [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
