@@ -1,24 +1,34 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "platform/state/provider_container.h"
 #include "platform/state/provider_subscription.h"
 
 namespace cadix::test {
 
 // A controller of the container held as a view that binds it holds it: it stays (an auto-disposed member is not
-// dropped at the end of a turn) until release(), and counts the changes it announced meanwhile.
+// dropped at the end of a turn) until release(), counts the changes it announced meanwhile and runs `shown` after
+// each, as a bound view's show function runs.
 template <class P>
 class BoundController {
  public:
-  BoundController(tessarel::platform::ProviderContainer& container, const P& provider)
+  using Controller = typename P::Notifier;
+
+  BoundController(tessarel::platform::ProviderContainer& container, const P& provider,
+                  std::function<void(Controller&)> shown = {})
       : controller_(&container.notifier(provider)),
-        subscription_(
-            container.listen(provider, [this](const typename P::Value*, const typename P::Value&) { ++changes; })) {}
+        shown_(std::move(shown)),
+        subscription_(container.listen(provider, [this](const typename P::Value*, const typename P::Value&) {
+          ++changes;
+          if (shown_) shown_(*controller_);
+        })) {}
   BoundController(const BoundController&) = delete;
   BoundController& operator=(const BoundController&) = delete;
 
-  typename P::Notifier& operator*() const { return *controller_; }
-  typename P::Notifier* operator->() const { return controller_; }
+  Controller& operator*() const { return *controller_; }
+  Controller* operator->() const { return controller_; }
 
   // The view went: nothing binds the controller any more.
   void release() { subscription_ = {}; }
@@ -26,7 +36,8 @@ class BoundController {
   int changes = 0;
 
  private:
-  typename P::Notifier* controller_;
+  Controller* controller_;
+  std::function<void(Controller&)> shown_;
   tessarel::platform::ProviderSubscription subscription_;
 };
 
