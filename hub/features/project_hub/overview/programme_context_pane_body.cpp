@@ -45,18 +45,24 @@ ProgrammeContextPaneBody::ProgrammeContextPaneBody(platform::ProviderContainer& 
   set_name("ProgrammeContextPaneBody");
   pack_start(status_, false, false);
   controller_ = &platform::bindController(*this, container_, programmeBaselineControllerProvider(PanelKey{request_}),
-                                          [this](ProgrammeBaselineController& controller) {
-                                            if (std::optional<std::string> message = controller.takeMessage()) {
-                                              showWarningToast(*this, *message);
-                                            }
+                                          [this](ProgrammeBaselineController&) {
+                                            showMessage();
                                             rebuildLater_.request();
                                           });
+  // A message that came while no pane body was on screen is shown by the next one that is.
+  signal_map().connect([this] { showMessage(); });
   platform::bindProvider(*this, container_, projectProvider,
                          [this](const platform::AsyncValue<ProjectNotifier::Projects>&) { rebuildLater_.request(); });
   rebuild();
 }
 
 ProgrammeContextPaneBody::~ProgrammeContextPaneBody() = default;
+
+void ProgrammeContextPaneBody::showMessage() {
+  // A body on its way out (taken off the panel host, not destroyed yet) leaves the message to the one shown now.
+  if (!get_mapped()) return;
+  if (std::optional<std::string> message = controller_->takeMessage()) showWarningToast(*this, *message);
+}
 
 void ProgrammeContextPaneBody::rebuild() {
   const std::shared_ptr<tessarel::Assessment> project = controller_->project();

@@ -42,6 +42,7 @@ class ProgrammeContextPaneBody : public Gtk::Box {
     Gtk::Label error;
   };
 
+  void showMessage();
   void rebuild();
   void buildForm();
   void showState();
