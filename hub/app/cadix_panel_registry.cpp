@@ -116,7 +116,7 @@ void ensureCadixPanelsRegistered() {
   registerPanelBody(panelRegistryKey(PanelKind::dailyLog),
                     [](Gtk::Widget&, tessarel::platform::ProviderContainer& container, const PanelRequestPtr& request) {
                       auto* body = Gtk::make_managed<DailyLogInspectorBody>(
-                          container, static_cast<const DailyLogInspector&>(*request));
+                          container, std::static_pointer_cast<const DailyLogInspector>(request));
                       body->show_all();
                       return static_cast<Gtk::Widget*>(body);
                     });
