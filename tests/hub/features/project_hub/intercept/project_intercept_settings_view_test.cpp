@@ -428,7 +428,7 @@ TEST_F(ProjectInterceptSettingsViewTest, AReplyThatIsNoArrayShowsTheEmptyTexts) 
   EXPECT_TRUE(contains(textsOf(&unlockedOnly), "No automation dials are configured for this project."));
 }
 
-TEST_F(ProjectInterceptSettingsViewTest, AViewThatGoesDuringACreateShowsNothingWhenItEnds) {
+TEST_F(ProjectInterceptSettingsViewTest, AViewThatGoesDuringACreateLeavesItToLandOnceWithItsToast) {
   show();
   find<Gtk::Button>("hold_point_add")->clicked();
   ASSERT_TRUE(settle([this] { return find("hold_point_form") != nullptr; }));
@@ -438,8 +438,10 @@ TEST_F(ProjectInterceptSettingsViewTest, AViewThatGoesDuringACreateShowsNothingW
   overlay_.remove();
   view_.reset();
   ASSERT_TRUE(test::runLoopUntil([this] { return !writes.empty(); }));
+  ASSERT_TRUE(test::runLoopUntil([this] { return toast().has_value(); }));
   test::pumpEvents();
-  EXPECT_FALSE(toast());
+  EXPECT_EQ(toast()->title, "Hold point set") << "the outcome is the module's to show, whatever became of the view";
+  EXPECT_EQ(writes.size(), 1u);
 }
 
 TEST(InterceptChipTextTest, CountsReadAsTheCardsShowThem) {
