@@ -122,11 +122,11 @@ Future<void> ApMatchController::running(std::shared_ptr<ApMatchController> self,
     if (!failure) {
       self->invalidateAfterMutation(invoice, projectId);
       tessarel::logInfo("Invoice " + invoiceId + " filed to project " + projectId);
-      showCadixToast(self->container(), "Invoice filed to project");
+      if (self->bound()) showCadixToast(self->container(), "Invoice filed to project");
     } else {
       const std::string text = tessarel::describeException(failure).text;
       tessarel::logError("Invoice project assignment failed for " + invoiceId + ": " + text);
-      showCadixToast(self->container(), "Invoice filing failed", text);
+      if (self->bound()) showCadixToast(self->container(), "Invoice filing failed", text);
     }
   } else if (!failure) {
     self->invalidateAfterMutation(invoice, {});

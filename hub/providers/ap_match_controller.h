@@ -17,8 +17,8 @@ namespace cadix {
 // or theme) binds the same one and finds an action still running. One runs at a time. Each sends its one request
 // through the finance client (the backend decides whether a post is allowed), then marks stale every finance holder
 // that shows the invoice, toasts the outcome and logs it; a failure toasts "Action failed" (filing: "Invoice filing
-// failed") and invalidates nothing. The work runs in the application's saves scope and holds the controller. Holds no
-// view. Main loop only.
+// failed") and invalidates nothing; the filing toast, which speaks of the card, is left out once no card binds the
+// controller. The work runs in the application's saves scope and holds the controller. Holds no view. Main loop only.
 class ApMatchController final : public tessarel::platform::ControllerNotifier {
  public:
   explicit ApMatchController(std::string invoiceId);

@@ -162,13 +162,13 @@ Future<void> ApprovalsController::renaming(std::shared_ptr<ApprovalsController> 
     invalidateCadixFinanceApprovalRoutes(self->container(), self->projectId_);
     self->renames_.erase(routeId);
     self->finish(true);
-    showCadixToast(self->container(), "Route renamed");
+    if (self->bound()) showCadixToast(self->container(), "Route renamed");
     co_return;
   }
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Approval route rename failed route=" + routeId + ": " + text);
   self->finish(false);
-  showCadixToast(self->container(), "Could not rename the route", text);
+  if (self->bound()) showCadixToast(self->container(), "Could not rename the route", text);
 }
 
 Future<void> ApprovalsController::deleteRoute(std::string routeId) {
@@ -220,13 +220,14 @@ Future<void> ApprovalsController::saving(std::shared_ptr<ApprovalsController> se
     self->routeName.clear();
     self->steps.clear();
     self->finish(true);
-    showCadixToast(self->container(), replacing ? "Approval route replaced" : "Approval route created");
+    if (self->bound())
+      showCadixToast(self->container(), replacing ? "Approval route replaced" : "Approval route created");
     co_return;
   }
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Approval route save failed for " + self->projectId_ + ": " + text);
   self->finish(false);
-  showCadixToast(self->container(), "Could not save the route", text);
+  if (self->bound()) showCadixToast(self->container(), "Could not save the route", text);
 }
 
 Future<void> ApprovalsController::saveForm() {

@@ -46,7 +46,8 @@ struct CadixApprovalsKey {
 // or the currency changed, the project list reloaded) binds the same one, busy and with its drafts. One write runs at
 // a time and `busy()` says so (the views' only guard). Each write goes out once (decisions and submissions are POSTs,
 // never retried after a time-out), then marks stale what shows it, logs and toasts the outcome; a write that went
-// through clears the draft it sent. A rail's outcome is toasted only while its invoice is open in an inspector. The
+// through clears the draft it sent. A rail's outcome is toasted only while its invoice is open in an inspector, a route
+// view's while a view binds the controller. The
 // work runs in the application's saves scope and holds the controller, so a replace that created its new route still
 // deletes the old one when the view goes. Main loop only.
 class ApprovalsController final : public tessarel::platform::ControllerNotifier {

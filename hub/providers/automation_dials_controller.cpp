@@ -91,7 +91,9 @@ Future<void> AutomationDialsController::sendingLevel(std::shared_ptr<AutomationD
   }
   self->pendingLevels_.erase(dial.jobKey);
   self->changed();
-  if (failure) showCadixToast(self->container(), "Dial change rejected", "the setting stayed where it was");
+  if (failure && self->bound()) {
+    showCadixToast(self->container(), "Dial change rejected", "the setting stayed where it was");
+  }
 }
 
 Future<void> AutomationDialsController::saveLimit(const CadixAutomationDial& dial) {
@@ -119,7 +121,7 @@ Future<void> AutomationDialsController::sendingLimit(std::shared_ptr<AutomationD
                      tessarel::describeException(failure).text);
   self->limitTexts_[dial.jobKey] = automationLimitText(dial.limitCents);
   self->changed();
-  showCadixToast(self->container(), "Limit rejected", "the old limit stands");
+  if (self->bound()) showCadixToast(self->container(), "Limit rejected", "the old limit stands");
 }
 
 }  // namespace cadix

@@ -18,8 +18,8 @@ namespace cadix {
 
 // What a project's dial list holds beyond its records: the level each dial was moved to and not yet confirmed, and
 // the limit text typed into each dial's field, by job key. Keyed by the project's id, so a reload of the list, or a
-// list made again, keeps what was typed and what is pending. Each write holds the controller until its reply. Holds no
-// view. Main loop only.
+// list made again, keeps what was typed and what is pending. Each write holds the controller until its reply; a
+// refusal is toasted while a list binds it. Holds no view. Main loop only.
 class AutomationDialsController final : public tessarel::platform::ControllerNotifier {
  public:
   explicit AutomationDialsController(std::string projectId);

@@ -43,7 +43,7 @@ Future<void> FinanceCardAction::flow(std::shared_ptr<FinanceCardAction> self) {
     const std::string text = tessarel::describeException(failure).text;
     tessarel::logError(self->failureLog(text));
     CadixToastEvent toast = self->failureToast(text);
-    showCadixToast(self->container(), std::move(toast.title), std::move(toast.subtitle));
+    if (self->bound()) showCadixToast(self->container(), std::move(toast.title), std::move(toast.subtitle));
   }
   self->changed();
 }
@@ -78,7 +78,7 @@ Future<void> OrderPoolConsolidateAction::perform() {
     container().invalidate(cadixFinanceMoneyStateProvider(projectId));
   }
   const CadixToastEvent toast = orderPoolConsolidatedToast(group);
-  showCadixToast(container(), toast.title, toast.subtitle);
+  if (bound()) showCadixToast(container(), toast.title, toast.subtitle);
 }
 
 CadixToastEvent OrderPoolConsolidateAction::failureToast(const std::string& error) const {
@@ -101,7 +101,8 @@ Future<void> ReportIssueAction::perform() {
   const CadixFinanceReport report = co_await posting;
   tessarel::logInfo("Report issued: " + reportId_);
   container().invalidate(cadixFinanceReportsProvider);
-  showCadixToast(container(), "Approved & issued \u2014 " + report.title, "The report now carries your name.");
+  if (bound())
+    showCadixToast(container(), "Approved & issued \u2014 " + report.title, "The report now carries your name.");
 }
 
 CadixToastEvent ReportIssueAction::failureToast(const std::string& error) const { return {"Report not issued", error}; }

@@ -17,7 +17,8 @@ struct CadixOrderPoolGroup;
 // nothing more; the HTTP client repeats a POST only when it surely did not reach the server). Keyed by its subject (a
 // group key, a report id), so a card the section makes anew binds the same action and the running flag keeps being
 // the only guard against a second request. The flow runs in the application's saves scope and holds the action, so
-// the server's answer is still followed by its invalidations and its toast when the card has gone. Main loop only.
+// the server's answer is still followed by its invalidations when the card has gone; its toast needs a card that binds
+// the action then. Main loop only.
 class FinanceCardAction : public tessarel::platform::ControllerNotifier {
  public:
   [[nodiscard]] bool running() const { return running_; }

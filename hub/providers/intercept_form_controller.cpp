@@ -103,12 +103,14 @@ Future<void> InterceptFormController::creating(std::shared_ptr<InterceptFormCont
   self->busy_ = false;
   if (failure) {
     self->changed();
-    showCadixToast(self->container(), holdPoint ? "Could not set the hold point" : "Could not add the override",
-                   tessarel::describeException(failure).text);
+    if (self->bound()) {
+      showCadixToast(self->container(), holdPoint ? "Could not set the hold point" : "Could not add the override",
+                     tessarel::describeException(failure).text);
+    }
     co_return;
   }
   self->close();
-  showCadixToast(self->container(), std::move(success.title), std::move(success.subtitle));
+  if (self->bound()) showCadixToast(self->container(), std::move(success.title), std::move(success.subtitle));
 }
 
 }  // namespace cadix

@@ -17,7 +17,8 @@ namespace cadix {
 // The add form of a project's hold points or of its override register: closed or open, busy while its create runs,
 // two typed texts and one choice of a few, all outliving the list's reloads and the list itself: one per project and
 // kind (interceptFormProvider). A create holds the controller until its reply, which closes the form and toasts, or
-// toasts the failure and keeps the texts. Holds no view. Main loop only.
+// toasts the failure and keeps the texts; a list that went for good is toasted nothing. Holds no view. Main loop
+// only.
 class InterceptFormController final : public tessarel::platform::ControllerNotifier {
  public:
   enum class Kind {

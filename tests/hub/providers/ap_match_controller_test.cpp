@@ -131,7 +131,7 @@ TEST_F(ApMatchControllerTest, AFailedActionToastsWhyAndInvalidatesNothing) {
   }
 }
 
-TEST_F(ApMatchControllerTest, AFailedFilingIsLoggedAndToastedAlsoWhenTheCardWentMeanwhile) {
+TEST_F(ApMatchControllerTest, AFailedFilingIsLoggedAndToastedOnlyWhileACardIsShown) {
   tessarel::test::startRecordingLogs();
   status = 500;
   const ApInboxMatch invoice = invoiceOf(R"({"id": "inv-1"})");
@@ -144,10 +144,9 @@ TEST_F(ApMatchControllerTest, AFailedFilingIsLoggedAndToastedAlsoWhenTheCardWent
   runUntilComplete(controller->assignProject(invoice, "prj-9"));
   EXPECT_EQ(titles, (std::vector<std::string>{"Invoice filing failed"}));
   auto running = controller->assignProject(invoice, "prj-9");
-  // The inbox is fetched again and its cards made anew: the outcome is still shown, once.
   controller.release();
   runUntilComplete(running);
-  EXPECT_EQ(titles, (std::vector<std::string>{"Invoice filing failed", "Invoice filing failed"}));
+  EXPECT_EQ(titles.size(), 1u) << "the card went while filing";
   int logged = 0;
   for (const std::string& line : tessarel::test::logLines()) {
     if (line.starts_with("error Invoice project assignment failed for inv-1: ")) ++logged;

@@ -163,6 +163,15 @@ TEST_F(AutomationDialsControllerTest, AListMadeAgainDuringAChangeShowsItPendingA
   EXPECT_EQ(puts.size(), 1u);
 }
 
+TEST_F(AutomationDialsControllerTest, AReplyAfterTheListWentShowsNothing) {
+  putStatus = 403;
+  tessarel::platform::Future<void> changing = controller->changeLevel(underLimit, 0);
+  controller.release();
+  runUntilComplete(std::move(changing));
+  EXPECT_FALSE(toast());
+  EXPECT_EQ(puts.size(), 1u);
+}
+
 TEST_F(AutomationDialsControllerTest, TheCurrencyIsTheProjectsOnceTheListIsLoaded) {
   EXPECT_EQ(controller->currencySymbol(), "$");
   answer("/go-api/pm/projects", R"([{"id": "prj 1", "currencySymbol": " NZ$ "}])");

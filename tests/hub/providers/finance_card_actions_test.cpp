@@ -133,7 +133,7 @@ TEST_F(FinanceCardActionsTest, AFailedConsolidationIsLoggedAndToastedRefreshesNo
   }
 }
 
-TEST_F(FinanceCardActionsTest, ACardGoneBeforeTheAnswerLeavesTheActionToRefreshThePoolAndToastOnce) {
+TEST_F(FinanceCardActionsTest, ACardGoneBeforeTheAnswerShowsNothingWhileThePoolStillRefreshes) {
   answer("POST", kConsolidate, R"({"groupKey": "g1", "projectIds": ["p1"], "createdPurchaseOrders": 1})");
   watchPoolAndProjects();
   auto card = std::make_unique<test::BoundController<decltype(orderPoolConsolidateActionProvider(std::string()))>>(
@@ -143,7 +143,7 @@ TEST_F(FinanceCardActionsTest, ACardGoneBeforeTheAnswerLeavesTheActionToRefreshT
   card.reset();
   runUntilComplete(running);
   tessarel::test::pumpEvents();
-  EXPECT_EQ(toast(), (CadixToastEvent{"Prepared ", "1 draft purchase order created across 1 jobs."}));
+  EXPECT_FALSE(toast());
   EXPECT_EQ(reloads, (std::vector<std::string>{"pool", "orders p1", "money p1"}));
   EXPECT_FALSE(container_.exists(orderPoolConsolidateActionProvider("g1"))) << "nothing holds the action any more";
 }

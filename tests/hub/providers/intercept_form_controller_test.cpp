@@ -182,5 +182,17 @@ TEST_F(InterceptFormControllerTest, AListMadeAgainDuringTheCreateFindsItBusyAndI
   EXPECT_EQ(toast()->title, "Hold point set");
 }
 
+TEST_F(InterceptFormControllerTest, AReplyAfterTheListWentShowsNothing) {
+  auto& form = make(Kind::holdPoint);
+  form->open();
+  form->firstText = "steelco";
+  form->secondText = "Late twice";
+  tessarel::platform::Future<void> creating = form->submit();
+  form.release();
+  runUntilComplete(std::move(creating));
+  EXPECT_FALSE(toast());
+  EXPECT_EQ(bodies.size(), 1u);
+}
+
 }  // namespace
 }  // namespace cadix::intercept_form_controller_test
