@@ -200,4 +200,43 @@ Future<void> FinanceSheetController::saving(std::shared_ptr<FinanceSheetControll
   self->changed();
 }
 
+const platform::NotifierProviderFamily<FinanceContactCreateController, std::string>
+    financeContactCreateControllerProvider("financeContactCreateControllerProvider");
+
+FinanceContactCreateController::FinanceContactCreateController(const std::string&) {}
+
+std::optional<tessarel::Contact> FinanceContactCreateController::takeCreated() {
+  return std::exchange(created_, std::nullopt);
+}
+
+std::optional<std::string> FinanceContactCreateController::takeFailure() {
+  return std::exchange(failure_, std::nullopt);
+}
+
+Future<void> FinanceContactCreateController::create(std::string name, tessarel::ContactCategory category,
+                                                    std::string noun) {
+  if (creating_) return Future<void>::ready();
+  creating_ = true;
+  created_.reset();
+  failure_.reset();
+  changed();
+  Future<void> flow = creatingContact(
+      self<FinanceContactCreateController>(),
+      FinanceFormController::quickCreateContact(container(), std::move(name), category, std::move(noun)));
+  hold(flow);
+  return flow;
+}
+
+Future<void> FinanceContactCreateController::creatingContact(std::shared_ptr<FinanceContactCreateController> self,
+                                                             Future<tessarel::Contact> asking) {
+  const std::exception_ptr error = co_await platform::failureOf(asking);
+  self->creating_ = false;
+  if (error) {
+    self->failure_ = "Could not create contact: " + tessarel::describeException(error).text;
+  } else {
+    self->created_ = asking.get();
+  }
+  self->changed();
+}
+
 }  // namespace cadix

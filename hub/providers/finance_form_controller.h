@@ -7,9 +7,9 @@
 
 #include "hub/models/cadix_finance_requests.h"
 #include "platform/async/future.h"
+#include "platform/json/json_reader.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/provider_family.h"
-#include "platform/json/json_reader.h"
 #include "shared/src/crm/contact.h"
 #include "shared/src/crm/contact_enumerations.h"
 
@@ -91,6 +91,34 @@ class FinanceSheetController final : public tessarel::platform::ControllerNotifi
 
 extern const tessarel::platform::NotifierProviderFamily<FinanceSheetController, FinanceSheetKey>
     financeSheetControllerProvider;
+
+// A contact picker's quick create of a typed name: the create in flight (the picker's only guard against a second),
+// and the contact made or the failure, each taken once by the picker on screen. Keyed by the picker's name
+// ("po_supplier", "invoice_contact"), so a picker made again binds the same create. Main loop only.
+class FinanceContactCreateController final : public tessarel::platform::ControllerNotifier {
+ public:
+  explicit FinanceContactCreateController(const std::string& pickerName);
+
+  [[nodiscard]] bool creating() const { return creating_; }
+  [[nodiscard]] std::optional<tessarel::Contact> takeCreated();
+  // "Could not create contact: " and the error.
+  [[nodiscard]] std::optional<std::string> takeFailure();
+
+  // FinanceFormController::quickCreateContact, unless a create runs. Never fails.
+  [[nodiscard]] tessarel::platform::Future<void> create(std::string name, tessarel::ContactCategory category,
+                                                        std::string noun);
+
+ private:
+  static tessarel::platform::Future<void> creatingContact(std::shared_ptr<FinanceContactCreateController> self,
+                                                          tessarel::platform::Future<tessarel::Contact> asking);
+
+  bool creating_ = false;
+  std::optional<tessarel::Contact> created_;
+  std::optional<std::string> failure_;
+};
+
+extern const tessarel::platform::NotifierProviderFamily<FinanceContactCreateController, std::string>
+    financeContactCreateControllerProvider;
 
 }  // namespace cadix
 

@@ -67,18 +67,19 @@ FinanceSheetController* bindSheet(Gtk::Widget& form, platform::ProviderContainer
   const auto provider = financeSheetControllerProvider(std::move(key));
   FinanceSheetController* sheet = &container.notifier(provider);
   savesBefore = sheet->saves();
-  platform::bindController(form, container, provider, [&form, &scaffold, &savesBefore, &close](
-                                                           FinanceSheetController& shown) {
-    scaffold.setBusy(shown.saving());
-    if (form.get_mapped()) {
-      if (const std::optional<std::string> failure = shown.takeFailure()) showFinanceFormError(form, *failure);
-    }
-    if (shown.saves() > savesBefore) {
-      savesBefore = shown.saves();
-      // After the notification that told it: the sheet goes with its form.
-      platform::runLater(platform::widgetScope(form), close);
-    }
-  });
+  platform::bindController(form, container, provider,
+                           [&form, &scaffold, &savesBefore, &close](FinanceSheetController& shown) {
+                             scaffold.setBusy(shown.saving());
+                             if (form.get_mapped()) {
+                               if (const std::optional<std::string> failure = shown.takeFailure())
+                                 showFinanceFormError(form, *failure);
+                             }
+                             if (shown.saves() > savesBefore) {
+                               savesBefore = shown.saves();
+                               // After the notification that told it: the sheet goes with its form.
+                               platform::runLater(platform::widgetScope(form), close);
+                             }
+                           });
   return sheet;
 }
 
@@ -225,8 +226,8 @@ InvoiceForm::InvoiceForm(platform::ProviderContainer& container, std::string pro
   pack_start(*scaffold_, true, true);
   show_all();
   refresh();
-  sheet_ = bindSheet(*this, container_, {FinanceSheetKey::Kind::invoice, projectId_, {}}, *scaffold_, savesBefore_,
-                     close_);
+  sheet_ =
+      bindSheet(*this, container_, {FinanceSheetKey::Kind::invoice, projectId_, {}}, *scaffold_, savesBefore_, close_);
 }
 
 InvoiceForm::~InvoiceForm() { lifetime_.cancel(); }
@@ -367,8 +368,8 @@ PaymentForm::PaymentForm(platform::ProviderContainer& container, std::string pro
   scaffold_->fields().pack_start(*reference_, false, false);
   pack_start(*scaffold_, true, true);
   show_all();
-  sheet_ = bindSheet(*this, container_, {FinanceSheetKey::Kind::payment, projectId_, {}}, *scaffold_, savesBefore_,
-                     close_);
+  sheet_ =
+      bindSheet(*this, container_, {FinanceSheetKey::Kind::payment, projectId_, {}}, *scaffold_, savesBefore_, close_);
 }
 
 PaymentForm::~PaymentForm() { lifetime_.cancel(); }
