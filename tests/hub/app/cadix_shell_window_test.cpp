@@ -558,6 +558,35 @@ TEST_F(CadixShellWindowTest, TheProjectDocumentsBodyTakesSeventyTwoHundredthsOfT
   EXPECT_EQ(router_->location(), "/cadix/projects/p1?inspect=documents:p1") << "the same panel, still open";
 }
 
+TEST_F(CadixShellWindowTest, TheDatesPickedInTheProgrammePaneSurviveAnInspectorOpeningAndClosing) {
+  open("/cadix/projects/p1?pane=programme:p1", 1400, 1000);
+  ASSERT_TRUE(waitFor("programme_commencement_date_pick"));
+  const test::GoneWatch first(*find("ProgrammeContextPaneBody"));
+  ASSERT_TRUE(test::clickInWindow(*find("programme_commencement_date_pick")));
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("programme_calendar") != nullptr; }));
+  auto& calendar = dynamic_cast<Gtk::Calendar&>(*find("programme_calendar"));
+  calendar.select_month(2, 2026);
+  calendar.select_day(9);
+  dynamic_cast<Gtk::Button&>(*find("programme_date_ok")).clicked();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("programme_calendar") == nullptr; }));
+  settle();
+  const auto picked = [this] {
+    auto* field = dynamic_cast<Gtk::Entry*>(find("programme_commencement_date"));
+    return field ? std::string(field->get_text()) : std::string("<none>");
+  };
+  ASSERT_EQ(picked(), "2026-03-09");
+
+  panels().open(std::make_shared<ProjectDocumentsInspector>("p1"));
+  settle();
+  ASSERT_TRUE(test::runLoopUntil([&] { return first.gone() && find("ProgrammeContextPaneBody") != nullptr; }))
+      << "the stack changed, and the panel host made the pane's body anew";
+  settle();
+  EXPECT_EQ(picked(), "2026-03-09") << "the pane made anew with the inspector open";
+  panels().closeInspector();
+  settle();
+  EXPECT_EQ(picked(), "2026-03-09") << "and after the inspector closed";
+}
+
 TEST_F(CadixShellWindowTest, AProjectsInterceptSectionShowsItsSettingsView) {
   answer("/go-api/pm/projects/p1/automation", "[]");
   answer("/go-api/pm/projects/p1/hold-points", "[]");
