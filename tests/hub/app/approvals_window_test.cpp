@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "hub/models/panel_request.h"
-#include "hub/providers/cadix_finance_advanced_providers.h"
 #include "hub/providers/ap_inbox_providers.h"
+#include "hub/providers/cadix_finance_advanced_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/finance_hub_providers.h"
 #include "hub/providers/panel_controller.h"
